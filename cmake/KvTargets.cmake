@@ -1,0 +1,45 @@
+# Helpers shared by every folder: one library per source folder, one test
+# executable per test folder. Sources are picked up by glob so that adding a
+# file never needs a CMake edit.
+
+set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# kv_library(<target> [QT Core|Widgets...] [DEPS <targets>...] [LIBS <libs>...])
+function(kv_library target)
+  cmake_parse_arguments(ARG "" "" "QT;DEPS;LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${KV_WARNINGS})
+  set(qtlibs)
+  foreach(q ${ARG_QT})
+    list(APPEND qtlibs Qt6::${q})
+  endforeach()
+  if(NOT qtlibs)
+    set(qtlibs Qt6::Core)
+  endif()
+  target_link_libraries(${target} PUBLIC ${qtlibs} ${ARG_DEPS} ${ARG_LIBS})
+  target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
+endfunction()
+
+# kv_test(<name> [GUI] DEPS <targets>...)
+# Builds every *_test.cpp of the current folder into one executable.
+function(kv_test name)
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_compile_options(${name} PRIVATE ${KV_WARNINGS})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE kv_test_support_gui)
+  else()
+    target_link_libraries(${name} PRIVATE kv_test_support)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
