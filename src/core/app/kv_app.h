@@ -1,15 +1,18 @@
 #pragma once
 
 #include "core/app/kv_data_type.h"
+#include "core/log/kv_log_session_info.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CDaoDatabase;
+class CKvLog;
 
 // The application object's logic: the registered module descriptors and
 // the operations that pass a request to every one of them in list order.
@@ -63,6 +66,40 @@ public:
 private:
     std::vector<std::unique_ptr<CKvDataType>> m_types;
     int m_currentTab = -1;
+
+    // ---- Operation log: the switch, the current work session and its database ----
+public:
+    // The log switch as the settings database holds it (ReadLogSwitch).
+    void SetLogSwitch(bool on) { m_bLogOn = on; }
+    bool IsLogSwitchOn() const { return m_bLogOn; }
+    // The data-file session tells the log where to find the open year file
+    // and the logged-in operator; without a source none is open.
+    void SetLogSessionSource(std::function<KvLogSessionInfo()> source) { m_logSource = std::move(source); }
+    KvLogSessionInfo GetLogSessionInfo() const { return m_logSource ? m_logSource() : KvLogSessionInfo(); }
+    // The task record of the current work session (filled at the first login).
+    CKvLog& GetLogTask() { return *m_logTask; }
+    // The log database: open while a work session runs.
+    CDaoDatabase* GetLogDatabase() { return m_logDb.get(); }
+
+private:
+    bool m_bLogOn = true;
+    std::function<KvLogSessionInfo()> m_logSource;
+    std::unique_ptr<CKvLog> m_logTask;
+    std::unique_ptr<CDaoDatabase> m_logDb;
+
+    // ---- Year file: the first operators' password ----
+public:
+    // The password the operators "101" and "102" of a brand-new year file
+    // start with (a program setting, empty by default). A non-empty one is
+    // stored in the digest form only; see InitialPasswordVerifier.
+    void SetInitialOperatorPassword(const QString& password) { m_initialPassword = password; }
+    QString GetInitialOperatorPassword() const { return m_initialPassword; }
+
+private:
+    // The PSD text of the first operators: empty for an empty password.
+    QString InitialPasswordVerifier() const;
+
+    QString m_initialPassword;
 };
 
 // The one application object; null until one is installed.
