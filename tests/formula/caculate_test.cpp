@@ -1,4 +1,5 @@
 #include "formula/caculate.h"
+#include "qstring_print.h"
 
 #include <QDate>
 #include <QHash>
