@@ -4,6 +4,8 @@
 #include "formula/calc_split.h"
 #include "formula/calc_text.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 
 namespace {
@@ -485,12 +487,25 @@ bool CCaculate::Level5(Value& v)
 {
     if (!Level6(v))
         return false;
-    if (m_kind == TOK_OPERATOR && m_op == '^') {
-        // Right-associative: the exponent is a whole power chain.
+    if (m_kind != TOK_OPERATOR || m_op != '^')
+        return true;
+    // Right-associative: gather the whole chain, then fold it from the right
+    // (a loop, so a long chain cannot exhaust the stack).
+    QVarLengthArray<Value, 4> chain;
+    chain.append(std::move(v));
+    while (m_kind == TOK_OPERATOR && m_op == '^') {
         Value r;
-        if (!NextToken() || !Level5(r) || !ApplyBinary('^', v, r))
+        if (!NextToken() || !Level6(r))
             return false;
+        chain.append(std::move(r));
     }
+    Value power = std::move(chain.last());
+    for (qsizetype i = chain.size() - 2; i >= 0; --i) {
+        if (!ApplyBinary('^', chain[i], power))
+            return false;
+        power = std::move(chain[i]);
+    }
+    v = std::move(power);
     return true;
 }
 

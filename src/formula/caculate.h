@@ -65,6 +65,8 @@ public:
 
     QString GetNote() const { return m_strNote; }
     int ErrorCode() const { return m_nError; }
+    // The reading position (offset in the evaluated text) of the last evaluation.
+    int ErrorPosition() const { return int(m_pos); }
     // Module functions report their failures through this.
     void SetErrorCode(int code) { m_nError = code; }
     QString ErrorMessageText() const { return m_strMessage; }

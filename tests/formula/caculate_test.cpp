@@ -93,6 +93,8 @@ TEST(Caculate, NumbersOperatorsAndErrors)
         {"(1+2)*3", 0, "9", N},
         {"[1+2)*3", 0, "9", N},
         {"2^3^2", 0, "512", N},
+        {"2^3^2^0.5", 0, "26.516289", N},   // each power written as canonical text
+        {"(2^3)^2", 0, "64", N},
         {"-2^2", 0, "4", N},
         {"2^-1", 0, "0.5", N},
         {"1--2", 0, "3", N},
@@ -264,6 +266,11 @@ TEST(Caculate, RunawayNestingFailsCleanly)
         calls = QStringLiteral("abs(") + calls + u')';
     EXPECT_FALSE(calc.Evaluate(&value, &type, calls));
     EXPECT_EQ(calc.ErrorCode(), CALC_ERR_BRACKET);
+    QString powers = QStringLiteral("1");
+    for (int i = 0; i < 200000; ++i)
+        powers += QStringLiteral("^1");
+    EXPECT_TRUE(calc.Evaluate(&value, &type, powers));
+    EXPECT_EQ(value, QStringLiteral("1"));
     // Ordinary nesting is untouched.
     EXPECT_TRUE(calc.Evaluate(&value, &type, QString(50, u'(') + u'1' + QString(50, u')')));
 }
