@@ -153,3 +153,18 @@ TEST_F(PageSetTest, FailedSaveChangesNothing)
     EXPECT_FALSE(back != ps);
     EXPECT_EQ(Count("KVFONT"), 4);
 }
+
+TEST_F(PageSetTest, ResetPageSettingsStoresTheDefaultsOfLayoutZero)
+{
+    ResetPageSettings(&app, &db, {});
+    EXPECT_EQ(Count("KVPAGESET"), 0);
+    ResetPageSettings(&app, &db, {152, 153});
+    EXPECT_EQ(Count("KVPAGESET"), 2);
+    EXPECT_EQ(Count("KVFONT"), 8);
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT PageWidth FROM KVPAGESET WHERE nFlag = 152 AND sFieldMode = '0'")),
+              2600);
+    // The module's default widths are stored with the record.
+    CPageSet ps;
+    ps.Load(&db, 152, QStringLiteral("0"));
+    EXPECT_EQ(ps.Widths, (QList<qint32>{3, 3, 4}));
+}

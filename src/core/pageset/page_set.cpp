@@ -134,9 +134,24 @@ void CPageSet::SetDefaults()
 
 void CPageSet::Reset(int nFlag, const QString& sFieldMode)
 {
+    Reset(nFlag, sFieldMode, KvApp());
+}
+
+void CPageSet::Reset(int nFlag, const QString& sFieldMode, CKvApp* app)
+{
     SetDefaults();
-    if (CKvApp* app = KvApp())
+    if (app)
         app->GetDefaultPageSet(nFlag, sFieldMode, *this);
+}
+
+void ResetPageSettings(CKvApp* app, CDaoDatabase* db, const QList<int>& formKinds)
+{
+    const QString layout = QStringLiteral("0");
+    for (int kind : formKinds) {
+        CPageSet ps;
+        ps.Reset(kind, layout, app);
+        ps.Save(db, kind, layout);
+    }
 }
 
 int CPageSet::SetColumnWidths(CPageSet& set, const QList<qint32>& widths)

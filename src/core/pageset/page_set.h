@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class CDaoDatabase;
+class CKvApp;
 
 // A colour as stored: 0x00BBGGRR.
 using KvColorRef = quint32;
@@ -35,8 +36,10 @@ public:
     // The general defaults of the page values and fonts; widths and field
     // mode stay.
     void SetDefaults();
-    // The defaults, then those of the module that owns the form kind.
+    // The defaults, then those of the module that owns the form kind (asked
+    // through the given application, by default the application object).
     void Reset(int nFlag, const QString& sFieldMode);
+    void Reset(int nFlag, const QString& sFieldMode, CKvApp* app);
 
     // Replaces the widths of a record; an empty list leaves them and gives 0.
     // Returns the number of widths set.
@@ -88,3 +91,7 @@ private:
     QList<qint32> StoredValues() const;
     void SetStoredValues(const QList<qint32>& values);
 };
+
+// For the modules' first rows of a new year file: stores the default record
+// of layout "0" of every form kind given (none: nothing).
+void ResetPageSettings(CKvApp* app, CDaoDatabase* db, const QList<int>& formKinds);
