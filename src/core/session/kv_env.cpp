@@ -84,6 +84,9 @@ bool CKvEnv::Open(const QString& file, const QString& operatorNo, bool show, con
 {
     m_sExt = ext;
     m_bOpen = false;
+    // Rights belong to the operator of the open file; the login loads them
+    // again after a successful open, so none carry over to another operator.
+    m_sRights.clear();
     QString path = file;
     QString folder;
     int year = 0;

@@ -41,8 +41,8 @@ public:
 
     // Checks and opens a year file for the operator (an unknown operator
     // number shows "无此操作员！" and the default operator is taken). Rights
-    // are not loaded here. A failure after the file was opened leaves the
-    // database open and the session not open.
+    // are cleared here and loaded by LoadRights. A failure after the file
+    // was opened leaves the database open and the session not open.
     bool Open(const QString& file, const QString& operatorNo, bool show, const QString& ext);
     // Completes the extension of file, checks it and probes it as a year file;
     // sets folder (without trailing separator) and year.
