@@ -127,6 +127,8 @@ int CCommonTools::ParseReportPath(const QString& path, QString* file, int* numbe
 
     QString p = path;
     p.replace(u'\\', u'/');
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
     const QStringList parts = p.split(u'/');
     qsizetype first = parts.size();   // start of the trailing run of numbers
     while (first > 0 && !parts[first - 1].isEmpty() && IsAllDigits(parts[first - 1]))
