@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/app/kv_data_type.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class CDaoDatabase;
+
+// The application object's logic: the registered module descriptors and
+// the operations that pass a request to every one of them in list order.
+// One instance lives for the whole run (see KvApp()).
+class CKvApp
+{
+public:
+    CKvApp();
+    virtual ~CKvApp();
+    CKvApp(const CKvApp&) = delete;
+    CKvApp& operator=(const CKvApp&) = delete;
+
+    // Appends a descriptor (owned) to the module list.
+    void AddDataType(std::unique_ptr<CKvDataType> type);
+    const std::vector<std::unique_ptr<CKvDataType>>& DataTypes() const { return m_types; }
+    // The first descriptor with that id, or null.
+    CKvDataType* FindDataType(ModuleId id) const;
+    // The descriptor of the selected template-box tab, or null.
+    CKvDataType* GetCurrentDataType() const;
+    // The template box reports its selected tab here (-1 for none).
+    void SetCurrentTab(int index) { m_currentTab = index; }
+    int CurrentTab() const { return m_currentTab; }
+
+    // Framework tables, then every module's tables.
+    virtual void CreateYearFileTables(CDaoDatabase* db);
+    // Framework first rows, then every module's first rows.
+    virtual void InsertInitialRows(CDaoDatabase* db, int year);
+    // Framework tables copied from the old year, then every module's.
+    virtual void CopyTablesToNewYear(CDaoDatabase* src, CDaoDatabase* dst);
+    // Framework rights, shared rights, then module rights; a code is listed once.
+    virtual void GetRightsList(QStringList& codes, QStringList& names);
+    // False when a module table refers to the key (number when given, else text).
+    virtual bool IsKeyUnreferenced(CDaoDatabase* db, const QString& keyTable, const QString& key,
+                                   const int* keyNumber = nullptr);
+    // Renames a key in every referring module table, in one transaction.
+    virtual void RenameKeyReferences(CDaoDatabase* db, const QString& keyTable, const QString& oldKey,
+                                     const QString& newKey, const int* oldNumber = nullptr,
+                                     const int* newNumber = nullptr);
+    virtual void GetDefaultPageSet(int formKind, const QString& mode, CPageSet& pageSet);
+    // Framework log operations, then the modules' additions; repeated codes
+    // keep their first entry. Returns the count.
+    virtual int GetLogOperations(QList<int>& codes, QStringList& names);
+    virtual bool CanChangeMonthStart(int calendarItem, const QString& newDate, const QString& oldDate);
+    virtual void OnMonthStartChanged(int calendarItem, const QString& newDate, const QString& oldDate);
+    // The first module answer other than 0, else 0.
+    virtual int EvalModuleFunction(CCaculate* evaluator, const QString& name, const QString& args, QString& value,
+                                   int& valueType);
+    virtual void ListSpecialPrintFields(int reserved, int project, QList<int>& numbers, QStringList& names,
+                                        CDaoDatabase* db);
+
+private:
+    std::vector<std::unique_ptr<CKvDataType>> m_types;
+    int m_currentTab = -1;
+};
+
+// The one application object; null until one is installed.
+CKvApp* KvApp();
+void SetKvApp(CKvApp* app);

@@ -1,0 +1,25 @@
+#include "core/app/kv_data_type.h"
+
+#include "core/app/user_settings.h"
+
+void CKvDataType::Initialize()
+{
+    Register();
+}
+
+void CKvDataType::Register()
+{
+    const QString label = KvUserSettings::Value(KvUserSettings::TabLabelKey(m_nModuleId)).toString();
+    if (!label.isEmpty())
+        m_sTabLabel = label;
+}
+
+bool CKvDataType::CreateModuleWindow(QWidget*)
+{
+    return true;
+}
+
+void CKvDataType::SaveTabLabel()
+{
+    KvUserSettings::SetValue(KvUserSettings::TabLabelKey(m_nModuleId), m_sTabLabel);
+}

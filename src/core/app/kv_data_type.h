@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CDaoDatabase;
+class CPageSet;
+class CCaculate;
+class CFormulaVarSet;
+class QObject;
+class QWidget;
+class QMenu;
+
+// The number of a module: 0 the framework, 3 reports, 7 inventory, 8 current
+// accounts and payments. The first two digits of a right code are the module
+// id; the hundreds of a log category are the module id.
+using ModuleId = int;
+
+// A module descriptor: the only way the application, the administration
+// commands and the formula engine reach a module. Every operation has a
+// harmless default; modules override what they need. Descriptors live until
+// the process ends.
+class CKvDataType
+{
+public:
+    CKvDataType() = default;
+    virtual ~CKvDataType() = default;
+    CKvDataType(const CKvDataType&) = delete;
+    CKvDataType& operator=(const CKvDataType&) = delete;
+
+    // Called once right after construction; the default calls Register.
+    virtual void Initialize();
+    // Loads a tab label the user changed. A module's own Register sets its id
+    // and default label first and then calls this.
+    virtual void Register();
+    // Builds the module's window inside its template-box tab; false fails
+    // the creation of the template box.
+    virtual bool CreateModuleWindow(QWidget* parent);
+    virtual void RefreshModuleWindow() {}
+    virtual void LoadListStyle() {}
+    virtual void SaveListStyle() {}
+    // Creates only the tables and columns the year file lacks.
+    virtual void CreateTables(CDaoDatabase* db) {}
+    virtual void InsertInitialData(CDaoDatabase* db, int year) {}
+    // Rights: items are two-digit texts (the module id is put in front).
+    virtual void GetRights(QStringList& items, QStringList& names) {}
+    // Shared rights: whole four-character codes.
+    virtual void GetSharedRights(QStringList& codes, QStringList& names) {}
+    // Tables and columns of this module that hold keys of keyTable.
+    virtual void GetKeyReferences(const QString& keyTable, QStringList& tables, QStringList& columns) {}
+    // Changes the record only for the module's own form kinds.
+    virtual void GetDefaultPageSet(int formKind, const QString& mode, CPageSet& pageSet) {}
+    virtual void CopyTablesToNewYear(CDaoDatabase* src, CDaoDatabase* dst) {}
+    virtual void GetCarryForwardItems(QList<int>& items, QStringList& names, QStringList& tableLists) {}
+    virtual int CarryForward(int item, int step, CDaoDatabase* previous, CDaoDatabase* current,
+                             const std::function<void(const QString&)>& progress)
+    {
+        return 0;
+    }
+    virtual bool CanChangeMonthStart(int calendarItem, const QString& newDate, const QString& oldDate)
+    {
+        return true;
+    }
+    virtual void OnMonthStartChanged(int calendarItem, const QString& newDate, const QString& oldDate) {}
+    // 0: the module does not know the name; 1: evaluated (value and type
+    // set); any other value: failed, the error code is set in the evaluator.
+    virtual int EvalFunction(CCaculate* evaluator, const QString& name, const QString& args, QString& value,
+                             int& valueType)
+    {
+        return 0;
+    }
+    // project -1 asks for the list of print projects; with a project number
+    // the module stores that project's default print fields.
+    virtual void ListSpecialPrintFields(int reserved, int project, QList<int>& numbers, QStringList& names,
+                                        CDaoDatabase* db)
+    {
+    }
+    virtual QString GetInterfaceText() { return QString(); }
+    virtual void ExportInterfaceData() {}
+    virtual void ImportInterfaceData(const QString& text) {}
+    virtual void GetDefaultVariables(CFormulaVarSet& set) {}
+    // The module's settings menu, or null.
+    virtual QMenu* GetSettingsMenu() { return nullptr; }
+    virtual bool OpenOperationLog() { return false; }
+    virtual void NewForm() {}
+    virtual void OpenForm() {}
+    virtual void AddSystemLogOperations(QList<int>& codes, QStringList& names) {}
+    // The module's own log operations, numbered within the module.
+    virtual void GetLogOperations(QList<int>& codes, QStringList& names) {}
+
+    // Writes the tab label into the user's settings under "tablabel_<id>".
+    void SaveTabLabel();
+
+    QWidget* m_pModuleWnd = nullptr;
+    ModuleId m_nModuleId = -1;
+    unsigned m_nResourceId = 0;
+    QString m_sTabLabel;
+};

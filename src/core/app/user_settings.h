@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The user's own settings (what the registry held on the original platform):
+// an INI file in the user's configuration folder, keys written as paths
+// ("Software/RoVuruv/Kvon/A4.2/DataDir").
+namespace KvUserSettings {
+// Path of the INI file.
+QString FilePath();
+QVariant Value(const QString& key, const QVariant& fallback = {});
+void SetValue(const QString& key, const QVariant& value);
+void Remove(const QString& key);
+bool Contains(const QString& key);
+// "Software/RoVuruv/Kvon/A4.2": the key of the login settings.
+QString AppKey();
+// The key of a module's tab label.
+QString TabLabelKey(int moduleId);
+} // namespace KvUserSettings

@@ -1,0 +1,244 @@
+#include "core/db/dao_database.h"
+
+#include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
+#include "core/db/jet_functions.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Marks files this program created (a SQLite header field).
+constexpr int kApplicationId = 0x4B564F4E; // "KVON"
+
+} // namespace
+
+CDaoDatabase::CDaoDatabase() = default;
+
+CDaoDatabase::~CDaoDatabase()
+{
+    Close();
+}
+
+void CDaoDatabase::OpenHandle(const QString& path, int flags)
+{
+    Close();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw CDaoException(QStringLiteral("不能打开数据库“%1”：%2").arg(path, msg), rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    m_db = db;
+    m_name = path;
+    m_readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    m_depth = 0;
+    RegisterJetFunctions(db);
+}
+
+void CDaoDatabase::Probe()
+{
+    try {
+        CDaoStatement st(m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        st.Step();
+    } catch (const CDaoException& e) {
+        const QString name = m_name;
+        Close();
+        throw CDaoException(QStringLiteral("“%1”不是数据库文件：%2").arg(name, e.message()), e.code());
+    }
+}
+
+void CDaoDatabase::Create(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw CDaoException(QStringLiteral("数据库“%1”已存在！").arg(path));
+    OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
+        Execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+    } catch (...) {
+        Close();
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void CDaoDatabase::Open(const QString& path, DaoOpenMode mode)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        throw CDaoException(QStringLiteral("数据库文件“%1”不存在！").arg(path), SQLITE_CANTOPEN);
+    if (fi.isDir())
+        throw CDaoException(QStringLiteral("“%1”是文件夹，不是数据库文件！").arg(path), SQLITE_CANTOPEN);
+    const int flags = mode == DaoOpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    OpenHandle(path, flags);
+    Probe();
+    if (mode == DaoOpenMode::Exclusive)
+        Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+}
+
+void CDaoDatabase::Close()
+{
+    if (!m_db)
+        return;
+    if (m_depth > 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_depth = 0;
+    m_readOnly = false;
+}
+
+int CDaoDatabase::Execute(const QString& sql, const QVariantList& params, int options)
+{
+    if (!(options & dbFailOnError)) {
+        try {
+            return Execute(sql, params, dbFailOnError);
+        } catch (const CDaoException&) {
+            return 0;
+        }
+    }
+    CDaoStatement st(m_db, sql);
+    st.Bind(params);
+    while (st.Step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+void CDaoDatabase::BeginTrans(bool immediate)
+{
+    if (!m_db)
+        throw CDaoException(QStringLiteral("数据库未打开！"));
+    if (m_depth > 0 && sqlite3_get_autocommit(m_db))
+        m_depth = 0; // the engine ended the transaction after an I/O failure
+    if (m_depth == 0)
+        Execute(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        Execute(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void CDaoDatabase::CommitTrans()
+{
+    if (m_depth <= 0)
+        throw CDaoException(QStringLiteral("没有进行中的事务！"));
+    if (sqlite3_get_autocommit(m_db)) {
+        m_depth = 0;
+        throw CDaoException(QStringLiteral("事务已被数据库引擎撤销，未能提交！"));
+    }
+    if (m_depth == 1)
+        Execute(QStringLiteral("COMMIT"));
+    else
+        Execute(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void CDaoDatabase::Rollback()
+{
+    if (m_depth <= 0)
+        throw CDaoException(QStringLiteral("没有进行中的事务！"));
+    const int d = m_depth--;
+    if (sqlite3_get_autocommit(m_db)) {
+        m_depth = 0;
+        return;
+    }
+    if (d == 1) {
+        Execute(QStringLiteral("ROLLBACK"));
+    } else {
+        Execute(QStringLiteral("ROLLBACK TO SAVEPOINT kv_sp%1").arg(d - 1));
+        Execute(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(d - 1));
+    }
+}
+
+QStringList CDaoDatabase::GetTableNames() const
+{
+    QStringList names;
+    CDaoStatement st(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    while (st.Step())
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)));
+    names << QStringLiteral("sqlite_master");
+    return names;
+}
+
+bool CDaoDatabase::TableExists(const QString& table) const
+{
+    for (const QString& n : GetTableNames())
+        if (n.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QList<DaoFieldDef> CDaoDatabase::GetFields(const QString& table) const
+{
+    if (!TableExists(table))
+        throw CDaoException(QStringLiteral("找不到表“%1”！").arg(table));
+    QList<DaoFieldDef> out;
+    CDaoStatement st(m_db, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+    st.Bind({table});
+    while (st.Step()) {
+        DaoFieldDef f;
+        f.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)));
+        const QString declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 1)));
+        f.type = DaoTypeFromSql(declared, &f.size);
+        out << f;
+    }
+    return out;
+}
+
+bool CDaoDatabase::FieldExists(const QString& table, const QString& field) const
+{
+    for (const DaoFieldDef& f : GetFields(table))
+        if (f.name.compare(field, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void CDaoDatabase::CreateTable(const DaoTableDef& def)
+{
+    CDaoTransaction tr(this);
+    Execute(DaoCreateTableSql(def));
+    for (const DaoIndexDef& idx : def.indexes)
+        Execute(DaoCreateIndexSql(def.name, idx));
+    tr.Commit();
+}
+
+void CDaoDatabase::AppendField(const QString& table, const DaoFieldDef& field)
+{
+    Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(DaoQuoteName(table), DaoColumnSql(field)));
+}
+
+CDaoTransaction::CDaoTransaction(CDaoDatabase* db, bool immediate)
+    : m_db(db)
+{
+    m_db->BeginTrans(immediate);
+}
+
+CDaoTransaction::~CDaoTransaction()
+{
+    if (m_open) {
+        try {
+            m_db->Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void CDaoTransaction::Commit()
+{
+    if (!m_open)
+        return;
+    m_db->CommitTrans();
+    m_open = false;
+}
+
+void CDaoTransaction::Rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_db->Rollback();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One prepared SQL statement of a database connection. Exactly one statement
+// per text: a text with a second statement after the first is refused.
+// Values are bound by position ('?'); a null QVariant binds NULL.
+class CDaoStatement
+{
+public:
+    CDaoStatement(sqlite3* db, const QString& sql);
+    ~CDaoStatement();
+    CDaoStatement(const CDaoStatement&) = delete;
+    CDaoStatement& operator=(const CDaoStatement&) = delete;
+
+    void Bind(const QVariantList& params);
+    // Runs one step: true when a row is ready, false when the statement is done.
+    bool Step();
+    void Reset();
+    bool IsReadOnly() const;
+
+    int ColumnCount() const;
+    QString ColumnName(int i) const;
+    sqlite3_stmt* Handle() const { return m_stmt; }
+
+    // Binds one value at a 1-based position.
+    void BindValue(int pos, const QVariant& v);
+
+private:
+    void Fail(int rc) const;
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+};

@@ -1,0 +1,220 @@
+#include "core/db/kv_dbset.h"
+
+#include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+inline bool IsTrimSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+
+inline QString ReadText(sqlite3_stmt* st, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    if (!p)
+        return QString();
+    int n = sqlite3_column_bytes(st, col);
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t' || p[n - 1] == '\r' || p[n - 1] == '\n'
+                     || p[n - 1] == '\v' || p[n - 1] == '\f'))
+        --n;
+    return QString::fromUtf8(p, n);
+}
+
+// Position of an "Expr1nnn" name, or -1.
+int ExprPosition(const QString& name)
+{
+    if (name.size() < 8 || !name.startsWith(QLatin1String("Expr"), Qt::CaseInsensitive))
+        return -1;
+    bool ok = false;
+    const int n = name.mid(4).toInt(&ok);
+    return ok && n >= 1000 ? n - 1000 : -1;
+}
+
+} // namespace
+
+QString KvRightTrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && IsTrimSpace(s[n - 1].unicode()))
+        --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+KV_Dbset::KV_Dbset(int nLongs, int nDoubles, int nTexts, CDaoDatabase* db)
+    : m_lValues(size_t(nLongs), 0)
+    , m_dValues(size_t(nDoubles), 0.0)
+    , m_sValues(size_t(nTexts))
+    , m_db(db)
+{
+    for (int i = 0; i < nLongs; ++i)
+        m_lNames << QString();
+    for (int i = 0; i < nDoubles; ++i)
+        m_dNames << QString();
+    for (int i = 0; i < nTexts; ++i)
+        m_sNames << QString();
+}
+
+KV_Dbset::~KV_Dbset() = default;
+
+void KV_Dbset::SetNames(const QStringList& longs, const QStringList& doubles, const QStringList& texts)
+{
+    if (longs.size() != m_lNames.size() || doubles.size() != m_dNames.size() || texts.size() != m_sNames.size())
+        throw CDaoException(QStringLiteral("记录集列数不符！"));
+    m_lNames = longs;
+    m_dNames = doubles;
+    m_sNames = texts;
+}
+
+void KV_Dbset::BindColumns()
+{
+    const int n = m_stmt->ColumnCount();
+    QStringList names;
+    for (int i = 0; i < n; ++i)
+        names << m_stmt->ColumnName(i);
+    auto find = [&](const QString& name) {
+        for (int i = 0; i < n; ++i)
+            if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        const int pos = ExprPosition(name);
+        if (pos >= 0 && pos < n)
+            return pos;
+        throw CDaoException(QStringLiteral("在此集合中找不到项目“%1”。").arg(name));
+    };
+    m_lCols.clear();
+    m_dCols.clear();
+    m_sCols.clear();
+    for (const QString& s : m_lNames)
+        m_lCols.push_back(find(s));
+    for (const QString& s : m_dNames)
+        m_dCols.push_back(find(s));
+    for (const QString& s : m_sNames)
+        m_sCols.push_back(find(s));
+}
+
+void KV_Dbset::Open(const QString& sql, const QVariantList& params)
+{
+    Close();
+    if (!m_db || !m_db->IsOpen())
+        throw CDaoException(QStringLiteral("数据库未打开！"));
+    m_stmt = std::make_unique<CDaoStatement>(m_db->Handle(), sql);
+    m_stmt->Bind(params);
+    BindColumns();
+    m_count = 0;
+    m_position = -1;
+    m_atEnd = false;
+    m_bof = false;
+    Step();
+    if (m_eof)
+        m_bof = true;
+}
+
+void KV_Dbset::Close()
+{
+    m_stmt.reset();
+    m_eof = true;
+    m_bof = true;
+}
+
+void KV_Dbset::Fetch()
+{
+    sqlite3_stmt* st = m_stmt->Handle();
+    for (size_t i = 0; i < m_lCols.size(); ++i)
+        m_lValues[i] = sqlite3_column_int(st, m_lCols[i]);
+    for (size_t i = 0; i < m_dCols.size(); ++i)
+        m_dValues[i] = sqlite3_column_double(st, m_dCols[i]);
+    for (size_t i = 0; i < m_sCols.size(); ++i)
+        m_sValues[i] = ReadText(st, m_sCols[i]);
+}
+
+void KV_Dbset::Step()
+{
+    if (m_atEnd) {
+        m_eof = true;
+        return;
+    }
+    if (m_stmt->Step()) {
+        ++m_position;
+        if (m_position + 1 > m_count)
+            m_count = m_position + 1;
+        Fetch();
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void KV_Dbset::MoveNext()
+{
+    if (!m_stmt || m_eof)
+        throw CDaoException(QStringLiteral("没有当前记录。"));
+    Step();
+}
+
+void KV_Dbset::MoveFirst()
+{
+    if (!m_stmt)
+        throw CDaoException(QStringLiteral("记录集未打开！"));
+    m_stmt->Reset();
+    m_position = -1;
+    m_atEnd = false;
+    Step();
+    m_bof = m_eof;
+}
+
+void KV_Dbset::MoveLast()
+{
+    if (!m_stmt)
+        throw CDaoException(QStringLiteral("记录集未打开！"));
+    if (m_eof && m_count == 0)
+        throw CDaoException(QStringLiteral("没有当前记录。"));
+    if (m_eof)
+        MoveFirst();
+    // Step to the end; the arrays keep the values of the last row, and the
+    // recordset stands on it until the next move.
+    while (m_stmt->Step()) {
+        ++m_position;
+        Fetch();
+    }
+    if (m_position + 1 > m_count)
+        m_count = m_position + 1;
+    m_eof = false;
+    m_atEnd = true;
+}
+
+long DaoSelectLong(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+{
+    KV_Dbset rs(1, 0, 0, db);
+    rs.m_lNames[0] = QStringLiteral("Expr1000");
+    rs.Open(sql, params);
+    return rs.IsEOF() ? 0 : rs.m_lValues[0];
+}
+
+double DaoSelectDouble(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+{
+    KV_Dbset rs(0, 1, 0, db);
+    rs.m_dNames[0] = QStringLiteral("Expr1000");
+    rs.Open(sql, params);
+    return rs.IsEOF() ? 0.0 : rs.m_dValues[0];
+}
+
+QString DaoSelectString(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+{
+    KV_Dbset rs(0, 0, 1, db);
+    rs.m_sNames[0] = QStringLiteral("Expr1000");
+    rs.Open(sql, params);
+    return rs.IsEOF() ? QString() : rs.m_sValues[0];
+}
+
+bool DaoTableExists(CDaoDatabase* db, const QString& table)
+{
+    return db->TableExists(table);
+}
+
+bool DaoFieldExists(CDaoDatabase* db, const QString& table, const QString& field)
+{
+    return db->FieldExists(table, field);
+}

@@ -1,0 +1,117 @@
+#include "core/db/dao_exception.h"
+#include "core/db/kv_dbset.h"
+#include "db_test_fixture.h"
+
+#include <QFile>
+
+namespace {
+
+DaoTableDef SmallTable()
+{
+    return {QStringLiteral("T"), {DaoLong(QStringLiteral("A")), DaoText(QStringLiteral("B"), 4)}, {}};
+}
+
+} // namespace
+
+TEST_F(DbTest, ExecuteModesAndRollback)
+{
+    db.CreateTable(SmallTable());
+    db.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)"), {1, QStringLiteral("ab")});
+
+    // Fail on error: an exception with the engine's text, nothing changed.
+    try {
+        db.Execute(QStringLiteral("INSERT INTO Missing VALUES (1)"));
+        FAIL() << "no exception";
+    } catch (const CDaoException& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Missing")));
+    }
+    // Skip silently: the failure is swallowed and nothing is written.
+    EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (2, 'toolong')"), {}, dbSkipOnError), 0);
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM T")), 1);
+
+    // Nested transactions: the inner rollback keeps the outer work.
+    {
+        CDaoTransaction outer(&db);
+        db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (10)"));
+        {
+            CDaoTransaction inner(&db);
+            db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (11)"));
+        } // rolled back
+        outer.Commit();
+    }
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT sum(A) FROM T")), 11);
+    {
+        CDaoTransaction tr(&db);
+        db.Execute(QStringLiteral("DELETE FROM T"));
+    } // an exception or early return unwinds: rolled back
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM T")), 2);
+    EXPECT_EQ(db.TransactionDepth(), 0);
+}
+
+TEST_F(DbTest, TextWidthCaseAndOneStatement)
+{
+    db.CreateTable(SmallTable());
+    EXPECT_THROW(db.Execute(QStringLiteral("INSERT INTO T (B) VALUES (?)"), {QStringLiteral("abcde")}),
+                 CDaoException);
+    db.Execute(QStringLiteral("INSERT INTO T (B) VALUES (?)"), {QStringLiteral("中文四字")}); // 4 characters
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM T WHERE B = 'AB' OR B = ?"),
+                            {QStringLiteral("中文四字")}), 1);
+    db.Execute(QStringLiteral("INSERT INTO T (B) VALUES ('ab')"));
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM T WHERE B = 'AB'")), 1);
+    // A second statement behind the first is refused and nothing runs.
+    EXPECT_THROW(db.Execute(QStringLiteral("DELETE FROM T; DROP TABLE T")), CDaoException);
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM T")), 2);
+}
+
+TEST_F(DbTest, SchemaQueries)
+{
+    db.CreateTable({QStringLiteral("Goods"),
+                    {DaoLong(QStringLiteral("N")), DaoDouble(QStringLiteral("P")),
+                     DaoText(QStringLiteral("Na"), 20), {QStringLiteral("D"), DaoFieldType::DateTime, 0}},
+                    {{QStringLiteral("Goods"), {QStringLiteral("N")}, true}}});
+    EXPECT_TRUE(DaoTableExists(&db, QStringLiteral("GOODS")));
+    EXPECT_FALSE(DaoTableExists(&db, QStringLiteral("Good")));
+    EXPECT_TRUE(DaoFieldExists(&db, QStringLiteral("goods"), QStringLiteral("na")));
+    EXPECT_FALSE(DaoFieldExists(&db, QStringLiteral("goods"), QStringLiteral("x")));
+    EXPECT_THROW(DaoFieldExists(&db, QStringLiteral("nope"), QStringLiteral("x")), CDaoException);
+    const QList<DaoFieldDef> f = db.GetFields(QStringLiteral("Goods"));
+    ASSERT_EQ(f.size(), 4);
+    EXPECT_EQ(f[2].type, DaoFieldType::Text);
+    EXPECT_EQ(f[2].size, 20);
+    EXPECT_EQ(f[3].type, DaoFieldType::DateTime);
+    db.AppendField(QStringLiteral("Goods"), DaoText(QStringLiteral("Extra"), 8));
+    EXPECT_TRUE(DaoFieldExists(&db, QStringLiteral("Goods"), QStringLiteral("Extra")));
+    // The index was named apart from its table.
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?"),
+                            {DaoIndexName(QStringLiteral("Goods"))}), 1);
+}
+
+TEST(DaoDatabaseOpen, MissingFileIsNotCreatedAndNonDatabaseRefused)
+{
+    TempDir dir;
+    CDaoDatabase db;
+    const QString missing = dir.file(QStringLiteral("2004.chd"));
+    EXPECT_THROW(db.Open(missing), CDaoException);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(db.IsOpen());
+
+    const QString text = dir.write(QStringLiteral("2005.chd"), QByteArray(600, 'x') + "hello world\n");
+    EXPECT_THROW(db.Open(text), CDaoException);
+    EXPECT_FALSE(db.IsOpen());
+
+    EXPECT_THROW(db.Open(dir.path()), CDaoException); // a folder
+
+    // Create refuses an existing file.
+    EXPECT_THROW(db.Create(text), CDaoException);
+
+    // Read-only: writes fail.
+    const QString good = dir.file(QStringLiteral("2006.chd"));
+    {
+        CDaoDatabase c;
+        c.Create(good);
+        c.Execute(QStringLiteral("CREATE TABLE X (A INTEGER)"));
+    }
+    db.Open(good, DaoOpenMode::ReadOnly);
+    EXPECT_EQ(db.GetName(), good);
+    EXPECT_THROW(db.Execute(QStringLiteral("INSERT INTO X VALUES (1)")), CDaoException);
+}

@@ -1,0 +1,127 @@
+#include "core/db/dao_exception.h"
+#include "core/db/kv_dbset.h"
+#include "db_test_fixture.h"
+
+namespace {
+
+void MakeCs(CDaoDatabase& db)
+{
+    db.CreateTable({QStringLiteral("SysCsTab"),
+                    {DaoLong(QStringLiteral("CS")), DaoLong(QStringLiteral("CSN")),
+                     DaoText(QStringLiteral("CSNA"), 200), DaoText(QStringLiteral("CSVAL"), 200)},
+                    {}});
+}
+
+} // namespace
+
+TEST_F(DbTest, DbsetBindsExprNamesAndTrims)
+{
+    MakeCs(db);
+    db.Execute(QStringLiteral("INSERT INTO SysCsTab VALUES (9, 2, 'cap  ', ?)"), {QStringLiteral("val \t\r\n")});
+    db.Execute(QStringLiteral("INSERT INTO SysCsTab VALUES (9, 1, 'first', '   ')"));
+
+    // Two plain columns and two unnamed expressions: "Expr1002", "Expr1003".
+    KV_Dbset rs(2, 0, 2, &db);
+    rs.SetNames({QStringLiteral("Cs"), QStringLiteral("CsN")}, {},
+                {QStringLiteral("Expr1002"), QStringLiteral("Expr1003")});
+    rs.Open(QStringLiteral("SELECT Cs, CsN, CsNa || '', CsVal || '' FROM SysCsTab WHERE Cs = ? ORDER BY CsN"),
+            {9});
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.m_lValues[1], 1);
+    EXPECT_EQ(rs.m_sValues[0], QStringLiteral("first"));
+    EXPECT_EQ(rs.m_sValues[1], QString()); // only blanks reads as empty
+    rs.MoveNext();
+    EXPECT_EQ(rs.m_lValues[0], 9);
+    EXPECT_EQ(rs.m_sValues[0], QStringLiteral("cap"));
+    EXPECT_EQ(rs.m_sValues[1], QStringLiteral("val"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+
+    rs.MoveFirst();
+    rs.MoveLast();
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+    EXPECT_EQ(rs.m_lValues[1], 2);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+
+    // An unknown column name is an engine failure at open.
+    KV_Dbset bad(1, 0, 0, &db);
+    bad.m_lNames[0] = QStringLiteral("Nope");
+    EXPECT_THROW(bad.Open(QStringLiteral("SELECT CS FROM SysCsTab")), CDaoException);
+}
+
+TEST_F(DbTest, EmptyResultsKeepDefaults)
+{
+    MakeCs(db);
+    KV_Dbset rs(1, 1, 1, &db);
+    rs.SetNames({QStringLiteral("CS")}, {QStringLiteral("Expr1001")}, {QStringLiteral("CSVAL")});
+    rs.Open(QStringLiteral("SELECT CS, 1.5, CSVAL FROM SysCsTab"));
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_EQ(rs.m_lValues[0], 0);
+    EXPECT_EQ(rs.m_dValues[0], 0.0);
+    EXPECT_EQ(rs.m_sValues[0], QString());
+
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT CS FROM SysCsTab")), 0);
+    EXPECT_EQ(DaoSelectDouble(&db, QStringLiteral("SELECT 1.5 FROM SysCsTab")), 0.0);
+    EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT CSVAL FROM SysCsTab")), QString());
+
+    db.Execute(QStringLiteral("INSERT INTO SysCsTab (CS) VALUES (7)"));
+    db.Execute(QStringLiteral("INSERT INTO SysCsTab (CS) VALUES (3)"));
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT CS FROM SysCsTab ORDER BY CS DESC")), 7);
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT iif(count(*) > 0, max(CSN), 0) FROM SysCsTab WHERE CS = 5")), 0);
+    EXPECT_DOUBLE_EQ(DaoSelectDouble(&db, QStringLiteral("SELECT sum(CS) / 4.0 FROM SysCsTab")), 2.5);
+}
+
+class CopyTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        dst.Create(dir.file(QStringLiteral("dst.chd")));
+        const DaoTableDef def{QStringLiteral("Items"),
+                              {DaoText(QStringLiteral("Code"), 10), DaoDouble(QStringLiteral("Price")),
+                               DaoLong(QStringLiteral("N"))},
+                              {}};
+        db.CreateTable(def);
+        dst.CreateTable(def);
+        db.Execute(QStringLiteral("INSERT INTO Items VALUES ('01', 1.23456789012, 1)"));
+        db.Execute(QStringLiteral("INSERT INTO Items VALUES ('O''Neil', 2, 2)"));
+        db.Execute(QStringLiteral("INSERT INTO Items VALUES ('03', 3, 3)"));
+        dst.Execute(QStringLiteral("INSERT INTO Items VALUES ('01', 9, 1)"));
+    }
+
+    CDaoDatabase dst;
+};
+
+TEST_F(CopyTest, WithKeysSkipsExistingRows)
+{
+    QStringList shown;
+    EXPECT_TRUE(DaoCopyTableRows(&db, &dst, QStringLiteral("Items"),
+                                 [&](const QString& s) { shown << s; }, {QStringLiteral("code")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("01  "), QStringLiteral("O'Neil  "), QStringLiteral("03  ")}));
+    EXPECT_EQ(DaoSelectLong(&dst, QStringLiteral("SELECT count(*) FROM Items")), 3);
+    EXPECT_EQ(DaoSelectDouble(&dst, QStringLiteral("SELECT Price FROM Items WHERE Code = '01'")), 9.0);
+    EXPECT_EQ(DaoSelectLong(&dst, QStringLiteral("SELECT N FROM Items WHERE Code = ?"), {QStringLiteral("O'Neil")}), 2);
+}
+
+TEST_F(CopyTest, WithoutKeysCopiesEverythingExactly)
+{
+    EXPECT_TRUE(DaoCopyTableRows(&db, &dst, QStringLiteral("Items")));
+    EXPECT_EQ(DaoSelectLong(&dst, QStringLiteral("SELECT count(*) FROM Items")), 4);
+    // Values are bound, so no digits are lost on the way.
+    EXPECT_EQ(DaoSelectLong(&dst, QStringLiteral("SELECT count(*) FROM Items WHERE Price = 1.23456789012")), 1);
+}
+
+TEST_F(CopyTest, UnsupportedTypeOrMissingTableWritesNothing)
+{
+    const DaoTableDef def{QStringLiteral("Dated"),
+                          {DaoLong(QStringLiteral("N")), {QStringLiteral("D"), DaoFieldType::DateTime, 0}},
+                          {}};
+    db.CreateTable(def);
+    dst.CreateTable(def);
+    db.Execute(QStringLiteral("INSERT INTO Dated VALUES (1, '2005-01-01')"));
+    EXPECT_FALSE(DaoCopyTableRows(&db, &dst, QStringLiteral("Dated")));
+    EXPECT_EQ(DaoSelectLong(&dst, QStringLiteral("SELECT count(*) FROM Dated")), 0);
+    EXPECT_FALSE(DaoCopyTableRows(&db, &dst, QStringLiteral("NoSuch")));
+}
