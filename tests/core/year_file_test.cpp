@@ -2,6 +2,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
 #include "core/pageset/page_set.h"
+#include "core/session/operator.h"
 #include "db_test_fixture.h"
 
 namespace {
@@ -87,6 +88,7 @@ TEST_F(YearFileTest, NewYearFileHasExactlyTheFirstRowsInOrder)
     QStringList codes, names;
     app.GetRightsList(codes, names);
     ASSERT_FALSE(codes.isEmpty());
+    EXPECT_EQ(codes.first(), QStringLiteral("0001"));
     QStringList rights{QStringLiteral("101|0001")};
     for (int i = 1; i < codes.size(); ++i)
         rights << QStringLiteral("102|") + codes[i];
@@ -109,12 +111,25 @@ TEST_F(YearFileTest, CreatingTheTablesTwiceFailsAtTheFirstStatement)
     EXPECT_EQ(int(db.GetTableNames().size()), tables);
 }
 
-TEST_F(YearFileTest, NonEmptyFirstPasswordIsNeverStoredAsTyped)
+TEST_F(YearFileTest, NonEmptyFirstPasswordIsStoredAsADigest)
 {
     app.CreateYearFileTables(&db);
     app.SetInitialOperatorPassword(QStringLiteral("abc"));
-    EXPECT_THROW(app.InsertInitialRows(&db, 2005), CDaoException);
-    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM OPR WHERE PSD = 'abc'")), 0);
+    app.InsertInitialRows(&db, 2005);
+    const QStringList stored = Rows(&db, QStringLiteral("SELECT PSD FROM OPR ORDER BY OPNO"));
+    ASSERT_EQ(stored.size(), 2);
+    for (const QString& psd : stored) {
+        EXPECT_NE(psd, QStringLiteral("abc"));
+        EXPECT_TRUE(COperator::CheckPassword(QStringLiteral("abc"), psd));
+        EXPECT_FALSE(COperator::CheckPassword(QString(), psd));
+    }
+    // An empty password is stored as no password at all.
+    CDaoDatabase plain;
+    plain.Create(dir.file(QStringLiteral("2006.chd")));
+    app.SetInitialOperatorPassword(QString());
+    app.CreateYearFileTables(&plain);
+    app.InsertInitialRows(&plain, 2006);
+    EXPECT_EQ(DaoSelectLong(&plain, QStringLiteral("SELECT count(*) FROM OPR WHERE PSD IS NULL")), 2);
 }
 
 TEST_F(YearFileTest, CopyToNewYearAppendsEveryRowAndFailsWhole)

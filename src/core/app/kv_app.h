@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/kv_data_type.h"
+#include "core/session/kv_env.h"
 #include "core/log/kv_log_session_info.h"
 
 #include <QList>
@@ -42,7 +43,9 @@ public:
     virtual void InsertInitialRows(CDaoDatabase* db, int year);
     // Framework tables copied from the old year, then every module's.
     virtual void CopyTablesToNewYear(CDaoDatabase* src, CDaoDatabase* dst);
-    // Framework rights, shared rights, then module rights; a code is listed once.
+    // The framework's own rights, then every module's shared rights (a code
+    // already listed is left out), then every module's rights with the
+    // module id in front (kept even when repeated).
     virtual void GetRightsList(QStringList& codes, QStringList& names);
     // False when a module table refers to the key (number when given, else text).
     virtual bool IsKeyUnreferenced(CDaoDatabase* db, const QString& keyTable, const QString& key,
@@ -67,15 +70,27 @@ private:
     std::vector<std::unique_ptr<CKvDataType>> m_types;
     int m_currentTab = -1;
 
+    // --- Data-file session and rights -------------------------------------
+public:
+    // The session of the open year file.
+    CKvEnv& GetEnv() { return m_env; }
+    const CKvEnv& GetEnv() const { return m_env; }
+    // True when the session's rights string holds the four-character code.
+    bool HasRight(const QString& code) const;
+
+private:
+    CKvEnv m_env;
+    // --- end of data-file session and rights ------------------------------
+
     // ---- Operation log: the switch, the current work session and its database ----
 public:
     // The log switch as the settings database holds it (ReadLogSwitch).
     void SetLogSwitch(bool on) { m_bLogOn = on; }
     bool IsLogSwitchOn() const { return m_bLogOn; }
-    // The data-file session tells the log where to find the open year file
-    // and the logged-in operator; without a source none is open.
+    // The open year file and the logged-in operator as the log sees them:
+    // the data-file session's, unless another source is set (tests).
     void SetLogSessionSource(std::function<KvLogSessionInfo()> source) { m_logSource = std::move(source); }
-    KvLogSessionInfo GetLogSessionInfo() const { return m_logSource ? m_logSource() : KvLogSessionInfo(); }
+    KvLogSessionInfo GetLogSessionInfo();
     // The task record of the current work session (filled at the first login).
     CKvLog& GetLogTask() { return *m_logTask; }
     // The log database: open while a work session runs.
@@ -91,7 +106,7 @@ private:
 public:
     // The password the operators "101" and "102" of a brand-new year file
     // start with (a program setting, empty by default). A non-empty one is
-    // stored in the digest form only; see InitialPasswordVerifier.
+    // stored in the digest form only.
     void SetInitialOperatorPassword(const QString& password) { m_initialPassword = password; }
     QString GetInitialOperatorPassword() const { return m_initialPassword; }
 

@@ -6,6 +6,7 @@
 #include "core/db/kv_dbset.h"
 #include "core/pageset/page_set.h"
 #include "core/schema/framework_tables.h"
+#include "core/session/operator.h"
 
 void CKvApp::CreateYearFileTables(CDaoDatabase* db)
 {
@@ -19,17 +20,14 @@ void CKvApp::CreateYearFileTables(CDaoDatabase* db)
 
 QString CKvApp::InitialPasswordVerifier() const
 {
-    if (m_initialPassword.isEmpty())
-        return QString();
-    // A password is stored only in its salted digest form, which the
-    // operator records provide; until they are linked here a non-empty
-    // setting fails the creation rather than being stored as typed.
-    throw CDaoException(QStringLiteral("不能保存初始口令：口令摘要功能不可用！"));
+    return COperator::MakePasswordText(m_initialPassword);
 }
 
 void CKvApp::InsertInitialRows(CDaoDatabase* db, int year)
 {
-    const QString password = InitialPasswordVerifier();
+    // No password is stored as NULL, any other only in its digest form.
+    const QString verifier = InitialPasswordVerifier();
+    const QVariant password = verifier.isEmpty() ? QVariant() : QVariant(verifier);
     db->Execute(QStringLiteral("INSERT INTO SYSTAB (NA, KJ, PY, MM, JT, T1, T13) VALUES (?, ?, ?, 0, '031', ?, '')"),
                 {QStringLiteral("××单位"), QStringLiteral("×××"), year, QStringLiteral("×××")});
     const QString insertOperator = QStringLiteral("INSERT INTO OPR (OPNO, NA, PSD) VALUES (?, ?, ?)");

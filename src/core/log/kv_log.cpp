@@ -6,6 +6,7 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
+#include "core/sys/host_names.h"
 #include "core/text/gbk.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,6 @@
 #include <QThread>
 
 #include <sqlite3.h>
-
-#ifdef Q_OS_UNIX
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -36,12 +32,8 @@ QString ComputerName()
 
 QString UserName()
 {
-    QString name;
-#ifdef Q_OS_UNIX
-    if (const passwd* pw = getpwuid(geteuid()))
-        name = QString::fromLocal8Bit(pw->pw_name);
-#endif
-    for (const char* var : {"USER", "LOGNAME", "USERNAME"}) {
+    QString name = GetUserNameText();
+    for (const char* var : {"USER", "LOGNAME"}) {
         if (!name.isEmpty())
             break;
         name = qEnvironmentVariable(var);

@@ -3,6 +3,7 @@
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
+#include "core/path/common_tools.h"
 
 namespace {
 
@@ -54,14 +55,14 @@ DaoTableDef FontTableDef()
     return def;
 }
 
-QList<qint32> FontValues(const KvLogFont& f)
+QList<qint32> FontValues(const LogFont& f)
 {
     return {f.lfHeight,      f.lfWidth,        f.lfEscapement,    f.lfOrientation, f.lfWeight,
             f.lfItalic,      f.lfUnderline,    f.lfStrikeOut,     f.lfCharSet,     f.lfOutPrecision,
             f.lfClipPrecision, f.lfQuality,    f.lfPitchAndFamily};
 }
 
-void SetFontValues(KvLogFont& f, const std::vector<qint32>& v, const QString& face)
+void SetFontValues(LogFont& f, const std::vector<qint32>& v, const QString& face)
 {
     f.lfHeight = v[0];
     f.lfWidth = v[1];
@@ -121,8 +122,8 @@ void CPageSet::SetDefaults()
     PageCopies = 1;
     TopicColor = HeadColor = TextColor = TailColor = OutBox = FormLine = kWindowTextColor;
 
-    for (KvLogFont& f : Fonts)
-        f = KvLogFont::Default();
+    for (LogFont& f : Fonts)
+        CCommonTools::GetDefaultFont(&f);
     Fonts[FontTopic].lfHeight = -29;
     Fonts[FontTopic].lfFaceName = QStringLiteral("黑体");
     Fonts[FontHead].lfHeight = -14;
@@ -201,12 +202,12 @@ void CPageSet::SetStoredValues(const QList<qint32>& v)
     PageRight = v[10];
     PageBottom = v[11];
     PageCopies = v[12];
-    TopicColor = KvColorRef(v[13]);
-    HeadColor = KvColorRef(v[14]);
-    TextColor = KvColorRef(v[15]);
-    TailColor = KvColorRef(v[16]);
-    OutBox = KvColorRef(v[17]);
-    FormLine = KvColorRef(v[18]);
+    TopicColor = ColorRef(v[13]);
+    HeadColor = ColorRef(v[14]);
+    TextColor = ColorRef(v[15]);
+    TailColor = ColorRef(v[16]);
+    OutBox = ColorRef(v[17]);
+    FormLine = ColorRef(v[18]);
     if (PageCopies == 0)
         std::swap(PageWidth, PageLength);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/pageset/kv_log_font.h"
+#include "core/sys/color_ref.h"
+#include "core/sys/log_font.h"
 
 #include <QList>
 #include <QString>
@@ -8,9 +9,6 @@
 
 class CDaoDatabase;
 class CKvApp;
-
-// A colour as stored: 0x00BBGGRR.
-using KvColorRef = quint32;
 
 // The page settings of one form layout, kept in the year file's tables
 // KVPAGESET, KVFONT and FIELDWIDTH under the key (form kind, form number as
@@ -69,14 +67,14 @@ public:
     qint32 PageRight;
     qint32 PageBottom;   // page foot length
     qint32 PageCopies;   // orientation: 1 portrait, 0 landscape
-    KvColorRef TopicColor;
-    KvColorRef HeadColor;
-    KvColorRef TextColor;
-    KvColorRef TailColor;
-    KvColorRef OutBox;   // outer frame lines
-    KvColorRef FormLine; // table lines
+    ColorRef TopicColor;
+    ColorRef HeadColor;
+    ColorRef TextColor;
+    ColorRef TailColor;
+    ColorRef OutBox;   // outer frame lines
+    ColorRef FormLine; // table lines
 
-    KvLogFont Fonts[FontCount];
+    LogFont Fonts[FontCount];
     // The form number under which the record was last loaded.
     QString FieldMode;
     // One width per column, in column order.
@@ -84,7 +82,7 @@ public:
 
     // The colour the regions and lines default to: window text, stored as
     // black; drawing maps it to the palette.
-    static constexpr KvColorRef kWindowTextColor = 0x00000000;
+    static constexpr ColorRef kWindowTextColor = 0x00000000;
 
 private:
     // The 19 page values as stored (portrait sheet) and back.
