@@ -349,3 +349,28 @@ TEST(LogReadTest, ViewerQueriesBindTheirConditions)
     EXPECT_EQ(t.sComputer, QStringLiteral("B"));
     SetKvApp(nullptr);
 }
+
+TEST(LogSessionTest, TheLogFollowsTheOpenYearFile)
+{
+    CKvApp app;
+    SetKvApp(&app);
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("2005.chd"));
+    {
+        CDaoDatabase year;
+        year.Create(path);
+        app.CreateYearFileTables(&year);
+        app.InsertInitialRows(&year, 2005);
+    }
+    // No year file open: no log.
+    EXPECT_TRUE(CKvLog::GetLogFilePath().isEmpty());
+    EXPECT_FALSE(CKvLog::OpenLogDatabase());
+
+    ASSERT_TRUE(app.GetEnv().Open(path, QStringLiteral("101"), false, QStringLiteral("chd")));
+    EXPECT_EQ(QFileInfo(CKvLog::GetLogFilePath()).fileName(), QStringLiteral("2005_chd.rdq"));
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    EXPECT_EQ(DaoSelectString(app.GetLogDatabase(), QStringLiteral("SELECT sOp FROM KvLogOp")), kAdmin);
+    CKvLog::EndWork();
+    app.GetEnv().Close();
+    SetKvApp(nullptr);
+}

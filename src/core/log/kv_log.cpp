@@ -222,7 +222,8 @@ bool CKvLog::BeginWork(const QString& previousOperator)
             return true;
         // Another operator on the same year file: the previous one's end
         // joins the same task, and so do the new operator's lines.
-        InsertLine(task.nTask, previousOperator, GetTimeStamp(), 0, WorkNote(previousOperator, " 结束工作"), db);
+        if (!previousOperator.isEmpty())
+            InsertLine(task.nTask, previousOperator, GetTimeStamp(), 0, WorkNote(previousOperator, " 结束工作"), db);
     } else if (db->IsOpen()) {
         // Another year file: the task goes on as a new task of its log.
         EndWork(previousOperator);
