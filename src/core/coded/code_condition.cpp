@@ -1,0 +1,45 @@
+#include "core/coded/code_condition.h"
+
+#include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "core/db/dao_schema.h"
+#include "core/text/number_text.h"
+
+bool KvIsSafeCode(const QString& code, const QString& separator)
+{
+    if (separator.size() > 1)
+        return false;
+    return IsClassCodeText(code, -1, separator.isEmpty() ? QChar() : separator.front());
+}
+
+void KvRequireSafeCode(const QString& code, const QString& separator)
+{
+    if (!KvIsSafeCode(code, separator))
+        throw CDaoException(QStringLiteral("代码“%1”不合适！").arg(code));
+}
+
+QString KvSubtreeCondition(const QString& column, const QString& code, const QString& separator,
+                           QVariantList* params)
+{
+    KvRequireSafeCode(code, separator);
+    const QString col = DaoQuoteName(column);
+    const QString prefix = code + separator;
+    *params << code << prefix << prefix;
+    return QStringLiteral("(%1 = ? Or substr(%1, 1, length(?)) = ?)").arg(col);
+}
+
+int KvRenameCodeReferences(CDaoDatabase* db, const QString& table, const QString& column, const QString& newCode,
+                           const QString& oldCode, const QString& separator, const QString& andCondition,
+                           const QVariantList& andParams)
+{
+    KvRequireSafeCode(newCode, separator);
+    const QString col = DaoQuoteName(column);
+    QVariantList params{newCode, int(oldCode.size()) + 1};
+    QString sql = QStringLiteral("Update %1 Set %2 = ? || substr(%2, ?) Where ").arg(DaoQuoteName(table), col)
+                  + KvSubtreeCondition(column, oldCode, separator, &params);
+    if (!andCondition.isEmpty()) {
+        sql += QStringLiteral(" And (") + andCondition + QLatin1Char(')');
+        params << andParams;
+    }
+    return db->Execute(sql, params, dbFailOnError);
+}
