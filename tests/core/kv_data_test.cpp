@@ -219,3 +219,42 @@ TEST_F(CodedRecord, MessagesOnlyWhenAsked)
 }
 
 } // namespace
+
+namespace {
+
+// The same table read without a level column: children are the codes with
+// exactly one segment more.
+class CNoLevelItem : public CTestItem
+{
+public:
+    explicit CNoLevelItem(const QString& code)
+        : CTestItem(code)
+    {
+    }
+    std::unique_ptr<CKvData> Clone() const override { return std::make_unique<CNoLevelItem>(*this); }
+    void GetSchema(QString* table, QStringList* names) const override
+    {
+        CTestItem::GetSchema(table, names);
+        (*names)[0] = QStringLiteral("CLAS");
+    }
+};
+
+TEST_F(CodedRecord, ChildrenWithoutALevelColumn)
+{
+    AddRows(&db, {"01", "01-10", "01-2", "01-2-1", "011", "2"});
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"", "01|2|011"}, {"01", "01-2|01-10"}, {"01-2", "01-2-1"}, {"01-10", ""}};
+    for (const auto& [code, children] : cases) {
+        CKvDataArray rows;
+        CNoLevelItem(code).SelectAll(&db, &rows, kvWhereChildren);
+        QStringList codes;
+        for (const CKvData& r : rows)
+            codes << r.Text(0);
+        EXPECT_EQ(codes.join('|'), children) << code.toStdString();
+    }
+    QString next;
+    CNoLevelItem("").GetNextChildCode(&next, &db);
+    EXPECT_EQ(next, "12");
+}
+
+} // namespace

@@ -18,14 +18,33 @@ void KvRequireSafeCode(const QString& code, const QString& separator)
         throw CDaoException(QStringLiteral("代码“%1”不合适！").arg(code));
 }
 
+QString KvPrefixCondition(const QString& column, const QString& prefix, QVariantList* params)
+{
+    const QString col = DaoQuoteName(column);
+    if (prefix.isEmpty())
+        return QStringLiteral("1 = 1");
+    const QString exact = QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col);
+    // Every text that begins with prefix lies in [prefix, upper), upper being
+    // prefix with its last character raised by one; texts compare without
+    // regard to case, so a prefix ending in a letter gets no range.
+    const char16_t last = prefix.back().unicode();
+    if ((last >= u'A' && last <= u'Z') || (last >= u'a' && last <= u'z')) {
+        *params << prefix << prefix;
+        return exact;
+    }
+    QString upper = prefix;
+    upper.back() = QChar(char16_t(last + 1));
+    *params << prefix << upper << prefix << prefix;
+    return QStringLiteral("%1 >= ? And %1 < ? And ").arg(col) + exact;
+}
+
 QString KvSubtreeCondition(const QString& column, const QString& code, const QString& separator,
                            QVariantList* params)
 {
     KvRequireSafeCode(code, separator);
-    const QString col = DaoQuoteName(column);
-    const QString prefix = code + separator;
-    *params << code << prefix << prefix;
-    return QStringLiteral("(%1 = ? Or substr(%1, 1, length(?)) = ?)").arg(col);
+    *params << code;
+    const QString below = KvPrefixCondition(column, code + separator, params);
+    return QStringLiteral("(%1 = ? Or (%2))").arg(DaoQuoteName(column), below);
 }
 
 int KvRenameCodeReferences(CDaoDatabase* db, const QString& table, const QString& column, const QString& newCode,

@@ -16,9 +16,15 @@ bool KvIsSafeCode(const QString& code, const QString& separator);
 // Raises CDaoException ("代码“…”不合适！") unless KvIsSafeCode accepts code.
 void KvRequireSafeCode(const QString& code, const QString& separator);
 
+// The condition for the texts of column that begin with prefix (not empty):
+// "column >= ? And column < ? And substr(column, 1, length(?)) = ?". The
+// range lets the engine use an index on the column; the substr test is the
+// exact one. Appends its values to params.
+QString KvPrefixCondition(const QString& column, const QString& prefix, QVariantList* params);
+
 // The condition for code and every code below it on column:
-// "(column = ? Or substr(column, 1, length(?)) = ?)"; appends its values to
-// params. Raises CDaoException for a code that is not safe.
+// "(column = ? Or (<prefix condition for code + separator>))"; appends its
+// values to params. Raises CDaoException for a code that is not safe.
 QString KvSubtreeCondition(const QString& column, const QString& code, const QString& separator,
                            QVariantList* params);
 

@@ -192,16 +192,21 @@ QString CKvData::BuildWhere(const SchemaInfo& info, int whereMode, QVariantList*
                 if (code.isEmpty()) {
                     conds << level + QStringLiteral(" = 1");
                 } else {
-                    conds << QStringLiteral("substr(%1, 1, length(?)) = ? And %2 = ?").arg(name, level);
-                    *params << prefix << prefix << KvCodeDepth(code, info.separator) + 1;
+                    conds << KvPrefixCondition(info.names[col], prefix, params) + QStringLiteral(" And ") + level
+                                 + QStringLiteral(" = ?");
+                    *params << KvCodeDepth(code, info.separator) + 1;
                 }
+            } else if (code.isEmpty()) {
+                // Top-level codes: no separator at all.
+                conds << QStringLiteral("length(%1) > 0 And instr(%1, ?) = 0").arg(name);
+                *params << info.separator;
             } else {
                 // One segment more than the code: the prefix, something after
                 // it, and no further separator.
-                conds << QStringLiteral("length(%1) > length(?) And substr(%1, 1, length(?)) = ?"
-                                        " And instr(substr(%1, length(?) + 1), ?) = 0")
-                             .arg(name);
-                *params << prefix << prefix << prefix << prefix << info.separator;
+                conds << KvPrefixCondition(info.names[col], prefix, params)
+                             + QStringLiteral(" And length(%1) > length(?) And instr(substr(%1, length(?) + 1), ?) = 0")
+                                   .arg(name);
+                *params << prefix << prefix << info.separator;
             }
         } else {
             conds << name + QStringLiteral(" = ?");

@@ -79,6 +79,8 @@ public:
     // The parsed schema of this record's class.
     SchemaInfo GetSchemaInfo() const;
     // The code and name columns' values (empty when the class has none).
+    // They need the record's class: on a base copy (an element of
+    // CKvDataArray) read Text() at the class's column index instead.
     QString Code() const;
     void SetCode(const QString& code);
     QString Name() const;

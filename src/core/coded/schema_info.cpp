@@ -5,6 +5,8 @@
 SchemaInfo SchemaInfo::Parse(const QString& table, const QStringList& markedNames, int longs, int doubles,
                              int texts)
 {
+    if (markedNames.isEmpty() && longs + doubles + texts > 0)
+        throw CDaoException(QStringLiteral("记录类没有说明表结构！"));
     if (markedNames.size() != longs + doubles + texts)
         throw CDaoException(QStringLiteral("表“%1”的记录结构与字段数不符！").arg(table));
     SchemaInfo info;
