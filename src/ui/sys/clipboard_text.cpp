@@ -30,9 +30,17 @@ bool PasteTextFromClipboard(QString* out, unsigned format)
     out->clear();
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    const QString mime = ClipFormatMimeType(format);
-    if (!data || !data->hasFormat(mime))
+    if (!data)
         return false;
-    *out = format == kClipFormatText ? data->text() : QString::fromUtf8(data->data(mime));
+    if (format == kClipFormatText) {
+        if (!data->hasText())
+            return false;
+        *out = data->text();
+        return true;
+    }
+    const QString mime = ClipFormatMimeType(format);
+    if (!data->hasFormat(mime))
+        return false;
+    *out = QString::fromUtf8(data->data(mime));
     return true;
 }
