@@ -2,9 +2,9 @@
 
 #include "core/text/c_format.h"
 
-bool IsNumberText(const QString& text, int maxIntDigits, int maxDecimals)
+bool IsNumberText(QStringView text, int maxIntDigits, int maxDecimals)
 {
-    QStringView s(text);
+    QStringView s = text;
     if (s.lastIndexOf(u'-') > 0)
         return false;
     if (s.startsWith(u'-'))
