@@ -54,6 +54,11 @@ bool TooLarge(const char* begin, const char* end)
     return magnitude + exponent > 0;
 }
 
+inline bool IsNumberChar(char16_t u)
+{
+    return (u >= u'0' && u <= u'9') || u == u'.' || u == u'e' || u == u'E' || u == u'+' || u == u'-';
+}
+
 } // namespace
 
 QString PrintFixed(double value, int decimals)
@@ -118,25 +123,22 @@ double ScanDouble(QStringView text, bool* ok)
     if (i >= n || !(IsCDigit(text[i]) || text[i] == u'.'))
         return 0.0;
     // Latin-1 copy of the characters a decimal number is made of; from_chars
-    // then takes the longest number among them.
-    qsizetype end = i;
-    while (end < n) {
-        const char16_t u = text[end].unicode();
-        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'e' || u == u'E' || u == u'+'
-              || u == u'-'))
-            break;
-        ++end;
-    }
-    const qsizetype length = end - i;
+    // then takes the longest number among them. Long runs go to the heap.
     char small[64];
     std::string large;
     char* buf = small;
-    if (length > qsizetype(sizeof small)) {
-        large.resize(size_t(length));
-        buf = large.data();
+    qsizetype length = 0;
+    for (; i < n && IsNumberChar(text[i].unicode()); ++i) {
+        if (length == qsizetype(sizeof small)) {
+            large.assign(small, sizeof small);
+            for (; i < n && IsNumberChar(text[i].unicode()); ++i)
+                large.push_back(char(text[i].unicode()));
+            buf = large.data();
+            length = qsizetype(large.size());
+            break;
+        }
+        buf[length++] = char(text[i].unicode());
     }
-    for (qsizetype k = 0; k < length; ++k)
-        buf[k] = char(text[i + k].unicode());
 
     double v = 0.0;
     const auto r = std::from_chars(buf, buf + length, v, std::chars_format::general);
