@@ -1,0 +1,20 @@
+#pragma once
+
+// Numeric ids of the framework's commands. The bars' control ids equal the
+// commands that show and hide them.
+namespace KvCmd {
+constexpr int Calculator = 43002;
+constexpr int HideBar = 43020;
+constexpr int ToggleBarDocking = 43021;
+constexpr int FramePicture = 43022;
+constexpr int TemplateBox = 43101;
+constexpr int OutBox = 43102;
+constexpr int ToolBar = 43120;
+constexpr int StatusBar = 43121;
+constexpr int RenameModule = 43122;
+constexpr int FileNew = 57600;
+constexpr int FileOpen = 57601;
+constexpr int EditCopy = 57634;
+constexpr int EditPaste = 57637;
+constexpr int ContextHelp = 57669;
+} // namespace KvCmd
