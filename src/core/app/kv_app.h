@@ -82,6 +82,10 @@ public:
     void SetLogOn(bool on) { m_bLogOn = on; }
     CWindowPosStore& WindowPositions() { return m_windowPositions; }
 
+    // Writes the desktop's file types of year and log files under the user's
+    // data folder, naming the program; false when writing failed.
+    bool RegisterFileTypes(const QString& dataHome, const QString& programPath) const;
+
     // The product sets the identity; the framework leaves it empty.
     virtual void SetIdentity() {}
     // The product creates its module descriptors (before the main window).

@@ -1,3 +1,4 @@
+#include "core/app/file_types.h"
 #include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/app/user_settings.h"
@@ -48,4 +49,9 @@ void CKvApp::ExitInstance()
 {
     if (m_settingsDb && m_settingsDb->IsOpen())
         m_windowPositions.Save(m_settingsDb.get());
+}
+
+bool CKvApp::RegisterFileTypes(const QString& dataHome, const QString& programPath) const
+{
+    return KvFileTypes::Register(dataHome, programPath, m_sProductName, m_sDataExt, m_sFileTypeText);
 }

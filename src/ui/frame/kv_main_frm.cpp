@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
@@ -193,7 +194,11 @@ void CKvMainFrm::RestoreLayout()
     const std::optional<KvBarLayout> stored = KvTemplateBoxSettings::LoadLayout(m_app.GetSettingsDatabase());
     if (!stored || !m_templateBox)
         return;
-    m_templateBox->ApplyLayout(stored->FittedTo(width(), height()));
+    // A maximised window may not have its final size yet: use the screen's.
+    QSize client = size();
+    if (isMaximized() && screen())
+        client = client.expandedTo(screen()->availableGeometry().size());
+    m_templateBox->ApplyLayout(stored->FittedTo(client.width(), client.height()));
 }
 
 void CKvMainFrm::StoreLayout()

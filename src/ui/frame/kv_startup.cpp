@@ -1,6 +1,5 @@
 #include "ui/frame/kv_startup.h"
 
-#include "core/app/file_types.h"
 #include "core/app/kv_app.h"
 #include "core/app/template_box_settings.h"
 #include "ui/frame/kv_main_frm.h"
@@ -98,7 +97,7 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
                                  : options.dataHome;
     const QString program =
         options.programPath.isEmpty() ? QCoreApplication::applicationFilePath() : options.programPath;
-    KvFileTypes::Register(dataHome, program, app.m_sProductName, app.m_sDataExt, app.m_sFileTypeText);
+    app.RegisterFileTypes(dataHome, program);
 
     QString file;
     if (!ParseCommandLine(arguments, file))
