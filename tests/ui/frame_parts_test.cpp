@@ -110,8 +110,18 @@ TEST(CommandTable, RulesAndExceptionsStayInsideTheHandler)
     table.SetHandler(43002, [&] { ++runs; });
     EXPECT_TRUE(table.Execute(43002));
 
+    // Without a rule of its own a command follows the application's rule:
+    // SQL maintenance is for the administrator.
+    EXPECT_FALSE(table.IsEnabled(43130));
+    CKvApp app;
+    SetKvApp(&app);
+    app.GetEnv().SetFileAndOperator(QString(), QStringLiteral("101"));
+    table.Refresh();
+    EXPECT_TRUE(table.Action(43130)->isEnabled());
+
     // The engine's text in an error box.
     table.Action(43130)->trigger();
+    SetKvApp(nullptr);
     ASSERT_EQ(sink.Messages().size(), 1);
     EXPECT_EQ(sink.Last(), QStringLiteral("no such table: GdDir"));
     EXPECT_EQ(sink.Messages()[0].icon, MsgIcon::Error);

@@ -2,6 +2,7 @@
 
 #include "core/app/kv_data_type.h"
 #include "core/app/window_pos_store.h"
+#include "core/session/kv_env.h"
 
 #include <QList>
 #include <QString>
@@ -40,7 +41,9 @@ public:
     virtual void InsertInitialRows(CDaoDatabase* db, int year);
     // Framework tables copied from the old year, then every module's.
     virtual void CopyTablesToNewYear(CDaoDatabase* src, CDaoDatabase* dst);
-    // Framework rights, shared rights, then module rights; a code is listed once.
+    // The framework's own rights, then every module's shared rights (a code
+    // already listed is left out), then every module's rights with the
+    // module id in front (kept even when repeated).
     virtual void GetRightsList(QStringList& codes, QStringList& names);
     // False when a module table refers to the key (number when given, else text).
     virtual bool IsKeyUnreferenced(CDaoDatabase* db, const QString& keyTable, const QString& key,
@@ -90,7 +93,8 @@ public:
     virtual void SetIdentity() {}
     // The product creates its module descriptors (before the main window).
     virtual void CreateDataTypes() {}
-    // Shut-down after the main window closed: saves the window positions.
+    // Shut-down after the main window closed: saves the window positions
+    // and closes the year file.
     virtual void ExitInstance();
 
     // Identity, empty until the product sets it.
@@ -106,6 +110,19 @@ private:
     std::unique_ptr<CDaoDatabase> m_settingsDb;
     CWindowPosStore m_windowPositions;
     bool m_bLogOn = false;
+    // ---- end of start-up, identity, settings database, shut-down --------
+
+    // --- Data-file session and rights -------------------------------------
+public:
+    // The session of the open year file.
+    CKvEnv& GetEnv() { return m_env; }
+    const CKvEnv& GetEnv() const { return m_env; }
+    // True when the session's rights string holds the four-character code.
+    bool HasRight(const QString& code) const;
+
+private:
+    CKvEnv m_env;
+    // --- end of data-file session and rights ------------------------------
 };
 
 // The one application object; null until one is installed.

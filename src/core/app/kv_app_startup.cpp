@@ -49,6 +49,7 @@ void CKvApp::ExitInstance()
 {
     if (m_settingsDb && m_settingsDb->IsOpen())
         m_windowPositions.Save(m_settingsDb.get());
+    m_env.Close();
 }
 
 bool CKvApp::RegisterFileTypes(const QString& dataHome, const QString& programPath) const

@@ -1,9 +1,12 @@
 #pragma once
 
-// Numeric ids of the framework's commands. The bars' control ids equal the
-// commands that show and hide them.
+#include "core/session/command_ids.h"
+
+// Numeric ids of the main frame's commands (the system commands are in
+// CommandId). The bars' control ids equal the commands that show and hide
+// them.
 namespace KvCmd {
-constexpr int Calculator = 43002;
+constexpr int Calculator = CommandId::Calculator;
 constexpr int HideBar = 43020;
 constexpr int ToggleBarDocking = 43021;
 constexpr int FramePicture = 43022;

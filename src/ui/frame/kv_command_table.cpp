@@ -2,6 +2,7 @@
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_exception.h"
+#include "core/session/command_rules.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -30,7 +31,7 @@ QAction* CKvCommandTable::Add(int id, const QString& text, Handler handler, Rule
     Command& c = m_commands[id];
     c.action = action;
     c.handler = std::move(handler);
-    c.enable = std::move(enable);
+    c.enable = enable ? std::move(enable) : Rule([id] { return CommandRules::IsEnabledNow(id); });
     c.check = std::move(check);
     Update(c);
     return action;
@@ -42,7 +43,7 @@ void CKvCommandTable::SetHandler(int id, Handler handler, Rule enable, Rule chec
     if (it == m_commands.end())
         return;
     it->handler = std::move(handler);
-    it->enable = std::move(enable);
+    it->enable = enable ? std::move(enable) : Rule([id] { return CommandRules::IsEnabledNow(id); });
     it->check = std::move(check);
     it->action->setCheckable(bool(it->check));
     Update(*it);

@@ -27,7 +27,8 @@ public:
 
     // Adds a command. The text may carry its shortcut after a tab
     // ("新建(&N)\tCtrl+N"). Without a handler the command stays disabled;
-    // without an enable rule it is enabled while it has a handler; with a
+    // without an enable rule the application's rule for the id applies
+    // (rights, administrator, no document window; none: enabled); with a
     // check rule it is checkable.
     QAction* Add(int id, const QString& text, Handler handler = {}, Rule enable = {}, Rule check = {});
     // Installs or replaces the handler and rules of a command added before.

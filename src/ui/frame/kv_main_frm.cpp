@@ -3,6 +3,8 @@
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/app/template_box_settings.h"
+#include "core/session/command_rules.h"
+#include "ui/calculator_dlg.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
@@ -34,12 +36,19 @@ CKvMainFrm::CKvMainFrm(CKvApp& app, QWidget* parent)
 {
     setCentralWidget(m_mdiClient);
     SetKvMainWindow(this);
+    SetActiveChildFrameProbe([this] { return HasDocumentWindows(); });
+    m_sessionInfo = [this] {
+        CKvEnv& env = m_app.GetEnv();
+        return KvFrameSessionInfo{env.GetUnitName(), env.GetFilePath(), env.GetOperatorNo(), env.GetOperatorName()};
+    };
 }
 
 CKvMainFrm::~CKvMainFrm()
 {
-    if (KvMainWindow() == this)
+    if (KvMainWindow() == this) {
         SetKvMainWindow(nullptr);
+        SetActiveChildFrameProbe({});
+    }
 }
 
 bool CKvMainFrm::Create()
@@ -102,11 +111,14 @@ void CKvMainFrm::CreateCommands()
     const auto always = [] { return true; };
     c.Add(KvCmd::FileNew, QStringLiteral("新建(&N)\tCtrl+N"), [this] { OnFileNew(); }, always);
     c.Add(KvCmd::FileOpen, QStringLiteral("打开(&O)...\tCtrl+O"), [this] { OnFileOpen(); }, always);
-    // Copy and paste belong to the document views; the calculator comes
-    // with its dialog. They stay disabled until a handler is installed.
+    // Copy and paste belong to the document views: disabled until a view
+    // installs its handlers.
     c.Add(KvCmd::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));
     c.Add(KvCmd::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V"));
-    c.Add(KvCmd::Calculator, QStringLiteral("计算器\tF12"));
+    c.Add(KvCmd::Calculator, QStringLiteral("计算器\tF12"), [] {
+        CCalculatorDlg dlg(false, QString());
+        dlg.exec();
+    });
     c.Add(KvCmd::ContextHelp, QStringLiteral("这是什么(&W)?\tShift+F1"), [] { QWhatsThis::enterWhatsThisMode(); },
           always);
 
