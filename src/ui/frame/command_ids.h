@@ -7,8 +7,6 @@
 // them.
 namespace KvCmd {
 constexpr int Calculator = CommandId::Calculator;
-constexpr int HideBar = 43020;
-constexpr int ToggleBarDocking = 43021;
 constexpr int FramePicture = 43022;
 constexpr int TemplateBox = 43101;
 constexpr int OutBox = 43102;

@@ -60,7 +60,6 @@ bool CKvMainFrm::Create()
     m_templateBox = new CKvTemplateBox(m_app, this);
     if (!m_templateBox->Create(KvCmd::TemplateBox, QStringLiteral("文档模板目录"), 250, 200))
         return false;
-    addDockWidget(Qt::LeftDockWidgetArea, m_templateBox);
 
     m_outBox = new COutBox(this);
     if (!m_outBox->Create(KvCmd::OutBox, QStringLiteral("信息框"), 150, 100))
@@ -174,6 +173,12 @@ void CKvMainFrm::OnSubWindowActivated()
     if (count == 0 && m_documentCount > 0 && m_templateBox)
         m_templateBox->SelectModule(m_templateBox->CurrentIndex());
     m_documentCount = count;
+    m_commands->Refresh();
+    OnUpdateFrameTitle();
+}
+
+void CKvMainFrm::OnSessionChanged()
+{
     m_commands->Refresh();
     OnUpdateFrameTitle();
 }

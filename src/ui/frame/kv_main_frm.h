@@ -49,7 +49,11 @@ public:
 
     bool HasDocumentWindows() const;
 
-    // Where the title and the operator pane take the session's texts from.
+    // After a login or a change of the session's texts: refreshes the
+    // command rules, the title and the operator pane.
+    void OnSessionChanged();
+    // Where the title and the operator pane take the session's texts from
+    // (the application's session unless set).
     void SetSessionInfoSource(std::function<KvFrameSessionInfo()> source);
     // Title "product(version)：unit(path)" with the active document's title,
     // and the operator pane "操作：number,name".
