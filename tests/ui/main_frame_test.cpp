@@ -139,6 +139,19 @@ TEST_F(FrameTest, LayoutStoredAtCloseAndRestored)
     }
 }
 
+TEST_F(FrameTest, DockedLeftWritesItsWidthAndTopBottomHeight)
+{
+    CKvMainFrm& f = Frame();
+    CKvTemplateBox* box = f.TemplateBox();
+    f.resizeDocks({box}, {260}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(box->width(), 260);
+    EXPECT_TRUE(f.close());
+    // The box was made 250 x 200: its top/bottom height is still 200.
+    EXPECT_EQ(CSysCsTab(app->GetSettingsDatabase()).GetValue(1201, -1), QStringLiteral("260 200 59420"));
+    EXPECT_EQ(CSysCsTab(app->GetSettingsDatabase()).GetValue(1201, -2), QStringLiteral("0"));
+}
+
 TEST_F(FrameTest, FailingModuleWindowFailsTheFrame)
 {
     modules[1]->SetWindowFactory([](CKvDataType&, QWidget*) -> QWidget* { return nullptr; });

@@ -19,7 +19,7 @@ bool CKvBar::Create(QMainWindow* frame, int id, const QString& title, int cx, in
     m_nId = id;
     setObjectName(QStringLiteral("KvBar%1").arg(id));
     setWindowTitle(title);
-    m_szHorz = m_szVert = m_szFloat = QSize(cx, cy);
+    m_szCreated = m_szHorz = m_szVert = m_szFloat = QSize(cx, cy);
     frame->addDockWidget(Qt::LeftDockWidgetArea, this);
     return true;
 }

@@ -22,6 +22,8 @@ public:
     // the bar into the frame (docked left until placed otherwise).
     bool Create(QMainWindow* frame, int id, const QString& title, int cx, int cy);
     int Id() const { return m_nId; }
+    // The size given to Create.
+    QSize CreatedSize() const { return m_szCreated; }
 
     // True unless docked on one of the four sides.
     bool IsFloatingBar() const;
@@ -49,6 +51,7 @@ private:
 
     QMainWindow* m_frame = nullptr;
     int m_nId = 0;
+    QSize m_szCreated{200, 200};
     QSize m_szHorz{200, 200};
     QSize m_szVert{200, 200};
     QSize m_szFloat{200, 200};

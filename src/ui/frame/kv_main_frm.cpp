@@ -208,9 +208,15 @@ void CKvMainFrm::OnUpdateFrameTitle()
 
 void CKvMainFrm::RestoreLayout()
 {
-    const std::optional<KvBarLayout> stored = KvTemplateBoxSettings::LoadLayout(m_app.GetSettingsDatabase());
-    if (!stored || !m_templateBox)
+    if (!m_templateBox)
         return;
+    const std::optional<KvBarLayout> stored = KvTemplateBoxSettings::LoadLayout(m_app.GetSettingsDatabase());
+    if (!stored) {
+        // The size the box was made with, docked where it is.
+        const QSize made = m_templateBox->CreatedSize();
+        m_templateBox->ApplyLayout({made.width(), made.height(), m_templateBox->DockSide()});
+        return;
+    }
     // A maximised window may not have its final size yet: use the screen's.
     QSize client = size();
     if (isMaximized() && screen())

@@ -61,8 +61,8 @@ public:
     static QString FrameTitleText(const QString& product, const QString& version, const QString& unit,
                                   const QString& path);
 
-    // Puts the template box where the settings database says (nothing when
-    // it holds no layout).
+    // Puts the template box where the settings database says; without a
+    // stored layout it keeps its place at the size it was made with.
     void RestoreLayout();
     // What closing stores: the template box's layout and tab, the modules'
     // list styles.
