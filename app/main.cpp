@@ -6,6 +6,9 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <exception>
+
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
@@ -21,7 +24,11 @@ int main(int argc, char** argv)
     if (std::unique_ptr<CKvMainFrm> frame = KvInitInstance(app, QApplication::arguments())) {
         code = QApplication::exec();
         frame.reset();
-        app.ExitInstance();
+        try {
+            app.ExitInstance();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kvon: %s\n", e.what());
+        }
     }
     SetKvApp(nullptr);
     SetKvMessageSink(nullptr);

@@ -43,6 +43,16 @@ TEST(SettingsFile, StoredZeroTurnsTheLogOffAndPositionsAreLoadedAndSaved)
     EXPECT_EQ(r, (KvWinRect{1, 2, 3, 4}));
 }
 
+TEST(SettingsFile, EmptyFileGetsItsTable)
+{
+    TempDir dir;
+    const QString path = dir.write(QStringLiteral("Kvon.PST"), QByteArray());
+    CKvApp app;
+    ASSERT_TRUE(app.OpenSettingsFile(path));
+    EXPECT_TRUE(app.IsLogOn());
+    EXPECT_TRUE(DaoTableExists(app.GetSettingsDatabase(), QStringLiteral("SysCsTab")));
+}
+
 TEST(SettingsFile, UnopenableFileIsLeftUntouched)
 {
     TempDir dir;

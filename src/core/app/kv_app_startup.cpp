@@ -39,9 +39,16 @@ bool CKvApp::OpenSettingsFile(const QString& path)
             return false;
         }
     }
+    try {
+        // An empty file opens as an empty database: it gets its table.
+        if (!db->TableExists(CSysCsTab::TableDef().name))
+            db->CreateTable(CSysCsTab::TableDef());
+        m_windowPositions.Load(db.get());
+        m_bLogOn = CSysCsTab(db.get()).GetValue(SysCsGroup::LogSwitchOrBookPattern, 0) != QLatin1String("0");
+    } catch (const CDaoException&) {
+        return false;
+    }
     m_settingsDb = std::move(db);
-    m_windowPositions.Load(m_settingsDb.get());
-    m_bLogOn = CSysCsTab(m_settingsDb.get()).GetValue(SysCsGroup::LogSwitchOrBookPattern, 0) != QLatin1String("0");
     return true;
 }
 
