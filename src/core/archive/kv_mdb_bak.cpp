@@ -29,14 +29,6 @@ int TrimmedLength(const char* p, int n)
     return n;
 }
 
-bool IsAscii(const char* p, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 } // namespace
 
 CKvMDBBak::CKvMDBBak() = default;
@@ -208,7 +200,7 @@ bool CKvMDBBak::WriteTable(const QString& table, CTableDumpWriter& ar)
         for (int i = 0; i < nT; ++i, ++col) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(h, col));
             const int n = p ? TrimmedLength(p, sqlite3_column_bytes(h, col)) : 0;
-            if (IsAscii(p, n))
+            if (TableDumpArchive::IsAscii(QByteArrayView(p, n)))
                 ar.WriteTextBytes(p, n);
             else
                 ar.WriteText(QString::fromUtf8(p, n));

@@ -30,14 +30,6 @@ void RemoveJournals(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-bool IsAscii(QByteArrayView v)
-{
-    for (char c : v)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 // Whether a column of that type may take the values of an archive group.
 bool FitsGroup(DaoFieldType type, int group)
 {
@@ -250,7 +242,7 @@ bool CKvMDBBak::RestoreTable(CTableDumpReader& ar, CDaoDatabase* target)
         }
         for (qint32 i = 0; i < nT; ++i) {
             const QByteArrayView v = ar.ReadTextView();
-            if (IsAscii(v)) {
+            if (TableDumpArchive::IsAscii(v)) {
                 sqlite3_bind_text(h, pos++, v.data(), int(v.size()), SQLITE_STATIC);
             } else {
                 const QByteArray text = ar.DecodeText(v).toUtf8();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <QtGlobal>
@@ -32,5 +33,14 @@ constexpr quint16 WideTextMark = 0xFFFE;
 // The smallest number of bytes a table record takes: an empty text and five
 // longs.
 constexpr qint64 MinTableRecordBytes = 1 + 5 * 4;
+
+// Bytes below 0x80 only: the same text in GBK, Latin-1 and UTF-8.
+inline bool IsAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
 
 } // namespace TableDumpArchive

@@ -6,18 +6,6 @@
 
 #include <cstring>
 
-namespace {
-
-bool IsAscii(const char* p, qint64 n)
-{
-    for (qint64 i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    return true;
-}
-
-} // namespace
-
 CTableDumpReader::CTableDumpReader(const char* data, qint64 size)
     : m_data(data)
     , m_size(size)
@@ -95,7 +83,7 @@ QString CTableDumpReader::ReadText()
 
 QString CTableDumpReader::DecodeText(QByteArrayView v)
 {
-    if (IsAscii(v.data(), v.size()))
+    if (TableDumpArchive::IsAscii(v))
         return QString::fromLatin1(v.data(), v.size());
     return m_decoder.decode(DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size())));
 }
