@@ -44,9 +44,10 @@ public:
     // Writes the archive of the database to the path; a file already there
     // is replaced only when the whole archive was written.
     bool SaveArchive(const QString& path);
-    // Reads the file in one of the load modes. Modes 1 and 2 accept only the
-    // software number and year this object holds. After a rebuild the
-    // database object is open on the new file.
+    // Reads the file in one of the load modes. Modes 1 and 2 accept only
+    // this program's software number and the year this object holds (the
+    // session's year from construction). After a rebuild the database
+    // object is open on the new file.
     bool LoadArchive(const QString& path, int mode);
 
     // The tables an archive holds, in archive order: every plain table in the

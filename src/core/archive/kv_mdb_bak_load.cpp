@@ -112,12 +112,15 @@ bool CKvMDBBak::ReadArchive(int mode, CTableDumpReader& ar)
     const qint32 year = ar.ReadLong();
     if (mode != RestoreUnchecked && year != m_nYear)
         return false;
+    const QString unitName = ar.ReadText();
+    const QString operatorText = ar.ReadText();
+    const QString timeText = ar.ReadText();
     m_sFileName = fileName;
     m_nSoftNo = softNo;
     m_nYear = year;
-    m_sUnitName = ar.ReadText();
-    m_sOperator = ar.ReadText();
-    m_sTime = ar.ReadText();
+    m_sUnitName = unitName;
+    m_sOperator = operatorText;
+    m_sTime = timeText;
     if (mode == HeaderOnly)
         return true;
 
