@@ -3,8 +3,6 @@
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
 #include "core/log/kv_log.h"
-#include "core/log/log_switch.h"
-#include "core/param/sys_cs_tab.h"
 #include "core/text/gbk.h"
 #include "temp_dir.h"
 
@@ -36,6 +34,7 @@ protected:
     {
         app.AddDataType(std::make_unique<InventoryModule>());
         app.SetLogSessionSource([this] { return info; });
+        app.SetLogOn(true);
         SetKvApp(&app);
         Login(2005, QStringLiteral("101"), QStringLiteral("管理员"));
     }
@@ -76,7 +75,7 @@ const QString kClerk = QStringLiteral("×××(102)");
 
 TEST_F(LogTest, SwitchOffOpensCreatesAndWritesNothing)
 {
-    app.SetLogSwitch(false);
+    app.SetLogOn(false);
     EXPECT_TRUE(CKvLog::BeginWork(QString()));
     EXPECT_FALSE(CKvLog::OpenLogDatabase());
     CKvLog(5, QStringLiteral("建立年数据文件：2006"));
@@ -88,20 +87,6 @@ TEST_F(LogTest, SwitchOffOpensCreatesAndWritesNothing)
     CKvLog::CreateLogTables(&other);
     CKvLog::InsertLine(1, kAdmin, CKvLog::GetTimeStamp(), 0, QStringLiteral("x"), &other);
     EXPECT_EQ(Count(&other, QStringLiteral("KvLog")), 0);
-}
-
-TEST_F(LogTest, SwitchIsOnUnlessTheSettingHoldsZero)
-{
-    CDaoDatabase settings;
-    settings.Create(dir.file(QStringLiteral("Kvon.PST")));
-    settings.CreateTable(CSysCsTab::TableDef());
-    EXPECT_TRUE(ReadLogSwitch(&settings));
-    CSysCsTab row;
-    row.SetValues(0, 0, QStringLiteral("日志开关"), QStringLiteral("0"));
-    CSysCsTab(&settings).InsertRow(row);
-    EXPECT_FALSE(ReadLogSwitch(&settings));
-    CSysCsTab(&settings).SetValue(0, 0, QStringLiteral("1"));
-    EXPECT_TRUE(ReadLogSwitch(&settings));
 }
 
 TEST_F(LogTest, LoginsOfOneRunShareOneTask)
@@ -353,6 +338,7 @@ TEST(LogReadTest, ViewerQueriesBindTheirConditions)
 TEST(LogSessionTest, TheLogFollowsTheOpenYearFile)
 {
     CKvApp app;
+    app.SetLogOn(true);
     SetKvApp(&app);
     TempDir dir;
     const QString path = dir.file(QStringLiteral("2005.chd"));
@@ -370,7 +356,13 @@ TEST(LogSessionTest, TheLogFollowsTheOpenYearFile)
     EXPECT_EQ(QFileInfo(CKvLog::GetLogFilePath()).fileName(), QStringLiteral("2005_chd.rdq"));
     ASSERT_TRUE(CKvLog::BeginWork(QString()));
     EXPECT_EQ(DaoSelectString(app.GetLogDatabase(), QStringLiteral("SELECT sOp FROM KvLogOp")), kAdmin);
-    CKvLog::EndWork();
-    app.GetEnv().Close();
+    // Exit ends the work before the year file closes.
+    app.ExitInstance();
+    EXPECT_FALSE(app.GetLogDatabase()->IsOpen());
+    EXPECT_FALSE(app.GetEnv().GetDatabase()->IsOpen());
+    CDaoDatabase log;
+    log.Open(dir.file(QStringLiteral("2005_chd.rdq")));
+    EXPECT_EQ(DaoSelectString(&log, QStringLiteral("SELECT sNote FROM KvLog WHERE nTaskID = 1")),
+              QStringLiteral("操作员：管理员(101) 结束工作"));
     SetKvApp(nullptr);
 }

@@ -127,11 +127,9 @@ private:
     CKvEnv m_env;
     // --- end of data-file session and rights ------------------------------
 
-    // ---- Operation log: the switch, the current work session and its database ----
+    // ---- Operation log: the current work session and its database ----
+    // (the log switch is IsLogOn above)
 public:
-    // The log switch as the settings database holds it (ReadLogSwitch).
-    void SetLogSwitch(bool on) { m_bLogSwitch = on; }
-    bool IsLogSwitchOn() const { return m_bLogSwitch; }
     // The open year file and the logged-in operator as the log sees them:
     // the data-file session's, unless another source is set (tests).
     void SetLogSessionSource(std::function<KvLogSessionInfo()> source) { m_logSource = std::move(source); }
@@ -142,7 +140,6 @@ public:
     CDaoDatabase* GetLogDatabase() { return m_logDb.get(); }
 
 private:
-    bool m_bLogSwitch = true;
     std::function<KvLogSessionInfo()> m_logSource;
     std::unique_ptr<CKvLog> m_logTask;
     std::unique_ptr<CDaoDatabase> m_logDb;

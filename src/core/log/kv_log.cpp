@@ -143,7 +143,7 @@ void CKvLog::InsertLine(long task, const QString& op, const QString& time, int c
                         CDaoDatabase* log)
 {
     CKvApp* app = KvApp();
-    if (!app || !app->IsLogSwitchOn())
+    if (!app || !app->IsLogOn())
         return;
     QString text = note.isEmpty() ? GetOperationName(category) : note;
     if (Gbk::Width(text) > kNoteBytes)
@@ -155,7 +155,7 @@ void CKvLog::InsertLine(long task, const QString& op, const QString& time, int c
 bool CKvLog::OpenLogDatabase()
 {
     CKvApp* app = KvApp();
-    if (!app || !app->IsLogSwitchOn())
+    if (!app || !app->IsLogOn())
         return false;
     const QString path = GetLogFilePath();
     if (path.isEmpty())
@@ -205,13 +205,14 @@ QString CKvLog::GetLogFilePath()
     if (info.yearFilePath.isEmpty())
         return QString();
     return QFileInfo(info.yearFilePath).absolutePath() + QLatin1Char('/')
-           + QStringLiteral("%1_%2.rdq").arg(info.year).arg(KvIdentity::DataExt);
+           + QStringLiteral("%1_%2.rdq").arg(info.year).arg(app->m_sDataExt.isEmpty() ? KvIdentity::DataExt
+                                                                                        : app->m_sDataExt);
 }
 
 bool CKvLog::BeginWork(const QString& previousOperator)
 {
     CKvApp* app = KvApp();
-    if (!app || !app->IsLogSwitchOn())
+    if (!app || !app->IsLogOn())
         return true;
     const QString current = app->GetLogSessionInfo().OperatorLogName();
     CDaoDatabase* db = app->GetLogDatabase();
