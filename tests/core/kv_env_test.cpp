@@ -200,11 +200,14 @@ TEST(KvEnv, OpenReadsTheUnitTextsAndPeriod)
     EXPECT_EQ(env.GetMonth(true), 7);
     EXPECT_EQ(env.GetUnitName(), QStringLiteral("新单位"));
 
-    // Close keeps the cached values; reloading on a closed session keeps them too.
+    // Close ends the open state but keeps the cached values; reloading on a
+    // closed session keeps them too.
     env.Close();
     EXPECT_FALSE(env.GetDatabase()->IsOpen());
-    EXPECT_TRUE(env.IsOpen());
+    EXPECT_FALSE(env.IsOpen());
     EXPECT_EQ(env.GetMonth(true), 7);
+    EXPECT_EQ(env.GetOperatorNo(), QStringLiteral("102"));
+    EXPECT_FALSE(env.GetFilePath().isEmpty());
 }
 
 TEST(KvEnv, DefaultOperatorSelection)
