@@ -72,7 +72,11 @@ bool CKvApp::OpenDataFile(const QString& file)
     m_env.Close();
 
     // 5. The login form of the remembered mode.
+    // A form hands back only what it chooses; the rest stays as it was.
     KvLoginChoice choice;
+    choice.rootFolder = request.rootFolder;
+    choice.loginMode = loginMode;
+    choice.listStyle = request.listStyle;
     bool chosen = false;
     if (m_loginUi) {
         chosen = loginMode != 0 ? m_loginUi->RunFileDialogForm(request, choice)

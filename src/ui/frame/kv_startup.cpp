@@ -4,6 +4,9 @@
 #include "core/app/template_box_settings.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
+#include "ui/login/login_commands.h"
+#include "core/app/message_sink.h"
+#include "core/db/dao_exception.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,8 +106,20 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     if (!ParseCommandLine(arguments, file))
         return nullptr;
 
+    KvInstallLogin(app, *frame);
+    if (options.loginUi)
+        app.SetLoginUi(options.loginUi);
+
     frame->showMaximized();
     frame->RestoreLayout();
+    try {
+        if (!app.OpenDataFile(file))
+            return nullptr;
+    } catch (const CDaoException& e) {
+        KvMessageBox(e.message(), MsgIcon::Error);
+        return nullptr;
+    }
+    frame->OnSessionChanged();
 
     CKvTemplateBox* box = frame->TemplateBox();
     const int tab = KvTemplateBoxSettings::RestoredTabIndex(app.GetSettingsDatabase(), box->TabCount());
