@@ -48,11 +48,13 @@ bool CKvApp::OpenDataFile(const QString& file)
     } else if (file.isEmpty()) {
         QString remembered, op, root;
         int mode = 0, style = 0;
-        if (CKvEnv::LoadLoginSettings(remembered, op, internalName, version, root, mode, style)
-            && m_env.Open(remembered, op, false, ext)) {
+        const bool loaded = CKvEnv::LoadLoginSettings(remembered, op, internalName, version, root, mode, style);
+        // The remembered root folder stays even when its file is gone.
+        if (loaded && !root.isEmpty())
+            request.rootFolder = root;
+        if (loaded && m_env.Open(remembered, op, false, ext)) {
             request.file = remembered;
             request.operatorNo = op;
-            request.rootFolder = root;
             loginMode = mode;
             request.listStyle = style;
         } else {
