@@ -363,3 +363,14 @@ TEST(KvEnv, LegacyPasswordIsReplacedByItsDigestAtLogin)
     EXPECT_TRUE(admin.CheckPassword(QString()));
     EXPECT_FALSE(admin.CheckPassword(QStringLiteral("x")));
 }
+
+TEST(KvEnv, RelativeSettingsPathsAreTakenFromTheDataFolder)
+{
+    TempDir dir;
+    YearFileBuilder::Build(dir.file(QStringLiteral("2005.chd")), 2005, kStaff);
+    CKvEnv env;
+    EXPECT_EQ(env.ResolveDataPath(QStringLiteral("./a.CWD")), QStringLiteral("./a.CWD"));
+    ASSERT_TRUE(env.Open(dir.file(QStringLiteral("2005.chd")), QStringLiteral("102"), false, QStringLiteral("chd")));
+    EXPECT_EQ(env.ResolveDataPath(QStringLiteral("./2005.CWD")), dir.file(QStringLiteral("2005.CWD")));
+    EXPECT_EQ(env.ResolveDataPath(QStringLiteral("/x/2005.CWD")), QStringLiteral("/x/2005.CWD"));
+}

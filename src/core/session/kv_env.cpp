@@ -374,3 +374,10 @@ QString CKvEnv::GetAdjacentYearFile(bool previous) const
     const QString path = m_sDataFolder + QLatin1Char('/') + QString::number(year) + QLatin1Char('.') + m_sExt;
     return QFileInfo(path).isFile() ? path : QString();
 }
+
+QString CKvEnv::ResolveDataPath(const QString& path) const
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || m_sDataFolder.isEmpty())
+        return path;
+    return QDir::cleanPath(QDir(m_sDataFolder).filePath(path));
+}

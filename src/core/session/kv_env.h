@@ -98,6 +98,10 @@ public:
     void SetOperatorName(const QString& name) { m_sOperatorName = name; }
     void SetPassword(const QString& verifier) { m_sPassword = verifier; }
 
+    // A path kept in the year file's settings: a relative one is taken
+    // relative to the data folder (the account set's folder).
+    QString ResolveDataPath(const QString& path) const;
+
     // The previous or next year's file in the data folder when it exists.
     QString GetAdjacentYearFile(bool previous) const;
 
