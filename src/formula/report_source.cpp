@@ -1,0 +1,100 @@
+#include "formula/report_source.h"
+
+#include "formula/calc_number.h"
+#include "formula/fetch_paths.h"
+#include "formula/report_data.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <cmath>
+
+CReportSource::CReportSource()
+{
+    const QDate today = QDate::currentDate();
+    m_nYear = today.year();
+    m_nMonth = today.month();
+    m_nDay = today.day();
+}
+
+void CReportSource::Reset()
+{
+    m_bLoaded = false;
+    m_strRef.clear();
+    m_nCol = m_nRow = 0;
+    m_nRows = m_nCols = 0;
+}
+
+bool CReportSource::Load(const QString& reference)
+{
+    const QString ext = FetchPaths::Extension(reference);
+    std::unique_ptr<IReportData> data;
+    if (ext == QLatin1String("JVQ") || ext == QLatin1String("BSJ")) {
+        if (!QFileInfo::exists(reference))
+            return false;
+        data = CreateReportData();
+        if (!data || !data->ReadFile(reference))
+            return false;
+    } else if (ext.isEmpty()) {
+        data = CreateReportData();
+        if (!data || !data->LoadByReference(reference))
+            return false;
+    } else {
+        return false;
+    }
+    SetData(reference, data->RowCount(), data->ColumnCount(), data->CellTexts());
+    return true;
+}
+
+void CReportSource::SetData(const QString& reference, int rows, int columns, const QStringList& cells)
+{
+    m_bLoaded = true;
+    m_strRef = reference;
+    m_nCol = m_nRow = 0;
+    m_nRows = rows;
+    m_nCols = columns;
+    m_cells = cells;
+}
+
+QString CReportSource::CellText(int column, int row) const
+{
+    if (column < 0 || row < 0 || column >= m_nCols || row >= m_nRows)
+        return QString();
+    const qsizetype i = qsizetype(row) * m_nCols + column;
+    return i < m_cells.size() ? m_cells.at(i) : QString();
+}
+
+void CReportSource::CleanCellText(QString& text) const
+{
+    if (FetchPaths::Extension(m_strRef) != QLatin1String("JVQ"))
+        return;
+    const qsizetype cut = text.indexOf(QChar(1));
+    if (cut >= 0)
+        text.truncate(cut);
+    text = FetchPaths::StripFormatCodes(text);
+}
+
+void CReportSource::Accumulate(const CReportSource& other, const QList<QPair<int, int>>& formats, int scale,
+                               int decimals)
+{
+    if (!other.m_bLoaded)
+        return;
+    const int rows = qMin(m_nRows, other.m_nRows);
+    const int cols = qMin(m_nCols, other.m_nCols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const qsizetype mine = qsizetype(r) * m_nCols + c;
+            const qsizetype theirs = qsizetype(r) * other.m_nCols + c;
+            if (mine < formats.size() && formats.at(mine).first < 0)
+                continue;
+            if (theirs >= other.m_cells.size() || mine >= m_cells.size())
+                continue;
+            const QString& add = other.m_cells.at(theirs);
+            const QString& own = m_cells.at(mine);
+            if (!CalcNumber::IsNumberText(add) || !CalcNumber::IsNumberText(own))
+                continue;
+            const double sum = CalcNumber::ReadDouble(own) + CalcNumber::ReadDouble(add) * std::pow(10.0, -scale);
+            m_cells[mine] = CalcNumber::Format(sum, 0, decimals);
+        }
+    }
+}
