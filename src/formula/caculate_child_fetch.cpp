@@ -28,7 +28,8 @@ int DaysInMonth(int year, int month)
 
 // Lets a formula's statement read and nothing else: no writes, no schema
 // changes, no ATTACH or DETACH, no PRAGMA, no transactions, no extensions.
-int ReadOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*)
+// The flag behind the user pointer records that something was refused.
+int ReadOnlyAuthorizer(void* refused, int action, const char* arg1, const char* arg2, const char*, const char*)
 {
     switch (action) {
     case SQLITE_SELECT:
@@ -37,21 +38,24 @@ int ReadOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, co
         return SQLITE_OK;
     case SQLITE_FUNCTION: {
         const char* fn = arg2 ? arg2 : arg1;
-        if (fn && sqlite3_stricmp(fn, "load_extension") == 0)
-            return SQLITE_DENY;
-        return SQLITE_OK;
+        if (!fn || sqlite3_stricmp(fn, "load_extension") != 0)
+            return SQLITE_OK;
+        break;
     }
     default:
-        return SQLITE_DENY;
+        break;
     }
+    *static_cast<bool*>(refused) = true;
+    return SQLITE_DENY;
 }
 
-// Removes the authorizer again however the query ends.
+// Installs the authorizer for one query and removes it however the query ends.
 struct AuthorizerGuard
 {
-    explicit AuthorizerGuard(sqlite3* db) : m_db(db) { sqlite3_set_authorizer(m_db, ReadOnlyAuthorizer, nullptr); }
+    explicit AuthorizerGuard(sqlite3* db) : m_db(db) { sqlite3_set_authorizer(m_db, ReadOnlyAuthorizer, &refused); }
     ~AuthorizerGuard() { sqlite3_set_authorizer(m_db, nullptr, nullptr); }
     sqlite3* m_db;
+    bool refused = false;
 };
 
 enum class QueryResult { Ok, Refused, Failed };
@@ -69,7 +73,7 @@ QueryResult RunReadOnlyQuery(CDaoDatabase* db, const QString& sql, QVariant* val
         stmt = std::make_unique<CDaoStatement>(db->Handle(), sql);
     } catch (const CDaoException& e) {
         // Our own refusals (a second statement, an empty text) carry code 0.
-        return (e.code() == 0 || (e.code() & 0xff) == SQLITE_AUTH) ? QueryResult::Refused : QueryResult::Failed;
+        return (e.code() == 0 || guard.refused) ? QueryResult::Refused : QueryResult::Failed;
     }
     if (!stmt->IsReadOnly() || sqlite3_column_count(stmt->Handle()) < 1)
         return QueryResult::Refused;
@@ -87,7 +91,7 @@ QueryResult RunReadOnlyQuery(CDaoDatabase* db, const QString& sql, QVariant* val
             }
         }
     } catch (const CDaoException&) {
-        return QueryResult::Failed;
+        return guard.refused ? QueryResult::Refused : QueryResult::Failed;
     }
     return QueryResult::Ok;
 }
