@@ -29,13 +29,13 @@ bool AllDigits(const QString& s)
 void SplitReference(const QString& ref, QString* file, QStringList* numbers)
 {
     QString r = ref;
-    r.replace(u'/', u'\\');
-    QStringList parts = r.split(u'\\');
+    r.replace(u'\\', u'/');
+    QStringList parts = r.split(u'/');
     numbers->clear();
     while (!parts.isEmpty() && AllDigits(parts.last())) {
         numbers->prepend(parts.takeLast());
     }
-    *file = parts.join(u'\\');
+    *file = parts.join(u'/');
 }
 
 } // namespace
@@ -105,7 +105,7 @@ void ResolveReportPath(QString& path, const QString& base)
         return;
     // The reference replaces as many trailing numbers of the base as it has.
     QStringList kept = baseNumbers.mid(0, qMax<qsizetype>(0, baseNumbers.size() - pathNumbers.size()));
-    path = (QStringList{baseFile} + kept + pathNumbers).join(u'\\');
+    path = (QStringList{baseFile} + kept + pathNumbers).join(u'/');
 }
 
 QString StripFormatCodes(const QString& text)
