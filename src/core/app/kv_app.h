@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/kv_data_type.h"
+#include "core/session/kv_env.h"
 
 #include <QList>
 #include <QString>
@@ -39,7 +40,9 @@ public:
     virtual void InsertInitialRows(CDaoDatabase* db, int year);
     // Framework tables copied from the old year, then every module's.
     virtual void CopyTablesToNewYear(CDaoDatabase* src, CDaoDatabase* dst);
-    // Framework rights, shared rights, then module rights; a code is listed once.
+    // The framework's own rights, then every module's shared rights (a code
+    // already listed is left out), then every module's rights with the
+    // module id in front (kept even when repeated).
     virtual void GetRightsList(QStringList& codes, QStringList& names);
     // False when a module table refers to the key (number when given, else text).
     virtual bool IsKeyUnreferenced(CDaoDatabase* db, const QString& keyTable, const QString& key,
@@ -63,6 +66,18 @@ public:
 private:
     std::vector<std::unique_ptr<CKvDataType>> m_types;
     int m_currentTab = -1;
+
+    // --- Data-file session and rights -------------------------------------
+public:
+    // The session of the open year file.
+    CKvEnv& GetEnv() { return m_env; }
+    const CKvEnv& GetEnv() const { return m_env; }
+    // True when the session's rights string holds the four-character code.
+    bool HasRight(const QString& code) const;
+
+private:
+    CKvEnv m_env;
+    // --- end of data-file session and rights ------------------------------
 };
 
 // The one application object; null until one is installed.

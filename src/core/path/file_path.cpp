@@ -1,0 +1,17 @@
+#include "core/path/file_path.h"
+
+qsizetype LastPathSeparator(const QString& path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (IsPathSeparator(path[i]))
+            return i;
+    return -1;
+}
+
+QString GetFileExtension(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || dot < LastPathSeparator(path))
+        return QString();
+    return path.mid(dot + 1).toUpper();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Paths use "/"; a "\" is accepted as a separator as well, because report
+// references and names kept in old data may hold it.
+inline bool IsPathSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+// Index of the last separator, -1 when there is none.
+qsizetype LastPathSeparator(const QString& path);
+
+// The text after the last "." in upper case, for comparing extensions;
+// empty when there is no "." or it lies before the last separator.
+// d:/x/y.jvq gives "JVQ".
+QString GetFileExtension(const QString& path);

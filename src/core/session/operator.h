@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class CDaoDatabase;
+class COperatorArray;
+
+// One operator of a year file (table OPR): number, name and the stored
+// password verifier, each right-trimmed. The password member is never shown.
+//
+// The verifier is empty when the operator has no password. Otherwise it is
+// either the digest form (a self-describing salted digest text starting with
+// "$") or, in files written by earlier versions, the password as typed.
+class COperator
+{
+public:
+    // Width of OPR.PSD that holds the digest form.
+    static constexpr int PasswordWidth = 200;
+
+    QString m_sNumber;
+    QString m_sName;
+    QString m_sPassword;
+
+    // Reads name and verifier of the operator with that number (compared with
+    // the stored number right-trimmed). The record's number is set either way;
+    // name and verifier change only when a row exists. True when it exists.
+    static bool LoadByNumber(const QString& number, COperator* op, CDaoDatabase* db);
+    // Appends every operator in ascending text order of the number; "101"
+    // only when withBuiltIn. Returns the list's count afterwards.
+    static int LoadList(COperatorArray* list, CDaoDatabase* db, bool withBuiltIn);
+    // Number of PWR rows granting the code to the operator (> 0: granted).
+    static long QueryRight(const QString& number, const QString& code, CDaoDatabase* db);
+
+    // The text to store for a new password: empty (store NULL) for an empty
+    // password, else the digest form with a fresh random salt.
+    static QString MakePasswordText(const QString& typed);
+    // True when the typed password matches the stored verifier.
+    static bool CheckPassword(const QString& typed, const QString& stored);
+    // True for a stored verifier that is a password kept as typed.
+    static bool IsLegacyPassword(const QString& stored);
+    // Widens OPR.PSD to PasswordWidth when a file holds it narrower, keeping
+    // the rows. Returns false when the table or column is missing.
+    static bool EnsurePasswordColumn(CDaoDatabase* db);
+    // Writes a verifier made by MakePasswordText (NULL for empty) into the
+    // operator's row, widening the column first. Returns the rows changed.
+    static int StorePassword(const QString& number, const QString& verifier, CDaoDatabase* db);
+};

@@ -1,0 +1,80 @@
+#include "core/text/text_helpers.h"
+
+#include "core/text/c_format.h"
+
+QString TextBeforeLast(const QString& text, QChar ch)
+{
+    const qsizetype i = text.lastIndexOf(ch);
+    return i < 0 ? QString() : text.left(i);
+}
+
+QString ReplaceAll(const QString& text, const QString& find, const QString& replace)
+{
+    if (find.isEmpty())
+        return text;
+    QString out = text;
+    out.replace(find, replace);
+    return out;
+}
+
+bool TrimText(QString& text, int mode)
+{
+    switch (mode) {
+    case 1: {
+        qsizetype i = 0;
+        while (i < text.size() && IsCSpace(text[i]))
+            ++i;
+        text.remove(0, i);
+        break;
+    }
+    case 2: {
+        qsizetype n = text.size();
+        while (n > 0 && IsCSpace(text[n - 1]))
+            --n;
+        text.truncate(n);
+        break;
+    }
+    case 3:
+        text.remove(u' ');
+        break;
+    default:
+        break;
+    }
+    for (QChar c : text)
+        if (!IsCSpace(c))
+            return false;
+    return true;
+}
+
+QString TrimCharSet(const QString& text, const QString& chars)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && chars.contains(text[begin]))
+        ++begin;
+    while (end > begin && chars.contains(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QByteArray DropTrailingLeadByte(const QByteArray& gbk)
+{
+    qsizetype i = 0;
+    while (i < gbk.size()) {
+        if (static_cast<unsigned char>(gbk[i]) >= 0x80) {
+            if (i + 1 >= gbk.size())
+                return gbk.left(i);
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return gbk;
+}
+
+QString DropTrailingLeadByte(const QString& text)
+{
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        return text.left(text.size() - 1);
+    return text;
+}

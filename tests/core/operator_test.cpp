@@ -1,0 +1,181 @@
+#include "core/db/dao_exception.h"
+#include "core/db/kv_dbset.h"
+#include "core/schema/framework_tables.h"
+#include "core/session/operator.h"
+#include "core/session/operator_array.h"
+#include "db_test_fixture.h"
+
+namespace {
+
+class OperatorTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db.CreateTable(FrameworkTables::Opr());
+        db.CreateTable(FrameworkTables::Pwr());
+    }
+    void AddOperator(const QString& number, const QString& name, const QVariant& psd = {})
+    {
+        db.Execute(QStringLiteral("INSERT INTO OPR (OPNO, NA, PSD) VALUES (?,?,?)"), {number, name, psd});
+    }
+    void Grant(const QString& number, const QString& code)
+    {
+        db.Execute(QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES (?,?)"), {number, code});
+    }
+};
+
+QStringList Numbers(const COperatorArray& list)
+{
+    QStringList out;
+    for (const COperator& op : list)
+        out << op.m_sNumber;
+    return out;
+}
+
+} // namespace
+
+TEST_F(OperatorTest, LoadByNumber)
+{
+    AddOperator(QStringLiteral("101"), QStringLiteral("管理员"));
+    AddOperator(QStringLiteral("2  "), QStringLiteral("张三  "), QStringLiteral("pw  "));
+
+    COperator op;
+    op.m_sName = QStringLiteral("旧名");
+    EXPECT_FALSE(COperator::LoadByNumber(QStringLiteral("105"), &op, &db));
+    EXPECT_EQ(op.m_sNumber, QStringLiteral("105"));
+    EXPECT_EQ(op.m_sName, QStringLiteral("旧名"));
+
+    // The stored number is right-trimmed before the comparison.
+    EXPECT_TRUE(COperator::LoadByNumber(QStringLiteral("2"), &op, &db));
+    EXPECT_EQ(op.m_sNumber, QStringLiteral("2"));
+    EXPECT_EQ(op.m_sName, QStringLiteral("张三"));
+    EXPECT_EQ(op.m_sPassword, QStringLiteral("pw"));
+
+    EXPECT_TRUE(COperator::LoadByNumber(QStringLiteral("101"), &op, &db));
+    EXPECT_EQ(op.m_sName, QStringLiteral("管理员"));
+    EXPECT_EQ(op.m_sPassword, QString()); // NULL reads as empty
+
+    EXPECT_FALSE(COperator::LoadByNumber(QStringLiteral("1'1"), &op, &db));
+}
+
+TEST_F(OperatorTest, LoadListOrdersAsTextAndSkipsTheAdministrator)
+{
+    for (const char* n : {"20", "110", "101", "2", "102"})
+        AddOperator(QString::fromLatin1(n), QStringLiteral("某"));
+
+    COperatorArray all;
+    EXPECT_EQ(COperator::LoadList(&all, &db, true), 5);
+    EXPECT_EQ(Numbers(all), (QStringList{"101", "102", "110", "2", "20"}));
+
+    COperatorArray staff;
+    EXPECT_EQ(COperator::LoadList(&staff, &db, false), 4);
+    EXPECT_EQ(Numbers(staff), (QStringList{"102", "110", "2", "20"}));
+
+    // The list is not emptied first: the result is the count afterwards.
+    EXPECT_EQ(COperator::LoadList(&staff, &db, false), 8);
+
+    EXPECT_EQ(all.IndexOfNumber(QStringLiteral("2")), 3);
+    EXPECT_EQ(all.IndexOfNumber(QStringLiteral("999")), 0);
+}
+
+TEST_F(OperatorTest, LoadListWithOnlyAdministratorAndOne)
+{
+    AddOperator(QStringLiteral("102"), QStringLiteral("×××"));
+    AddOperator(QStringLiteral("101"), QStringLiteral("管理员"));
+    COperatorArray without;
+    EXPECT_EQ(COperator::LoadList(&without, &db, false), 1);
+    COperatorArray with;
+    EXPECT_EQ(COperator::LoadList(&with, &db, true), 2);
+    EXPECT_EQ(with.first().m_sNumber, QStringLiteral("101"));
+}
+
+TEST_F(OperatorTest, QueryRightCountsGrants)
+{
+    Grant(QStringLiteral("102"), QStringLiteral("0701"));
+    Grant(QStringLiteral("102"), QStringLiteral("0701"));
+    Grant(QStringLiteral("103"), QStringLiteral("0702"));
+    EXPECT_EQ(COperator::QueryRight(QStringLiteral("102"), QStringLiteral("0701"), &db), 2);
+    EXPECT_EQ(COperator::QueryRight(QStringLiteral("102"), QStringLiteral("0702"), &db), 0);
+    EXPECT_EQ(COperator::QueryRight(QStringLiteral("10'"), QStringLiteral("0701"), &db), 0);
+}
+
+TEST_F(OperatorTest, ReadingAMissingTableThrows)
+{
+    db.Execute(QStringLiteral("DROP TABLE OPR"));
+    COperatorArray list;
+    EXPECT_THROW(COperator::LoadList(&list, &db, true), CDaoException);
+}
+
+TEST(OperatorPassword, CheckPasswordTable)
+{
+    const QString digest = COperator::MakePasswordText(QStringLiteral("abc123"));
+    const struct
+    {
+        const char* label;
+        QString typed;
+        QString stored;
+        bool match;
+    } cases[] = {
+        {"no password, empty typed", {}, {}, true},
+        {"no password, text typed", QStringLiteral("a"), {}, false},
+        {"digest, right", QStringLiteral("abc123"), digest, true},
+        {"digest, wrong", QStringLiteral("abc124"), digest, false},
+        {"digest, prefix of the right one", QStringLiteral("abc12"), digest, false},
+        {"digest, empty typed", {}, digest, false},
+        {"legacy, equal", QStringLiteral("abc123"), QStringLiteral("abc123"), true},
+        {"legacy, longer", QStringLiteral("abc1234"), QStringLiteral("abc123"), false},
+        {"legacy, shorter", QStringLiteral("abc12"), QStringLiteral("abc123"), false},
+        {"legacy, empty typed", {}, QStringLiteral("abc123"), false},
+        {"damaged digest", QStringLiteral("abc123"), QStringLiteral("$y$broken"), false},
+        {"unknown scheme", QStringLiteral("abc123"), QStringLiteral("$zz$abc123"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(COperator::CheckPassword(c.typed, c.stored), c.match);
+    }
+}
+
+TEST(OperatorPassword, DigestFormIsSaltedAndFitsTheColumn)
+{
+    EXPECT_EQ(COperator::MakePasswordText(QString()), QString());
+    const QString a = COperator::MakePasswordText(QStringLiteral("pass9"));
+    const QString b = COperator::MakePasswordText(QStringLiteral("pass9"));
+    EXPECT_TRUE(a.startsWith(QStringLiteral("$y$")));
+    EXPECT_NE(a, b);
+    EXPECT_GT(a.size(), 10);
+    EXPECT_LE(a.size(), COperator::PasswordWidth);
+    EXPECT_FALSE(a.contains(QStringLiteral("pass9")));
+    EXPECT_FALSE(COperator::IsLegacyPassword(a));
+    EXPECT_TRUE(COperator::IsLegacyPassword(QStringLiteral("pass9")));
+    EXPECT_FALSE(COperator::IsLegacyPassword(QString()));
+}
+
+TEST_F(DbTest, NarrowPasswordColumnIsWidenedBeforeADigestIsStored)
+{
+    db.CreateTable({QStringLiteral("OPR"),
+                    {DaoText(QStringLiteral("OPNO"), 3), DaoText(QStringLiteral("NA"), 8),
+                     DaoText(QStringLiteral("PSD"), 10)},
+                    {}});
+    db.Execute(QStringLiteral("INSERT INTO OPR VALUES ('101', '管理员', NULL)"));
+    db.Execute(QStringLiteral("INSERT INTO OPR VALUES ('102', '张三', 'old')"));
+
+    const QString digest = COperator::MakePasswordText(QStringLiteral("new1"));
+    EXPECT_EQ(COperator::StorePassword(QStringLiteral("102"), digest, &db), 1);
+
+    for (const DaoFieldDef& f : db.GetFields(QStringLiteral("OPR"))) {
+        if (f.name == QLatin1String("PSD")) {
+            EXPECT_EQ(f.size, COperator::PasswordWidth);
+        }
+    }
+    COperator op;
+    ASSERT_TRUE(COperator::LoadByNumber(QStringLiteral("102"), &op, &db));
+    EXPECT_EQ(op.m_sName, QStringLiteral("张三"));
+    EXPECT_TRUE(COperator::CheckPassword(QStringLiteral("new1"), op.m_sPassword));
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM OPR")), 2);
+
+    // An empty password is stored as NULL.
+    EXPECT_EQ(COperator::StorePassword(QStringLiteral("102"), QString(), &db), 1);
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM OPR WHERE PSD IS NULL")), 2);
+}
