@@ -2,9 +2,9 @@
 
 #include "core/app/kv_app.h"
 #include "core/db/dao_exception.h"
+#include "core/path/common_tools.h"
 #include "formula/calc_split.h"
 #include "formula/fetch_error.h"
-#include "formula/fetch_paths.h"
 #include "formula/fetch_session.h"
 
 #include <exception>
@@ -186,7 +186,7 @@ bool CCaculateChild::SelectReport(const QString& reference)
         TakeData(m_srcCurrent, m_srcPrevious);
     } else {
         QString resolved = reference;
-        FetchPaths::ResolveReportPath(resolved, m_srcDefault.m_strRef);
+        CCommonTools::ResolveReportPath(resolved, m_srcDefault.m_strRef);
         CReportSource loaded = m_srcCurrent;
         if (!loaded.Load(resolved))
             return FailWith(FETCH_ERR_NO_SUCH_REPORT);

@@ -3,12 +3,13 @@
 #include "formula/caculate_child.h"
 
 #include "core/db/dao_exception.h"
+#include "core/path/common_tools.h"
+#include "core/path/file_path.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
 #include "formula/fetch_error.h"
-#include "formula/fetch_paths.h"
 #include "formula/fetch_session.h"
 #include "formula/fetch_split.h"
 
@@ -153,7 +154,7 @@ bool CCaculateChild::ReportFunction(const QString& name, const QString& args, QS
         return false;
 
     const QString r = m_srcCurrent.m_strRef;
-    const QString ext = FetchPaths::Extension(r);
+    const QString ext = GetFileExtension(r);
     *type = CALC_TYPE_STRING;
     if (name == QLatin1String("rownum") || name == QLatin1String("colnum")) {
         *value = QString::number(name == QLatin1String("rownum") ? m_srcCurrent.m_nRows : m_srcCurrent.m_nCols);
@@ -164,9 +165,9 @@ bool CCaculateChild::ReportFunction(const QString& name, const QString& args, QS
         if (ext == QLatin1String("JVQ"))
             *value = r;
         else if (ext == QLatin1String("BSJ"))
-            *value = FetchPaths::FindReportFileUpward(r);
+            *value = CCommonTools::FindReportFileUpward(r);
         else if (ext.isEmpty())
-            *value = FetchPaths::FileTitle(FetchPaths::ParentFolder(r));
+            *value = CCommonTools::GetFileTitle(CCommonTools::GetParentFolder(r));
         else
             return FailWith(FETCH_ERR_DEFAULT_DATA_FILE);
     } else {   // bsj
@@ -175,7 +176,7 @@ bool CCaculateChild::ReportFunction(const QString& name, const QString& args, QS
         else if (ext == QLatin1String("BSJ"))
             *value = r;
         else if (ext.isEmpty())
-            *value = FetchPaths::FileTitle(r);
+            *value = CCommonTools::GetFileTitle(r);
         else
             return FailWith(FETCH_ERR_DEFAULT_DATA_FILE);
     }

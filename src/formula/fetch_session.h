@@ -5,8 +5,8 @@
 class CDaoDatabase;
 
 // What the application evaluator needs of the data-file session: the open
-// year file, its year and the logged-in operator. The application installs
-// one when a data file is opened.
+// year file, its year and the logged-in operator. Unless another is
+// installed (tests do), the application object's session answers.
 class IFetchSession
 {
 public:
@@ -17,7 +17,7 @@ public:
     virtual QString OperatorName() = 0;
 };
 
-// The installed session, or null.
+// The installed session, else the application's.
 IFetchSession* FetchSession();
 // Installs a session (not owned); null removes it. Returns the previous one.
 IFetchSession* SetFetchSession(IFetchSession* session);

@@ -1,7 +1,9 @@
 #include "formula/report_source.h"
 
 #include "formula/calc_number.h"
-#include "formula/fetch_paths.h"
+#include "core/path/common_tools.h"
+#include "core/path/file_path.h"
+#include "core/text/gbk.h"
 #include "formula/report_data.h"
 
 #include <QDate>
@@ -27,7 +29,7 @@ void CReportSource::Reset()
 
 bool CReportSource::Load(const QString& reference)
 {
-    const QString ext = FetchPaths::Extension(reference);
+    const QString ext = GetFileExtension(reference);
     std::unique_ptr<IReportData> data;
     if (ext == QLatin1String("JVQ") || ext == QLatin1String("BSJ")) {
         if (!QFileInfo::exists(reference))
@@ -66,12 +68,13 @@ QString CReportSource::CellText(int column, int row) const
 
 void CReportSource::CleanCellText(QString& text) const
 {
-    if (FetchPaths::Extension(m_strRef) != QLatin1String("JVQ"))
+    if (GetFileExtension(m_strRef) != QLatin1String("JVQ"))
         return;
     const qsizetype cut = text.indexOf(QChar(1));
     if (cut >= 0)
         text.truncate(cut);
-    text = FetchPaths::StripFormatCodes(text);
+    int width = Gbk::Width(text);
+    CCommonTools::CutFormattedText(text, &width);
 }
 
 void CReportSource::Accumulate(const CReportSource& other, const QList<QPair<int, int>>& formats, int scale,
