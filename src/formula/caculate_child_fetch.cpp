@@ -7,6 +7,8 @@
 #include "core/path/file_path.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/text/c_format.h"
+#include "core/text/number_text.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
 #include "formula/fetch_error.h"
@@ -123,7 +125,7 @@ bool CCaculateChild::FunctionDay(const QString& args, QString* value, int* type)
             return false;
         if (t != CALC_TYPE_NUMBER)
             return FailWith(CALC_ERR_TYPE_MISMATCH);
-        numbers[i] = CalcNumber::ReadInt(text);
+        numbers[i] = ScanInt(text);
     }
     if (numbers[0] < 0)
         return FailWith(FETCH_ERR_DAY_YEAR);

@@ -1,6 +1,8 @@
 // The argument parsers that the modules' formula functions share.
 #include "formula/caculate_child.h"
 
+#include "core/text/c_format.h"
+#include "core/text/number_text.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
 #include "formula/fetch_error.h"
@@ -58,7 +60,7 @@ bool CCaculateChild::ParseCell(const QString& text, int cell[2])
     const qsizetype rest = text.size() - letters;
     if (letters < 1 || letters > 2 || rest < 1 || rest > 3)
         return FailWith(FETCH_ERR_RANGE);
-    const int row = CalcNumber::ReadInt(QStringView(text).mid(letters)) - 1;
+    const int row = ScanInt(QStringView(text).mid(letters)) - 1;
     if (row < 0)
         return FailWith(FETCH_ERR_RANGE);
     int column = 0;
@@ -97,7 +99,7 @@ bool CCaculateChild::ParseMonthRange(const QString& text, int months[2])
         for (QChar c : parts[i])
             if (!IsDigit(c))
                 return FailWith(FETCH_ERR_MONTH);
-        months[i] = CalcNumber::ReadInt(parts[i]);
+        months[i] = ScanInt(parts[i]);
     }
     if (months[0] > months[1])
         std::swap(months[0], months[1]);

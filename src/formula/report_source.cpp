@@ -1,5 +1,7 @@
 #include "formula/report_source.h"
 
+#include "core/text/c_format.h"
+#include "core/text/number_text.h"
 #include "formula/calc_number.h"
 #include "core/path/common_tools.h"
 #include "core/path/file_path.h"
@@ -94,9 +96,9 @@ void CReportSource::Accumulate(const CReportSource& other, const QList<QPair<int
                 continue;
             const QString& add = other.m_cells.at(theirs);
             const QString& own = m_cells.at(mine);
-            if (!CalcNumber::IsNumberText(add) || !CalcNumber::IsNumberText(own))
+            if (!IsNumberText(add, 0, 0) || !IsNumberText(own, 0, 0))
                 continue;
-            const double sum = CalcNumber::ReadDouble(own) + CalcNumber::ReadDouble(add) * std::pow(10.0, -scale);
+            const double sum = ScanDouble(own) + ScanDouble(add) * std::pow(10.0, -scale);
             m_cells[mine] = CalcNumber::Format(sum, 0, decimals);
         }
     }

@@ -1,5 +1,7 @@
 #include "formula/var_table_edit.h"
 
+#include "core/text/c_format.h"
+#include "core/text/number_text.h"
 #include "formula/calc_number.h"
 
 #include <algorithm>
@@ -99,7 +101,7 @@ QList<CFormulaVar> CVarTableEdit::ParseClipText(const QString& text)
         CFormulaVar v;
         v.m_sName = field();
         v.m_sExpression = field();
-        v.m_nType = CalcNumber::ReadInt(field());
+        v.m_nType = ScanInt(field());
         v.m_sNote = field();
         records.append(v);
     }

@@ -1,6 +1,8 @@
 #include "ui/data_check_topic_dlg.h"
 
 #include "core/app/message_sink.h"
+#include "core/text/c_format.h"
+#include "core/text/number_text.h"
 #include "formula/calc_number.h"
 #include "formula/data_check.h"
 
@@ -83,7 +85,7 @@ int CDataCheckTopicDlg::exec()
 void CDataCheckTopicDlg::Confirm()
 {
     CDataCheckTopic topic;
-    topic.number = CalcNumber::TextToInt(m_pNumber->text());
+    topic.number = TextToInt(m_pNumber->text());
     topic.topic = m_pTopic->text();
     topic.formula = m_pFormula->text();
     QString message;

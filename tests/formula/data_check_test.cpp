@@ -2,7 +2,7 @@
 #include "core/schema/framework_tables.h"
 #include "formula/data_check.h"
 #include "fetch_fixture.h"
-#include "qstring_print.h"
+#include "qstring_printer.h"
 
 #include <QSet>
 

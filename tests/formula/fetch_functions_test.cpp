@@ -3,7 +3,7 @@
 #include "formula/caculate_child.h"
 #include "formula/fetch_error.h"
 #include "fetch_fixture.h"
-#include "qstring_print.h"
+#include "qstring_printer.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "core/db/kv_dbset.h"
 #include "formula/caculate_child.h"
 #include "formula/fetch_error.h"
-#include "qstring_print.h"
+#include "qstring_printer.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

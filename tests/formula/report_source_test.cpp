@@ -2,7 +2,7 @@
 #include "formula/fetch_error.h"
 #include "formula/report_source.h"
 #include "fetch_fixture.h"
-#include "qstring_print.h"
+#include "qstring_printer.h"
 
 #include <QDate>
 #include <QDir>
