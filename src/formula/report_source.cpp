@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <exception>
 
 CReportSource::CReportSource()
 {
@@ -30,6 +31,16 @@ void CReportSource::Reset()
 }
 
 bool CReportSource::Load(const QString& reference)
+{
+    // A reader's failure, whatever its kind, is a report that cannot be read.
+    try {
+        return LoadThrough(reference);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CReportSource::LoadThrough(const QString& reference)
 {
     const QString ext = GetFileExtension(reference);
     std::unique_ptr<IReportData> data;

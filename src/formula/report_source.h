@@ -52,4 +52,7 @@ public:
     QStringList m_cells;
     int m_nRows = 0;
     int m_nCols = 0;
+
+private:
+    bool LoadThrough(const QString& reference);
 };

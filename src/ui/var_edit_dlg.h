@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formula/zw_subt.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -31,6 +33,10 @@ public:
     void Confirm();
 
     bool IsNew() const { return m_bNew; }
+
+    // A record of the linked book's subject catalogue, kept for the callers
+    // of the dialog; the dialog itself does not use it.
+    CZwSubt m_subt;
 
 protected:
     void showEvent(QShowEvent* event) override;
