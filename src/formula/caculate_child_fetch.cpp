@@ -9,11 +9,11 @@
 #include "core/db/kv_dbset.h"
 #include "core/text/c_format.h"
 #include "core/text/number_text.h"
+#include "core/text/separated_text.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
 #include "formula/fetch_error.h"
 #include "formula/fetch_session.h"
-#include "formula/fetch_split.h"
 
 #include <sqlite3.h>
 
@@ -144,7 +144,7 @@ bool CCaculateChild::ReportFunction(const QString& name, const QString& args, QS
     if (CountArguments(args) == 1) {
         int start = 0, end = 0;
         const QString raw = GetArgument(args, 0, &start, &end);
-        if (FetchSplit::SplitOutsideQuotes(raw, u';').size() > 1)
+        if (CountFields(raw, u';', u'"') > 1)
             return FailWith(FETCH_ERR_TOO_MANY_FILES);
         if (!IsBlankText(raw)) {
             int t = CALC_TYPE_NUMBER;

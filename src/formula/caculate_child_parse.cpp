@@ -3,10 +3,10 @@
 
 #include "core/text/c_format.h"
 #include "core/text/number_text.h"
+#include "core/text/separated_text.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
 #include "formula/fetch_error.h"
-#include "formula/fetch_split.h"
 
 #include <algorithm>
 
@@ -109,7 +109,9 @@ bool CCaculateChild::ParseMonthRange(const QString& text, int months[2])
 bool CCaculateChild::MakeMonthCondition(QString& arg, int mode, const QString& monthField, const QString& kindField,
                                         QVariantList& params)
 {
-    const QStringList parts = FetchSplit::SplitOutsideQuotes(arg, u';');
+    QStringList parts;
+    for (int i = 0, n = CountFields(arg, u';', u'"'); i < n; ++i)
+        parts.append(GetField(arg, i, u';', u'"'));
     if (mode != 0 && parts.size() > 1)
         return FailWith(FETCH_ERR_PARALLEL_ARG);
     QStringList conditions;
@@ -161,7 +163,8 @@ bool CCaculateChild::MakeCodeCondition(QString& codes, const QString& field, con
     }
     QStringList conditions;
     QVariantList values;
-    for (const QString& part : FetchSplit::SplitOutsideQuotes(text, u';')) {
+    for (int i = 0, n = CountFields(text, u';', u'"'); i < n; ++i) {
+        const QString part = GetField(text, i, u';', u'"');
         QString code = part;
         if (!IsAllCharsInSet(part, kCodeChars)) {
             if (!EvaluateNested(part, &code, &type))

@@ -139,6 +139,12 @@ TEST_F(FetchTest, ZDataFileAndItsErrors)
     EXPECT_EQ(Eval(calc, QStringLiteral("co(1)")).value, QStringLiteral("KJ2"));
     EXPECT_EQ(calc.FetchDatabase(), z);   // the #z file stays open
 
+    // A #z that needs a data file itself stops instead of recursing.
+    CCaculateChild loop;
+    loop.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("co()"), CALC_TYPE_AUTO, {}));
+    EXPECT_FALSE(Eval(loop, QStringLiteral("co()")).ok);
+    EXPECT_EQ(loop.ErrorCode(), FETCH_ERR_VARIABLE_LOOP);
+
     CCaculateChild broken;
     broken.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("1/0"), CALC_TYPE_AUTO, {}));
     EXPECT_FALSE(broken.SetDataFile(bookPath));
