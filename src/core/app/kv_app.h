@@ -1,16 +1,20 @@
 #pragma once
 
 #include "core/app/kv_data_type.h"
+#include "core/app/window_pos_store.h"
 #include "core/session/kv_env.h"
+#include "core/log/kv_log_session_info.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CDaoDatabase;
+class CKvLog;
 
 // The application object's logic: the registered module descriptors and
 // the operations that pass a request to every one of them in list order.
@@ -67,6 +71,50 @@ private:
     std::vector<std::unique_ptr<CKvDataType>> m_types;
     int m_currentTab = -1;
 
+    // ---- Start-up, identity, settings database, shut-down ----------------
+public:
+    // Opens the settings database at path (the default place when empty),
+    // creating it with its parameter table when it does not exist; then
+    // loads the window positions and the log switch. False when the file can
+    // be neither opened nor created (an existing file is never replaced).
+    bool OpenSettingsFile(const QString& path = QString());
+    // "Kvon.PST" in the user's configuration folder, beside the user settings.
+    static QString DefaultSettingsFilePath();
+    // The settings database (open from start-up to exit).
+    CDaoDatabase* GetSettingsDatabase() const { return m_settingsDb.get(); }
+    // True when operations are logged: unless the settings hold "0" in
+    // group 0, item 0.
+    bool IsLogOn() const { return m_bLogOn; }
+    void SetLogOn(bool on) { m_bLogOn = on; }
+    CWindowPosStore& WindowPositions() { return m_windowPositions; }
+
+    // Writes the desktop's file types of year and log files under the user's
+    // data folder, naming the program; false when writing failed.
+    bool RegisterFileTypes(const QString& dataHome, const QString& programPath) const;
+
+    // The product sets the identity; the framework leaves it empty.
+    virtual void SetIdentity() {}
+    // The product creates its module descriptors (before the main window).
+    virtual void CreateDataTypes() {}
+    // Shut-down after the main window closed: saves the window positions
+    // and closes the year file.
+    virtual void ExitInstance();
+
+    // Identity, empty until the product sets it.
+    int m_nProductNo = 0;
+    QString m_sVersion;
+    QString m_sDataExt;
+    QString m_sFileTypeText;
+    QString m_sInternalName;
+    QString m_sProductName;
+    QString m_sModuleCode;
+
+private:
+    std::unique_ptr<CDaoDatabase> m_settingsDb;
+    CWindowPosStore m_windowPositions;
+    bool m_bLogOn = false;
+    // ---- end of start-up, identity, settings database, shut-down --------
+
     // --- Data-file session and rights -------------------------------------
 public:
     // The session of the open year file.
@@ -78,6 +126,37 @@ public:
 private:
     CKvEnv m_env;
     // --- end of data-file session and rights ------------------------------
+
+    // ---- Operation log: the current work session and its database ----
+    // (the log switch is IsLogOn above)
+public:
+    // The open year file and the logged-in operator as the log sees them:
+    // the data-file session's, unless another source is set (tests).
+    void SetLogSessionSource(std::function<KvLogSessionInfo()> source) { m_logSource = std::move(source); }
+    KvLogSessionInfo GetLogSessionInfo();
+    // The task record of the current work session (filled at the first login).
+    CKvLog& GetLogTask() { return *m_logTask; }
+    // The log database: open while a work session runs.
+    CDaoDatabase* GetLogDatabase() { return m_logDb.get(); }
+
+private:
+    std::function<KvLogSessionInfo()> m_logSource;
+    std::unique_ptr<CKvLog> m_logTask;
+    std::unique_ptr<CDaoDatabase> m_logDb;
+
+    // ---- Year file: the first operators' password ----
+public:
+    // The password the operators "101" and "102" of a brand-new year file
+    // start with (a program setting, empty by default). A non-empty one is
+    // stored in the digest form only.
+    void SetInitialOperatorPassword(const QString& password) { m_initialPassword = password; }
+    QString GetInitialOperatorPassword() const { return m_initialPassword; }
+
+private:
+    // The PSD text of the first operators: empty for an empty password.
+    QString InitialPasswordVerifier() const;
+
+    QString m_initialPassword;
 };
 
 // The one application object; null until one is installed.
