@@ -29,8 +29,6 @@ public:
         waitDepth += show ? 1 : -1;
         waitShown += show ? 1 : 0;
     }
-    bool IsTemplateBarVisible() override { return templateVisible; }
-    void ShowTemplateBar(bool show) override { templateVisible = show; }
     void Login() override { ++logins; }
     void ExitProgram(int code) override { exitCode = code; }
 
@@ -46,7 +44,6 @@ public:
     QString folder;
     int waitDepth = 0;
     int waitShown = 0;
-    bool templateVisible = true;
     int logins = 0;
     int exitCode = -1;
 };

@@ -13,7 +13,6 @@ TEST(CommandTable, EveryCommandHasItsMenuTextOnce)
         int id;
         const char* text;
     } cases[] = {
-        {Help, "帮助主题(&H)\tF1"},
         {Calculator, "计算器\tF12"},
         {Login, "操作环境注册..."},
         {FileNew, "新建(&N)\tCtrl+N"},
@@ -60,6 +59,6 @@ TEST(CommandTable, EveryCommandHasItsMenuTextOnce)
 
     // The commands without a rule of their own are open to every operator,
     // also with a document window open.
-    for (int id : {Help, Calculator, FileNew, FileOpen, Password, FilePrintSetup})
+    for (int id : {Calculator, FileNew, FileOpen, Password, FilePrintSetup})
         EXPECT_TRUE(CommandRules::IsEnabled(id, {QStringLiteral("102"), QString(), true})) << id;
 }

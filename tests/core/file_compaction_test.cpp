@@ -211,9 +211,4 @@ TEST_F(AdminTest, SystemHandlersCheckTheirRuleThemselves)
     EXPECT_TRUE(sink.Texts().isEmpty());
     EXPECT_EQ(Digest(path), digest);
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("Format.int"))));
-
-    // New and open only show a hidden template box.
-    host.templateVisible = false;
-    EXPECT_TRUE(commands.OnFileNew());
-    EXPECT_TRUE(host.templateVisible);
 }

@@ -27,8 +27,6 @@ public:
     virtual QString BrowseFolder() = 0;
     // The please-wait popup.
     virtual void ShowWaitPopup(bool show) = 0;
-    virtual bool IsTemplateBarVisible() = 0;
-    virtual void ShowTemplateBar(bool show) = 0;
     // Re-login: opening a data file with an empty file.
     virtual void Login() = 0;
     // Ends the program at once with the exit code.

@@ -2,7 +2,6 @@
 
 #include "core/admin_ops/admin_host.h"
 #include "core/admin_ops/admin_wait.h"
-#include "core/admin_ops/current_dir_guard.h"
 #include "core/admin_ops/file_compactor.h"
 #include "core/admin_ops/interface_data.h"
 #include "core/app/kv_app.h"
@@ -11,7 +10,6 @@
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
 
-#include <QDir>
 
 namespace {
 // Log categories of the framework (module 0).
@@ -120,26 +118,4 @@ bool CSystemCommands::OnImportInterfaceData()
 bool CSystemCommands::ImportInterfaceData(const QString& folder)
 {
     return CInterfaceData(m_app, m_host).Import(folder);
-}
-
-bool CSystemCommands::OnFileNew()
-{
-    if (!Allowed(CommandId::FileNew))
-        return false;
-    if (!m_host.IsTemplateBarVisible())
-        m_host.ShowTemplateBar(true);
-    else if (CKvDataType* type = m_app.GetCurrentDataType())
-        type->NewForm();
-    return true;
-}
-
-bool CSystemCommands::OnFileOpen()
-{
-    if (!Allowed(CommandId::FileOpen))
-        return false;
-    if (!m_host.IsTemplateBarVisible())
-        m_host.ShowTemplateBar(true);
-    else if (CKvDataType* type = m_app.GetCurrentDataType())
-        type->OpenForm();
-    return true;
 }

@@ -7,8 +7,7 @@ class IAdminHost;
 
 // The handlers of the system commands that do their work in the application
 // itself: compaction of the year file and of its log file, export and import
-// of the standard interface data, the log viewer of the modules and new /
-// open of a form. Every handler checks the command's enabling rule itself
+// of the standard interface data and the log viewer of the modules. Every handler checks the command's enabling rule itself
 // and does nothing when it does not hold; true means the handler ran.
 class CSystemCommands
 {
@@ -20,8 +19,6 @@ public:
     bool OnViewLog();              // 43115
     bool OnImportInterfaceData();  // 43131
     bool OnExportInterfaceData();  // 43132
-    bool OnFileNew();              // 57600
-    bool OnFileOpen();             // 57601
 
     // The import itself, on a chosen folder (the folder is the current
     // directory while it runs).

@@ -40,7 +40,6 @@ QList<CommandRule> BuildRules()
     using namespace CommandId;
     return {
         // System and administration commands.
-        Always(Help, "帮助主题(&H)\tF1"),
         Always(Calculator, "计算器\tF12"),
         {Login, true, false, false, {}, QStringLiteral("操作环境注册...")},
         Always(FileNew, "新建(&N)\tCtrl+N"),
