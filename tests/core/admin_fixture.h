@@ -9,7 +9,6 @@
 #include "core/schema/framework_tables.h"
 #include "temp_dir.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -97,28 +96,6 @@ public:
     QString importedInto;
 };
 
-// The framework's first rows of a year file: unit, the two operators and
-// the calendar months of the year.
-class AdminTestApp : public CKvApp
-{
-public:
-    void InsertInitialRows(CDaoDatabase* db, int year) override
-    {
-        db->Execute(QStringLiteral("INSERT INTO SYSTAB (NA, KJ, PY, MM, JT, T1, T13) VALUES (?, ?, ?, 0, '031', ?, '')"),
-                    {QStringLiteral("××单位"), QStringLiteral("×××"), year, QStringLiteral("×××")});
-        for (const char* no : {"101", "102"})
-            db->Execute(QStringLiteral("INSERT INTO OPR (OPNO, NA) VALUES (?, ?)"),
-                        {QString::fromLatin1(no), QStringLiteral("操作员")});
-        for (int n = 1; n <= 13; ++n) {
-            const QDate d = n <= 12 ? QDate(year, n, 1) : QDate(year, 12, 31);
-            db->Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (4, ?, '', ?)"),
-                        {n, d.toString(QStringLiteral("yyyyMMdd"))});
-        }
-        for (const auto& t : DataTypes())
-            t->InsertInitialData(db, year);
-    }
-};
-
 // An application logged in as the administrator on "2005.chd", a year file
 // with the framework's tables and the goods module's.
 class AdminTest : public ::testing::Test
@@ -126,6 +103,8 @@ class AdminTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        app.m_sProductName = QStringLiteral("朔禾岚存货软件");
+        app.m_sVersion = QStringLiteral("A4.2");
         goods = new GoodsModule;
         app.AddDataType(std::unique_ptr<CKvDataType>(goods));
         path = dir.file(QStringLiteral("2005.chd"));
@@ -158,7 +137,7 @@ protected:
     long GoodsCount() { return DaoSelectLong(Db(), QStringLiteral("SELECT count(*) FROM Goods")); }
 
     TempDir dir;
-    AdminTestApp app;
+    CKvApp app;
     GoodsModule* goods = nullptr;
     FakeAdminHost host;
     CRecordingSink sink;

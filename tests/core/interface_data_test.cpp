@@ -207,10 +207,12 @@ TEST_F(AdminTest, ImportRefusalsChangeNothing)
         CInterfaceData data(app, host);
         EXPECT_FALSE(data.Import(in.path()));
         ASSERT_EQ(sink.Texts().size(), 1);
-        if (c.format.isEmpty())
-            EXPECT_EQ(sink.Last(), QStringLiteral("位置:\n") + in.path() + QStringLiteral("\n下无格式文件：\nFormat.int"));
-        else if (!c.answerNo)
-            EXPECT_EQ(sink.Last(), c.message);
+        const QString expected = c.format.isEmpty()
+                                     ? QStringLiteral("位置:\n") + in.path() + QStringLiteral("\n下无格式文件：\nFormat.int")
+                                     : c.message;
+        if (!c.answerNo) {
+            EXPECT_EQ(sink.Last(), expected);
+        }
         EXPECT_EQ(Digest(path), digest);
         EXPECT_TRUE(Db()->IsOpen());
         EXPECT_EQ(GoodsCount(), 4);

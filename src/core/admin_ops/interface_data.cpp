@@ -5,15 +5,13 @@
 #include "core/admin_ops/current_dir_guard.h"
 #include "core/admin_ops/file_compactor.h"
 #include "core/admin_ops/ini_text.h"
-#include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
+#include "core/calendar/business_months.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
-#include "core/param/sys_cs_tab.h"
 #include "core/text/gbk.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,12 +21,6 @@
 namespace {
 
 constexpr long kCalendarGroup = 4;
-
-QString DayBefore(const QString& date)
-{
-    const QDate d = QDate::fromString(date.left(8), QStringLiteral("yyyyMMdd"));
-    return d.isValid() ? d.addDays(-1).toString(QStringLiteral("yyyyMMdd")) : QString();
-}
 
 // Sets a calendar boundary, adding the row when the new file lacks it.
 void SetCalendarDate(CDaoDatabase* db, int item, const QString& date)
@@ -50,10 +42,7 @@ CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host)
 QString CInterfaceData::GetAccountSetText()
 {
     CKvEnv& env = m_app.GetEnv();
-    CSysCsTab calendar(env.GetDatabase());
-    QStringList starts;
-    for (int n = 1; n <= 13; ++n)
-        starts << calendar.GetValue(kCalendarGroup, n).left(8);
+    CDaoDatabase* db = env.GetDatabase();
     const QString unit = env.GetUnitName();
     const int month = env.GetMonth();
 
@@ -61,18 +50,17 @@ QString CInterfaceData::GetAccountSetText()
     t += QStringLiteral("[帐套]\n");
     t += QStringLiteral("帐套名称=%1\n").arg(unit);
     t += QStringLiteral("单位名称=%1\n").arg(unit);
-    t += QStringLiteral("启用会计期=%1\n").arg(starts[0]);
+    t += QStringLiteral("启用会计期=%1\n").arg(GetDateText(db, 1, false));
     t += QStringLiteral("会计年度=%1\n").arg(env.GetYear());
-    t += QStringLiteral("软件名称=%1\n").arg(KvIdentity::ProductName);
-    t += QStringLiteral("软件版本=%1\n").arg(KvIdentity::Version);
+    t += QStringLiteral("软件名称=%1\n").arg(m_app.m_sProductName);
+    t += QStringLiteral("软件版本=%1\n").arg(m_app.m_sVersion);
     t += QStringLiteral("帐套号=0001\n");
     t += QStringLiteral("[会计月历]\n");
     t += QStringLiteral("期间数=12\n");
     for (int n = 1; n <= 12; ++n) {
-        const QString end = n == 12 ? starts[12] : DayBefore(starts[n]);
         t += QStringLiteral("期间=%1,%2,%3,%4\n")
                  .arg(n)
-                 .arg(starts[n - 1], end)
+                 .arg(GetDateText(db, n, false), GetDateText(db, n, true))
                  .arg(month < n - 1 ? 1 : 0);
     }
     for (const auto& type : m_app.DataTypes())
