@@ -19,7 +19,9 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QGuiApplication>
 #include <QListView>
 #include <QMenu>
@@ -79,9 +81,17 @@ QByteArray RawClipboard(unsigned format)
     return data ? data->data(ClipFormatMimeType(format)) : QByteArray();
 }
 
-void ResetRegistry()
+// Tests run side by side in several processes: each uses captions of its
+// own and removes its keys afterwards.
+QString Caption(const char* name)
 {
-    QFile::remove(RegistryStorePath());
+    return QString::fromUtf8(name) + QString::number(QCoreApplication::applicationPid());
+}
+
+void RemoveHistory(const QString& caption)
+{
+    QSettings s(RegistryStorePath(), QSettings::IniFormat);
+    s.remove(QStringLiteral("HKEY_CURRENT_USER/") + CListFindHistory::KeyPath(caption));
 }
 
 } // namespace
@@ -370,12 +380,13 @@ TEST(KvListCtrl, PrintKeyComesFromTheHoldingDialog)
 
 TEST(ListFindHistory, KeepsFiftyTextsPerOwner)
 {
-    ResetRegistry();
     EXPECT_EQ(CListFindHistory::KeyPath(QString()), QStringLiteral("Software/RoVuruv/KvListCtrl/朔禾岚列表框"));
     EXPECT_EQ(CListFindHistory::KeyPath(QStringLiteral("a/b\\c%")),
               QStringLiteral("Software/RoVuruv/KvListCtrl/a%2Fb%5Cc%25"));
 
-    CListFindHistory history(QStringLiteral("存货/目录"));
+    const QString caption = Caption("存货/目录");
+    RemoveHistory(caption);
+    CListFindHistory history(caption);
     for (int i = 1; i <= 50; ++i)
         EXPECT_TRUE(history.AddIfNew(QStringLiteral("t%1").arg(i)));
     EXPECT_FALSE(history.AddIfNew(QStringLiteral("T7")));   // known, case ignored
@@ -387,17 +398,27 @@ TEST(ListFindHistory, KeepsFiftyTextsPerOwner)
     EXPECT_EQ(texts.last(), QStringLiteral("t50"));
     // The caption's "/" does not open another key.
     EXPECT_TRUE(CListFindHistory(QStringLiteral("存货")).Load().isEmpty());
-    ResetRegistry();
+    RemoveHistory(caption);
+
+    // Stored values with a gap keep their order when a text is added.
+    CRegistryKey key;
+    ASSERT_EQ(key.Create(RegistryRoot::CurrentUser, CListFindHistory::KeyPath(caption)), 0);
+    key.SetValue(QStringLiteral("a"), QStringLiteral("1"));
+    key.SetValue(QStringLiteral("b"), QStringLiteral("3"));
+    EXPECT_TRUE(history.AddIfNew(QStringLiteral("c")));
+    EXPECT_EQ(history.Load(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    RemoveHistory(caption);
 }
 
 TEST(ListFindDlg, AskesForTextAndRemembersIt)
 {
-    ResetRegistry();
-    CListFindHistory history(QStringLiteral("仓库"));
+    const QString caption = Caption("仓库");
+    RemoveHistory(caption);
+    CListFindHistory history(caption);
     for (int i = 1; i <= 50; ++i)
         history.AddIfNew(QStringLiteral("t%1").arg(i));
 
-    CListFindDlg dlg(1, QStringLiteral("仓库"));
+    CListFindDlg dlg(1, caption);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("在列表框中查找"));
     EXPECT_EQ(dlg.Combo()->count(), 50);
     dlg.show();
@@ -411,10 +432,10 @@ TEST(ListFindDlg, AskesForTextAndRemembersIt)
     EXPECT_EQ(dlg.FindText(), QStringLiteral("t51"));
     EXPECT_EQ(history.Load().size(), 50);
 
-    ResetRegistry();
-    CListFindDlg fresh(0, QStringLiteral("仓库"));
+    RemoveHistory(caption);
+    CListFindDlg fresh(0, caption);
     fresh.Combo()->setEditText(QStringLiteral("钢"));
     fresh.accept();
     EXPECT_EQ(history.Load(), QStringList{QStringLiteral("钢")});
-    ResetRegistry();
+    RemoveHistory(caption);
 }

@@ -19,6 +19,13 @@ QString CListFindHistory::KeyPath(const QString& ownerCaption)
 
 QStringList CListFindHistory::Load() const
 {
+    bool contiguous = true;
+    return Load(contiguous);
+}
+
+QStringList CListFindHistory::Load(bool& contiguous) const
+{
+    contiguous = true;
     CRegistryKey key;
     if (key.Open(RegistryRoot::CurrentUser, m_sKey) != CRegistryKey::kSuccess)
         return {};
@@ -37,14 +44,18 @@ QStringList CListFindHistory::Load() const
     std::sort(numbered.begin(), numbered.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList texts;
-    for (const auto& entry : numbered)
+    for (const auto& entry : numbered) {
         texts.append(entry.second);
+        if (entry.first != texts.size())
+            contiguous = false;
+    }
     return texts;
 }
 
 bool CListFindHistory::AddIfNew(const QString& text)
 {
-    QStringList texts = Load();
+    bool contiguous = true;
+    QStringList texts = Load(contiguous);
     for (const QString& t : texts) {
         if (t.compare(text, Qt::CaseInsensitive) == 0)
             return false;
@@ -55,7 +66,10 @@ bool CListFindHistory::AddIfNew(const QString& text)
     CRegistryKey key;
     if (key.Create(RegistryRoot::CurrentUser, m_sKey) != CRegistryKey::kSuccess)
         return false;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    // Values "1" to "n" are in place: only the new one is written; after a
+    // gap every value is written again in order.
+    const qsizetype first = contiguous ? texts.size() - 1 : 0;
+    for (qsizetype i = first; i < texts.size(); ++i) {
         if (key.SetValue(texts[i], QString::number(i + 1)) != CRegistryKey::kSuccess)
             return false;   // registry errors end the writing silently
     }

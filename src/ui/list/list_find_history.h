@@ -25,5 +25,8 @@ public:
     bool AddIfNew(const QString& text);
 
 private:
+    // contiguous: the stored values are "1" to "n" without a gap.
+    QStringList Load(bool& contiguous) const;
+
     QString m_sKey;
 };
