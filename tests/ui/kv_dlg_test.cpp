@@ -3,7 +3,10 @@
 #include "ui/dialog/placed_dlg.h"
 #include "ui/dialog/ui_command_ids.h"
 
+#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
+#include "core/app/window_pos_store.h"
+#include "ui/frame/main_window_ref.h"
 #include "qstring_printer.h"
 #include "ui_test_util.h"
 
@@ -296,4 +299,32 @@ TEST_F(DlgPictures, ReplacingThePictureCopiesTheFile)
     EXPECT_EQ(sink.Last(), QStringLiteral("拷贝文件失败！"));
     EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Error);
     EXPECT_TRUE(dlg.HasBackground());   // the old picture stays
+}
+
+TEST(KvDlg, PlacedDialogsUseTheApplicationStore)
+{
+    CKvApp app;
+    CKvApp* previousApp = KvApp();
+    SetKvApp(&app);
+    QWidget main;
+    main.setGeometry(0, 0, 1000, 700);
+    main.show();
+    SetKvMainWindow(&main);
+
+    {
+        TwoEditDlg<CPlacedDlg> dlg(910);
+        dlg.show();
+        dlg.move(220, 180);
+        dlg.ok->click();
+    }
+    KvWinRect stored;
+    ASSERT_EQ(app.WindowPositions().Find(910, &stored), 0);
+    {
+        TwoEditDlg<CPlacedDlg> again(910);
+        again.show();
+        EXPECT_EQ(again.frameGeometry().topLeft(), QPoint(stored.left, stored.top));
+        again.reject();
+    }
+    SetKvMainWindow(nullptr);
+    SetKvApp(previousApp);
 }

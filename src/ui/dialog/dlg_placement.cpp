@@ -1,12 +1,17 @@
 #include "ui/dialog/dlg_placement.h"
 
+#include "ui/dialog/app_dlg_placement.h"
+
 namespace {
 IKvDlgPlacement* g_placement = nullptr;
 }
 
 IKvDlgPlacement* KvDlgPlacement()
 {
-    return g_placement;
+    if (g_placement)
+        return g_placement;
+    static CAppDlgPlacement appPlacement;
+    return &appPlacement;
 }
 
 IKvDlgPlacement* SetKvDlgPlacement(IKvDlgPlacement* placement)

@@ -2,10 +2,10 @@
 
 class QWidget;
 
-// What placed dialogs need of the application's window-position store and
-// main window. The application installs one implementation over its store;
-// while none is installed, placed dialogs open where Qt puts them and
-// remember nothing.
+// What placed dialogs need of the window-position store and the main
+// window. Unless another is installed, the application's own store and main
+// window serve (CAppDlgPlacement); without an application object placed
+// dialogs open where Qt puts them and remember nothing.
 class IKvDlgPlacement
 {
 public:
@@ -23,7 +23,8 @@ public:
     virtual QWidget* MainWindow() const = 0;
 };
 
-// The installed placement, or null.
+// The installed placement, else the application's.
 IKvDlgPlacement* KvDlgPlacement();
-// Installs a placement (not owned) and returns the previous one.
+// Installs a placement (not owned; null: the application's again) and
+// returns the previously installed one.
 IKvDlgPlacement* SetKvDlgPlacement(IKvDlgPlacement* placement);
