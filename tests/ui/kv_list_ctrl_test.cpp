@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -238,6 +239,23 @@ TEST(KvListCtrl, FindWrapsAndReportsMisses)
     list.answer = QStringLiteral("砖");
     list.RunCommand(UiCmd::Find);
     EXPECT_EQ(sink.Last(), QStringLiteral("没有查找到含 “砖”的项！"));
+
+    // After a right click, find searches the column under the click
+    // (columns 60 and 120 wide); right of the last column, column 0.
+    QWidget* viewport = list.DetailsView()->viewport();
+    const int x0 = list.DetailsView()->header()->sectionViewportPosition(0);
+    const struct { int x; int column; } clicks[] = {{x0 + 30, 0}, {x0 + 100, 1}, {x0 + 500, 0}};
+    for (const auto& click : clicks) {
+        list.SetRightClickPoint(viewport->mapToGlobal(QPoint(click.x, 5)));
+        list.RunCommand(UiCmd::Find);
+        EXPECT_EQ(list.askedColumn, click.column);
+    }
+    // A key press forgets the click: the column stays.
+    list.SetRightClickPoint(viewport->mapToGlobal(QPoint(x0 + 100, 5)));
+    UiTest::Key(View(list), Qt::Key_Down);
+    list.SetFindColumn(0);
+    list.RunCommand(UiCmd::Find);
+    EXPECT_EQ(list.askedColumn, 0);
 }
 
 TEST(KvListCtrl, CopyWritesMarkSourceAndItems)

@@ -3,6 +3,7 @@
 #include "core/app/message_sink.h"
 #include "core/path/file_name_check.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -32,6 +33,8 @@ CBrowseFolderDlg::CBrowseFolderDlg(const QString& folder, QWidget* parent)
     m_pTree->setHeaderHidden(true);
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The first level under the root is open from the start.
+    m_pTree->expand(m_pModel->index(QDir::rootPath()));
     connect(m_pTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { OnSelectionChanged(); });
 
