@@ -2,11 +2,11 @@
 
 #include "core/app/kv_app.h"
 #include "core/log/kv_log.h"
+#include "ui/dialog/browse_folder_dlg.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/wait_popup.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 
 CFrameAdminHost::CFrameAdminHost(CKvApp& app, CKvMainFrm& frame)
     : m_app(app), m_frame(frame)
@@ -37,7 +37,8 @@ void CFrameAdminHost::WriteLog(int category, const QString& note)
 
 QString CFrameAdminHost::BrowseFolder()
 {
-    return QFileDialog::getExistingDirectory(&m_frame, QString(), QString());
+    CBrowseFolderDlg dlg(QString(), &m_frame);
+    return dlg.exec() == QDialog::Accepted ? dlg.GetFolder() : QString();
 }
 
 void CFrameAdminHost::ShowWaitPopup(bool show)
