@@ -5,6 +5,8 @@
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/login/login_commands.h"
+#include "ui/system_cmds/frame_admin_host.h"
+#include "ui/system_cmds/system_command_set.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_exception.h"
 
@@ -93,6 +95,7 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     auto frame = std::make_unique<CKvMainFrm>(app);
     if (!frame->Create())
         return nullptr;
+    CSystemCommandSet* systemCommands = InstallSystemCommands(app, *frame);
     KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));
 
     const QString dataHome = options.dataHome.isEmpty()
@@ -107,6 +110,8 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
         return nullptr;
 
     KvInstallLogin(app, *frame);
+    // A restore or an import of interface data ends with a new login.
+    systemCommands->Host().SetLogin([&app] { app.OpenDataFile(QString()); });
     if (options.loginUi)
         app.SetLoginUi(options.loginUi);
 

@@ -8,7 +8,6 @@
 #include "ui/login/kv_login_ui.h"
 #include "ui/login/new_year_file_dlg.h"
 
-#include <QAction>
 #include <QObject>
 
 #include <memory>
@@ -66,6 +65,4 @@ void KvInstallLogin(CKvApp& app, CKvMainFrm& frame)
     AddOrSet(table, CommandId::Login, QStringLiteral("操作环境注册"), [&app, &frame] { KvOnLogin(app, frame); });
     AddOrSet(table, CommandId::NewYearFile, QStringLiteral("建立新年度数据文件"),
              [&app, &frame] { KvOnNewYearFile(app, frame); });
-    for (int id : {CommandId::Login, CommandId::NewYearFile})
-        frame.addAction(table.Action(id));
 }
