@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -79,7 +78,7 @@ TEST_F(LoginDialogTest, NewYearFileFromAnEmptyRootThenLogInAsTheAdministrator)
     WhenModal<COpenDataFileDlg>([&](COpenDataFileDlg* form) {
         EXPECT_EQ(form->FolderEdit()->text(), root);
         EXPECT_EQ(form->YearBox()->count(), 0);
-        EXPECT_EQ(form->AccountSetList()->topLevelItemCount(), 0);
+        EXPECT_EQ(form->AccountSetList()->ItemCount(), 0);
 
         WhenModal<CNewYearFileDlg>([&](CNewYearFileDlg* create) {
             EXPECT_EQ(create->FolderEdit()->text(), root);
@@ -93,10 +92,9 @@ TEST_F(LoginDialogTest, NewYearFileFromAnEmptyRootThenLogInAsTheAdministrator)
         });
         form->NewButton()->click();
 
-        ASSERT_EQ(form->AccountSetList()->topLevelItemCount(), 1);
-        QTreeWidgetItem* row = form->AccountSetList()->topLevelItem(0);
-        EXPECT_EQ(row->text(2), root + QStringLiteral("/2026.chd"));
-        form->AccountSetList()->setCurrentItem(row);
+        ASSERT_EQ(form->AccountSetList()->ItemCount(), 1);
+        EXPECT_EQ(form->AccountSetList()->ItemText(0, 2), root + QStringLiteral("/2026.chd"));
+        form->AccountSetList()->SelectRow(0);
         EXPECT_EQ(form->YearBox()->currentText(), QStringLiteral("2026"));
         const int admin = form->OperatorBox()->findText(QStringLiteral("101 管理员"));
         ASSERT_GE(admin, 0);

@@ -1,16 +1,15 @@
 #include "ui/login/find_account_set_dlg.h"
 
 #include "core/login/account_set_search.h"
+#include "ui/dialog/browse_folder_dlg.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 namespace {
@@ -20,17 +19,15 @@ const QString kFrames[] = {QStringLiteral("◐"), QStringLiteral("◓"), QString
 
 CFindAccountSetDlg::CFindAccountSetDlg(const QString& ext, const QString& openFolder, const QString& openYear,
                                        QWidget* parent)
-    : QDialog(parent), m_ext(ext), m_openFolder(openFolder), m_openYear(openYear)
+    : CKvDlg(808, parent), m_ext(ext), m_openFolder(openFolder), m_openYear(openYear)
 {
     setObjectName(QStringLiteral("808"));
     setWindowTitle(QStringLiteral("建立新账套"));
 
-    m_placeEdit = new QLineEdit(this);
+    m_placeEdit = new CMaskEdit(this);
     m_placeEdit->setObjectName(QStringLiteral("1105"));
-    m_placeEdit->setMaxLength(260);
     // The place is a path: only the characters no file name may hold are kept out.
-    m_placeEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^*?\"<>|]*")), this));
+    m_placeEdit->SetMask(QStringLiteral("STRING NOT *?\"<>|"), 260);
     auto* label = new QLabel(QStringLiteral("&N.搜索位置："), this);
     label->setBuddy(m_placeEdit);
     auto* browse = new QPushButton(QStringLiteral("浏览..."), this);
@@ -46,6 +43,7 @@ CFindAccountSetDlg::CFindAccountSetDlg(const QString& ext, const QString& openFo
     m_open = new QPushButton(QStringLiteral("打开"), this);
     m_open->setObjectName(QStringLiteral("1009"));
     m_open->setDefault(true);
+    SetOkButton(m_open);
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
     m_cancel->setAutoDefault(false);
     m_animation = new QLabel(this);
@@ -71,7 +69,7 @@ CFindAccountSetDlg::CFindAccountSetDlg(const QString& ext, const QString& openFo
     connect(m_timer, &QTimer::timeout, this, &CFindAccountSetDlg::Tick);
     connect(browse, &QPushButton::clicked, this, &CFindAccountSetDlg::OnBrowse);
     connect(m_search, &QPushButton::clicked, this, &CFindAccountSetDlg::OnSearch);
-    connect(m_open, &QPushButton::clicked, this, &CFindAccountSetDlg::OnOpen);
+    connect(m_open, &QPushButton::clicked, this, &CFindAccountSetDlg::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_folders, &QListWidget::currentRowChanged, this, &CFindAccountSetDlg::OnFolderSelected);
 }
@@ -138,18 +136,18 @@ void CFindAccountSetDlg::OnFolderSelected()
 
 void CFindAccountSetDlg::OnBrowse()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), m_placeEdit->text());
-    if (!chosen.isEmpty())
-        m_placeEdit->setText(chosen);
+    CBrowseFolderDlg dlg(m_placeEdit->text(), this);
+    if (dlg.exec() == QDialog::Accepted && !dlg.GetFolder().isEmpty())
+        m_placeEdit->setText(dlg.GetFolder());
 }
 
-void CFindAccountSetDlg::OnOpen()
+bool CFindAccountSetDlg::CheckInput()
 {
     QListWidgetItem* folder = m_folders->currentItem();
     QListWidgetItem* year = m_years->currentItem();
     m_result = folder && year ? CAccountSetSearch(m_ext).ResultPath(folder->text(), year->text()) : QString();
     if (m_result.isEmpty())
-        return;
+        return false;
     m_place = folder->text();
-    accept();
+    return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/dialog/kv_dlg.h"
+#include "ui/edit/mask_edit.h"
+
 #include <QString>
 
 class QLabel;
@@ -12,7 +14,7 @@ class QTimer;
 // Dialog 808: searches a folder tree (or every search place) for folders
 // that hold year files, lists them and the years of the selected one, and
 // hands back the chosen year file.
-class CFindAccountSetDlg : public QDialog
+class CFindAccountSetDlg : public CKvDlg
 {
     Q_OBJECT
 public:
@@ -32,8 +34,9 @@ public:
     void OnSearch();
     void OnFolderSelected();
     void OnBrowse();
-    // "打开": with a folder and a year selected the dialog ends with OK.
-    void OnOpen();
+    // "打开" (OK): with a folder and a year selected the dialog ends with OK.
+    bool CheckInput() override;
+    void OnOpen() { accept(); }
 
 private:
     void Tick();
@@ -45,7 +48,7 @@ private:
     QString m_result;
     int m_tick = 0;
     int m_frame = 0;
-    QLineEdit* m_placeEdit;
+    CMaskEdit* m_placeEdit;
     QListWidget* m_folders;
     QListWidget* m_years;
     QPushButton* m_search;

@@ -15,12 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 CKvimFileDlg::CKvimFileDlg(CKvApp& app, const KvLoginRequest& request, QWidget* parent)
-    : QDialog(parent)
+    : CKvDlg(806, parent)
     , m_app(app)
     , m_ext(app.m_sDataExt.isEmpty() ? KvIdentity::DataExt : app.m_sDataExt)
     , m_model(request.operatorNo, request.file, m_ext)
@@ -45,12 +44,10 @@ CKvimFileDlg::CKvimFileDlg(CKvApp& app, const KvLoginRequest& request, QWidget* 
     m_unit->setObjectName(QStringLiteral("1134"));
     m_operator = new QComboBox(this);
     m_operator->setObjectName(QStringLiteral("1001"));
-    m_password = new QLineEdit(this);
+    m_password = new CMaskEdit(this);
     m_password->setObjectName(QStringLiteral("1105"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(10);
-    m_password->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9a-z]{0,10}")), this));
+    m_password->SetMask(QStringLiteral("STRING 0123456789abcdefghijklmnopqrstuvwxyz"), 10);
     m_date = new QLabel(CFileDialogLogin::DateText(), this);
     m_date->setObjectName(QStringLiteral("1136"));
     m_year = new QLabel(this);
@@ -65,6 +62,7 @@ CKvimFileDlg::CKvimFileDlg(CKvApp& app, const KvLoginRequest& request, QWidget* 
     m_accountSetForm->setObjectName(QStringLiteral("1056"));
     m_ok = new QPushButton(QStringLiteral("确定"), this);
     m_ok->setDefault(true);
+    SetOkButton(m_ok);
     auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
     cancel->setAutoDefault(false);
 
@@ -104,10 +102,7 @@ CKvimFileDlg::CKvimFileDlg(CKvApp& app, const KvLoginRequest& request, QWidget* 
     connect(m_operator, &QComboBox::activated, this, [this] { m_password->setFocus(); });
     connect(search, &QPushButton::clicked, this, &CKvimFileDlg::OnSearch);
     connect(create, &QPushButton::clicked, this, &CKvimFileDlg::OnNew);
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        if (!OnFileNameOK())
-            accept();
-    });
+    connect(m_ok, &QPushButton::clicked, this, &CKvimFileDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     const QString start = request.file.isEmpty() ? QDir::homePath() : QFileInfo(request.file).absolutePath();

@@ -3,7 +3,8 @@
 #include "core/login/file_dialog_login.h"
 #include "core/login/login_ui.h"
 
-#include <QDialog>
+#include "ui/dialog/kv_dlg.h"
+#include "ui/edit/mask_edit.h"
 
 class CKvApp;
 class QCheckBox;
@@ -19,7 +20,7 @@ class QTreeView;
 // unit, year, operator, password, today's date, "搜索", "新建" and the check
 // box "下次用账套组框打开". CFileDialogLogin holds the state and runs the
 // checks.
-class CKvimFileDlg : public QDialog
+class CKvimFileDlg : public CKvDlg
 {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
     void OnFileNameChange(const QString& path);
     // True keeps the dialog open.
     bool OnFileNameOK();
+    // OK: the dialog ends when OnFileNameOK lets it.
+    bool CheckInput() override { return !OnFileNameOK(); }
 
     void OnSearch();
     void OnNew();
@@ -54,7 +57,7 @@ private:
     QLabel* m_year;
     QLabel* m_date;
     QComboBox* m_operator;
-    QLineEdit* m_password;
+    CMaskEdit* m_password;
     QCheckBox* m_accountSetForm;
     QPushButton* m_ok;
 };

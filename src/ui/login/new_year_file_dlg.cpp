@@ -4,8 +4,9 @@
 #include "core/app/kv_app.h"
 #include "core/login/new_year_file.h"
 #include "core/login/year_file_scan.h"
+#include "ui/dialog/browse_folder_dlg.h"
+#include "ui/edit/mask_edit.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,31 +29,30 @@ QStringList ListedYears(const QListWidget* list)
 } // namespace
 
 CNewYearFileDlg::CNewYearFileDlg(CKvApp& app, const QString& folder, QWidget* parent)
-    : QDialog(parent)
+    : CKvDlg(813, parent)
     , m_app(app)
     , m_ext(app.m_sDataExt.isEmpty() ? KvIdentity::DataExt : app.m_sDataExt)
 {
     setObjectName(QStringLiteral("813"));
     setWindowTitle(QStringLiteral("建立新年度数据文件"));
 
-    m_folder = new QLineEdit(folder, this);
+    m_folder = new CMaskEdit(this);
     m_folder->setObjectName(QStringLiteral("1155"));
-    m_folder->setMaxLength(260);
-    // Codes and names keep | [ ] and ' out.
-    m_folder->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^|\\[\\]']*")), this));
+    m_folder->SetMask(QStringLiteral("MDBSTRING"), 260);
+    m_folder->setText(folder);
     auto* browse = new QPushButton(QStringLiteral("&B"), this);
     browse->setObjectName(QStringLiteral("1074"));
     browse->setAutoDefault(false);
-    m_year = new QLineEdit(this);
+    m_year = new CMaskEdit(this);
     m_year->setObjectName(QStringLiteral("1105"));
-    m_year->setMaxLength(4);
-    m_year->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this));
+    m_year->SetMask(QStringLiteral("STRING DIGIT"), 4);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("1157"));
     m_list->setSortingEnabled(true);
     m_list->installEventFilter(this);
     m_new = new QPushButton(QStringLiteral("&N.新建"), this);
     m_new->setDefault(true);
+    SetOkButton(m_new);
     auto* close = new QPushButton(QStringLiteral("&X.关闭"), this);
     close->setAutoDefault(false);
 
@@ -81,7 +80,7 @@ CNewYearFileDlg::CNewYearFileDlg(CKvApp& app, const QString& folder, QWidget* pa
     connect(browse, &QPushButton::clicked, this, &CNewYearFileDlg::OnBrowse);
     connect(m_folder, &QLineEdit::textEdited, this, &CNewYearFileDlg::OnFolderChange);
     connect(m_year, &QLineEdit::textChanged, this, &CNewYearFileDlg::OnYearChange);
-    connect(m_new, &QPushButton::clicked, this, &CNewYearFileDlg::OnCreate);
+    connect(m_new, &QPushButton::clicked, this, &CNewYearFileDlg::accept);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     OnFolderChange();
@@ -109,11 +108,17 @@ void CNewYearFileDlg::OnYearChange()
 
 void CNewYearFileDlg::OnBrowse()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), m_folder->text());
-    if (chosen.isEmpty())
+    CBrowseFolderDlg dlg(m_folder->text(), this);
+    if (dlg.exec() != QDialog::Accepted || dlg.GetFolder().isEmpty())
         return;
-    m_folder->setText(chosen);
+    m_folder->setText(dlg.GetFolder());
     OnFolderChange();
+}
+
+bool CNewYearFileDlg::CheckInput()
+{
+    OnCreate();
+    return false;
 }
 
 void CNewYearFileDlg::OnCreate()

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/dialog/kv_dlg.h"
+#include "ui/edit/mask_edit.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ class QPushButton;
 // stays open after each creation and is left with "&X.关闭". Deleting a
 // listed year file with the Delete key is allowed only when the caller
 // allows it (the administrator's command, never the login forms).
-class CNewYearFileDlg : public QDialog
+class CNewYearFileDlg : public CKvDlg
 {
     Q_OBJECT
 public:
@@ -37,7 +39,8 @@ public:
     void OnFolderChange();
     void OnYearChange();
     void OnBrowse();
-    // "&N.新建": creates the file; the dialog stays open.
+    // "&N.新建" (OK): creates the file; the dialog always stays open.
+    bool CheckInput() override;
     void OnCreate();
     void OnDeleteSelected();
 
@@ -48,8 +51,8 @@ private:
     CKvApp& m_app;
     QString m_ext;
     bool m_deleteAllowed = false;
-    QLineEdit* m_folder;
-    QLineEdit* m_year;
+    CMaskEdit* m_folder;
+    CMaskEdit* m_year;
     QListWidget* m_list;
     QPushButton* m_new;
     QString m_createdFolder;

@@ -2,6 +2,7 @@
 
 #include "core/app/identity.h"
 #include "core/app/kv_app.h"
+#include "ui/dialog/browse_folder_dlg.h"
 #include "ui/frame/wait_popup.h"
 #include "ui/login/find_account_set_dlg.h"
 #include "ui/login/new_year_file_dlg.h"
@@ -9,17 +10,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
-#include <QTreeWidget>
 
 namespace {
 
@@ -31,7 +28,7 @@ QString DataExt(const CKvApp& app)
 } // namespace
 
 COpenDataFileDlg::COpenDataFileDlg(CKvApp& app, const KvLoginRequest& request, QWidget* parent)
-    : QDialog(parent)
+    : CKvDlg(815, parent)
     , m_app(app)
     , m_model(request.operatorNo, request.file, request.rootFolder, DataExt(app))
     , m_listStyle(request.listStyle)
@@ -48,29 +45,22 @@ COpenDataFileDlg::COpenDataFileDlg(CKvApp& app, const KvLoginRequest& request, Q
     browse->setAutoDefault(false);
     m_year = new QComboBox(this);
     m_year->setObjectName(QStringLiteral("1054"));
-    m_list = new QTreeWidget(this);
+    m_list = new CAccountSetList(this);
     m_list->setObjectName(QStringLiteral("1050"));
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setHeaderLabels({QStringLiteral("账套名"), QStringLiteral("主管"), QStringLiteral("文件名")});
-    m_list->header()->resizeSection(0, 130);
-    m_list->header()->resizeSection(1, 65);
-    m_list->header()->resizeSection(2, 400);
+    m_list->SetViewMode(CAccountSetList::ViewCommandOfStyle(m_listStyle));
     m_operator = new QComboBox(this);
     m_operator->setObjectName(QStringLiteral("1051"));
-    m_password = new QLineEdit(this);
+    m_password = new CMaskEdit(this);
     m_password->setObjectName(QStringLiteral("1049"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(10);
-    m_password->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9a-z]{0,10}")), this));
+    m_password->SetMask(QStringLiteral("STRING 0123456789abcdefghijklmnopqrstuvwxyz"), 10);
     m_fileDialog = new QCheckBox(QStringLiteral("下次用文件对话框打开(&G)"), this);
     m_fileDialog->setObjectName(QStringLiteral("1053"));
     m_clock = new QLabel(this);
     m_clock->setObjectName(QStringLiteral("1055"));
     m_ok = new QPushButton(QStringLiteral("&O.打开"), this);
     m_ok->setDefault(true);
+    SetOkButton(m_ok);
     auto* cancel = new QPushButton(QStringLiteral("&X.取消"), this);
     cancel->setAutoDefault(false);
     auto* search = new QPushButton(QStringLiteral("&F.搜索"), this);
@@ -111,18 +101,18 @@ COpenDataFileDlg::COpenDataFileDlg(CKvApp& app, const KvLoginRequest& request, Q
     connect(browse, &QPushButton::clicked, this, &COpenDataFileDlg::OnBrowse);
     connect(search, &QPushButton::clicked, this, &COpenDataFileDlg::OnSearch);
     connect(m_new, &QPushButton::clicked, this, &COpenDataFileDlg::OnNew);
-    connect(m_ok, &QPushButton::clicked, this, &COpenDataFileDlg::OnOpen);
+    connect(m_ok, &QPushButton::clicked, this, &COpenDataFileDlg::accept);
+    m_list->SetOpenHandler([this] { accept(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_year, &QComboBox::activated, this, [this](int index) {
         CWaitPopup wait;
         m_model.SelectYear(index);
         ShowState();
     });
-    connect(m_list, &QTreeWidget::currentItemChanged, this, [this] {
+    m_list->SetSelectionHandler([this] {
         if (m_showing)
             return;
-        QTreeWidgetItem* item = m_list->currentItem();
-        m_model.SelectRow(item ? m_list->indexOfTopLevelItem(item) : -1);
+        m_model.SelectRow(m_list->GetFirstSelected());
         ShowState();
         if (m_model.SelectedOperator() >= 0)
             m_password->setFocus();
@@ -162,14 +152,11 @@ void COpenDataFileDlg::ShowState()
     m_year->clear();
     m_year->addItems(m_model.Years());
     m_year->setCurrentIndex(m_model.SelectedYear());
-    m_list->clear();
+    m_list->DeleteAllItems();
     for (const KvAccountSetRow& row : m_model.Rows())
-        m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{row.unitName, row.supervisor, row.path}));
-    if (m_model.SelectedRow() >= 0) {
-        QTreeWidgetItem* item = m_list->topLevelItem(m_model.SelectedRow());
-        m_list->setCurrentItem(item);
-        m_list->scrollToItem(item);
-    }
+        m_list->AddRow({row.unitName, row.supervisor, row.path}, 0);
+    if (m_model.SelectedRow() >= 0)
+        m_list->SelectRow(m_model.SelectedRow());
     m_operator->clear();
     for (const KvOperatorEntry& op : m_model.Operators())
         m_operator->addItem(op.Text());
@@ -181,11 +168,11 @@ void COpenDataFileDlg::ShowState()
 
 void COpenDataFileDlg::OnBrowse()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), m_model.Folder());
-    if (chosen.isEmpty())
+    CBrowseFolderDlg dlg(m_model.Folder(), this);
+    if (dlg.exec() != QDialog::Accepted || dlg.GetFolder().isEmpty())
         return;
     CWaitPopup wait;
-    m_model.SetFolder(chosen);
+    m_model.SetFolder(dlg.GetFolder());
     ShowState();
 }
 
@@ -212,27 +199,28 @@ void COpenDataFileDlg::OnNew()
     ShowState();
 }
 
-void COpenDataFileDlg::OnOpen()
+bool COpenDataFileDlg::CheckInput()
 {
+    m_listStyle = CAccountSetList::StyleOfViewCommand(m_list->ViewMode());
     m_model.SelectOperator(m_operator->currentIndex());
     switch (m_model.Accept(m_password->text(), m_fileDialog->isChecked())) {
     case CAccountSetLogin::Result::Accepted:
         m_timer->stop();
-        accept();
-        return;
+        return true;
     case CAccountSetLogin::Result::NoRow:
     case CAccountSetLogin::Result::OpenFailed:
         m_list->setFocus();
-        return;
+        return false;
     case CAccountSetLogin::Result::NoOperator:
         m_operator->setFocus();
-        return;
+        return false;
     case CAccountSetLogin::Result::BadPassword:
         m_password->setFocus();
-        return;
+        return false;
     case CAccountSetLogin::Result::Refused:
-        return;
+        break;
     }
+    return false;
 }
 
 KvLoginChoice COpenDataFileDlg::Choice() const

@@ -3,7 +3,9 @@
 #include "core/login/account_set_login.h"
 #include "core/login/login_ui.h"
 
-#include <QDialog>
+#include "ui/dialog/kv_dlg.h"
+#include "ui/edit/mask_edit.h"
+#include "ui/login/account_set_list.h"
 
 class CKvApp;
 class QCheckBox;
@@ -12,13 +14,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class QTreeWidget;
 
 // Dialog 815 "打开朔禾岚数据文件", the account-set login form: the root
 // folder, the years found under it, the account sets of the chosen year,
 // the operators of the chosen account set and the password. CAccountSetLogin
 // holds the state and runs the checks; this form shows it.
-class COpenDataFileDlg : public QDialog
+class COpenDataFileDlg : public CKvDlg
 {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ public:
 
     QLineEdit* FolderEdit() const { return m_folder; }
     QComboBox* YearBox() const { return m_year; }
-    QTreeWidget* AccountSetList() const { return m_list; }
+    CAccountSetList* AccountSetList() const { return m_list; }
     QComboBox* OperatorBox() const { return m_operator; }
     QLineEdit* PasswordEdit() const { return m_password; }
     QCheckBox* FileDialogCheck() const { return m_fileDialog; }
@@ -40,8 +41,8 @@ public:
     void OnBrowse();
     void OnSearch();
     void OnNew();
-    // "&O.打开": the input check; ends the dialog with OK when it passes.
-    void OnOpen();
+    // "&O.打开": the input check; the dialog ends with OK when it passes.
+    bool CheckInput() override;
 
 private:
     void ShowState();
@@ -53,9 +54,9 @@ private:
     bool m_showing = false;
     QLineEdit* m_folder;
     QComboBox* m_year;
-    QTreeWidget* m_list;
+    CAccountSetList* m_list;
     QComboBox* m_operator;
-    QLineEdit* m_password;
+    CMaskEdit* m_password;
     QCheckBox* m_fileDialog;
     QLabel* m_clock;
     QPushButton* m_ok;
