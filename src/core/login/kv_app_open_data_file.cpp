@@ -1,6 +1,7 @@
 #include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/calendar/business_months.h"
+#include "core/db/dao_exception.h"
 #include "core/log/kv_log.h"
 #include "core/login/login_ui.h"
 #include "core/login/version_stamp.h"
@@ -52,7 +53,13 @@ bool CKvApp::OpenDataFile(const QString& file)
         // The remembered root folder stays even when its file is gone.
         if (loaded && !root.isEmpty())
             request.rootFolder = root;
-        if (loaded && m_env.Open(remembered, op, false, ext)) {
+        bool opened = false;
+        try {
+            opened = loaded && m_env.Open(remembered, op, false, ext);
+        } catch (const CDaoException&) {
+            opened = false; // a damaged file falls back silently too
+        }
+        if (opened) {
             request.file = remembered;
             request.operatorNo = op;
             loginMode = mode;
