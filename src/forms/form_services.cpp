@@ -1,0 +1,59 @@
+#include "forms/form_services.h"
+
+namespace {
+IFormHost* g_host = nullptr;
+CDaoDatabase* g_settings = nullptr;
+FormServices::LogWriter g_logWriter;
+FormServices::FormListMaker g_listMaker;
+} // namespace
+
+namespace FormServices {
+
+IFormHost* Host()
+{
+    return g_host;
+}
+
+void SetHost(IFormHost* host)
+{
+    g_host = host;
+}
+
+CDaoDatabase* SettingsDatabase()
+{
+    // SEAM: the application's settings database takes over here once the
+    // application object keeps one.
+    return g_settings;
+}
+
+void SetSettingsDatabase(CDaoDatabase* db)
+{
+    g_settings = db;
+}
+
+void WriteLog(int module, int operation, const QString& note)
+{
+    if (g_logWriter)
+        g_logWriter(module, operation, note);
+    // SEAM: without an installed writer the line goes to the application's
+    // operation log once the log writer is part of the core.
+}
+
+LogWriter SetLogWriter(LogWriter writer)
+{
+    LogWriter previous = std::move(g_logWriter);
+    g_logWriter = std::move(writer);
+    return previous;
+}
+
+void SetFormListMaker(FormListMaker maker)
+{
+    g_listMaker = std::move(maker);
+}
+
+IFormListWindow* MakeFormList(CFormDataType* type, QWidget* parent)
+{
+    return g_listMaker ? g_listMaker(type, parent) : nullptr;
+}
+
+} // namespace FormServices
