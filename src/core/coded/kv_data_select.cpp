@@ -1,0 +1,176 @@
+// Reading coded records: selects, the tree listing, references and code
+// lengths.
+
+#include "core/coded/kv_data.h"
+
+#include "core/app/message_sink.h"
+#include "core/coded/code_condition.h"
+#include "core/db/dao_exception.h"
+#include "core/db/dao_schema.h"
+#include "core/db/kv_dbset.h"
+
+namespace {
+
+QString ColumnList(const SchemaInfo& info)
+{
+    QStringList cols;
+    for (const QString& n : info.names)
+        cols << DaoQuoteName(n);
+    return cols.join(QLatin1Char(','));
+}
+
+void SetRecordsetNames(KV_Dbset* rs, const SchemaInfo& info)
+{
+    rs->SetNames(info.names.mid(0, info.longCount), info.names.mid(info.longCount, info.doubleCount),
+                 info.names.mid(info.longCount + info.doubleCount, info.textCount));
+}
+
+} // namespace
+
+void CKvData::LoadRow(const KV_Dbset& rs)
+{
+    for (int i = 0; i < LongCount(); ++i)
+        m_lValues[i] = rs.m_lValues[size_t(i)];
+    for (int i = 0; i < DoubleCount(); ++i)
+        m_dValues[i] = rs.m_dValues[size_t(i)];
+    for (int i = 0; i < TextCount(); ++i)
+        m_sValues[i] = rs.m_sValues[size_t(i)];
+}
+
+QString CKvData::SelectText(const SchemaInfo& info, const QString& where, const QString& orderBy) const
+{
+    return QStringLiteral("Select ") + ColumnList(info) + QStringLiteral(" From ") + DaoQuoteName(info.table)
+           + QLatin1Char(' ') + where + QLatin1Char(' ') + orderBy;
+}
+
+int CKvData::Select(CDaoDatabase* db, int whereMode, bool bOrder)
+{
+    const SchemaInfo info = GetSchemaInfo();
+    if (info.HasCode() && !KvIsSafeCode(Code(), info.separator))
+        return 0;
+    QVariantList params;
+    const QString where = BuildWhere(info, whereMode, &params);
+    const QString sql = SelectText(info, where, bOrder ? BuildOrderBy(info, whereMode) : QString());
+    KV_Dbset rs(info.longCount, info.doubleCount, info.textCount, db);
+    SetRecordsetNames(&rs, info);
+    try {
+        rs.Open(sql, params);
+    } catch (const CDaoException&) {
+        KvMessageBox(QStringLiteral("错误1：\n") + sql, MsgIcon::Error);
+        return 0;
+    }
+    if (rs.IsEOF())
+        return 0;
+    LoadRow(rs);
+    rs.MoveLast();
+    const int count = rs.GetRecordCount();
+    rs.Close();
+    return count;
+}
+
+int CKvData::SelectAll(CDaoDatabase* db, CKvDataArray* out, int whereMode, const QString& where,
+                       const QString& orderBy, const QVariantList& whereParams)
+{
+    const SchemaInfo info = GetSchemaInfo();
+    QVariantList params;
+    QString w;
+    if (!where.isEmpty()) {
+        w = where;
+        params = whereParams;
+    } else {
+        if (info.HasCode() && !KvIsSafeCode(Code(), info.separator))
+            return 0;
+        w = BuildWhere(info, whereMode, &params);
+    }
+    const QString sql = SelectText(info, w, orderBy.isEmpty() ? BuildOrderBy(info, whereMode) : orderBy);
+    KV_Dbset rs(info.longCount, info.doubleCount, info.textCount, db);
+    SetRecordsetNames(&rs, info);
+    try {
+        rs.Open(sql, params);
+    } catch (const CDaoException&) {
+        KvMessageBox(QStringLiteral("错误2：\n") + sql, MsgIcon::Error);
+        return 0;
+    }
+    int count = 0;
+    while (!rs.IsEOF()) {
+        LoadRow(rs);
+        out->append(CKvData(*this));
+        ++count;
+        try {
+            rs.MoveNext();
+        } catch (const CDaoException&) {
+            KvMessageBox(QStringLiteral("移动记录指针出错！"), MsgIcon::Error);
+            break;
+        }
+    }
+    return count;
+}
+
+int CKvData::CountWithCode(CDaoDatabase* db, const QString& code, int whereMode) const
+{
+    std::unique_ptr<CKvData> probe = Twin();
+    probe->SetCode(code);
+    return probe->Select(db, whereMode, false);
+}
+
+bool CKvData::IsReferenced(CDaoDatabase* db) const
+{
+    QList<CKvReference> refs;
+    GetReferenceTables(&refs);
+    for (const CKvReference& ref : refs) {
+        const QString sql = QStringLiteral("Select Count(*) From ") + DaoQuoteName(ref.table) + QLatin1Char(' ')
+                            + ref.where;
+        if (DaoSelectLong(db, sql, ref.params) > 0)
+            return true;
+    }
+    return false;
+}
+
+void CKvData::LoadSubtree(CDaoDatabase* db, CKvDataArray* out) const
+{
+    const SchemaInfo info = GetSchemaInfo();
+    CKvDataArray children;
+    Twin()->SelectAll(db, &children, kvWhereChildren);
+    const QString indent(2 * KvCodeDepth(Code(), info.separator), QLatin1Char(' '));
+    for (const CKvData& child : children) {
+        CKvData row(child);
+        if (info.nameIndex >= 0)
+            row.m_sValues[info.nameIndex] = indent + row.m_sValues[info.nameIndex];
+        out->append(row);
+        std::unique_ptr<CKvData> node = Twin();
+        node->CopyValues(child);
+        node->LoadSubtree(db, out);
+    }
+}
+
+int CKvData::GetMaxCodeLength(CDaoDatabase* db) const
+{
+    const SchemaInfo info = GetSchemaInfo();
+    if (!info.HasCode())
+        return 0;
+    QVariantList params;
+    const QString where = BuildWhere(info, kvWhereSubtree, &params);
+    const QString sql = QStringLiteral("Select Max(length(rtrim(%1))) From %2 ")
+                            .arg(DaoQuoteName(info.CodeName()), DaoQuoteName(info.table))
+                        + where;
+    return int(DaoSelectLong(db, sql, params));
+}
+
+void CKvData::GetNextChildCode(QString* out, CDaoDatabase* db) const
+{
+    out->clear();
+    const SchemaInfo info = GetSchemaInfo();
+    if (!info.HasCode())
+        return;
+    const QString code = Code();
+    const int start = code.isEmpty() ? 1 : int(code.size() + info.separator.size()) + 1;
+    QVariantList params;
+    const QString where = BuildWhere(info, kvWhereChildren, &params);
+    const QString sql = QStringLiteral("Select iif(Count(*) > 0, Max(Val(substr(trim(%1), %2))), 0) From %3 ")
+                            .arg(DaoQuoteName(info.CodeName()))
+                            .arg(start)
+                            .arg(DaoQuoteName(info.table))
+                        + where;
+    const long next = DaoSelectLong(db, sql, params) + 1;
+    *out = code.isEmpty() ? QString::number(next) : code + info.separator + QString::number(next);
+}

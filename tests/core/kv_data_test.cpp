@@ -1,0 +1,260 @@
+#include "coded_fixture.h"
+#include "core/app/message_sink.h"
+#include "core/db/dao_exception.h"
+#include "qstring_printer.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace {
+
+// Counts the statements the engine runs on a connection while it lives.
+class StatementCounter
+{
+public:
+    explicit StatementCounter(CDaoDatabase* db)
+        : m_db(db)
+    {
+        sqlite3_trace_v2(db->Handle(), SQLITE_TRACE_STMT, &StatementCounter::OnStatement, this);
+    }
+    ~StatementCounter() { sqlite3_trace_v2(m_db->Handle(), 0, nullptr, nullptr); }
+    int count = 0;
+
+private:
+    static int OnStatement(unsigned, void* self, void*, void*)
+    {
+        ++static_cast<StatementCounter*>(self)->count;
+        return 0;
+    }
+    CDaoDatabase* m_db;
+};
+
+TEST(SchemaInfoTest, ReadsTheMarks)
+{
+    const QStringList names = {"|CLAS", "BEN", "TAXRATE", " #-#KNO", "?NA", "ISGOODS", "#YW", "?NT1"};
+    const SchemaInfo info = SchemaInfo::Parse("CH", names, 1, 2, 5);
+    EXPECT_EQ(info.names, QStringList({"CLAS", "BEN", "TAXRATE", "KNO", "NA", "ISGOODS", "YW", "NT1"}));
+    EXPECT_EQ(info.keyFlags, QList<int>({0, 0, 0, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(info.separator, "-");
+    EXPECT_EQ(info.codeIndex, 0);
+    EXPECT_EQ(info.nameIndex, 1);
+    EXPECT_EQ(info.levelIndex, 0);
+    EXPECT_THROW(SchemaInfo::Parse("CH", names, 1, 2, 4), CDaoException);
+
+    EXPECT_EQ(KvCodeDepth("", "-"), 0);
+    EXPECT_EQ(KvCodeDepth("01-3-12", "-"), 3);
+    EXPECT_EQ(KvParentCode("01-3-12", "-"), "01-3");
+    EXPECT_EQ(KvParentCode("01", "-"), "");
+}
+
+class CodedRecord : public CodedTest
+{
+};
+
+// Codes as a forged clipboard or another file could bring them.
+const QStringList kForged = {"01%", "0_1", "01-*", "01'", "01' Or 1=1 --", "01-1%"};
+
+TEST_F(CodedRecord, ForgedCodesAreRefusedBeforeAnyStatement)
+{
+    AddRows(&db, {"01", "01-1", "011"});
+    AddRefs(&db, {"01-1"});
+    for (const QString& code : kForged) {
+        SCOPED_TRACE(code.toStdString());
+        const QString refused = QStringLiteral("代码“%1”不合适！").arg(code);
+        CRecordingSink sink;
+        StatementCounter counter(&db);
+        CTestItem item(code, "X");
+        item.codeMask = false; // the code check itself, not the column mask
+        CTestItem good("01");
+        CKvDataArray rows;
+
+        EXPECT_EQ(item.Select(&db, kvWhereSubtree, true), 0);
+        EXPECT_EQ(item.SelectAll(&db, &rows, kvWhereSubtree), 0);
+        EXPECT_FALSE(item.Insert(&db, true));
+        EXPECT_FALSE(item.Modify(&db, good, true));
+        CTestItem renamed(good);
+        EXPECT_FALSE(renamed.Modify(&db, item, true));
+        EXPECT_FALSE(item.Delete(&db, true));
+        EXPECT_FALSE(item.Paste(&db, &db, good, true));
+        EXPECT_FALSE(CTestItem("02").Paste(&db, &db, item, true));
+        EXPECT_THROW(item.IsReferenced(&db), CDaoException);
+        QString next;
+        EXPECT_THROW(item.GetNextChildCode(&next, &db), CDaoException);
+
+        EXPECT_EQ(counter.count, 0);
+        EXPECT_TRUE(rows.isEmpty());
+        EXPECT_EQ(sink.Texts(), QStringList(6, refused));
+    }
+    EXPECT_EQ(Codes(&db), QStringList({"01", "01-1", "011"}));
+    EXPECT_EQ(Refs(&db), QStringList({"01-1"}));
+}
+
+TEST_F(CodedRecord, ConditionHelpersRefuseForgedCodes)
+{
+    QVariantList params;
+    for (const QString& code : kForged) {
+        EXPECT_THROW(KvSubtreeCondition("KNO", code, "-", &params), CDaoException) << code.toStdString();
+        EXPECT_THROW(KvRenameCodeReferences(&db, "REF", "KNO", code, "01", "-"), CDaoException);
+    }
+}
+
+// A failure in a cascade undoes the whole change, also inside a caller's
+// transaction, and the exception reaches the caller.
+TEST_F(CodedRecord, FailedCascadeRollsEverythingBack)
+{
+    db.Execute("Create Trigger no_ref_update Before Update On REF Begin Select RAISE(ABORT, 'locked'); End");
+    const QStringList rows = {"01", "01-1", "01-1-5", "02"};
+    const QStringList refs = {"01-1-5", "02"};
+    AddRows(&db, rows);
+    AddRefs(&db, refs);
+    const std::vector<std::pair<const char*, std::function<void()>>> ops = {
+        {"insert of a first child", [&] { CTestItem("02-1").Insert(&db, true); }},
+        {"rename", [&] {
+             CTestItem old("01");
+             CTestItem item("03");
+             item.Modify(&db, old, true);
+         }},
+        {"delete that merges into the parent", [&] {
+             CTestItem item("01-1");
+             item.Delete(&db, true);
+         }},
+    };
+    for (const auto& [title, op] : ops) {
+        SCOPED_TRACE(title);
+        for (int outer = 0; outer < 2; ++outer) {
+            if (outer)
+                db.BeginTrans();
+            EXPECT_THROW(op(), CDaoException);
+            EXPECT_EQ(db.TransactionDepth(), outer);
+            EXPECT_EQ(Codes(&db), rows);
+            EXPECT_EQ(Refs(&db), refs);
+            if (outer)
+                db.Rollback();
+        }
+    }
+}
+
+TEST_F(CodedRecord, DeleteThatFailsIsNotReportedAsDone)
+{
+    AddRows(&db, {"01", "01-1"});
+    db.Execute("Create Trigger no_delete Before Delete On CT Begin Select RAISE(ABORT, 'locked'); End");
+    CTestItem item("01");
+    EXPECT_THROW(item.Delete(&db, true), CDaoException);
+    EXPECT_EQ(Codes(&db), QStringList({"01", "01-1"}));
+    EXPECT_EQ(db.TransactionDepth(), 0);
+}
+
+// With a unique index the second row never arrives; the insert must still
+// be reported as a duplicate and not as done.
+TEST_F(CodedRecord, DuplicateRefusedByAUniqueIndex)
+{
+    db.Execute("Create Unique Index ix_ct_kno On CT(KNO)");
+    AddRows(&db, {"01"});
+    CRecordingSink sink;
+    EXPECT_FALSE(CTestItem("01").Insert(&db, true));
+    EXPECT_EQ(sink.Texts(), QStringList({"产生重码，不能插入！"}));
+    EXPECT_EQ(Codes(&db), QStringList({"01"}));
+}
+
+TEST_F(CodedRecord, PasteFromAnotherFile)
+{
+    CDaoDatabase other;
+    other.Create(dir.file("other.chd"));
+    MakeTables(&other);
+    AddRows(&other, {"01", "01-1", "01-1-3", "01-2", "01-%"});
+    AddRows(&db, {"01", "05"});
+    AddRefs(&db, {"05"});
+
+    CRecordingSink sink;
+    // The same code in another file is another record: no overwriting.
+    EXPECT_FALSE(CTestItem("01").Paste(&db, &other, CTestItem("01"), true));
+    EXPECT_EQ(sink.Texts(), QStringList({"目标对象“01”已存在，不能覆盖！"}));
+    sink.Clear();
+
+    CTestItem target("05-1");
+    EXPECT_TRUE(target.Paste(&db, &other, CTestItem("01"), true));
+    EXPECT_EQ(target.Code(), "05-1");
+    // The row whose code is not a code is skipped with its message; the
+    // others arrive with their names, below the new record.
+    EXPECT_EQ(sink.Texts(), QStringList({"代码 ：“05-1-%”不合适！"}));
+    EXPECT_EQ(Codes(&db), QStringList({"01", "05", "05-1", "05-1-1", "05-1-1-3", "05-1-2"}));
+    EXPECT_EQ(NameOf(&db, "05-1-1-3"), "N01-1-3");
+    // The references of the leaf 05 followed each first child down.
+    EXPECT_EQ(Refs(&db), QStringList({"05-1-1-3"}));
+    EXPECT_EQ(Codes(&other), QStringList({"01", "01-%", "01-1", "01-1-3", "01-2"}));
+}
+
+TEST_F(CodedRecord, SelectFailuresAreShownAsErrors)
+{
+    AddRows(&db, {"01", "01-1", "01-1-1"});
+    CRecordingSink sink;
+    CTestItem item("01");
+    CKvDataArray rows;
+    // A column the table lacks makes the statement fail when it is opened.
+    EXPECT_EQ(item.SelectAll(&db, &rows, kvWhereSelf, "Where NOSUCH = 1"), 0);
+    // The third row fails while it is read (Mid's start falls below 1).
+    EXPECT_EQ(item.SelectAll(&db, &rows, kvWhereSelf, "Where Mid('x', 3 - CLAS) <> 'zz'", "Order By rowid"), 2);
+    db.Execute("Drop Table CT");
+    EXPECT_EQ(item.Select(&db, kvWhereSelf, true), 0);
+
+    ASSERT_EQ(sink.Messages().size(), 3);
+    EXPECT_TRUE(sink.Messages()[0].text.startsWith("错误2：\nSelect "));
+    EXPECT_EQ(sink.Messages()[1].text, "移动记录指针出错！");
+    EXPECT_TRUE(sink.Messages()[2].text.startsWith("错误1：\nSelect "));
+    for (const KvMessage& m : sink.Messages())
+        EXPECT_EQ(m.icon, MsgIcon::Error);
+    EXPECT_EQ(rows.size(), 2);
+}
+
+TEST_F(CodedRecord, MessagesOnlyWhenAsked)
+{
+    AddRows(&db, {"01", "01-1", "01-2"});
+    AddRefs(&db, {"01-1"});
+    CRecordingSink sink;
+    EXPECT_FALSE(CTestItem("01").Insert(&db, false));
+    CTestItem item("01-1");
+    EXPECT_FALSE(item.Delete(&db, false));
+    EXPECT_TRUE(sink.Texts().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The same table read without a level column: children are the codes with
+// exactly one segment more.
+class CNoLevelItem : public CTestItem
+{
+public:
+    explicit CNoLevelItem(const QString& code)
+        : CTestItem(code)
+    {
+    }
+    std::unique_ptr<CKvData> Clone() const override { return std::make_unique<CNoLevelItem>(*this); }
+    void GetSchema(QString* table, QStringList* names) const override
+    {
+        CTestItem::GetSchema(table, names);
+        (*names)[0] = QStringLiteral("CLAS");
+    }
+};
+
+TEST_F(CodedRecord, ChildrenWithoutALevelColumn)
+{
+    AddRows(&db, {"01", "01-10", "01-2", "01-2-1", "011", "2"});
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"", "01|2|011"}, {"01", "01-2|01-10"}, {"01-2", "01-2-1"}, {"01-10", ""}};
+    for (const auto& [code, children] : cases) {
+        CKvDataArray rows;
+        CNoLevelItem(code).SelectAll(&db, &rows, kvWhereChildren);
+        QStringList codes;
+        for (const CKvData& r : rows)
+            codes << r.Text(0);
+        EXPECT_EQ(codes.join('|'), children) << code.toStdString();
+    }
+    QString next;
+    CNoLevelItem("").GetNextChildCode(&next, &db);
+    EXPECT_EQ(next, "12");
+}
+
+} // namespace
