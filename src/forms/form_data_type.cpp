@@ -2,7 +2,7 @@
 
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
-#include "core/text/number_text.h"
+#include "core/text/c_format.h"
 #include "forms/form_host.h"
 #include "forms/form_list_window.h"
 #include "forms/form_services.h"
@@ -52,7 +52,7 @@ void CFormDataType::LoadListStyle()
         return;
     CSysCsTab row;
     if (CSysCsTab().SelectRow(SysCsGroup::TemplateBoxLayout, m_nModuleId, &row, settings) == 1)
-        m_pFormList->SetViewStyle(TextToInt(row.CsVal) & 3);
+        m_pFormList->SetViewStyle(ScanInt(row.CsVal) & 3);
 }
 
 void CFormDataType::SaveListStyle()

@@ -4,6 +4,7 @@
 #include "core/app/message_sink.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
+#include "core/text/c_format.h"
 #include "formula/calc_number.h"
 #include "forms/form_column_caculate.h"
 
@@ -111,7 +112,7 @@ void CKvDoc::ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& pos
     auto setVariable = [&](int s) {
         const QString cell = s < row.size() ? row[s] : QString();
         if (IsNumberColumn(s))
-            calc.SetColumnValue(ColumnVariable(s), CalcNumber::Canonical(CalcNumber::ReadDouble(WithoutCommas(cell))),
+            calc.SetColumnValue(ColumnVariable(s), CalcNumber::Canonical(ScanDouble(WithoutCommas(cell))),
                                 CALC_TYPE_NUMBER);
         else
             calc.SetColumnValue(ColumnVariable(s), cell, CALC_TYPE_STRING);
