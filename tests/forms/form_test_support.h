@@ -160,6 +160,7 @@ public:
         n.Set(1, 0, 2020, 0, 1, QStringLiteral("制单"), QString());
         t.m_aHeadNotes.append(n);
     }
+    int GetColumnShowMode(CFormTemplate&, int) override { return showMode; }
     bool IsReadOnly() override { return readOnly; }
     bool QueryCondition(int) override
     {
@@ -204,6 +205,7 @@ public:
     bool acceptQuery = true;
     bool acceptRestore = false;
     bool newAddsRow = false;
+    int showMode = 2;
     bool modified = false;
     QString ownPrompt;
     bool saveResult = true;

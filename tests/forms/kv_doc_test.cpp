@@ -215,6 +215,17 @@ TEST_F(FormTest, ShownColumnsAndGroups)
     doc->SelectShownColumns(t);
     EXPECT_EQ(t.m_aColumns[0].nType, 101);
     EXPECT_EQ(t.m_aColumns[1].nType, 2);
+    // Forced shown and forced hidden columns; with all forced hidden and no
+    // column without an id, none is shown.
+    doc->showMode = 1;
+    doc->SelectShownColumns(t);
+    EXPECT_EQ(t.m_aColumns[4].nType, 104);
+    t.m_aColumns.removeAt(3);
+    doc->showMode = 0;
+    doc->SelectShownColumns(t);
+    for (const CFormColumn& c : t.m_aColumns)
+        EXPECT_FALSE(c.IsShown());
+    doc->showMode = 2;
 
     int first = 0;
     QList<int> found;
