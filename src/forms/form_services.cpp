@@ -1,5 +1,8 @@
 #include "forms/form_services.h"
 
+#include "core/app/kv_app.h"
+#include "core/db/dao_database.h"
+
 namespace {
 IFormHost* g_host = nullptr;
 CDaoDatabase* g_settings = nullptr;
@@ -21,9 +24,10 @@ void SetHost(IFormHost* host)
 
 CDaoDatabase* SettingsDatabase()
 {
-    // SEAM: the application's settings database takes over here once the
-    // application object keeps one.
-    return g_settings;
+    if (g_settings)
+        return g_settings;
+    CDaoDatabase* db = KvApp() ? KvApp()->GetSettingsDatabase() : nullptr;
+    return db && db->IsOpen() ? db : nullptr;
 }
 
 void SetSettingsDatabase(CDaoDatabase* db)

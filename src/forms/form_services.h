@@ -20,8 +20,8 @@ namespace FormServices {
 IFormHost* Host();
 void SetHost(IFormHost* host);
 
-// The settings database: the one installed here, else the application's.
-// Null when neither is open.
+// The settings database: the one installed here, else the application's
+// ("Kvon.PST", open from start-up to exit). Null when neither is open.
 CDaoDatabase* SettingsDatabase();
 void SetSettingsDatabase(CDaoDatabase* db);
 

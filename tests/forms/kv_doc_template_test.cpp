@@ -175,3 +175,15 @@ TEST_F(FormTest, ListStyleRoundTripsThroughSettings)
     ASSERT_EQ(CSysCsTab().SelectRow(1201, 7, &row, &settings), 1);
     EXPECT_EQ(row.CsVal, QStringLiteral("3"));
 }
+
+TEST_F(FormTest, QueryStringsGoToTheApplicationSettingsByDefault)
+{
+    FormServices::SetSettingsDatabase(nullptr);
+    ASSERT_TRUE(app.OpenSettingsFile(dir.file(QStringLiteral("app.PST"))));
+    TestDoc* doc = Open(1);
+    Kind(150)->m_aQueryStrings = {QStringLiteral("库存")};
+    doc->OnCommand(FormCommand::Close);
+    QStringList stored;
+    CSysCsTab().GetNamedList(9000, 150, 0, stored, app.GetSettingsDatabase());
+    EXPECT_EQ(stored, QStringList{QStringLiteral("库存")});
+}
