@@ -9,7 +9,7 @@ bool CFormColumnCaculate::GetVariable(const QString& name, QString* value, int* 
 {
     const auto it = m_columns.constFind(name);
     if (it == m_columns.constEnd())
-        return CCaculate::GetVariable(name, value, type);
+        return CCaculateChild::GetVariable(name, value, type);
     *value = it->text;
     *type = it->type;
     return true;
@@ -17,7 +17,7 @@ bool CFormColumnCaculate::GetVariable(const QString& name, QString* value, int* 
 
 void CFormColumnCaculate::CopySettingsTo(CCaculate* other)
 {
-    CCaculate::CopySettingsTo(other);
+    CCaculateChild::CopySettingsTo(other);
     if (auto* o = dynamic_cast<CFormColumnCaculate*>(other))
         o->m_columns = m_columns;
 }

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "formula/caculate.h"
+#include "formula/caculate_child.h"
 
 #include <QHash>
 #include <QString>
 
 #include <memory>
 
-// The evaluator of column formulas: the column variables "#c1", "#c2", ...
-// hold the values of one row as typed values (a number as canonical number
-// text, a text as it stands), so a cell's content is never read as formula
-// text. Other variables and functions go to the base evaluator. Nested
-// evaluators (function arguments) see the same column values.
-class CFormColumnCaculate : public CCaculate
+// The application evaluator with the column variables of a form: "#c1",
+// "#c2", ... hold the values of one row as typed values (a number as
+// canonical number text, a text as it stands), so a cell's content is never
+// read as formula text. Other variables and functions go to the application
+// evaluator. Nested evaluators (function arguments) see the same column
+// values.
+class CFormColumnCaculate : public CCaculateChild
 {
 public:
     CFormColumnCaculate() = default;

@@ -2,6 +2,7 @@
 
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
+#include "core/log/kv_log.h"
 
 namespace {
 IFormHost* g_host = nullptr;
@@ -39,8 +40,8 @@ void WriteLog(int module, int operation, const QString& note)
 {
     if (g_logWriter)
         g_logWriter(module, operation, note);
-    // SEAM: without an installed writer the line goes to the application's
-    // operation log once the log writer is part of the core.
+    else
+        CKvLog(module, operation, note);
 }
 
 LogWriter SetLogWriter(LogWriter writer)

@@ -25,7 +25,8 @@ void SetHost(IFormHost* host);
 CDaoDatabase* SettingsDatabase();
 void SetSettingsDatabase(CDaoDatabase* db);
 
-// Writes one operation-log line of a module's operation.
+// Writes one operation-log line of a module's operation: through the
+// installed writer, else on the application's operation log (CKvLog).
 using LogWriter = std::function<void(int module, int operation, const QString& note)>;
 void WriteLog(int module, int operation, const QString& note);
 // Replaces the writer (empty restores the application's log); returns the previous one.

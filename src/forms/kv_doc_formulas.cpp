@@ -2,6 +2,7 @@
 #include "forms/kv_doc.h"
 
 #include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "core/text/c_format.h"
@@ -98,8 +99,8 @@ bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& position
     calc.ClearColumnValues();
     for (int s = 0; s < m_nShownColumns; ++s)
         calc.SetColumnValue(ColumnVariable(s), QString(), IsNumberColumn(s) ? CALC_TYPE_NUMBER : CALC_TYPE_STRING);
-    // SEAM: the application evaluator is bound to the document's database
-    // here once column formulas run on it.
+    if (m_pDatabase && m_pDatabase->IsOpen())
+        calc.SetDataFile(m_pDatabase->GetName());
     calc.m_bPrepass = true;
     calc.m_bSelectCase = true;
     calc.m_nCaseLabel = 0;

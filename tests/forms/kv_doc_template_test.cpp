@@ -1,3 +1,4 @@
+#include "core/log/kv_log.h"
 #include "form_test_support.h"
 
 TEST_F(FormTest, OpenAndNewWriteLogLinesAndHideBarsOnce)
@@ -186,4 +187,17 @@ TEST_F(FormTest, QueryStringsGoToTheApplicationSettingsByDefault)
     QStringList stored;
     CSysCsTab().GetNamedList(9000, 150, 0, stored, app.GetSettingsDatabase());
     EXPECT_EQ(stored, QStringList{QStringLiteral("库存")});
+}
+
+TEST_F(FormTest, LogLinesGoToTheApplicationLogByDefault)
+{
+    FormServices::SetLogWriter({});
+    CDaoDatabase* log = app.GetLogDatabase();
+    log->Create(dir.file(QStringLiteral("2026_chd.rdq")));
+    CKvLog::CreateLogTables(log);
+    app.SetLogOn(true);
+    ASSERT_NE(Open(0), nullptr);
+    EXPECT_EQ(DaoSelectString(log, QStringLiteral("SELECT sNote FROM KvLog WHERE nTaskID = 12")),
+              QStringLiteral("新建文档：购货单"));
+    log->Close();
 }
