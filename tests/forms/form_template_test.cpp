@@ -1,4 +1,5 @@
 #include "core/db/dao_exception.h"
+#include "core/pageset/page_set.h"
 #include "form_test_support.h"
 #include "forms/form_template.h"
 
@@ -263,11 +264,18 @@ TEST_F(FormTemplateDb, DeleteFormRemovesLayoutAndPageSettings)
 {
     Sample(3).Save();
     Sample(4).Save();
-    db->Execute(QStringLiteral("CREATE TABLE FIELDWIDTH (NFLAG INTEGER, SFIELDMODE VARCHAR(10), NFIELD INTEGER, "
-                               "NWIDTH INTEGER)"));
-    db->Execute(QStringLiteral("CREATE TABLE KVPAGESET (nFlag INTEGER, sFieldMode VARCHAR(10))"));
-    db->Execute(QStringLiteral("INSERT INTO FIELDWIDTH VALUES (150, '3  ', 0, 10), (150, '4', 0, 10), (151, '3', 0, 1)"));
-    db->Execute(QStringLiteral("INSERT INTO KVPAGESET VALUES (150, '3'), (150, '4')"));
+    CPageSet::CreatePageTables(db);
+    CPageSet::CreateFontTable(db);
+    CPageSet page;
+    page.SetDefaults();
+    page.Save(db, 150, QStringLiteral("3"));
+    page.Save(db, 150, QStringLiteral("4"));
+    const QString width = QStringLiteral("INSERT INTO FIELDWIDTH (NFLAG, SFIELDMODE, NFIELD, NWIDTH) VALUES (?, ?, 0, 10)");
+    db->Execute(width, {150, QStringLiteral("3  ")});
+    db->Execute(width, {150, QStringLiteral("4")});
+    db->Execute(width, {151, QStringLiteral("3")});
+    const long fonts = Count(QStringLiteral("SELECT count(*) FROM KVFONT"));
+    ASSERT_GT(fonts, 0);
     CFormTemplate::DeleteForm(150, 3, db);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KvFormList")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KvFormFormula WHERE nForm = 3")), 0);
@@ -275,4 +283,5 @@ TEST_F(FormTemplateDb, DeleteFormRemovesLayoutAndPageSettings)
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KvFormTopWord WHERE nForm = 4")), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM FIELDWIDTH")), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KVPAGESET")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KVFONT")), fonts / 2);
 }
