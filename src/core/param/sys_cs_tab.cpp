@@ -18,6 +18,14 @@ QString PositionPrefix(int i)
     return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char(' '));
 }
 
+// A named list holds at most kMaxNamedList entries; a longer one is refused
+// before anything is written.
+void CheckNamedListSize(const QStringList& values)
+{
+    if (values.size() > CSysCsTab::kMaxNamedList)
+        throw CDaoException(QStringLiteral("列表最多只能保存 %1 项！").arg(CSysCsTab::kMaxNamedList));
+}
+
 } // namespace
 
 CSysCsTab& CSysCsTab::operator=(const CSysCsTab& o)
@@ -196,8 +204,7 @@ void CSysCsTab::InsertNamedList(long group, long item, int list, const QStringLi
 {
     if (!db)
         return;
-    if (values.size() > kMaxNamedList)
-        throw CDaoException(QStringLiteral("列表最多只能保存 %1 项！").arg(kMaxNamedList));
+    CheckNamedListSize(values);
     for (int i = 0; i < values.size(); ++i)
         db->Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (?, ?, ?, ?)"),
                     {qint64(group), qint64(item), QString::number(list), PositionPrefix(i) + values[i]});
@@ -217,8 +224,7 @@ void CSysCsTab::ReplaceNamedList(long group, long item, int list, const QStringL
 {
     if (!db)
         return;
-    if (values.size() > kMaxNamedList)
-        throw CDaoException(QStringLiteral("列表最多只能保存 %1 项！").arg(kMaxNamedList));
+    CheckNamedListSize(values);
     CDaoTransaction tr(db);
     DeleteNamedList(group, item, list, db);
     InsertNamedList(group, item, list, values, db);
