@@ -18,6 +18,21 @@ QString PositionPrefix(int i)
     return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char(' '));
 }
 
+// Opens a select of CS, CSN, CSNA and CSVAL, in that order, on a recordset
+// of two numbers and two texts.
+void OpenRows(KV_Dbset& rs, const QString& sql, const QVariantList& params)
+{
+    rs.SetNames({QStringLiteral("CS"), QStringLiteral("CSN")}, {},
+                {QStringLiteral("Expr1002"), QStringLiteral("Expr1003")});
+    rs.Open(sql, params);
+}
+
+// The row the recordset of OpenRows stands on.
+void ReadRow(const KV_Dbset& rs, CSysCsTab* row)
+{
+    row->SetValues(rs.m_lValues[0], rs.m_lValues[1], rs.m_sValues[0], rs.m_sValues[1]);
+}
+
 // A named list holds at most kMaxNamedList entries; a longer one is refused
 // before anything is written.
 void CheckNamedListSize(const QStringList& values)
@@ -134,12 +149,10 @@ int CSysCsTab::SelectRow(long group, long item, CSysCsTab* out, CDaoDatabase* db
     if (!d)
         return -1;
     KV_Dbset rs(2, 0, 2, d);
-    rs.SetNames({QStringLiteral("CS"), QStringLiteral("CSN")}, {},
-                {QStringLiteral("Expr1002"), QStringLiteral("Expr1003")});
-    rs.Open(kSelectRow, {qint64(group), qint64(item)});
+    OpenRows(rs, kSelectRow, {qint64(group), qint64(item)});
     if (rs.IsEOF())
         return 0;
-    out->SetValues(rs.m_lValues[0], rs.m_lValues[1], rs.m_sValues[0], rs.m_sValues[1]);
+    ReadRow(rs, out);
     return 1;
 }
 
@@ -161,14 +174,12 @@ int CSysCsTab::SelectRows(long group, QList<CSysCsTab>* out, CDaoDatabase* db) c
     if (!d)
         return -1;
     KV_Dbset rs(2, 0, 2, d);
-    rs.SetNames({QStringLiteral("CS"), QStringLiteral("CSN")}, {},
-                {QStringLiteral("Expr1002"), QStringLiteral("Expr1003")});
-    rs.Open(QStringLiteral("SELECT CS, CSN, rtrim(CSNA), rtrim(CSVAL) FROM SysCsTab WHERE CS = ? ORDER BY CSN"),
-            {qint64(group)});
+    OpenRows(rs, QStringLiteral("SELECT CS, CSN, rtrim(CSNA), rtrim(CSVAL) FROM SysCsTab WHERE CS = ? ORDER BY CSN"),
+             {qint64(group)});
     int n = 0;
     for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
         CSysCsTab row;
-        row.SetValues(rs.m_lValues[0], rs.m_lValues[1], rs.m_sValues[0], rs.m_sValues[1]);
+        ReadRow(rs, &row);
         out->append(row);
     }
     return n;
