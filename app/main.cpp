@@ -1,13 +1,36 @@
 #include "core/app/identity.h"
+#include "product/kvon_app.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/kv_startup.h"
+#include "ui/frame/qt_message_sink.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+#include <cstdio>
+#include <exception>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(KvIdentity::ProductName);
-    w.showMaximized();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(KvIdentity::InternalName);
+    QApplication::setOrganizationName(QStringLiteral("RoVuruv"));
+
+    CQtMessageSink sink;
+    SetKvMessageSink(&sink);
+    CKvonApp app;
+    SetKvApp(&app);
+
+    int code = 1;
+    if (std::unique_ptr<CKvMainFrm> frame = KvInitInstance(app, QApplication::arguments())) {
+        code = QApplication::exec();
+        frame.reset();
+        try {
+            app.ExitInstance();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kvon: %s\n", e.what());
+        }
+    }
+    SetKvApp(nullptr);
+    SetKvMessageSink(nullptr);
+    return code;
 }

@@ -1,5 +1,7 @@
 #include "formula/caculate.h"
 
+#include "core/text/c_format.h"
+#include "core/text/number_text.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
 #include "formula/calc_text.h"
@@ -308,7 +310,7 @@ bool CCaculate::EvaluateNumber(double* value, const QString& formula)
         m_nError = CALC_ERR_TYPE_MISMATCH;
         return false;
     }
-    *value = CalcNumber::ReadDouble(text);
+    *value = ScanDouble(text);
     return true;
 }
 
@@ -393,7 +395,7 @@ bool CCaculate::NextToken()
         while (m_pos < m_len && !EndsNumber(m_src[m_pos].unicode()))
             ++m_pos;
         m_tok = QStringView(m_src + start, m_pos - start);
-        m_kind = CalcNumber::IsNumberText(m_tok) ? TOK_NUMBER : TOK_STRING;
+        m_kind = IsNumberText(m_tok, 0, 0) ? TOK_NUMBER : TOK_STRING;
         return true;
     }
     m_kind = TOK_NAME;
@@ -594,7 +596,7 @@ bool CCaculate::ApplyUnary(int op, Value& v)
 {
     if (v.type != CALC_TYPE_NUMBER)
         return Fail(CALC_ERR_TYPE_MISMATCH);
-    const double x = CalcNumber::ReadDouble(v.text);
+    const double x = ScanDouble(v.text);
     switch (op) {
     case '-': return SetNumber(v, -x);
     case '+': return SetNumber(v, x);
@@ -604,15 +606,15 @@ bool CCaculate::ApplyUnary(int op, Value& v)
 
 bool CCaculate::ApplyBinary(int op, Value& a, const Value& b)
 {
-    if (op == '/' && std::fabs(CalcNumber::ReadDouble(b.text)) < kEps)
+    if (op == '/' && std::fabs(ScanDouble(b.text)) < kEps)
         return Fail(CALC_ERR_DIVIDE_BY_ZERO);
-    if (op == '^' && std::fabs(CalcNumber::ReadDouble(a.text)) < kEps
-        && std::fabs(CalcNumber::ReadDouble(b.text)) < kEps)
+    if (op == '^' && std::fabs(ScanDouble(a.text)) < kEps
+        && std::fabs(ScanDouble(b.text)) < kEps)
         return Fail(CALC_ERR_POWER);
 
     if (a.type == CALC_TYPE_NUMBER && b.type == CALC_TYPE_NUMBER) {
-        const double x = CalcNumber::ReadDouble(a.text);
-        const double y = CalcNumber::ReadDouble(b.text);
+        const double x = ScanDouble(a.text);
+        const double y = ScanDouble(b.text);
         const double d = x - y;
         switch (op) {
         case '+': return SetNumber(a, x + y);
@@ -667,6 +669,6 @@ bool CCaculate::ApplyBinary(int op, Value& a, const Value& b)
 QString CCaculate::AsText(const Value& v)
 {
     if (v.type == CALC_TYPE_NUMBER)
-        return CalcNumber::Canonical(CalcNumber::ReadDouble(v.text));
+        return CalcNumber::Canonical(ScanDouble(v.text));
     return v.text;
 }

@@ -2,7 +2,11 @@
 // function of the application or of a module; names match with case.
 #include "formula/caculate.h"
 
+#include "core/text/c_format.h"
+#include "core/text/chinese_figures.h"
 #include "core/text/gbk.h"
+#include "core/text/number_text.h"
+#include "core/text/text_helpers.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
 #include "formula/calc_text.h"
@@ -42,12 +46,6 @@ constexpr double kEps = 1e-7;
 
 using CalcSplit::IsBlankText;
 
-inline bool IsCSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
-}
-
 inline bool IsTrimChar(QChar c)
 {
     const char16_t u = c.unicode();
@@ -72,7 +70,7 @@ ArgList SplitArgs(QStringView args)
 // A count or position: the number's text read with "%d".
 inline int IntOf(const QString& text)
 {
-    return CalcNumber::ReadInt(text);
+    return ScanInt(text);
 }
 
 } // namespace
@@ -106,7 +104,7 @@ bool CCaculate::EvalNumberArgument(CCaculate* nested, QStringView raw, double* x
         return false;
     if (v.type != CALC_TYPE_NUMBER)
         return Fail(CALC_ERR_TYPE_MISMATCH);
-    *x = CalcNumber::ReadDouble(v.text);
+    *x = ScanDouble(v.text);
     return true;
 }
 
@@ -209,7 +207,7 @@ bool CCaculate::BuiltinStrRepl(QStringView args, Value& v)
         if (!nested || !EvalArgument(nested.get(), a[i], parts[i]))
             return false;
     }
-    v.text = CalcText::ReplaceAll(AsText(parts[0]), AsText(parts[1]), AsText(parts[2]));
+    v.text = ReplaceAll(AsText(parts[0]), AsText(parts[1]), AsText(parts[2]));
     v.type = CALC_TYPE_STRING;
     return true;
 }
@@ -239,7 +237,7 @@ bool CCaculate::BuiltinFormatCode(QStringView args, Value& v)
         return Fail(CALC_ERR_TYPE_MISMATCH);
     const QString codeText = AsText(code);
     const QString fillText = AsText(fill);
-    const int w = CalcNumber::TextToInt(width.text);
+    const int w = TextToInt(width.text);
     const int length = Gbk::Width(codeText);
     if (Gbk::Width(fillText) != 1 || w < length)
         return Fail(CALC_ERR_TYPE_MISMATCH);
@@ -289,20 +287,20 @@ bool CCaculate::BuiltinText(int id, QStringView args, Value& v)
     if (id == F_MONEY || id == F_NUM) {
         if (first.type != CALC_TYPE_NUMBER)
             return Fail(CALC_ERR_TYPE_MISMATCH);
-        const double x = CalcNumber::ReadDouble(first.text);
+        const double x = ScanDouble(first.text);
         if (id == F_MONEY) {
-            v.text = CalcText::MoneyToChinese(x);
+            v.text = MoneyToChinese(x);
         } else {
             const double t = std::trunc(x);
             const long long n = t > 9e18 ? (long long)9e18 : (t < -9e18 ? (long long)-9e18 : (long long)t);
-            v.text = CalcText::NumberToChineseDigits(n);
+            v.text = NumberToChineseDigits(n);
         }
         v.type = CALC_TYPE_STRING;
         return true;
     }
     if (id == F_VAL || id == F_LEN) {
         const QString text = id == F_VAL || first.type == CALC_TYPE_NUMBER
-                                 ? CalcNumber::Canonical(CalcNumber::ReadDouble(first.text))
+                                 ? CalcNumber::Canonical(ScanDouble(first.text))
                                  : first.text;
         v.text = id == F_VAL ? text : QString::number(Gbk::Width(text));
         v.type = CALC_TYPE_NUMBER;

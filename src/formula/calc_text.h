@@ -21,14 +21,4 @@ QString RightBytes(QStringView text, int count);
 // first. Negative, zero or positive.
 int CompareBytes(const QString& a, const QString& b);
 
-// Every occurrence of find, left to right, replaced; the inserted text is not
-// searched again. An empty find returns the text unchanged.
-QString ReplaceAll(const QString& text, const QString& find, const QString& replace);
-
-// The amount in Chinese capital figures ("壹仟零伍元整").
-QString MoneyToChinese(double amount);
-
-// The integer with each decimal digit written as a Chinese digit ("二○○一").
-QString NumberToChineseDigits(long long n);
-
 } // namespace CalcText

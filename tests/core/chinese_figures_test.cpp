@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(MoneyToChinese, Table)
@@ -25,6 +27,9 @@ TEST(MoneyToChinese, Table)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MoneyToChinese(c.amount), QString::fromUtf8(c.text)) << c.amount;
+    // No figures, and no lone sign, for values that are not amounts.
+    EXPECT_EQ(MoneyToChinese(-std::numeric_limits<double>::infinity()), QString());
+    EXPECT_EQ(MoneyToChinese(std::numeric_limits<double>::quiet_NaN()), QString());
 }
 
 TEST(ChineseFigures, DigitsAndUnits)
@@ -36,6 +41,8 @@ TEST(ChineseFigures, DigitsAndUnits)
     EXPECT_EQ(ChineseMoneyDigit(5, 12), QString());
     EXPECT_EQ(NumberToChineseDigits(2002), QStringLiteral("二○○二"));
     EXPECT_EQ(NumberToChineseDigits(-19), QStringLiteral("-一九"));
+    EXPECT_EQ(NumberToChineseDigits(9000000000000000000LL),
+              QStringLiteral("九○○○○○○○○○○○○○○○○○○"));
 }
 
 TEST(Pinyin, InitialsInGb2312Order)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -70,6 +72,10 @@ TEST(RoundTo, HalfAwayFromZero)
     EXPECT_DOUBLE_EQ(RoundTo(-1.234, 1), -1.2);
     EXPECT_DOUBLE_EQ(RoundTo(0.0, 3), 0.0);
     EXPECT_DOUBLE_EQ(RoundTo(1.23456789, -1), 1.23456789);
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(RoundTo(inf, 2), inf);
+    EXPECT_EQ(RoundTo(-inf, 2), -inf);
+    EXPECT_TRUE(std::isnan(RoundTo(std::numeric_limits<double>::quiet_NaN(), 2)));
 }
 
 TEST(NumberToShortText, Table)

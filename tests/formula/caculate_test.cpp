@@ -1,5 +1,5 @@
 #include "formula/caculate.h"
-#include "qstring_print.h"
+#include "qstring_printer.h"
 
 #include <QDate>
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "core/schema/framework_tables.h"
 #include "formula/caculate.h"
 #include "formula/formula_var_set.h"
-#include "qstring_print.h"
+#include "qstring_printer.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/kv_data_type.h"
+#include "core/app/window_pos_store.h"
 #include "core/session/kv_env.h"
 
 #include <QList>
@@ -66,6 +67,50 @@ public:
 private:
     std::vector<std::unique_ptr<CKvDataType>> m_types;
     int m_currentTab = -1;
+
+    // ---- Start-up, identity, settings database, shut-down ----------------
+public:
+    // Opens the settings database at path (the default place when empty),
+    // creating it with its parameter table when it does not exist; then
+    // loads the window positions and the log switch. False when the file can
+    // be neither opened nor created (an existing file is never replaced).
+    bool OpenSettingsFile(const QString& path = QString());
+    // "Kvon.PST" in the user's configuration folder, beside the user settings.
+    static QString DefaultSettingsFilePath();
+    // The settings database (open from start-up to exit).
+    CDaoDatabase* GetSettingsDatabase() const { return m_settingsDb.get(); }
+    // True when operations are logged: unless the settings hold "0" in
+    // group 0, item 0.
+    bool IsLogOn() const { return m_bLogOn; }
+    void SetLogOn(bool on) { m_bLogOn = on; }
+    CWindowPosStore& WindowPositions() { return m_windowPositions; }
+
+    // Writes the desktop's file types of year and log files under the user's
+    // data folder, naming the program; false when writing failed.
+    bool RegisterFileTypes(const QString& dataHome, const QString& programPath) const;
+
+    // The product sets the identity; the framework leaves it empty.
+    virtual void SetIdentity() {}
+    // The product creates its module descriptors (before the main window).
+    virtual void CreateDataTypes() {}
+    // Shut-down after the main window closed: saves the window positions
+    // and closes the year file.
+    virtual void ExitInstance();
+
+    // Identity, empty until the product sets it.
+    int m_nProductNo = 0;
+    QString m_sVersion;
+    QString m_sDataExt;
+    QString m_sFileTypeText;
+    QString m_sInternalName;
+    QString m_sProductName;
+    QString m_sModuleCode;
+
+private:
+    std::unique_ptr<CDaoDatabase> m_settingsDb;
+    CWindowPosStore m_windowPositions;
+    bool m_bLogOn = false;
+    // ---- end of start-up, identity, settings database, shut-down --------
 
     // --- Data-file session and rights -------------------------------------
 public:

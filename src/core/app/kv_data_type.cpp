@@ -14,9 +14,12 @@ void CKvDataType::Register()
         m_sTabLabel = label;
 }
 
-bool CKvDataType::CreateModuleWindow(QWidget*)
+bool CKvDataType::CreateModuleWindow(QWidget* parent)
 {
-    return true;
+    if (!m_windowFactory)
+        return true;
+    m_pModuleWnd = m_windowFactory(*this, parent);
+    return m_pModuleWnd != nullptr;
 }
 
 void CKvDataType::SaveTabLabel()

@@ -37,7 +37,8 @@ public:
     // and default label first and then calls this.
     virtual void Register();
     // Builds the module's window inside its template-box tab; false fails
-    // the creation of the template box.
+    // the creation of the template box. The default builds it with the
+    // window factory when one is set, else makes no window and succeeds.
     virtual bool CreateModuleWindow(QWidget* parent);
     virtual void RefreshModuleWindow() {}
     virtual void LoadListStyle() {}
@@ -94,8 +95,17 @@ public:
     // Writes the tab label into the user's settings under "tablabel_<id>".
     void SaveTabLabel();
 
+    // The module's window is a widget, which the descriptor's own library
+    // never builds: the widget layer hands a factory to the descriptor.
+    // A factory that returns null fails CreateModuleWindow.
+    using WindowFactory = std::function<QWidget*(CKvDataType& type, QWidget* parent)>;
+    void SetWindowFactory(WindowFactory factory) { m_windowFactory = std::move(factory); }
+
     QWidget* m_pModuleWnd = nullptr;
     ModuleId m_nModuleId = -1;
     unsigned m_nResourceId = 0;
     QString m_sTabLabel;
+
+private:
+    WindowFactory m_windowFactory;
 };

@@ -8,8 +8,19 @@
 
 namespace KvUserSettings {
 
+namespace {
+QString g_filePath;
+} // namespace
+
+void SetFilePath(const QString& path)
+{
+    g_filePath = path;
+}
+
 QString FilePath()
 {
+    if (!g_filePath.isEmpty())
+        return g_filePath;
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(dir).filePath(QStringLiteral("RoVuruv/Kvon.ini"));
 }

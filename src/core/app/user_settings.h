@@ -9,6 +9,8 @@
 namespace KvUserSettings {
 // Path of the INI file.
 QString FilePath();
+// Points the settings at another file (tests); empty restores the default.
+void SetFilePath(const QString& path);
 QVariant Value(const QString& key, const QVariant& fallback = {});
 void SetValue(const QString& key, const QVariant& value);
 void Remove(const QString& key);

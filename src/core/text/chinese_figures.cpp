@@ -2,6 +2,8 @@
 
 #include "core/text/c_format.h"
 
+#include <cmath>
+
 QString ChineseMoneyDigit(int digit, int position)
 {
     static const char16_t* const kDigits[] = {u"", u"壹", u"贰", u"叁", u"肆", u"伍",
@@ -28,7 +30,7 @@ QString MoneyToChinese(double amount)
 {
     const QString sign = amount < -0.009 ? QStringLiteral("负") : QString();
     const double x = amount < 0 ? -amount : amount;
-    if (x < 0.005)
+    if (!(x >= 0.005) || !std::isfinite(x))
         return QString();
 
     const QString s = PrintFixed(x, 2).remove(u'.');
@@ -51,7 +53,7 @@ QString MoneyToChinese(double amount)
     return sign + out;
 }
 
-QString NumberToChineseDigits(int n)
+QString NumberToChineseDigits(qint64 n)
 {
     static const char16_t kFigures[] = u"○一二三四五六七八九";
     QString s = QString::number(n);

@@ -5,8 +5,8 @@
 // Amounts and numbers written in Chinese figures for business forms.
 
 // The amount in capital figures: 1234.5 gives 壹仟贰佰叁拾肆元伍角整,
-// -12 gives 负壹拾贰元整; below half a fen the empty text. Correct below
-// one trillion yuan.
+// -12 gives 负壹拾贰元整; below half a fen, infinity and NaN the empty text.
+// Correct below one trillion yuan.
 QString MoneyToChinese(double amount);
 
 // The capital digit (none for 0) and the unit of the position: 0 元,
@@ -15,4 +15,4 @@ QString MoneyToChinese(double amount);
 QString ChineseMoneyDigit(int digit, int position);
 
 // n with each digit as ○一二三四五六七八九 (years on forms).
-QString NumberToChineseDigits(int n);
+QString NumberToChineseDigits(qint64 n);

@@ -2,14 +2,24 @@
 
 #include "core/text/c_format.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 double RoundTo(double value, int decimals)
 {
-    if (decimals < 0)
+    if (decimals < 0 || !std::isfinite(value))
         return value;
+    // Written with "%.*lf" and read back; beyond 1100 decimals every double
+    // is written exactly, so more change nothing.
+    if (decimals > 1100)
+        decimals = 1100;
     const double nudged = value + 1e-10 * (value >= 0 ? 1.0 : -1.0);
-    return ScanDouble(PrintFixed(nudged, decimals));
+    char buf[320 + 1100];
+    const auto w = std::to_chars(buf, buf + sizeof buf, nudged, std::chars_format::fixed, decimals);
+    double v = 0.0;
+    std::from_chars(buf, w.ptr, v, std::chars_format::fixed);
+    return v;
 }
 
 QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)

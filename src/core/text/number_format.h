@@ -13,7 +13,8 @@
 QString FormatNumber(double value, int width, int minDecimals, int maxDecimals);
 QString FormatIntNumber(int value, int width, int minDecimals, int maxDecimals);
 
-// Rounds half away from zero to `decimals` places; unchanged when decimals < 0.
+// Rounds half away from zero to `decimals` places; unchanged when decimals < 0
+// or the value is infinite or not a number.
 double RoundTo(double value, int decimals);
 
 // At most four decimals (at most `decimals` when bKeepDecimals), trailing

@@ -2,33 +2,34 @@
 
 #include "core/text/c_format.h"
 
-bool IsNumberText(const QString& text, int maxIntDigits, int maxDecimals)
+bool IsNumberText(QStringView text, int maxIntDigits, int maxDecimals)
 {
-    QStringView s(text);
-    if (s.lastIndexOf(u'-') > 0)
-        return false;
-    if (s.startsWith(u'-'))
-        s = s.mid(1);
-    if (s.startsWith(u"0."))
-        s = s.mid(1);
-
-    const qsizetype point = s.indexOf(u'.');
-    QStringView intPart = point >= 0 ? s.left(point) : s;
-    QStringView fraction = point >= 0 ? s.mid(point + 1) : QStringView();
-    for (QChar c : intPart)
-        if (!IsCDigit(c))
+    // One pass (the formula tokenizer calls this for every number): count
+    // the integer digits from the first non-zero one and the decimals up to
+    // the last non-zero one.
+    const qsizetype n = text.size();
+    qsizetype i = n > 0 && text[0] == u'-' ? 1 : 0;
+    qsizetype intDigits = 0;
+    qsizetype decimals = 0;
+    qsizetype fraction = -1;   // digits after the point so far; -1 before it
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'.') {
+            if (fraction >= 0)
+                return false;
+            fraction = 0;
+        } else if (!IsCDigit(c)) {
             return false;
-    for (QChar c : fraction)
-        if (!IsCDigit(c))
-            return false;
-
-    while (!intPart.isEmpty() && intPart.front() == u'0')
-        intPart = intPart.mid(1);
-    while (!fraction.isEmpty() && fraction.back() == u'0')
-        fraction.chop(1);
-
-    return (maxIntDigits <= 0 || intPart.size() <= maxIntDigits)
-        && (maxDecimals <= 0 || fraction.size() <= maxDecimals);
+        } else if (fraction >= 0) {
+            ++fraction;
+            if (c != u'0')
+                decimals = fraction;
+        } else if (intDigits > 0 || c != u'0') {
+            ++intDigits;
+        }
+    }
+    return (maxIntDigits <= 0 || intDigits <= maxIntDigits)
+        && (maxDecimals <= 0 || decimals <= maxDecimals);
 }
 
 int TextToInt(const QString& text)

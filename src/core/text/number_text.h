@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 // Reading and checking numbers and codes typed as text.
 
@@ -9,7 +10,7 @@
 // Leading zeros of the integer part and trailing zeros of the fraction do
 // not count against the limits; a limit of 0 or less is no limit. The
 // empty text, "-", "." and "-." pass (they are numbers being typed).
-bool IsNumberText(const QString& text, int maxIntDigits, int maxDecimals);
+bool IsNumberText(QStringView text, int maxIntDigits, int maxDecimals);
 
 // The number in the text when IsNumberText accepts it, otherwise 0.
 // TextToInt("12.7") is 12, TextToInt("1a") is 0.

@@ -1,0 +1,50 @@
+#include "accounts/ch_m_data_type.h"
+
+namespace {
+constexpr const char* kRightNames[] = {
+    "往来客户设置",           "货币资金账户设置",       "往来账年初余额", "应付账款结算", "应收账款结算",
+    "往来账",                 "货币资金账",             "应付账款余额及发生额表",
+    "应收账款余额及发生额表", "供货客户查询",           "销货客户查询",   "零售点查询",   "存货领用单位查询",
+};
+constexpr const char* kLogNames[] = {
+    "往来客户设置", "往来帐年初余额", "货币资金帐户设置", "货款结算方法", "应付帐款结算单", "应收帐款结算单",
+};
+} // namespace
+
+void CChMDataType::Register()
+{
+    m_nModuleId = kModuleId;
+    m_nResourceId = kResourceId;
+    m_sTabLabel = QStringLiteral("货款");
+    CKvDataType::Register();
+}
+
+void CChMDataType::GetRights(QStringList& items, QStringList& names)
+{
+    int i = 1;
+    for (const char* name : kRightNames) {
+        items << QStringLiteral("%1").arg(i++, 2, 10, QLatin1Char('0'));
+        names << QString::fromUtf8(name);
+    }
+}
+
+void CChMDataType::GetKeyReferences(const QString& keyTable, QStringList& tables, QStringList& columns)
+{
+    if (keyTable != QLatin1String("OPR"))
+        return;
+    for (const char* table : {"MoneySheetDir", "MoneySheet"}) {
+        for (const char* column : {"op2", "op3"}) {
+            tables << QString::fromLatin1(table);
+            columns << QString::fromLatin1(column);
+        }
+    }
+}
+
+void CChMDataType::GetLogOperations(QList<int>& codes, QStringList& names)
+{
+    int code = 0;
+    for (const char* name : kLogNames) {
+        codes << code++;
+        names << QString::fromUtf8(name);
+    }
+}

@@ -1,0 +1,65 @@
+#include "core/app/file_types.h"
+#include "core/app/identity.h"
+#include "core/app/kv_app.h"
+#include "core/app/user_settings.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "core/param/sys_cs_groups.h"
+#include "core/param/sys_cs_tab.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString CKvApp::DefaultSettingsFilePath()
+{
+    const QString dir = QFileInfo(KvUserSettings::FilePath()).absolutePath();
+    return QDir(dir).filePath(KvIdentity::InternalName + QStringLiteral(".PST"));
+}
+
+bool CKvApp::OpenSettingsFile(const QString& path)
+{
+    const QString file = path.isEmpty() ? DefaultSettingsFilePath() : path;
+    auto db = std::make_unique<CDaoDatabase>();
+    try {
+        db->Open(file);
+    } catch (const CDaoException&) {
+        // Not there or not readable: try to create it below.
+    }
+    if (!db->IsOpen()) {
+        try {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            // Create fails on an existing file, so a damaged one is kept.
+            db->Create(file);
+            db->CreateTable(CSysCsTab::TableDef());
+        } catch (const CDaoException&) {
+            if (db->IsOpen()) {
+                db->Close();
+                QFile::remove(file);
+            }
+            return false;
+        }
+    }
+    try {
+        // An empty file opens as an empty database: it gets its table.
+        if (!db->TableExists(CSysCsTab::TableDef().name))
+            db->CreateTable(CSysCsTab::TableDef());
+        m_windowPositions.Load(db.get());
+        m_bLogOn = CSysCsTab(db.get()).GetValue(SysCsGroup::LogSwitchOrBookPattern, 0) != QLatin1String("0");
+    } catch (const CDaoException&) {
+        return false;
+    }
+    m_settingsDb = std::move(db);
+    return true;
+}
+
+void CKvApp::ExitInstance()
+{
+    if (m_settingsDb && m_settingsDb->IsOpen())
+        m_windowPositions.Save(m_settingsDb.get());
+    m_env.Close();
+}
+
+bool CKvApp::RegisterFileTypes(const QString& dataHome, const QString& programPath) const
+{
+    return KvFileTypes::Register(dataHome, programPath, m_sProductName, m_sDataExt, m_sFileTypeText);
+}

@@ -1,0 +1,89 @@
+#include "core/archive/table_dump_reader.h"
+
+#include "core/archive/table_dump_archive.h"
+#include "core/archive/table_dump_error.h"
+#include "core/text/text_helpers.h"
+
+#include <cstring>
+
+CTableDumpReader::CTableDumpReader(const char* data, qint64 size)
+    : m_data(data)
+    , m_size(size)
+    , m_decoder("GBK")
+{
+}
+
+void CTableDumpReader::Require(qint64 n) const
+{
+    if (n < 0 || n > Remaining())
+        throw CTableDumpError(QStringLiteral("备份文件不完整！"));
+}
+
+void CTableDumpReader::RequireItems(qint64 count, qint64 each) const
+{
+    if (count < 0 || each < 0)
+        throw CTableDumpError(QStringLiteral("备份文件中的数目无效！"));
+    if (each > 0 && count > Remaining() / each)
+        throw CTableDumpError(QStringLiteral("备份文件不完整！"));
+}
+
+qint32 CTableDumpReader::ReadLong()
+{
+    Require(4);
+    const auto* p = reinterpret_cast<const unsigned char*>(m_data + m_pos);
+    m_pos += 4;
+    return qint32(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+}
+
+double CTableDumpReader::ReadDouble()
+{
+    Require(8);
+    const auto* p = reinterpret_cast<const unsigned char*>(m_data + m_pos);
+    m_pos += 8;
+    quint64 v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    double d;
+    std::memcpy(&d, &v, 8);
+    return d;
+}
+
+QByteArrayView CTableDumpReader::ReadTextView()
+{
+    Require(1);
+    qint64 n = static_cast<unsigned char>(m_data[m_pos++]);
+    if (n == 0xFF) {
+        Require(2);
+        const auto* p = reinterpret_cast<const unsigned char*>(m_data + m_pos);
+        m_pos += 2;
+        n = p[0] | p[1] << 8;
+        if (n == TableDumpArchive::WideTextMark)
+            throw CTableDumpError(QStringLiteral("备份文件中有不支持的宽字符文本！"));
+        if (n == 0xFFFF)
+            n = quint32(ReadLong());
+    }
+    Require(n);
+    const char* p = m_data + m_pos;
+    m_pos += n;
+    return QByteArrayView(p, n);
+}
+
+QByteArray CTableDumpReader::ReadRaw(qint64 max)
+{
+    const qint64 n = qMax<qint64>(0, qMin(max, Remaining()));
+    const QByteArray out(m_data + m_pos, n);
+    m_pos += n;
+    return out;
+}
+
+QString CTableDumpReader::ReadText()
+{
+    return DecodeText(ReadTextView());
+}
+
+QString CTableDumpReader::DecodeText(QByteArrayView v)
+{
+    if (TableDumpArchive::IsAscii(v))
+        return QString::fromLatin1(v.data(), v.size());
+    return m_decoder.decode(DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size())));
+}

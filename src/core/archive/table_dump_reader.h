@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
+#include <QtGlobal>
+
+// Reads the items of a table-dump archive from bytes in memory. Every length
+// and count is checked against the bytes left before anything is taken; an
+// item the bytes cannot hold raises CTableDumpError.
+class CTableDumpReader
+{
+public:
+    CTableDumpReader(const char* data, qint64 size);
+    CTableDumpReader(const CTableDumpReader&) = delete;
+    CTableDumpReader& operator=(const CTableDumpReader&) = delete;
+
+    qint64 Remaining() const { return m_size - m_pos; }
+    bool AtEnd() const { return m_pos >= m_size; }
+
+    qint32 ReadLong();
+    double ReadDouble();
+    // A text's GBK bytes as stored (valid while the reader's bytes are).
+    QByteArrayView ReadTextView();
+    QByteArray ReadTextBytes() { return ReadTextView().toByteArray(); }
+    // A text decoded from GBK, a last half double-byte character dropped.
+    QString ReadText();
+    // The same decoding for a text taken with ReadTextView.
+    QString DecodeText(QByteArrayView gbk);
+
+    // Raises CTableDumpError unless count items of at least each bytes fit
+    // into the bytes left (a negative count never fits).
+    void RequireItems(qint64 count, qint64 each) const;
+
+    // Up to max bytes as they stand, for the signature test.
+    QByteArray ReadRaw(qint64 max);
+
+private:
+    void Require(qint64 n) const;
+
+    const char* m_data;
+    qint64 m_size;
+    qint64 m_pos = 0;
+    QStringDecoder m_decoder;
+};

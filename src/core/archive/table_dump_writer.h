@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringEncoder>
+
+#include <QtGlobal>
+
+class QIODevice;
+
+// Writes the items of a table-dump archive to a device through a buffer.
+// A failed write to the device raises CTableDumpError.
+class CTableDumpWriter
+{
+public:
+    explicit CTableDumpWriter(QIODevice* out);
+    CTableDumpWriter(const CTableDumpWriter&) = delete;
+    CTableDumpWriter& operator=(const CTableDumpWriter&) = delete;
+
+    void WriteLong(qint32 value);
+    void WriteDouble(double value);
+    // A text, GBK-encoded, whole, with its length prefix.
+    void WriteText(const QString& text);
+    // A text already in GBK bytes, with its length prefix.
+    void WriteTextBytes(const char* gbk, qsizetype length);
+    void WriteTextBytes(const QByteArray& gbk) { WriteTextBytes(gbk.constData(), gbk.size()); }
+
+    // Passes the buffer on to the device.
+    void Flush();
+
+private:
+    void Reserve(qsizetype n);
+
+    QIODevice* m_out;
+    QByteArray m_buffer;
+    QStringEncoder m_encoder;
+};

@@ -1,0 +1,119 @@
+#include "ui/frame/kv_command_table.h"
+
+#include "core/app/message_sink.h"
+#include "core/db/dao_exception.h"
+#include "core/session/command_rules.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+#include <exception>
+
+CKvCommandTable::CKvCommandTable(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QAction* CKvCommandTable::Add(int id, const QString& text, Handler handler, Rule enable, Rule check)
+{
+    auto* action = new QAction(this);
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        action->setText(text.left(tab));
+        action->setShortcut(QKeySequence::fromString(text.mid(tab + 1)));
+    } else {
+        action->setText(text);
+    }
+    action->setData(id);
+    action->setCheckable(bool(check));
+    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+    Command& c = m_commands[id];
+    c.action = action;
+    c.handler = std::move(handler);
+    c.enable = enable ? std::move(enable) : Rule([id] { return CommandRules::IsEnabledNow(id); });
+    c.check = std::move(check);
+    Update(c);
+    return action;
+}
+
+void CKvCommandTable::SetHandler(int id, Handler handler, Rule enable, Rule check)
+{
+    auto it = m_commands.find(id);
+    if (it == m_commands.end())
+        return;
+    it->handler = std::move(handler);
+    it->enable = enable ? std::move(enable) : Rule([id] { return CommandRules::IsEnabledNow(id); });
+    it->check = std::move(check);
+    it->action->setCheckable(bool(it->check));
+    Update(*it);
+}
+
+QAction* CKvCommandTable::Action(int id) const
+{
+    const auto it = m_commands.constFind(id);
+    return it == m_commands.constEnd() ? nullptr : it->action;
+}
+
+bool CKvCommandTable::IsEnabled(int id) const
+{
+    const auto it = m_commands.constFind(id);
+    if (it == m_commands.constEnd() || !it->handler)
+        return false;
+    return !it->enable || it->enable();
+}
+
+bool CKvCommandTable::Execute(int id)
+{
+    bool ran = false;
+    try {
+        if (IsEnabled(id)) {
+            const Handler handler = m_commands.value(id).handler;
+            handler();
+            ran = true;
+        }
+    } catch (const CDaoException& e) {
+        KvMessageBox(e.message(), MsgIcon::Error);
+    } catch (const std::exception& e) {
+        KvMessageBox(QString::fromLocal8Bit(e.what()), MsgIcon::Error);
+    }
+    Refresh();
+    return ran;
+}
+
+void CKvCommandTable::Update(Command& c)
+{
+    bool enabled = bool(c.handler);
+    bool checked = false;
+    try {
+        enabled = enabled && (!c.enable || c.enable());
+        checked = c.check && c.check();
+    } catch (const std::exception&) {
+        enabled = false;
+    }
+    c.action->setEnabled(enabled);
+    if (c.action->isCheckable())
+        c.action->setChecked(checked);
+}
+
+void CKvCommandTable::Refresh()
+{
+    for (Command& c : m_commands)
+        Update(c);
+}
+
+void CKvCommandTable::Watch(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, &CKvCommandTable::Refresh);
+}
+
+void CKvCommandTable::FillMenu(QMenu* menu, const QList<int>& ids)
+{
+    for (int id : ids) {
+        if (id == 0)
+            menu->addSeparator();
+        else if (QAction* a = Action(id))
+            menu->addAction(a);
+    }
+    Watch(menu);
+}

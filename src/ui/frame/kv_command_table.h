@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+// The commands of a window by numeric id: each with its action, its handler
+// and the rules that enable and check it. The rules are refreshed when a
+// menu is about to show, when a document window is activated and when the
+// session changes (Refresh). A handler runs only while its rule holds, and a
+// database or file exception never leaves a handler: its text is shown in
+// an error box.
+class CKvCommandTable : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<void()>;
+    using Rule = std::function<bool()>;
+
+    explicit CKvCommandTable(QObject* parent = nullptr);
+
+    // Adds a command. The text may carry its shortcut after a tab
+    // ("新建(&N)\tCtrl+N"). Without a handler the command stays disabled;
+    // without an enable rule the application's rule for the id applies
+    // (rights, administrator, no document window; none: enabled); with a
+    // check rule it is checkable.
+    QAction* Add(int id, const QString& text, Handler handler = {}, Rule enable = {}, Rule check = {});
+    // Installs or replaces the handler and rules of a command added before.
+    void SetHandler(int id, Handler handler, Rule enable = {}, Rule check = {});
+
+    QAction* Action(int id) const;
+    bool Contains(int id) const { return m_commands.contains(id); }
+    // Whether the command may run now.
+    bool IsEnabled(int id) const;
+
+    // Runs the command when its rule allows; false when it did not run.
+    bool Execute(int id);
+    // Re-evaluates every rule.
+    void Refresh();
+    // Refreshes the rules whenever the menu is about to show.
+    void Watch(QMenu* menu);
+
+    // Fills a menu from ids; 0 is a separator.
+    void FillMenu(QMenu* menu, const QList<int>& ids);
+
+private:
+    struct Command
+    {
+        QAction* action = nullptr;
+        Handler handler;
+        Rule enable;
+        Rule check;
+    };
+    void Update(Command& c);
+
+    QHash<int, Command> m_commands;
+};

@@ -1,0 +1,324 @@
+#include "ui/frame/kv_main_frm.h"
+
+#include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+#include "core/app/template_box_settings.h"
+#include "core/session/command_rules.h"
+#include "ui/calculator_dlg.h"
+#include "ui/frame/command_ids.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/frame/kv_template_box.h"
+#include "ui/frame/main_window_ref.h"
+#include "ui/frame/mdi_client.h"
+#include "ui/frame/out_box.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWhatsThis>
+
+CKvMainFrm::CKvMainFrm(CKvApp& app, QWidget* parent)
+    : QMainWindow(parent)
+    , m_app(app)
+    , m_commands(new CKvCommandTable(this))
+    , m_mdiClient(new CMdiClient(this))
+{
+    setCentralWidget(m_mdiClient);
+    SetKvMainWindow(this);
+    SetActiveChildFrameProbe([this] { return HasDocumentWindows(); });
+    m_sessionInfo = [this] {
+        CKvEnv& env = m_app.GetEnv();
+        return KvFrameSessionInfo{env.GetUnitName(), env.GetFilePath(), env.GetOperatorNo(), env.GetOperatorName()};
+    };
+}
+
+CKvMainFrm::~CKvMainFrm()
+{
+    if (KvMainWindow() == this) {
+        SetKvMainWindow(nullptr);
+        SetActiveChildFrameProbe({});
+    }
+}
+
+bool CKvMainFrm::Create()
+{
+    CreateStatusBar();
+    if (!CreateToolBar())
+        return false;
+
+    m_templateBox = new CKvTemplateBox(m_app, this);
+    if (!m_templateBox->Create(KvCmd::TemplateBox, QStringLiteral("文档模板目录"), 250, 200))
+        return false;
+
+    m_outBox = new COutBox(this);
+    if (!m_outBox->Create(KvCmd::OutBox, QStringLiteral("信息框"), 150, 100))
+        return false;
+    addDockWidget(Qt::BottomDockWidgetArea, m_outBox);
+    m_outBox->hide();
+
+    CreateCommands();
+    CreateMenus();
+    if (QFileInfo::exists(FramePicturePath()))
+        m_mdiClient->SetPicture(FramePicturePath());
+
+    connect(m_mdiClient, &QMdiArea::subWindowActivated, this, [this] { OnSubWindowActivated(); });
+    connect(m_mdiClient, &CMdiClient::contextMenuRequested, this, [this](const QPoint& pos) {
+        m_commands->Refresh();
+        m_contextMenu->exec(pos);
+    });
+    connect(m_templateBox, &QDockWidget::visibilityChanged, m_commands, &CKvCommandTable::Refresh);
+    connect(m_outBox, &QDockWidget::visibilityChanged, m_commands, &CKvCommandTable::Refresh);
+
+    m_commands->Refresh();
+    OnUpdateFrameTitle();
+    return true;
+}
+
+void CKvMainFrm::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("43121"));
+    m_operatorPane = new QLabel(bar);
+    // Five times the width of a lock-key indicator pane.
+    m_operatorPane->setMinimumWidth(5 * fontMetrics().horizontalAdvance(QStringLiteral(" NUM ")));
+    bar->addPermanentWidget(m_operatorPane);
+}
+
+bool CKvMainFrm::CreateToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("43120"));
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    return true;
+}
+
+void CKvMainFrm::CreateCommands()
+{
+    CKvCommandTable& c = *m_commands;
+    const auto always = [] { return true; };
+    c.Add(KvCmd::FileNew, QStringLiteral("新建(&N)\tCtrl+N"), [this] { OnFileNew(); }, always);
+    c.Add(KvCmd::FileOpen, QStringLiteral("打开(&O)...\tCtrl+O"), [this] { OnFileOpen(); }, always);
+    // Copy and paste belong to the document views: disabled until a view
+    // installs its handlers.
+    c.Add(KvCmd::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));
+    c.Add(KvCmd::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V"));
+    c.Add(KvCmd::Calculator, QStringLiteral("计算器\tF12"), [] {
+        CCalculatorDlg dlg(false, QString());
+        dlg.exec();
+    });
+    c.Add(KvCmd::ContextHelp, QStringLiteral("这是什么(&W)?\tShift+F1"), [] { QWhatsThis::enterWhatsThisMode(); },
+          always);
+
+    const auto barCommand = [&c](int id, const QString& text, QWidget* bar) {
+        c.Add(id, text, [bar] { bar->setVisible(!bar->isVisible()); }, [] { return true; },
+              [bar] { return bar->isVisible(); });
+    };
+    barCommand(KvCmd::ToolBar, QStringLiteral("工具栏(&T)"), m_toolBar);
+    barCommand(KvCmd::StatusBar, QStringLiteral("状态栏(&S)"), statusBar());
+    barCommand(KvCmd::TemplateBox, QStringLiteral("模板框(&G)\tAlt+2"), m_templateBox);
+    barCommand(KvCmd::OutBox, QStringLiteral("信息框(&I)\tAlt+3"), m_outBox);
+    c.Add(KvCmd::FramePicture, QStringLiteral("改变框架背景图案..."), [this] { OnChooseFramePicture(); }, always);
+    c.Add(KvCmd::RenameModule, QStringLiteral("修改模块标签标题 ..."), [this] { m_templateBox->OnRenameModule(); },
+          [this] { return m_app.GetCurrentDataType() != nullptr; });
+    for (int id : {KvCmd::FileNew, KvCmd::FileOpen, KvCmd::EditCopy, KvCmd::EditPaste, KvCmd::Calculator,
+                   KvCmd::ContextHelp, KvCmd::ToolBar, KvCmd::StatusBar, KvCmd::TemplateBox, KvCmd::OutBox,
+                   KvCmd::FramePicture, KvCmd::RenameModule})
+        addAction(c.Action(id));
+
+    for (int id : {KvCmd::FileNew, KvCmd::FileOpen, 0, KvCmd::EditCopy, KvCmd::EditPaste, 0, KvCmd::Calculator, 0,
+                   KvCmd::ContextHelp}) {
+        if (id == 0)
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->addAction(c.Action(id));
+    }
+}
+
+void CKvMainFrm::CreateMenus()
+{
+    CKvCommandTable& c = *m_commands;
+    QMenuBar* bar = menuBar();
+    c.FillMenu(bar->addMenu(QStringLiteral("文件(&F)")), {KvCmd::FileNew, KvCmd::FileOpen});
+    c.FillMenu(bar->addMenu(QStringLiteral("编辑(&E)")), {KvCmd::EditCopy, KvCmd::EditPaste});
+    c.FillMenu(bar->addMenu(QStringLiteral("查看(&V)")),
+               {KvCmd::ToolBar, KvCmd::StatusBar, KvCmd::TemplateBox, KvCmd::OutBox, 0, KvCmd::FramePicture});
+    c.FillMenu(bar->addMenu(QStringLiteral("帮助(&H)")), {KvCmd::ContextHelp, 0, KvCmd::Calculator});
+
+    m_contextMenu = new QMenu(this);
+    c.FillMenu(m_contextMenu, {KvCmd::ToolBar, KvCmd::StatusBar, KvCmd::TemplateBox, KvCmd::OutBox, 0,
+                               KvCmd::ContextHelp, KvCmd::Calculator, 0, KvCmd::FramePicture});
+}
+
+bool CKvMainFrm::HasDocumentWindows() const
+{
+    return !m_mdiClient->subWindowList().isEmpty();
+}
+
+void CKvMainFrm::OnSubWindowActivated()
+{
+    const int count = int(m_mdiClient->subWindowList().size());
+    // The last document window gone: the module's settings menu comes back.
+    if (count == 0 && m_documentCount > 0 && m_templateBox)
+        m_templateBox->SelectModule(m_templateBox->CurrentIndex());
+    m_documentCount = count;
+    m_commands->Refresh();
+    OnUpdateFrameTitle();
+}
+
+void CKvMainFrm::OnSessionChanged()
+{
+    m_commands->Refresh();
+    OnUpdateFrameTitle();
+}
+
+void CKvMainFrm::SetSessionInfoSource(std::function<KvFrameSessionInfo()> source)
+{
+    m_sessionInfo = std::move(source);
+    OnUpdateFrameTitle();
+}
+
+QString CKvMainFrm::FrameTitleText(const QString& product, const QString& version, const QString& unit,
+                                   const QString& path)
+{
+    return QStringLiteral("%1(%2)：%3(%4)").arg(product, version, unit, path);
+}
+
+void CKvMainFrm::OnUpdateFrameTitle()
+{
+    const KvFrameSessionInfo info = m_sessionInfo ? m_sessionInfo() : KvFrameSessionInfo();
+    QString title = FrameTitleText(m_app.m_sProductName, m_app.m_sVersion, info.unitName, info.filePath);
+    if (QMdiSubWindow* active = m_mdiClient->activeSubWindow())
+        title += QStringLiteral(" - ") + active->windowTitle();
+    setWindowTitle(title);
+    if (m_operatorPane)
+        m_operatorPane->setText(QStringLiteral("操作：") + info.operatorNo + QLatin1Char(',') + info.operatorName);
+}
+
+void CKvMainFrm::RestoreLayout()
+{
+    if (!m_templateBox)
+        return;
+    const std::optional<KvBarLayout> stored = KvTemplateBoxSettings::LoadLayout(m_app.GetSettingsDatabase());
+    if (!stored) {
+        // The size the box was made with, docked where it is.
+        const QSize made = m_templateBox->CreatedSize();
+        m_templateBox->ApplyLayout({made.width(), made.height(), m_templateBox->DockSide()});
+        return;
+    }
+    // A maximised window may not have its final size yet: use the screen's.
+    QSize client = size();
+    if (isMaximized() && screen())
+        client = client.expandedTo(screen()->availableGeometry().size());
+    m_templateBox->ApplyLayout(stored->FittedTo(client.width(), client.height()));
+}
+
+void CKvMainFrm::StoreLayout()
+{
+    CDaoDatabase* settings = m_app.GetSettingsDatabase();
+    if (m_templateBox && settings) {
+        KvTemplateBoxSettings::SaveLayout(settings, m_templateBox->CurrentLayout());
+        int tab = m_templateBox->CurrentIndex();
+        if (tab < 0 || tab >= m_templateBox->TabCount())
+            tab = 0;
+        KvTemplateBoxSettings::SaveTabIndex(settings, tab);
+    }
+    for (const auto& type : m_app.DataTypes())
+        type->SaveListStyle();
+}
+
+void CKvMainFrm::closeEvent(QCloseEvent* event)
+{
+    try {
+        StoreLayout();
+    } catch (const std::exception& e) {
+        KvMessageBox(QString::fromLocal8Bit(e.what()), MsgIcon::Error);
+    }
+    m_mdiClient->closeAllSubWindows();
+    if (HasDocumentWindows()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool CKvMainFrm::IsTemplateBarVisible() const
+{
+    return m_templateBox && m_templateBox->isVisible();
+}
+
+void CKvMainFrm::ShowTemplateBar(bool show)
+{
+    if (m_templateBox)
+        m_templateBox->setVisible(show);
+}
+
+void CKvMainFrm::OnFileNew()
+{
+    if (!IsTemplateBarVisible()) {
+        ShowTemplateBar(true);
+        return;
+    }
+    if (CKvDataType* type = m_app.GetCurrentDataType())
+        type->NewForm();
+}
+
+void CKvMainFrm::OnFileOpen()
+{
+    if (!IsTemplateBarVisible()) {
+        ShowTemplateBar(true);
+        return;
+    }
+    if (CKvDataType* type = m_app.GetCurrentDataType())
+        type->OpenForm();
+}
+
+QString CKvMainFrm::FramePicturePath()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QDir(dir).filePath(QStringLiteral("Kvon_MainFrm.bmp"));
+}
+
+void CKvMainFrm::OnChooseFramePicture()
+{
+    QFileDialog dlg(this, QStringLiteral("选择框架背景图案"));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(QStringLiteral("bmp"));
+    dlg.setNameFilter(QStringLiteral("位图文件(*.bmp)"));
+    dlg.setLabelText(QFileDialog::Accept, QStringLiteral("&S.选定"));
+    dlg.selectFile(FramePicturePath());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    ApplyFramePicture(dlg.selectedFiles().first());
+}
+
+bool CKvMainFrm::ApplyFramePicture(const QString& chosen)
+{
+    const QString target = FramePicturePath();
+    if (QFileInfo(chosen).absoluteFilePath().compare(QFileInfo(target).absoluteFilePath(), Qt::CaseInsensitive) == 0)
+        return true;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    // Copy beside the target first, so a failed copy keeps the old picture.
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(chosen, part) || (QFile::exists(target) && !QFile::remove(target))
+        || !QFile::rename(part, target)) {
+        QFile::remove(part);
+        KvMessageBox(QStringLiteral("拷贝文件失败！"), MsgIcon::Error);
+        return false;
+    }
+    m_mdiClient->SetPicture(target);
+    return true;
+}

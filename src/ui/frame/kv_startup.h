@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CKvApp;
+class CKvMainFrm;
+
+// Where start-up puts its files; empty means the user's usual folders.
+struct KvStartupOptions
+{
+    QString settingsFile;  // the settings database
+    QString dataHome;      // the user's data folder for the desktop file types
+    QString programPath;   // the program as the desktop entry starts it
+};
+
+// Start-up of the program: settings database, identity, module descriptors,
+// main window, desktop file types, command line, the window shown maximised
+// with the stored template-box layout and tab. Returns null when the program
+// must end (settings database unusable, a module window failed, or a command
+// line that is neither empty nor one file name).
+std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& arguments,
+                                           const KvStartupOptions& options = {});
+
+// Makes the application font one that draws the Chinese text: when the
+// current font lacks a character of sample, the first Chinese font family
+// that has them all becomes the application font. Returns the family used.
+QString KvEnsureCjkFont(const QString& sample);
+
+// The Chinese texts of the main window: title, tabs, menus and actions.
+QString KvWindowTexts(const CKvMainFrm& frame);

@@ -1,0 +1,122 @@
+#include "ui/frame/kv_template_box.h"
+
+#include "core/app/kv_app.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/module_name_dlg.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+CKvTemplateBox::CKvTemplateBox(CKvApp& app, CKvMainFrm* frame)
+    : CKvBar(frame)
+    , m_app(app)
+    , m_mainFrm(frame)
+{
+}
+
+bool CKvTemplateBox::Create(int id, const QString& title, int cx, int cy)
+{
+    if (!CKvBar::Create(m_mainFrm, id, title, cx, cy))
+        return false;
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("1300"));
+    m_tabs->setTabPosition(QTabWidget::South);
+    setWidget(m_tabs);
+    for (const auto& type : m_app.DataTypes()) {
+        if (!type->CreateModuleWindow(m_tabs))
+            return false;
+        AddModuleTab(type.get());
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && index != m_nCurIndex)
+            SelectModule(index);
+    });
+    m_nCurIndex = m_tabs->currentIndex();
+    m_app.SetCurrentTab(m_nCurIndex);
+    return true;
+}
+
+void CKvTemplateBox::AddModuleTab(CKvDataType* type)
+{
+    QWidget* page = type->m_pModuleWnd;
+    if (!page)
+        page = new QWidget;
+    const bool first = m_types.isEmpty();
+    m_types << type;
+    m_tabs->addTab(page, type->m_sTabLabel);
+    if (!first)
+        page->setEnabled(false);
+}
+
+int CKvTemplateBox::TabCount() const
+{
+    return m_tabs ? m_tabs->count() : 0;
+}
+
+int CKvTemplateBox::CurrentIndex() const
+{
+    return m_tabs ? m_tabs->currentIndex() : -1;
+}
+
+QString CKvTemplateBox::TabText(int index) const
+{
+    return m_tabs ? m_tabs->tabText(index) : QString();
+}
+
+QWidget* CKvTemplateBox::TabPage(int index) const
+{
+    return m_tabs ? m_tabs->widget(index) : nullptr;
+}
+
+void CKvTemplateBox::SelectModule(int index)
+{
+    if (!m_tabs || index < 0 || index >= m_tabs->count())
+        return;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (i != index)
+            m_tabs->widget(i)->setEnabled(false);
+    m_nCurIndex = index;
+    m_tabs->setCurrentIndex(index);
+    m_tabs->widget(index)->setEnabled(true);
+    m_app.SetCurrentTab(index);
+
+    // At most one settings popup: the old one goes before the new one comes.
+    QMenuBar* bar = m_mainFrm->menuBar();
+    if (m_settingsMenu) {
+        bar->removeAction(m_settingsMenu);
+        m_settingsMenu.clear();
+    }
+    if (!m_mainFrm->HasDocumentWindows() && index < m_types.size()) {
+        if (QMenu* menu = m_types[index]->GetSettingsMenu()) {
+            menu->setTitle(QStringLiteral("设置(&S)"));
+            const QList<QAction*> items = bar->actions();
+            QAction* before = items.size() > 1 ? items[1] : nullptr;
+            bar->insertMenu(before, menu);
+            m_settingsMenu = menu->menuAction();
+        }
+    }
+    m_mainFrm->Commands().Refresh();
+}
+
+void CKvTemplateBox::OnRenameModule()
+{
+    CKvDataType* type = m_app.GetCurrentDataType();
+    if (!type)
+        return;
+    CModuleNameDlg dlg(type->m_sTabLabel, m_mainFrm);
+    if (dlg.exec() == QDialog::Accepted)
+        RenameCurrentModule(dlg.Label());
+}
+
+void CKvTemplateBox::RenameCurrentModule(const QString& label)
+{
+    CKvDataType* type = m_app.GetCurrentDataType();
+    if (!type || !m_tabs)
+        return;
+    type->m_sTabLabel = label;
+    m_tabs->setTabText(m_tabs->currentIndex(), label);
+    type->SaveTabLabel();
+}

@@ -1,0 +1,39 @@
+#include "ui/frame/wait_popup.h"
+
+#include "ui/frame/main_window_ref.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+CWaitPopup::CWaitPopup()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_dialog = std::make_unique<QDialog>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    auto* layout = new QVBoxLayout(m_dialog.get());
+    auto* busy = new QProgressBar(m_dialog.get());
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    layout->addWidget(busy);
+    // 187 x 46 dialog units.
+    const QFontMetrics fm = m_dialog->fontMetrics();
+    m_dialog->setFixedSize(fm.averageCharWidth() * 187 / 4, fm.height() * 46 / 8);
+    if (QWidget* main = KvMainWindow()) {
+        const QRect m = main->frameGeometry();
+        m_dialog->move(m.center() - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
+    }
+    m_dialog->show();
+    m_dialog->repaint();
+}
+
+CWaitPopup::~CWaitPopup()
+{
+    m_dialog.reset();
+    QApplication::restoreOverrideCursor();
+}
+
+void CWaitPopup::Hide()
+{
+    m_dialog->hide();
+}

@@ -1,0 +1,151 @@
+#include "core/app/identity.h"
+#include "core/app/user_settings.h"
+#include "core/param/sys_cs_tab.h"
+#include "product/kvon_app.h"
+#include "temp_dir.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/kv_startup.h"
+#include "ui/frame/kv_template_box.h"
+#include "ui/frame/out_box.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every start of the program in the same temporary folders.
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { KvUserSettings::SetFilePath(dir.file(QStringLiteral("cfg/Kvon.ini"))); }
+    void TearDown() override
+    {
+        frame.reset();
+        KvUserSettings::SetFilePath(QString());
+    }
+    std::unique_ptr<CKvMainFrm> Start(const QStringList& args = {QStringLiteral("kvon")})
+    {
+        frame.reset();
+        app = std::make_unique<CKvonApp>();
+        KvStartupOptions o;
+        o.settingsFile = dir.file(QStringLiteral("cfg/Kvon.PST"));
+        o.dataHome = dir.file(QStringLiteral("data"));
+        o.programPath = QStringLiteral("/usr/bin/kvon");
+        return KvInitInstance(*app, args, o);
+    }
+
+    TempDir dir;
+    std::unique_ptr<CKvonApp> app;
+    std::unique_ptr<CKvMainFrm> frame;
+};
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartShowsTheThreeModules)
+{
+    frame = Start();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("cfg/Kvon.PST"))));
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("data/applications/kvon.desktop"))));
+    EXPECT_TRUE(app->IsLogOn());
+    EXPECT_EQ(app->m_nProductNo, 12);
+    EXPECT_EQ(app->m_sDataExt, QStringLiteral("chd"));
+
+    ASSERT_EQ(app->DataTypes().size(), 3u);
+    const int ids[] = {7, 8, 3};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(app->DataTypes()[size_t(i)]->m_nModuleId, ids[i]);
+    EXPECT_EQ(app->FindDataType(3), app->DataTypes()[2].get());
+    EXPECT_EQ(app->FindDataType(0), nullptr);
+    EXPECT_EQ(app->FindDataType(5), nullptr);
+
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->ToolBar()->isVisible());
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    EXPECT_FALSE(frame->OutBox()->isVisible());
+    CKvTemplateBox* box = frame->TemplateBox();
+    ASSERT_EQ(box->TabCount(), 3);
+    EXPECT_EQ(box->TabText(0), QStringLiteral("存货"));
+    EXPECT_EQ(box->TabText(1), QStringLiteral("货款"));
+    EXPECT_EQ(box->TabText(2), QStringLiteral("报表"));
+    EXPECT_EQ(box->CurrentIndex(), 0);
+    EXPECT_EQ(app->GetCurrentDataType(), app->FindDataType(7));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("朔禾岚存货软件(A4.2)：()"));
+
+    // Module rights reach the application's list with their module ids.
+    QStringList codes, names;
+    app->GetRightsList(codes, names);
+    EXPECT_TRUE(codes.contains(QStringLiteral("0713")));
+    EXPECT_TRUE(codes.contains(QStringLiteral("0813")));
+    EXPECT_TRUE(codes.contains(QStringLiteral("0304")));
+}
+
+TEST_F(StartupTest, TheWindowsFontDrawsItsChineseTexts)
+{
+    frame = Start();
+    ASSERT_TRUE(frame);
+    const QString texts = KvWindowTexts(*frame);
+    ASSERT_TRUE(texts.contains(QStringLiteral("报表")));
+    const QFontMetrics fm(frame->font());
+    QString missing;
+    for (char32_t c : texts.toUcs4())
+        if (c > 0x7f && !fm.inFontUcs4(c))
+            missing += QString::fromUcs4(&c, 1);
+    EXPECT_TRUE(missing.isEmpty()) << "font " << frame->font().family().toStdString() << " lacks "
+                                   << missing.toStdString();
+}
+
+TEST_F(StartupTest, LayoutTabAndLabelSurviveARestart)
+{
+    frame = Start();
+    ASSERT_TRUE(frame);
+    CKvTemplateBox* box = frame->TemplateBox();
+    box->SelectModule(2);
+    box->RenameCurrentModule(QStringLiteral("报表管理"));
+    box->setFloating(true);
+    box->resize(300, 400);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->close());
+    app->ExitInstance();
+    EXPECT_EQ(CSysCsTab(app->GetSettingsDatabase()).GetValue(1201, -1), QStringLiteral("300 400 59423"));
+
+    frame = Start();
+    ASSERT_TRUE(frame);
+    QApplication::processEvents();
+    box = frame->TemplateBox();
+    EXPECT_EQ(box->CurrentIndex(), 2);
+    EXPECT_EQ(box->TabText(2), QStringLiteral("报表管理"));
+    EXPECT_TRUE(box->IsFloatingBar());
+    EXPECT_EQ(box->size(), QSize(300, 400));
+
+    // Deleting the stored label brings back the default.
+    KvUserSettings::Remove(KvUserSettings::TabLabelKey(3));
+    frame = Start();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->TemplateBox()->TabText(2), QStringLiteral("报表"));
+}
+
+TEST_F(StartupTest, StartEndsOnAnUnusableSettingsFileOrCommandLine)
+{
+    frame = Start({QStringLiteral("kvon"), QStringLiteral("/data/2005.chd")});
+    EXPECT_TRUE(frame);
+    frame.reset();
+    EXPECT_FALSE(Start({QStringLiteral("kvon"), QStringLiteral("/p"), QStringLiteral("/data/2005.chd")}));
+    EXPECT_FALSE(Start({QStringLiteral("kvon"), QStringLiteral("-print")}));
+
+    const QByteArray junk("damaged");
+    const QString pst = dir.file(QStringLiteral("cfg/Kvon.PST"));
+    QFile::remove(pst);
+    QFile f(pst);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(junk);
+    f.close();
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(QFileInfo(pst).size(), junk.size());
+}

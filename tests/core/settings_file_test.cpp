@@ -1,0 +1,67 @@
+#include "core/app/kv_app.h"
+#include "core/db/dao_database.h"
+#include "core/db/kv_dbset.h"
+#include "core/param/sys_cs_tab.h"
+#include "temp_dir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+TEST(SettingsFile, FirstStartCreatesItWithTheLogOn)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("cfg/Kvon.PST"));
+    CKvApp app;
+    ASSERT_TRUE(app.OpenSettingsFile(path));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(app.IsLogOn());
+    CDaoDatabase* db = app.GetSettingsDatabase();
+    ASSERT_TRUE(db && db->IsOpen());
+    EXPECT_TRUE(DaoTableExists(db, QStringLiteral("SYSCSTAB")));
+    EXPECT_EQ(DaoSelectLong(db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 0);
+}
+
+TEST(SettingsFile, StoredZeroTurnsTheLogOffAndPositionsAreLoadedAndSaved)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("Kvon.PST"));
+    {
+        CKvApp app;
+        ASSERT_TRUE(app.OpenSettingsFile(path));
+        CSysCsTab row;
+        row.SetValues(0, 0, QStringLiteral("日志开关"), QStringLiteral("0"));
+        CSysCsTab(app.GetSettingsDatabase()).InsertRow(row);
+        app.WindowPositions().Store(816, {1, 2, 3, 4});
+        app.ExitInstance();
+    }
+    CKvApp app;
+    ASSERT_TRUE(app.OpenSettingsFile(path));
+    EXPECT_FALSE(app.IsLogOn());
+    KvWinRect r;
+    EXPECT_EQ(app.WindowPositions().Find(816, &r), 0);
+    EXPECT_EQ(r, (KvWinRect{1, 2, 3, 4}));
+}
+
+TEST(SettingsFile, EmptyFileGetsItsTable)
+{
+    TempDir dir;
+    const QString path = dir.write(QStringLiteral("Kvon.PST"), QByteArray());
+    CKvApp app;
+    ASSERT_TRUE(app.OpenSettingsFile(path));
+    EXPECT_TRUE(app.IsLogOn());
+    EXPECT_TRUE(DaoTableExists(app.GetSettingsDatabase(), QStringLiteral("SysCsTab")));
+}
+
+TEST(SettingsFile, UnopenableFileIsLeftUntouched)
+{
+    TempDir dir;
+    const QByteArray junk("this is not a database file, but it is somebody's file");
+    const QString path = dir.write(QStringLiteral("Kvon.PST"), junk);
+    CKvApp app;
+    EXPECT_FALSE(app.OpenSettingsFile(path));
+    EXPECT_EQ(app.GetSettingsDatabase(), nullptr);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), junk);
+}

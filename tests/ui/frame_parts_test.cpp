@@ -1,0 +1,208 @@
+#include "core/app/message_sink.h"
+#include "core/app/window_pos_store.h"
+#include "core/db/dao_exception.h"
+#include "frame_fixture.h"
+#include "ui/frame/dib.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/frame/main_window_ref.h"
+#include "ui/frame/mdi_client.h"
+#include "ui/frame/progress_dlg.h"
+#include "ui/frame/wait_popup.h"
+#include "ui/frame/window_placement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+
+#include <stdexcept>
+
+TEST(Progress, PercentagesAndEmptyRange)
+{
+    CProgressDlg dlg;
+    ASSERT_TRUE(dlg.Create(4));
+    dlg.Begin();
+    QStringList shown;
+    for (int i = 0; i < 6; ++i) {
+        dlg.StepIt();
+        shown << dlg.ShownText();
+    }
+    dlg.End();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("25％"), QStringLiteral("50％"), QStringLiteral("75％"),
+                                  QStringLiteral("100％"), QStringLiteral("100％"), QStringLiteral("100％")}));
+    EXPECT_FALSE(dlg.isVisible());
+
+    // A range of 0 or less shows an empty bar at 0％.
+    for (int range : {0, -3}) {
+        EXPECT_EQ(ProgressText(1, range), QStringLiteral("0％"));
+        EXPECT_EQ(ProgressSplit(10, 200, 1, range), 10.0);
+    }
+    EXPECT_EQ(ProgressSplit(10, 200, 1, 4), 60.0);
+    CProgressDlg empty;
+    empty.Create(0);
+    empty.Begin();
+    empty.StepIt();
+    EXPECT_EQ(empty.ShownText(), QStringLiteral("0％"));
+    EXPECT_EQ(empty.Position(), 1);
+}
+
+TEST(Progress, StandsTwoHeightsAboveTheMainWindowsBottom)
+{
+    QWidget main;
+    main.setGeometry(100, 200, 800, 500);
+    main.show();
+    SetKvMainWindow(&main);
+    CProgressDlg dlg;
+    dlg.Create(10);
+    const QRect m = main.frameGeometry();
+    EXPECT_EQ(dlg.x(), m.left() + (m.width() - dlg.width()) / 2);
+    EXPECT_EQ(dlg.y(), m.bottom() + 1 - 2 * dlg.height());
+    SetKvMainWindow(nullptr);
+}
+
+TEST(WaitPopup, WaitCursorEndsWithTheObjectEvenOnException)
+{
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    try {
+        CWaitPopup wait;
+        EXPECT_TRUE(wait.Window()->isVisible());
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        wait.Hide();
+        EXPECT_FALSE(wait.Window()->isVisible());
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(CommandTable, RulesAndExceptionsStayInsideTheHandler)
+{
+    CRecordingSink sink;
+    CKvCommandTable table;
+    bool allowed = false;
+    int runs = 0;
+    table.Add(43113, QStringLiteral("整理当前年度数据文件"), [&] { ++runs; }, [&] { return allowed; });
+    table.Add(43130, QStringLiteral("SQL语言数据维护 ..."),
+              [] { throw CDaoException(QStringLiteral("no such table: GdDir")); });
+    table.Add(43002, QStringLiteral("计算器\tF12"));
+
+    QAction* a = table.Action(43113);
+    EXPECT_FALSE(a->isEnabled());
+    // A rule that turned false since the last refresh still stops the handler.
+    allowed = true;
+    table.Refresh();
+    EXPECT_TRUE(a->isEnabled());
+    allowed = false;
+    a->trigger();
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(a->isEnabled());
+    allowed = true;
+    EXPECT_TRUE(table.Execute(43113));
+    EXPECT_EQ(runs, 1);
+
+    // Without a handler a command stays disabled; the shortcut is split off.
+    EXPECT_FALSE(table.Action(43002)->isEnabled());
+    EXPECT_EQ(table.Action(43002)->text(), QStringLiteral("计算器"));
+    EXPECT_EQ(table.Action(43002)->shortcut(), QKeySequence(Qt::Key_F12));
+    table.SetHandler(43002, [&] { ++runs; });
+    EXPECT_TRUE(table.Execute(43002));
+
+    // Without a rule of its own a command follows the application's rule:
+    // SQL maintenance is for the administrator.
+    EXPECT_FALSE(table.IsEnabled(43130));
+    CKvApp app;
+    SetKvApp(&app);
+    app.GetEnv().SetFileAndOperator(QString(), QStringLiteral("101"));
+    table.Refresh();
+    EXPECT_TRUE(table.Action(43130)->isEnabled());
+
+    // The engine's text in an error box.
+    table.Action(43130)->trigger();
+    SetKvApp(nullptr);
+    ASSERT_EQ(sink.Messages().size(), 1);
+    EXPECT_EQ(sink.Last(), QStringLiteral("no such table: GdDir"));
+    EXPECT_EQ(sink.Messages()[0].icon, MsgIcon::Error);
+}
+
+TEST(FramePicture, BitmapCheckAndTiledBackground)
+{
+    CRecordingSink sink;
+    CDib dib;
+    dib.Load("GIF89a not a bitmap");
+    EXPECT_TRUE(dib.IsEmpty());
+    EXPECT_EQ(sink.Last(), QStringLiteral("不是有效的位图文件！"));
+    // "BM" but the headers run past the end of the file: empty, no further message.
+    sink.Clear();
+    dib.Load("BM\x10\x00");
+    EXPECT_TRUE(dib.IsEmpty());
+    EXPECT_TRUE(sink.Messages().isEmpty());
+
+    TempDir dir;
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "BMP"));
+    const QString path = dir.write(QStringLiteral("p.bmp"), bmp);
+
+    CMdiClient client;
+    EXPECT_EQ(client.background().style(), Qt::SolidPattern);
+    ASSERT_TRUE(client.SetPicture(path));
+    EXPECT_TRUE(client.HasPicture());
+    EXPECT_EQ(client.background().style(), Qt::TexturePattern);
+    EXPECT_EQ(client.Picture().size(), QSize(3, 2));
+    EXPECT_FALSE(client.SetPicture(dir.file(QStringLiteral("missing.bmp"))));
+    EXPECT_FALSE(client.HasPicture());
+    EXPECT_EQ(client.background().style(), Qt::SolidPattern);
+}
+
+TEST_F(FrameTest, ChoosingTheFramePicture)
+{
+    CKvMainFrm& f = Frame();
+    const QString target = CKvMainFrm::FramePicturePath();
+    QFile::remove(target);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString chosen = dir.file(QStringLiteral("chosen.bmp"));
+    ASSERT_TRUE(image.save(chosen, "BMP"));
+
+    EXPECT_TRUE(f.ApplyFramePicture(chosen));
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(f.MdiClient()->HasPicture());
+    // Choosing the picture file itself neither copies nor reloads.
+    EXPECT_TRUE(f.ApplyFramePicture(target));
+    // A file that cannot be copied keeps the old picture.
+    EXPECT_FALSE(f.ApplyFramePicture(dir.file(QStringLiteral("missing.bmp"))));
+    EXPECT_EQ(sink.Last(), QStringLiteral("拷贝文件失败！"));
+    EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Error);
+    EXPECT_TRUE(QFile::exists(target));
+    QFile::remove(target);
+}
+
+TEST(WindowPlacement, StoredPlaceElseBesideTheOwner)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 400, 300);
+    QDialog dlg(&owner);
+    dlg.resize(200, 100);
+    CWindowPosStore store;
+    EXPECT_FALSE(KvWindowPlacement::PlaceWindow(store, 918, nullptr, 10, false));
+    // Type 0 without a stored place leaves the window alone.
+    const QPoint before = dlg.pos();
+    EXPECT_TRUE(KvWindowPlacement::PlaceWindow(store, 918, &dlg, 0, false));
+    EXPECT_EQ(dlg.pos(), before);
+    // Type 10 against the parent: inside its lower right corner.
+    EXPECT_TRUE(KvWindowPlacement::PlaceWindow(store, 918, &dlg, 10, true));
+    const int fx = (dlg.frameGeometry().width() - dlg.width()) / 2;
+    EXPECT_EQ(dlg.frameGeometry().right() + 1, owner.frameGeometry().right() + 1 - fx);
+
+    dlg.move(30, 40);
+    KvWindowPlacement::StoreWindow(store, 918, &dlg);
+    dlg.move(0, 0);
+    EXPECT_TRUE(KvWindowPlacement::PlaceWindow(store, 918, &dlg, 10, true));
+    EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(30, 40));
+}

@@ -1,0 +1,206 @@
+#include "core/app/template_box_settings.h"
+#include "core/param/sys_cs_tab.h"
+#include "frame_fixture.h"
+#include "ui/frame/command_ids.h"
+#include "ui/frame/kv_child_frm.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/frame/kv_template_box.h"
+#include "ui/frame/mdi_client.h"
+#include "ui/frame/out_box.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace {
+QStringList MenuTitles(QMainWindow& w)
+{
+    QStringList titles;
+    for (QAction* a : w.menuBar()->actions())
+        titles << a->text();
+    return titles;
+}
+} // namespace
+
+TEST_F(FrameTest, BarsTabsAndTitle)
+{
+    CKvMainFrm& f = Frame();
+    EXPECT_TRUE(f.ToolBar()->isVisible());
+    EXPECT_TRUE(f.statusBar()->isVisible());
+    EXPECT_FALSE(f.OutBox()->isVisible());
+    EXPECT_EQ(f.OutBox()->windowTitle(), QStringLiteral("信息框"));
+
+    CKvTemplateBox* box = f.TemplateBox();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("文档模板目录"));
+    EXPECT_EQ(box->DockSide(), KvDockBarId::Left);
+    ASSERT_EQ(box->TabCount(), 3);
+    EXPECT_EQ(box->TabText(0), QStringLiteral("存货"));
+    EXPECT_EQ(box->TabText(2), QStringLiteral("报表"));
+    EXPECT_EQ(box->Tabs()->tabPosition(), QTabWidget::South);
+    // Only the first module's window is shown and enabled.
+    EXPECT_TRUE(box->TabPage(0)->isVisible());
+    EXPECT_TRUE(box->TabPage(0)->isEnabled());
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(box->TabPage(i)->isVisible());
+        EXPECT_FALSE(box->TabPage(i)->isEnabled());
+    }
+    EXPECT_EQ(box->TabPage(2)->objectName(), QStringLiteral("module3"));
+    EXPECT_EQ(app->GetCurrentDataType(), modules[0]);
+
+    box->SelectModule(2);
+    EXPECT_TRUE(box->TabPage(2)->isVisible());
+    EXPECT_TRUE(box->TabPage(2)->isEnabled());
+    EXPECT_FALSE(box->TabPage(0)->isEnabled());
+    EXPECT_EQ(app->GetCurrentDataType(), modules[2]);
+
+    // The bar commands switch the bars and are checked while they show.
+    CKvCommandTable& c = f.Commands();
+    EXPECT_TRUE(c.Execute(KvCmd::OutBox));
+    EXPECT_TRUE(f.OutBox()->isVisible());
+    EXPECT_TRUE(c.Action(KvCmd::OutBox)->isChecked());
+    EXPECT_EQ(c.Action(KvCmd::OutBox)->shortcut(), QKeySequence(QStringLiteral("Alt+3")));
+
+    app->m_sProductName = QStringLiteral("朔禾岚存货软件");
+    app->m_sVersion = QStringLiteral("A4.2");
+    f.SetSessionInfoSource([] {
+        return KvFrameSessionInfo{QStringLiteral("某公司"), QStringLiteral("/data/2005.chd"), QStringLiteral("101"),
+                                  QStringLiteral("管理员")};
+    });
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("朔禾岚存货软件(A4.2)：某公司(/data/2005.chd)"));
+    EXPECT_EQ(f.OperatorPane()->text(), QStringLiteral("操作：101,管理员"));
+}
+
+TEST_F(FrameTest, SettingsMenuOnlyWithoutDocuments)
+{
+    CKvMainFrm& f = Frame();
+    CKvTemplateBox* box = f.TemplateBox();
+    const QStringList plain = MenuTitles(f);
+    ASSERT_EQ(plain.size(), 4);
+    for (int i : {0, 1, 2, 1, 0, 0}) {
+        box->SelectModule(i);
+        const QStringList titles = MenuTitles(f);
+        ASSERT_EQ(titles.size(), 5);
+        EXPECT_EQ(titles[1], QStringLiteral("设置(&S)"));
+        EXPECT_EQ(f.menuBar()->actions()[1]->menu(), modules[i]->m_menu.get());
+    }
+
+    // With a document window open the popup stays away.
+    auto* doc = new CKvChildFrm;
+    doc->setWidget(new QLabel(QStringLiteral("doc")));
+    f.MdiClient()->addSubWindow(doc);
+    doc->show();
+    box->SelectModule(1);
+    EXPECT_EQ(MenuTitles(f), plain);
+
+    // When the last one closes the selected module's popup comes back.
+    doc->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(MenuTitles(f).size(), 5);
+    EXPECT_EQ(f.menuBar()->actions()[1]->menu(), modules[1]->m_menu.get());
+}
+
+TEST_F(FrameTest, LayoutStoredAtCloseAndRestored)
+{
+    {
+        CKvMainFrm& f = Frame();
+        CKvTemplateBox* box = f.TemplateBox();
+        box->SelectModule(1);
+        box->setFloating(true);
+        box->resize(300, 400);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.close());
+        CSysCsTab tab(app->GetSettingsDatabase());
+        EXPECT_EQ(tab.GetValue(1201, -1), QStringLiteral("300 400 59423"));
+        EXPECT_EQ(tab.GetValue(1201, -2), QStringLiteral("1"));
+        for (FakeModule* m : modules)
+            EXPECT_EQ(m->savedStyles, 1);
+    }
+    {
+        CKvMainFrm& f = Frame();
+        f.RestoreLayout();
+        QCoreApplication::processEvents();
+        CKvTemplateBox* box = f.TemplateBox();
+        EXPECT_TRUE(box->IsFloatingBar());
+        EXPECT_EQ(box->size(), QSize(300, 400));
+
+        // Docked on the left: its width there and its top/bottom height.
+        box->setFloating(false);
+        f.addDockWidget(Qt::LeftDockWidgetArea, box);
+        f.resizeDocks({box}, {260}, Qt::Horizontal);
+        QCoreApplication::processEvents();
+        const int width = box->width();
+        EXPECT_TRUE(f.close());
+        EXPECT_EQ(CSysCsTab(app->GetSettingsDatabase()).GetValue(1201, -1),
+                  QStringLiteral("%1 400 59420").arg(width));
+    }
+}
+
+TEST_F(FrameTest, DockedLeftWritesItsWidthAndTopBottomHeight)
+{
+    CKvMainFrm& f = Frame();
+    CKvTemplateBox* box = f.TemplateBox();
+    f.resizeDocks({box}, {260}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(box->width(), 260);
+    EXPECT_TRUE(f.close());
+    // The box was made 250 x 200: its top/bottom height is still 200.
+    EXPECT_EQ(CSysCsTab(app->GetSettingsDatabase()).GetValue(1201, -1), QStringLiteral("260 200 59420"));
+    EXPECT_EQ(CSysCsTab(app->GetSettingsDatabase()).GetValue(1201, -2), QStringLiteral("0"));
+}
+
+TEST_F(FrameTest, FailingModuleWindowFailsTheFrame)
+{
+    modules[1]->SetWindowFactory([](CKvDataType&, QWidget*) -> QWidget* { return nullptr; });
+    CKvMainFrm f(*app);
+    EXPECT_FALSE(f.Create());
+}
+
+TEST_F(FrameTest, RenamedTabIsStored)
+{
+    CKvMainFrm& f = Frame();
+    CKvTemplateBox* box = f.TemplateBox();
+    box->SelectModule(1);
+    box->RenameCurrentModule(QStringLiteral("往来"));
+    EXPECT_EQ(box->TabText(1), QStringLiteral("往来"));
+    EXPECT_EQ(KvUserSettings::Value(KvUserSettings::TabLabelKey(8)).toString(), QStringLiteral("往来"));
+    box->RenameCurrentModule(QString());
+    EXPECT_EQ(box->TabText(1), QString());
+    EXPECT_TRUE(KvUserSettings::Contains(KvUserSettings::TabLabelKey(8)));
+}
+
+TEST_F(FrameTest, FileNewShowsTheHiddenTemplateBoxFirst)
+{
+    CKvMainFrm& f = Frame();
+    f.ShowTemplateBar(false);
+    EXPECT_TRUE(f.Commands().Execute(KvCmd::FileNew));
+    EXPECT_TRUE(f.IsTemplateBarVisible());
+    EXPECT_EQ(modules[0]->newForms, 0);
+    EXPECT_TRUE(f.Commands().Execute(KvCmd::FileNew));
+    EXPECT_EQ(modules[0]->newForms, 1);
+}
+
+TEST_F(FrameTest, DocumentWindowsOpenMaximised)
+{
+    CKvMainFrm& f = Frame();
+    CKvChildFrm* docs[2];
+    for (auto& d : docs) {
+        d = new CKvChildFrm;
+        d->setWidget(new QLabel(QStringLiteral("doc")));
+        f.MdiClient()->addSubWindow(d);
+        d->ActivateFrame();
+    }
+    EXPECT_TRUE(docs[1]->isMaximized());
+    f.MdiClient()->setActiveSubWindow(docs[0]);
+    EXPECT_TRUE(docs[0]->isMaximized());
+    // A restored window is maximised again when it is activated.
+    f.MdiClient()->setActiveSubWindow(docs[1]);
+    docs[1]->showNormal();
+    EXPECT_FALSE(docs[1]->isMaximized());
+    f.MdiClient()->setActiveSubWindow(docs[0]);
+    f.MdiClient()->setActiveSubWindow(docs[1]);
+    EXPECT_TRUE(docs[1]->isMaximized());
+}
