@@ -197,7 +197,9 @@ bool CSpecialPrint::Print(int commandId)
     QPrinter* printer = AppPrinter().Printer();
     if (!printer)
         return false;
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
+    // Printing to a file without a file named: ask for one, for this job only.
+    const bool askFile = printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty();
+    if (askFile) {
         const QString file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"), QString(),
                                                           QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
@@ -222,6 +224,8 @@ bool CSpecialPrint::Print(int commandId)
         });
     if (!ok)
         printer->abort();
+    if (askFile)
+        printer->setOutputFileName(QString());
     if (main)
         main->setEnabled(true);
     status.close();
