@@ -91,6 +91,10 @@ TEST_F(PrintDialogsTest, ListPageSetupRoundTrip)
               QStringLiteral("1840"));
     EXPECT_EQ(again.Settings().PageWidth(), 2600);
 
+    // A page-head text stays within its row's 200 characters, line breaks counting two.
+    again.m_pHead->setPlainText(QString(199, QLatin1Char('a')) + QStringLiteral("\nb"));
+    EXPECT_EQ(again.m_pHead->toPlainText(), QString(199, QLatin1Char('a')));
+
     // A size not among the choices reads as the user's own.
     again.m_pPaper->setEditText(QStringLiteral("2410 x 1400"));
     ASSERT_TRUE(again.CheckInput());

@@ -23,18 +23,6 @@ namespace {
 
 constexpr int kMaxLinesText = 200;
 
-// Keeps a multi-line edit to at most 200 characters.
-void LimitLength(QPlainTextEdit* edit)
-{
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
-        const QString text = edit->toPlainText();
-        if (text.size() > kMaxLinesText) {
-            edit->setPlainText(text.left(kMaxLinesText));
-            edit->moveCursor(QTextCursor::End);
-        }
-    });
-}
-
 // Texts keep CR LF between lines when stored.
 QString ToStored(const QString& plain)
 {
@@ -49,6 +37,21 @@ QString FromStored(const QString& stored)
     QString s = stored;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return s;
+}
+
+// Keeps a multi-line edit to at most 200 characters as stored (a line
+// break counts two), so that the text fits its row.
+void LimitLength(QPlainTextEdit* edit)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        QString text = edit->toPlainText();
+        if (ToStored(text).size() <= kMaxLinesText)
+            return;
+        while (ToStored(text).size() > kMaxLinesText)
+            text.chop(1);
+        edit->setPlainText(text);
+        edit->moveCursor(QTextCursor::End);
+    });
 }
 
 } // namespace
