@@ -124,7 +124,7 @@ void CSpecialPrint::PrintField(QPainter* dc, const CPrintField& field)
 
     dc->save();
     dc->setFont(font);
-    const QFontMetrics fm(font, const_cast<QPaintDevice*>(device));
+    const QFontMetrics fm(font, device);
     // The height of the text "A" in that font.
     const int lineHeight = fm.height();
     int top = y - (n - 1) * lineHeight / 2;
