@@ -4,6 +4,22 @@
 
 set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# The moc step of a target reruns only when the headers it saw last time
+# change; a header added by glob is not among them. When a target's source
+# list changes, its moc stamp is removed so that the step runs again.
+function(kv_autogen_tracks_sources target srcs)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  string(REPLACE ";" "\n" content "${srcs}")
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL content)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${list_file} "${content}")
+  endif()
+endfunction()
+
 # kv_library(<target> [QT Core|Widgets...] [DEPS <targets>...] [LIBS <libs>...])
 function(kv_library target)
   cmake_parse_arguments(ARG "" "" "QT;DEPS;LIBS" ${ARGN})
@@ -13,6 +29,7 @@ function(kv_library target)
     return()
   endif()
   add_library(${target} STATIC ${srcs})
+  kv_autogen_tracks_sources(${target} "${srcs}")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${KV_WARNINGS})
   set(qtlibs)
@@ -36,6 +53,7 @@ function(kv_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  kv_autogen_tracks_sources(${name} "${srcs}")
   target_compile_options(${name} PRIVATE ${KV_WARNINGS})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kv_test_support_gui)

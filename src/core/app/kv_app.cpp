@@ -2,6 +2,7 @@
 
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
+#include "core/log/kv_log.h"
 
 namespace {
 CKvApp* g_app = nullptr;
@@ -31,7 +32,12 @@ void SetKvApp(CKvApp* app)
     g_app = app;
 }
 
-CKvApp::CKvApp() = default;
+CKvApp::CKvApp()
+    : m_logTask(std::make_unique<CKvLog>())
+    , m_logDb(std::make_unique<CDaoDatabase>())
+{
+}
+
 CKvApp::~CKvApp() = default;
 
 void CKvApp::AddDataType(std::unique_ptr<CKvDataType> type)

@@ -3,15 +3,18 @@
 #include "core/app/kv_data_type.h"
 #include "core/app/window_pos_store.h"
 #include "core/session/kv_env.h"
+#include "core/log/kv_log_session_info.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CDaoDatabase;
+class CKvLog;
 
 // The application object's logic: the registered module descriptors and
 // the operations that pass a request to every one of them in list order.
@@ -123,6 +126,37 @@ public:
 private:
     CKvEnv m_env;
     // --- end of data-file session and rights ------------------------------
+
+    // ---- Operation log: the current work session and its database ----
+    // (the log switch is IsLogOn above)
+public:
+    // The open year file and the logged-in operator as the log sees them:
+    // the data-file session's, unless another source is set (tests).
+    void SetLogSessionSource(std::function<KvLogSessionInfo()> source) { m_logSource = std::move(source); }
+    KvLogSessionInfo GetLogSessionInfo();
+    // The task record of the current work session (filled at the first login).
+    CKvLog& GetLogTask() { return *m_logTask; }
+    // The log database: open while a work session runs.
+    CDaoDatabase* GetLogDatabase() { return m_logDb.get(); }
+
+private:
+    std::function<KvLogSessionInfo()> m_logSource;
+    std::unique_ptr<CKvLog> m_logTask;
+    std::unique_ptr<CDaoDatabase> m_logDb;
+
+    // ---- Year file: the first operators' password ----
+public:
+    // The password the operators "101" and "102" of a brand-new year file
+    // start with (a program setting, empty by default). A non-empty one is
+    // stored in the digest form only.
+    void SetInitialOperatorPassword(const QString& password) { m_initialPassword = password; }
+    QString GetInitialOperatorPassword() const { return m_initialPassword; }
+
+private:
+    // The PSD text of the first operators: empty for an empty password.
+    QString InitialPasswordVerifier() const;
+
+    QString m_initialPassword;
 };
 
 // The one application object; null until one is installed.

@@ -6,6 +6,7 @@
 #include "core/db/dao_exception.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
+#include "core/log/kv_log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,6 +57,7 @@ void CKvApp::ExitInstance()
 {
     if (m_settingsDb && m_settingsDb->IsOpen())
         m_windowPositions.Save(m_settingsDb.get());
+    CKvLog::EndWork();
     m_env.Close();
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 // Command ids of the application's system, administration and basic-settings
-// commands (43xxx system and shared commands, 44xxx module commands).
+// commands (43xxx system and shared commands, 44xxx module commands, 576xx
+// the framework's standard file commands).
 namespace CommandId {
+constexpr int FileNew = 57600;             // 新建
+constexpr int FileOpen = 57601;            // 打开
+constexpr int FilePrintSetup = 57606;      // 打印设置
 constexpr int Calculator = 43002;          // 计算器
 constexpr int Login = 43100;               // 操作环境注册
 constexpr int Operators = 43104;           // 操作员及操作权限

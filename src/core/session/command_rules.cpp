@@ -12,47 +12,67 @@ std::function<bool()>& ChildFrameProbe()
     return probe;
 }
 
-CommandRule AdminOnly(int id)
+QStringList Rights(std::initializer_list<const char*> codes)
 {
-    return {id, false, true, false, {}};
+    QStringList out;
+    for (const char* c : codes)
+        out << QString::fromLatin1(c);
+    return out;
 }
 
-CommandRule NeedsRight(int id, const QStringList& rights, bool noDocument = false)
+CommandRule Always(int id, const char* text)
 {
-    return {id, noDocument, false, false, rights};
+    return {id, false, false, false, {}, QString::fromUtf8(text)};
+}
+
+CommandRule AdminOnly(int id, const char* text)
+{
+    return {id, false, true, false, {}, QString::fromUtf8(text)};
+}
+
+CommandRule NeedsRight(int id, const char* text, QStringList rights, bool noDocument = false)
+{
+    return {id, noDocument, false, false, std::move(rights), QString::fromUtf8(text)};
 }
 
 QList<CommandRule> BuildRules()
 {
     using namespace CommandId;
     return {
-        {Login, true, false, false, {}},
-        AdminOnly(Operators),
-        AdminOnly(NewYearFile),
-        AdminOnly(YearFileInfo),
-        AdminOnly(YearEnd),
-        AdminOnly(BusinessMonth),
-        AdminOnly(CompactDataFile),
-        AdminOnly(CompactLogFile),
-        AdminOnly(ViewLog),
-        AdminOnly(Restore),
-        AdminOnly(ImportInterfaceData),
-        AdminOnly(ExportInterfaceData),
-        {Backup, true, false, true, {QStringLiteral("0006")}},
-        {SqlTool, true, false, true, {QStringLiteral("0007")}},
-        NeedsRight(DataCheck, {QStringLiteral("0003"), QStringLiteral("0004")}),
-        NeedsRight(SpecialPrintSetup, {QStringLiteral("0005")}),
-        NeedsRight(Warehouses, {QStringLiteral("0701")}),
-        NeedsRight(GoodsCatalog, {QStringLiteral("0702")}),
-        NeedsRight(SalePrices, {QStringLiteral("0703")}),
-        NeedsRight(StockLimits, {QStringLiteral("0704")}),
-        NeedsRight(GoodsOpening, {QStringLiteral("0705")}),
-        NeedsRight(DataFormat, {QStringLiteral("0706")}, true),
-        NeedsRight(BillPriceKind, {QStringLiteral("0707")}),
-        NeedsRight(AccountingMethod, {QStringLiteral("0708")}),
-        NeedsRight(CustomerCatalog, {QStringLiteral("0801")}),
-        NeedsRight(MoneyAccounts, {QStringLiteral("0802")}),
-        NeedsRight(AccountOpening, {QStringLiteral("0803")}),
+        // System and administration commands.
+        Always(Calculator, "计算器\tF12"),
+        {Login, true, false, false, {}, QStringLiteral("操作环境注册...")},
+        Always(FileNew, "新建(&N)\tCtrl+N"),
+        Always(FileOpen, "打开(&O)...\tCtrl+O"),
+        AdminOnly(Operators, "操作员及操作权限 ..."),
+        Always(Password, "操作员口令设置与更改..."),
+        AdminOnly(NewYearFile, "建立新年度数据文件 ..."),
+        AdminOnly(YearFileInfo, "年度文件信息 ..."),
+        AdminOnly(YearEnd, "年末转账..."),
+        AdminOnly(BusinessMonth, "设置业务月 ..."),
+        AdminOnly(CompactDataFile, "整理当前年度数据文件"),
+        AdminOnly(CompactLogFile, "整理当前年度日志文件"),
+        AdminOnly(ViewLog, "查看日志 ..."),
+        {Backup, true, false, true, Rights({"0006"}), QStringLiteral("数据备份 ...")},
+        AdminOnly(Restore, "数据恢复 ..."),
+        NeedsRight(DataCheck, "数据关系检测...", Rights({"0003", "0004"})),
+        NeedsRight(SpecialPrintSetup, "特殊打印设置 ...", Rights({"0005"})),
+        {SqlTool, true, false, true, Rights({"0007"}), QStringLiteral("SQL语言数据维护 ...")},
+        AdminOnly(ImportInterfaceData, "导入标准接口数据 ..."),
+        AdminOnly(ExportInterfaceData, "导出标准接口数据 ..."),
+        Always(FilePrintSetup, "打印设置(&R)..."),
+        // Basic-settings commands of the modules.
+        NeedsRight(Warehouses, "仓库...", Rights({"0701"})),
+        NeedsRight(GoodsCatalog, "存货目录设置...", Rights({"0702"})),
+        NeedsRight(GoodsOpening, "存货年初余额...", Rights({"0705"})),
+        NeedsRight(SalePrices, "销售价格设置...", Rights({"0703"})),
+        NeedsRight(StockLimits, "储量设置...", Rights({"0704"})),
+        NeedsRight(DataFormat, "数据格式...", Rights({"0706"}), true),
+        NeedsRight(BillPriceKind, "开单价种(&P)...", Rights({"0707"})),
+        NeedsRight(AccountingMethod, "核算方法...", Rights({"0708"})),
+        NeedsRight(CustomerCatalog, "往来客户设置...", Rights({"0801"})),
+        NeedsRight(MoneyAccounts, "货币资金帐户设置...", Rights({"0802"})),
+        NeedsRight(AccountOpening, "往来帐年初余额...", Rights({"0803"})),
     };
 }
 
@@ -72,6 +92,12 @@ const CommandRule* Find(int commandId)
         if (r.id == commandId)
             return &r;
     return nullptr;
+}
+
+QString Text(int commandId)
+{
+    const CommandRule* rule = Find(commandId);
+    return rule ? rule->text : QString();
 }
 
 bool IsEnabled(int commandId, const CommandState& state)

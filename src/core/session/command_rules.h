@@ -16,7 +16,8 @@ struct CommandState
 // The enabling rule of one command. A command is enabled when every part
 // holds: no document window when noDocument; the administrator when
 // adminOnly; else, when rights are listed, one of them is held (or the
-// operator is the administrator when adminPasses).
+// operator is the administrator when adminPasses). text is the command's
+// menu text, a shortcut after a tab.
 struct CommandRule
 {
     int id = 0;
@@ -24,16 +25,20 @@ struct CommandRule
     bool adminOnly = false;
     bool adminPasses = false;
     QStringList rights;
+    QString text;
 };
 
 namespace CommandRules {
 // The administrator's operator number.
 inline const QString Administrator = QStringLiteral("101");
 
-// Every command with a rule; a command not listed is always enabled.
+// Every system, administration and basic-settings command with its rule and
+// menu text, in menu order; a command not listed is always enabled.
 const QList<CommandRule>& All();
 // The rule of a command, or null when it has none.
 const CommandRule* Find(int commandId);
+// The menu text of a listed command; empty for another.
+QString Text(int commandId);
 // Whether the command is enabled in that state. Handlers call this again
 // before they act, so a stale enabled state never lets a command run.
 bool IsEnabled(int commandId, const CommandState& state);

@@ -4,6 +4,7 @@
 #include "core/app/template_box_settings.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
+#include "ui/system_cmds/system_command_set.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +91,7 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     auto frame = std::make_unique<CKvMainFrm>(app);
     if (!frame->Create())
         return nullptr;
+    InstallSystemCommands(app, *frame);
     KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));
 
     const QString dataHome = options.dataHome.isEmpty()

@@ -1,0 +1,116 @@
+#include "formula/report_source.h"
+
+#include "core/text/c_format.h"
+#include "core/text/number_text.h"
+#include "formula/calc_number.h"
+#include "core/path/common_tools.h"
+#include "core/path/file_path.h"
+#include "core/text/gbk.h"
+#include "formula/report_data.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <cmath>
+#include <exception>
+
+CReportSource::CReportSource()
+{
+    const QDate today = QDate::currentDate();
+    m_nYear = today.year();
+    m_nMonth = today.month();
+    m_nDay = today.day();
+}
+
+void CReportSource::Reset()
+{
+    m_bLoaded = false;
+    m_strRef.clear();
+    m_nCol = m_nRow = 0;
+    m_nRows = m_nCols = 0;
+}
+
+bool CReportSource::Load(const QString& reference)
+{
+    // A reader's failure, whatever its kind, is a report that cannot be read.
+    try {
+        return LoadThrough(reference);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CReportSource::LoadThrough(const QString& reference)
+{
+    const QString ext = GetFileExtension(reference);
+    std::unique_ptr<IReportData> data;
+    if (ext == QLatin1String("JVQ") || ext == QLatin1String("BSJ")) {
+        if (!QFileInfo::exists(reference))
+            return false;
+        data = CreateReportData();
+        if (!data || !data->ReadFile(reference))
+            return false;
+    } else if (ext.isEmpty()) {
+        data = CreateReportData();
+        if (!data || !data->LoadByReference(reference))
+            return false;
+    } else {
+        return false;
+    }
+    SetData(reference, data->RowCount(), data->ColumnCount(), data->CellTexts());
+    return true;
+}
+
+void CReportSource::SetData(const QString& reference, int rows, int columns, const QStringList& cells)
+{
+    m_bLoaded = true;
+    m_strRef = reference;
+    m_nCol = m_nRow = 0;
+    m_nRows = rows;
+    m_nCols = columns;
+    m_cells = cells;
+}
+
+QString CReportSource::CellText(int column, int row) const
+{
+    if (column < 0 || row < 0 || column >= m_nCols || row >= m_nRows)
+        return QString();
+    const qsizetype i = qsizetype(row) * m_nCols + column;
+    return i < m_cells.size() ? m_cells.at(i) : QString();
+}
+
+void CReportSource::CleanCellText(QString& text) const
+{
+    if (GetFileExtension(m_strRef) != QLatin1String("JVQ"))
+        return;
+    const qsizetype cut = text.indexOf(QChar(1));
+    if (cut >= 0)
+        text.truncate(cut);
+    int width = Gbk::Width(text);
+    CCommonTools::CutFormattedText(text, &width);
+}
+
+void CReportSource::Accumulate(const CReportSource& other, const QList<QPair<int, int>>& formats, int scale,
+                               int decimals)
+{
+    if (!other.m_bLoaded)
+        return;
+    const int rows = qMin(m_nRows, other.m_nRows);
+    const int cols = qMin(m_nCols, other.m_nCols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const qsizetype mine = qsizetype(r) * m_nCols + c;
+            const qsizetype theirs = qsizetype(r) * other.m_nCols + c;
+            if (mine < formats.size() && formats.at(mine).first < 0)
+                continue;
+            if (theirs >= other.m_cells.size() || mine >= m_cells.size())
+                continue;
+            const QString& add = other.m_cells.at(theirs);
+            const QString& own = m_cells.at(mine);
+            if (!IsNumberText(add, 0, 0) || !IsNumberText(own, 0, 0))
+                continue;
+            const double sum = ScanDouble(own) + ScanDouble(add) * std::pow(10.0, -scale);
+            m_cells[mine] = CalcNumber::Format(sum, 0, decimals);
+        }
+    }
+}

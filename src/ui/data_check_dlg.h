@@ -1,0 +1,42 @@
+#pragma once
+
+#include "formula/data_check.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class CDataCheckTopicList;
+class CVarTableDlg;
+class QComboBox;
+class QPushButton;
+
+// "数据关系检测...": the check topics of the open year file, run for a chosen
+// month; each topic shows whether it balanced.
+class CDataCheckDlg : public QDialog
+{
+public:
+    // hasRight defaults to the rights of the application's session.
+    explicit CDataCheckDlg(CDaoDatabase* db, CDataCheck::RightCheck hasRight = {}, QWidget* parent = nullptr);
+
+    // "&S.检测", the list's open command and a double click.
+    void RunCheck();
+    // "&V.变量表": edits the common variables.
+    void EditVariables();
+
+    CDataCheck& Check() { return m_check; }
+    CDataCheckTopicList* List() const { return m_pList; }
+
+    // Runs the variable dialog; tests replace it.
+    std::function<int(CVarTableDlg&)> m_runVariableDialog;
+
+private:
+    void SetControlsEnabled(bool enabled);
+
+    CDataCheck m_check;
+    CDataCheckTopicList* m_pList;
+    QComboBox* m_pMonth;
+    QPushButton* m_pVariables;
+    QPushButton* m_pRun;
+    QPushButton* m_pCancel;
+};

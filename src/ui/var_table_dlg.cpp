@@ -1,0 +1,61 @@
+#include "ui/var_table_dlg.h"
+
+#include "ui/var_list_ctrl.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CVarTableDlg::CVarTableDlg(const CFormulaVarSet& vars, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("变量的增加、修改及删除"));
+    m_pList = new CVarListCtrl(vars, this);
+    m_pAdd = new QPushButton(QStringLiteral("&A.新增"), this);
+    m_pAdd->setObjectName(QStringLiteral("add"));
+    m_pChange = new QPushButton(QStringLiteral("&M.修改"), this);
+    m_pChange->setObjectName(QStringLiteral("change"));
+    m_pRemove = new QPushButton(QStringLiteral("&D.删除"), this);
+    m_pRemove->setObjectName(QStringLiteral("remove"));
+    auto* ok = new QPushButton(QStringLiteral("&S.确认"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* cancel = new QPushButton(QStringLiteral("&X. 取消"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    for (QPushButton* b : {m_pAdd, m_pChange, m_pRemove, ok, cancel})
+        b->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {m_pAdd, m_pChange, m_pRemove})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pList, 1);
+    layout->addLayout(buttons);
+
+    auto after = [this](void (CVarListCtrl::*op)()) {
+        return [this, op] {
+            (m_pList->*op)();
+            UpdateButtons();
+        };
+    };
+    connect(m_pAdd, &QPushButton::clicked, this, after(&CVarListCtrl::AddVariable));
+    connect(m_pChange, &QPushButton::clicked, this, after(&CVarListCtrl::ChangeVariable));
+    connect(m_pRemove, &QPushButton::clicked, this, after(&CVarListCtrl::RemoveVariables));
+    connect(m_pList, &QTreeWidget::itemSelectionChanged, this, &CVarTableDlg::UpdateButtons);
+    connect(m_pList, &QTreeWidget::itemDoubleClicked, this, after(&CVarListCtrl::ChangeVariable));
+    connect(ok, &QPushButton::clicked, this, [this] {
+        m_result = m_pList->Set();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(720, 420);
+    UpdateButtons();
+}
+
+void CVarTableDlg::UpdateButtons()
+{
+    m_pChange->setEnabled(m_pList->CanOpenOrChange());
+    m_pRemove->setEnabled(m_pList->CanRemoveOrCopy());
+}

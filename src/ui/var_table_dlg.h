@@ -1,0 +1,29 @@
+#pragma once
+
+#include "formula/formula_var_set.h"
+
+#include <QDialog>
+
+class CVarListCtrl;
+class QPushButton;
+
+// "变量的增加、修改及删除": edits a copy of a variable set. After OK, Result()
+// holds the edited set; the caller decides what to do with it.
+class CVarTableDlg : public QDialog
+{
+public:
+    explicit CVarTableDlg(const CFormulaVarSet& vars, QWidget* parent = nullptr);
+
+    const CFormulaVarSet& Result() const { return m_result; }
+    CVarListCtrl* List() const { return m_pList; }
+
+    // Enables "&M.修改" for exactly one selected row, "&D.删除" for any.
+    void UpdateButtons();
+
+private:
+    CVarListCtrl* m_pList;
+    QPushButton* m_pAdd;
+    QPushButton* m_pChange;
+    QPushButton* m_pRemove;
+    CFormulaVarSet m_result;
+};

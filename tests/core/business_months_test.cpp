@@ -1,0 +1,115 @@
+#include "core/calendar/business_month_array.h"
+#include "core/calendar/business_months.h"
+#include "core/db/kv_dbset.h"
+#include "core/param/sys_cs_tab.h"
+#include "db_test_fixture.h"
+
+class CalendarTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db.CreateTable(CSysCsTab::TableDef());
+    }
+    void SetItem(int item, const QString& value)
+    {
+        db.Execute(QStringLiteral("UPDATE SysCsTab SET CSVAL = ? WHERE CS = 4 AND CSN = ?"), {value, item});
+    }
+    long Rows() { return DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE CS = 4")); }
+};
+
+TEST_F(CalendarTest, ResetWritesThirteenCalendarMonthRows)
+{
+    ResetBusinessMonths(&db, 2005);
+    ResetBusinessMonths(&db, 2005); // replaces, never adds
+    CBusinessMonthArray months;
+    LoadBusinessMonths(&months, &db);
+    ASSERT_EQ(months.GetSize(), 13);
+    EXPECT_EQ(months.GetAt(0).nMonth, 1);
+    EXPECT_EQ(months.GetAt(0).sName, QStringLiteral("一月起始日"));
+    EXPECT_EQ(months.GetAt(0).sDate, QStringLiteral("20050101"));
+    EXPECT_EQ(months.GetAt(9).sName, QStringLiteral("十月起始日"));
+    EXPECT_EQ(months.GetAt(10).sName, QStringLiteral("十一月起始日"));
+    EXPECT_EQ(months.GetAt(11).sName, QStringLiteral("十二月起始日"));
+    EXPECT_EQ(months.GetAt(11).sDate, QStringLiteral("20051201"));
+    EXPECT_EQ(months.GetAt(12).nMonth, 13);
+    EXPECT_EQ(months.GetAt(12).sName, QStringLiteral("十二月结束日"));
+    EXPECT_EQ(months.GetAt(12).sDate, QStringLiteral("20051231"));
+}
+
+TEST_F(CalendarTest, MonthRanges)
+{
+    struct Case {
+        int year, n;
+        bool end;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2005, 3, false, "20050301"}, {2005, 3, true, "20050331"},  {2004, 2, true, "20040229"},
+        {2005, 2, true, "20050228"},  {2005, 12, false, "20051201"}, {2005, 12, true, "20051231"},
+        {2005, 0, false, "20050101"}, {2005, 0, true, "20050131"},  {2005, 13, true, "20051231"},
+        {2005, 13, false, "20051201"},
+    };
+    for (const Case& c : cases) {
+        ResetBusinessMonths(&db, c.year);
+        EXPECT_EQ(GetDateText(&db, c.n, c.end), QLatin1String(c.text)) << c.year << " " << c.n << " " << c.end;
+    }
+    int y = 0, m = 0, d = 0;
+    ASSERT_TRUE(GetBusinessMonthDate(&y, &m, &d, &db, 4, true));
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20050430);
+}
+
+TEST_F(CalendarTest, MonthTwoStartingOnNewYearsDayEndsMonthOneInThePreviousYear)
+{
+    ResetBusinessMonths(&db, 2005);
+    SetItem(2, QStringLiteral("20050101"));
+    EXPECT_EQ(GetDateText(&db, 1, true), QStringLiteral("20041231"));
+    // Month 6 starting on 1 March ends month 5 on the last day of February.
+    SetItem(6, QStringLiteral("20040301"));
+    EXPECT_EQ(GetDateText(&db, 5, true), QStringLiteral("20040229"));
+}
+
+TEST_F(CalendarTest, MissingBoundaryGivesNoDate)
+{
+    ResetBusinessMonths(&db, 2005);
+    db.Execute(QStringLiteral("DELETE FROM SysCsTab WHERE CS = 4 AND CSN = 13"));
+    EXPECT_EQ(GetDateText(&db, 12, true), QString());
+    int y = 1, m = 1, d = 1;
+    EXPECT_FALSE(GetBusinessMonthDate(&y, &m, &d, &db, 12, true));
+    EXPECT_EQ(y + m + d, 0);
+    EXPECT_EQ(GetDateText(&db, 12, false), QStringLiteral("20051201"));
+}
+
+TEST_F(CalendarTest, BusinessMonthOfADate)
+{
+    ResetBusinessMonths(&db, 2005);
+    SetItem(2, QStringLiteral("20050126")); // month 1 ends on the 25th
+    const struct {
+        const char* date;
+        int month;
+    } cases[] = {
+        {"20041231", 0}, {"20050101", 1}, {"20050125", 1}, {"20050126", 2}, {"20050315", 3},
+        {"20051201", 12}, {"20051230", 12}, {"20051231", 12}, {"20060101", 13},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetBusinessMonth(&db, QLatin1String(c.date)), c.month) << c.date;
+}
+
+TEST_F(CalendarTest, IncompleteCalendarIsRebuiltForTheYear)
+{
+    ResetBusinessMonths(&db, 2005);
+    SetItem(3, QStringLiteral("20050320"));
+    EXPECT_FALSE(RepairBusinessMonths(&db, 2005));
+    EXPECT_EQ(GetDateText(&db, 3, false), QStringLiteral("20050320")); // a complete calendar is kept
+
+    db.Execute(QStringLiteral("DELETE FROM SysCsTab WHERE CS = 4 AND CSN = 7"));
+    EXPECT_TRUE(RepairBusinessMonths(&db, 2005));
+    EXPECT_EQ(Rows(), 13);
+    EXPECT_EQ(GetDateText(&db, 3, false), QStringLiteral("20050301"));
+
+    SetItem(5, QStringLiteral("2005051"));
+    EXPECT_TRUE(RepairBusinessMonths(&db, 2005));
+    EXPECT_EQ(Rows(), 13);
+    EXPECT_TRUE(IsBusinessMonthsComplete(&db));
+}

@@ -1,0 +1,368 @@
+#include "core/app/kv_app.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "core/db/kv_dbset.h"
+#include "core/log/kv_log.h"
+#include "core/text/gbk.h"
+#include "temp_dir.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class InventoryModule : public CKvDataType
+{
+public:
+    InventoryModule() { m_nModuleId = 7; }
+    void GetLogOperations(QList<int>& codes, QStringList& names) override
+    {
+        codes << 9 << 9;
+        names << QStringLiteral("保存单据") << QStringLiteral("重复");
+    }
+};
+
+class LogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.AddDataType(std::make_unique<InventoryModule>());
+        app.SetLogSessionSource([this] { return info; });
+        app.SetLogOn(true);
+        SetKvApp(&app);
+        Login(2005, QStringLiteral("101"), QStringLiteral("管理员"));
+    }
+    void TearDown() override
+    {
+        app.GetLogDatabase()->Close();
+        SetKvApp(nullptr);
+    }
+    void Login(int year, const QString& no, const QString& name)
+    {
+        info.yearFilePath = dir.file(QStringLiteral("%1.chd").arg(year));
+        info.year = year;
+        info.operatorNo = no;
+        info.operatorName = name;
+    }
+    QString LogPath(int year) const { return dir.file(QStringLiteral("%1_chd.rdq").arg(year)); }
+    CDaoDatabase* Log() { return app.GetLogDatabase(); }
+    long Count(CDaoDatabase* db, const QString& table)
+    {
+        return DaoSelectLong(db, QStringLiteral("SELECT count(*) FROM %1").arg(table));
+    }
+    QList<CKvLogLine> Lines(int task, CDaoDatabase* db)
+    {
+        QList<CKvLogLine> lines;
+        CKvLog::LoadLines(task, lines, db);
+        return lines;
+    }
+
+    TempDir dir;
+    CKvApp app;
+    KvLogSessionInfo info;
+};
+
+const QString kAdmin = QStringLiteral("管理员(101)");
+const QString kClerk = QStringLiteral("×××(102)");
+
+} // namespace
+
+TEST_F(LogTest, SwitchOffOpensCreatesAndWritesNothing)
+{
+    app.SetLogOn(false);
+    EXPECT_TRUE(CKvLog::BeginWork(QString()));
+    EXPECT_FALSE(CKvLog::OpenLogDatabase());
+    CKvLog(5, QStringLiteral("建立年数据文件：2006"));
+    EXPECT_FALSE(QFileInfo::exists(LogPath(2005)));
+    EXPECT_FALSE(Log()->IsOpen());
+
+    CDaoDatabase other;
+    other.Create(dir.file(QStringLiteral("other.rdq")));
+    CKvLog::CreateLogTables(&other);
+    CKvLog::InsertLine(1, kAdmin, CKvLog::GetTimeStamp(), 0, QStringLiteral("x"), &other);
+    EXPECT_EQ(Count(&other, QStringLiteral("KvLog")), 0);
+}
+
+TEST_F(LogTest, LoginsOfOneRunShareOneTask)
+{
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    ASSERT_TRUE(QFileInfo::exists(LogPath(2005)));
+    ASSERT_TRUE(Log()->IsOpen());
+
+    // The first login: task 1 with this computer, user and process.
+    const CKvLog& task = app.GetLogTask();
+    EXPECT_EQ(task.nTask, 1);
+    CKvLog stored;
+    ASSERT_TRUE(CKvLog::LoadTask(1, &stored, Log()));
+    EXPECT_EQ(stored.nThreadID, long(QCoreApplication::applicationPid()));
+    EXPECT_EQ(stored.sComputer, QSysInfo::machineHostName());
+    EXPECT_FALSE(stored.sUser.isEmpty());
+    EXPECT_EQ(stored.sT1.size(), 14);
+    EXPECT_EQ(stored.sT2, stored.sT1);
+    QList<CKvLogLine> lines = Lines(1, Log());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].sOp, kAdmin);
+    EXPECT_EQ(lines[0].nTaskID, 0);
+    EXPECT_EQ(lines[0].sNote, QStringLiteral("操作员：管理员(101) 开始工作"));
+    EXPECT_EQ(lines[0].sOpName, QStringLiteral("操作员注册"));
+    QStringList ops;
+    EXPECT_EQ(CKvLog::LoadOperatorNames(ops, Log()), 1);
+    EXPECT_EQ(ops, QStringList{kAdmin});
+
+    // The same operator again writes nothing.
+    EXPECT_TRUE(CKvLog::BeginWork(kAdmin));
+    EXPECT_EQ(Count(Log(), QStringLiteral("KvLog")), 1);
+
+    // Another operator: the previous one's end and the new start, same task.
+    Login(2005, QStringLiteral("102"), QStringLiteral("×××"));
+    EXPECT_TRUE(CKvLog::BeginWork(kAdmin));
+    EXPECT_EQ(Count(Log(), QStringLiteral("KvTask")), 1);
+    EXPECT_EQ(DaoSelectLong(Log(), QStringLiteral("SELECT count(*) FROM KvLog WHERE nTask = 1 AND nTaskID = 0")), 3);
+    EXPECT_EQ(DaoSelectString(Log(), QStringLiteral("SELECT sOp FROM KvLog WHERE sNote = ?"),
+                              {QStringLiteral("操作员：管理员(101) 结束工作")}),
+              kAdmin);
+    EXPECT_EQ(DaoSelectLong(Log(), QStringLiteral("SELECT count(*) FROM KvLog WHERE sOp = ? AND sNote = ?"),
+                            {kClerk, QStringLiteral("操作员：×××(102) 开始工作")}),
+              1);
+    EXPECT_EQ(CKvLog::LoadOperatorNames(ops, Log()), 2);
+
+    // Lines of the session: an empty note becomes the operation's name.
+    CKvLog(7, 9, QString());
+    CKvLog(4, QString());
+    EXPECT_EQ(DaoSelectString(Log(), QStringLiteral("SELECT sNote FROM KvLog WHERE nTaskID = 709")),
+              QStringLiteral("保存单据"));
+    EXPECT_EQ(DaoSelectString(Log(), QStringLiteral("SELECT sOp FROM KvLog WHERE nTaskID = 4")), kClerk);
+    EXPECT_EQ(DaoSelectString(Log(), QStringLiteral("SELECT sNote FROM KvLog WHERE nTaskID = 4")), QString());
+
+    // End of work: end time, category 1 line, log closed.
+    CKvLog::EndWork();
+    EXPECT_FALSE(Log()->IsOpen());
+    CDaoDatabase log;
+    log.Open(LogPath(2005));
+    ASSERT_TRUE(CKvLog::LoadTask(1, &stored, &log));
+    EXPECT_GE(stored.sT2, stored.sT1);
+    EXPECT_EQ(DaoSelectString(&log, QStringLiteral("SELECT sNote FROM KvLog WHERE nTaskID = 1")),
+              QStringLiteral("操作员：×××(102) 结束工作"));
+}
+
+TEST_F(LogTest, AnotherYearFileEndsTheOldLogAndStartsATaskInTheNew)
+{
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    const QString started = app.GetLogTask().sT1;
+    Login(2006, QStringLiteral("101"), QStringLiteral("管理员"));
+    ASSERT_TRUE(CKvLog::BeginWork(kAdmin));
+    EXPECT_EQ(QFileInfo(Log()->GetName()).fileName(), QStringLiteral("2006_chd.rdq"));
+
+    CDaoDatabase old;
+    old.Open(LogPath(2005));
+    EXPECT_EQ(DaoSelectLong(&old, QStringLiteral("SELECT count(*) FROM KvLog WHERE nTaskID = 1 AND sOp = ?"), {kAdmin}),
+              1);
+
+    CKvLog task;
+    ASSERT_TRUE(CKvLog::LoadTask(1, &task, Log()));
+    EXPECT_EQ(task.sT1, started);
+    EXPECT_EQ(Lines(1, Log()).size(), 1);
+    EXPECT_EQ(Lines(1, Log())[0].sNote, QStringLiteral("操作员：管理员(101) 开始工作"));
+}
+
+TEST_F(LogTest, NotesAreCutTo230BytesWithCharactersWhole)
+{
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    const QString han(150, QChar(0x5B58));           // 300 bytes
+    const QString odd = QStringLiteral("a") + han;   // 301 bytes: the cut falls inside a character
+    const QString exact = QString(230, QLatin1Char('x'));
+    const struct {
+        QString note;
+        QString stored;
+    } cases[] = {
+        {han, han.left(115) + QStringLiteral("...")},
+        {odd, odd.left(115) + QStringLiteral("...")},
+        {exact, exact},
+        {QString(), QStringLiteral("打开文档")},
+    };
+    for (const auto& c : cases) {
+        Log()->Execute(QStringLiteral("DELETE FROM KvLog"));
+        CKvLog::InsertLine(1, kAdmin, CKvLog::GetTimeStamp(), 13, c.note, Log());
+        const QString stored = DaoSelectString(Log(), QStringLiteral("SELECT sNote FROM KvLog"));
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_LE(Gbk::Width(stored), 233);
+    }
+}
+
+TEST_F(LogTest, LinesOfOneSecondComeBackByDescendingCategory)
+{
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    Log()->Execute(QStringLiteral("DELETE FROM KvLog"));
+    const QString t = QStringLiteral("20050301101010");
+    CKvLog::InsertLine(1, kAdmin, t, 0, QStringLiteral("a"), Log());
+    CKvLog::InsertLine(1, kAdmin, t, 709, QStringLiteral("b"), Log());
+    CKvLog::InsertLine(1, kAdmin, t, 1, QString(), Log());
+    CKvLog::InsertLine(1, kAdmin, QStringLiteral("20050301101009"), 13, QStringLiteral("c"), Log());
+    CKvLog::InsertLine(2, kAdmin, t, 5, QStringLiteral("other task"), Log());
+    const QList<CKvLogLine> lines = Lines(1, Log());
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0].nTaskID, 13);
+    EXPECT_EQ(lines[1].nTaskID, 709);
+    EXPECT_EQ(lines[1].sOpName, QStringLiteral("保存单据")); // the first name of a repeated number
+    EXPECT_EQ(lines[2].nTaskID, 1);
+    EXPECT_EQ(lines[2].sNote, QStringLiteral("结束工作"));
+    EXPECT_EQ(lines[3].nTaskID, 0);
+    EXPECT_EQ(CKvLog::GetOperationName(4), QString());
+    EXPECT_EQ(CKvLog::GetOperationName(901), QString()); // no module 9
+}
+
+namespace {
+int g_duplicates = 0;
+void DuplicateOnce(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_int(ctx, g_duplicates-- > 0 ? 1 : 0);
+}
+} // namespace
+
+TEST_F(LogTest, TaskNumberTakenByAnotherComputerIsRetried)
+{
+    CDaoDatabase log;
+    log.Create(LogPath(2005));
+    CKvLog::CreateLogTables(&log);
+    log.Execute(QStringLiteral("INSERT INTO KvTask VALUES (1, 77, '20050101080000', '20050101090000', 'B', 'u')"));
+    // Another computer files a task under the number just taken, once.
+    g_duplicates = 1;
+    sqlite3_create_function(log.Handle(), "dup_once", 0, SQLITE_UTF8, nullptr, DuplicateOnce, nullptr, nullptr);
+    log.Execute(QStringLiteral("CREATE TRIGGER dup AFTER INSERT ON KvTask WHEN NEW.sComputer = 'A' AND dup_once() "
+                               "BEGIN INSERT INTO KvTask VALUES (NEW.nTask, 88, NEW.sT1, NEW.sT1, 'C', 'v'); END"));
+
+    CKvLog task;
+    task.nThreadID = 5;
+    task.sT1 = task.sT2 = QStringLiteral("20050301101010");
+    task.sComputer = QStringLiteral("A");
+    task.sUser = QStringLiteral("w");
+    CKvLog::InsertTask(&task, &log);
+    EXPECT_EQ(g_duplicates, -1); // the insert ran twice
+    EXPECT_EQ(task.nTask, 2);
+    // The session's row is stored under its number, alone.
+    EXPECT_EQ(DaoSelectLong(&log, QStringLiteral("SELECT nTask FROM KvTask WHERE nThreadID = 5")), 2);
+    EXPECT_EQ(DaoSelectLong(&log, QStringLiteral("SELECT count(*) FROM KvTask WHERE nTask = 2")), 1);
+
+    // The same session again finds its number and stores nothing.
+    CKvLog again = task;
+    again.nTask = 0;
+    CKvLog::InsertTask(&again, &log);
+    EXPECT_EQ(again.nTask, 2);
+    EXPECT_EQ(Count(&log, QStringLiteral("KvTask")), 2);
+}
+
+TEST_F(LogTest, LogThatIsNotADatabaseIsMovedAsideAndReplaced)
+{
+    const QByteArray junk = QByteArray("this is not a log file\n").repeated(200);
+    dir.write(QStringLiteral("2005_chd.rdq"), junk);
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    EXPECT_EQ(Count(Log(), QStringLiteral("KvTask")), 1);
+    QFile aside(LogPath(2005) + QStringLiteral(".damaged"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), junk);
+}
+
+TEST(LogReadTest, ViewerQueriesBindTheirConditions)
+{
+    CKvApp app;
+    SetKvApp(&app);
+    TempDir dir;
+    CDaoDatabase log;
+    log.Create(dir.file(QStringLiteral("2005_chd.rdq")));
+    CKvLog::CreateLogTables(&log);
+    const QString taskSql = QStringLiteral("INSERT INTO KvTask VALUES (?, ?, ?, ?, ?, 'u')");
+    log.Execute(taskSql, {1, 11, QStringLiteral("20050310080000"), QStringLiteral("20050310090000"), QStringLiteral("A")});
+    log.Execute(taskSql, {2, 12, QStringLiteral("20050311080000"), QStringLiteral("20050311080000"), QStringLiteral("B")});
+    log.Execute(taskSql, {3, 13, QStringLiteral("20050401080000"), QStringLiteral("20050401090000"), QStringLiteral("A")});
+    const QString lineSql = QStringLiteral("INSERT INTO KvLog VALUES (?, ?, '20050310080000', ?, 'n')");
+    const QString a = QStringLiteral("甲(101)"), b = QStringLiteral("乙(102)");
+    log.Execute(lineSql, {1, a, 0});
+    log.Execute(lineSql, {1, a, 709});
+    log.Execute(lineSql, {2, b, 13});
+    log.Execute(lineSql, {3, a, 301});
+
+    auto tasks = [&](const QString& prefix, const QString& computer) {
+        QList<CKvLog> out;
+        CKvLog::LoadTasks(KvTaskCondition{prefix, computer}, out, &log);
+        QList<long> numbers;
+        for (const CKvLog& t : out)
+            numbers << t.nTask;
+        return numbers;
+    };
+    EXPECT_EQ(tasks(QString(), QString()), (QList<long>{1, 2, 3}));
+    EXPECT_EQ(tasks(QStringLiteral("200503"), QString()), (QList<long>{1, 2}));
+    EXPECT_EQ(tasks(QStringLiteral("20050311"), QString()), (QList<long>{2}));
+    EXPECT_EQ(tasks(QStringLiteral("2005"), QStringLiteral("A")), (QList<long>{1, 3}));
+    EXPECT_EQ(tasks(QString(), QStringLiteral("A' OR '1'='1")), QList<long>{});
+
+    QString found;
+    EXPECT_EQ(CKvLog::FindTasks(KvLogLineCondition{}, found, &log), -1);
+    EXPECT_EQ(found, QStringLiteral("all"));
+    KvLogLineCondition byOp;
+    byOp.op = a;
+    EXPECT_EQ(CKvLog::FindTasks(byOp, found, &log), 3);
+    EXPECT_TRUE(found.contains(QStringLiteral(" 1 ")) && found.contains(QStringLiteral(" 3 ")));
+    EXPECT_FALSE(found.contains(QStringLiteral(" 2 ")));
+    KvLogLineCondition module0;
+    module0.SetModule(0);
+    EXPECT_EQ(CKvLog::FindTasks(module0, found, &log), 2);
+    EXPECT_TRUE(found.contains(QStringLiteral(" 1 ")) && found.contains(QStringLiteral(" 2 ")));
+    KvLogLineCondition one;
+    one.SetCategory(709);
+    one.op = a;
+    EXPECT_EQ(CKvLog::FindTasks(one, found, &log), 1);
+    EXPECT_EQ(found, QStringLiteral(" 1 "));
+
+    QStringList computers;
+    EXPECT_EQ(CKvLog::LoadComputerNames(computers, &log), 2);
+    computers.sort();
+    EXPECT_EQ(computers, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+
+    CKvLog::DeleteTask(1, &log);
+    CKvLog t;
+    EXPECT_FALSE(CKvLog::LoadTask(1, &t, &log));
+    EXPECT_EQ(DaoSelectLong(&log, QStringLiteral("SELECT count(*) FROM KvLog WHERE nTask = 1")), 0);
+    ASSERT_TRUE(CKvLog::LoadTask(2, &t, &log));
+    EXPECT_EQ(t.nTask, 2);
+    EXPECT_EQ(t.nThreadID, 12);
+    EXPECT_EQ(t.sComputer, QStringLiteral("B"));
+    SetKvApp(nullptr);
+}
+
+TEST(LogSessionTest, TheLogFollowsTheOpenYearFile)
+{
+    CKvApp app;
+    app.SetLogOn(true);
+    SetKvApp(&app);
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("2005.chd"));
+    {
+        CDaoDatabase year;
+        year.Create(path);
+        app.CreateYearFileTables(&year);
+        app.InsertInitialRows(&year, 2005);
+    }
+    // No year file open: no log.
+    EXPECT_TRUE(CKvLog::GetLogFilePath().isEmpty());
+    EXPECT_FALSE(CKvLog::OpenLogDatabase());
+
+    ASSERT_TRUE(app.GetEnv().Open(path, QStringLiteral("101"), false, QStringLiteral("chd")));
+    EXPECT_EQ(QFileInfo(CKvLog::GetLogFilePath()).fileName(), QStringLiteral("2005_chd.rdq"));
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    EXPECT_EQ(DaoSelectString(app.GetLogDatabase(), QStringLiteral("SELECT sOp FROM KvLogOp")), kAdmin);
+    // Exit ends the work before the year file closes.
+    app.ExitInstance();
+    EXPECT_FALSE(app.GetLogDatabase()->IsOpen());
+    EXPECT_FALSE(app.GetEnv().GetDatabase()->IsOpen());
+    CDaoDatabase log;
+    log.Open(dir.file(QStringLiteral("2005_chd.rdq")));
+    EXPECT_EQ(DaoSelectString(&log, QStringLiteral("SELECT sNote FROM KvLog WHERE nTaskID = 1")),
+              QStringLiteral("操作员：管理员(101) 结束工作"));
+    SetKvApp(nullptr);
+}

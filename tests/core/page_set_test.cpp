@@ -1,0 +1,170 @@
+#include "core/app/kv_app.h"
+#include "core/db/dao_exception.h"
+#include "core/db/kv_dbset.h"
+#include "core/pageset/page_set.h"
+#include "db_test_fixture.h"
+
+namespace {
+
+// A module that owns form kind 152.
+class PageModule : public CKvDataType
+{
+public:
+    void GetDefaultPageSet(int formKind, const QString&, CPageSet& ps) override
+    {
+        if (formKind != 152)
+            return;
+        ps.PageWidth = 2600;
+        ps.PageLength = 1650;
+        ps.PageBottom = 150;
+        ps.Fonts[CPageSet::FontText].lfHeight = -10;
+        CPageSet::SetColumnWidths(ps, {3, 3, 4});
+    }
+};
+
+class PageSetTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        CPageSet::CreatePageTables(&db);
+        CPageSet::CreateFontTable(&db);
+        app.AddDataType(std::make_unique<PageModule>());
+        SetKvApp(&app);
+    }
+    void TearDown() override { SetKvApp(nullptr); }
+    long Count(const char* table)
+    {
+        return DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)));
+    }
+
+    CKvApp app;
+};
+
+} // namespace
+
+TEST_F(PageSetTest, UnknownKeyGivesTheOwningModulesDefaults)
+{
+    CPageSet ps;
+    ps.Widths = {9, 9};
+    ps.Load(&db, 152, QStringLiteral("0"));
+    EXPECT_EQ(ps.FieldMode, QStringLiteral("0"));
+    EXPECT_EQ(ps.PageWidth, 2600);
+    EXPECT_EQ(ps.PageLength, 1650);
+    EXPECT_EQ(ps.PageBottom, 150);
+    EXPECT_EQ(ps.PageRow, 25);
+    EXPECT_EQ(ps.PageCopies, 1);
+    EXPECT_EQ(ps.TextColor, 0x000000u);
+    EXPECT_EQ(ps.FormLine, 0x000000u);
+    EXPECT_EQ(ps.Fonts[CPageSet::FontTopic].lfHeight, -29);
+    EXPECT_EQ(ps.Fonts[CPageSet::FontTopic].lfFaceName, QStringLiteral("黑体"));
+    EXPECT_EQ(ps.Fonts[CPageSet::FontHead].lfFaceName, QStringLiteral("楷体_GB2312"));
+    EXPECT_EQ(ps.Fonts[CPageSet::FontText].lfHeight, -10);
+    EXPECT_EQ(ps.Fonts[CPageSet::FontText].lfFaceName, QStringLiteral("宋体"));
+    EXPECT_EQ(ps.Fonts[CPageSet::FontText].lfCharSet, 134);
+    EXPECT_EQ(ps.Fonts[CPageSet::FontTail].lfWeight, 400);
+    // The widths are what the table holds: none.
+    EXPECT_TRUE(ps.Widths.isEmpty());
+
+    CPageSet other;
+    other.Load(&db, 153, QStringLiteral("0"));
+    EXPECT_EQ(other.PageWidth, 2100);
+    EXPECT_EQ(other.PageLength, 2970);
+}
+
+TEST_F(PageSetTest, LandscapeRoundTripKeepsThePrintedPage)
+{
+    CPageSet ps;
+    ps.PageCopies = 0;
+    ps.PageWidth = 2970;
+    ps.PageLength = 2100;
+    ps.PageLeft = 111;
+    ps.OutBox = 0x00FF8040;
+    ps.Fonts[CPageSet::FontHead].lfFaceName = QStringLiteral("O'Brien \"体\"");
+    ps.Fonts[CPageSet::FontHead].lfItalic = 255;
+    ps.Fonts[CPageSet::FontTail].lfPitchAndFamily = 200;
+    CPageSet::SetColumnWidths(ps, {12, 0, 36});
+    ps.Save(&db, 150, QStringLiteral("2"));
+    ps.Save(&db, 150, QStringLiteral("2"));
+
+    EXPECT_EQ(Count("KVPAGESET"), 1);
+    EXPECT_EQ(Count("KVFONT"), 4);
+    EXPECT_EQ(Count("FIELDWIDTH"), 3);
+    // The table holds the sheet in portrait.
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT PageWidth FROM KVPAGESET")), 2100);
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT PageLength FROM KVPAGESET")), 2970);
+
+    CPageSet back;
+    back.Load(&db, 150, QStringLiteral("2"));
+    EXPECT_EQ(back.PageWidth, 2970);
+    EXPECT_EQ(back.PageLength, 2100);
+    EXPECT_EQ(back.OutBox, 0x00FF8040u);
+    EXPECT_EQ(back.Fonts[CPageSet::FontHead].lfFaceName, QStringLiteral("O'Brien \"体\""));
+    EXPECT_EQ(back.Fonts[CPageSet::FontHead].lfItalic, 255);
+    EXPECT_EQ(back.Widths, (QList<qint32>{12, 0, 36}));
+    EXPECT_FALSE(back != ps);
+
+    // Another form of the same kind is another key.
+    CPageSet form3;
+    form3.Load(&db, 150, QStringLiteral("3"));
+    EXPECT_EQ(form3.PageCopies, 1);
+    EXPECT_TRUE(form3.Widths.isEmpty());
+}
+
+TEST_F(PageSetTest, ComparisonIgnoresTheFieldModeOnly)
+{
+    CPageSet a, b;
+    a.FieldMode = QStringLiteral("0");
+    b.FieldMode = QStringLiteral("7");
+    EXPECT_FALSE(a != b);
+    EXPECT_TRUE(a == b);
+
+    CPageSet c = a;
+    c.Fonts[CPageSet::FontText].lfFaceName = QStringLiteral("宋体 ");
+    EXPECT_TRUE(a != c);
+    c = a;
+    c.Fonts[CPageSet::FontTail].lfQuality = 1;
+    EXPECT_TRUE(a != c);
+    c = a;
+    c.ToPage = 2;
+    EXPECT_TRUE(a != c);
+    c = a;
+    EXPECT_EQ(CPageSet::SetColumnWidths(c, {5}), 1);
+    EXPECT_TRUE(a != c);
+    EXPECT_EQ(CPageSet::SetColumnWidths(c, {}), 0);
+    EXPECT_EQ(c.Widths, (QList<qint32>{5}));
+}
+
+TEST_F(PageSetTest, FailedSaveChangesNothing)
+{
+    CPageSet ps;
+    CPageSet::SetColumnWidths(ps, {10, 20});
+    ps.Save(&db, 151, QStringLiteral("0"));
+
+    CPageSet changed = ps;
+    changed.PageRow = 40;
+    changed.Widths = {1};
+    changed.Fonts[CPageSet::FontTail].lfFaceName = QString(61, QLatin1Char('x')); // wider than the column
+    EXPECT_THROW(changed.Save(&db, 151, QStringLiteral("0")), CDaoException);
+
+    CPageSet back;
+    back.Load(&db, 151, QStringLiteral("0"));
+    EXPECT_FALSE(back != ps);
+    EXPECT_EQ(Count("KVFONT"), 4);
+}
+
+TEST_F(PageSetTest, ResetPageSettingsStoresTheDefaultsOfLayoutZero)
+{
+    ResetPageSettings(&app, &db, {});
+    EXPECT_EQ(Count("KVPAGESET"), 0);
+    ResetPageSettings(&app, &db, {152, 153});
+    EXPECT_EQ(Count("KVPAGESET"), 2);
+    EXPECT_EQ(Count("KVFONT"), 8);
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT PageWidth FROM KVPAGESET WHERE nFlag = 152 AND sFieldMode = '0'")),
+              2600);
+    // The module's default widths are stored with the record.
+    CPageSet ps;
+    ps.Load(&db, 152, QStringLiteral("0"));
+    EXPECT_EQ(ps.Widths, (QList<qint32>{3, 3, 4}));
+}

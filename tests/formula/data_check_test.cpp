@@ -1,0 +1,118 @@
+#include "core/db/kv_dbset.h"
+#include "core/schema/framework_tables.h"
+#include "formula/data_check.h"
+#include "fetch_fixture.h"
+#include "qstring_printer.h"
+
+#include <QSet>
+
+namespace {
+
+class DataCheckTest : public FetchTest
+{
+protected:
+    void SetUp() override
+    {
+        FetchTest::SetUp();
+        yearDb.CreateTable(FrameworkTables::SysCsTab());
+        yearDb.CreateTable(FrameworkTables::KvVar());
+    }
+
+    void AddTopic(int number, const char* topic, const char* formula)
+    {
+        QString message;
+        CDataCheck admin(&yearDb, [](const QString&) { return true; });
+        ASSERT_TRUE(admin.SaveTopic(true, 0, {number, QString::fromUtf8(topic), QString::fromUtf8(formula)}, &message))
+            << message.toStdString();
+    }
+
+    QSet<QString> rights{QStringLiteral("0003"), QStringLiteral("0004")};
+    CDataCheck::RightCheck hasRight = [this](const QString& code) { return rights.contains(code); };
+};
+
+} // namespace
+
+TEST_F(DataCheckTest, StatesOfTheCheckedTopics)
+{
+    AddTopic(1, "平衡", "0.05");
+    AddTopic(2, "不平衡", "-0.1");
+    AddTopic(3, "未知函数", "nosuch(1)");
+    AddTopic(5, "表内关系", "sql(\"select sum(My) from P3\", 2) - 3.75");
+    AddTopic(7, "变量", "#y1");
+
+    CDataCheck check(&yearDb, hasRight);
+    check.Open();
+    // The first opening stored the common defaults.
+    const CFormulaVarSet common = check.LoadCommonVariables();
+    ASSERT_EQ(common.m_vars.GetSize(), 3);
+    EXPECT_EQ(common.m_vars[0].m_sName, QStringLiteral("#y"));   // ordered by name as stored
+
+    ASSERT_EQ(check.Topics().size(), 5);
+    // Only the selected topics are checked.
+    ASSERT_TRUE(check.Check(3, {1, 3}));
+    EXPECT_EQ(check.State(0), DATA_CHECK_NOT_RUN);
+    EXPECT_EQ(check.State(1), DATA_CHECK_UNBALANCED);
+    EXPECT_EQ(check.State(3), DATA_CHECK_BALANCED);
+
+    ASSERT_TRUE(check.Check(3, {}));
+    const QList<int> expected = {DATA_CHECK_BALANCED, DATA_CHECK_UNBALANCED, DATA_CHECK_FAILED, DATA_CHECK_BALANCED,
+                                 DATA_CHECK_FAILED};   // #y1 calls pzt, which nobody defines
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(check.State(i), expected[i]) << i;
+
+    // States follow their topics across refills; a new topic starts unchecked.
+    AddTopic(4, "新", "1");
+    check.Refill();
+    EXPECT_EQ(check.State(check.RowOf(4)), DATA_CHECK_NOT_RUN);
+    EXPECT_EQ(check.State(check.RowOf(5)), DATA_CHECK_BALANCED);
+    EXPECT_EQ(check.State(check.RowOf(3)), DATA_CHECK_FAILED);
+
+    rights.remove(QStringLiteral("0003"));
+    EXPECT_FALSE(check.Check(3, {}));
+}
+
+TEST_F(DataCheckTest, TopicsChangePasteAndRights)
+{
+    AddTopic(1, "甲", "1-1");
+    AddTopic(2, "乙", "2-2");
+    CDataCheck check(&yearDb, hasRight);
+    check.Open();
+    QString message;
+
+    // Changing a topic to the number of another is refused; keeping it is not.
+    EXPECT_FALSE(check.SaveTopic(false, 1, {2, QStringLiteral("甲"), QStringLiteral("1")}, &message));
+    EXPECT_EQ(message, QStringLiteral("此序号的主题已存在！"));
+    EXPECT_TRUE(check.SaveTopic(false, 1, {1, QStringLiteral("甲改"), QStringLiteral("1")}, &message));
+    EXPECT_TRUE(check.SaveTopic(false, 1, {9, QStringLiteral("甲改"), QStringLiteral("1")}, &message));
+    EXPECT_FALSE(check.Store().Select(1, nullptr));
+    EXPECT_EQ(check.Store().NextNumber(), 10);
+
+    // Pasting copied topics adds them again after the highest number.
+    check.Refill();
+    const QString clip = check.CopyText({1, 0});
+    EXPECT_EQ(clip, QStringLiteral("乙\n2-2\n甲改\n1\n"));
+    EXPECT_EQ(check.Paste(clip), (QList<int>{10, 11}));
+    EXPECT_EQ(check.Paste(QStringLiteral("丙\n3")), (QList<int>{12}));   // the last formula without "\n"
+    CDataCheckTopic t;
+    ASSERT_TRUE(check.Store().Select(12, &t));
+    EXPECT_EQ(t.formula, QStringLiteral("3"));
+
+    // Without right 0004 nothing changes.
+    rights.remove(QStringLiteral("0004"));
+    EXPECT_TRUE(check.Paste(clip).isEmpty());
+    EXPECT_FALSE(check.SaveTopic(true, 0, {20, QStringLiteral("x"), QStringLiteral("1")}, &message));
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_FALSE(check.RemoveTopic(9));
+    CFormulaVarSet edited = check.LoadCommonVariables();
+    edited.m_vars.RemoveAll();
+    EXPECT_FALSE(check.SaveCommonVariables(edited, check.LoadCommonVariables()));
+    check.Refill();
+    EXPECT_EQ(check.Topics().size(), 5);
+
+    rights.insert(QStringLiteral("0004"));
+    EXPECT_TRUE(check.RemoveTopic(9));
+    EXPECT_TRUE(check.SaveCommonVariables(edited, check.LoadCommonVariables()));
+    EXPECT_EQ(check.LoadCommonVariables().m_vars.GetSize(), 0);
+    // An unchanged set is not saved again.
+    EXPECT_FALSE(check.SaveCommonVariables(edited, check.LoadCommonVariables()));
+}

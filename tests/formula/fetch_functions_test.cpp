@@ -1,0 +1,235 @@
+#include "core/app/kv_app.h"
+#include "core/db/kv_dbset.h"
+#include "formula/caculate_child.h"
+#include "formula/fetch_error.h"
+#include "fetch_fixture.h"
+#include "qstring_printer.h"
+
+#include <QFile>
+
+namespace {
+
+struct Result
+{
+    bool ok = false;
+    QString value;
+    int type = 0;
+    int code = 0;
+};
+
+Result Eval(CCaculateChild& calc, const QString& formula)
+{
+    Result r;
+    r.ok = calc.Evaluate(&r.value, &r.type, formula);
+    r.code = calc.ErrorCode();
+    return r;
+}
+
+QString Quoted(const QString& path)
+{
+    return u'"' + path + u'"';
+}
+
+} // namespace
+
+TEST_F(FetchTest, ZwDayAndTypes)
+{
+    CCaculateChild calc;
+    const struct { const char* formula; bool ok; const char* value; int code; } cases[] = {
+        {"day(2000, 2)", true, "29", 0},
+        {"day(1900, 2)", true, "28", 0},
+        {"day(2001, 12)", true, "31", 0},
+        {"day(2001, 13)", false, "", FETCH_ERR_DAY_MONTH},
+        {"day(2001, 0)", false, "", FETCH_ERR_DAY_MONTH},
+        {"day(-1, 1)", false, "", FETCH_ERR_DAY_YEAR},
+        {"day(\"2000\", 2)", false, "", CALC_ERR_TYPE_MISMATCH},
+        {"day(2000)", false, "", CALC_ERR_TOO_FEW_ARGS},
+        {"zw(1)", false, "", CALC_ERR_TOO_MANY_ARGS},
+        {"nosuch(1)", false, "", CALC_ERR_FUNCTION_NAME},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.formula);
+        const Result r = Eval(calc, QString::fromUtf8(k.formula));
+        EXPECT_EQ(r.ok, k.ok);
+        if (k.ok)
+            EXPECT_EQ(r.value, QString::fromUtf8(k.value));
+        else
+            EXPECT_EQ(r.code, k.code);
+    }
+    const Result zw = Eval(calc, QStringLiteral("zw()"));
+    EXPECT_TRUE(zw.ok);
+    EXPECT_EQ(zw.value, yearPath);
+    EXPECT_EQ(zw.type, CALC_TYPE_STRING);
+
+    int code = 0, position = 0;
+    QString message;
+    Eval(calc, QStringLiteral("day(1, 14)"));
+    EXPECT_TRUE(calc.GetErrorInfo(&code, &message, &position));
+    EXPECT_EQ(message, QStringLiteral("取月末日函数据的月参数出错！"));
+}
+
+TEST_F(FetchTest, VariablesTypesAndSelfReference)
+{
+    CCaculateChild calc;
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#n"), QStringLiteral("\"text\""), CALC_TYPE_NUMBER, {}));
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#a"), QStringLiteral("\"text\""), CALC_TYPE_AUTO, {}));
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#s"), QStringLiteral("1+#s"), CALC_TYPE_NUMBER, {}));
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#p"), QStringLiteral("#q*2"), CALC_TYPE_NUMBER, {}));
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#q"), QStringLiteral("#p+1"), CALC_TYPE_NUMBER, {}));
+    calc.m_varSet.m_vars.Add(
+        CFormulaVar(QStringLiteral("#c"), QStringLiteral("2: 5 // five\n{note}"), CALC_TYPE_NUMBER, {}));
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#y"), QStringLiteral("pzt(1)"), CALC_TYPE_NUMBER, {}));
+
+    EXPECT_EQ(Eval(calc, QStringLiteral("#n")).code, CALC_ERR_TYPE_MISMATCH);
+    EXPECT_EQ(Eval(calc, QStringLiteral("#a")).value, QStringLiteral("text"));
+    EXPECT_EQ(Eval(calc, QStringLiteral("#c*2")).value, QStringLiteral("10"));
+    EXPECT_EQ(Eval(calc, QStringLiteral("#y")).code, CALC_ERR_FUNCTION_NAME);
+    EXPECT_EQ(Eval(calc, QStringLiteral("#missing")).code, CALC_ERR_VARIABLE_NAME);
+    for (const char* loop : {"#s", "#p", "1+iif(1, #q, 0)"}) {
+        SCOPED_TRACE(loop);
+        const Result r = Eval(calc, QString::fromLatin1(loop));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.code, FETCH_ERR_VARIABLE_LOOP);
+    }
+}
+
+TEST_F(FetchTest, CoReadsTheUnitOfTheChosenFile)
+{
+    CCaculateChild calc;
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("zw()"), CALC_TYPE_STRING, {}));
+    EXPECT_EQ(Eval(calc, QStringLiteral("co()")).value, QStringLiteral("年度单位"));
+    EXPECT_EQ(calc.FetchDatabase(), &yearDb);
+    EXPECT_EQ(Eval(calc, QStringLiteral("co(1)")).value, QStringLiteral("K01"));
+    EXPECT_EQ(Eval(calc, QStringLiteral("co(2)")).value, QStringLiteral("T01"));
+    EXPECT_EQ(Eval(calc, QStringLiteral("co(3)")).value, QStringLiteral("张三"));
+
+    // Another file is opened read-only.
+    const Result book = Eval(calc, QStringLiteral("co(0, ") + Quoted(bookPath) + u')');
+    EXPECT_EQ(book.value, QStringLiteral("账簿单位"));
+    ASSERT_NE(calc.FetchDatabase(), nullptr);
+    EXPECT_TRUE(calc.FetchDatabase()->IsReadOnly());
+
+    // A mistyped path creates nothing and leaves no dangling database behind.
+    const QString missing = dir.file(QStringLiteral("1999.CWD"));
+    const Result bad = Eval(calc, QStringLiteral("co(0, ") + Quoted(missing) + u')');
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.code, FETCH_ERR_OPEN_DATABASE);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(calc.FetchDatabase(), nullptr);
+    int code = 0, pos = 0;
+    QString message;
+    calc.GetErrorInfo(&code, &message, &pos);
+    EXPECT_EQ(message, QStringLiteral("打开数据库失败！"));
+
+    // A file without SYSTAB is an engine failure, reported as an error.
+    CDaoDatabase empty;
+    empty.Create(dir.file(QStringLiteral("empty.chd")));
+    empty.Close();
+    EXPECT_EQ(Eval(calc, QStringLiteral("co(0, ") + Quoted(dir.file(QStringLiteral("empty.chd"))) + u')').code,
+              FETCH_ERR_QUERY);
+}
+
+TEST_F(FetchTest, ZDataFileAndItsErrors)
+{
+    CCaculateChild calc;
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), Quoted(bookPath), CALC_TYPE_STRING, {}));
+    EXPECT_EQ(Eval(calc, QStringLiteral("co()")).value, QStringLiteral("账簿单位"));
+    CDaoDatabase* z = calc.FetchDatabase();
+    EXPECT_EQ(Eval(calc, QStringLiteral("co(0, zw())")).value, QStringLiteral("年度单位"));
+    EXPECT_EQ(Eval(calc, QStringLiteral("co(1)")).value, QStringLiteral("KJ2"));
+    EXPECT_EQ(calc.FetchDatabase(), z);   // the #z file stays open
+
+    // A #z that needs a data file itself stops instead of recursing.
+    CCaculateChild loop;
+    loop.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("co()"), CALC_TYPE_AUTO, {}));
+    EXPECT_FALSE(Eval(loop, QStringLiteral("co()")).ok);
+    EXPECT_EQ(loop.ErrorCode(), FETCH_ERR_VARIABLE_LOOP);
+
+    CCaculateChild broken;
+    broken.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("1/0"), CALC_TYPE_AUTO, {}));
+    EXPECT_FALSE(broken.SetDataFile(bookPath));
+    EXPECT_EQ(broken.ErrorCode(), FETCH_ERR_DEFAULT_DATA_FILE);
+    // Without #z any file counts as another file.
+    CCaculateChild plain;
+    EXPECT_TRUE(plain.OpenDataFile(bookPath));
+    EXPECT_EQ(Eval(plain, QStringLiteral("co()")).code, CALC_ERR_VARIABLE_NAME);
+}
+
+TEST_F(FetchTest, SqlReadsOnly)
+{
+    CCaculateChild calc;
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("zw()"), CALC_TYPE_STRING, {}));
+    const struct { const char* formula; bool ok; const char* value; int type; int code; } cases[] = {
+        {"sql(\"select count(*) from P3\")", true, "3", CALC_TYPE_NUMBER, 0},
+        {"sql(\"select count(*) from P3 where My > 5\")", true, "", CALC_TYPE_NUMBER, 0},
+        {"sql(\"select KNO from P3 order by KNO desc\", 1)", true, "03", CALC_TYPE_STRING, 0},
+        {"sql(\"select sum(My) from P3\", 2)", true, "3.75", CALC_TYPE_NUMBER, 0},
+        {"sql(\"select sum(My) from P3 where 1=0\", 2)", true, "", CALC_TYPE_NUMBER, 0},
+        {"sql(\"\")", false, "", 0, CALC_ERR_TOO_FEW_ARGS},
+        {"sql(\"select * from nosuch\")", false, "", 0, FETCH_ERR_QUERY},
+        {"sql(\"delete from P3\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"update P3 set My = 0\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"drop table P3\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"select 1; delete from P3\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"attach database 'x.db' as x\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"pragma writable_schema=1\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"begin\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"select load_extension('x')\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.formula);
+        const Result r = Eval(calc, QString::fromUtf8(k.formula));
+        EXPECT_EQ(r.ok, k.ok);
+        if (k.ok) {
+            EXPECT_EQ(r.value, QString::fromUtf8(k.value));
+            EXPECT_EQ(r.type, k.type);
+        } else {
+            EXPECT_EQ(r.code, k.code);
+        }
+    }
+    EXPECT_EQ(DaoSelectLong(&yearDb, QStringLiteral("select count(*) from P3 where My > 0")), 2);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("x.db"))));
+    EXPECT_EQ(yearDb.TransactionDepth(), 0);
+    // The year file itself still takes writes after a refused statement.
+    EXPECT_EQ(yearDb.Execute(QStringLiteral("update P3 set My = 1 where KNO = '03'")), 1);
+
+    // A statement against another file given as the third argument.
+    EXPECT_EQ(Eval(calc, QStringLiteral("sql(\"select T1 from SYSTAB\", 1, ") + Quoted(bookPath) + u')').value,
+              QStringLiteral("T2"));
+}
+
+namespace {
+
+class ModuleFunctions : public CKvDataType
+{
+public:
+    int EvalFunction(CCaculate* evaluator, const QString& name, const QString& args, QString& value,
+                     int& valueType) override
+    {
+        if (name == QLatin1String("twice")) {
+            value = args + args;
+            valueType = CALC_TYPE_STRING;
+            return 1;
+        }
+        if (name == QLatin1String("bad")) {
+            evaluator->SetErrorCode(FETCH_ERR_MONTH);
+            return -1;
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(FetchTest, ModuleFunctionsAfterOwnNames)
+{
+    CKvApp app;
+    app.AddDataType(std::make_unique<ModuleFunctions>());
+    SetKvApp(&app);
+    CCaculateChild calc;
+    EXPECT_EQ(Eval(calc, QStringLiteral("twice(ab)")).value, QStringLiteral("abab"));
+    EXPECT_EQ(Eval(calc, QStringLiteral("bad()")).code, FETCH_ERR_MONTH);
+    EXPECT_EQ(Eval(calc, QStringLiteral("other()")).code, CALC_ERR_FUNCTION_NAME);
+    EXPECT_EQ(Eval(calc, QStringLiteral("day(2000, 2)")).value, QStringLiteral("29"));
+    SetKvApp(nullptr);
+}
