@@ -6,18 +6,21 @@
 #include "ui/print/list_page_setup_dlg.h"
 #include "ui/print/print_command_ids.h"
 #include "ui/print/print_field_dlg.h"
+#include "ui/edit/mask_edit.h"
 #include "ui/print/special_print_dlg.h"
+#include "ui/print/special_print_field_list.h"
 
 #include "print_fixture.h"
 #include "qstring_printer.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -129,14 +132,11 @@ TEST_F(PrintDialogsTest, ListPageSetupMessages)
         EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Error);
     }
     EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE CS = 9002")), 0);
-    // The masks refuse a fourth digit and letters.
-    QString text = QStringLiteral("1234");
-    int pos = 4;
-    EXPECT_EQ(dlg.m_pRowHeight[0]->validator()->validate(text, pos), QValidator::Invalid);
-    text = QStringLiteral("12a");
-    EXPECT_EQ(dlg.m_pMargin[0]->validator()->validate(text, pos), QValidator::Invalid);
-    text = QStringLiteral("120");
-    EXPECT_EQ(dlg.m_pMargin[0]->validator()->validate(text, pos), QValidator::Acceptable);
+    // The edits take at most three digits and no letters.
+    dlg.m_pRowHeight[0]->setText(QStringLiteral("1234"));
+    EXPECT_EQ(dlg.m_pRowHeight[0]->text(), QStringLiteral("123"));
+    dlg.m_pMargin[0]->setText(QStringLiteral("12a"));
+    EXPECT_EQ(dlg.m_pMargin[0]->text(), QStringLiteral("200"));
 }
 
 TEST_F(PrintDialogsTest, FieldDialogNumbersAndDuplicates)
@@ -216,14 +216,28 @@ TEST_F(PrintDialogsTest, SpecialPrintWithoutProjectStaysIdle)
     dlg.InitDialog();
     EXPECT_EQ(dlg.m_pProject->count(), 0);
     EXPECT_EQ(dlg.CurrentProject(), -1);
-    EXPECT_EQ(dlg.m_pList->topLevelItemCount(), 0);
+    EXPECT_EQ(dlg.m_pList->ItemCount(), 0);
     for (int cmd : {PrintCmd::New, PrintCmd::Modify, PrintCmd::Delete, PrintCmd::CoordinateChart,
                     PrintCmd::RestoreDefaults})
         EXPECT_FALSE(dlg.IsCommandAllowed(cmd)) << cmd;
     dlg.OnPaperButton();
     EXPECT_FALSE(dlg.IsPaperEditMode());
     EXPECT_EQ(dlg.m_pPaperButton->text(), QStringLiteral("纸张"));
-    dlg.accept();
+    // The list's context menu: the chart and the defaults in place of cut, copy and paste; all disabled.
+    QStringList items;
+    for (QAction* a : dlg.m_pList->PrepareContextMenu()->actions()) {
+        if (a->isSeparator())
+            continue;
+        items << a->text();
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    }
+    EXPECT_TRUE(items.contains(QStringLiteral("打印坐标图")));
+    EXPECT_TRUE(items.contains(QStringLiteral("恢复默认值")));
+    for (const QString& item : items)
+        EXPECT_FALSE(item.startsWith(QStringLiteral("剪切")) || item.startsWith(QStringLiteral("复制"))
+                     || item.startsWith(QStringLiteral("粘贴")))
+            << item.toStdString();
+    EXPECT_FALSE(dlg.CheckInput());
     EXPECT_TRUE(sink.Texts().isEmpty());
     EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab")), 0);
     SetKvApp(nullptr);
@@ -244,27 +258,28 @@ TEST_F(PrintDialogsTest, SpecialPrintWithProject)
     EXPECT_EQ(dlg.CurrentProject(), 12);
     // The project had no fields: the module stored its defaults.
     EXPECT_EQ(m->defaultsStored, 1);
-    ASSERT_EQ(dlg.m_pList->topLevelItemCount(), 2);
-    EXPECT_EQ(dlg.m_pList->topLevelItem(0)->text(1), QStringLiteral("客户名称"));
-    EXPECT_EQ(dlg.m_pList->topLevelItem(0)->text(2), QStringLiteral("(200,300)"));
-    EXPECT_EQ(dlg.m_pList->topLevelItem(0)->text(5), QStringLiteral("否"));
+    ASSERT_EQ(dlg.m_pList->ItemCount(), 2);
+    EXPECT_EQ(dlg.m_pList->ItemText(0, 1), QStringLiteral("客户名称"));
+    EXPECT_EQ(dlg.m_pList->ItemText(0, 2), QStringLiteral("(200,300)"));
+    EXPECT_EQ(dlg.m_pList->ItemText(0, 5), QStringLiteral("否"));
     EXPECT_EQ(dlg.m_pPaper->currentText(), QStringLiteral("2100 x 2970 A4纸"));
 
     // Module fields cannot be deleted; user fields can, without confirmation.
-    dlg.m_pList->topLevelItem(0)->setSelected(true);
+    dlg.m_pList->SelectRow(0);
     EXPECT_FALSE(dlg.IsCommandAllowed(PrintCmd::Delete));
+    EXPECT_FALSE(dlg.m_pList->IsCommandEnabled(PrintCmd::Delete));
     EXPECT_TRUE(dlg.IsCommandAllowed(PrintCmd::Modify));
     CPrintField user;
     user.m_nNumber = 1000;
     user.m_sName = QStringLiteral("备注");
     user.Save(12, &db);
     dlg.RefillList();
-    ASSERT_EQ(dlg.m_pList->topLevelItemCount(), 3);
-    dlg.m_pList->topLevelItem(2)->setSelected(true);
+    ASSERT_EQ(dlg.m_pList->ItemCount(), 3);
+    dlg.m_pList->SelectRow(2);
     ASSERT_TRUE(dlg.IsCommandAllowed(PrintCmd::Delete));
     dlg.RunCommand(PrintCmd::Delete);
-    EXPECT_EQ(dlg.m_pList->topLevelItemCount(), 2);
-    EXPECT_TRUE(dlg.m_pList->topLevelItem(1)->isSelected());
+    EXPECT_EQ(dlg.m_pList->ItemCount(), 2);
+    EXPECT_TRUE(dlg.m_pList->IsSelected(1));
     EXPECT_FALSE(PrintPaper::FieldExists(12, 1000, &db));
 
     // Paper: edit mode, messages, a length kept when only the width is typed.
@@ -300,7 +315,7 @@ TEST_F(PrintDialogsTest, SpecialPrintWithProject)
     EXPECT_EQ(m->defaultsStored, 1);
     dlg.RunCommand(PrintCmd::RestoreDefaults);
     EXPECT_EQ(m->defaultsStored, 2);
-    EXPECT_EQ(dlg.m_pList->topLevelItemCount(), 2);
+    EXPECT_EQ(dlg.m_pList->ItemCount(), 2);
 
     // The chart goes straight to the printer.
     dlg.RunCommand(PrintCmd::CoordinateChart);

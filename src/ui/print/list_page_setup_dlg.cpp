@@ -3,11 +3,11 @@
 #include "core/app/message_sink.h"
 #include "core/print/print_paper.h"
 #include "core/text/c_format.h"
-#include "ui/print/masked_line_edit.h"
+#include "ui/edit/mask_edit.h"
+#include "ui/font/font_attr_dlg.h"
 #include "ui/sys/colours.h"
 
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -56,11 +55,23 @@ void LimitLength(QPlainTextEdit* edit)
 
 } // namespace
 
-CListPageSetupDlg::CListPageSetupDlg(QWidget* parent) : QDialog(parent)
+namespace {
+
+CMaskEdit* MakeEdit(const QString& mask, int limit, int maxLength, QWidget* parent)
+{
+    auto* edit = new CMaskEdit(parent);
+    edit->SetMask(mask, limit);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+} // namespace
+
+CListPageSetupDlg::CListPageSetupDlg(QWidget* parent) : CKvDlg(kDialogId, parent)
 {
     setWindowTitle(QStringLiteral("列表视图打印页面设置"));
     auto* grid = new QGridLayout;
-    m_pTitle = MakeMaskedLineEdit(QStringLiteral("MDBSTRING"), 200, 0, 200, this);
+    m_pTitle = MakeEdit(QStringLiteral("MDBSTRING"), -1, 200, this);
     m_pHead = new QPlainTextEdit(this);
     m_pFoot = new QPlainTextEdit(this);
     LimitLength(m_pHead);
@@ -71,8 +82,8 @@ CListPageSetupDlg::CListPageSetupDlg(QWidget* parent) : QDialog(parent)
     const char16_t* marginLabels[4] = {u"左边距：", u"上边距：", u"右边距：", u"下边距："};
     const char16_t* fontLabels[4] = {u"标题", u"页头", u"页脚", u"正文"};
     for (int i = 0; i < 4; ++i) {
-        m_pRowHeight[i] = MakeMaskedLineEdit(QStringLiteral("STRING DIGIT"), 3, 0, 3, this);
-        m_pMargin[i] = MakeMaskedLineEdit(QStringLiteral("STRING DIGIT"), 3, 0, 3, this);
+        m_pRowHeight[i] = MakeEdit(QStringLiteral("STRING DIGIT"), 3, 3, this);
+        m_pMargin[i] = MakeEdit(QStringLiteral("STRING DIGIT"), 3, 3, this);
         m_pFontButton[i] = new QPushButton(QString::fromUtf16(fontLabels[i]), this);
         connect(m_pFontButton[i], &QPushButton::clicked, this, [this, i] { ChooseFont(i); });
     }
@@ -106,6 +117,7 @@ CListPageSetupDlg::CListPageSetupDlg(QWidget* parent) : QDialog(parent)
     m_pOk = new QPushButton(QStringLiteral("&S.确认"), this);
     m_pOk->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    SetOkButton(m_pOk);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -147,23 +159,11 @@ void CListPageSetupDlg::InitDialog()
 
 void CListPageSetupDlg::ChooseFont(int part)
 {
-    LogFont& lf = m_set.m_font[part];
-    QFont initial(lf.lfFaceName);
-    initial.setPointSizeF(std::max(1.0, lf.lfHeight * 0.72));   // hundredths of an inch -> points
-    initial.setWeight(QFont::Weight(lf.lfWeight > 0 ? std::clamp(int(lf.lfWeight), 1, 1000) : 400));
-    initial.setItalic(lf.lfItalic);
-    initial.setUnderline(lf.lfUnderline);
-    initial.setStrikeOut(lf.lfStrikeOut);
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, this);
-    if (!ok)
+    CFontAttrDlg dlg(m_set.m_font[part], m_set.m_colour[part], QString(), this);
+    if (dlg.exec() != QDialog::Accepted)
         return;
-    lf.lfFaceName = font.family();
-    lf.lfHeight = int(std::lround(font.pointSizeF() / 0.72));
-    lf.lfWeight = int(font.weight());
-    lf.lfItalic = font.italic();
-    lf.lfUnderline = font.underline();
-    lf.lfStrikeOut = font.strikeOut();
+    QString attr;
+    dlg.GetResult(m_set.m_font[part], m_set.m_colour[part], attr);
 }
 
 bool CListPageSetupDlg::CheckInput()
@@ -204,10 +204,4 @@ bool CListPageSetupDlg::CheckInput()
     if (m_pDb)
         m_set.Save(m_pDb);
     return true;
-}
-
-void CListPageSetupDlg::accept()
-{
-    if (CheckInput())
-        QDialog::accept();
 }

@@ -2,11 +2,11 @@
 
 #include "core/print/list_print_set.h"
 
-#include <QDialog>
+#include "ui/dialog/kv_dlg.h"
 
 class CDaoDatabase;
 class QComboBox;
-class QLineEdit;
+class CMaskEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -16,7 +16,7 @@ class QRadioButton;
 // print settings. Lengths are 0.1 mm; the paper is shown as the portrait
 // sheet. OK checks the paper against the margins and stores the settings in
 // the list's database.
-class CListPageSetupDlg : public QDialog
+class CListPageSetupDlg : public CKvDlg
 {
     Q_OBJECT
 
@@ -34,23 +34,26 @@ public:
     void InitDialog();
     // Reads and checks the controls; false (with a message, the focus on the
     // field) keeps the dialog open. On success the settings are stored.
-    bool CheckInput();
-    void accept() override;
+    bool CheckInput() override;
 
     // The controls, for the list command and tests.
-    QLineEdit* m_pTitle;
+    CMaskEdit* m_pTitle;
     QPlainTextEdit* m_pHead;
     QPlainTextEdit* m_pFoot;
     QComboBox* m_pPaper;
-    QLineEdit* m_pRowHeight[4];   // title, page head, page foot, body
-    QLineEdit* m_pMargin[4];      // left, top, right, bottom
+    CMaskEdit* m_pRowHeight[4];   // title, page head, page foot, body
+    CMaskEdit* m_pMargin[4];      // left, top, right, bottom
     QPushButton* m_pFontButton[4];
     QRadioButton* m_pPortrait;
     QRadioButton* m_pLandscape;
     QPushButton* m_pOk;
 
+protected:
+    // Opens the font dialog on a part's font and colour (0 title, 1 page
+    // head, 2 page foot, 3 body); OK replaces both.
+    virtual void ChooseFont(int part);
+
 private:
-    void ChooseFont(int part);
 
     CListPrintSet m_set;
     CDaoDatabase* m_pDb = nullptr;

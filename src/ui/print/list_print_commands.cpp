@@ -1,6 +1,10 @@
 #include "ui/print/list_print_commands.h"
 
 #include "core/db/dao_database.h"
+#include "ui/dialog/ui_command_ids.h"
+#include "ui/list/kv_list_ctrl.h"
+#include "ui/print/app_printer.h"
+#include "ui/print/list_ctrl_print_data.h"
 #include "ui/print/list_page_setup_dlg.h"
 #include "ui/print/list_print.h"
 #include "ui/print/special_print_dlg.h"
@@ -34,6 +38,27 @@ void SpecialPrintSettings(CDaoDatabase* yearDb, QWidget* parent)
     CSpecialPrintDlg dlg(yearDb, parent);
     dlg.InitDialog();
     dlg.exec();
+}
+
+void InstallListPrinting()
+{
+    CKvListCtrl::SetPrintHandler([](CKvListCtrl& list, int command, int key, const QString& name) {
+        switch (command) {
+        case UiCmd::Print: {
+            const CListCtrlPrintData data(&list);
+            Print(data, key, name, list.DatabaseName(), command);
+            break;
+        }
+        case UiCmd::PageSetup:
+            PageSetup(key, name, list.DatabaseName(), list.window());
+            break;
+        case UiCmd::PrintSetup:
+            AppPrinter().OnFilePrintSetup(list.window());
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 } // namespace ListPrintCommands

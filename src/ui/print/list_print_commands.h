@@ -21,4 +21,8 @@ bool PageSetup(int printKey, const QString& title, const QString& databasePath, 
 // The special print settings dialog on the open year file.
 void SpecialPrintSettings(CDaoDatabase* yearDb, QWidget* parent);
 
+// Makes every list control print (57607), set up its page (57605) and set
+// up the printer (57606) through the functions above.
+void InstallListPrinting();
+
 } // namespace ListPrintCommands

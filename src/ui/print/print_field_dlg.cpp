@@ -5,26 +5,37 @@
 #include "core/param/sys_cs_tab.h"
 #include "core/print/print_paper.h"
 #include "core/text/c_format.h"
-#include "ui/print/masked_line_edit.h"
+#include "ui/edit/mask_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CPrintFieldDlg::CPrintFieldDlg(CDaoDatabase* db, int project, int number, bool add, QWidget* parent)
-    : QDialog(parent), m_pDb(db), m_nProject(project), m_nNumber(number), m_bAdd(add)
+namespace {
+
+CMaskEdit* MakeEdit(const QString& mask, int limit, QWidget* parent)
 {
-    m_pNumber = MakeMaskedLineEdit(QStringLiteral("NUMBER 1"), 4, 0, 0, this);
-    m_pName = MakeMaskedLineEdit(QStringLiteral("MDBSTRING"), 50, 0, 50, this);
-    m_pX = MakeMaskedLineEdit(QStringLiteral("NUMBER 1"), 5, 0, 0, this);
-    m_pY = MakeMaskedLineEdit(QStringLiteral("NUMBER 1"), 5, 0, 0, this);
-    m_pHeight = MakeMaskedLineEdit(QStringLiteral("NUMBER 1"), 4, 0, 0, this);
-    m_pWeight = MakeMaskedLineEdit(QStringLiteral("NUMBER 100 900"), 3, 0, 0, this);
-    m_pPrintWidth = MakeMaskedLineEdit(QStringLiteral("NUMBER 0"), 3, 0, 0, this);
+    auto* edit = new CMaskEdit(parent);
+    edit->SetMask(mask, limit);
+    return edit;
+}
+
+} // namespace
+
+CPrintFieldDlg::CPrintFieldDlg(CDaoDatabase* db, int project, int number, bool add, QWidget* parent)
+    : CPlacedDlg(kDialogId, parent), m_pDb(db), m_nProject(project), m_nNumber(number), m_bAdd(add)
+{
+    m_pNumber = MakeEdit(QStringLiteral("NUMBER 1"), 4, this);
+    m_pName = MakeEdit(QStringLiteral("MDBSTRING"), -1, this);
+    m_pName->setMaxLength(50);
+    m_pX = MakeEdit(QStringLiteral("NUMBER 1"), 5, this);
+    m_pY = MakeEdit(QStringLiteral("NUMBER 1"), 5, this);
+    m_pHeight = MakeEdit(QStringLiteral("NUMBER 1"), 4, this);
+    m_pWeight = MakeEdit(QStringLiteral("NUMBER 100 900"), 3, this);
+    m_pPrintWidth = MakeEdit(QStringLiteral("NUMBER 0"), 3, this);
     m_pFace = new QComboBox(this);
     m_pFace->addItems({QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("楷体_GB2312"),
                        QStringLiteral("仿宋_GB2312")});
@@ -46,6 +57,7 @@ CPrintFieldDlg::CPrintFieldDlg(CDaoDatabase* db, int project, int number, bool a
     auto* ok = new QPushButton(QStringLiteral("确认"), this);
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    SetOkButton(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -129,10 +141,4 @@ bool CPrintFieldDlg::CheckInput()
     m_field = f;
     m_nNumber = number;
     return true;
-}
-
-void CPrintFieldDlg::accept()
-{
-    if (CheckInput())
-        QDialog::accept();
 }

@@ -2,16 +2,16 @@
 
 #include "core/print/print_field.h"
 
-#include <QDialog>
+#include "ui/dialog/placed_dlg.h"
 
 class CDaoDatabase;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
+class CMaskEdit;
 
 // Adds a user field to a print project or changes a field (dialog 821).
 // A field a module offers (number below 1000) keeps its number and name.
-class CPrintFieldDlg : public QDialog
+class CPrintFieldDlg : public CPlacedDlg
 {
     Q_OBJECT
 
@@ -26,19 +26,18 @@ public:
     bool InitDialog();
     // Reads and checks the controls and stores the field; false (with a
     // message, the focus on the number) keeps the dialog open.
-    bool CheckInput();
-    void accept() override;
+    bool CheckInput() override;
 
     // The field as stored by the last successful OK.
     const CPrintField& Field() const { return m_field; }
 
-    QLineEdit* m_pNumber;
-    QLineEdit* m_pName;
-    QLineEdit* m_pX;
-    QLineEdit* m_pY;
-    QLineEdit* m_pHeight;
-    QLineEdit* m_pWeight;
-    QLineEdit* m_pPrintWidth;
+    CMaskEdit* m_pNumber;
+    CMaskEdit* m_pName;
+    CMaskEdit* m_pX;
+    CMaskEdit* m_pY;
+    CMaskEdit* m_pHeight;
+    CMaskEdit* m_pWeight;
+    CMaskEdit* m_pPrintWidth;
     QComboBox* m_pFace;
     QCheckBox* m_pItalic;
     QCheckBox* m_pUnderline;

@@ -9,35 +9,26 @@
 #include "ui/print/coordinate_chart_print.h"
 #include "ui/print/print_command_ids.h"
 #include "ui/print/print_field_dlg.h"
+#include "ui/print/special_print_field_list.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
-CSpecialPrintDlg::CSpecialPrintDlg(CDaoDatabase* db, QWidget* parent) : QDialog(parent), m_pDb(db)
+CSpecialPrintDlg::CSpecialPrintDlg(CDaoDatabase* db, QWidget* parent) : CKvDlg(kDialogId, parent), m_pDb(db)
 {
     setWindowTitle(QStringLiteral("特殊打印设置"));
+    SetEnterMovesFocus(false);
     m_pProject = new QComboBox(this);
-    m_pList = new QTreeWidget(this);
-    m_pList->setRootIsDecorated(false);
-    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
-    const QStringList titles = {QStringLiteral("序号"), QStringLiteral("字域名称"), QStringLiteral("打印坐标"),
-                                QStringLiteral("字高"), QStringLiteral("字粗"), QStringLiteral("斜体"),
-                                QStringLiteral("下划线"), QStringLiteral("字样"), QStringLiteral("打印宽度")};
-    const int widths[] = {60, 150, 120, 60, 60, 60, 60, 120, 150};
-    m_pList->setHeaderLabels(titles);
-    for (int i = 0; i < titles.size(); ++i)
-        m_pList->setColumnWidth(i, widths[i]);
+    m_pList = new CSpecialPrintFieldList(this, this);
+    m_pList->Init();
+    m_pList->AddColumns({QStringLiteral("序号"), QStringLiteral("字域名称"), QStringLiteral("打印坐标"),
+                         QStringLiteral("字高"), QStringLiteral("字粗"), QStringLiteral("斜体"),
+                         QStringLiteral("下划线"), QStringLiteral("字样"), QStringLiteral("打印宽度")},
+                        {60, 150, 120, 60, 60, 60, 60, 120, 150});
     m_pPaper = new QComboBox(this);
     m_pPaper->setEditable(true);
     m_pPaperButton = new QPushButton(QStringLiteral("纸张"), this);
@@ -59,13 +50,6 @@ CSpecialPrintDlg::CSpecialPrintDlg(CDaoDatabase* db, QWidget* parent) : QDialog(
     connect(m_pProject, &QComboBox::activated, this, [this](int) { OnProjectChanged(); });
     connect(m_pPaperButton, &QPushButton::clicked, this, &CSpecialPrintDlg::OnPaperButton);
     connect(m_pPaperCancel, &QPushButton::clicked, this, &CSpecialPrintDlg::OnPaperCancel);
-    connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this] { RunCommand(PrintCmd::Modify); });
-    connect(m_pList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu* menu = CreateContextMenu();
-        if (QAction* a = menu->exec(m_pList->viewport()->mapToGlobal(pos)))
-            RunCommand(a->data().toInt());
-        delete menu;
-    });
     SetPaperEditMode(false);
 }
 
@@ -94,7 +78,7 @@ void CSpecialPrintDlg::OnProjectChanged()
 
 void CSpecialPrintDlg::RefillList()
 {
-    m_pList->clear();
+    m_pList->DeleteAllItems();
     if (m_nProject < 0)
         return;
     QList<CPrintField> fields;
@@ -104,18 +88,12 @@ void CSpecialPrintDlg::RefillList()
         KvApp()->ListSpecialPrintFields(0, m_nProject, numbers, names, m_pDb);
         CPrintField::LoadAll(m_nProject, fields, m_pDb);
     }
-    for (const CPrintField& f : fields) {
-        auto* item = new QTreeWidgetItem(m_pList);
-        item->setText(0, QString::number(f.m_nNumber));
-        item->setText(1, f.m_sName);
-        item->setText(2, QStringLiteral("(%1,%2)").arg(f.m_nX).arg(f.m_nY));
-        item->setText(3, QString::number(f.m_nHeight));
-        item->setText(4, QString::number(f.m_nWeight));
-        item->setText(5, f.m_nItalic ? QStringLiteral("是") : QStringLiteral("否"));
-        item->setText(6, f.m_nUnderline ? QStringLiteral("有") : QStringLiteral("无"));
-        item->setText(7, f.m_sFace);
-        item->setText(8, QString::number(f.m_nPrintWidth));
-    }
+    for (const CPrintField& f : fields)
+        m_pList->AddRow({QString::number(f.m_nNumber), f.m_sName, QStringLiteral("(%1,%2)").arg(f.m_nX).arg(f.m_nY),
+                         QString::number(f.m_nHeight), QString::number(f.m_nWeight),
+                         f.m_nItalic ? QStringLiteral("是") : QStringLiteral("否"),
+                         f.m_nUnderline ? QStringLiteral("有") : QStringLiteral("无"), f.m_sFace,
+                         QString::number(f.m_nPrintWidth)});
     int width = 2100, length = 2970;
     PrintPaper::Load(m_nProject, m_pDb, width, length);
     ShowPaper(width, length);
@@ -177,18 +155,15 @@ void CSpecialPrintDlg::OnPaperCancel()
 
 int CSpecialPrintDlg::SelectedNumber() const
 {
-    const QList<QTreeWidgetItem*> items = m_pList->selectedItems();
-    return items.size() == 1 ? ScanInt(items.first()->text(0)) : -1;
+    return m_pList->SelectedCount() == 1 ? ScanInt(m_pList->ItemText(m_pList->GetFirstSelected(), 0)) : -1;
 }
 
 void CSpecialPrintDlg::SelectNumber(int number)
 {
-    m_pList->clearSelection();
-    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_pList->topLevelItem(i);
-        if (ScanInt(item->text(0)) == number) {
-            item->setSelected(true);
-            m_pList->setCurrentItem(item);
+    m_pList->ClearSelection();
+    for (int i = 0; i < m_pList->ItemCount(); ++i) {
+        if (ScanInt(m_pList->ItemText(i, 0)) == number) {
+            m_pList->SelectRow(i);
             return;
         }
     }
@@ -200,36 +175,31 @@ bool CSpecialPrintDlg::IsCommandAllowed(int command) const
         return false;
     switch (command) {
     case PrintCmd::Delete:
-        return m_pList->selectedItems().size() == 1 && SelectedNumber() >= CPrintField::kFirstUserField;
+        return m_pList->SelectedCount() == 1 && SelectedNumber() >= CPrintField::kFirstUserField;
     case PrintCmd::Open:
     case PrintCmd::Modify:
-        return m_pList->selectedItems().size() == 1;
+        return m_pList->SelectedCount() == 1;
     default:
         return true;
     }
 }
 
-QMenu* CSpecialPrintDlg::CreateContextMenu()
-{
-    auto* menu = new QMenu(this);
-    auto add = [&](int id, const QString& text) {
-        QAction* a = menu->addAction(text);
-        a->setData(id);
-        a->setEnabled(IsCommandAllowed(id));
-    };
-    add(PrintCmd::New, QStringLiteral("新增"));
-    add(PrintCmd::Modify, QStringLiteral("修改"));
-    add(PrintCmd::Delete, QStringLiteral("删除"));
-    menu->addSeparator();
-    add(PrintCmd::CoordinateChart, QStringLiteral("打印坐标图"));
-    add(PrintCmd::RestoreDefaults, QStringLiteral("恢复默认值"));
-    return menu;
-}
-
 void CSpecialPrintDlg::RunCommand(int command)
 {
-    if (!IsCommandAllowed(command))
+    switch (command) {
+    case PrintCmd::New:
+    case PrintCmd::Open:
+    case PrintCmd::Modify:
+    case PrintCmd::Delete:
+    case PrintCmd::RestoreDefaults:
+    case PrintCmd::CoordinateChart:
+        if (!IsCommandAllowed(command))
+            return;
+        break;
+    default:
+        CKvDlg::RunCommand(command);
         return;
+    }
     switch (command) {
     case PrintCmd::New: NewFields(); break;
     case PrintCmd::Open:
@@ -269,16 +239,12 @@ void CSpecialPrintDlg::DeleteField()
     const int number = SelectedNumber();
     if (number < CPrintField::kFirstUserField)
         return;
-    const QList<QTreeWidgetItem*> items = m_pList->selectedItems();
-    const int position = m_pList->indexOfTopLevelItem(items.first());
+    const int position = m_pList->GetFirstSelected();
     CSysCsTab().DeleteRow(m_nProject, number, m_pDb);
     RefillList();
-    const int count = m_pList->topLevelItemCount();
-    if (count > 0) {
-        QTreeWidgetItem* item = m_pList->topLevelItem(std::min(position, count - 1));
-        item->setSelected(true);
-        m_pList->setCurrentItem(item);
-    }
+    const int count = m_pList->ItemCount();
+    if (count > 0)
+        m_pList->SelectRow(std::min(position, count - 1));
 }
 
 void CSpecialPrintDlg::RestoreDefaults()
@@ -298,17 +264,9 @@ void CSpecialPrintDlg::PrintChart()
     chart.Print(CCoordinateChartPrint::kPrintDirectCommand);
 }
 
-void CSpecialPrintDlg::accept()
+bool CSpecialPrintDlg::CheckInput()
 {
     if (!m_bPaperEdit)
         RunCommand(PrintCmd::Modify);
-}
-
-void CSpecialPrintDlg::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return false;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/dialog/kv_dlg.h"
 
 class CDaoDatabase;
 class QComboBox;
 class QMenu;
 class QPushButton;
-class QTreeWidget;
+class CSpecialPrintFieldList;
 
 // The special print settings (dialog 819): choose a print project (a form
 // that modules offer for overprinting), see and edit its fields, add user
@@ -14,7 +14,7 @@ class QTreeWidget;
 // coordinate chart. Without a project every project action stays idle. OK
 // (Enter) changes the selected field and never closes the dialog; it closes
 // by cancelling.
-class CSpecialPrintDlg : public QDialog
+class CSpecialPrintDlg : public CKvDlg
 {
     Q_OBJECT
 
@@ -34,26 +34,20 @@ public:
 
     // Whether a field-list command may run, and running it.
     bool IsCommandAllowed(int command) const;
-    void RunCommand(int command);
-    // The field list's context menu, every command enabled by IsCommandAllowed.
-    QMenu* CreateContextMenu();
+    void RunCommand(int command) override;
 
     // Button 1009 ("纸张" / "确认") and button 1010 ("取消").
     void OnPaperButton();
     void OnPaperCancel();
 
-    // Enter or OK: changes the selected field.
-    void accept() override;
+    // Enter or OK: changes the selected field; never closes the dialog.
+    bool CheckInput() override;
 
     QComboBox* m_pProject;
-    QTreeWidget* m_pList;
+    CSpecialPrintFieldList* m_pList;
     QComboBox* m_pPaper;
     QPushButton* m_pPaperButton;
     QPushButton* m_pPaperCancel;
-
-protected:
-    // Enter runs OK (the focus does not move).
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetPaperEditMode(bool on);
