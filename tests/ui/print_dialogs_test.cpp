@@ -269,6 +269,7 @@ TEST_F(PrintDialogsTest, SpecialPrintWithProject)
     EXPECT_FALSE(dlg.IsCommandAllowed(PrintCmd::Delete));
     EXPECT_FALSE(dlg.m_pList->IsCommandEnabled(PrintCmd::Delete));
     EXPECT_TRUE(dlg.IsCommandAllowed(PrintCmd::Modify));
+    EXPECT_FALSE(dlg.IsCommandAllowed(UiCmd::Copy));
     CPrintField user;
     user.m_nNumber = 1000;
     user.m_sName = QStringLiteral("备注");

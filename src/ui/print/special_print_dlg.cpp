@@ -174,6 +174,10 @@ bool CSpecialPrintDlg::IsCommandAllowed(int command) const
     if (m_nProject < 0 || m_bPaperEdit)
         return false;
     switch (command) {
+    case UiCmd::Cut:
+    case UiCmd::Copy:
+    case UiCmd::Paste:
+        return false;   // fields are not moved between projects
     case PrintCmd::Delete:
         return m_pList->SelectedCount() == 1 && SelectedNumber() >= CPrintField::kFirstUserField;
     case PrintCmd::Open:
