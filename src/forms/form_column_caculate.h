@@ -1,0 +1,38 @@
+#pragma once
+
+#include "formula/caculate_child.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+// The application evaluator with the column variables of a form: "#c1",
+// "#c2", ... hold the values of one row as typed values (a number as
+// canonical number text, a text as it stands), so a cell's content is never
+// read as formula text. Other variables and functions go to the application
+// evaluator. Nested evaluators (function arguments) see the same column
+// values.
+class CFormColumnCaculate : public CCaculateChild
+{
+public:
+    CFormColumnCaculate() = default;
+    ~CFormColumnCaculate() override = default;
+
+    // Defines or replaces a column variable (name with its "#").
+    void SetColumnValue(const QString& name, const QString& value, int type);
+    void ClearColumnValues() { m_columns.clear(); }
+    bool HasColumnValue(const QString& name) const { return m_columns.contains(name); }
+
+    bool GetVariable(const QString& name, QString* value, int* type) override;
+    void CopySettingsTo(CCaculate* other) override;
+    std::unique_ptr<CCaculate> Clone() const override;
+
+private:
+    struct ColumnValue
+    {
+        QString text;
+        int type = CALC_TYPE_NUMBER;
+    };
+    QHash<QString, ColumnValue> m_columns;
+};

@@ -1,0 +1,191 @@
+#include "forms/kv_doc.h"
+
+#include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+#include "core/param/sys_cs_groups.h"
+#include "core/param/sys_cs_tab.h"
+#include "core/text/gbk.h"
+#include "forms/form_data_type.h"
+#include "forms/form_frame.h"
+#include "forms/form_host.h"
+#include "forms/form_list_window.h"
+#include "forms/form_services.h"
+#include "forms/kv_doc_template.h"
+
+#include <QDir>
+
+namespace {
+constexpr int kTitleWidth = 30;
+constexpr int kTitleCut = 28;
+} // namespace
+
+CKvDoc::CKvDoc() = default;
+
+CKvDoc::~CKvDoc() = default;
+
+void CKvDoc::InitDocument()
+{
+    m_pDatabase = KvApp() ? KvApp()->GetEnv().GetDatabase() : nullptr;
+    m_FormTemplate.Attach(m_pDatabase, m_nTemplateId, m_FormEntry.nForm);
+    m_nExtraCells = 0;
+    if (m_pDocTemplate) {
+        QStringList strings;
+        if (CDaoDatabase* settings = FormServices::SettingsDatabase())
+            CSysCsTab().GetNamedList(SysCsGroup::QueryStrings, m_nTemplateId, m_FormEntry.nForm, strings, settings);
+        m_pDocTemplate->m_aQueryStrings = strings;
+    }
+    OnInitDocument();
+}
+
+void CKvDoc::NewDocument()
+{
+    AddEmptyRow();
+}
+
+void CKvDoc::SetTitle(const QString&)
+{
+    const QString& name = m_FormEntry.sName;
+    if (Gbk::Width(name) > kTitleWidth)
+        m_strTitle = Gbk::Left(name, kTitleCut) + QStringLiteral("...");
+    else
+        m_strTitle = name;
+}
+
+bool CKvDoc::IsDocModified(QString& prompt)
+{
+    prompt.clear();
+    return false;
+}
+
+bool CKvDoc::UpdateReadOnly()
+{
+    m_bReadOnly = IsReadOnly() ? 1 : 0;
+    return m_bReadOnly != 0;
+}
+
+bool CKvDoc::IsViewModified() const
+{
+    if (m_bReadOnly)
+        return false;
+    for (const IFormFrame* f : m_aFrames)
+        if (f->IsViewModified())
+            return true;
+    return false;
+}
+
+bool CKvDoc::SaveModified()
+{
+    if (UpdateReadOnly())
+        return true;
+    QString prompt;
+    if (!IsDocModified(prompt))
+        return true;
+    if (prompt.isEmpty())
+        prompt = QStringLiteral("当前文档已发生了变化，存盘吗？");
+    switch (KvMessageBox(prompt, MsgIcon::Question, MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Cancel:
+        return false;
+    case MsgAnswer::Yes:
+    case MsgAnswer::Ok:
+        return DoFileSave();
+    default:
+        return true;
+    }
+}
+
+bool CKvDoc::DoFileSave()
+{
+    if (!SaveDocument(false))
+        return false;
+    for (IFormFrame* f : m_aFrames)
+        f->SetViewModified(false);
+    return true;
+}
+
+void CKvDoc::OnCloseDocument()
+{
+    // The kind's query strings are shared by its documents: the last one
+    // closed decides what is kept.
+    CDaoDatabase* settings = FormServices::SettingsDatabase();
+    if (settings && m_pDocTemplate)
+        CSysCsTab().ReplaceNamedList(SysCsGroup::QueryStrings, m_nTemplateId, m_FormEntry.nForm,
+                                     m_pDocTemplate->m_aQueryStrings, settings);
+
+    if (KvApp()) {
+        if (auto* type = dynamic_cast<CFormDataType*>(KvApp()->FindDataType(m_nGroupId))) {
+            if (IFormListWindow* list = type->FormList()) {
+                const QList<int> selected = list->GetSelectedPositions();
+                list->Refill();
+                if (!selected.isEmpty())
+                    list->SelectPosition(selected.first());
+            }
+        }
+    }
+
+    const QList<IFormFrame*> frames = m_aFrames;
+    m_aFrames.clear();
+    for (IFormFrame* f : frames)
+        f->Destroy();
+    // The template owns the document: nothing of this object may be touched
+    // after RemoveDocument.
+    if (CKvDocTemplate* owner = m_pDocTemplate)
+        owner->RemoveDocument(this);
+
+    IFormHost* host = FormServices::Host();
+    if (host && !host->HasActiveChild()) {
+        host->SetMainBarsVisible(true);
+        host->ActivateCurrentModule();
+    }
+}
+
+bool CKvDoc::OnCommand(int id)
+{
+    switch (id) {
+    case FormCommand::Save:
+        if (!m_bReadOnly)
+            DoFileSave();
+        return true;
+    case FormCommand::SaveAs:
+        if (!m_bReadOnly)
+            SaveDocument(true);
+        return true;
+    case FormCommand::Close:
+        if (SaveModified())
+            OnCloseDocument();
+        return true;
+    case FormCommand::Properties:
+        if (m_FormTemplate.nTopNum != 0) {
+            if (IFormHost* host = FormServices::Host())
+                host->RunPropertiesSheet(this);
+            if (!m_aFrames.isEmpty())
+                m_aFrames.first()->MoveToCurrentCell();
+        }
+        return true;
+    case FormCommand::SaveAsText:
+        if (IFormHost* host = FormServices::Host())
+            host->RunTextExport(this);
+        return true;
+    }
+    return false;
+}
+
+bool CKvDoc::IsCommandEnabled(int id) const
+{
+    switch (id) {
+    case FormCommand::Save:
+    case FormCommand::SaveAs:
+        return m_bReadOnly == 0;
+    case FormCommand::Properties:
+        return m_FormTemplate.nTopNum != 0;
+    case FormCommand::Close:
+    case FormCommand::SaveAsText:
+        return true;
+    }
+    return false;
+}
+
+QString CKvDoc::GetDefaultTextFileName(QString& name)
+{
+    name = QDir(QDir::homePath()).filePath(m_FormTemplate.sFna + QStringLiteral(".TXT"));
+    return name;
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "forms/form_entry.h"
+#include "forms/form_template.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+class CDaoDatabase;
+class CFormColumnCaculate;
+class CKvDocTemplate;
+class IFormFrame;
+
+// Page-area names of the grid cells.
+namespace FormArea {
+inline const QString kTopic = QStringLiteral("TOPIC");
+inline const QString kHead = QStringLiteral("HEAD");
+inline const QString kFormHead = QStringLiteral("FORMHEAD");
+inline const QString kText = QStringLiteral("TEXT");
+inline const QString kFormFoot = QStringLiteral("FORMFOOT");
+inline const QString kFoot = QStringLiteral("FOOT");
+} // namespace FormArea
+
+// Commands of a form document.
+namespace FormCommand {
+constexpr int Close = 57602;
+constexpr int Save = 57603;
+constexpr int SaveAs = 57604;
+constexpr int Properties = 43405;
+constexpr int SaveAsText = 43409;
+} // namespace FormCommand
+
+// The document of every form (bill, ledger, table, log). It owns the form's
+// layout, the decoded column attributes, the head and tail note fields and
+// the rows, and answers the grid view cell by cell. A business document
+// fills in the form by overriding the virtual operations; the document
+// template calls them in a fixed order when a form is opened or created.
+//
+// Three numberings of columns meet here: the template position (index into
+// the layout's columns and into every per-column array below), the shown
+// position (index into a row's cells; the grid shows exactly these columns)
+// and the column id (nType % 100, the business meaning of a fixed column).
+// Numbers are held in the cells as text.
+class CKvDoc
+{
+public:
+    CKvDoc();
+    virtual ~CKvDoc();
+    CKvDoc(const CKvDoc&) = delete;
+    CKvDoc& operator=(const CKvDoc&) = delete;
+
+    // ---- Set-up, called by the template -------------------------------
+    // Takes the year file, attaches the layout, reads the form's saved query
+    // strings into the template and calls OnInitDocument. Never overridden.
+    void InitDocument();
+    virtual void OnInitDocument() {}
+    virtual void BuildLayout();
+    virtual void SetDefaultFormName(CFormTemplate& t) {}
+    virtual void SetDefaultColumns(CFormTemplate& t);
+    virtual void OnTemplateLoaded(CFormTemplate& t) {}
+    virtual void SelectShownColumns(CFormTemplate& t);
+    // 1 always shown, 0 always hidden, 2 as stored.
+    virtual int GetColumnShowMode(CFormTemplate& t, int column) { return 2; }
+    virtual void SetDefaultHeadNotes(CFormTemplate& t) {}
+    virtual bool IsReadOnly() { return true; }
+    virtual bool RestoreQuery(QStringList strings) { return false; }
+    // False cancels the opening.
+    virtual bool QueryCondition(int open) { return true; }
+    virtual void NewDocument();
+    virtual void LoadRows() {}
+    virtual bool ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& positions, QStringList& formulas);
+    virtual void ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& positions,
+                                    const QStringList& formulas, QStringList& row);
+    virtual void ComputeFormulas();
+    virtual void FormatNumberColumns();
+    virtual void MakeBlankRow(QStringList& row, QString& mark);
+    virtual void AddEmptyRow();
+    // Moves one note field's value between the document and text (direction
+    // is the business document's own).
+    virtual void ExchangeNoteField(int notePosition, QString& text, int direction) {}
+    virtual void SetDefaultTopWords(CFormTemplate& t);
+    virtual void OnLayoutBuilt(CFormTemplate& t) {}
+    virtual void AddColumnTopWords(CFormTemplate& t, std::initializer_list<int> ids);
+    virtual bool SaveDocument(bool saveAs) { return true; }
+    // True when the user is to be asked before closing; prompt may be set
+    // to a question of the document's own.
+    virtual bool IsDocModified(QString& prompt);
+    virtual bool HasProperties() { return true; }
+    virtual void GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit,
+                             int& limit2, bool entering);
+    virtual void SetCellData(int row, int column, const QString& area, const QString& text);
+    virtual void AppendRows(int count);
+    virtual void InsertDeleteRows(int end, int index, int count);
+    virtual QString GetDefaultTextFileName(QString& name);
+
+    // ---- Document operations ---------------------------------------------
+    // The title is the entry's name, cut to 28 bytes and "..." when wider
+    // than 30 bytes; the given text is ignored.
+    virtual void SetTitle(const QString& ignored);
+    QString GetTitle() const { return m_strTitle; }
+    virtual bool OnNewDocument() { return true; }
+    // Documents are never read from files.
+    virtual bool OnOpenDocument(const QString&) { return false; }
+    // Stores the query strings, refills the module's form list, destroys the
+    // frames and deletes the document when a template owns it, and restores
+    // the main window after the last document.
+    virtual void OnCloseDocument();
+    // Asks whether to save; false keeps the document open.
+    virtual bool SaveModified();
+    virtual bool DoFileSave();
+
+    // ---- Commands ---------------------------------------------------------
+    // Runs a document command; false when the id is not one of them.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+
+    // ---- Helpers ----------------------------------------------------------
+    bool UpdateReadOnly();
+    bool IsViewModified() const;
+    // Shown position of the first shown column with the id (mod 100), or -1;
+    // null means the document's own layout.
+    int GetShownColumnIndex(int id, const CFormTemplate* t = nullptr) const;
+    // Template position of the first column with the id (mod 100), or -1.
+    int FindColumn(int id, const CFormTemplate* t = nullptr) const;
+    // True when the shown columns having one of the ids form one block;
+    // first is the shown position of the first of them (-1 for none) and
+    // found the ids in shown order.
+    bool GetColumnGroup(const CFormTemplate& t, int& first, QList<int>& found, std::initializer_list<int> ids) const;
+    bool FindNoteField(const QString& name, int& noteRow, int& position, bool& tail) const;
+    // Replaces the field name by the field's current text; empties it and
+    // returns false when there is no such field.
+    bool GetNoteFieldText(QString& text) const;
+    void ExchangeNoteFields(int direction);
+    int GetRowCount() const { return int(m_aRows.size()); }
+
+    // Expands every "#cA:B" into "(#cA+#cA+1+...+#cB)", left to right; B is
+    // capped at maxColumns. Stops at the first ":" that is not such a range.
+    static void ExpandColumnRanges(QString& text, int maxColumns);
+
+    // ---- Frames -----------------------------------------------------------
+    void AddFrame(IFormFrame* frame) { m_aFrames.append(frame); }
+    void RemoveFrame(IFormFrame* frame) { m_aFrames.removeAll(frame); }
+    const QList<IFormFrame*>& Frames() const { return m_aFrames; }
+    CKvDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    void SetDocTemplate(CKvDocTemplate* t) { m_pDocTemplate = t; }
+
+    // ---- Data -------------------------------------------------------------
+    CDaoDatabase* m_pDatabase = nullptr;
+    int m_nGroupId = 0;
+    int m_nTemplateId = 0;
+    CFormEntry m_FormEntry;
+    int m_bOpen = 0;
+    int m_bReadOnly = 0;
+    CFormTemplate m_FormTemplate;
+    // Per note row: positions in the layout's note fields of the row's fields.
+    QList<QList<int>> m_aHeadNoteIndex;
+    QList<QList<int>> m_aTailNoteIndex;
+    // Per note row: the current text of each field on it.
+    QList<QStringList> m_aHeadNoteTexts;
+    QList<QStringList> m_aTailNoteTexts;
+    // Per note row: one mark character per field.
+    QStringList m_aHeadNoteMarks;
+    QStringList m_aTailNoteMarks;
+    int m_nShownColumns = 0;
+    int m_nExtraCells = 0;
+    // Per shown column.
+    QList<int> m_aShownWidths;
+    QList<int> m_aShownIndex;
+    // Per template column.
+    QStringList m_aAlign;
+    QStringList m_aValueType;
+    QList<int> m_aEditWidth;
+    QList<int> m_aMoreDecimals;
+    QList<int> m_aLessDecimals;
+    QList<int> m_aColumnKind;
+    QList<int> m_aScale;
+    QList<int> m_aTotalKind;
+    QStringList m_aFormula;
+    // Rows of cells (shown columns, then the extra cells) and their marks.
+    QList<QStringList> m_aRows;
+    QStringList m_aRowMarks;
+
+private:
+    void ClearLayout();
+    void ExpandFormulaReferences();
+    void BuildNoteRows(int side, QList<QList<int>>& index, QList<QStringList>& texts, QStringList& marks);
+    bool IsNumberColumn(int shownPosition) const;
+
+    QString m_strTitle;
+    QList<IFormFrame*> m_aFrames;
+    CKvDocTemplate* m_pDocTemplate = nullptr;
+};

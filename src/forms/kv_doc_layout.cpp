@@ -1,0 +1,372 @@
+// Layout building, rows and cells, columns and note fields of CKvDoc.
+#include "forms/kv_doc.h"
+
+#include "core/text/number_format.h"
+#include "core/text/text_helpers.h"
+
+#include <algorithm>
+
+void CKvDoc::ClearLayout()
+{
+    m_aHeadNoteIndex.clear();
+    m_aTailNoteIndex.clear();
+    m_aHeadNoteTexts.clear();
+    m_aTailNoteTexts.clear();
+    m_aHeadNoteMarks.clear();
+    m_aTailNoteMarks.clear();
+    m_nShownColumns = 0;
+    m_aShownWidths.clear();
+    m_aShownIndex.clear();
+    m_aAlign.clear();
+    m_aValueType.clear();
+    m_aEditWidth.clear();
+    m_aMoreDecimals.clear();
+    m_aLessDecimals.clear();
+    m_aColumnKind.clear();
+    m_aScale.clear();
+    m_aTotalKind.clear();
+    m_aFormula.clear();
+    m_aRows.clear();
+    m_aRowMarks.clear();
+}
+
+void CKvDoc::BuildLayout()
+{
+    CFormTemplate& t = m_FormTemplate;
+    t.Attach(m_pDatabase, m_nTemplateId, m_FormEntry.nForm);
+    ClearLayout();
+
+    const bool stored = t.ReadFormRow() == 1;
+    if (!stored) {
+        t.m_aColumns.clear();
+        t.m_aTopWords.clear();
+        t.m_aHeadNotes.clear();
+        SetDefaultFormName(t);
+        SetDefaultColumns(t);
+        SetDefaultHeadNotes(t);
+    } else {
+        m_FormEntry.bPageSum = t.m_bPageSum;
+        t.ReadColumns();
+        t.ReadTopWords();
+        t.ReadHeadNotes();
+        SelectShownColumns(t);
+    }
+    OnTemplateLoaded(t);
+    if (t.m_aColumns.isEmpty())
+        return;
+
+    for (int i = 0; i < t.m_aColumns.size(); ++i) {
+        if (t.m_aColumns[i].IsShown()) {
+            m_aShownWidths.append(t.m_aColumns[i].DisplayWidth());
+            m_aShownIndex.append(i);
+            ++m_nShownColumns;
+        }
+    }
+
+    // A form gets its stored layout the first time it is opened.
+    if (!stored) {
+        SetDefaultTopWords(t);
+        t.Save();
+    }
+    OnLayoutBuilt(t);
+
+    for (const CFormColumn& c : t.m_aColumns) {
+        QString name, type, align, formula;
+        int kind = 0, scale = 0, total = 0;
+        c.ParseSpec(&name, &type, &align, &kind, &formula, &scale, &total);
+        m_aValueType.append(type);
+        m_aAlign.append(align);
+        m_aColumnKind.append(kind);
+        m_aFormula.append(formula);
+        m_aScale.append(scale);
+        m_aTotalKind.append(total);
+        m_aEditWidth.append(c.EditWidth());
+        m_aMoreDecimals.append(c.nMore);
+        m_aLessDecimals.append(c.nLess);
+    }
+    ExpandFormulaReferences();
+
+    BuildNoteRows(1, m_aTailNoteIndex, m_aTailNoteTexts, m_aTailNoteMarks);
+    BuildNoteRows(0, m_aHeadNoteIndex, m_aHeadNoteTexts, m_aHeadNoteMarks);
+}
+
+// "@nn" (template position + 1, two digits) in a formula stands for that
+// column's formula. Formulas change in place, position by position, so a
+// reference brought in by an inserted formula is expanded only when its
+// position comes later.
+void CKvDoc::ExpandFormulaReferences()
+{
+    const int n = int(m_aFormula.size());
+    for (int i = 0; i < n; ++i) {
+        QString digits;
+        FormatZeroPadded(i + 1, &digits, 2, true);
+        const QString ref = QLatin1Char('@') + digits;
+        for (int j = 0; j < n; ++j)
+            if (j != i)
+                m_aFormula[j] = ReplaceAll(m_aFormula[j], ref, m_aFormula[i]);
+    }
+}
+
+void CKvDoc::BuildNoteRows(int side, QList<QList<int>>& index, QList<QStringList>& texts, QStringList& marks)
+{
+    const CFormTemplate& t = m_FormTemplate;
+    const int rows = t.GetNoteRowCount(side, true);
+    index = QList<QList<int>>(rows);
+    texts = QList<QStringList>(rows);
+    marks = QStringList();
+    for (int r = 0; r < rows; ++r) {
+        QString mark;
+        for (int k = 0; k < t.m_aHeadNotes.size(); ++k) {
+            const CFormHeadNote& n = t.m_aHeadNotes[k];
+            if (n.bIsTail != side || n.nRow != r || !n.bIsSystem)
+                continue;
+            index[r].append(k);
+            texts[r].append(QString());
+            mark += QLatin1Char('0');
+        }
+        marks.append(mark);
+    }
+}
+
+void CKvDoc::SetDefaultColumns(CFormTemplate& t)
+{
+    SelectShownColumns(t);
+}
+
+void CKvDoc::SelectShownColumns(CFormTemplate& t)
+{
+    int shown = 0;
+    for (int k = 0; k < t.m_aColumns.size(); ++k) {
+        CFormColumn& c = t.m_aColumns[k];
+        const int id = c.Id();
+        if (id != 0) {
+            const int mode = GetColumnShowMode(t, k);
+            if (mode == 1)
+                c.nType = id + 100;
+            else if (mode == 0)
+                c.nType = id;
+        }
+        if (c.IsShown())
+            ++shown;
+    }
+    if (shown > 0)
+        return;
+    for (int k = 0; k < t.m_aColumns.size(); ++k) {
+        CFormColumn& c = t.m_aColumns[k];
+        if (c.Id() == 0 || GetColumnShowMode(t, k) == 2) {
+            c.nType = c.Id() + 100;
+            return;
+        }
+    }
+}
+
+void CKvDoc::SetDefaultTopWords(CFormTemplate& t)
+{
+    t.m_aTopWords.clear();
+    int p = 0;
+    for (const CFormColumn& c : t.m_aColumns) {
+        if (!c.IsShown())
+            continue;
+        ++p;
+        CFormTopWord w;
+        w.Set(p, 1, p, t.nTopNum, c.Name());
+        t.m_aTopWords.append(w);
+    }
+}
+
+void CKvDoc::AddColumnTopWords(CFormTemplate& t, std::initializer_list<int> ids)
+{
+    for (int id : ids) {
+        const int d = GetShownColumnIndex(id, &t);
+        const int k = FindColumn(id, &t);
+        if (d < 0 || k < 0)
+            continue;
+        CFormTopWord w;
+        w.Set(d + 1, 1, d + 1, t.nTopNum, t.m_aColumns[k].Name());
+        t.m_aTopWords.append(w);
+    }
+}
+
+int CKvDoc::GetShownColumnIndex(int id, const CFormTemplate* t) const
+{
+    const CFormTemplate& f = t ? *t : m_FormTemplate;
+    int s = 0;
+    for (const CFormColumn& c : f.m_aColumns) {
+        if (!c.IsShown())
+            continue;
+        if (c.Id() == id % 100)
+            return s;
+        ++s;
+    }
+    return -1;
+}
+
+int CKvDoc::FindColumn(int id, const CFormTemplate* t) const
+{
+    const CFormTemplate& f = t ? *t : m_FormTemplate;
+    for (int k = 0; k < f.m_aColumns.size(); ++k)
+        if (f.m_aColumns[k].Id() == id % 100)
+            return k;
+    return -1;
+}
+
+bool CKvDoc::GetColumnGroup(const CFormTemplate& t, int& first, QList<int>& found,
+                            std::initializer_list<int> ids) const
+{
+    found.clear();
+    first = -1;
+    QString marks;
+    int s = 0;
+    for (const CFormColumn& c : t.m_aColumns) {
+        if (!c.IsShown())
+            continue;
+        const auto it = std::find_if(ids.begin(), ids.end(), [&](int id) { return id == c.Id(); });
+        if (it != ids.end()) {
+            found.append(*it);
+            if (first < 0)
+                first = s;
+            marks += QLatin1Char('1');
+        } else {
+            marks += QLatin1Char('0');
+        }
+        ++s;
+    }
+    const qsizetype one = marks.indexOf(QLatin1Char('1'));
+    if (one < 0)
+        return true;
+    qsizetype end = one;
+    while (end < marks.size() && marks[end] == QLatin1Char('1'))
+        ++end;
+    return marks.indexOf(QLatin1Char('1'), end) < 0;
+}
+
+bool CKvDoc::FindNoteField(const QString& name, int& noteRow, int& position, bool& tail) const
+{
+    const QList<QList<int>>* sides[2] = {&m_aHeadNoteIndex, &m_aTailNoteIndex};
+    for (int side = 0; side < 2; ++side) {
+        const QList<QList<int>>& rows = *sides[side];
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int p = 0; p < rows[r].size(); ++p) {
+                if (m_FormTemplate.m_aHeadNotes[rows[r][p]].sNote == name) {
+                    noteRow = r;
+                    position = p;
+                    tail = side == 1;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool CKvDoc::GetNoteFieldText(QString& text) const
+{
+    int row = 0, pos = 0;
+    bool tail = false;
+    if (!FindNoteField(text, row, pos, tail)) {
+        text.clear();
+        return false;
+    }
+    text = tail ? m_aTailNoteTexts[row][pos] : m_aHeadNoteTexts[row][pos];
+    return true;
+}
+
+void CKvDoc::ExchangeNoteFields(int direction)
+{
+    for (int r = 0; r < m_aHeadNoteIndex.size(); ++r)
+        for (int p = 0; p < m_aHeadNoteIndex[r].size(); ++p)
+            ExchangeNoteField(m_aHeadNoteIndex[r][p], m_aHeadNoteTexts[r][p], direction);
+    for (int r = 0; r < m_aTailNoteIndex.size(); ++r)
+        for (int p = 0; p < m_aTailNoteIndex[r].size(); ++p)
+            ExchangeNoteField(m_aTailNoteIndex[r][p], m_aTailNoteTexts[r][p], direction);
+}
+
+// ---- Rows and cells -----------------------------------------------------
+
+void CKvDoc::MakeBlankRow(QStringList& row, QString& mark)
+{
+    row = QStringList(m_nShownColumns + m_nExtraCells);
+    mark = QString(m_nShownColumns, QLatin1Char('0'));
+}
+
+void CKvDoc::AddEmptyRow()
+{
+    QStringList row;
+    QString mark;
+    MakeBlankRow(row, mark);
+    m_aRows.append(row);
+    m_aRowMarks.append(mark);
+}
+
+void CKvDoc::AppendRows(int count)
+{
+    if (count > 0) {
+        for (int i = 0; i < count; ++i)
+            AddEmptyRow();
+        return;
+    }
+    const int remove = std::min<int>(-count, int(m_aRows.size()));
+    m_aRows.remove(m_aRows.size() - remove, remove);
+    m_aRowMarks.remove(m_aRowMarks.size() - remove, remove);
+    if (m_aRows.isEmpty())
+        AddEmptyRow();
+}
+
+void CKvDoc::InsertDeleteRows(int end, int index, int count)
+{
+    auto insertBlank = [this](int at, int n) {
+        for (int i = 0; i < n; ++i) {
+            QStringList row;
+            QString mark;
+            MakeBlankRow(row, mark);
+            m_aRows.insert(at, row);
+            m_aRowMarks.insert(at, mark);
+        }
+    };
+    auto removeRange = [this](int from, int n) {
+        m_aRows.remove(from, n);
+        m_aRowMarks.remove(from, n);
+    };
+    const int rows = int(m_aRows.size());
+    if (count > 0) {
+        if (index < -1 || index + count >= rows || end < 0 || end > rows - count)
+            return; // positions outside the rows: nothing moves
+        removeRange(index + 1, count);
+        insertBlank(end, count);
+    } else if (count < 0) {
+        const int n = -count;
+        if (index < -1 || index >= rows || end - n < 0 || end > rows + n)
+            return;
+        insertBlank(index + 1, n);
+        removeRange(end - n, n);
+    }
+}
+
+void CKvDoc::GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit,
+                         int& limit2, bool)
+{
+    if (area == FormArea::kText) {
+        text = m_aRows[row][column];
+        const int t = m_aShownIndex[column];
+        mask = m_aValueType[t];
+        limit = m_aEditWidth[t];
+        limit2 = m_aMoreDecimals[t];
+        return;
+    }
+    const bool head = area == FormArea::kHead;
+    const int k = head ? m_aHeadNoteIndex[row][column] : m_aTailNoteIndex[row][column];
+    text = head ? m_aHeadNoteTexts[row][column] : m_aTailNoteTexts[row][column];
+    mask = QStringLiteral("STRING");
+    limit = m_FormTemplate.m_aHeadNotes[k].nColPecent / 100;
+    limit2 = 0;
+}
+
+void CKvDoc::SetCellData(int row, int column, const QString& area, const QString& text)
+{
+    if (area == FormArea::kText)
+        m_aRows[row][column] = text;
+    else if (area == FormArea::kHead)
+        m_aHeadNoteTexts[row][column] = text;
+    else
+        m_aTailNoteTexts[row][column] = text;
+}
