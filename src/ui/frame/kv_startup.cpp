@@ -5,6 +5,7 @@
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/login/login_commands.h"
+#include "ui/print/list_print_commands.h"
 #include "ui/system_cmds/frame_admin_host.h"
 #include "ui/system_cmds/system_command_set.h"
 #include "core/app/message_sink.h"
@@ -96,6 +97,7 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     if (!frame->Create())
         return nullptr;
     CSystemCommandSet* systemCommands = InstallSystemCommands(app, *frame);
+    ListPrintCommands::InstallListPrinting();
     KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));
 
     const QString dataHome = options.dataHome.isEmpty()
