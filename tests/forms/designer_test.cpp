@@ -1,4 +1,5 @@
 #include "core/db/dao_exception.h"
+#include "core/param/sys_cs_groups.h"
 #include "core/pageset/page_set.h"
 #include "form_test_support.h"
 #include "forms/designer/column_edit.h"
@@ -318,9 +319,13 @@ TEST_F(HeadNoteEditTest, NewFieldMessages)
         e.sRow = QString::fromUtf8(c.row);
         e.sPosition = QString::fromUtf8(c.pos);
         e.bTail = c.tail;
-        EXPECT_EQ(e.Check(copy).text, QString::fromUtf8(c.message)) << c.message;
-        if (e.Check(copy).Passed())
+        const CDesignerCheck r = e.Check(copy);
+        EXPECT_EQ(r.text, QString::fromUtf8(c.message)) << c.message;
+        EXPECT_EQ(copy.m_aHeadNotes.size(), r.Passed() ? 4 : 3);
+        if (r.Passed()) {
             EXPECT_EQ(copy.m_aHeadNotes.last().bIsSystem, 0);
+            EXPECT_EQ(copy.m_aHeadNotes.last().nColPecent, 5);
+        }
     }
 }
 

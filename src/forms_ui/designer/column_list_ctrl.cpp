@@ -8,6 +8,7 @@
 #include "ui/dialog/ui_command_ids.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QStandardItemModel>
 

@@ -5,6 +5,8 @@
 #include "ui/dialog/ui_command_ids.h"
 #include "ui/sys/clipboard_text.h"
 
+#include <QDialog>
+
 #include <QAction>
 #include <QMenu>
 
