@@ -4,6 +4,7 @@
 #include "core/app/template_box_settings.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
+#include "ui/print/list_print_commands.h"
 #include "ui/system_cmds/system_command_set.h"
 
 #include <QAction>
@@ -92,6 +93,7 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     if (!frame->Create())
         return nullptr;
     InstallSystemCommands(app, *frame);
+    ListPrintCommands::InstallListPrinting();
     KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));
 
     const QString dataHome = options.dataHome.isEmpty()
