@@ -126,6 +126,8 @@ void CFormChildFrm::MergeMenu()
 
 void CFormChildFrm::Destroy()
 {
+    if (m_doc)
+        m_doc->RemoveFrame(this);
     m_doc = nullptr;
     m_view->SetDocument(nullptr);
     hide();

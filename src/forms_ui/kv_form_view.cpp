@@ -144,6 +144,11 @@ CGridSurface CKvFormView::ScreenSurface() const
     return s;
 }
 
+CGridGeometry CKvFormView::MakeGeometry(const CGridSurface& surface) const
+{
+    return CGridGeometry(m_layout, m_PageSet, *m_metrics, surface);
+}
+
 const CGridGeometry& CKvFormView::Geometry() const
 {
     if (m_pPass)

@@ -74,6 +74,8 @@ public:
     // Geometry of the screen, or of the pass being drawn.
     const CGridGeometry& Geometry() const;
     CGridSurface ScreenSurface() const;
+    // Geometry of any surface (a printed page) over this view's page model.
+    CGridGeometry MakeGeometry(const CGridSurface& surface) const;
     ColorRef GetAreaTextColor(const QString& area) const;
     QFont GetAreaFont(const QString& area, bool printing) const;
     int GetScrollRow() const;
@@ -131,6 +133,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Tab moves between cells, not between widgets.
+    bool focusNextPrevChild(bool) override { return false; }
 
     // The drawing order of one pass.
     virtual void OnDraw(QPainter* p);

@@ -6,12 +6,32 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QScrollBar>
-#include <QTest>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 namespace {
+void Key(QWidget* w, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+void Keys(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        Key(w, 0, QString(c));
+}
+
+void Mouse(QWidget* w, QEvent::Type type, const QPoint& at)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
 struct Change
 {
     QString text;
@@ -100,13 +120,13 @@ TEST_F(GridViewTest, BindingTakesRowsColumnsAndNotes)
 TEST_F(GridViewTest, CellChangedOnceWithTheFinalText)
 {
     view->MoveToCell(1, 0, 1, FormArea::kText, 0, 0, true);
-    QTest::keyClicks(view.get(), QStringLiteral("xy"));
-    QTest::keyClick(view.get(), Qt::Key_Backspace);
+    Keys(view.get(), QStringLiteral("xy"));
+    Key(view.get(), Qt::Key_Backspace);
     EXPECT_EQ(Cell(1, 0), "bx");
     EXPECT_TRUE(view->changes.isEmpty());
-    QTest::keyClick(view.get(), Qt::Key_Tab);
-    QTest::keyClick(view.get(), Qt::Key_Left);
-    QTest::keyClick(view.get(), Qt::Key_Tab);
+    Key(view.get(), Qt::Key_Tab);
+    Key(view.get(), Qt::Key_Left);
+    Key(view.get(), Qt::Key_Tab);
     ASSERT_EQ(view->changes.size(), 1);
     EXPECT_EQ(view->changes[0].text, "bx");
     EXPECT_EQ(view->changes[0].row, 1);
@@ -136,22 +156,23 @@ TEST_F(GridViewTest, InputMethodCommitLandsInTheCell)
     QApplication::sendEvent(view.get(), &event);
     EXPECT_EQ(Cell(0, 0), QStringLiteral("a中文"));
     EXPECT_EQ(view->CurrentCaret(), 3);
-    EXPECT_TRUE(view->inputMethodQuery(Qt::ImCursorRectangle).toRect().isValid() ||
-                view->CurrentCaret() == 3);
+    QApplication::processEvents();
+    view->viewport()->repaint();
+    EXPECT_TRUE(view->CaretRect().isValid());
 }
 
 TEST_F(GridViewTest, EnterOnTheLastCellAppendsOnlyAUsedRow)
 {
     // The last row is empty: Enter moves into the foot field.
     view->MoveToCell(2, 1, 0, FormArea::kText, 0, 0, true);
-    QTest::keyClick(view.get(), Qt::Key_Return);
+    Key(view.get(), Qt::Key_Return);
     EXPECT_EQ(doc.GetRowCount(), 3);
     EXPECT_EQ(view->CurrentArea(), FormArea::kFoot);
 
     // Filled, it grows by one row and the new row's column 0 is current.
     doc.m_aRows[2][0] = QStringLiteral("c");
     view->MoveToCell(2, 1, 0, FormArea::kText, 0, 0, true);
-    QTest::keyClick(view.get(), Qt::Key_Return);
+    Key(view.get(), Qt::Key_Return);
     EXPECT_EQ(doc.GetRowCount(), 4);
     EXPECT_EQ(view->Layout().bodyRows, 4);
     EXPECT_EQ(view->CurrentArea(), FormArea::kText);
@@ -162,17 +183,17 @@ TEST_F(GridViewTest, EnterOnTheLastCellAppendsOnlyAUsedRow)
 TEST_F(GridViewTest, UpAndDownSkipHeadRowsWithoutFields)
 {
     view->MoveToCell(0, 1, 0, FormArea::kText, 0, 0, true);
-    QTest::keyClick(view.get(), Qt::Key_Up);
+    Key(view.get(), Qt::Key_Up);
     EXPECT_EQ(view->CurrentArea(), FormArea::kHead);
     EXPECT_EQ(view->CurrentRow(), 2);
     EXPECT_EQ(view->CurrentColumn(), 0);
-    QTest::keyClick(view.get(), Qt::Key_Up);
+    Key(view.get(), Qt::Key_Up);
     EXPECT_EQ(view->CurrentRow(), 0);
-    QTest::keyClick(view.get(), Qt::Key_Up);
+    Key(view.get(), Qt::Key_Up);
     EXPECT_EQ(view->CurrentRow(), 0);
-    QTest::keyClick(view.get(), Qt::Key_Down);
+    Key(view.get(), Qt::Key_Down);
     EXPECT_EQ(view->CurrentRow(), 2);
-    QTest::keyClick(view.get(), Qt::Key_Down);
+    Key(view.get(), Qt::Key_Down);
     EXPECT_EQ(view->CurrentArea(), FormArea::kText);
     EXPECT_EQ(view->CurrentRow(), 0);
     // Typing into a head field goes to the document's note text.
@@ -188,22 +209,22 @@ TEST_F(GridViewTest, ColumnDragWidensByWholeTWidthsAndRowSpacingHasALimit)
     const int x = g.ColumnLineX(1);
     const int y = g.RowTop(1, FormArea::kText) + 2;
     QWidget* vp = view->viewport();
-    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(x, y));
-    QTest::mouseMove(vp, QPoint(x + t * 7 / 2, y));
-    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(x + t * 7 / 2, y));
+    Mouse(vp, QEvent::MouseButtonPress, QPoint(x, y));
+    Mouse(vp, QEvent::MouseMove, QPoint(x + t * 7 / 2, y));
+    Mouse(vp, QEvent::MouseButtonRelease, QPoint(x + t * 7 / 2, y));
     EXPECT_EQ(view->Layout().widths[0], 13);
     EXPECT_EQ(view->PageSet().Widths[0], 13);
 
     // Beyond the column's left edge: width 0.
     const int x2 = view->Geometry().ColumnLineX(1);
-    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(x2, y));
-    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(2, y));
+    Mouse(vp, QEvent::MouseButtonPress, QPoint(x2, y));
+    Mouse(vp, QEvent::MouseButtonRelease, QPoint(2, y));
     EXPECT_EQ(view->Layout().widths[0], 0);
 
     // A row line dragged far up: 3 pixels of spacing.
     const int line = view->Geometry().RowLineY(2, FormArea::kText);
-    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(view->Geometry().ColumnLefts()[1] + 20, line));
-    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(view->Geometry().ColumnLefts()[1] + 20, line - 200));
+    Mouse(vp, QEvent::MouseButtonPress, QPoint(view->Geometry().ColumnLefts()[1] + 20, line));
+    Mouse(vp, QEvent::MouseButtonRelease, QPoint(view->Geometry().ColumnLefts()[1] + 20, line - 200));
     EXPECT_EQ(view->PageSet().PageRow, 15);
 }
 
@@ -240,7 +261,9 @@ TEST_F(GridViewTest, ScrollingWheelAndEnsureCellVisible)
 TEST_F(GridViewTest, ClickLeftOfARowSelectsTheRow)
 {
     const CGridGeometry& g = view->Geometry();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(3, g.RowTop(1, FormArea::kText) + 2));
+    const QPoint at(3, g.RowTop(1, FormArea::kText) + 2);
+    Mouse(view->viewport(), QEvent::MouseButtonPress, at);
+    Mouse(view->viewport(), QEvent::MouseButtonRelease, at);
     EXPECT_EQ(view->AnchorRow(), 1);
     EXPECT_EQ(view->AnchorColumn(), 1);
     EXPECT_EQ(view->CurrentRow(), 1);
@@ -253,6 +276,6 @@ TEST_F(GridViewTest, ReadOnlyDocumentRefusesTyping)
     view->InitView();
     EXPECT_FALSE(view->IsEditable());
     view->TypeText(QStringLiteral("z"));
-    QTest::keyClick(view.get(), Qt::Key_Backspace);
+    Key(view.get(), Qt::Key_Backspace);
     EXPECT_EQ(Cell(0, 0), "a");
 }
