@@ -88,12 +88,11 @@ protected:
     CRecordingPaintDevice::Page Draw(const CGridSurface& surface)
     {
         CRecordingPaintDevice device(3000, 3000, 96);
-        device.NewPage();
         {
             QPainter p(&device);
             view->DrawPage(&p, surface);
         }
-        return device.PageAt(0);
+        return device.PageAt(device.PageCount() - 1);
     }
 
     GridTestDoc doc;

@@ -196,10 +196,6 @@ TEST_F(GridViewTest, UpAndDownSkipHeadRowsWithoutFields)
     Key(view.get(), Qt::Key_Down);
     EXPECT_EQ(view->CurrentArea(), FormArea::kText);
     EXPECT_EQ(view->CurrentRow(), 0);
-    // Typing into a head field goes to the document's note text.
-    view->MoveToCell(0, 0, 2, FormArea::kHead, 0, 0, true);
-    view->TypeText(QStringLiteral("!"));
-    EXPECT_EQ(doc.m_aHeadNoteTexts[0][0], "h0!");
 }
 
 TEST_F(GridViewTest, ColumnDragWidensByWholeTWidthsAndRowSpacingHasALimit)

@@ -12,7 +12,7 @@
 // the rows.
 struct GridTestColumn
 {
-    QString type = QStringLiteral("STRING");
+    QString type = QStringLiteral("STRING NOT");
     QString align = QStringLiteral("LEFT");
     int width = 10;
     int lessDecimals = 0;
