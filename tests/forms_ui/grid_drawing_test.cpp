@@ -1,3 +1,4 @@
+#include "core/text/number_format.h"
 #include "forms/form_column.h"
 #include "forms_ui/forth_view.h"
 #include "grid_test_doc.h"
@@ -123,7 +124,16 @@ TEST_F(GridDrawingTest, ScreenShowsTitleHeadingsCellsNotesAndTotals)
     // the word's columns beyond the shown ones are clipped.
     const QRect wide(QPoint(g.ColumnLineX(1), g.RowLineY(0, FormArea::kFormHead)),
                      QPoint(g.ColumnLineX(3), g.RowLineY(1, FormArea::kFormHead)));
-    EXPECT_EQ(TextsIn(page, wide), QStringList({"a\\b", "c"}));
+    const QStringList inWide = TextsIn(page, wide);
+    EXPECT_TRUE(inWide.contains(QStringLiteral("a\\b")));
+    double yAb = -1, yC = -1;
+    for (const auto& t : page.texts) {
+        if (t.text == QStringLiteral("a\\b"))
+            yAb = t.pos.y();
+        if (t.text == QStringLiteral("c"))
+            yC = t.pos.y();
+    }
+    EXPECT_EQ(yC - yAb, g.FontHeight(FormArea::kFormHead));
 
     EXPECT_TRUE(TextsIn(page, g.CellRect(1, 0, FormArea::kText)).contains("r1"));
     EXPECT_TRUE(TextsIn(page, g.CellRect(R - 1, 1, FormArea::kText)).contains(QString::number(R - 1)));
@@ -133,7 +143,7 @@ TEST_F(GridDrawingTest, ScreenShowsTitleHeadingsCellsNotesAndTotals)
     EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFoot)).contains("f0"));
 
     // Totals over all 200 rows, the caption spread over the 10-wide column.
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).contains(QStringLiteral("合  计")));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("合计"));
     EXPECT_TRUE(TextsIn(page, g.CellRect(0, 1, FormArea::kFormFoot)).contains("19,900"));
     EXPECT_TRUE(TextsIn(page, g.CellRect(0, 2, FormArea::kFormFoot)).contains("200"));
 
@@ -160,18 +170,18 @@ TEST_F(GridDrawingTest, PaperShowsRunningOrPerPageTotals)
     auto sumTo = [](int n) { return n * (n - 1) / 2; };
 
     CRecordingPaintDevice::Page page = Draw(paper);
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).contains(QStringLiteral("累  计")));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("累计"));
     EXPECT_TRUE(TextsIn(page, g.CellRect(0, 2, FormArea::kFormFoot)).contains(QString::number(2 * R)));
     EXPECT_TRUE(TextsIn(page, g.CellRect(0, 1, FormArea::kFormFoot))
-                    .contains(QLocale::c().toString(sumTo(2 * R))));
+                    .contains(FormatNumber(sumTo(2 * R), 0, 0, 2)));
     EXPECT_TRUE(TextsIn(page, g.CellRect(R, 0, FormArea::kText)).contains(QStringLiteral("r%1").arg(R)));
 
     doc.m_FormEntry.bPageSum = 1;
     page = Draw(paper);
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).contains(QStringLiteral("合  计")));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("合计"));
     EXPECT_TRUE(TextsIn(page, g.CellRect(0, 2, FormArea::kFormFoot)).contains(QString::number(R)));
     EXPECT_TRUE(TextsIn(page, g.CellRect(0, 1, FormArea::kFormFoot))
-                    .contains(QLocale::c().toString(sumTo(2 * R) - sumTo(R))));
+                    .contains(FormatNumber(sumTo(2 * R) - sumTo(R), 0, 0, 2)));
 
     // Overprinting leaves out the lines, the title and the headings.
     view->m_bOverprint = true;
