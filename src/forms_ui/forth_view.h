@@ -48,4 +48,8 @@ public:
 
 private:
     CKvDoc* m_pDoc;
+    // Screen totals over all rows, kept until a change goes through the view
+    // (or RedrawTotals / a new layout asks for them afresh).
+    QStringList m_screenTotals;
+    bool m_bScreenTotalsValid = false;
 };
