@@ -1,4 +1,5 @@
 #include "core/app/identity.h"
+#include "forms_ui/form_ui_host.h"
 #include "product/kvon_app.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_startup.h"
@@ -22,7 +23,12 @@ int main(int argc, char** argv)
 
     int code = 1;
     if (std::unique_ptr<CKvMainFrm> frame = KvInitInstance(app, QApplication::arguments())) {
-        code = QApplication::exec();
+        {
+            // Form documents open their windows in the main window.
+            CFormUiHost formHost(frame.get());
+            formHost.Install();
+            code = QApplication::exec();
+        }
         frame.reset();
         try {
             app.ExitInstance();
