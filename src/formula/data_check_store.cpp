@@ -4,6 +4,7 @@
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
+#include "core/text/line_records.h"
 #include "formula/formula_var_set.h"
 
 namespace {
@@ -75,17 +76,10 @@ QString CDataCheckStore::CopyText(const QList<CDataCheckTopic>& topics)
 QList<int> CDataCheckStore::Paste(const QString& text) const
 {
     QList<CDataCheckTopic> records;
-    qsizetype pos = 0;
-    auto field = [&]() {
-        const qsizetype end = text.indexOf(u'\n', pos);
-        QString f = text.mid(pos, end < 0 ? -1 : end - pos);
-        pos = end < 0 ? text.size() : end + 1;
-        return f;
-    };
-    while (text.size() - pos > 1) {
+    for (const QStringList& fields : SplitLineRecords(text, 2)) {
         CDataCheckTopic t;
-        t.topic = field();
-        t.formula = field();
+        t.topic = fields[0];
+        t.formula = fields[1];
         records.append(t);
     }
     QList<int> numbers;

@@ -1,6 +1,7 @@
 #include "formula/var_table_edit.h"
 
 #include "core/text/c_format.h"
+#include "core/text/line_records.h"
 #include "core/text/number_text.h"
 #include "formula/calc_number.h"
 
@@ -90,19 +91,12 @@ QString CVarTableEdit::CopyText(const QList<int>& rows) const
 QList<CFormulaVar> CVarTableEdit::ParseClipText(const QString& text)
 {
     QList<CFormulaVar> records;
-    qsizetype pos = 0;
-    auto field = [&]() {
-        const qsizetype end = text.indexOf(u'\n', pos);
-        QString f = text.mid(pos, end < 0 ? -1 : end - pos);
-        pos = end < 0 ? text.size() : end + 1;
-        return f;
-    };
-    while (text.size() - pos > 1) {
+    for (const QStringList& fields : SplitLineRecords(text, 4)) {
         CFormulaVar v;
-        v.m_sName = field();
-        v.m_sExpression = field();
-        v.m_nType = ScanInt(field());
-        v.m_sNote = field();
+        v.m_sName = fields[0];
+        v.m_sExpression = fields[1];
+        v.m_nType = ScanInt(fields[2]);
+        v.m_sNote = fields[3];
         records.append(v);
     }
     return records;

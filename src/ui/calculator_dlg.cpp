@@ -2,6 +2,7 @@
 
 #include "formula/caculate.h"
 #include "formula/calc_number.h"
+#include "ui/dialog/ui_command_ids.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,7 @@
 #include <QVBoxLayout>
 
 CCalculatorDlg::CCalculatorDlg(bool canSend, const QString& expression, QWidget* parent)
-    : QDialog(parent), m_bCanSend(canSend), m_sExpression(expression)
+    : CKvDlg(800, parent), m_bCanSend(canSend), m_sExpression(expression)
 {
     setWindowTitle(QStringLiteral("朔禾岚计算器"));
 
@@ -41,6 +42,7 @@ CCalculatorDlg::CCalculatorDlg(bool canSend, const QString& expression, QWidget*
     m_pSend->setAutoDefault(false);
     m_pCancel->setAutoDefault(false);
     (m_bCanSend ? m_pSend : m_pCalculate)->setDefault(true);
+    SetOkButton(m_pSend);
 
     auto* resultRow = new QHBoxLayout;
     resultRow->addWidget(resultLabel);
@@ -57,8 +59,8 @@ CCalculatorDlg::CCalculatorDlg(bool canSend, const QString& expression, QWidget*
 
     connect(m_pCalculate, &QPushButton::clicked, this, [this] { Calculate(); });
     connect(m_pClear, &QPushButton::clicked, this, [this] { Clear(); });
-    connect(m_pSend, &QPushButton::clicked, this, [this] { Send(); });
-    connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pSend, &QPushButton::clicked, this, &CCalculatorDlg::accept);
+    connect(m_pCancel, &QPushButton::clicked, this, &CCalculatorDlg::reject);
 
     m_pExpression->setFocus();
 }
@@ -90,8 +92,17 @@ void CCalculatorDlg::Clear()
     m_pExpression->setFocus();
 }
 
-void CCalculatorDlg::Send()
+bool CCalculatorDlg::CheckInput()
 {
-    if (m_bCanSend && Calculate())
-        accept();
+    return m_bCanSend && Calculate();
+}
+
+bool CCalculatorDlg::IsContextCommandEnabled(int command)
+{
+    return command != UiCmd::Calculator && CKvDlg::IsContextCommandEnabled(command);
+}
+
+void CCalculatorDlg::ShowCalculator()
+{
+    m_pExpression->setFocus();
 }

@@ -1,11 +1,12 @@
 #include "ui/data_check_dlg.h"
 
 #include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "ui/data_check_topic_list.h"
+#include "ui/frame/wait_popup.h"
 #include "ui/var_table_dlg.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -14,12 +15,14 @@
 #include <QVBoxLayout>
 
 CDataCheckDlg::CDataCheckDlg(CDaoDatabase* db, CDataCheck::RightCheck hasRight, QWidget* parent)
-    : QDialog(parent)
+    : CKvDlg(797, parent)
     , m_runVariableDialog([](CVarTableDlg& dlg) { return dlg.exec(); })
     , m_check(db, std::move(hasRight))
 {
     setWindowTitle(QStringLiteral("数据关系检测..."));
-    m_pList = new CDataCheckTopicList(&m_check, this);
+    m_pList = new CDataCheckTopicList(&m_check, db ? db->GetName() : QString(), this);
+    m_pList->Init();
+    m_pList->AddTopicColumns();
     m_pList->m_onCheck = [this] { RunCheck(); };
     m_pMonth = new QComboBox(this);
     m_pMonth->setObjectName(QStringLiteral("month"));
@@ -33,6 +36,7 @@ CDataCheckDlg::CDataCheckDlg(CDaoDatabase* db, CDataCheck::RightCheck hasRight, 
     m_pRun = new QPushButton(QStringLiteral("&S.检测"), this);
     m_pRun->setObjectName(QStringLiteral("check"));
     m_pRun->setDefault(true);
+    SetOkButton(m_pRun);
     m_pCancel = new QPushButton(QStringLiteral("&X.取消"), this);
     m_pCancel->setObjectName(QStringLiteral("cancel"));
     m_pVariables->setAutoDefault(false);
@@ -49,10 +53,9 @@ CDataCheckDlg::CDataCheckDlg(CDaoDatabase* db, CDataCheck::RightCheck hasRight, 
     layout->addWidget(m_pList, 1);
     layout->addLayout(row);
 
-    connect(m_pRun, &QPushButton::clicked, this, &CDataCheckDlg::RunCheck);
+    connect(m_pRun, &QPushButton::clicked, this, &CDataCheckDlg::accept);
     connect(m_pVariables, &QPushButton::clicked, this, &CDataCheckDlg::EditVariables);
-    connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this] { RunCheck(); });
+    connect(m_pCancel, &QPushButton::clicked, this, &CDataCheckDlg::reject);
     resize(760, 460);
 
     m_check.Open();
@@ -77,23 +80,28 @@ void CDataCheckDlg::RunCheck()
         return;
     }
     SetControlsEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The controls come back however the check ends.
-    struct Restore
     {
-        CDataCheckDlg* dlg;
-        ~Restore()
+        // The controls come back however the check ends.
+        struct Restore
         {
-            QApplication::restoreOverrideCursor();
-            dlg->SetControlsEnabled(true);
+            CDataCheckDlg* dlg;
+            ~Restore() { dlg->SetControlsEnabled(true); }
+        } restore{this};
+        CWaitPopup wait;
+        try {
+            m_check.Check(month, m_pList->GetSelectedIndexes());
+        } catch (const CDaoException& e) {
+            wait.Hide();
+            KvMessageBox(e.message(), MsgIcon::Error);
         }
-    } restore{this};
-    try {
-        m_check.Check(month, m_pList->SelectedRows());
-    } catch (const CDaoException& e) {
-        KvMessageBox(e.message(), MsgIcon::Error);
     }
     m_pList->Refill(true);
+}
+
+bool CDataCheckDlg::CheckInput()
+{
+    RunCheck();
+    return false;
 }
 
 void CDataCheckDlg::EditVariables()

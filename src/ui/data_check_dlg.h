@@ -1,8 +1,7 @@
 #pragma once
 
 #include "formula/data_check.h"
-
-#include <QDialog>
+#include "ui/dialog/kv_dlg.h"
 
 #include <functional>
 
@@ -11,16 +10,21 @@ class CVarTableDlg;
 class QComboBox;
 class QPushButton;
 
-// "数据关系检测...": the check topics of the open year file, run for a chosen
-// month; each topic shows whether it balanced.
-class CDataCheckDlg : public QDialog
+// "数据关系检测..." (dialog 797): the check topics of the open year file, run
+// for a chosen month; each topic shows whether it balanced. Its OK button
+// "&S.检测" runs the check and leaves the dialog open.
+class CDataCheckDlg : public CKvDlg
 {
+    Q_OBJECT
+
 public:
     // hasRight defaults to the rights of the application's session.
     explicit CDataCheckDlg(CDaoDatabase* db, CDataCheck::RightCheck hasRight = {}, QWidget* parent = nullptr);
 
     // "&S.检测", the list's open command and a double click.
     void RunCheck();
+    // OK ("&S.检测", Enter on it): the check; the dialog stays open.
+    bool CheckInput() override;
     // "&V.变量表": edits the common variables.
     void EditVariables();
 

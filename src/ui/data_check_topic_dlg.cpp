@@ -1,43 +1,59 @@
 #include "ui/data_check_topic_dlg.h"
 
 #include "core/app/message_sink.h"
+#include "core/mask/input_mask.h"
 #include "core/text/c_format.h"
 #include "core/text/number_text.h"
 #include "formula/calc_number.h"
 #include "formula/data_check.h"
+#include "ui/edit/mask_edit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
 // The widths of the parameter table's caption and value.
 constexpr int kTextWidth = 200;
+
+// Shows a stored text. Topics also arrive by paste, which no mask checks: a
+// text the mask refuses would be emptied by the edit and then stored empty,
+// so its edit shows it without the mask.
+void ShowStored(CMaskEdit* edit, const QString& text)
+{
+    const QString mask = edit->Mask();
+    edit->SetMask(QString());
+    edit->setText(text);
+    if (IsValidInput(text, QString(), 0, mask, -1, -1))
+        edit->SetMask(mask);
 }
 
+} // namespace
+
 CDataCheckTopicDlg::CDataCheckTopicDlg(CDataCheck* check, bool isNew, int number, QWidget* parent)
-    : QDialog(parent)
+    : CKvDlg(798, parent)
     , m_pCheck(check)
     , m_bNew(isNew)
     , m_nOldNumber(number)
     , m_nNumber(number)
 {
     setWindowTitle(isNew ? QStringLiteral("新增数据关系检测主题") : QStringLiteral("修改数据关系检测主题"));
-    m_pNumber = new QLineEdit(this);
+    m_pNumber = new CMaskEdit(this);
     m_pNumber->setObjectName(QStringLiteral("number"));
-    m_pNumber->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pNumber));
-    m_pTopic = new QLineEdit(this);
+    m_pNumber->SetMask(QStringLiteral("STRING DIGIT"));
+    m_pTopic = new CMaskEdit(this);
     m_pTopic->setObjectName(QStringLiteral("topic"));
+    m_pTopic->SetMask(QStringLiteral("MDBSTRING"));
     m_pTopic->setMaxLength(kTextWidth);
-    m_pFormula = new QLineEdit(this);
+    m_pFormula = new CMaskEdit(this);
     m_pFormula->setObjectName(QStringLiteral("formula"));
+    m_pFormula->SetMask(QStringLiteral("MDBSTRING"));
     m_pFormula->setMaxLength(kTextWidth);
     auto* ok = new QPushButton(QStringLiteral("&S.确认"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
+    SetOkButton(ok);
     auto* cancel = new QPushButton(QStringLiteral("&X.取消"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setAutoDefault(false);
@@ -53,8 +69,8 @@ CDataCheckTopicDlg::CDataCheckTopicDlg(CDataCheck* check, bool isNew, int number
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CDataCheckTopicDlg::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &CDataCheckTopicDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CDataCheckTopicDlg::reject);
 
     if (m_bNew)
         m_pNumber->setText(QString::number(m_pCheck->Store().NextNumber()));
@@ -70,8 +86,8 @@ bool CDataCheckTopicDlg::Load()
         return false;
     }
     m_pNumber->setText(QString::number(topic.number));
-    m_pTopic->setText(topic.topic);
-    m_pFormula->setText(topic.formula);
+    ShowStored(m_pTopic, topic.topic);
+    ShowStored(m_pFormula, topic.formula);
     return true;
 }
 
@@ -79,10 +95,10 @@ int CDataCheckTopicDlg::exec()
 {
     if (!Load())
         return QDialog::Rejected;
-    return QDialog::exec();
+    return CKvDlg::exec();
 }
 
-void CDataCheckTopicDlg::Confirm()
+bool CDataCheckTopicDlg::CheckInput()
 {
     CDataCheckTopic topic;
     topic.number = TextToInt(m_pNumber->text());
@@ -94,8 +110,8 @@ void CDataCheckTopicDlg::Confirm()
             KvMessageBox(message, MsgIcon::Error);
             m_pNumber->setFocus();
         }
-        return;
+        return false;
     }
     m_nNumber = topic.number;
-    accept();
+    return true;
 }

@@ -1,22 +1,25 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/dialog/kv_dlg.h"
 
 class CDataCheck;
-class QLineEdit;
+class CMaskEdit;
 
-// "数据检测主题": adds a check topic or changes one. Closes with OK after the
-// topic was stored.
-class CDataCheckTopicDlg : public QDialog
+// "数据检测主题" (dialog 798): adds a check topic or changes one. Closes with
+// OK after the topic was stored.
+class CDataCheckTopicDlg : public CKvDlg
 {
+    Q_OBJECT
+
 public:
     CDataCheckTopicDlg(CDataCheck* check, bool isNew, int number, QWidget* parent = nullptr);
 
     // Reads the topic being changed; false (after "无此主题！") when it is
     // missing, and the dialog should not be shown.
     bool Load();
-    // The input check of "&S.确认": stores the topic and closes with OK.
-    void Confirm();
+    // The input check of "&S.确认": stores the topic; a number already used
+    // is reported and keeps the dialog open.
+    bool CheckInput() override;
     int Number() const { return m_nNumber; }
 
     int exec() override;
@@ -26,7 +29,7 @@ private:
     bool m_bNew;
     int m_nOldNumber;
     int m_nNumber;
-    QLineEdit* m_pNumber;
-    QLineEdit* m_pTopic;
-    QLineEdit* m_pFormula;
+    CMaskEdit* m_pNumber;
+    CMaskEdit* m_pTopic;
+    CMaskEdit* m_pFormula;
 };

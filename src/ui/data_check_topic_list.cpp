@@ -3,29 +3,27 @@
 #include "core/app/message_sink.h"
 #include "formula/data_check.h"
 #include "ui/data_check_topic_dlg.h"
+#include "ui/dialog/ui_command_ids.h"
+#include "ui/sys/clipboard_text.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QHeaderView>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardItemModel>
 
 #include <algorithm>
 
 namespace {
 
-// The state icons: not run, failed, balanced, not balanced.
-QIcon StateIcon(int state)
+QIcon StateIcon(const QColor& colour)
 {
-    static const QColor colours[] = {Qt::lightGray, Qt::red, Qt::darkGreen, QColor(230, 160, 0)};
     QPixmap pixmap(12, 12);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colours[qBound(0, state, 3)]);
+    painter.setBrush(colour);
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(1, 1, 10, 10);
     return QIcon(pixmap);
@@ -33,73 +31,92 @@ QIcon StateIcon(int state)
 
 } // namespace
 
-CDataCheckTopicList::CDataCheckTopicList(CDataCheck* check, QWidget* parent)
-    : QTreeWidget(parent)
+CDataCheckTopicList::CDataCheckTopicList(CDataCheck* check, const QString& databaseName, QWidget* parent)
+    : CKvListCtrl(parent)
     , m_runTopicDialog([](CDataCheckTopicDlg& dlg) { return dlg.exec(); })
     , m_pCheck(check)
+    , m_sYearFile(databaseName)
 {
     setObjectName(QStringLiteral("topicList"));
-    setRootIsDecorated(false);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setHeaderLabels({QStringLiteral("序号"), QStringLiteral("主题"), QStringLiteral("公式")});
-    const int widths[] = {60, 250, 400};
-    for (int i = 0; i < 3; ++i)
-        header()->resizeSection(i, widths[i]);
 }
 
-QString CDataCheckTopicList::ClipFormat()
+unsigned CDataCheckTopicList::GetClipboardFormat()
 {
-    return QStringLiteral("application/x-kvon-clip-537");
+    return 537;
+}
+
+QString CDataCheckTopicList::GetDatabaseName()
+{
+    return m_sYearFile;
+}
+
+QList<QIcon> CDataCheckTopicList::GetIcons()
+{
+    return {StateIcon(Qt::lightGray), StateIcon(Qt::red), StateIcon(Qt::darkGreen), StateIcon(QColor(230, 160, 0))};
+}
+
+void CDataCheckTopicList::CustomizeContextMenu(QMenu* menu)
+{
+    const auto actions = menu->actions();
+    for (QAction* a : actions) {
+        if (a->data().toInt() == UiCmd::Open) {
+            a->setText(QStringLiteral("检测"));
+        } else if (a->data().toInt() == UiCmd::Cut) {
+            menu->removeAction(a);
+            delete a;
+        }
+    }
+}
+
+bool CDataCheckTopicList::IsCommandAllowed(int command)
+{
+    switch (command) {
+    case UiCmd::New:
+        return m_pCheck->CanEdit();
+    case UiCmd::Open:
+        return m_pCheck->CanCheck();
+    case UiCmd::Modify:
+    case UiCmd::Delete:
+        return SelectedCount() == 1 && m_pCheck->CanEdit();
+    case UiCmd::Cut:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void CDataCheckTopicList::AddTopicColumns()
+{
+    AddColumns({QStringLiteral("序号"), QStringLiteral("主题"), QStringLiteral("公式")}, {60, 250, 400});
 }
 
 void CDataCheckTopicList::Refill(bool keepSelection, const QList<int>& select)
 {
     QList<int> numbers = select;
     if (numbers.isEmpty() && keepSelection)
-        for (int row : SelectedRows())
+        for (int row : GetSelectedIndexes())
             numbers.append(m_pCheck->Topics().value(row).number);
     m_pCheck->Refill();
-    clear();
+    DeleteAllItems();
     const QList<CDataCheckTopic>& topics = m_pCheck->Topics();
-    QTreeWidgetItem* current = nullptr;
+    int current = -1;
     for (int i = 0; i < topics.size(); ++i) {
-        auto* item = new QTreeWidgetItem(this);
-        item->setText(0, QString::number(topics[i].number));
-        item->setText(1, topics[i].topic);
-        item->setText(2, topics[i].formula);
-        item->setIcon(0, StateIcon(m_pCheck->State(i)));
-        item->setData(0, Qt::UserRole, m_pCheck->State(i));
+        const int state = m_pCheck->State(i);
+        AddRow({QString::number(topics[i].number), topics[i].topic, topics[i].formula}, state);
+        Model()->item(i, 0)->setData(state, Qt::UserRole);
         if (numbers.contains(topics[i].number)) {
-            item->setSelected(true);
-            current = item;
+            SelectRow(i);
+            current = i;
         }
     }
-    if (current)
-        scrollToItem(current);
+    if (current >= 0)
+        CurrentView()->scrollTo(Model()->index(current, 0));
 }
 
-QList<int> CDataCheckTopicList::SelectedRows() const
+void CDataCheckTopicList::OnOpen()
 {
-    QList<int> rows;
-    for (QTreeWidgetItem* item : selectedItems())
-        rows.append(indexOfTopLevelItem(item));
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-bool CDataCheckTopicList::CanAdd() const
-{
-    return m_pCheck->CanEdit();
-}
-
-bool CDataCheckTopicList::CanCheck() const
-{
-    return m_pCheck->CanCheck();
-}
-
-bool CDataCheckTopicList::CanChangeOrRemove() const
-{
-    return SelectedRows().size() == 1 && m_pCheck->CanEdit();
+    if (m_onCheck)
+        m_onCheck();
 }
 
 void CDataCheckTopicList::AddTopics()
@@ -111,74 +128,61 @@ void CDataCheckTopicList::AddTopics()
         CDataCheckTopicDlg dlg(m_pCheck, true, 0, this);
         if (m_runTopicDialog(dlg) != QDialog::Accepted)
             return;
-        clearSelection();
+        ClearSelection();
         Refill(false, {dlg.Number()});
     }
 }
 
 void CDataCheckTopicList::ChangeTopic()
 {
-    const QList<int> rows = SelectedRows();
+    const QList<int> rows = GetSelectedIndexes();
     if (rows.size() != 1 || !m_pCheck->CanEdit())
         return;
     CDataCheckTopicDlg dlg(m_pCheck, false, m_pCheck->Topics().value(rows.first()).number, this);
     if (m_runTopicDialog(dlg) != QDialog::Accepted)
         return;
-    clearSelection();
+    ClearSelection();
     Refill(false, {dlg.Number()});
 }
 
 void CDataCheckTopicList::RemoveTopic()
 {
-    const QList<int> rows = SelectedRows();
+    const QList<int> rows = GetSelectedIndexes();
     if (rows.size() != 1 || !m_pCheck->CanEdit())
         return;
     if (KvMessageBox(QStringLiteral("真的以删除此主题吗？"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     const int row = rows.first();
     m_pCheck->RemoveTopic(m_pCheck->Topics().value(row).number);
-    clearSelection();
+    ClearSelection();
     Refill(false);
-    const int select = std::min(row, topLevelItemCount() - 1);
+    const int select = std::min(row, ItemCount() - 1);
     if (select >= 0)
-        topLevelItem(select)->setSelected(true);
+        SelectRow(select);
+}
+
+void CDataCheckTopicList::CopyToClipboard(bool)
+{
+    // The topics' own records, not the base's item text: never cut.
+    const QList<int> rows = GetSelectedIndexes();
+    if (rows.isEmpty())
+        return;
+    CopyTextToClipboard(m_pCheck->CopyText(rows), ClipboardFormat());
 }
 
 void CDataCheckTopicList::CopyTopics()
 {
-    const QList<int> rows = SelectedRows();
-    if (rows.isEmpty())
-        return;
-    auto* data = new QMimeData;
-    data->setData(ClipFormat(), m_pCheck->CopyText(rows).toUtf8());
-    QApplication::clipboard()->setMimeData(data);
+    CopyToClipboard(false);
 }
 
 void CDataCheckTopicList::PasteTopics()
 {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasFormat(ClipFormat()))
+    QString text;
+    if (!PasteTextFromClipboard(&text, ClipboardFormat()))
         return;
-    const QList<int> numbers = m_pCheck->Paste(QString::fromUtf8(data->data(ClipFormat())));
+    const QList<int> numbers = m_pCheck->Paste(text);
     if (numbers.isEmpty())
         return;
-    clearSelection();
+    ClearSelection();
     Refill(false, numbers);
-}
-
-void CDataCheckTopicList::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu menu(this);
-    QAction* check = menu.addAction(QStringLiteral("检测"), this, [this] {
-        if (m_onCheck)
-            m_onCheck();
-    });
-    check->setEnabled(CanCheck());
-    menu.addAction(QStringLiteral("新增"), this, &CDataCheckTopicList::AddTopics)->setEnabled(CanAdd());
-    menu.addAction(QStringLiteral("修改"), this, &CDataCheckTopicList::ChangeTopic)->setEnabled(CanChangeOrRemove());
-    menu.addAction(QStringLiteral("删除"), this, &CDataCheckTopicList::RemoveTopic)->setEnabled(CanChangeOrRemove());
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("复制"), this, &CDataCheckTopicList::CopyTopics)->setEnabled(!SelectedRows().isEmpty());
-    menu.addAction(QStringLiteral("粘贴"), this, &CDataCheckTopicList::PasteTopics);
-    menu.exec(event->globalPos());
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/list/kv_list_ctrl.h"
+
 #include <QList>
-#include <QTreeWidget>
 
 #include <functional>
 
@@ -9,24 +10,22 @@ class CDataCheck;
 class CDataCheckTopicDlg;
 
 // The topic list of the data-relation check: number, topic and formula, with
-// the topic's check state as the row's icon (and as Qt::UserRole data).
-// Copies go to the clipboard under the private format 537.
-class CDataCheckTopicList : public QTreeWidget
+// the topic's check state as the row's icon (and as Qt::UserRole data of its
+// first cell). The open command is "检测"; copies go to the clipboard under
+// the private format 537 as the topics' records.
+class CDataCheckTopicList : public CKvListCtrl
 {
+    Q_OBJECT
+
 public:
-    explicit CDataCheckTopicList(CDataCheck* check, QWidget* parent = nullptr);
+    // databaseName: the open year file's, whose topics the list shows.
+    CDataCheckTopicList(CDataCheck* check, const QString& databaseName, QWidget* parent = nullptr);
 
-    static QString ClipFormat();
-
+    // The columns, once after Init().
+    void AddTopicColumns();
     // Rereads the topics; keepSelection selects the topics selected before,
     // select (topic numbers) selects those instead when given.
     void Refill(bool keepSelection, const QList<int>& select = {});
-    QList<int> SelectedRows() const;
-
-    // Command states.
-    bool CanAdd() const;
-    bool CanCheck() const;
-    bool CanChangeOrRemove() const;
 
     void AddTopics();
     void ChangeTopic();
@@ -34,14 +33,26 @@ public:
     void CopyTopics();
     void PasteTopics();
 
+    // --- The list base's operations -------------------------------------------
+    unsigned GetClipboardFormat() override;   // 537
+    QString GetDatabaseName() override;
+    // The state icons, by state: not run, failed, balanced, not balanced.
+    QList<QIcon> GetIcons() override;
+    void CustomizeContextMenu(QMenu* menu) override;
+    bool IsCommandAllowed(int command) override;
+    void CopyToClipboard(bool cut) override;
+    void OnNew() override { AddTopics(); }
+    void OnOpen() override;
+    void OnModify() override { ChangeTopic(); }
+    void OnDelete() override { RemoveTopic(); }
+    void OnPaste() override { PasteTopics(); }
+
     // Runs the topic dialog; tests replace it.
     std::function<int(CDataCheckTopicDlg&)> m_runTopicDialog;
     // The list's open command ("检测"): the owning dialog runs the check.
     std::function<void()> m_onCheck;
 
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
 private:
     CDataCheck* m_pCheck;
+    QString m_sYearFile;
 };

@@ -3,6 +3,7 @@
 #include "core/app/message_sink.h"
 #include "formula/calc_types.h"
 #include "formula/var_table_edit.h"
+#include "ui/edit/mask_edit.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -11,22 +12,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 CVarEditDlg::CVarEditDlg(const QString& caption, const QString& originalName, const CVarTableEdit* owner,
                          QWidget* parent)
-    : QDialog(parent)
+    : CKvDlg(822, parent)
     , m_nType(CALC_TYPE_AUTO)
     , m_pOwner(owner)
     , m_sOriginalName(originalName)
     , m_bNew(originalName.isEmpty())
 {
     setWindowTitle(caption);
-    m_pName = new QLineEdit(this);
+    m_pName = new CMaskEdit(this);
     m_pName->setObjectName(QStringLiteral("name"));
-    m_pName->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z#]*")), m_pName));
+    m_pName->SetMask(QStringLiteral("STRING 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ#abcdefghijklmnopqrstuvwxyz"));
     m_pExpression = new QPlainTextEdit(this);
     m_pExpression->setObjectName(QStringLiteral("expression"));
     m_pExpression->setTabChangesFocus(true);
@@ -46,6 +45,7 @@ CVarEditDlg::CVarEditDlg(const QString& caption, const QString& originalName, co
     auto* ok = new QPushButton(QStringLiteral("&S.确认"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
+    SetOkButton(ok);
     auto* cancel = new QPushButton(QStringLiteral("&X.取消"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setAutoDefault(false);
@@ -73,14 +73,14 @@ CVarEditDlg::CVarEditDlg(const QString& caption, const QString& originalName, co
             [this] { m_sExpression = m_pExpression->toPlainText(); });
     connect(m_pNote, &QLineEdit::textChanged, this, [this](const QString& t) { m_sNote = t; });
     connect(types, &QButtonGroup::idClicked, this, [this](int id) { m_nType = id; });
-    connect(ok, &QPushButton::clicked, this, &CVarEditDlg::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &CVarEditDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CVarEditDlg::reject);
 }
 
-void CVarEditDlg::showEvent(QShowEvent* event)
+void CVarEditDlg::OnInitDialog()
 {
+    CKvDlg::OnInitDialog();
     UpdateControls();
-    QDialog::showEvent(event);
 }
 
 void CVarEditDlg::UpdateControls()
@@ -93,14 +93,13 @@ void CVarEditDlg::UpdateControls()
         m_nType = CALC_TYPE_AUTO;
 }
 
-void CVarEditDlg::Confirm()
+bool CVarEditDlg::CheckInput()
 {
     const CVarTableEdit none;
     const QString message = (m_pOwner ? *m_pOwner : none).CheckName(m_sName, m_sOriginalName);
-    if (!message.isEmpty()) {
-        KvMessageBox(message, MsgIcon::Error);
-        m_pName->setFocus();
-        return;
-    }
-    accept();
+    if (message.isEmpty())
+        return true;
+    KvMessageBox(message, MsgIcon::Error);
+    m_pName->setFocus();
+    return false;
 }

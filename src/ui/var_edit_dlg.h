@@ -1,20 +1,23 @@
 #pragma once
 
 #include "formula/zw_subt.h"
+#include "ui/dialog/kv_dlg.h"
 
-#include <QDialog>
 #include <QString>
 
+class CMaskEdit;
 class CVarTableEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
-// The dialog for one formula variable ("新增变量" / "修改变量"): name,
-// expression, type and note. The name may hold only ASCII letters, digits
-// and "#"; "&S.确认" accepts it only when the owning table's rules do.
-class CVarEditDlg : public QDialog
+// The dialog for one formula variable (dialog 822, "新增变量" / "修改变量"):
+// name, expression, type and note. The name may hold only ASCII letters,
+// digits and "#"; "&S.确认" accepts it only when the owning table's rules do.
+class CVarEditDlg : public CKvDlg
 {
+    Q_OBJECT
+
 public:
     // originalName is the name the variable had (empty for a new one); owner
     // is the working copy whose names are checked (may be null).
@@ -27,10 +30,11 @@ public:
     int m_nType;   // 5 string, 4 number, 100 either
     QString m_sNote;
 
-    // Shows the members in the controls (called when the dialog is shown).
+    // Shows the members in the controls (called when the dialog opens).
     void UpdateControls();
-    // The input check of "&S.确认": closes with OK when the name is accepted.
-    void Confirm();
+    // The input check of "&S.确认": the name rules; a refused name is
+    // reported and gets the focus.
+    bool CheckInput() override;
 
     bool IsNew() const { return m_bNew; }
 
@@ -39,13 +43,13 @@ public:
     CZwSubt m_subt;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
 
 private:
     const CVarTableEdit* m_pOwner;
     QString m_sOriginalName;
     bool m_bNew;
-    QLineEdit* m_pName;
+    CMaskEdit* m_pName;
     QPlainTextEdit* m_pExpression;
     QRadioButton* m_pString;
     QRadioButton* m_pNumber;

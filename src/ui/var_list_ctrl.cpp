@@ -1,76 +1,92 @@
 #include "ui/var_list_ctrl.h"
 
 #include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
+#include "formula/fetch_session.h"
+#include "ui/dialog/ui_command_ids.h"
+#include "ui/sys/clipboard_text.h"
 #include "ui/var_edit_dlg.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QHeaderView>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QMenu>
-#include <QMimeData>
-
-#include <algorithm>
+#include <QStandardItemModel>
 
 CVarListCtrl::CVarListCtrl(const CFormulaVarSet& vars, QWidget* parent)
-    : QTreeWidget(parent)
+    : CKvListCtrl(parent)
     , m_runEditDialog([](CVarEditDlg& dlg) { return dlg.exec(); })
     , m_edit(vars)
 {
     setObjectName(QStringLiteral("varList"));
-    setRootIsDecorated(false);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setHeaderLabels({QStringLiteral("变量名"), QStringLiteral("公式"), QStringLiteral("类型"), QStringLiteral("说明")});
-    const int widths[] = {65, 400, 50, 160};
-    for (int i = 0; i < 4; ++i)
-        header()->resizeSection(i, widths[i]);
-    Refill();
 }
 
-QString CVarListCtrl::ClipFormat()
+unsigned CVarListCtrl::GetClipboardFormat()
 {
-    return QStringLiteral("application/x-kvon-clip-523");
+    return 523;
+}
+
+QString CVarListCtrl::GetDatabaseName()
+{
+    IFetchSession* session = FetchSession();
+    CDaoDatabase* db = session ? session->YearDatabase() : nullptr;
+    return db ? db->GetName() : QString();
+}
+
+void CVarListCtrl::CustomizeContextMenu(QMenu* menu)
+{
+    // "剪切" gives way to "取默认值" and a separator.
+    const auto actions = menu->actions();
+    for (QAction* cut : actions) {
+        if (cut->data().toInt() != UiCmd::Cut)
+            continue;
+        auto* defaults = new QAction(QStringLiteral("取默认值"), menu);
+        defaults->setData(CmdDefaults);
+        connect(defaults, &QAction::triggered, this, &CVarListCtrl::ResetToDefaults);
+        menu->insertAction(cut, defaults);
+        menu->insertSeparator(cut);
+        menu->removeAction(cut);
+        delete cut;
+        break;
+    }
+}
+
+bool CVarListCtrl::IsCommandAllowed(int command)
+{
+    switch (command) {
+    case UiCmd::Open:
+    case UiCmd::Modify:
+        return SelectedCount() == 1;
+    case UiCmd::Cut:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void CVarListCtrl::AddVarColumns()
+{
+    AddColumns({QStringLiteral("变量名"), QStringLiteral("公式"), QStringLiteral("类型"), QStringLiteral("说明")},
+               {65, 400, 50, 160});
 }
 
 void CVarListCtrl::Refill(int select)
 {
-    clear();
+    DeleteAllItems();
     const CFormulaVarArray& vars = m_edit.m_set.m_vars;
     for (int i = 0; i < vars.GetSize(); ++i) {
-        auto* item = new QTreeWidgetItem(this);
-        item->setText(0, vars[i].m_sName);
-        item->setText(1, vars[i].m_sExpression);
-        item->setText(2, CVarTableEdit::TypeText(vars[i].m_nType));
-        item->setText(3, vars[i].m_sNote);
+        AddRow({vars[i].m_sName, vars[i].m_sExpression, CVarTableEdit::TypeText(vars[i].m_nType), vars[i].m_sNote});
     }
-    if (select >= 0 && select < topLevelItemCount()) {
-        QTreeWidgetItem* item = topLevelItem(select);
-        setCurrentItem(item);
-        item->setSelected(true);
-        scrollToItem(item);
+    if (select >= 0 && select < ItemCount()) {
+        SelectRow(select);
+        CurrentView()->scrollTo(Model()->index(select, 0));
     }
-}
-
-QList<int> CVarListCtrl::SelectedRows() const
-{
-    QList<int> rows;
-    for (QTreeWidgetItem* item : selectedItems())
-        rows.append(indexOfTopLevelItem(item));
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-bool CVarListCtrl::CanPaste() const
-{
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data && data->hasFormat(ClipFormat());
 }
 
 void CVarListCtrl::AddVariable()
 {
     CVarEditDlg dlg(QStringLiteral("新增变量"), QString(), &m_edit, this);
     dlg.m_sName = QStringLiteral("#");
-    const QList<int> rows = SelectedRows();
+    const QList<int> rows = GetSelectedIndexes();
     if (!rows.isEmpty()) {
         // A selected row offers its expression, type and note.
         const CFormulaVar& from = m_edit.m_set.m_vars[rows.first()];
@@ -85,7 +101,7 @@ void CVarListCtrl::AddVariable()
 
 void CVarListCtrl::ChangeVariable()
 {
-    const QList<int> rows = SelectedRows();
+    const QList<int> rows = GetSelectedIndexes();
     if (rows.size() != 1)
         return;
     const int row = rows.first();
@@ -103,28 +119,31 @@ void CVarListCtrl::ChangeVariable()
 
 void CVarListCtrl::RemoveVariables()
 {
-    const QList<int> rows = SelectedRows();
+    const QList<int> rows = GetSelectedIndexes();
     if (rows.isEmpty())
         return;
     Refill(m_edit.Remove(rows));
 }
 
-void CVarListCtrl::CopyVariables()
+void CVarListCtrl::CopyToClipboard(bool)
 {
-    const QList<int> rows = SelectedRows();
+    // The variables' own records, not the base's item text: never cut.
+    const QList<int> rows = GetSelectedIndexes();
     if (rows.isEmpty())
         return;
-    auto* data = new QMimeData;
-    data->setData(ClipFormat(), m_edit.CopyText(rows).toUtf8());
-    QApplication::clipboard()->setMimeData(data);
+    CopyTextToClipboard(m_edit.CopyText(rows), ClipboardFormat());
+}
+
+void CVarListCtrl::CopyVariables()
+{
+    CopyToClipboard(false);
 }
 
 void CVarListCtrl::PasteVariables()
 {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasFormat(ClipFormat()))
+    QString text;
+    if (!PasteTextFromClipboard(&text, ClipboardFormat()))
         return;
-    const QString text = QString::fromUtf8(data->data(ClipFormat()));
     const int last = m_edit.Paste(text, [](const QString& name) {
         return KvMessageBox(CVarTableEdit::OverwriteQuestion(name), MsgIcon::Warning, MsgButtons::YesNo)
                == MsgAnswer::Yes;
@@ -140,22 +159,4 @@ void CVarListCtrl::ResetToDefaults()
     });
     if (done)
         Refill();
-}
-
-void CVarListCtrl::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu menu(this);
-    QAction* change = menu.addAction(QStringLiteral("修改"), this, &CVarListCtrl::ChangeVariable);
-    change->setEnabled(CanOpenOrChange());
-    menu.addAction(QStringLiteral("新增"), this, &CVarListCtrl::AddVariable);
-    QAction* remove = menu.addAction(QStringLiteral("删除"), this, &CVarListCtrl::RemoveVariables);
-    remove->setEnabled(CanRemoveOrCopy());
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("取默认值"), this, &CVarListCtrl::ResetToDefaults);
-    menu.addSeparator();
-    QAction* copy = menu.addAction(QStringLiteral("复制"), this, &CVarListCtrl::CopyVariables);
-    copy->setEnabled(CanRemoveOrCopy());
-    QAction* paste = menu.addAction(QStringLiteral("粘贴"), this, &CVarListCtrl::PasteVariables);
-    paste->setEnabled(CanPaste());
-    menu.exec(event->globalPos());
 }

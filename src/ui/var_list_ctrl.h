@@ -1,9 +1,7 @@
 #pragma once
 
 #include "formula/var_table_edit.h"
-
-#include <QList>
-#include <QTreeWidget>
+#include "ui/list/kv_list_ctrl.h"
 
 #include <functional>
 
@@ -11,26 +9,26 @@ class CVarEditDlg;
 
 // The list of the variable dialog: one row per variable of the working copy
 // (name, expression, type, note), with add, change, remove, copy, paste and
-// the return to the defaults. Copies go to the clipboard under the private
-// format 523.
-class CVarListCtrl : public QTreeWidget
+// the return to the defaults (43204, in place of "剪切" in the context
+// menu). Copies go to the clipboard under the private format 523 as the
+// variables' records.
+class CVarListCtrl : public CKvListCtrl
 {
-public:
-    explicit CVarListCtrl(const CFormulaVarSet& vars, QWidget* parent = nullptr);
+    Q_OBJECT
 
-    static QString ClipFormat();
+public:
+    // The context-menu command that returns to the defaults.
+    static constexpr int CmdDefaults = 43204;
+
+    explicit CVarListCtrl(const CFormulaVarSet& vars, QWidget* parent = nullptr);
 
     CVarTableEdit& Edit() { return m_edit; }
     const CFormulaVarSet& Set() const { return m_edit.m_set; }
 
+    // The columns, once after Init().
+    void AddVarColumns();
     // Refills the rows from the working copy and selects one row (-1: none).
     void Refill(int select = -1);
-    QList<int> SelectedRows() const;
-
-    // Command states.
-    bool CanOpenOrChange() const { return SelectedRows().size() == 1; }
-    bool CanRemoveOrCopy() const { return !SelectedRows().isEmpty(); }
-    bool CanPaste() const;
 
     void AddVariable();
     void ChangeVariable();
@@ -39,11 +37,20 @@ public:
     void PasteVariables();
     void ResetToDefaults();
 
+    // --- The list base's operations -------------------------------------------
+    unsigned GetClipboardFormat() override;   // 523
+    QString GetDatabaseName() override;       // the open year file's
+    void CustomizeContextMenu(QMenu* menu) override;
+    bool IsCommandAllowed(int command) override;
+    void CopyToClipboard(bool cut) override;
+    void OnNew() override { AddVariable(); }
+    void OnOpen() override { ChangeVariable(); }
+    void OnModify() override { ChangeVariable(); }
+    void OnDelete() override { RemoveVariables(); }
+    void OnPaste() override { PasteVariables(); }
+
     // Runs the edit dialog; tests replace it.
     std::function<int(CVarEditDlg&)> m_runEditDialog;
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     CVarTableEdit m_edit;

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "formula/formula_var_set.h"
-
-#include <QDialog>
+#include "ui/dialog/kv_dlg.h"
 
 class CVarListCtrl;
 class QPushButton;
 
-// "变量的增加、修改及删除": edits a copy of a variable set. After OK, Result()
-// holds the edited set; the caller decides what to do with it.
-class CVarTableDlg : public QDialog
+// "变量的增加、修改及删除" (dialog 820): edits a copy of a variable set. After
+// OK, Result() holds the edited set; the caller decides what to do with it.
+class CVarTableDlg : public CKvDlg
 {
+    Q_OBJECT
+
 public:
     explicit CVarTableDlg(const CFormulaVarSet& vars, QWidget* parent = nullptr);
 
@@ -19,6 +20,10 @@ public:
 
     // Enables "&M.修改" for exactly one selected row, "&D.删除" for any.
     void UpdateButtons();
+
+protected:
+    // "&S.确认": the result set takes the working copy.
+    void OnOK() override;
 
 private:
     CVarListCtrl* m_pList;

@@ -1,13 +1,11 @@
 #include "accounts/ch_m_data_type.h"
-#include "core/app/user_settings.h"
-#include "temp_dir.h"
+#include "scoped_user_settings.h"
 
 #include <gtest/gtest.h>
 
 TEST(ChMDataType, RegisterRightsKeyReferencesAndLogOperations)
 {
-    TempDir dir;
-    KvUserSettings::SetFilePath(dir.file(QStringLiteral("user.ini")));
+    ScopedUserSettings settings;
     CChMDataType t;
     t.Initialize();
     EXPECT_EQ(t.m_nModuleId, 8);
@@ -33,5 +31,4 @@ TEST(ChMDataType, RegisterRightsKeyReferencesAndLogOperations)
     t.GetLogOperations(codes, names);
     EXPECT_EQ(codes, (QList<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(names[5], QStringLiteral("应收帐款结算单"));
-    KvUserSettings::SetFilePath(QString());
 }

@@ -1,10 +1,16 @@
 #include "ui/calculator_dlg.h"
+#include "ui/dialog/ui_command_ids.h"
+#include "ui_test_util.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -73,4 +79,29 @@ TEST(CalculatorDlg, SendsOnlyAfterSuccess)
     Calculator cancelled(true, QStringLiteral("1"));
     cancelled.Button("cancel")->click();
     EXPECT_EQ(cancelled.dlg.result(), QDialog::Rejected);
+}
+
+TEST(CalculatorDlg, DoesNotOpenItselfAgain)
+{
+    // F12 and the context menu's "计算器" open a calculator in every other
+    // dialog; in the calculator they must not stack a second one.
+    UiTest::CalculatorSpy spy;
+    Calculator c(true, QStringLiteral("2*3"));
+    auto* expression = c.dlg.findChild<QPlainTextEdit*>(QStringLiteral("expression"));
+    c.Button("clear")->setFocus();
+    UiTest::Key(c.Button("clear"), Qt::Key_F12);
+    c.dlg.RunCommand(UiCmd::Calculator);
+    EXPECT_EQ(spy.calls, 0);
+    EXPECT_TRUE(c.dlg.isVisible());
+    EXPECT_EQ(expression->toPlainText(), QStringLiteral("2*3"));
+
+    std::unique_ptr<QMenu> menu(c.dlg.CreateContextMenu());
+    for (QAction* a : menu->actions())
+        EXPECT_EQ(a->isEnabled(), a->data().toInt() != UiCmd::Calculator) << a->text().toStdString();
+
+    // Enter on "&S.送数" sends, as its click does.
+    c.Button("send")->setFocus();
+    UiTest::Key(c.Button("send"), Qt::Key_Return);
+    EXPECT_EQ(c.dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(c.dlg.Result(), QStringLiteral("6"));
 }

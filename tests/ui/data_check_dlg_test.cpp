@@ -4,15 +4,22 @@
 #include "formula/fetch_session.h"
 #include "temp_dir.h"
 #include "ui/data_check_dlg.h"
+#include "ui/dialog/ui_command_ids.h"
+#include "ui/edit/mask_edit.h"
 #include "ui/data_check_topic_dlg.h"
 #include "ui/data_check_topic_list.h"
 #include "ui/var_list_ctrl.h"
 #include "ui/var_table_dlg.h"
+#include "ui_test_util.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -56,16 +63,16 @@ protected:
     static QList<int> States(CDataCheckTopicList* list)
     {
         QList<int> states;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            states.append(list->topLevelItem(i)->data(0, Qt::UserRole).toInt());
+        for (int i = 0; i < list->ItemCount(); ++i)
+            states.append(list->Model()->item(i, 0)->data(Qt::UserRole).toInt());
         return states;
     }
 
     static void Select(CDataCheckTopicList* list, std::initializer_list<int> rows)
     {
-        list->clearSelection();
+        list->ClearSelection();
         for (int r : rows)
-            list->topLevelItem(r)->setSelected(true);
+            list->SelectRow(r);
     }
 
     TempDir dir;
@@ -82,8 +89,8 @@ TEST_F(DataCheckDlgTest, ChecksSelectedOrAllTopics)
     CDataCheckDlg dlg(&db, Rights());
     dlg.show();
     CDataCheckTopicList* list = dlg.List();
-    ASSERT_EQ(list->topLevelItemCount(), 4);
-    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("不平衡"));
+    ASSERT_EQ(list->ItemCount(), 4);
+    EXPECT_EQ(list->ItemText(1, 1), QStringLiteral("不平衡"));
     auto* month = dlg.findChild<QComboBox*>(QStringLiteral("month"));
     EXPECT_EQ(month->count(), 12);
     EXPECT_EQ(month->itemText(0), QStringLiteral("1  月"));
@@ -94,11 +101,11 @@ TEST_F(DataCheckDlgTest, ChecksSelectedOrAllTopics)
     Select(list, {1, 3});
     dlg.findChild<QPushButton*>(QStringLiteral("check"))->click();
     EXPECT_EQ(States(list), (QList<int>{0, 3, 0, 2}));
-    EXPECT_EQ(list->SelectedRows(), (QList<int>{1, 3}));   // the selection is kept
+    EXPECT_EQ(list->GetSelectedIndexes(), (QList<int>{1, 3}));   // the selection is kept
     EXPECT_TRUE(list->isEnabled());
     EXPECT_TRUE(month->isEnabled());
 
-    list->clearSelection();
+    list->ClearSelection();
     dlg.findChild<QPushButton*>(QStringLiteral("check"))->click();
     EXPECT_EQ(States(list), (QList<int>{2, 3, 1, 2}));
     EXPECT_TRUE(sink.Messages().isEmpty());   // a failed topic shows no message
@@ -121,21 +128,22 @@ TEST_F(DataCheckDlgTest, TopicEditingNeedsItsRight)
     Select(list, {0, 2});
     list->CopyTopics();
     list->PasteTopics();
-    ASSERT_EQ(list->topLevelItemCount(), 6);
-    EXPECT_EQ(list->topLevelItem(4)->text(0), QStringLiteral("5"));
-    EXPECT_EQ(list->topLevelItem(5)->text(2), QStringLiteral("nosuch()"));
-    EXPECT_EQ(list->SelectedRows(), (QList<int>{4, 5}));
+    ASSERT_EQ(list->ItemCount(), 6);
+    EXPECT_EQ(list->ItemText(4, 0), QStringLiteral("5"));
+    EXPECT_EQ(list->ItemText(5, 2), QStringLiteral("nosuch()"));
+    EXPECT_EQ(list->GetSelectedIndexes(), (QList<int>{4, 5}));
 
     // Without right 0004 a paste is refused and the file keeps its topics.
     rights.remove(QStringLiteral("0004"));
-    EXPECT_FALSE(list->CanAdd());
+    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::New));
     list->PasteTopics();
     list->Refill(false);
-    EXPECT_EQ(list->topLevelItemCount(), 6);
+    EXPECT_EQ(list->ItemCount(), 6);
     Select(list, {0});
-    EXPECT_FALSE(list->CanChangeOrRemove());
+    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::Modify));
+    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::Delete));
     list->RemoveTopic();
-    EXPECT_EQ(list->topLevelItemCount(), 6);
+    EXPECT_EQ(list->ItemCount(), 6);
     // Without right 0003 the check does not run.
     rights.remove(QStringLiteral("0003"));
     dlg.RunCheck();
@@ -147,10 +155,10 @@ TEST_F(DataCheckDlgTest, TopicEditingNeedsItsRight)
     Select(list, {5});
     list->RemoveTopic();
     EXPECT_EQ(sink.Last(), QStringLiteral("真的以删除此主题吗？"));
-    EXPECT_EQ(list->topLevelItemCount(), 6);
+    EXPECT_EQ(list->ItemCount(), 6);
     list->RemoveTopic();
-    EXPECT_EQ(list->topLevelItemCount(), 5);
-    EXPECT_EQ(list->SelectedRows(), QList<int>{4});
+    EXPECT_EQ(list->ItemCount(), 5);
+    EXPECT_EQ(list->GetSelectedIndexes(), QList<int>{4});
 }
 
 TEST_F(DataCheckDlgTest, TopicDialog)
@@ -180,9 +188,9 @@ TEST_F(DataCheckDlgTest, TopicDialog)
     };
     list->AddTopics();
     EXPECT_EQ(runs, 2);
-    ASSERT_EQ(list->topLevelItemCount(), 5);
-    EXPECT_EQ(list->topLevelItem(4)->text(1), QStringLiteral("新主题"));
-    EXPECT_EQ(list->SelectedRows(), QList<int>{4});
+    ASSERT_EQ(list->ItemCount(), 5);
+    EXPECT_EQ(list->ItemText(4, 1), QStringLiteral("新主题"));
+    EXPECT_EQ(list->GetSelectedIndexes(), QList<int>{4});
 
     // Changing keeps or moves the number; a missing topic is reported.
     list->m_runTopicDialog = [&](CDataCheckTopicDlg& topic) {
@@ -196,8 +204,8 @@ TEST_F(DataCheckDlgTest, TopicDialog)
     };
     Select(list, {0});
     list->ChangeTopic();
-    EXPECT_EQ(list->topLevelItem(list->topLevelItemCount() - 1)->text(0), QStringLiteral("9"));
-    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("2"));
+    EXPECT_EQ(list->ItemText(list->ItemCount() - 1, 0), QStringLiteral("9"));
+    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("2"));
 
     CDataCheckTopicDlg missing(&dlg.Check(), false, 77);
     EXPECT_EQ(missing.exec(), QDialog::Rejected);
@@ -222,4 +230,69 @@ TEST_F(DataCheckDlgTest, VariableTableSavesOnlyChanges)
     rights.remove(QStringLiteral("0004"));
     dlg.findChild<QPushButton*>(QStringLiteral("variables"))->click();
     EXPECT_EQ(dlg.Check().LoadCommonVariables().m_vars.GetSize(), 2);
+}
+
+TEST_F(DataCheckDlgTest, ListOpensTheCheckAndOkStaysOpen)
+{
+    CRecordingSink sink;
+    CDataCheckDlg dlg(&db, Rights());
+    dlg.show();
+    CDataCheckTopicList* list = dlg.List();
+    EXPECT_EQ(list->ClipboardFormat(), 537u);
+    EXPECT_EQ(list->DatabaseName(), db.GetName());
+
+    // The open entry reads "检测"; there is no "剪切".
+    QMenu* menu = list->PrepareContextMenu();
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+        EXPECT_NE(a->data().toInt(), UiCmd::Cut);
+        if (a->data().toInt() == UiCmd::Open)
+            texts.append(a->text());
+    }
+    EXPECT_EQ(texts, QStringList{QStringLiteral("检测")});
+
+    // Enter on a topic checks it.
+    Select(list, {1});
+    UiTest::Key(list->CurrentView(), Qt::Key_Return);
+    EXPECT_EQ(States(list), (QList<int>{0, 3, 0, 0}));
+
+    // Enter on "&S.检测" checks all and the dialog stays open.
+    list->ClearSelection();
+    auto* check = dlg.findChild<QPushButton*>(QStringLiteral("check"));
+    check->setFocus();
+    UiTest::Key(check, Qt::Key_Return);
+    EXPECT_EQ(States(list), (QList<int>{2, 3, 1, 2}));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_TRUE(sink.Messages().isEmpty());
+}
+
+TEST_F(DataCheckDlgTest, TopicMasks)
+{
+    CRecordingSink sink;
+    CDataCheck check(&db, Rights());
+    // Typing: digits only in the number; no quote or brackets in the texts.
+    CDataCheckTopicDlg add(&check, true, 0);
+    add.show();
+    auto* number = add.findChild<CMaskEdit*>(QStringLiteral("number"));
+    auto* formula = add.findChild<CMaskEdit*>(QStringLiteral("formula"));
+    number->clear();
+    UiTest::Type(number, QStringLiteral("1a2"));
+    EXPECT_EQ(number->text(), QStringLiteral("12"));
+    UiTest::Type(formula, QStringLiteral("a'[b]|"));
+    EXPECT_EQ(formula->text(), QStringLiteral("ab"));
+
+    // A pasted topic that the masks would refuse keeps its text when changed.
+    db.Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (9005, 20, ?, ?)"),
+               {QStringLiteral("it's"), QStringLiteral("a[1]")});
+    CDataCheckTopicDlg change(&check, false, 20);
+    ASSERT_TRUE(change.Load());
+    change.show();
+    EXPECT_EQ(change.findChild<CMaskEdit*>(QStringLiteral("topic"))->text(), QStringLiteral("it's"));
+    change.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    EXPECT_EQ(change.result(), QDialog::Accepted);
+    CDataCheckTopic stored;
+    ASSERT_TRUE(check.Store().Select(20, &stored));
+    EXPECT_EQ(stored.topic, QStringLiteral("it's"));
+    EXPECT_EQ(stored.formula, QStringLiteral("a[1]"));
 }

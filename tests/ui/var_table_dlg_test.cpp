@@ -1,9 +1,14 @@
 #include "core/app/message_sink.h"
 #include "formula/calc_types.h"
+#include "ui/dialog/ui_command_ids.h"
 #include "ui/var_edit_dlg.h"
 #include "ui/var_list_ctrl.h"
 #include "ui/var_table_dlg.h"
+#include "ui_test_util.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,9 +28,9 @@ CFormulaVarSet ThreeVars()
 
 void Select(CVarListCtrl* list, std::initializer_list<int> rows)
 {
-    list->clearSelection();
+    list->ClearSelection();
     for (int r : rows)
-        list->topLevelItem(r)->setSelected(true);
+        list->SelectRow(r);
 }
 
 QStringList Names(const CFormulaVarSet& set)
@@ -111,9 +116,9 @@ TEST(VarTableDlg, AddChangeRemove)
     EXPECT_EQ(seenName, QStringLiteral("#"));
     EXPECT_EQ(seenExpression, QStringLiteral("\"x\""));
     EXPECT_EQ(seenType, CALC_TYPE_STRING);
-    EXPECT_EQ(list->topLevelItemCount(), 4);
-    EXPECT_EQ(list->SelectedRows(), QList<int>{3});
-    EXPECT_EQ(list->topLevelItem(3)->text(2), QStringLiteral("字符"));
+    EXPECT_EQ(list->ItemCount(), 4);
+    EXPECT_EQ(list->GetSelectedIndexes(), QList<int>{3});
+    EXPECT_EQ(list->ItemText(3, 2), QStringLiteral("字符"));
 
     // Renaming to another variable's name is refused; the dialog stays open.
     Select(list, {0});
@@ -129,13 +134,13 @@ TEST(VarTableDlg, AddChangeRemove)
     };
     change->click();
     EXPECT_EQ(Names(list->Set()), (QStringList{"#a1", "#b", "#c", "#d"}));
-    EXPECT_EQ(list->SelectedRows(), QList<int>{0});
+    EXPECT_EQ(list->GetSelectedIndexes(), QList<int>{0});
 
     // Removing the last rows selects the new last row.
     Select(list, {2, 3});
     remove->click();
     EXPECT_EQ(Names(list->Set()), (QStringList{"#a1", "#b"}));
-    EXPECT_EQ(list->SelectedRows(), QList<int>{1});
+    EXPECT_EQ(list->GetSelectedIndexes(), QList<int>{1});
 
     // OK hands the edited set back.
     dlg.findChild<QPushButton*>(QStringLiteral("ok"))->click();
@@ -149,7 +154,7 @@ TEST(VarTableDlg, PasteAsksBeforeOverwriting)
     CVarListCtrl* list = dlg.List();
     Select(list, {2, 0});
     list->CopyVariables();
-    EXPECT_TRUE(list->CanPaste());
+    EXPECT_TRUE(list->IsCommandEnabled(UiCmd::Paste));
 
     {
         // No leaves the list unchanged.
@@ -181,7 +186,7 @@ TEST(VarTableDlg, PasteAsksBeforeOverwriting)
         EXPECT_EQ(sink.Messages().size(), 1);
         EXPECT_EQ(Names(list->Set()), (QStringList{"#a", "#b", "#c"}));
         EXPECT_EQ(list->Set().m_vars[2].m_nType, CALC_TYPE_AUTO);
-        EXPECT_EQ(list->SelectedRows(), QList<int>{2});
+        EXPECT_EQ(list->GetSelectedIndexes(), QList<int>{2});
     }
 }
 
@@ -203,6 +208,54 @@ TEST(VarTableDlg, Defaults)
         EXPECT_EQ(Names(full.List()->Set()), (QStringList{"#a", "#b", "#c"}));
         full.List()->ResetToDefaults();
         EXPECT_EQ(Names(full.List()->Set()), (QStringList{"#z", "#y", "#y1"}));
-        EXPECT_EQ(full.List()->topLevelItemCount(), 3);
+        EXPECT_EQ(full.List()->ItemCount(), 3);
     }
+}
+
+TEST(VarTableDlg, ListMenuAndKeys)
+{
+    CVarTableDlg dlg(ThreeVars());
+    dlg.show();
+    CVarListCtrl* list = dlg.List();
+    EXPECT_EQ(list->ClipboardFormat(), 523u);
+
+    // "取默认值" stands where "剪切" was; cut is never available.
+    QMenu* menu = list->PrepareContextMenu();
+    QList<int> ids;
+    for (QAction* a : menu->actions())
+        ids.append(a->isSeparator() ? 0 : a->data().toInt());
+    EXPECT_FALSE(ids.contains(UiCmd::Cut));
+    const qsizetype at = ids.indexOf(CVarListCtrl::CmdDefaults);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(ids.mid(at, 3), (QList<int>{CVarListCtrl::CmdDefaults, 0, UiCmd::Copy}));
+    Select(list, {0, 1});
+    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::Cut));
+    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::Modify));
+    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::Open));
+    EXPECT_TRUE(list->IsCommandEnabled(UiCmd::Delete));
+
+    // The list's keys reach the operations, and the buttons follow.
+    QWidget* view = list->CurrentView();
+    UiTest::Key(view, Qt::Key_C, Qt::ControlModifier);
+    {
+        CRecordingSink sink;
+        sink.QueueAnswer(MsgAnswer::No);
+        sink.QueueAnswer(MsgAnswer::No);
+        UiTest::Key(view, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(sink.Messages().size(), 2);
+    }
+    Select(list, {1, 2});
+    UiTest::Key(view, Qt::Key_Delete);
+    EXPECT_EQ(Names(list->Set()), (QStringList{"#a"}));
+    EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("change"))->isEnabled());
+
+    // The menu's "取默认值" returns to the defaults.
+    CRecordingSink sink;
+    for (QAction* a : list->PrepareContextMenu()->actions()) {
+        if (a->data().toInt() == CVarListCtrl::CmdDefaults)
+            a->trigger();
+    }
+    EXPECT_EQ(sink.Last(), QStringLiteral("取默认值时将先清除当前变量表，继续吗？"));
+    EXPECT_EQ(Names(list->Set()), (QStringList{"#z", "#y", "#y1"}));
+    EXPECT_FALSE(dlg.findChild<QPushButton*>(QStringLiteral("remove"))->isEnabled());
 }

@@ -19,10 +19,21 @@ QString ColumnList(const SchemaInfo& info)
     return cols.join(QLatin1Char(','));
 }
 
-void SetRecordsetNames(KV_Dbset* rs, const SchemaInfo& info)
+// Names the recordset's columns after the schema and opens the select; a
+// failing select is shown to the user as error number errorNumber with its
+// text, and gives false.
+bool OpenRecords(KV_Dbset& rs, const SchemaInfo& info, const QString& sql, const QVariantList& params,
+                 int errorNumber)
 {
-    rs->SetNames(info.names.mid(0, info.longCount), info.names.mid(info.longCount, info.doubleCount),
-                 info.names.mid(info.longCount + info.doubleCount, info.textCount));
+    rs.SetNames(info.names.mid(0, info.longCount), info.names.mid(info.longCount, info.doubleCount),
+                info.names.mid(info.longCount + info.doubleCount, info.textCount));
+    try {
+        rs.Open(sql, params);
+    } catch (const CDaoException&) {
+        KvMessageBox(QStringLiteral("错误%1：\n").arg(errorNumber) + sql, MsgIcon::Error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -52,13 +63,8 @@ int CKvData::Select(CDaoDatabase* db, int whereMode, bool bOrder)
     const QString where = BuildWhere(info, whereMode, &params);
     const QString sql = SelectText(info, where, bOrder ? BuildOrderBy(info, whereMode) : QString());
     KV_Dbset rs(info.longCount, info.doubleCount, info.textCount, db);
-    SetRecordsetNames(&rs, info);
-    try {
-        rs.Open(sql, params);
-    } catch (const CDaoException&) {
-        KvMessageBox(QStringLiteral("错误1：\n") + sql, MsgIcon::Error);
+    if (!OpenRecords(rs, info, sql, params, 1))
         return 0;
-    }
     if (rs.IsEOF())
         return 0;
     LoadRow(rs);
@@ -84,13 +90,8 @@ int CKvData::SelectAll(CDaoDatabase* db, CKvDataArray* out, int whereMode, const
     }
     const QString sql = SelectText(info, w, orderBy.isEmpty() ? BuildOrderBy(info, whereMode) : orderBy);
     KV_Dbset rs(info.longCount, info.doubleCount, info.textCount, db);
-    SetRecordsetNames(&rs, info);
-    try {
-        rs.Open(sql, params);
-    } catch (const CDaoException&) {
-        KvMessageBox(QStringLiteral("错误2：\n") + sql, MsgIcon::Error);
+    if (!OpenRecords(rs, info, sql, params, 2))
         return 0;
-    }
     int count = 0;
     while (!rs.IsEOF()) {
         LoadRow(rs);

@@ -18,6 +18,29 @@ QString PositionPrefix(int i)
     return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char(' '));
 }
 
+// Opens a select of CS, CSN, CSNA and CSVAL, in that order, on a recordset
+// of two numbers and two texts.
+void OpenRows(KV_Dbset& rs, const QString& sql, const QVariantList& params)
+{
+    rs.SetNames({QStringLiteral("CS"), QStringLiteral("CSN")}, {},
+                {QStringLiteral("Expr1002"), QStringLiteral("Expr1003")});
+    rs.Open(sql, params);
+}
+
+// The row the recordset of OpenRows stands on.
+void ReadRow(const KV_Dbset& rs, CSysCsTab* row)
+{
+    row->SetValues(rs.m_lValues[0], rs.m_lValues[1], rs.m_sValues[0], rs.m_sValues[1]);
+}
+
+// A named list holds at most kMaxNamedList entries; a longer one is refused
+// before anything is written.
+void CheckNamedListSize(const QStringList& values)
+{
+    if (values.size() > CSysCsTab::kMaxNamedList)
+        throw CDaoException(QStringLiteral("列表最多只能保存 %1 项！").arg(CSysCsTab::kMaxNamedList));
+}
+
 } // namespace
 
 CSysCsTab& CSysCsTab::operator=(const CSysCsTab& o)
@@ -126,12 +149,10 @@ int CSysCsTab::SelectRow(long group, long item, CSysCsTab* out, CDaoDatabase* db
     if (!d)
         return -1;
     KV_Dbset rs(2, 0, 2, d);
-    rs.SetNames({QStringLiteral("CS"), QStringLiteral("CSN")}, {},
-                {QStringLiteral("Expr1002"), QStringLiteral("Expr1003")});
-    rs.Open(kSelectRow, {qint64(group), qint64(item)});
+    OpenRows(rs, kSelectRow, {qint64(group), qint64(item)});
     if (rs.IsEOF())
         return 0;
-    out->SetValues(rs.m_lValues[0], rs.m_lValues[1], rs.m_sValues[0], rs.m_sValues[1]);
+    ReadRow(rs, out);
     return 1;
 }
 
@@ -153,14 +174,12 @@ int CSysCsTab::SelectRows(long group, QList<CSysCsTab>* out, CDaoDatabase* db) c
     if (!d)
         return -1;
     KV_Dbset rs(2, 0, 2, d);
-    rs.SetNames({QStringLiteral("CS"), QStringLiteral("CSN")}, {},
-                {QStringLiteral("Expr1002"), QStringLiteral("Expr1003")});
-    rs.Open(QStringLiteral("SELECT CS, CSN, rtrim(CSNA), rtrim(CSVAL) FROM SysCsTab WHERE CS = ? ORDER BY CSN"),
-            {qint64(group)});
+    OpenRows(rs, QStringLiteral("SELECT CS, CSN, rtrim(CSNA), rtrim(CSVAL) FROM SysCsTab WHERE CS = ? ORDER BY CSN"),
+             {qint64(group)});
     int n = 0;
     for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
         CSysCsTab row;
-        row.SetValues(rs.m_lValues[0], rs.m_lValues[1], rs.m_sValues[0], rs.m_sValues[1]);
+        ReadRow(rs, &row);
         out->append(row);
     }
     return n;
@@ -196,8 +215,7 @@ void CSysCsTab::InsertNamedList(long group, long item, int list, const QStringLi
 {
     if (!db)
         return;
-    if (values.size() > kMaxNamedList)
-        throw CDaoException(QStringLiteral("列表最多只能保存 %1 项！").arg(kMaxNamedList));
+    CheckNamedListSize(values);
     for (int i = 0; i < values.size(); ++i)
         db->Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (?, ?, ?, ?)"),
                     {qint64(group), qint64(item), QString::number(list), PositionPrefix(i) + values[i]});
@@ -217,8 +235,7 @@ void CSysCsTab::ReplaceNamedList(long group, long item, int list, const QStringL
 {
     if (!db)
         return;
-    if (values.size() > kMaxNamedList)
-        throw CDaoException(QStringLiteral("列表最多只能保存 %1 项！").arg(kMaxNamedList));
+    CheckNamedListSize(values);
     CDaoTransaction tr(db);
     DeleteNamedList(group, item, list, db);
     InsertNamedList(group, item, list, values, db);

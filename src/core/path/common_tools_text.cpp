@@ -22,6 +22,21 @@ qsizetype CodeLength(QStringView s)
     return 1;
 }
 
+// The n-th (from 0) of the fields that the separator divides text into;
+// false when text has fewer.
+bool NthField(QStringView text, int n, QChar separator, QStringView& field)
+{
+    for (int i = 0; i < n; ++i) {
+        const qsizetype at = text.indexOf(separator);
+        if (at < 0)
+            return false;
+        text = text.mid(at + 1);
+    }
+    const qsizetype at = text.indexOf(separator);
+    field = at >= 0 ? text.left(at) : text;
+    return true;
+}
+
 } // namespace
 
 int CCommonTools::CutFormattedText(QString& text, int* width)
@@ -66,22 +81,9 @@ QString CCommonTools::GetTabTextCell(const QString& text, int row, int column)
 {
     if (row < 0 || column < 0)
         return QString();
-    QStringView rest(text);
-    for (int r = 0; r < row; ++r) {
-        const qsizetype lf = rest.indexOf(u'\n');
-        if (lf < 0)
-            return QString();
-        rest = rest.mid(lf + 1);
-    }
-    const qsizetype lf = rest.indexOf(u'\n');
-    if (lf >= 0)
-        rest = rest.left(lf);
-    for (int c = 0; c < column; ++c) {
-        const qsizetype tab = rest.indexOf(u'\t');
-        if (tab < 0)
-            return QString();
-        rest = rest.mid(tab + 1);
-    }
-    const qsizetype tab = rest.indexOf(u'\t');
-    return (tab >= 0 ? rest.left(tab) : rest).toString();
+    QStringView line;
+    QStringView cell;
+    if (!NthField(text, row, u'\n', line) || !NthField(line, column, u'\t', cell))
+        return QString();
+    return cell.toString();
 }

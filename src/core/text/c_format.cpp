@@ -59,6 +59,20 @@ inline bool IsNumberChar(char16_t u)
     return (u >= u'0' && u <= u'9') || u == u'.' || u == u'e' || u == u'E' || u == u'+' || u == u'-';
 }
 
+
+// Skips the leading white space and one sign; the position after them.
+qsizetype SkipSpaceAndSign(QStringView text, bool& negative)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && IsCSpace(text[i]))
+        ++i;
+    negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    return i;
+}
+
 } // namespace
 
 QString PrintFixed(double value, int decimals)
@@ -83,12 +97,8 @@ QString PrintFixed(double value, int decimals)
 int ScanInt(QStringView text, bool* ok)
 {
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && IsCSpace(text[i]))
-        ++i;
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
+    qsizetype i = SkipSpaceAndSign(text, negative);
     long long v = 0;
     bool any = false;
     for (; i < n && IsCDigit(text[i]); ++i) {
@@ -112,12 +122,8 @@ double ScanDouble(QStringView text, bool* ok)
     if (ok)
         *ok = false;
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && IsCSpace(text[i]))
-        ++i;
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
+    qsizetype i = SkipSpaceAndSign(text, negative);
     // A decimal number starts with a digit or the point; this also keeps
     // "inf", "nan" and a second sign out.
     if (i >= n || !(IsCDigit(text[i]) || text[i] == u'.'))

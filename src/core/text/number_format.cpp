@@ -22,6 +22,23 @@ double RoundTo(double value, int decimals)
     return v;
 }
 
+namespace {
+
+// Drops the zeros after the decimal point beyond keepDecimals, and the point
+// itself when no decimal is left.
+void DropTrailingZeros(QString& t, int keepDecimals)
+{
+    const qsizetype point = t.indexOf(u'.');
+    if (point < 0)
+        return;
+    while (t.size() - point - 1 > keepDecimals && t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+}
+
+} // namespace
+
 QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
 {
     width = std::abs(width);
@@ -37,12 +54,7 @@ QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
 
     QString t = PrintFixed(AbsDouble(v), maxDecimals);
     const qsizetype point = t.indexOf(u'.');
-    if (point >= 0) {
-        while (t.size() - point - 1 > minDecimals && t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(u'.'))
-            t.chop(1);
-    }
+    DropTrailingZeros(t, minDecimals);
     const qsizetype d = point >= 0 ? point : t.size();
     const int sign = negative ? 1 : 0;
 
@@ -82,13 +94,7 @@ QString NumberToShortText(double value, int decimals, bool bKeepDecimals)
     if (d > 4)
         d = 4;
     QString t = (d > 0 && bKeepDecimals) ? PrintFixed(value, d) : PrintFixed(value, 4);
-    const qsizetype point = t.indexOf(u'.');
-    if (point >= 0) {
-        while (t.size() - point - 1 > d && t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(u'.'))
-            t.chop(1);
-    }
+    DropTrailingZeros(t, d);
     return t;
 }
 

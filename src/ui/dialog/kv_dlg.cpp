@@ -3,6 +3,7 @@
 #include "core/app/identity.h"
 #include "core/app/message_sink.h"
 #include "ui/dialog/calculator_runner.h"
+#include "ui/dialog/command_menu.h"
 #include "ui/dialog/ui_command_ids.h"
 
 #include <QAbstractButton>
@@ -137,19 +138,14 @@ bool CKvDlg::ReplaceBackground(const QString& chosenPath)
 QMenu* CKvDlg::CreateContextMenu()
 {
     auto* menu = new QMenu(this);
-    const struct { const char* text; int id; } items[] = {
+    static const KvMenuEntry items[] = {
         {"帮助(&H)\tF1", UiCmd::Help},
         {"计算器\tF12", UiCmd::Calculator},
         {"改变背景图案...", UiCmd::DlgPicture},
     };
-    for (const auto& item : items)
-        menu->addAction(QString::fromUtf8(item.text))->setData(item.id);
+    AddMenuEntries(menu, items);
     CustomizeContextMenu(menu);
-    const auto actions = menu->actions();
-    for (QAction* a : actions) {
-        if (!a->isSeparator() && !a->menu())
-            a->setEnabled(IsContextCommandEnabled(a->data().toInt()));
-    }
+    EnableMenuCommands(menu, [this](int command) { return IsContextCommandEnabled(command); });
     return menu;
 }
 
@@ -267,8 +263,7 @@ void CKvDlg::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     QMenu* menu = CreateContextMenu();
-    QAction* chosen = menu->exec(event->globalPos());
-    const int command = chosen ? chosen->data().toInt() : 0;
+    const int command = ExecCommandMenu(menu, event->globalPos());
     delete menu;
     if (command)
         RunCommand(command);

@@ -2,23 +2,23 @@
 
 #include "core/app/message_sink.h"
 #include "ui/dialog/calculator_runner.h"
+#include "ui/dialog/command_menu.h"
 #include "ui/dialog/kv_dlg.h"
 #include "ui/dialog/ui_command_ids.h"
+#include "ui/list/clip_items_read.h"
 #include "ui/list/clip_items_text.h"
 #include "ui/list/clip_source_check.h"
+#include "ui/list/item_commands.h"
 #include "ui/list/list_command_rules.h"
 #include "ui/list/list_find.h"
 #include "ui/list/list_find_dlg.h"
 #include "ui/sys/clipboard_text.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
-#include <QMimeData>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -105,26 +105,10 @@ void CKvListCtrl::CopyToClipboard(bool cut)
 
 int CKvListCtrl::GetClipboardItems(QStringList& items, bool& cut)
 {
-    items.clear();
-    cut = false;
-    QString text;
-    PasteTextFromClipboard(&text, m_nClipFormat);
-    QStringList read;
-    const bool ok = ClipItemsText::Parse(text, cut, m_sClipSource, read);
-    if (!ok)
+    if (!ReadClipItems(
+            m_nClipFormat, m_sDatabaseName, [this](const QString& item) { return IsClipboardItemValid(item); },
+            m_sClipSource, items, cut))
         return 0;
-    // Only items of a trusted source, each of them checked, are pasted.
-    if (!IsAcceptedClipSource(m_sClipSource, m_sDatabaseName))
-        return 0;
-    for (const QString& item : read) {
-        if (!IsClipboardItemValid(item))
-            return 0;
-    }
-    if (cut) {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->clear();
-    }
-    items = read;
     return int(items.size());
 }
 
@@ -146,11 +130,8 @@ bool CKvListCtrl::IsCommandEnabled(int command)
     s.findTextEmpty = m_sFindText.isEmpty();
     if (command == UiCmd::Print || command == UiCmd::PageSetup)
         s.canPrint = CanPrint();
-    if (command == UiCmd::Paste) {
-        const QClipboard* clipboard = QGuiApplication::clipboard();
-        const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-        s.clipboardHasData = data && data->hasFormat(ClipFormatMimeType(m_nClipFormat));
-    }
+    if (command == UiCmd::Paste)
+        s.clipboardHasData = ClipboardHasFormat(m_nClipFormat);
     return ListCommandStatePasses(command, s) && IsCommandAllowed(command);
 }
 
@@ -489,23 +470,15 @@ void CKvListCtrl::BuildContextMenu()
 {
     delete m_pMenu;
     m_pMenu = new QMenu(this);
-    const struct { const char* text; int id; } items[] = {
-        {"新增(&N)...\tCtrl+N", UiCmd::New},
-        {"打开(&O)...\tCtrl+O", UiCmd::Open},
-        {"修改(&S)...\tCtrl+M", UiCmd::Modify},
-        {"删除(&R)\tDelete", UiCmd::Delete},
-        {nullptr, 0},
-        {"剪切(&T)\tCtrl+X", UiCmd::Cut},
-        {"复制(&C)\tCtrl+C", UiCmd::Copy},
-        {"粘贴(&P)\tCtrl+V", UiCmd::Paste},
+    static const KvMenuEntry selectAndFind[] = {
         {"全选(&A)\tCtrl+A", UiCmd::SelectAll},
         {"反向选择(&F)\tCtrl+R", UiCmd::InvertSelection},
         {nullptr, 0},
         {"查找(&F)\tCtrl+F", UiCmd::Find},
         {"查找下一个(&E)\tF3", UiCmd::FindNext},
         {nullptr, 0},
-        {"帮助(&H)\tF1", UiCmd::Help},
-        {"计算器(&B)\tF12", UiCmd::Calculator},
+    };
+    static const KvMenuEntry printAndView[] = {
         {nullptr, 0},
         {"打印 ...\tCtrl+P", UiCmd::Print},
         {"打印页面设置 ...", UiCmd::PageSetup},
@@ -516,12 +489,10 @@ void CKvListCtrl::BuildContextMenu()
         {"列表(&L)", UiCmd::ViewList},
         {"详细资料(&D)", UiCmd::ViewDetails},
     };
-    for (const auto& item : items) {
-        if (!item.text)
-            m_pMenu->addSeparator();
-        else
-            m_pMenu->addAction(QString::fromUtf8(item.text))->setData(item.id);
-    }
+    AddMenuEntries(m_pMenu, ItemEditMenuEntries());
+    AddMenuEntries(m_pMenu, selectAndFind);
+    AddMenuEntries(m_pMenu, ItemHelpMenuEntries());
+    AddMenuEntries(m_pMenu, printAndView);
 }
 
 QMenu* CKvListCtrl::PrepareContextMenu()
@@ -530,11 +501,7 @@ QMenu* CKvListCtrl::PrepareContextMenu()
         BuildContextMenu();
         CustomizeContextMenu(m_pMenu);
     }
-    const auto actions = m_pMenu->actions();
-    for (QAction* a : actions) {
-        if (!a->isSeparator() && !a->menu())
-            a->setEnabled(IsCommandEnabled(a->data().toInt()));
-    }
+    EnableMenuCommands(m_pMenu, [this](int command) { return IsCommandEnabled(command); });
     return m_pMenu;
 }
 
@@ -547,10 +514,8 @@ void CKvListCtrl::SetRightClickPoint(const QPoint& globalPos)
 void CKvListCtrl::ShowContextMenu(const QPoint& globalPos)
 {
     SetRightClickPoint(globalPos);
-    QMenu* menu = PrepareContextMenu();
-    QAction* chosen = menu->exec(globalPos);
-    if (chosen && chosen->data().toInt())
-        RunCommand(chosen->data().toInt());
+    if (const int command = ExecCommandMenu(PrepareContextMenu(), globalPos))
+        RunCommand(command);
 }
 
 void CKvListCtrl::RunCommand(int command)
@@ -713,18 +678,12 @@ bool CKvListCtrl::HandleKey(QKeyEvent* event)
     const bool keypad = mods & Qt::KeypadModifier;
     const int key = event->key();
 
-    int command = 0;
+    // The shortcuts lists share with trees, then the list's own.
+    int command = ItemKeyCommand(key, mods);
     bool forward = false;   // keys whose default processing the view still does
-    if (!(ctrl && keypad)) {
+    if (!command && !(ctrl && keypad)) {
         if (ctrl && !shift) {
             switch (key) {
-            case Qt::Key_N: command = UiCmd::New; break;
-            case Qt::Key_O: command = UiCmd::Open; break;
-            case Qt::Key_M: command = UiCmd::Modify; break;
-            case Qt::Key_X: command = UiCmd::Cut; break;
-            case Qt::Key_C: command = UiCmd::Copy; break;
-            case Qt::Key_Insert: command = UiCmd::Copy; break;
-            case Qt::Key_V: command = UiCmd::Paste; break;
             case Qt::Key_A: command = UiCmd::SelectAll; break;
             case Qt::Key_R: command = UiCmd::InvertSelection; break;
             case Qt::Key_F: command = UiCmd::Find; break;
@@ -733,11 +692,6 @@ bool CKvListCtrl::HandleKey(QKeyEvent* event)
             }
         } else if (!ctrl) {
             switch (key) {
-            case Qt::Key_Delete: command = shift ? UiCmd::Cut : UiCmd::Delete; break;
-            case Qt::Key_Insert:
-                if (shift)
-                    command = UiCmd::Paste;
-                break;
             case Qt::Key_F3: command = UiCmd::FindNext; break;
             case Qt::Key_F12:
                 ShowCalculator();   // without the enable test

@@ -1,16 +1,13 @@
 #include "ui/list/list_command_rules.h"
 
 #include "ui/dialog/ui_command_ids.h"
+#include "ui/list/item_commands.h"
 
 bool ListCommandStatePasses(int command, const KvListState& s)
 {
-    switch (command) {
-    case UiCmd::Open:
-    case UiCmd::Modify:
-    case UiCmd::Delete:
-    case UiCmd::Copy:
-    case UiCmd::Cut:
+    if (ItemCommandNeedsSelection(command))
         return s.selectedCount > 0;
+    switch (command) {
     case UiCmd::LevelDown:
         return s.selectedCount == 1;
     case UiCmd::InvertSelection:

@@ -11,6 +11,13 @@ QString ClipFormatMimeType(unsigned format)
     return QStringLiteral("application/x-kv-clip-%1").arg(format);
 }
 
+bool ClipboardHasFormat(unsigned format)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasFormat(ClipFormatMimeType(format));
+}
+
 bool CopyTextToClipboard(const QString& text, unsigned format)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

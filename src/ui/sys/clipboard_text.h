@@ -9,6 +9,9 @@ constexpr unsigned kClipFormatText = 1;
 // MIME type of a clipboard format ("text/plain" or "application/x-kv-clip-N").
 QString ClipFormatMimeType(unsigned format);
 
+// Whether the clipboard holds data under the format's MIME type.
+bool ClipboardHasFormat(unsigned format);
+
 // Replaces the clipboard's content with the text under the format.
 bool CopyTextToClipboard(const QString& text, unsigned format);
 

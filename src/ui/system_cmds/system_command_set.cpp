@@ -7,6 +7,8 @@
 #include "ui/data_check_dlg.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
+#include "ui/print/app_printer.h"
+#include "ui/print/list_print_commands.h"
 #include "ui/system_cmds/frame_admin_host.h"
 
 #include <QAction>
@@ -35,6 +37,18 @@ CSystemCommandSet::CSystemCommandSet(CKvApp& app, CKvMainFrm& frame)
                  return;
              CDataCheckDlg dlg(app.GetEnv().GetDatabase());
              dlg.exec();
+         }},
+        {SpecialPrintSetup,
+         [&app, &frame] {
+             if (!CommandRules::IsEnabledNow(SpecialPrintSetup))
+                 return;
+             ListPrintCommands::SpecialPrintSettings(app.GetEnv().GetDatabase(), &frame);
+         }},
+        {FilePrintSetup,
+         [&frame] {
+             if (!CommandRules::IsEnabledNow(FilePrintSetup))
+                 return;
+             AppPrinter().OnFilePrintSetup(&frame);
          }},
     };
     CKvCommandTable& table = frame.Commands();

@@ -1,18 +1,17 @@
 #include "ui/tree/kv_tree_ctrl.h"
 
 #include "ui/dialog/calculator_runner.h"
+#include "ui/dialog/command_menu.h"
 #include "ui/dialog/ui_command_ids.h"
+#include "ui/list/clip_items_read.h"
 #include "ui/list/clip_items_text.h"
-#include "ui/list/clip_source_check.h"
+#include "ui/list/item_commands.h"
 #include "ui/sys/clipboard_text.h"
 #include "ui/tree/tree_command_rules.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 
 CKvTreeCtrl::CKvTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 {
@@ -74,12 +73,7 @@ void CKvTreeCtrl::CustomizeContextMenu(QMenu*)
 
 bool CKvTreeCtrl::IsCommandEnabled(int command)
 {
-    bool clipboardHasData = false;
-    if (command == UiCmd::Paste) {
-        const QClipboard* clipboard = QGuiApplication::clipboard();
-        const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-        clipboardHasData = data && data->hasFormat(ClipFormatMimeType(m_nClipFormat));
-    }
+    const bool clipboardHasData = command == UiCmd::Paste && ClipboardHasFormat(m_nClipFormat);
     return TreeCommandStatePasses(command, SelectedItem() != nullptr, clipboardHasData)
            && IsCommandAllowed(command);
 }
@@ -118,25 +112,9 @@ void CKvTreeCtrl::CopyToClipboard(bool cut)
 
 bool CKvTreeCtrl::GetClipboardItems(QStringList& items, bool& cut)
 {
-    items.clear();
-    cut = false;
-    QString text;
-    PasteTextFromClipboard(&text, m_nClipFormat);
-    QStringList read;
-    if (!ClipItemsText::Parse(text, cut, m_sClipSource, read))
-        return false;
-    if (!IsAcceptedClipSource(m_sClipSource, m_sDatabaseName))
-        return false;
-    for (const QString& item : read) {
-        if (!IsClipboardItemValid(item))
-            return false;
-    }
-    if (cut) {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->clear();
-    }
-    items = read;
-    return true;
+    return ReadClipItems(
+        m_nClipFormat, m_sDatabaseName, [this](const QString& item) { return IsClipboardItemValid(item); },
+        m_sClipSource, items, cut);
 }
 
 void CKvTreeCtrl::OnDelete() {}
@@ -175,25 +153,9 @@ void CKvTreeCtrl::BuildContextMenu()
 {
     delete m_pMenu;
     m_pMenu = new QMenu(this);
-    const struct { const char* text; int id; } items[] = {
-        {"新增(&N)...\tCtrl+N", UiCmd::New},
-        {"打开(&O)...\tCtrl+O", UiCmd::Open},
-        {"修改(&S)...\tCtrl+M", UiCmd::Modify},
-        {"删除(&R)\tDelete", UiCmd::Delete},
-        {nullptr, 0},
-        {"剪切(&T)\tCtrl+X", UiCmd::Cut},
-        {"复制(&C)\tCtrl+C", UiCmd::Copy},
-        {"粘贴(&P)\tCtrl+V", UiCmd::Paste},
-        {nullptr, 0},
-        {"帮助(&H)\tF1", UiCmd::Help},
-        {"计算器(&B)\tF12", UiCmd::Calculator},
-    };
-    for (const auto& item : items) {
-        if (!item.text)
-            m_pMenu->addSeparator();
-        else
-            m_pMenu->addAction(QString::fromUtf8(item.text))->setData(item.id);
-    }
+    AddMenuEntries(m_pMenu, ItemEditMenuEntries());
+    m_pMenu->addSeparator();
+    AddMenuEntries(m_pMenu, ItemHelpMenuEntries());
 }
 
 QMenu* CKvTreeCtrl::PrepareContextMenu()
@@ -202,11 +164,7 @@ QMenu* CKvTreeCtrl::PrepareContextMenu()
         BuildContextMenu();
         CustomizeContextMenu(m_pMenu);
     }
-    const auto actions = m_pMenu->actions();
-    for (QAction* a : actions) {
-        if (!a->isSeparator() && !a->menu())
-            a->setEnabled(IsCommandEnabled(a->data().toInt()));
-    }
+    EnableMenuCommands(m_pMenu, [this](int command) { return IsCommandEnabled(command); });
     return m_pMenu;
 }
 
@@ -233,37 +191,11 @@ void CKvTreeCtrl::OnHelp()
 
 void CKvTreeCtrl::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const bool ctrl = mods & Qt::ControlModifier;
-    const bool shift = mods & Qt::ShiftModifier;
-    const int key = event->key();
-    int command = 0;
-    if (!(ctrl && (mods & Qt::KeypadModifier))) {
-        if (ctrl && !shift) {
-            switch (key) {
-            case Qt::Key_N: command = UiCmd::New; break;
-            case Qt::Key_O: command = UiCmd::Open; break;
-            case Qt::Key_M: command = UiCmd::Modify; break;
-            case Qt::Key_X: command = UiCmd::Cut; break;
-            case Qt::Key_C:
-            case Qt::Key_Insert: command = UiCmd::Copy; break;
-            case Qt::Key_V: command = UiCmd::Paste; break;
-            default: break;
-            }
-        } else if (!ctrl) {
-            switch (key) {
-            case Qt::Key_Delete: command = shift ? UiCmd::Cut : UiCmd::Delete; break;
-            case Qt::Key_Insert:
-                if (shift)
-                    command = UiCmd::Paste;
-                break;
-            case Qt::Key_F12:
-                ShowCalculator();
-                event->accept();
-                return;
-            default: break;
-            }
-        }
+    const int command = ItemKeyCommand(event->key(), event->modifiers());
+    if (!command && event->key() == Qt::Key_F12 && !(event->modifiers() & Qt::ControlModifier)) {
+        ShowCalculator();
+        event->accept();
+        return;
     }
     if (command) {
         if (IsCommandEnabled(command))
@@ -290,9 +222,7 @@ void CKvTreeCtrl::contextMenuEvent(QContextMenuEvent* event)
         if (QTreeWidgetItem* item = itemAt(event->pos()))
             setCurrentItem(item);
     }
-    QMenu* menu = PrepareContextMenu();
-    QAction* chosen = menu->exec(event->globalPos());
-    if (chosen && chosen->data().toInt())
-        RunCommand(chosen->data().toInt());
+    if (const int command = ExecCommandMenu(PrepareContextMenu(), event->globalPos()))
+        RunCommand(command);
     event->accept();
 }

@@ -1,19 +1,13 @@
 #include "ui/tree/tree_command_rules.h"
 
 #include "ui/dialog/ui_command_ids.h"
+#include "ui/list/item_commands.h"
 
 bool TreeCommandStatePasses(int command, bool hasSelection, bool clipboardHasData)
 {
-    switch (command) {
-    case UiCmd::Open:
-    case UiCmd::Modify:
-    case UiCmd::Delete:
-    case UiCmd::Copy:
-    case UiCmd::Cut:
+    if (ItemCommandNeedsSelection(command))
         return hasSelection;
-    case UiCmd::Paste:
+    if (command == UiCmd::Paste)
         return clipboardHasData;
-    default:
-        return true;
-    }
+    return true;
 }

@@ -1,13 +1,11 @@
-#include "core/app/user_settings.h"
 #include "inventory/catalogue/ch_data_type.h"
-#include "temp_dir.h"
+#include "scoped_user_settings.h"
 
 #include <gtest/gtest.h>
 
 TEST(ChDataType, RegisterRightsKeyReferencesAndLogOperations)
 {
-    TempDir dir;
-    KvUserSettings::SetFilePath(dir.file(QStringLiteral("user.ini")));
+    ScopedUserSettings settings;
     CChDataType t;
     t.Initialize();
     EXPECT_EQ(t.m_nModuleId, 7);
@@ -38,5 +36,4 @@ TEST(ChDataType, RegisterRightsKeyReferencesAndLogOperations)
     EXPECT_FALSE(codes.contains(8));
     EXPECT_EQ(names[codes.indexOf(9)], QStringLiteral("购货单据"));
     EXPECT_EQ(names[codes.indexOf(15)], QStringLiteral("内部调拨单据"));
-    KvUserSettings::SetFilePath(QString());
 }

@@ -1,13 +1,11 @@
-#include "core/app/user_settings.h"
 #include "report/engine/bb_data_type.h"
-#include "temp_dir.h"
+#include "scoped_user_settings.h"
 
 #include <gtest/gtest.h>
 
 TEST(BbDataType, RegisterRightsAndLogOperations)
 {
-    TempDir dir;
-    KvUserSettings::SetFilePath(dir.file(QStringLiteral("user.ini")));
+    ScopedUserSettings settings;
     CBbDataType t;
     t.Initialize();
     EXPECT_EQ(t.m_nModuleId, 3);
@@ -30,5 +28,4 @@ TEST(BbDataType, RegisterRightsAndLogOperations)
     // there is no window and creation succeeds.
     EXPECT_TRUE(t.CreateModuleWindow(nullptr));
     EXPECT_EQ(t.m_pModuleWnd, nullptr);
-    KvUserSettings::SetFilePath(QString());
 }

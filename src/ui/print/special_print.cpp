@@ -1,0 +1,233 @@
+#include "ui/print/special_print.h"
+
+#include "core/app/message_sink.h"
+#include "core/path/common_tools.h"
+#include "core/print/print_paper.h"
+#include "core/text/gbk.h"
+#include "ui/frame/main_window_ref.h"
+#include "ui/print/app_printer.h"
+#include "ui/print/print_font.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+CSpecialPrint::DialogRunner& Runner()
+{
+    static CSpecialPrint::DialogRunner runner;
+    return runner;
+}
+
+bool ShowPrintDialog(QPrinter& printer, CPrintInfo& info)
+{
+    QPrintDialog dlg(&printer, KvMainWindow());
+    dlg.setMinMax(info.m_nMinPage, info.m_nMaxPage);
+    dlg.setFromTo(info.m_nFromPage, info.m_nToPage);
+    dlg.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
+                   | QAbstractPrintDialog::PrintShowPageSize);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    if (printer.printRange() == QPrinter::PageRange) {
+        info.m_nFromPage = printer.fromPage();
+        info.m_nToPage = printer.toPage();
+    } else {
+        info.m_nFromPage = info.m_nMinPage;
+        info.m_nToPage = info.m_nMaxPage;
+    }
+    return true;
+}
+
+} // namespace
+
+CSpecialPrint::CSpecialPrint() = default;
+CSpecialPrint::~CSpecialPrint() = default;
+
+CSpecialPrint::DialogRunner CSpecialPrint::SetDialogRunner(DialogRunner runner)
+{
+    DialogRunner previous = Runner();
+    Runner() = std::move(runner);
+    return previous;
+}
+
+QString CSpecialPrint::DocumentName()
+{
+    const QWidget* main = KvMainWindow();
+    return Gbk::Left(main ? main->windowTitle() : QString(), 31);
+}
+
+bool CSpecialPrint::OnPreparePrinting(CPrintInfo& info)
+{
+    int w = m_nPaperWidth, l = m_nPaperLength, xRes = 0, yRes = 0;
+    if (!AppPrinter().SetPrinterPaper(w, l, xRes, yRes)) {
+        KvMessageBox(QStringLiteral("未安装打印机！"), MsgIcon::Error);
+        return false;
+    }
+    info.m_nMinPage = info.m_nFromPage = 1;
+    info.m_nMaxPage = info.m_nToPage = 1;
+    return DoPreparePrinting(info);
+}
+
+bool CSpecialPrint::DoPreparePrinting(CPrintInfo& info)
+{
+    info.m_nMaxPage = std::max(info.m_nMaxPage, info.m_nMinPage);
+    info.m_nFromPage = info.m_nMinPage;
+    info.m_nToPage = info.m_nMaxPage;
+    if (!AppPrinter().EnsurePrinter())
+        return false;
+    QPrinter* printer = AppPrinter().Printer();
+    info.m_pPrinter = printer;
+    if (info.m_bDirect)
+        return true;
+    const DialogRunner& runner = Runner();
+    return runner ? runner(*printer, info) : ShowPrintDialog(*printer, info);
+}
+
+void CSpecialPrint::OnPrepareDC(QPainter*, CPrintInfo&) {}
+void CSpecialPrint::OnBeginPrinting(QPainter*, CPrintInfo&) {}
+void CSpecialPrint::OnEndPrinting(QPainter*, CPrintInfo&) {}
+
+void CSpecialPrint::OnPrint(QPainter* dc, CPrintInfo&)
+{
+    for (const CPrintField& field : m_fields)
+        PrintField(dc, field);
+}
+
+void CSpecialPrint::PrintField(QPainter* dc, const CPrintField& field)
+{
+    const QPaintDevice* device = dc->device();
+    // Device pixels per 0.1 mm.
+    const double sx = device->widthMM() > 0 ? device->width() * 0.1 / device->widthMM() : device->logicalDpiX() / 254.0;
+    const double sy = device->heightMM() > 0 ? device->height() * 0.1 / device->heightMM() : device->logicalDpiY() / 254.0;
+
+    LogFont lf;
+    CCommonTools::GetDefaultFont(&lf);
+    lf.lfHeight = int(field.m_nHeight * sy * 2.5394735772853);
+    lf.lfWeight = field.m_nWeight;
+    lf.lfItalic = quint8(field.m_nItalic);
+    lf.lfUnderline = quint8(field.m_nUnderline);
+    lf.lfFaceName = field.m_sFace;
+    const QFont font = MakePrintFont(lf, lf.lfHeight);
+
+    const int x = int(field.m_nX * sx);
+    const int y = int(field.m_nY * sy);
+    QStringList lines;
+    const int n = field.SplitLines(lines);
+
+    dc->save();
+    dc->setFont(font);
+    const QFontMetrics fm(font, device);
+    // The height of the text "A" in that font.
+    const int lineHeight = fm.height();
+    int top = y - (n - 1) * lineHeight / 2;
+    for (const QString& line : lines) {
+        dc->drawText(QPoint(x, top + fm.ascent()), line);
+        top += lineHeight;
+    }
+    dc->restore();
+}
+
+void CSpecialPrint::LoadPaper(int project, CDaoDatabase* db)
+{
+    PrintPaper::Load(project, db, m_nPaperWidth, m_nPaperLength);
+}
+
+void CSpecialPrint::SavePaper(int project, CDaoDatabase* db) const
+{
+    PrintPaper::Save(project, db, m_nPaperWidth, m_nPaperLength);
+}
+
+bool CSpecialPrint::Render(QPaintDevice* device, CPrintInfo& info, const std::function<bool()>& newPage,
+                           const std::function<bool(int)>& pageShown)
+{
+    QPainter dc;
+    if (!dc.begin(device)) {
+        OnEndPrinting(nullptr, info);
+        KvMessageBox(QStringLiteral("打印作业无法启动！"), MsgIcon::Error);
+        return false;
+    }
+    OnBeginPrinting(&dc, info);
+
+    const int lo = std::min(info.m_nMinPage, info.m_nMaxPage);
+    const int hi = std::max(info.m_nMinPage, info.m_nMaxPage);
+    const int from = std::clamp(info.m_nFromPage, lo, hi);
+    const int to = std::clamp(info.m_nToPage, lo, hi);
+    const int step = to >= from ? 1 : -1;
+    bool aborted = false;
+    bool first = true;
+    info.m_bContinuePrinting = true;
+    for (int page = from;; page += step) {
+        info.m_nCurPage = page;
+        OnPrepareDC(&dc, info);
+        if (!info.m_bContinuePrinting)
+            break;
+        if (pageShown && !pageShown(page)) {
+            aborted = true;
+            break;
+        }
+        if (!first && !newPage()) {
+            aborted = true;
+            break;
+        }
+        first = false;
+        OnPrepareDC(&dc, info);
+        OnPrint(&dc, info);
+        if (page == to)
+            break;
+    }
+    dc.end();
+    OnEndPrinting(&dc, info);
+    return !aborted;
+}
+
+bool CSpecialPrint::Print(int commandId)
+{
+    CPrintInfo info;
+    info.m_bDirect = commandId == kPrintDirectCommand;
+    if (!OnPreparePrinting(info))
+        return false;
+    QPrinter* printer = AppPrinter().Printer();
+    if (!printer)
+        return false;
+    // Printing to a file without a file named: ask for one, for this job only.
+    const bool askFile = printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty();
+    if (askFile) {
+        const QString file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"), QString(),
+                                                          QStringLiteral("PDF (*.pdf)"));
+        if (file.isEmpty())
+            return false;
+        printer->setOutputFileName(file);
+    }
+    printer->setDocName(DocumentName());
+
+    QWidget* main = KvMainWindow();
+    QProgressDialog status(QString(), QStringLiteral("取消"), 0, 0);
+    status.setWindowTitle(QStringLiteral("正在打印"));
+    status.setMinimumDuration(0);
+    if (main)
+        main->setEnabled(false);
+    status.show();
+    const bool ok = Render(
+        printer, info, [printer] { return printer->newPage(); },
+        [&status](int page) {
+            status.setLabelText(QStringLiteral("正在打印第 %1 页").arg(page));
+            QApplication::processEvents();
+            return !status.wasCanceled();
+        });
+    if (!ok)
+        printer->abort();
+    if (askFile)
+        printer->setOutputFileName(QString());
+    if (main)
+        main->setEnabled(true);
+    status.close();
+    return ok;
+}

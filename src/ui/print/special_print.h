@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/print/print_field.h"
+#include "ui/print/print_info.h"
+
+#include <QString>
+
+#include <functional>
+
+class CDaoDatabase;
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+
+// The program's own print job, for printing that does not come from a
+// document view. Print runs the whole sequence (paper, print dialog,
+// document, pages) through the virtual steps below. The job's own page step
+// prints its fields at fixed positions on a sheet of its paper size, which
+// is how forms are overprinted onto pre-printed stationery; the list printer
+// and the coordinate chart derive from it.
+class CSpecialPrint
+{
+public:
+    // The print command (print dialog) and direct printing (none).
+    static constexpr int kPrintCommand = 57607;
+    static constexpr int kPrintDirectCommand = 57608;
+
+    CSpecialPrint();
+    virtual ~CSpecialPrint();
+    CSpecialPrint(const CSpecialPrint&) = delete;
+    CSpecialPrint& operator=(const CSpecialPrint&) = delete;
+
+    // The print loop on the application's printer; false when it ended
+    // before a document was printed or the document was aborted.
+    virtual bool Print(int commandId);
+    // Chooses the job's paper on the application's printer ("未安装打印机！"
+    // when there is none), offers one page, then DoPreparePrinting.
+    virtual bool OnPreparePrinting(CPrintInfo& info);
+    // The print dialog, unless printing directly; false when cancelled.
+    virtual bool DoPreparePrinting(CPrintInfo& info);
+    virtual void OnPrepareDC(QPainter* dc, CPrintInfo& info);
+    virtual void OnBeginPrinting(QPainter* dc, CPrintInfo& info);
+    // Prints every field in array order.
+    virtual void OnPrint(QPainter* dc, CPrintInfo& info);
+    virtual void OnEndPrinting(QPainter* dc, CPrintInfo& info);
+
+    // The document and page part of the loop on any paint device (the
+    // printer, or a recording device in tests): begin printing, the chosen
+    // pages clamped to the range (counting down when the last is below the
+    // first) with newPage between pages, end printing. pageShown is told each
+    // page number before it prints and returns false when the user aborts.
+    // False when the document could not start or was aborted.
+    bool Render(QPaintDevice* device, CPrintInfo& info, const std::function<bool()>& newPage,
+                const std::function<bool(int)>& pageShown = {});
+
+    // Prints one field: its lines spread evenly above and below its y.
+    static void PrintField(QPainter* dc, const CPrintField& field);
+
+    // The paper of a print project (item 0 of its group) into the job.
+    void LoadPaper(int project, CDaoDatabase* db);
+    void SavePaper(int project, CDaoDatabase* db) const;
+
+    // The print dialog step can be replaced (tests answer it without a
+    // window); returns the previous one. Null restores the dialog.
+    using DialogRunner = std::function<bool(QPrinter& printer, CPrintInfo& info)>;
+    static DialogRunner SetDialogRunner(DialogRunner runner);
+
+    // The name of the printed document: the main window's caption cut to
+    // 31 GBK bytes, characters whole.
+    static QString DocumentName();
+
+    int m_nPaperWidth = 2100;
+    int m_nPaperLength = 2970;
+    CPrintFieldArray m_fields;
+};
