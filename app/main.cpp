@@ -1,5 +1,6 @@
 #include "core/app/identity.h"
 #include "forms_ui/form_ui_host.h"
+#include "forms_ui/template_list/kv_template_list.h"
 #include "product/kvon_app.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_startup.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
 
     CQtMessageSink sink;
     SetKvMessageSink(&sink);
+    InstallTemplateListMaker();
     CKvonApp app;
     SetKvApp(&app);
 
