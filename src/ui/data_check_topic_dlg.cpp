@@ -6,12 +6,10 @@
 #include "core/text/number_text.h"
 #include "formula/calc_number.h"
 #include "formula/data_check.h"
+#include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 // The widths of the parameter table's caption and value.
@@ -50,27 +48,11 @@ CDataCheckTopicDlg::CDataCheckTopicDlg(CDataCheck* check, bool isNew, int number
     m_pFormula->setObjectName(QStringLiteral("formula"));
     m_pFormula->SetMask(QStringLiteral("MDBSTRING"));
     m_pFormula->setMaxLength(kTextWidth);
-    auto* ok = new QPushButton(QStringLiteral("&S.确认"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    SetOkButton(ok);
-    auto* cancel = new QPushButton(QStringLiteral("&X.取消"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&H.序号："), m_pNumber);
     form->addRow(QStringLiteral("&H.主题："), m_pTopic);
     form->addRow(QStringLiteral("&H.公式："), m_pFormula);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CDataCheckTopicDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CDataCheckTopicDlg::reject);
+    KvLayOutWithOkCancel(this, form);
 
     if (m_bNew)
         m_pNumber->setText(QString::number(m_pCheck->Store().NextNumber()));

@@ -3,6 +3,7 @@
 #include "core/app/message_sink.h"
 #include "formula/calc_types.h"
 #include "formula/var_table_edit.h"
+#include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
 
 #include <QButtonGroup>
@@ -10,9 +11,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 CVarEditDlg::CVarEditDlg(const QString& caption, const QString& originalName, const CVarTableEdit* owner,
                          QWidget* parent)
@@ -42,14 +41,6 @@ CVarEditDlg::CVarEditDlg(const QString& caption, const QString& originalName, co
     m_pNote = new QLineEdit(this);
     m_pNote->setObjectName(QStringLiteral("note"));
 
-    auto* ok = new QPushButton(QStringLiteral("&S.确认"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    SetOkButton(ok);
-    auto* cancel = new QPushButton(QStringLiteral("&X.取消"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(m_pString);
     typeRow->addWidget(m_pNumber);
@@ -59,13 +50,7 @@ CVarEditDlg::CVarEditDlg(const QString& caption, const QString& originalName, co
     form->addRow(QStringLiteral("公式："), m_pExpression);
     form->addRow(QStringLiteral("类型："), typeRow);
     form->addRow(QStringLiteral("说明："), m_pNote);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    KvLayOutWithOkCancel(this, form);
 
     // Every change is taken into the members at once.
     connect(m_pName, &QLineEdit::textChanged, this, [this](const QString& t) { m_sName = t; });
@@ -73,8 +58,6 @@ CVarEditDlg::CVarEditDlg(const QString& caption, const QString& originalName, co
             [this] { m_sExpression = m_pExpression->toPlainText(); });
     connect(m_pNote, &QLineEdit::textChanged, this, [this](const QString& t) { m_sNote = t; });
     connect(types, &QButtonGroup::idClicked, this, [this](int id) { m_nType = id; });
-    connect(ok, &QPushButton::clicked, this, &CVarEditDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CVarEditDlg::reject);
 }
 
 void CVarEditDlg::OnInitDialog()

@@ -1,24 +1,15 @@
-#include "formula/caculate.h"
-#include "qstring_printer.h"
+#include "calc_test_util.h"
 
 #include <QDate>
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
-namespace {
-
-constexpr int N = CALC_TYPE_NUMBER;
-constexpr int S = CALC_TYPE_STRING;
-
-struct Case
-{
-    const char* formula;
-    int code;           // 0: success expected
-    const char* text;
-    int type;
-};
-
-} // namespace
+using calc_test::Case;
+using calc_test::N;
+using calc_test::RunCases;
+using calc_test::S;
 
 TEST(Builtins, Table)
 {
@@ -142,21 +133,7 @@ TEST(Builtins, Table)
         {"iif(1,round(2.345,2),0)", 0, "2.35", N},
         {"date(\"a\")", CALC_ERR_TYPE_MISMATCH, "", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.formula);
-        CCaculate calc;
-        QString value;
-        int type = 0;
-        const bool ok = calc.Evaluate(&value, &type, QString::fromUtf8(c.formula));
-        if (c.code == 0) {
-            ASSERT_TRUE(ok) << "error " << calc.ErrorCode();
-            EXPECT_EQ(value, QString::fromUtf8(c.text));
-            EXPECT_EQ(type, c.type);
-        } else {
-            ASSERT_FALSE(ok) << "value " << value.toStdString();
-            EXPECT_EQ(calc.ErrorCode(), c.code);
-        }
-    }
+    RunCases(std::vector<Case>(std::begin(cases), std::end(cases)));
 }
 
 TEST(Builtins, DateUsesTheLocalDate)

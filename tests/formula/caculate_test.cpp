@@ -1,51 +1,14 @@
-#include "formula/caculate.h"
-#include "qstring_printer.h"
+#include "calc_test_util.h"
 
 #include <QDate>
 #include <QHash>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-constexpr int N = CALC_TYPE_NUMBER;
-constexpr int S = CALC_TYPE_STRING;
-
-struct Case
-{
-    const char* formula;
-    int code;              // 0: success expected
-    const char* text;      // expected value on success
-    int type;
-};
-
-void RunCases(const std::vector<Case>& cases, bool prepass = false)
-{
-    for (const Case& c : cases) {
-        CCaculate calc;
-        calc.m_bPrepass = prepass;
-        QString value;
-        int type = 0;
-        const QString formula = QString::fromUtf8(c.formula);
-        const bool ok = calc.Evaluate(&value, &type, formula);
-        SCOPED_TRACE(c.formula);
-        if (c.code == 0) {
-            ASSERT_TRUE(ok) << "error " << calc.ErrorCode();
-            EXPECT_EQ(value, QString::fromUtf8(c.text));
-            EXPECT_EQ(type, c.type);
-        } else {
-            ASSERT_FALSE(ok) << "value " << value.toStdString();
-            int code = 0;
-            int position = 0;
-            QString message;
-            EXPECT_TRUE(calc.GetErrorInfo(&code, &message, &position));
-            EXPECT_EQ(code, c.code);
-            EXPECT_EQ(message, CalcErrorMessage(c.code));
-        }
-    }
-}
-
-} // namespace
+using calc_test::Case;
+using calc_test::N;
+using calc_test::RunCases;
+using calc_test::S;
 
 TEST(Caculate, NumbersOperatorsAndErrors)
 {

@@ -209,13 +209,5 @@ CAccountSetLogin::Result CAccountSetLogin::Accept(const QString& typedPassword, 
     QDir::setCurrent(m_session.GetDataFolder());
     const KvLoginCheck check = KvRunLoginChecks(m_session, typedPassword, m_current);
     m_session.Close();
-    switch (check) {
-    case KvLoginCheck::Accepted:
-        return Result::Accepted;
-    case KvLoginCheck::BadPassword:
-        return Result::BadPassword;
-    case KvLoginCheck::Refused:
-        break;
-    }
-    return Result::Refused;
+    return KvLoginResultOf<Result>(check);
 }

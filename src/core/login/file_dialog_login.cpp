@@ -90,13 +90,5 @@ CFileDialogLogin::Result CFileDialogLogin::Accept(int operatorIndex, const QStri
     }
     const KvLoginCheck check = KvRunLoginChecks(m_session, typedPassword, m_current);
     m_session.Close();
-    switch (check) {
-    case KvLoginCheck::Accepted:
-        return Result::Accepted;
-    case KvLoginCheck::BadPassword:
-        return Result::BadPassword;
-    case KvLoginCheck::Refused:
-        break;
-    }
-    return Result::Refused;
+    return KvLoginResultOf<Result>(check);
 }

@@ -19,3 +19,19 @@ enum class KvLoginCheck {
 // left empty), then the version stamp. The session is closed afterwards
 // unless the password failed. Messages reach the user through the sink.
 KvLoginCheck KvRunLoginChecks(CKvEnv& session, const QString& typedPassword, const KvLoginOperator& current);
+
+// The login form's own result for an outcome of the checks; each form's Result
+// names Accepted, BadPassword and Refused.
+template <typename Result>
+Result KvLoginResultOf(KvLoginCheck check)
+{
+    switch (check) {
+    case KvLoginCheck::Accepted:
+        return Result::Accepted;
+    case KvLoginCheck::BadPassword:
+        return Result::BadPassword;
+    case KvLoginCheck::Refused:
+        break;
+    }
+    return Result::Refused;
+}

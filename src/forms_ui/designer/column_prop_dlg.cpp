@@ -1,22 +1,18 @@
 #include "forms_ui/designer/column_prop_dlg.h"
 
-#include "core/app/message_sink.h"
 #include "forms/designer/column_texts.h"
 #include "forms_ui/designer/designer_widgets.h"
 #include "ui/edit/mask_edit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 CColumnPropDlg::CColumnPropDlg(CKvDoc* doc, CFormTemplate* layout, bool isNew, int position, QWidget* parent)
     : CKvDlg(854, parent), m_pLayout(layout)
@@ -69,13 +65,7 @@ CColumnPropDlg::CColumnPropDlg(CKvDoc* doc, CFormTemplate* layout, bool isNew, i
     form->addRow(QStringLiteral("编辑框宽度"), m_pEditWidth);
     form->addRow(QStringLiteral("至少保留(位小数)"), m_pLess);
     form->addRow(QStringLiteral("最多保留(位小数)"), m_pMore);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetOkButton(buttons->button(QDialogButtonBox::Ok));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layoutBox = new QVBoxLayout(this);
-    layoutBox->addLayout(form);
-    layoutBox->addWidget(buttons);
+    DesignerWidgets::AddOkCancel(this, form);
 
     connect(m_pNumber, &QRadioButton::clicked, this, [this] { SetNumber(true); });
     connect(m_pText, &QRadioButton::clicked, this, [this] { SetNumber(false); });
@@ -182,10 +172,5 @@ bool CColumnPropDlg::CheckInput()
 {
     FromControls();
     const CDesignerCheck r = m_edit.Check(*m_pLayout);
-    if (r.Passed())
-        return true;
-    KvMessageBox(r.text);
-    if (QWidget* w = Control(r.control))
-        w->setFocus();
-    return false;
+    return DesignerWidgets::ReportCheck(r, Control(r.control));
 }

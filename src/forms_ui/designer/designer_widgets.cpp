@@ -1,7 +1,14 @@
 #include "forms_ui/designer/designer_widgets.h"
 
+#include "core/app/message_sink.h"
+#include "forms/designer/designer_check.h"
+#include "ui/dialog/kv_dlg.h"
+
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace {
 // The typed text stays in the edit even outside the range.
@@ -40,6 +47,27 @@ void SetSpin(QSpinBox* spin, int low, int high, const QString& text)
     // The edit shows the text as it is, even outside the range.
     if (QLineEdit* e = spin->findChild<QLineEdit*>())
         e->setText(text);
+}
+
+void AddOkCancel(CKvDlg* dlg, QLayout* fields)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
+    dlg->SetOkButton(buttons->button(QDialogButtonBox::Ok));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+    auto* box = new QVBoxLayout(dlg);
+    box->addLayout(fields);
+    box->addWidget(buttons);
+}
+
+bool ReportCheck(const CDesignerCheck& check, QWidget* control)
+{
+    if (check.Passed())
+        return true;
+    KvMessageBox(check.text);
+    if (control)
+        control->setFocus();
+    return false;
 }
 
 } // namespace DesignerWidgets

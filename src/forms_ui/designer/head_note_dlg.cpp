@@ -1,17 +1,13 @@
 #include "forms_ui/designer/head_note_dlg.h"
 
-#include "core/app/message_sink.h"
 #include "forms_ui/designer/designer_widgets.h"
 #include "ui/edit/mask_edit.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace {
 QWidget* Pair(QWidget* parent, QRadioButton* a, QRadioButton* b)
@@ -56,13 +52,7 @@ CHeadNoteDlg::CHeadNoteDlg(CKvDoc* doc, CFormTemplate* layout, bool isNew, int i
     form->addRow(QStringLiteral("栏位置在表宽的(%处)"), m_pPosition);
     form->addRow(Pair(this, m_pUse, m_pNoUse));
     form->addRow(QStringLiteral("编辑框的长度为(个字符)"), m_pLength);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetOkButton(buttons->button(QDialogButtonBox::Ok));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(form);
-    box->addWidget(buttons);
+    DesignerWidgets::AddOkCancel(this, form);
 
     const CHeadNoteEdit& e = m_edit;
     m_pNote->setText(e.sNote);
@@ -101,10 +91,5 @@ bool CHeadNoteDlg::CheckInput()
     e.bTail = m_pTail->isChecked();
     e.bUse = m_pUse->isChecked();
     const CDesignerCheck r = e.Check(*m_pLayout);
-    if (r.Passed())
-        return true;
-    KvMessageBox(r.text);
-    if (QWidget* w = Control(r.control))
-        w->setFocus();
-    return false;
+    return DesignerWidgets::ReportCheck(r, Control(r.control));
 }

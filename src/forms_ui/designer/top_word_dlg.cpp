@@ -1,14 +1,10 @@
 #include "forms_ui/designer/top_word_dlg.h"
 
-#include "core/app/message_sink.h"
 #include "forms_ui/designer/designer_widgets.h"
 #include "ui/edit/mask_edit.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 CTopWordDlg::CTopWordDlg(CFormTemplate* layout, bool isNew, int index, QWidget* parent)
     : CKvDlg(856, parent), m_pLayout(layout)
@@ -29,13 +25,7 @@ CTopWordDlg::CTopWordDlg(CFormTemplate* layout, bool isNew, int index, QWidget* 
     form->addRow(QStringLiteral("左上角行："), m_pRow1);
     form->addRow(QStringLiteral("右下角栏："), m_pCol2);
     form->addRow(QStringLiteral("右下角行："), m_pRow2);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetOkButton(buttons->button(QDialogButtonBox::Ok));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(form);
-    box->addWidget(buttons);
+    DesignerWidgets::AddOkCancel(this, form);
 
     m_pWords->setText(m_edit.sWords);
     DesignerWidgets::SetSpin(m_pCol1, 1, m_edit.colMax, m_edit.sCol1);
@@ -66,10 +56,5 @@ bool CTopWordDlg::CheckInput()
     m_edit.sCol2 = m_pCol2->text();
     m_edit.sRow2 = m_pRow2->text();
     const CDesignerCheck r = m_edit.Check(*m_pLayout);
-    if (r.Passed())
-        return true;
-    KvMessageBox(r.text);
-    if (QWidget* w = Control(r.control))
-        w->setFocus();
-    return false;
+    return DesignerWidgets::ReportCheck(r, Control(r.control));
 }
