@@ -1,3 +1,5 @@
+#include "admin/kv_log_doc.h"
+#include "admin_ui/log_query_dlg.h"
 #include "core/app/identity.h"
 #include "product/kvon_app.h"
 #include "ui/frame/kv_main_frm.h"
@@ -19,6 +21,10 @@ int main(int argc, char** argv)
     SetKvMessageSink(&sink);
     CKvonApp app;
     SetKvApp(&app);
+    // The operation-log form and its query, before the modules register
+    // their form kinds. The form window comes with the grid view.
+    CKvLogDoc::Install(nullptr);
+    CLogQueryDlg::Install();
 
     int code = 1;
     if (std::unique_ptr<CKvMainFrm> frame = KvInitInstance(app, QApplication::arguments())) {
