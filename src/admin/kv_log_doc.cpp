@@ -184,7 +184,7 @@ void CKvLogDoc::LoadRows()
 
 bool CKvLogDoc::FormatNoteField(const QString& note, QString& words) const
 {
-    if (note == QLatin1String("操作时间")) {
+    if (note == QStringLiteral("操作时间")) {
         const QString& a = m_Task.sT1;
         const QString& b = m_Task.sT2;
         words = QStringLiteral("%1年%2月%3日%4:%5:%6至")
@@ -195,19 +195,19 @@ bool CKvLogDoc::FormatNoteField(const QString& note, QString& words) const
             words += QStringLiteral(" ?");
         return true;
     }
-    if (note == QLatin1String("任务号")) {
+    if (note == QStringLiteral("任务号")) {
         words = QString::number(m_Task.nTask);
         return true;
     }
-    if (note == QLatin1String("线程号")) {
+    if (note == QStringLiteral("线程号")) {
         words = QString::number(-m_Task.nThreadID);
         return true;
     }
-    if (note == QLatin1String("机器名")) {
+    if (note == QStringLiteral("机器名")) {
         words = m_Task.sComputer;
         return true;
     }
-    if (note == QLatin1String("用户名")) {
+    if (note == QStringLiteral("用户名")) {
         words = m_Task.sUser;
         return true;
     }

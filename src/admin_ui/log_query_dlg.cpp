@@ -110,14 +110,14 @@ void CLogQueryDlg::Fill()
     FillDays();
     CKvApp* app = KvApp();
     CDaoDatabase* log = app ? app->GetLogDatabase() : nullptr;
-    QStringList names{QString()};
+    QStringList names;
     if (log)
         CKvLog::LoadComputerNames(names, log);
-    Show(m_pComputer, names, m_Filter.m_sComputer);
-    names = QStringList{QString()};
+    Show(m_pComputer, QStringList{QString()} + names, m_Filter.m_sComputer);
+    names.clear();
     if (log)
         CKvLog::LoadOperatorNames(names, log);
-    Show(m_pOperator, names, m_Filter.m_sOperator);
+    Show(m_pOperator, QStringList{QString()} + names, m_Filter.m_sOperator);
     if (app)
         Show(m_pModule, CLogTaskFilter::ModuleList(*app), m_Filter.m_sModule);
     FillOperations();
@@ -129,7 +129,7 @@ void CLogQueryDlg::Show(QComboBox* box, const QStringList& items, const QString&
     box->addItems(items);
     int found = -1;
     for (int i = 0; i < items.size() && found < 0; ++i)
-        if (items[i].startsWith(value))
+        if (value.isEmpty() ? items[i].isEmpty() : items[i].startsWith(value))
             found = i;
     box->setCurrentIndex(found);
 }

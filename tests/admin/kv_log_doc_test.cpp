@@ -130,9 +130,10 @@ TEST_F(KvLogDocTest, FirstOpeningStartsOnThisMonthAndKeepsTheChoice)
     EXPECT_EQ(Kind()->m_aQueryStrings, (QStringList{QStringLiteral("20260210"), QStringLiteral("PC-A"), QString(),
                                                      QStringLiteral("301 报表删除"), QStringLiteral("1")}));
 
-    // The next opening asks again from the kept filters and task.
+    // Closing keeps them for the next opening.
+    doc->OnCloseDocument();
     chosen = -1;
-    EXPECT_EQ(Open(), doc);
+    EXPECT_EQ(Open(), nullptr);
     EXPECT_EQ(asked.last()[3], QStringLiteral("301 报表删除"));
     EXPECT_EQ(askedTask, 1);
 }

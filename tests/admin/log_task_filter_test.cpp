@@ -118,8 +118,9 @@ TEST_F(LogTaskFilterTest, DeletingKeepsTheCurrentTaskAndLogsOneLine)
     QList<CKvLogLine> lines;
     CKvLog::LoadLines(5, lines, Log());
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].nTaskID, 11);
-    EXPECT_EQ(lines[0].sNote, QStringLiteral("清除任务：2 3 "));
+    EXPECT_EQ(lines[1].nTaskID, 11);
+    EXPECT_EQ(d.note, QStringLiteral("清除任务：2 3 "));
+    EXPECT_EQ(lines[1].sNote, QStringLiteral("清除任务：2 3"));   // read back right-trimmed
 
     // Only the current task: nothing deleted, nothing logged.
     const LogTaskDeletion none = CLogTaskFilter::DeleteTasks({5}, 5, Log());

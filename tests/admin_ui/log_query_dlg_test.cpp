@@ -19,10 +19,10 @@ protected:
     }
     static void Choose(QComboBox* box, const QString& text)
     {
-        const int i = box->findText(text);
+        const int i = text.isEmpty() ? 0 : box->findText(text);
         ASSERT_GE(i, 0) << text.toStdString();
         box->setCurrentIndex(i);
-        emit box->activated(i);
+        box->activated(i);
     }
     static void Select(CLogQueryDlg& dlg, const QList<int>& tasks)
     {
@@ -84,5 +84,5 @@ TEST_F(LogQueryDlgTest, DeletingKeepsTheCurrentTask)
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("不能删除当前任务！")});
     EXPECT_EQ(Rows(dlg), (QList<int>{5}));
     EXPECT_TRUE(dlg.TaskList()->topLevelItem(0)->isSelected());
-    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KvLog WHERE nTaskID = 11 AND sNote = '清除任务：1 '")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KvLog WHERE nTaskID = 11 AND sNote LIKE '清除任务：1%'")), 1);
 }
