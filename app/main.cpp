@@ -1,6 +1,8 @@
 #include "admin/kv_log_doc.h"
 #include "admin_ui/log_query_dlg.h"
 #include "core/app/identity.h"
+#include "forms_ui/form_ui_host.h"
+#include "forms_ui/template_list/kv_template_list.h"
 #include "product/kvon_app.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_startup.h"
@@ -19,6 +21,7 @@ int main(int argc, char** argv)
 
     CQtMessageSink sink;
     SetKvMessageSink(&sink);
+    InstallTemplateListMaker();
     CKvonApp app;
     SetKvApp(&app);
     // The operation-log form and its query, before the modules register
@@ -28,7 +31,12 @@ int main(int argc, char** argv)
 
     int code = 1;
     if (std::unique_ptr<CKvMainFrm> frame = KvInitInstance(app, QApplication::arguments())) {
-        code = QApplication::exec();
+        {
+            // Form documents open their windows in the main window.
+            CFormUiHost formHost(frame.get());
+            formHost.Install();
+            code = QApplication::exec();
+        }
         frame.reset();
         try {
             app.ExitInstance();

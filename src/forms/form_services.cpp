@@ -6,6 +6,7 @@
 
 namespace {
 IFormHost* g_host = nullptr;
+IFormFrameFactory* g_defaultFrameFactory = nullptr;
 CDaoDatabase* g_settings = nullptr;
 FormServices::LogWriter g_logWriter;
 FormServices::FormListMaker g_listMaker;
@@ -21,6 +22,16 @@ IFormHost* Host()
 void SetHost(IFormHost* host)
 {
     g_host = host;
+}
+
+IFormFrameFactory* DefaultFrameFactory()
+{
+    return g_defaultFrameFactory;
+}
+
+void SetDefaultFrameFactory(IFormFrameFactory* factory)
+{
+    g_defaultFrameFactory = factory;
 }
 
 CDaoDatabase* SettingsDatabase()

@@ -5,6 +5,7 @@
 #include <functional>
 
 class CDaoDatabase;
+class IFormFrameFactory;
 class IFormHost;
 class IFormListWindow;
 class CFormDataType;
@@ -19,6 +20,11 @@ namespace FormServices {
 // The installed host, or null (headless).
 IFormHost* Host();
 void SetHost(IFormHost* host);
+
+// The frame factory of form kinds registered without one of their own
+// (null: none; such kinds open no form).
+IFormFrameFactory* DefaultFrameFactory();
+void SetDefaultFrameFactory(IFormFrameFactory* factory);
 
 // The settings database: the one installed here, else the application's
 // ("Kvon.PST", open from start-up to exit). Null when neither is open.

@@ -159,7 +159,8 @@ CKvDoc* CKvDocTemplate::FinishOpen(int open, std::unique_ptr<CKvDoc> owned, bool
 
 IFormFrame* CKvDocTemplate::CreateNewFrame(CKvDoc* doc)
 {
-    return m_pFrameFactory ? m_pFrameFactory->CreateFrame(this, doc) : nullptr;
+    IFormFrameFactory* factory = m_pFrameFactory ? m_pFrameFactory : FormServices::DefaultFrameFactory();
+    return factory ? factory->CreateFrame(this, doc) : nullptr;
 }
 
 QList<CKvDoc*> CKvDocTemplate::GetDocuments() const

@@ -1,4 +1,7 @@
 #include "core/app/identity.h"
+#include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
+#include "core/login/login_ui.h"
 #include "core/app/user_settings.h"
 #include "core/param/sys_cs_tab.h"
 #include "product/kvon_app.h"
@@ -19,11 +22,41 @@
 
 namespace {
 
+// A login form that picks the test's year file as operator 101.
+class PickYearFile : public IKvLoginUi
+{
+public:
+    bool RunAccountSetForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
+    bool RunFileDialogForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
+    bool Pick(const KvLoginRequest& r, KvLoginChoice& c)
+    {
+        ++shown;
+        if (!answer)
+            return false;
+        c.file = r.file.isEmpty() ? file : r.file;
+        c.operatorNo = QStringLiteral("101");
+        return true;
+    }
+    QString file;
+    bool answer = true;
+    int shown = 0;
+};
+
 // Every start of the program in the same temporary folders.
 class StartupTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { KvUserSettings::SetFilePath(dir.file(QStringLiteral("cfg/Kvon.ini"))); }
+    void SetUp() override
+    {
+        KvUserSettings::SetFilePath(dir.file(QStringLiteral("cfg/Kvon.ini")));
+        login.file = dir.file(QStringLiteral("2005.chd"));
+        CKvonApp maker;
+        maker.SetIdentity();
+        CDaoDatabase db;
+        db.Create(login.file);
+        maker.CreateYearFileTables(&db);
+        maker.InsertInitialRows(&db, 2005);
+    }
     void TearDown() override
     {
         frame.reset();
@@ -37,10 +70,12 @@ protected:
         o.settingsFile = dir.file(QStringLiteral("cfg/Kvon.PST"));
         o.dataHome = dir.file(QStringLiteral("data"));
         o.programPath = QStringLiteral("/usr/bin/kvon");
+        o.loginUi = &login;
         return KvInitInstance(*app, args, o);
     }
 
     TempDir dir;
+    PickYearFile login;
     std::unique_ptr<CKvonApp> app;
     std::unique_ptr<CKvMainFrm> frame;
 };
@@ -76,7 +111,10 @@ TEST_F(StartupTest, FirstStartShowsTheThreeModules)
     EXPECT_EQ(box->TabText(2), QStringLiteral("报表"));
     EXPECT_EQ(box->CurrentIndex(), 0);
     EXPECT_EQ(app->GetCurrentDataType(), app->FindDataType(7));
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("朔禾岚存货软件(A4.2)：()"));
+    // Start-up ends with the login: the year file is open and in the title.
+    EXPECT_EQ(login.shown, 1);
+    EXPECT_TRUE(app->GetEnv().IsOpen());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("朔禾岚存货软件(A4.2)：××单位(%1)").arg(login.file));
 
     // Module rights reach the application's list with their module ids.
     QStringList codes, names;
@@ -133,9 +171,17 @@ TEST_F(StartupTest, LayoutTabAndLabelSurviveARestart)
 
 TEST_F(StartupTest, StartEndsOnAnUnusableSettingsFileOrCommandLine)
 {
-    frame = Start({QStringLiteral("kvon"), QStringLiteral("/data/2005.chd")});
+    frame = Start({QStringLiteral("kvon"), login.file});
     EXPECT_TRUE(frame);
     frame.reset();
+    // A file on the command line that is no year file ends start-up.
+    CRecordingSink sink;
+    EXPECT_FALSE(Start({QStringLiteral("kvon"), QStringLiteral("/data/2005.chd")}));
+    EXPECT_EQ(sink.Last(), QStringLiteral("该文件不存在！"));
+    // So does a login given up.
+    login.answer = false;
+    EXPECT_FALSE(Start());
+    login.answer = true;
     EXPECT_FALSE(Start({QStringLiteral("kvon"), QStringLiteral("/p"), QStringLiteral("/data/2005.chd")}));
     EXPECT_FALSE(Start({QStringLiteral("kvon"), QStringLiteral("-print")}));
 

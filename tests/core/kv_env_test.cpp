@@ -200,11 +200,14 @@ TEST(KvEnv, OpenReadsTheUnitTextsAndPeriod)
     EXPECT_EQ(env.GetMonth(true), 7);
     EXPECT_EQ(env.GetUnitName(), QStringLiteral("新单位"));
 
-    // Close keeps the cached values; reloading on a closed session keeps them too.
+    // Close ends the open state but keeps the cached values; reloading on a
+    // closed session keeps them too.
     env.Close();
     EXPECT_FALSE(env.GetDatabase()->IsOpen());
-    EXPECT_TRUE(env.IsOpen());
+    EXPECT_FALSE(env.IsOpen());
     EXPECT_EQ(env.GetMonth(true), 7);
+    EXPECT_EQ(env.GetOperatorNo(), QStringLiteral("102"));
+    EXPECT_FALSE(env.GetFilePath().isEmpty());
 }
 
 TEST(KvEnv, DefaultOperatorSelection)
@@ -359,4 +362,15 @@ TEST(KvEnv, LegacyPasswordIsReplacedByItsDigestAtLogin)
     ASSERT_TRUE(admin.Open(dir.file(QStringLiteral("2005.chd")), QStringLiteral("101"), false, QStringLiteral("chd")));
     EXPECT_TRUE(admin.CheckPassword(QString()));
     EXPECT_FALSE(admin.CheckPassword(QStringLiteral("x")));
+}
+
+TEST(KvEnv, RelativeSettingsPathsAreTakenFromTheDataFolder)
+{
+    TempDir dir;
+    YearFileBuilder::Build(dir.file(QStringLiteral("2005.chd")), 2005, kStaff);
+    CKvEnv env;
+    EXPECT_EQ(env.ResolveDataPath(QStringLiteral("./a.CWD")), QStringLiteral("./a.CWD"));
+    ASSERT_TRUE(env.Open(dir.file(QStringLiteral("2005.chd")), QStringLiteral("102"), false, QStringLiteral("chd")));
+    EXPECT_EQ(env.ResolveDataPath(QStringLiteral("./2005.CWD")), dir.file(QStringLiteral("2005.CWD")));
+    EXPECT_EQ(env.ResolveDataPath(QStringLiteral("/x/2005.CWD")), QStringLiteral("/x/2005.CWD"));
 }

@@ -15,6 +15,7 @@
 
 class CDaoDatabase;
 class CKvLog;
+class IKvLoginUi;
 
 // The application object's logic: the registered module descriptors and
 // the operations that pass a request to every one of them in list order.
@@ -151,12 +152,37 @@ public:
     // stored in the digest form only.
     void SetInitialOperatorPassword(const QString& password) { m_initialPassword = password; }
     QString GetInitialOperatorPassword() const { return m_initialPassword; }
+    // The same password given by its stored digest form (the program
+    // setting holds only that); wins over a password set in clear.
+    void SetInitialOperatorVerifier(const QString& verifier) { m_initialVerifier = verifier; }
 
 private:
     // The PSD text of the first operators: empty for an empty password.
     QString InitialPasswordVerifier() const;
 
     QString m_initialPassword;
+    QString m_initialVerifier;
+
+    // ---- Login: opening a data file ----
+public:
+    // The one way a year file becomes the open data file (start-up with the
+    // file named on the command line or none, and re-login with none):
+    // preselects a file and an operator, closes the session, lets the user
+    // choose through one of the two login forms, opens the choice, saves
+    // the login settings, starts the log's work session, repairs the
+    // calendar, stamps the version, and lets every module create the tables
+    // the file lacks and refresh its window. True when a file is open
+    // afterwards; false when the login was given up at start-up. A re-login
+    // that fails ends the program (EndProgram).
+    virtual bool OpenDataFile(const QString& file);
+    // The login's windows (not owned); without them no login can be shown.
+    void SetLoginUi(IKvLoginUi* ui) { m_loginUi = ui; }
+    IKvLoginUi* GetLoginUi() const { return m_loginUi; }
+    // Ends the process at once with the exit code.
+    virtual void EndProgram(int code);
+
+private:
+    IKvLoginUi* m_loginUi = nullptr;
 };
 
 // The one application object; null until one is installed.

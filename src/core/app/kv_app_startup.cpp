@@ -7,6 +7,7 @@
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/log/kv_log.h"
+#include "core/login/initial_password.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +47,7 @@ bool CKvApp::OpenSettingsFile(const QString& path)
             db->CreateTable(CSysCsTab::TableDef());
         m_windowPositions.Load(db.get());
         m_bLogOn = CSysCsTab(db.get()).GetValue(SysCsGroup::LogSwitchOrBookPattern, 0) != QLatin1String("0");
+        m_initialVerifier = KvInitialPassword::Load(db.get());
     } catch (const CDaoException&) {
         return false;
     }

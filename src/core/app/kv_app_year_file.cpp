@@ -20,6 +20,8 @@ void CKvApp::CreateYearFileTables(CDaoDatabase* db)
 
 QString CKvApp::InitialPasswordVerifier() const
 {
+    if (!m_initialVerifier.isEmpty())
+        return m_initialVerifier;
     return COperator::MakePasswordText(m_initialPassword);
 }
 

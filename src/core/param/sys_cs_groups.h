@@ -30,4 +30,5 @@ constexpr long LastBackupFile = 9006;     // settings: item 1
 constexpr long StructureFileFolders = 9009; // settings: items 10, 11
 constexpr long ReportExchange = 9010;     // settings
 constexpr long FileStamp = 9133;          // year file: item 1 format version, item 2 product and version
+constexpr long InitialPassword = 9134;    // settings: item 1 the first operators' password, digest form only
 } // namespace SysCsGroup

@@ -94,7 +94,7 @@ bool CKvEnv::Open(const QString& file, const QString& operatorNo, bool show, con
         return false;
     m_db.Close();
     try {
-        m_db.Open(path, DaoOpenMode::ReadWrite);
+        m_db.Open(path, m_bReadOnlyProbe ? DaoOpenMode::ReadOnly : DaoOpenMode::ReadWrite);
     } catch (const CDaoException&) {
         return ShowError(FileNotDatabase, show);
     }
@@ -148,7 +148,7 @@ bool CKvEnv::CheckFile(QString& file, QString& folder, int& year, bool show)
     // cannot be opened as one.
     try {
         CDaoDatabase probe;
-        probe.Open(file, DaoOpenMode::ReadWrite);
+        probe.Open(file, m_bReadOnlyProbe ? DaoOpenMode::ReadOnly : DaoOpenMode::ReadWrite);
         const bool isYearFile = probe.TableExists(QStringLiteral("SYSTAB"));
         probe.Close();
         if (!isYearFile)
@@ -301,6 +301,7 @@ int CKvEnv::ShowError(int code, bool show)
 void CKvEnv::Close()
 {
     m_db.Close();
+    m_bOpen = false;
 }
 
 void CKvEnv::SetFileAndOperator(const QString& path, const QString& operatorNo)
@@ -372,4 +373,11 @@ QString CKvEnv::GetAdjacentYearFile(bool previous) const
     const int year = previous ? m_nYear - 1 : m_nYear + 1;
     const QString path = m_sDataFolder + QLatin1Char('/') + QString::number(year) + QLatin1Char('.') + m_sExt;
     return QFileInfo(path).isFile() ? path : QString();
+}
+
+QString CKvEnv::ResolveDataPath(const QString& path) const
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || m_sDataFolder.isEmpty())
+        return path;
+    return QDir::cleanPath(QDir(m_sDataFolder).filePath(path));
 }

@@ -62,8 +62,12 @@ public:
     // The message text of a status code; empty for a code without one.
     QString ErrorText(int code) const;
 
+    // Closes the database; the session is no longer open, the cached values
+    // (file, operator, unit texts) stay readable until the next Open.
     void Close();
     bool IsOpen() const { return m_bOpen; }
+    // Scratch sessions that only look at a file open it read-only.
+    void SetReadOnlyProbe(bool readOnly) { m_bReadOnlyProbe = readOnly; }
     CDaoDatabase* GetDatabase() { return &m_db; }
 
     // Presets file and operator without opening.
@@ -94,6 +98,10 @@ public:
     void SetOperatorName(const QString& name) { m_sOperatorName = name; }
     void SetPassword(const QString& verifier) { m_sPassword = verifier; }
 
+    // A path kept in the year file's settings: a relative one is taken
+    // relative to the data folder (the account set's folder).
+    QString ResolveDataPath(const QString& path) const;
+
     // The previous or next year's file in the data folder when it exists.
     QString GetAdjacentYearFile(bool previous) const;
 
@@ -107,6 +115,15 @@ public:
     int GetListStyle() const { return m_nListStyle; }
     void SetListStyle(int style) { m_nListStyle = style; }
 
+    // The login settings in the user's settings under
+    // "Software/RoVuruv/<internal name>/<version>". Load is true only when
+    // all five values were there; Save stops at the first failure. A
+    // password is never among them.
+    static bool LoadLoginSettings(QString& dataFile, QString& operatorNo, const QString& internalName,
+                                  const QString& version, QString& rootFolder, int& loginMode, int& listStyle);
+    static bool SaveLoginSettings(const QString& dataFile, const QString& operatorNo, const QString& internalName,
+                                  const QString& version, const QString& rootFolder, int loginMode, int listStyle);
+
     // The default account-set root folder: "朔禾岚数据" in the user's home.
     static QString DefaultRootFolder();
 
@@ -118,6 +135,7 @@ private:
     QString m_sDataFolder;
     QString m_sFilePath;
     bool m_bOpen = false;
+    bool m_bReadOnlyProbe = false;
     QString m_sUnitName;
     QString m_sSupervisor;
     int m_nYear = 0;

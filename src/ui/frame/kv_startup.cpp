@@ -4,8 +4,12 @@
 #include "core/app/template_box_settings.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
+#include "ui/login/login_commands.h"
 #include "ui/print/list_print_commands.h"
+#include "ui/system_cmds/frame_admin_host.h"
 #include "ui/system_cmds/system_command_set.h"
+#include "core/app/message_sink.h"
+#include "core/db/dao_exception.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +96,7 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     auto frame = std::make_unique<CKvMainFrm>(app);
     if (!frame->Create())
         return nullptr;
-    InstallSystemCommands(app, *frame);
+    CSystemCommandSet* systemCommands = InstallSystemCommands(app, *frame);
     ListPrintCommands::InstallListPrinting();
     KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));
 
@@ -107,8 +111,22 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     if (!ParseCommandLine(arguments, file))
         return nullptr;
 
+    KvInstallLogin(app, *frame);
+    // A restore or an import of interface data ends with a new login.
+    systemCommands->Host().SetLogin([&app] { app.OpenDataFile(QString()); });
+    if (options.loginUi)
+        app.SetLoginUi(options.loginUi);
+
     frame->showMaximized();
     frame->RestoreLayout();
+    try {
+        if (!app.OpenDataFile(file))
+            return nullptr;
+    } catch (const CDaoException& e) {
+        KvMessageBox(e.message(), MsgIcon::Error);
+        return nullptr;
+    }
+    frame->OnSessionChanged();
 
     CKvTemplateBox* box = frame->TemplateBox();
     const int tab = KvTemplateBoxSettings::RestoredTabIndex(app.GetSettingsDatabase(), box->TabCount());

@@ -7,6 +7,7 @@
 
 class CKvApp;
 class CKvMainFrm;
+class IKvLoginUi;
 
 // Where start-up puts its files; empty means the user's usual folders.
 struct KvStartupOptions
@@ -14,13 +15,15 @@ struct KvStartupOptions
     QString settingsFile;  // the settings database
     QString dataHome;      // the user's data folder for the desktop file types
     QString programPath;   // the program as the desktop entry starts it
+    IKvLoginUi* loginUi = nullptr; // the login's windows; null: the real login forms
 };
 
 // Start-up of the program: settings database, identity, module descriptors,
 // main window, desktop file types, command line, the window shown maximised
-// with the stored template-box layout and tab. Returns null when the program
-// must end (settings database unusable, a module window failed, or a command
-// line that is neither empty nor one file name).
+// with the stored template-box layout, the login (opening a data file), and
+// the stored tab. Returns null when the program must end (settings database
+// unusable, a module window failed, a command line that is neither empty nor
+// one file name, or the login given up).
 std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& arguments,
                                            const KvStartupOptions& options = {});
 

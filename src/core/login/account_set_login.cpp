@@ -1,0 +1,221 @@
+#include "core/login/account_set_login.h"
+
+#include "core/app/message_sink.h"
+#include "core/db/kv_dbset.h"
+#include "core/login/year_file_scan.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Every operator of a year file (number, name) in text order of numbers.
+QList<KvOperatorEntry> ReadOperators(const QString& path, const QString& ext)
+{
+    QList<KvOperatorEntry> out;
+    CKvEnv scratch;
+    scratch.SetReadOnlyProbe(true);
+    if (!scratch.Open(path, QStringLiteral("101"), false, ext)) {
+        scratch.Close();
+        return out;
+    }
+    KV_Dbset rs(0, 0, 2, scratch.GetDatabase());
+    rs.SetNames({}, {}, {QStringLiteral("Expr1000"), QStringLiteral("Expr1001")});
+    rs.Open(QStringLiteral("SELECT trim(OPNO), trim(NA) FROM OPR ORDER BY OPNO"));
+    for (; !rs.IsEOF(); rs.MoveNext())
+        out.append({rs.m_sValues[0], rs.m_sValues[1]});
+    rs.Close();
+    scratch.Close();
+    return out;
+}
+
+} // namespace
+
+CAccountSetLogin::CAccountSetLogin(const QString& operatorNo, const QString& filePath, const QString& rootFolder,
+                                   const QString& ext)
+    : m_ext(ext)
+{
+    m_session.SetFileAndOperator(filePath, operatorNo);
+    m_session.SetRootFolder(rootFolder);
+}
+
+void CAccountSetLogin::Init()
+{
+    CKvEnv probe;
+    probe.SetReadOnlyProbe(true);
+    if (!m_session.GetFilePath().isEmpty()
+        && probe.Open(m_session.GetFilePath(), m_session.GetOperatorNo(), false, m_ext))
+        m_yearText = QString::number(probe.GetYear());
+    else
+        m_yearText.clear();
+    probe.Close();
+    m_folder = m_session.GetRootFolder();
+    m_filePath = m_session.GetFilePath();
+    m_operatorNo = m_session.GetOperatorNo();
+    LoadYears();
+}
+
+void CAccountSetLogin::LoadYears()
+{
+    m_years.clear();
+    m_selectedYear = -1;
+    int smallest = 0, largest = 0;
+    KvYearFileScan::FindYearRange(m_folder, m_ext, smallest, largest);
+    if (smallest == 0 && largest == 0) {
+        m_yearText.clear();
+    } else {
+        if (m_yearText.isEmpty())
+            m_yearText = QString::number(QDate::currentDate().year());
+        for (int y = smallest; y <= largest; ++y)
+            m_years.append(QString::number(y));
+        // Held within the range as text.
+        if (m_yearText > m_years.last())
+            m_yearText = m_years.last();
+        else if (m_yearText < m_years.first())
+            m_yearText = m_years.first();
+        m_selectedYear = int(m_years.indexOf(m_yearText));
+    }
+    LoadAccountSets();
+}
+
+void CAccountSetLogin::LoadAccountSets()
+{
+    m_rows.clear();
+    m_selectedRow = -1;
+    if (m_selectedYear >= 0)
+        m_yearText = m_years[m_selectedYear];
+    if (m_selectedYear >= 0) {
+        for (const QString& path : KvYearFileScan::FindYearFiles(m_folder, m_yearText.toInt(), m_ext)) {
+            CKvEnv info;
+            if (KvYearFileScan::ProbeYearFile(path, m_ext, &info))
+                m_rows.append({info.GetUnitName(), info.GetSupervisor(), path});
+        }
+    }
+    if (!m_rows.isEmpty()) {
+        m_selectedRow = 0;
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].path == m_filePath) {
+                m_selectedRow = i;
+                break;
+            }
+    }
+    LoadOperators();
+}
+
+void CAccountSetLogin::LoadOperators()
+{
+    m_passwordCleared = true;
+    m_operators.clear();
+    m_selectedOperator = -1;
+    if (m_selectedRow < 0)
+        return;
+    m_operators = ReadOperators(m_rows[m_selectedRow].path, m_ext);
+    for (int i = 0; i < m_operators.size(); ++i)
+        if (m_operators[i].number == m_operatorNo) {
+            m_selectedOperator = i;
+            return;
+        }
+    if (m_operators.size() >= 2)
+        m_selectedOperator = 1;
+}
+
+void CAccountSetLogin::SelectYear(int index)
+{
+    if (index < 0 || index >= m_years.size())
+        return;
+    m_selectedYear = index;
+    if (m_years[index] != m_yearText)
+        LoadAccountSets();
+}
+
+void CAccountSetLogin::SelectRow(int index)
+{
+    if (index == m_selectedRow || index >= m_rows.size())
+        return;
+    m_selectedRow = index < 0 ? -1 : index;
+    LoadOperators();
+}
+
+void CAccountSetLogin::SelectOperator(int index)
+{
+    if (index < 0 || index >= m_operators.size()) {
+        m_selectedOperator = -1;
+        return;
+    }
+    m_selectedOperator = index;
+    if (m_operators[index].number != m_operatorNo)
+        m_passwordCleared = true;
+}
+
+void CAccountSetLogin::SetFolder(const QString& folder)
+{
+    if (folder.isEmpty() || folder == m_folder)
+        return;
+    m_folder = folder;
+    m_yearText.clear();
+    LoadYears();
+}
+
+void CAccountSetLogin::TakeSearchResult(const QString& folder, const QString& file)
+{
+    m_folder = folder;
+    m_filePath = file;
+    // The year of the chosen file, so that the list shows the file chosen.
+    const QString title = QFileInfo(file).completeBaseName();
+    m_yearText = KvYearFileScan::IsYearTitle(title) ? title : QString::number(QDate::currentDate().year());
+    m_operatorNo = QStringLiteral("101");
+    LoadYears();
+}
+
+void CAccountSetLogin::TakeNewFile(const QString& folder, const QString& file)
+{
+    QString dir = folder;
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    m_folder = dir;
+    m_filePath = file;
+    m_yearText = QFileInfo(file).completeBaseName();
+    m_operatorNo = QStringLiteral("101");
+    LoadYears();
+}
+
+bool CAccountSetLogin::TakePasswordCleared()
+{
+    const bool cleared = m_passwordCleared;
+    m_passwordCleared = false;
+    return cleared;
+}
+
+CAccountSetLogin::Result CAccountSetLogin::Accept(const QString& typedPassword, bool fileDialogNextTime)
+{
+    m_session.SetLoginMode(fileDialogNextTime ? 1 : 0);
+    m_session.SetRootFolder(m_folder);
+    if (m_selectedRow < 0) {
+        KvMessageBox(QStringLiteral("未选择年度文件！"), MsgIcon::Warning);
+        return Result::NoRow;
+    }
+    m_filePath = m_rows[m_selectedRow].path;
+    if (m_selectedOperator < 0) {
+        KvMessageBox(QStringLiteral("未选择操作员！"), MsgIcon::Warning);
+        return Result::NoOperator;
+    }
+    m_operatorNo = m_operators[m_selectedOperator].number;
+    if (!m_session.Open(m_filePath, m_operatorNo, true, m_ext)) {
+        m_session.Close();
+        return Result::OpenFailed;
+    }
+    // Relative paths in the year file's settings are relative to its folder.
+    QDir::setCurrent(m_session.GetDataFolder());
+    const KvLoginCheck check = KvRunLoginChecks(m_session, typedPassword, m_current);
+    m_session.Close();
+    switch (check) {
+    case KvLoginCheck::Accepted:
+        return Result::Accepted;
+    case KvLoginCheck::BadPassword:
+        return Result::BadPassword;
+    case KvLoginCheck::Refused:
+        break;
+    }
+    return Result::Refused;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/login/login_checks.h"
+#include "core/login/login_ui.h"
+#include "core/session/kv_env.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One account set of the list: the unit and supervisor of a year file and
+// its path.
+struct KvAccountSetRow
+{
+    QString unitName;
+    QString supervisor;
+    QString path;
+};
+
+// One operator of the operator list.
+struct KvOperatorEntry
+{
+    QString number;
+    QString name;
+    QString Text() const { return number + QLatin1Char(' ') + name; }
+};
+
+// What the account-set login form shows and does, without its widgets:
+// the root folder, the year range found under it, the account sets of the
+// selected year, the operators of the selected account set, and the input
+// check of OK. The form binds its controls to this state.
+class CAccountSetLogin
+{
+public:
+    enum class Result { Accepted, NoRow, NoOperator, OpenFailed, BadPassword, Refused };
+
+    // Presets the private session with file and operator, the folder with
+    // the root folder.
+    CAccountSetLogin(const QString& operatorNo, const QString& filePath, const QString& rootFolder,
+                     const QString& ext);
+
+    void SetCurrentOperator(const KvLoginOperator& current) { m_current = current; }
+
+    // Probes the preset file for its year, then lists years and account sets.
+    void Init();
+    // The year range under the folder, then the account sets.
+    void LoadYears();
+    // The account sets of the selected year, then the operators.
+    void LoadAccountSets();
+    // The operators of the selected account set, with the preselection.
+    void LoadOperators();
+
+    // The user's choices.
+    void SelectYear(int index);
+    void SelectRow(int index);
+    void SelectOperator(int index);
+    // A folder chosen by browsing; another folder lists its years afresh.
+    void SetFolder(const QString& folder);
+    // A year file chosen by the search: its folder becomes the root folder.
+    void TakeSearchResult(const QString& folder, const QString& file);
+    // A year file just created in folder.
+    void TakeNewFile(const QString& folder, const QString& file);
+
+    // The input check of OK: messages, then the login checks; on
+    // acceptance the folder of the chosen file is the current directory.
+    Result Accept(const QString& typedPassword, bool fileDialogNextTime);
+
+    QString Folder() const { return m_folder; }
+    QString YearText() const { return m_yearText; }
+    QStringList Years() const { return m_years; }
+    int SelectedYear() const { return m_selectedYear; }
+    const QList<KvAccountSetRow>& Rows() const { return m_rows; }
+    int SelectedRow() const { return m_selectedRow; }
+    const QList<KvOperatorEntry>& Operators() const { return m_operators; }
+    int SelectedOperator() const { return m_selectedOperator; }
+    // Set whenever the form must empty the password box.
+    bool TakePasswordCleared();
+
+    // After Accepted: the chosen file and operator, the login mode.
+    QString ChosenFile() const { return m_session.GetFilePath(); }
+    QString ChosenOperator() const { return m_session.GetOperatorNo(); }
+    int LoginMode() const { return m_session.GetLoginMode(); }
+    QString Extension() const { return m_ext; }
+
+private:
+    QString m_ext;
+    CKvEnv m_session;
+    KvLoginOperator m_current;
+    QString m_folder;
+    QString m_yearText;
+    QString m_filePath;
+    QString m_operatorNo;
+    QStringList m_years;
+    int m_selectedYear = -1;
+    QList<KvAccountSetRow> m_rows;
+    int m_selectedRow = -1;
+    QList<KvOperatorEntry> m_operators;
+    int m_selectedOperator = -1;
+    bool m_passwordCleared = false;
+};

@@ -1,0 +1,147 @@
+#include "core/app/identity.h"
+#include "core/app/kv_app.h"
+#include "core/calendar/business_months.h"
+#include "core/db/dao_exception.h"
+#include "core/log/kv_log.h"
+#include "core/login/login_ui.h"
+#include "core/login/version_stamp.h"
+
+#include <cstdlib>
+
+namespace {
+
+QString OperatorLogName(const CKvEnv& env)
+{
+    if (env.GetOperatorNo().isEmpty() && env.GetOperatorName().isEmpty())
+        return QString();
+    return env.GetOperatorName() + QLatin1Char('(') + env.GetOperatorNo() + QLatin1Char(')');
+}
+
+} // namespace
+
+void CKvApp::EndProgram(int code)
+{
+    std::exit(code);
+}
+
+bool CKvApp::OpenDataFile(const QString& file)
+{
+    const QString ext = m_sDataExt.isEmpty() ? KvIdentity::DataExt : m_sDataExt;
+    const QString internalName = m_sInternalName.isEmpty() ? KvIdentity::InternalName : m_sInternalName;
+    const QString version = m_sVersion.isEmpty() ? KvIdentity::Version : m_sVersion;
+    const bool relogin = m_env.IsOpen();
+
+    // 1-2. The previous operator (the log ends his work) and the defaults.
+    const QString previousOperator = relogin ? OperatorLogName(m_env) : QString();
+    KvLoginRequest request;
+    request.rootFolder = CKvEnv::DefaultRootFolder();
+    int loginMode = 1;
+    if (relogin)
+        request.current = {m_env.GetFilePath(), m_env.GetOperatorNo(), m_env.GetOperatorName(), m_env.GetPassword()};
+
+    // 3. Preselection.
+    if (relogin) {
+        request.file = m_env.GetFilePath();
+        request.operatorNo = m_env.GetOperatorNo();
+        request.rootFolder = m_env.GetRootFolder();
+        loginMode = m_env.GetLoginMode();
+        request.listStyle = m_env.GetListStyle();
+    } else if (file.isEmpty()) {
+        QString remembered, op, root;
+        int mode = 0, style = 0;
+        const bool loaded = CKvEnv::LoadLoginSettings(remembered, op, internalName, version, root, mode, style);
+        // The remembered root folder stays even when its file is gone.
+        if (loaded && !root.isEmpty())
+            request.rootFolder = root;
+        bool opened = false;
+        try {
+            opened = loaded && m_env.Open(remembered, op, false, ext);
+        } catch (const CDaoException&) {
+            opened = false; // a damaged file falls back silently too
+        }
+        if (opened) {
+            request.file = remembered;
+            request.operatorNo = op;
+            loginMode = mode;
+            request.listStyle = style;
+        } else {
+            loginMode = 0;
+            request.listStyle = 0;
+        }
+    } else {
+        if (!m_env.Open(file, QString(), true, ext)) {
+            m_env.Close();
+            return false;
+        }
+        request.file = m_env.GetFilePath();
+        request.operatorNo = m_env.GetOperatorNo();
+    }
+
+    // 4. No year file is open while the user chooses.
+    m_env.Close();
+
+    // 5. The login form of the remembered mode.
+    // A form hands back only what it chooses; the rest stays as it was.
+    KvLoginChoice choice;
+    choice.rootFolder = request.rootFolder;
+    choice.loginMode = loginMode;
+    choice.listStyle = request.listStyle;
+    bool chosen = false;
+    if (m_loginUi) {
+        chosen = loginMode != 0 ? m_loginUi->RunFileDialogForm(request, choice)
+                                : m_loginUi->RunAccountSetForm(request, choice);
+    }
+    if (!chosen) {
+        if (!relogin)
+            return false;
+        // The previous file and operator stay chosen.
+        choice.file = request.file;
+        choice.operatorNo = request.operatorNo;
+        choice.rootFolder = request.rootFolder;
+        choice.loginMode = loginMode;
+        choice.listStyle = request.listStyle;
+    }
+
+    // 6. Open the choice for real.
+    if (!m_env.Open(choice.file, choice.operatorNo, true, ext)) {
+        m_env.Close();
+        if (relogin)
+            EndProgram(0);
+        return false;
+    }
+
+    // 7-8. Keep and remember the login choices.
+    m_env.SetRootFolder(choice.rootFolder);
+    m_env.SetLoginMode(choice.loginMode);
+    m_env.SetListStyle(choice.listStyle);
+    m_env.LoadRights();
+    CKvEnv::SaveLoginSettings(m_env.GetFilePath(), m_env.GetOperatorNo(), internalName, version,
+                              choice.rootFolder, choice.loginMode, choice.listStyle);
+
+    // 9. The log's work session; a log that can be neither opened nor
+    // created ends the program.
+    if (!CKvLog::BeginWork(previousOperator)) {
+        EndProgram(1);
+        return false;
+    }
+
+    // 10-12. Title, calendar, version stamp.
+    if (m_loginUi)
+        m_loginUi->OnSessionOpened();
+    CDaoDatabase* db = m_env.GetDatabase();
+    RepairBusinessMonths(db, m_env.GetYear());
+    KvVersionStamp::Write(db, KvVersionStamp::ProductText(
+                                  m_sProductName.isEmpty() ? KvIdentity::ProductName : m_sProductName, version));
+
+    // 13-15. Template box and modules.
+    if (m_loginUi)
+        m_loginUi->RestoreTemplateBox();
+    for (const auto& t : DataTypes()) {
+        t->CreateTables(db);
+        t->LoadListStyle();
+        t->RefreshModuleWindow();
+    }
+    if (m_loginUi)
+        m_loginUi->ShowTemplateBox();
+    return true;
+}

@@ -1,0 +1,48 @@
+#include "forms/designer/column_page_ops.h"
+
+#include "forms/form_template.h"
+#include "forms/kv_doc.h"
+
+bool CColumnPageOps::ApplyShowMode(CKvDoc* doc, CFormTemplate& t, int position)
+{
+    CFormColumn& c = t.m_aColumns[position];
+    if (c.Id() != 0 && doc) {
+        const int mode = doc->GetColumnShowMode(t, position);
+        if (mode == 1)
+            c.nType = c.Id() + 100;
+        else if (mode == 0)
+            c.nType = c.Id();
+    }
+    return c.IsShown();
+}
+
+bool CColumnPageOps::SetShown(CKvDoc* doc, CFormTemplate& t, int position, bool shown)
+{
+    if (position < 0 || position >= t.m_aColumns.size())
+        return false;
+    CFormColumn& c = t.m_aColumns[position];
+    if (c.Id() != 0 && doc && doc->GetColumnShowMode(t, position) != 2)
+        return false;
+    c.nType = c.Id() + (shown ? 100 : 0);
+    return true;
+}
+
+bool CColumnPageOps::CanDelete(const CFormTemplate& t, int position)
+{
+    return position >= 0 && position < t.m_aColumns.size() && t.m_aColumns[position].Id() == 0;
+}
+
+bool CColumnPageOps::Delete(CFormTemplate& t, int position)
+{
+    if (!CanDelete(t, position))
+        return false;
+    t.m_aColumns.removeAt(position);
+    return true;
+}
+
+void CColumnPageOps::RestoreDefaults(CKvDoc* doc, CFormTemplate& t)
+{
+    // The document's defaults are appended to what the layout holds.
+    t.m_aColumns.clear();
+    doc->SetDefaultColumns(t);
+}

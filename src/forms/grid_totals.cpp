@@ -1,0 +1,101 @@
+#include "forms/grid_totals.h"
+
+#include "core/app/message_sink.h"
+#include "core/text/number_format.h"
+#include "core/text/number_text.h"
+#include "forms/form_column.h"
+#include "forms/form_column_caculate.h"
+#include "forms/kv_doc.h"
+
+namespace {
+// Swallows messages while the totals row parses the column formulas: their
+// errors were reported when the document computed its formulas.
+class CSilentSink final : public IMessageSink
+{
+public:
+    CSilentSink() : m_previous(SetKvMessageSink(this)) {}
+    ~CSilentSink() override { SetKvMessageSink(m_previous); }
+    CSilentSink(const CSilentSink&) = delete;
+    CSilentSink& operator=(const CSilentSink&) = delete;
+    MsgAnswer Show(const KvMessage&) override { return MsgAnswer::Ok; }
+
+private:
+    IMessageSink* m_previous;
+};
+
+QString SumText(double sum)
+{
+    return FormatNumber(sum, 0, 0, 6).remove(QLatin1Char(','));
+}
+} // namespace
+
+bool CGridTotals::IsTotalColumn(const CKvDoc& doc, int shown)
+{
+    const int t = doc.m_aShownIndex.value(shown, -1);
+    if (t < 0)
+        return false;
+    return doc.m_aValueType.value(t).startsWith(QLatin1String("NUMBER")) || doc.m_aColumnKind.value(t) != 0;
+}
+
+QStringList CGridTotals::Compute(CKvDoc& doc, int first, int end)
+{
+    const int n = doc.m_nShownColumns;
+    QList<double> sums(n, 0.0);
+    QStringList totals;
+    for (int s = 0; s < n; ++s)
+        totals.append(QString());
+    end = std::min(end, doc.GetRowCount());
+    for (int r = std::max(first, 0); r < end; ++r) {
+        const QStringList& row = doc.m_aRows[r];
+        for (int s = 0; s < n; ++s)
+            if (IsTotalColumn(doc, s) && doc.m_aTotalKind.value(doc.m_aShownIndex[s]) == CFormColumn::TotalSum)
+                sums[s] += TextToDouble(row.value(s));
+    }
+    for (int s = 0; s < n; ++s)
+        totals[s] = SumText(sums[s]);
+    {
+        CSilentSink silent;
+        CFormColumnCaculate calc;
+        QList<int> positions;
+        QStringList formulas;
+        if (doc.ParseColumnFormulas(calc, positions, formulas))
+            doc.ComputeRowFormulas(calc, positions, formulas, totals);
+    }
+    for (int s = 0; s < n; ++s)
+        if (IsTotalColumn(doc, s) && doc.m_aTotalKind.value(doc.m_aShownIndex[s]) == CFormColumn::TotalSum)
+            totals[s] = SumText(sums[s]);
+    return totals;
+}
+
+int CGridTotals::CaptionColumn(const CKvDoc& doc)
+{
+    int chosen = -1;
+    int widest = -1;
+    for (int s = 0; s < doc.m_nShownColumns; ++s) {
+        if (IsTotalColumn(doc, s)) {
+            if (chosen >= 0)
+                break;
+            continue;
+        }
+        const int w = doc.m_aShownWidths.value(s);
+        if (w > widest) {
+            widest = w;
+            chosen = s;
+        }
+    }
+    return chosen;
+}
+
+QString CGridTotals::CaptionText(int width, bool running)
+{
+    const QString caption = running ? QStringLiteral("累计") : QStringLiteral("合计");
+    if (width > 6)
+        return caption.left(1) + QString((width - 4) / 3, QLatin1Char(' ')) + QStringLiteral("计");
+    return caption;
+}
+
+QString CGridTotals::Display(const CKvDoc& doc, int shown, const QString& total)
+{
+    const int t = doc.m_aShownIndex.value(shown, 0);
+    return FormatNumber(TextToDouble(total), 0, doc.m_aLessDecimals.value(t), doc.m_aMoreDecimals.value(t));
+}

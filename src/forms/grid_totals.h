@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CKvDoc;
+
+// The totals row of a form document: which columns take part, their sums
+// over a range of rows with the column formulas computed on the sums, and
+// the caption.
+class CGridTotals
+{
+public:
+    // A column takes part when its type starts with "NUMBER" or its column
+    // kind is not 0.
+    static bool IsTotalColumn(const CKvDoc& doc, int shown);
+    // Total texts (unformatted, no separators) per shown column over rows
+    // first .. end - 1. Formula errors are not reported here.
+    static QStringList Compute(CKvDoc& doc, int first, int end);
+    // The shown column that carries the caption, or -1.
+    static int CaptionColumn(const CKvDoc& doc);
+    // "合计", or "累计" for running totals on paper; spread over a column
+    // wider than 6 characters.
+    static QString CaptionText(int width, bool running);
+    // A total text as the totals row shows it in the column.
+    static QString Display(const CKvDoc& doc, int shown, const QString& total);
+};

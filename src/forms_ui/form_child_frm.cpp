@@ -1,0 +1,153 @@
+#include "forms_ui/form_child_frm.h"
+
+#include "forms/kv_doc.h"
+#include "forms_ui/forth_view.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/main_window_ref.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+const char* const kMergedMark = "kvFormMenusMerged";
+
+CFormChildFrm* ActiveFormFrame(QMainWindow* main)
+{
+    for (QMdiArea* area : main->findChildren<QMdiArea*>())
+        if (auto* frame = qobject_cast<CFormChildFrm*>(area->activeSubWindow()))
+            return frame;
+    return nullptr;
+}
+
+QMenu* FindMenu(QMenuBar* bar, const QString& title)
+{
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+} // namespace
+
+CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId, QWidget* parent)
+    : CKvChildFrm(parent), m_nResourceId(resourceId), m_doc(doc), m_view(view)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_inner = new QMainWindow;
+    m_inner->setWindowFlags(Qt::Widget);
+    m_toolBar = new QToolBar(QStringLiteral("工具栏"), m_inner);
+    m_toolBar->setObjectName(QStringLiteral("formToolBar"));
+    m_inner->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_statusBar = new QStatusBar(m_inner);
+    m_inner->setStatusBar(m_statusBar);
+    auto* stretch = new QLabel(m_statusBar);
+    m_operatorPane = new QLabel(m_statusBar);
+    auto* caps = new QLabel(QStringLiteral("CAP"), m_statusBar);
+    auto* num = new QLabel(QStringLiteral("NUM"), m_statusBar);
+    m_statusBar->addWidget(stretch, 1);
+    m_operatorPane->setMinimumWidth(num->sizeHint().width() * 5);
+    m_statusBar->addPermanentWidget(m_operatorPane);
+    m_statusBar->addPermanentWidget(caps);
+    m_statusBar->addPermanentWidget(num);
+    m_operatorPane->setText(OperatorText());
+    m_view->setParent(m_inner);
+    m_inner->setCentralWidget(m_view);
+    setWidget(m_inner);
+    if (m_doc)
+        setWindowTitle(m_doc->GetTitle());
+}
+
+CFormChildFrm::~CFormChildFrm()
+{
+    if (m_doc)
+        m_doc->RemoveFrame(this);
+}
+
+QString CFormChildFrm::OperatorText() const
+{
+    // The operator of the session when the window opened, as the main
+    // window's status bar shows it.
+    if (auto* main = qobject_cast<CKvMainFrm*>(KvMainWindow()))
+        if (main->OperatorPane())
+            return main->OperatorPane()->text();
+    return QStringLiteral("操作：");
+}
+
+void CFormChildFrm::InitialUpdate(bool makeVisible)
+{
+    m_view->InitView();
+    m_view->setFocus();
+    if (makeVisible)
+        ActivateFrame();
+}
+
+void CFormChildFrm::MergeMenu()
+{
+    auto* main = qobject_cast<QMainWindow*>(KvMainWindow());
+    if (!main || main->property(kMergedMark).toBool())
+        return;
+    QMenuBar* bar = main->menuBar();
+    if (QMenu* view = FindMenu(bar, QStringLiteral("查看(&V)"))) {
+        view->addSeparator();
+        QAction* tools = view->addAction(QStringLiteral("工具栏(&G)"));
+        QAction* status = view->addAction(QStringLiteral("状态栏(&S)"));
+        QObject::connect(tools, &QAction::triggered, main, [main] {
+            if (CFormChildFrm* f = ActiveFormFrame(main))
+                f->ToolBar()->setVisible(!f->ToolBar()->isVisible());
+        });
+        QObject::connect(status, &QAction::triggered, main, [main] {
+            if (CFormChildFrm* f = ActiveFormFrame(main))
+                f->StatusBar()->setVisible(!f->StatusBar()->isVisible());
+        });
+    }
+    if (!FindMenu(bar, QStringLiteral("窗口(&W)"))) {
+        auto* window = new QMenu(QStringLiteral("窗口(&W)"), bar);
+        QAction* help = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text() == QStringLiteral("帮助(&H)"))
+                help = a;
+        bar->insertMenu(help, window);
+        QObject::connect(window->addAction(QStringLiteral("层叠(&C)")), &QAction::triggered, main, [main] {
+            for (QMdiArea* area : main->findChildren<QMdiArea*>())
+                area->cascadeSubWindows();
+        });
+        QObject::connect(window->addAction(QStringLiteral("平铺(&T)")), &QAction::triggered, main, [main] {
+            for (QMdiArea* area : main->findChildren<QMdiArea*>())
+                area->tileSubWindows();
+        });
+    }
+    main->setProperty(kMergedMark, true);
+}
+
+void CFormChildFrm::Destroy()
+{
+    if (m_doc)
+        m_doc->RemoveFrame(this);
+    m_doc = nullptr;
+    m_view->SetDocument(nullptr);
+    hide();
+    if (QMdiArea* area = mdiArea())
+        area->removeSubWindow(this);
+    deleteLater();
+}
+
+bool CFormChildFrm::IsViewModified() const
+{
+    return m_view->IsModified();
+}
+
+void CFormChildFrm::SetViewModified(bool modified)
+{
+    m_view->SetModified(modified);
+}
+
+void CFormChildFrm::MoveToCurrentCell()
+{
+    m_view->MoveToCell(m_view->CurrentRow(), m_view->CurrentColumn(), m_view->CurrentCaret(), m_view->CurrentArea(),
+                       0, 0, false);
+}

@@ -1,0 +1,74 @@
+#include "forms_ui/form_ui_host.h"
+
+#include "forms/form_services.h"
+#include "forms_ui/form_frame_factory.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/kv_template_box.h"
+#include "ui/frame/mdi_client.h"
+
+#include <QStatusBar>
+#include <QToolBar>
+
+CFormUiHost::CFormUiHost(CKvMainFrm* frame)
+    : m_frame(frame), m_factory(std::make_unique<CFormFrameFactory>(frame ? frame->MdiClient() : nullptr))
+{
+}
+
+CFormUiHost::~CFormUiHost()
+{
+    if (!m_installed)
+        return;
+    if (FormServices::Host() == this)
+        FormServices::SetHost(nullptr);
+    if (FormServices::DefaultFrameFactory() == m_factory.get())
+        FormServices::SetDefaultFrameFactory(nullptr);
+}
+
+void CFormUiHost::Install()
+{
+    FormServices::SetHost(this);
+    FormServices::SetDefaultFrameFactory(m_factory.get());
+    m_installed = true;
+}
+
+bool CFormUiHost::HasActiveChild() const
+{
+    return m_frame && m_frame->MdiClient() && m_frame->MdiClient()->activeSubWindow();
+}
+
+void CFormUiHost::SetMainBarsVisible(bool visible)
+{
+    if (!m_frame)
+        return;
+    if (m_frame->ToolBar())
+        m_frame->ToolBar()->setVisible(visible);
+    m_frame->statusBar()->setVisible(visible);
+}
+
+void CFormUiHost::ShowTemplateBar(bool show)
+{
+    if (m_frame)
+        m_frame->ShowTemplateBar(show);
+}
+
+void CFormUiHost::ActivateCurrentModule()
+{
+    if (!m_frame)
+        return;
+    if (!m_frame->IsTemplateBarVisible())
+        m_frame->ShowTemplateBar(true);
+    if (CKvTemplateBox* box = m_frame->TemplateBox())
+        box->SelectModule(box->CurrentIndex());
+}
+
+void CFormUiHost::RunPropertiesSheet(CKvDoc* doc)
+{
+    if (propertiesSheet)
+        propertiesSheet(doc);
+}
+
+void CFormUiHost::RunTextExport(CKvDoc* doc)
+{
+    if (textExport)
+        textExport(doc);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "forms/form_host.h"
+
+#include <functional>
+#include <memory>
+
+class CFormFrameFactory;
+class CKvMainFrm;
+
+// The main window as the form documents see it, and the frame factory of
+// the form kinds that bring none of their own. Install() puts both in place
+// for the life of this object.
+class CFormUiHost final : public IFormHost
+{
+public:
+    explicit CFormUiHost(CKvMainFrm* frame);
+    ~CFormUiHost() override;
+    CFormUiHost(const CFormUiHost&) = delete;
+    CFormUiHost& operator=(const CFormUiHost&) = delete;
+
+    void Install();
+
+    bool HasActiveChild() const override;
+    void SetMainBarsVisible(bool visible) override;
+    void ShowTemplateBar(bool show) override;
+    void ActivateCurrentModule() override;
+    void RunPropertiesSheet(CKvDoc* doc) override;
+    void RunTextExport(CKvDoc* doc) override;
+
+    // The properties sheet and the text export are supplied by their dialogs.
+    std::function<void(CKvDoc*)> propertiesSheet;
+    std::function<void(CKvDoc*)> textExport;
+
+private:
+    CKvMainFrm* m_frame;
+    std::unique_ptr<CFormFrameFactory> m_factory;
+    bool m_installed = false;
+};

@@ -1,0 +1,255 @@
+#include "forms_ui/forth_view.h"
+
+#include "core/text/number_format.h"
+#include "core/text/number_text.h"
+#include "forms/form_host.h"
+#include "forms/form_services.h"
+#include "forms/grid_totals.h"
+#include "forms/kv_doc.h"
+#include "forms/kv_doc_template.h"
+#include "ui/sys/colours.h"
+#include "ui/sys/print_scale.h"
+
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+constexpr int kNew = 57600;
+constexpr int kOpen = 57601;
+
+bool IsPerPageSums(const CKvDoc& doc)
+{
+    return doc.m_FormEntry.bPageSum != 0 || doc.m_FormTemplate.m_bPageSum != 0;
+}
+} // namespace
+
+CForthView::CForthView(CKvDoc* doc, QWidget* parent) : CThirdView(parent), m_pDoc(doc) {}
+
+void CForthView::InitLayout()
+{
+    m_bScreenTotalsValid = false;
+    if (m_pDoc) {
+        m_pDoc->UpdateReadOnly();
+        m_layout.left = m_layout.top = m_layout.right = m_layout.bottom = 10;
+        m_bEditable = !m_pDoc->m_bReadOnly;
+        m_layout.bodyRows = std::max(m_pDoc->GetRowCount(), 1);
+        if (m_pDoc->m_nShownColumns > 0)
+            SetColumnWidths(m_pDoc->m_aShownWidths.mid(0, m_pDoc->m_nShownColumns));
+    }
+    CThirdView::InitLayout();
+}
+
+void CForthView::AppendRows(int n)
+{
+    m_bScreenTotalsValid = false;
+    if (m_pDoc)
+        m_pDoc->AppendRows(n);
+}
+
+void CForthView::InsertDeleteRows(int position, int lastRow, int count)
+{
+    m_bScreenTotalsValid = false;
+    if (m_pDoc)
+        m_pDoc->InsertDeleteRows(position, lastRow, count);
+}
+
+void CForthView::GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit,
+                             int& limit2, bool entering)
+{
+    const bool valid = m_pDoc && ((area == FormArea::kText && row >= 0 && row < m_pDoc->GetRowCount() &&
+                                   column >= 0 && column < m_pDoc->m_nShownColumns) ||
+                                  (area == FormArea::kHead && row < m_pDoc->m_aHeadNoteTexts.size() &&
+                                   column < m_pDoc->m_aHeadNoteTexts[row].size()) ||
+                                  (area == FormArea::kFoot && row < m_pDoc->m_aTailNoteTexts.size() &&
+                                   column < m_pDoc->m_aTailNoteTexts[row].size()));
+    if (!valid) {
+        text.clear();
+        mask = QStringLiteral("STRING");
+        limit = limit2 = 0;
+        return;
+    }
+    m_pDoc->GetCellData(row, column, area, text, mask, limit, limit2, entering);
+}
+
+void CForthView::SetCellData(int row, int column, const QString& area, const QString& text)
+{
+    m_bScreenTotalsValid = false;
+    if (m_pDoc)
+        m_pDoc->SetCellData(row, column, area, text);
+}
+
+void CForthView::DrawCell(QPainter* p, int row, int column, const QString& area)
+{
+    if (!m_pDoc)
+        return;
+    const bool field = area == FormArea::kHead || area == FormArea::kFoot;
+    if (field && IsPrinting() && m_bOverprint) {
+        const auto& index = area == FormArea::kHead ? m_pDoc->m_aHeadNoteIndex : m_pDoc->m_aTailNoteIndex;
+        const int k = index.value(row).value(column, -1);
+        if (k < 0 || k >= m_pDoc->m_FormTemplate.m_aHeadNotes.size() ||
+            !m_pDoc->m_FormTemplate.m_aHeadNotes[k].bIsUse)
+            return;
+    }
+    if (DrawTextCell(p, row, column, area))
+        return;
+    if (area == FormArea::kText) {
+        if (row >= m_pDoc->GetRowCount() || column >= m_pDoc->m_nShownColumns)
+            return;
+        QString text = m_pDoc->m_aRows[row].value(column);
+        const int t = m_pDoc->m_aShownIndex.value(column);
+        if (m_pDoc->m_aValueType.value(t).startsWith(QLatin1String("NUMBER")))
+            text = FormatNumber(TextToDouble(text), 0, m_pDoc->m_aLessDecimals.value(t),
+                                m_pDoc->m_aMoreDecimals.value(t));
+        OutputCellText(row, column, p, text, m_pDoc->m_aAlign.value(t), FormArea::kText, 0);
+        return;
+    }
+    if (field) {
+        const auto& texts = area == FormArea::kHead ? m_pDoc->m_aHeadNoteTexts : m_pDoc->m_aTailNoteTexts;
+        const CIntPairArray* fields = m_layout.Fields(area, row);
+        if (!fields || column >= fields->size())
+            return;
+        OutputCellText(row, (*fields)[column].first, p, texts.value(row).value(column), QStringLiteral("PERCENT"),
+                       area, 0);
+    }
+}
+
+void CForthView::DrawPageExtras(QPainter* p)
+{
+    if (m_layout.totalsRows > 0)
+        DrawTotals(p);
+    CThirdView::DrawPageExtras(p);
+    if (m_layout.totalsRows > 0)
+        DrawTotalsLines(p);
+}
+
+void CForthView::DrawNotes(QPainter* p)
+{
+    if (m_layout.totalsRows > 0)
+        DrawTotalsRow(p);
+    CThirdView::DrawNotes(p);
+}
+
+const CFormTemplate* CForthView::GetFormTemplate()
+{
+    return m_pDoc ? &m_pDoc->m_FormTemplate : nullptr;
+}
+
+CDaoDatabase* CForthView::PageSetDatabase()
+{
+    return m_pDoc ? m_pDoc->m_pDatabase : nullptr;
+}
+
+void CForthView::DrawTotalsRow(QPainter* p)
+{
+    DrawTotalsCaption(p);
+    DrawTotalsLines(p);
+}
+
+void CForthView::DrawTotalsCaption(QPainter* p)
+{
+    if (!m_pDoc)
+        return;
+    const int column = CGridTotals::CaptionColumn(*m_pDoc);
+    if (column < 0)
+        return;
+    const bool running = IsPrinting() && !IsPerPageSums(*m_pDoc);
+    OutputCellText(0, column, p, CGridTotals::CaptionText(m_pDoc->m_aShownWidths.value(column), running),
+                   QStringLiteral("MID"), FormArea::kFormFoot, 0);
+}
+
+void CForthView::DrawTotalsLines(QPainter* p)
+{
+    if (!m_pDoc)
+        return;
+    p->save();
+    p->setPen(QPen(ToQColor(m_PageSet.FormLine), GetPrintScale(p->device()), Qt::SolidLine, Qt::FlatCap));
+    for (int s = 0; s < m_pDoc->m_nShownColumns; ++s)
+        if (CGridTotals::IsTotalColumn(*m_pDoc, s))
+            DrawTotalsColumnLines(s, p);
+    p->restore();
+}
+
+void CForthView::DrawTotalsColumnLines(int column, QPainter* p)
+{
+    if (m_bOverprint && IsPrinting())
+        return;
+    const CGridGeometry& g = Geometry();
+    const int top = g.RowLineY(0, FormArea::kFormFoot);
+    const int bottom = g.RowLineY(1, FormArea::kFormFoot);
+    for (int x : {g.ColumnLineX(column), g.ColumnLineX(column + 1)})
+        p->drawLine(x, top, x, bottom);
+}
+
+void CForthView::DrawTotals(QPainter* p)
+{
+    if (!m_pDoc)
+        return;
+    const CGridGeometry& g = Geometry();
+    int first = 0;
+    int end = m_layout.bodyRows;
+    if (g.Printing()) {
+        first = g.Surface().scrollRow;
+        end = std::min(first + g.RowsPerPage(), m_layout.bodyRows);
+        if (!IsPerPageSums(*m_pDoc))
+            first = 0;
+    }
+    if (g.Printing()) {
+        DrawTotalsValues(CGridTotals::Compute(*m_pDoc, first, end), p);
+        return;
+    }
+    if (!m_bScreenTotalsValid || m_layout.bodyRows != m_pDoc->GetRowCount()) {
+        m_screenTotals = CGridTotals::Compute(*m_pDoc, first, end);
+        m_bScreenTotalsValid = true;
+    }
+    DrawTotalsValues(m_screenTotals, p);
+}
+
+void CForthView::RedrawTotals()
+{
+    m_bScreenTotalsValid = false;
+    viewport()->update();
+}
+
+void CForthView::DrawTotalsValues(const QStringList& totals, QPainter* p)
+{
+    for (int s = 0; s < m_pDoc->m_nShownColumns && s < totals.size(); ++s) {
+        const int t = m_pDoc->m_aShownIndex.value(s);
+        if (!CGridTotals::IsTotalColumn(*m_pDoc, s) || m_pDoc->m_aTotalKind.value(t) == 0)
+            continue;
+        OutputCellText(0, s, p, CGridTotals::Display(*m_pDoc, s, totals[s]), QStringLiteral("RIGHT"),
+                       FormArea::kFormFoot, 0);
+    }
+}
+
+bool CForthView::OnViewCommand(int id)
+{
+    if (id == kNew || id == kOpen) {
+        if (id == kNew && !m_bEditable)
+            return false;
+        ReopenForm(id);
+        return true;
+    }
+    return false;
+}
+
+void CForthView::ReopenForm(int command)
+{
+    CKvDoc* doc = m_pDoc;
+    if (!doc)
+        return;
+    const CFormEntry entry = doc->m_FormEntry;
+    CKvDocTemplate* docTemplate = doc->GetDocTemplate();
+    QPointer<CForthView> self(this);
+    doc->OnCommand(FormCommand::Close);
+    // Cancel on the save question keeps the document: nothing new opens.
+    if (docTemplate && docTemplate->GetDocuments().contains(doc))
+        return;
+    if (self)
+        self->m_pDoc = nullptr;
+    if (!docTemplate || !entry.bEnabled || (command == kNew && entry.bOpenOnly))
+        return;
+    if (docTemplate->OpenForm(entry, command == kOpen ? 1 : 0, true, false)) {
+        if (IFormHost* host = FormServices::Host())
+            host->ShowTemplateBar(false);
+    }
+}

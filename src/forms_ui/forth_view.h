@@ -1,0 +1,55 @@
+#pragma once
+
+#include "forms_ui/third_view.h"
+
+#include <QStringList>
+
+class CKvDoc;
+
+// The level every business view derives from: binds the grid to its form
+// document (rows, widths, read-only state, cell texts) and draws the
+// totals row.
+class CForthView : public CThirdView
+{
+    Q_OBJECT
+public:
+    explicit CForthView(CKvDoc* doc = nullptr, QWidget* parent = nullptr);
+
+    CKvDoc* GetDocument() const { return m_pDoc; }
+    void SetDocument(CKvDoc* doc) { m_pDoc = doc; }
+
+    void InitLayout() override;
+    void AppendRows(int n) override;
+    void InsertDeleteRows(int position, int lastRow, int count) override;
+    void GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit,
+                     int& limit2, bool entering) override;
+    void SetCellData(int row, int column, const QString& area, const QString& text) override;
+    void DrawCell(QPainter* p, int row, int column, const QString& area) override;
+    void DrawPageExtras(QPainter* p) override;
+    void DrawNotes(QPainter* p) override;
+    const CFormTemplate* GetFormTemplate() override;
+    CDaoDatabase* PageSetDatabase() override;
+    bool OnViewCommand(int id) override;
+
+    virtual bool DrawTextCell(QPainter* p, int row, int column, const QString& area) { return false; }
+    virtual void DrawTotalsLines(QPainter* p);
+    virtual void DrawTotalsColumnLines(int column, QPainter* p);
+    virtual void DrawTotalsRow(QPainter* p);
+    virtual void DrawTotalsCaption(QPainter* p);
+    virtual void DrawTotals(QPainter* p);
+    // Repaints the totals (after a cell change).
+    virtual void RedrawTotals();
+    virtual bool NeedsInfoBox() { return true; }
+    virtual void DrawTotalsValues(const QStringList& totals, QPainter* p);
+
+    // New (57600) and Open (57601): closes the document and, when it really
+    // closed, opens the same form again.
+    void ReopenForm(int command);
+
+private:
+    CKvDoc* m_pDoc;
+    // Screen totals over all rows, kept until a change goes through the view
+    // (or RedrawTotals / a new layout asks for them afresh).
+    QStringList m_screenTotals;
+    bool m_bScreenTotalsValid = false;
+};

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "core/pageset/page_set.h"
+#include "core/sys/color_ref.h"
+#include "forms/grid_geometry.h"
+#include "forms/grid_layout.h"
+
+#include <QAbstractScrollArea>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class CDaoDatabase;
+class CQtGridMetrics;
+class QPainter;
+
+// The grid engine of every form view: the page model (title, head fields,
+// column headings, body rows, totals row, foot fields inside the margins),
+// its drawing with QPainter, and in-place editing with a caret of its own.
+// One vertical scroll step is one body row; only the body scrolls.
+// The levels above and the concrete views customise it through the virtual
+// operations. Caret positions are character indexes into the cell text.
+class CKvFormView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit CKvFormView(QWidget* parent = nullptr);
+    ~CKvFormView() override;
+
+    // ---- Virtual operations ----------------------------------------------
+    virtual void InitLayout();
+    virtual void AppendRows(int n) {}
+    virtual void DrawPageExtras(QPainter* p) {}
+    virtual void DrawCell(QPainter* p, int row, int column, const QString& area) {}
+    virtual void GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit,
+                             int& limit2, bool entering);
+    virtual void SetCellData(int row, int column, const QString& area, const QString& text) {}
+    virtual bool IsCellEditable(int row, int column, const QString& area) { return true; }
+    virtual void OnCellChanged(const QString& text, int row, int column, const QString& area) {}
+    virtual void InsertDeleteRows(int position, int lastRow, int count) {}
+    virtual void ShowCellInfo(int row, int column, const QString& area) {}
+    virtual void OnLeaveCell(int row, int column, const QString& area) {}
+    virtual void DrawBody(QPainter* p);
+    virtual void DrawGridLines(QPainter* p);
+    virtual void DrawAreaText(int row, QPainter* p, const QString& text, const QString& align, const QString& area);
+    virtual void DrawCellText(int row, int column, QPainter* p, const QString& text, const QString& align,
+                              const QString& area, int yOffset)
+    {
+    }
+    virtual void DrawNotes(QPainter* p) {}
+    virtual void InitView();
+    virtual void ReleaseView();
+    virtual void AutoAppendRow();
+    virtual bool CanAutoAppendRow() { return true; }
+    virtual void OnBeforePrinting() {}
+    // Shortcut keys of the upper levels; true when the key was handled.
+    virtual bool HandleShortcut(QKeyEvent* event) { return false; }
+    virtual ColorRef GetCellTextColor(int column, int row, const QString& area);
+    // The year file holding the page settings (none: defaults).
+    virtual CDaoDatabase* PageSetDatabase() { return nullptr; }
+
+    // ---- Page model ------------------------------------------------------
+    void SetAreaCounts(int bodyRows, int headingRows, int totalsRows, int headRows, int footRows);
+    void SetColumnWidths(const QList<int>& widths);
+    void SetAreaFields(const QString& area, int row, const CIntPairArray& pairs);
+    // Takes the page settings' widths when they match the columns (a width
+    // of 0 or less becomes 14), else gives them the view's.
+    void SyncColumnWidths();
+    CGridLayout& Layout() { return m_layout; }
+    const CGridLayout& Layout() const { return m_layout; }
+    CPageSet& PageSet() { return m_PageSet; }
+
+    // Geometry of the screen, or of the pass being drawn.
+    const CGridGeometry& Geometry() const;
+    CGridSurface ScreenSurface() const;
+    // Geometry of any surface (a printed page) over this view's page model.
+    CGridGeometry MakeGeometry(const CGridSurface& surface) const;
+    ColorRef GetAreaTextColor(const QString& area) const;
+    QFont GetAreaFont(const QString& area, bool printing) const;
+    int GetScrollRow() const;
+    void UpdateScrollSizes(bool invalidate);
+
+    // Draws a text into the box of several cells, laid out like a heading.
+    void DrawSpanText(QPainter* p, const QString& text, int firstColumn, int firstRow, int lastColumn, int lastRow,
+                      const QString& area, const QString& align);
+    // Draws heading-box words (backslash breaks lines) into a box.
+    void DrawBoxWords(QPainter* p, const QRect& box, const QString& words, const QString& align,
+                      const QString& area);
+    // Draws a whole page on a surface (the screen pass or a printed page).
+    void DrawPage(QPainter* p, const CGridSurface& surface);
+    bool IsPrinting() const { return m_pPass && m_pPass->Printing(); }
+    bool IsOverprint() const { return m_bOverprint; }
+
+    // ---- Navigation and editing ------------------------------------------
+    void MoveToCell(int row, int column, int caret, const QString& area, int clickX, int clickY, bool resetAnchor);
+    void LoadCurrentCell();
+    void EnsureCellVisible();
+    // Inserts typed text at the caret of the current cell (keys and input
+    // method).
+    void TypeText(const QString& typed);
+    void DeleteChar(bool backspace);
+    void ScrollToRow(int row);
+
+    int CurrentRow() const { return m_nCurRow; }
+    int CurrentColumn() const { return m_nCurCol; }
+    int CurrentCaret() const { return m_nCurCaret; }
+    QString CurrentArea() const { return m_strCurArea; }
+    int AnchorRow() const { return m_nAnchorRow; }
+    int AnchorColumn() const { return m_nAnchorCol; }
+    QString AnchorArea() const { return m_strAnchorArea; }
+    bool IsEditable() const { return m_bEditable; }
+    void SetEditable(bool e) { m_bEditable = e; }
+    bool IsModified() const { return m_bModified; }
+    void SetModified(bool m) { m_bModified = m; }
+    // The caret rectangle in viewport coordinates (empty when not shown).
+    QRect CaretRect() const { return m_caretRect; }
+
+    int m_nTemplateId = 0;
+    QString m_strFieldMode = QStringLiteral("0");
+    bool m_bOverprint = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Tab moves between cells, not between widgets.
+    bool focusNextPrevChild(bool) override { return false; }
+
+    // The drawing order of one pass.
+    virtual void OnDraw(QPainter* p);
+    void PaintEditingCell(QPainter* p);
+    QRect SelectionRect() const;
+    bool RowFits() const { return Geometry().RowsPerPage() > 0; }
+    void NextField(bool enter);
+    void PreviousField();
+    void MoveUp();
+    void MoveDown();
+    void HeaderSelect(const CGridHit& hit);
+    void Resize(const QString& phase, int x, int y);
+    QPoint PagePoint(const QPoint& viewportPoint) const;
+    int TextIndexAt(const QString& text, const QString& area, int distance) const;
+    bool HasFieldsIn(const QString& area, int row) const { return m_layout.FieldCount(area, row) > 0; }
+
+    CGridLayout m_layout;
+    CPageSet m_PageSet;
+    std::unique_ptr<CQtGridMetrics> m_metrics;
+    mutable std::optional<CGridGeometry> m_screenGeometry;
+    CGridGeometry* m_pPass = nullptr;
+    bool m_bInitialised = false;
+
+    bool m_bEditable = false;
+    bool m_bModified = false;
+    bool m_bExtendSel = false;
+    QString m_strMask;
+    int m_nLimit = 0;
+    int m_nLimit2 = 0;
+    int m_nMouseMode = 0;
+    int m_nCurCaret = 0;
+    int m_nCurRow = 0;
+    int m_nCurCol = 0;
+    QString m_strCurArea = QStringLiteral("TEXT");
+    int m_nAnchorCaret = 0;
+    int m_nAnchorRow = 0;
+    int m_nAnchorCol = 0;
+    QString m_strAnchorArea = QStringLiteral("TEXT");
+    int m_nEnteredRow = 0;
+    int m_nEnteredCol = 0;
+    QString m_strEnteredArea = QStringLiteral("TEXT");
+    QString m_strEnteredText;
+    bool m_bFocus = false;
+    QRect m_caretRect;
+    // Resize state.
+    QPoint m_resizeStart;
+    int m_nResizeRow = 0;
+    int m_nResizeCol = 0;
+    QString m_strResizeHit;
+    int m_nResizeLine = -1;
+};

@@ -1,0 +1,413 @@
+#include "forms_ui/template_list/kv_template_list.h"
+
+#include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "forms/form_data_type.h"
+#include "forms/form_host.h"
+#include "forms/form_list_ops.h"
+#include "forms/form_services.h"
+#include "ui/dialog/ui_command_ids.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/kv_template_box.h"
+#include "ui/frame/main_window_ref.h"
+#include "ui/frame/wait_popup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QStandardItem>
+#include <QStandardItemModel>
+#include <QStyle>
+
+#include <memory>
+
+namespace {
+CKvTemplateList::FileDialog& FileDialogHook()
+{
+    static CKvTemplateList::FileDialog dialog;
+    return dialog;
+}
+
+QString RunFileDialog(bool save, const QString& defaultPath, const QString& filter)
+{
+    if (FileDialogHook())
+        return FileDialogHook()(save, defaultPath, filter);
+    const QString caption = QStringLiteral("文档结构文件");
+    if (save) {
+        QFileDialog dlg(KvMainWindow(), caption, defaultPath, filter);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(CFormListOps::StructureExtension());
+        dlg.selectFile(defaultPath);
+        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
+                                                                                 : QString();
+    }
+    return QFileDialog::getOpenFileName(KvMainWindow(), caption, defaultPath, filter);
+}
+
+QString StructureFilter()
+{
+    const QString ext = CFormListOps::StructureExtension();
+    return QStringLiteral("文档结构文件(*.%1)").arg(ext);
+}
+
+QString UnitName()
+{
+    return KvApp() ? KvApp()->GetEnv().GetUnitName() : QString();
+}
+} // namespace
+
+CKvTemplateList::FileDialog CKvTemplateList::SetFileDialog(FileDialog dialog)
+{
+    FileDialog previous = std::move(FileDialogHook());
+    FileDialogHook() = std::move(dialog);
+    return previous;
+}
+
+CKvTemplateList::CKvTemplateList(CFormDataType* type, QWidget* parent)
+    : CKvListCtrl(parent)
+    , m_pType(type)
+{
+}
+
+void CKvTemplateList::Create(int groupId)
+{
+    m_nGroupId = groupId;
+    setObjectName(QStringLiteral("KvTemplateList%1").arg(int(ControlId)));
+    hide();
+    Init();
+    SetViewMode(UiCmd::ViewIcons);
+    SetCheckBoxes(true);
+    AddColumns({QStringLiteral("文档模板"), QStringLiteral("模板号"), QStringLiteral("序号"), QStringLiteral("功能说明")},
+               {250, 60, 40, 600});
+}
+
+// --- CKvListCtrl ---------------------------------------------------------------------
+
+int CKvTemplateList::GetSelectedTexts(QStringList& texts)
+{
+    texts.clear();
+    for (int row : GetSelectedIndexes())
+        if (row >= 0 && row < m_aTemplateIds.size())
+            texts.append(QStringLiteral("%1 %2").arg(m_aTemplateIds[row]).arg(m_aForms[row]));
+    return int(texts.size());
+}
+
+void CKvTemplateList::CustomizeContextMenu(QMenu* menu)
+{
+    QAction* cut = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->data().toInt() == UiCmd::Modify)
+            menu->removeAction(a);
+        else if (a->data().toInt() == UiCmd::Cut)
+            cut = a;
+    }
+    if (!cut)
+        return;
+    const struct { const char* text; int id; } items[] = {
+        {"增加文档模板(&A)", CmdAddForm},
+        {"文档属性 ...", CmdProperties},
+        {"卸出文档结构 ...", CmdUnload},
+        {"载入文档结构 ...", CmdLoad},
+        {nullptr, 0},
+        {"修改模块标签标题 ...", CmdRenameModule},
+        {"关闭文档模板框(&X)", CmdHideTemplateBox},
+        {nullptr, 0},
+    };
+    for (const auto& item : items) {
+        if (!item.text) {
+            menu->insertSeparator(cut);
+            continue;
+        }
+        auto* action = new QAction(QString::fromUtf8(item.text), menu);
+        action->setData(item.id);
+        const int id = item.id;
+        // The base runs only its own commands; the list's own run from here.
+        connect(action, &QAction::triggered, this, [this, id] { RunListCommand(id); });
+        menu->insertAction(cut, action);
+    }
+    menu->removeAction(cut);
+}
+
+bool CKvTemplateList::IsCommandAllowed(int command)
+{
+    const QList<int> selected = GetSelectedPositions();
+    const int n = int(selected.size());
+    int templateId = 0;
+    CFormEntry e;
+    CKvDocTemplate* t = n > 0 && m_pType ? m_pType->GetFormEntryAt(selected.first(), templateId, e) : nullptr;
+    switch (command) {
+    case UiCmd::New: return n == 1 && t && e.bEnabled && !e.bOpenOnly;
+    case UiCmd::Open:
+    case CmdProperties: return n == 1 && t && e.bEnabled;
+    case UiCmd::Delete: return n > 1 || (n == 1 && t && e.bUserForm);
+    case CmdAddForm: return n == 1 && t && t->m_bUserForms;
+    case CmdUnload: return n > 0;
+    default: return true;
+    }
+}
+
+unsigned CKvTemplateList::GetClipboardFormat()
+{
+    return ClipboardFormat;
+}
+
+QString CKvTemplateList::GetDatabaseName()
+{
+    CKvApp* app = KvApp();
+    if (!app || !app->GetEnv().IsOpen())
+        return QString();
+    return app->GetEnv().GetDatabase()->GetName();
+}
+
+QList<QIcon> CKvTemplateList::GetIcons()
+{
+    // Row i shows icon i: one icon per entry, in row order.
+    QList<QIcon> icons;
+    if (!m_pType)
+        return icons;
+    const QIcon file = style()->standardIcon(QStyle::SP_FileIcon);
+    int templateId = 0;
+    CFormEntry e;
+    for (int i = 0; m_pType->GetFormEntryAt(i, templateId, e); ++i)
+        icons.append(file);
+    return icons;
+}
+
+void CKvTemplateList::OnNew()
+{
+    if (m_pType)
+        m_pType->NewForm();
+}
+
+void CKvTemplateList::OnOpen()
+{
+    if (m_pType)
+        m_pType->OpenForm();
+}
+
+void CKvTemplateList::ShowError(const QString& message)
+{
+    KvMessageBox(message, MsgIcon::Error);
+}
+
+void CKvTemplateList::OnDelete()
+{
+    if (!m_pType)
+        return;
+    QList<int> kept;
+    bool cancelled = false;
+    try {
+        kept = CFormListOps(m_pType).DeleteForms(GetSelectedPositions(), &cancelled);
+    } catch (const CDaoException& e) {
+        ShowError(e.message());
+    }
+    if (cancelled)
+        return;
+    Refill();
+    ClearSelection();
+    for (int row : kept)
+        SelectRow(row);
+}
+
+void CKvTemplateList::OnPaste()
+{
+    if (!m_pType)
+        return;
+    QStringList items;
+    bool cut = false;
+    // Only a single copied form can be pasted.
+    if (GetClipboardItems(items, cut) != 1)
+        return;
+    try {
+        const int row = CFormListOps(m_pType).Paste(items, ClipboardSource());
+        if (row >= 0) {
+            Refill();
+            SelectPosition(row);
+        }
+    } catch (const CDaoException& e) {
+        ShowError(e.message());
+        Refill();
+    }
+}
+
+bool CKvTemplateList::IsClipboardItemValid(const QString& item)
+{
+    int templateId = 0;
+    int form = 0;
+    return CFormListOps::ParseClipItem(item, templateId, form);
+}
+
+// --- IFormListWindow ---------------------------------------------------------------
+
+QList<int> CKvTemplateList::GetSelectedPositions() const
+{
+    QList<int> rows = GetSelectedIndexes();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CKvTemplateList::Refill()
+{
+    m_bRefilling = 1;
+    if (m_pType) {
+        try {
+            CFormListOps(m_pType).ReloadEntries();
+        } catch (const CDaoException& e) {
+            ShowError(e.message());
+        }
+    }
+    LoadIcons();
+    DeleteAllItems();
+    m_aTemplateIds.clear();
+    m_aForms.clear();
+    int templateId = 0;
+    CFormEntry e;
+    for (int i = 0; m_pType && m_pType->GetFormEntryAt(i, templateId, e); ++i) {
+        AddRow({e.sName, QString::number(templateId), QString::number(e.nForm), e.sCaption}, i);
+        m_aTemplateIds.append(templateId);
+        m_aForms.append(e.nForm);
+        SetCheck(i, e.bEnabled != 0);
+        // The check box shows the right; the user cannot toggle it.
+        if (QStandardItem* item = Model()->item(i, 0))
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+    }
+    m_bRefilling = 0;
+}
+
+void CKvTemplateList::SelectPosition(int position)
+{
+    if (position < 0 || position >= ItemCount())
+        return;
+    ClearSelection();
+    SelectRow(position);
+}
+
+int CKvTemplateList::GetViewStyle() const
+{
+    switch (ViewMode()) {
+    case UiCmd::ViewIcons: return 0;
+    case UiCmd::ViewDetails: return 1;
+    case UiCmd::ViewSmallIcons: return 2;
+    default: return 3;
+    }
+}
+
+void CKvTemplateList::SetViewStyle(int style)
+{
+    static const int modes[] = {UiCmd::ViewIcons, UiCmd::ViewDetails, UiCmd::ViewSmallIcons, UiCmd::ViewList};
+    SetViewMode(modes[style & 3]);
+}
+
+// --- Commands of the list ----------------------------------------------------------
+
+void CKvTemplateList::RunListCommand(int command)
+{
+    switch (command) {
+    case CmdAddForm: OnAddForm(); break;
+    case CmdProperties:
+        if (m_pType)
+            m_pType->ShowFormProperties();
+        break;
+    case CmdUnload: OnUnload(); break;
+    case CmdLoad: OnLoad(); break;
+    case CmdRenameModule:
+        if (auto* frame = qobject_cast<CKvMainFrm*>(KvMainWindow()))
+            if (frame->TemplateBox())
+                frame->TemplateBox()->OnRenameModule();
+        break;
+    case CmdHideTemplateBox:
+        // The list is on the template box, so the box is showing: hide it.
+        if (IFormHost* host = FormServices::Host())
+            host->ShowTemplateBar(false);
+        break;
+    default: RunCommand(command); break;
+    }
+}
+
+void CKvTemplateList::OnAddForm()
+{
+    const QList<int> selected = GetSelectedPositions();
+    if (!m_pType || selected.isEmpty())
+        return;
+    try {
+        const int row = CFormListOps(m_pType).AddForm(selected.first());
+        if (row >= 0) {
+            Refill();
+            SelectPosition(row);
+        }
+    } catch (const CDaoException& e) {
+        ShowError(e.message());
+        Refill();
+    }
+}
+
+void CKvTemplateList::OnUnload()
+{
+    if (!m_pType)
+        return;
+    const QString last = CFormListOps::LastUnloadPath();
+    const QString folder = last.isEmpty() ? QStringLiteral("A:") : QFileInfo(last).absolutePath();
+    const QString path =
+        RunFileDialog(true, CFormListOps::DefaultStructurePath(folder, UnitName()), StructureFilter());
+    if (path.isEmpty())
+        return;
+    std::unique_ptr<CWaitPopup> wait;
+    CFormListOps ops(m_pType);
+    ops.SetWaitPopup([&wait](bool show) {
+        if (show && !wait)
+            wait = std::make_unique<CWaitPopup>();
+        else if (!show && wait)
+            wait->Hide();
+    });
+    try {
+        ops.Unload(GetSelectedPositions(), path);
+    } catch (const CDaoException& e) {
+        if (wait)
+            wait->Hide();
+        ShowError(e.message());
+    }
+}
+
+void CKvTemplateList::OnLoad()
+{
+    if (!m_pType)
+        return;
+    QString start = CFormListOps::LastLoadPath();
+    if (start.isEmpty())
+        start = CFormListOps::DefaultStructurePath(QStringLiteral("A:"), UnitName());
+    const QString path = RunFileDialog(false, start, StructureFilter());
+    if (path.isEmpty())
+        return;
+    std::unique_ptr<CWaitPopup> wait;
+    CFormListOps ops(m_pType);
+    ops.SetWaitPopup([&wait](bool show) {
+        if (show && !wait)
+            wait = std::make_unique<CWaitPopup>();
+        else if (!show && wait)
+            wait->Hide();
+    });
+    try {
+        ops.Load(path);
+    } catch (const CDaoException& e) {
+        if (wait)
+            wait->Hide();
+        ShowError(e.message());
+    }
+    Refill();
+}
+
+void InstallTemplateListMaker()
+{
+    FormServices::SetFormListMaker([](CFormDataType* type, QWidget* parent) -> IFormListWindow* {
+        auto* list = new CKvTemplateList(type, parent);
+        list->Create(type->m_nModuleId);
+        return list;
+    });
+}

@@ -1,0 +1,113 @@
+#include "forms_ui/third_view.h"
+
+#include "forms/kv_doc.h"
+
+#include <QKeyEvent>
+
+namespace ViewCommand {
+constexpr int DeleteSelection = 43007;
+constexpr int Cut = 57635;
+constexpr int Copy = 57634;
+constexpr int Paste = 57637;
+constexpr int Find = 57636;
+constexpr int FindNext = 57640;
+constexpr int Replace = 57641;
+constexpr int SelectAll = 57642;
+constexpr int Undo = 57643;
+constexpr int Redo = 57644;
+} // namespace ViewCommand
+
+CThirdView::CThirdView(QWidget* parent) : CSecondView(parent) {}
+
+void CThirdView::InitView()
+{
+    m_nOddEven = 0;
+    CSecondView::InitView();
+}
+
+void CThirdView::InitLayout()
+{
+    const CFormTemplate* t = GetFormTemplate();
+    if (!t)
+        return;
+    m_bTemplateLayout = true;
+    m_layout.linesFromHeadings = false;
+    m_FormTemplate = *t;
+    if (m_FormTemplate.nTopNum < 1)
+        return;
+    m_nTemplateId = m_FormTemplate.nFlag;
+    m_strFieldMode = QString::number(m_FormTemplate.nForm);
+    SetAreaCounts(m_layout.bodyRows, m_FormTemplate.nTopNum, m_layout.totalsRows,
+                  m_FormTemplate.GetNoteRowCount(0, true), m_FormTemplate.GetNoteRowCount(1, true));
+    for (int side : {1, 0}) {
+        const QString area = side ? FormArea::kFoot : FormArea::kHead;
+        const int rows = side ? m_layout.footRows : m_layout.headRows;
+        for (int k = 0; k < rows; ++k) {
+            CIntPairArray pairs;
+            for (const CFormHeadNote& note : m_FormTemplate.m_aHeadNotes)
+                if ((note.bIsTail != 0) == (side == 1) && note.nRow == k && note.bIsSystem != 0)
+                    pairs.append({(note.nColPecent % 100) * 10, note.nColPecent / 100});
+            if (!pairs.isEmpty())
+                SetAreaFields(area, k, pairs);
+        }
+    }
+}
+
+void CThirdView::OutputCellText(int row, int column, QPainter* p, const QString& text, const QString& align,
+                                const QString& area, int yOffset)
+{
+    DrawCellText(row, column, p, text, align, area, yOffset);
+}
+
+bool CThirdView::HandleShortcut(QKeyEvent* event)
+{
+    if (!m_bEditable)
+        return false;
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool plain = mods == Qt::NoModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    const bool shift = mods == Qt::ShiftModifier;
+    int id = 0;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return plain && OnEnterKey();
+    case Qt::Key_Delete:
+        id = plain ? ViewCommand::DeleteSelection : shift ? ViewCommand::Cut : 0;
+        break;
+    case Qt::Key_F3:
+        id = plain ? ViewCommand::FindNext : 0;
+        break;
+    case Qt::Key_Insert:
+        id = shift ? ViewCommand::Paste : ctrl ? ViewCommand::Copy : 0;
+        break;
+    case Qt::Key_C:
+        id = ctrl ? ViewCommand::Copy : 0;
+        break;
+    case Qt::Key_A:
+        id = ctrl ? ViewCommand::SelectAll : 0;
+        break;
+    case Qt::Key_F:
+        id = ctrl ? ViewCommand::Find : 0;
+        break;
+    case Qt::Key_H:
+        id = ctrl ? ViewCommand::Replace : 0;
+        break;
+    case Qt::Key_V:
+        id = ctrl ? ViewCommand::Paste : 0;
+        break;
+    case Qt::Key_X:
+        id = ctrl ? ViewCommand::Cut : 0;
+        break;
+    case Qt::Key_Y:
+        id = ctrl ? ViewCommand::Redo : 0;
+        break;
+    case Qt::Key_Z:
+        id = ctrl ? ViewCommand::Undo : 0;
+        break;
+    default:
+        break;
+    }
+    return id != 0 && OnViewCommand(id);
+}

@@ -1,0 +1,76 @@
+#include "ui/login/account_set_list.h"
+
+#include "ui/dialog/ui_command_ids.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QStyle>
+#include <QTreeView>
+
+CAccountSetList::CAccountSetList(QWidget* parent) : CKvListCtrl(parent)
+{
+    Init();
+    SetSingleSelection(true);
+    AddColumns({QStringLiteral("账套名"), QStringLiteral("主管"), QStringLiteral("文件名")}, {130, 65, 400});
+    connect(DetailsView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_onSelection)
+            m_onSelection();
+    });
+}
+
+int CAccountSetList::ViewCommandOfStyle(int style)
+{
+    switch (style) {
+    case 0:
+        return UiCmd::ViewIcons;
+    case 2:
+        return UiCmd::ViewSmallIcons;
+    case 3:
+        return UiCmd::ViewList;
+    default:
+        return UiCmd::ViewDetails;
+    }
+}
+
+int CAccountSetList::StyleOfViewCommand(int command)
+{
+    switch (command) {
+    case UiCmd::ViewIcons:
+        return 0;
+    case UiCmd::ViewSmallIcons:
+        return 2;
+    case UiCmd::ViewList:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+void CAccountSetList::CustomizeContextMenu(QMenu* menu)
+{
+    // Of the first nine items only "打开" (1) and the separator (4) stay.
+    const QList<QAction*> actions = menu->actions();
+    for (int i = 8; i >= 0; --i)
+        if (i != 1 && i != 4 && i < actions.size())
+            menu->removeAction(actions[i]);
+}
+
+bool CAccountSetList::IsCommandAllowed(int command)
+{
+    if (command == UiCmd::Open)
+        return SelectedCount() == 1;
+    return true;
+}
+
+QList<QIcon> CAccountSetList::GetIcons()
+{
+    return {QApplication::style()->standardIcon(QStyle::SP_DirIcon)};
+}
+
+void CAccountSetList::OnOpen()
+{
+    if (m_onOpen)
+        m_onOpen();
+}

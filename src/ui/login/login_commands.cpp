@@ -1,0 +1,68 @@
+#include "ui/login/login_commands.h"
+
+#include "core/app/kv_app.h"
+#include "core/session/command_ids.h"
+#include "core/session/command_rules.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/login/kv_login_ui.h"
+#include "ui/login/new_year_file_dlg.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace {
+
+// Keeps the login windows as long as the frame lives.
+class LoginUiHolder : public QObject
+{
+public:
+    LoginUiHolder(CKvApp& app, CKvMainFrm& frame) : QObject(&frame), m_app(app), ui(app, &frame)
+    {
+        app.SetLoginUi(&ui);
+    }
+    ~LoginUiHolder() override
+    {
+        if (m_app.GetLoginUi() == &ui)
+            m_app.SetLoginUi(nullptr);
+    }
+    CKvApp& m_app;
+    CKvLoginUi ui;
+};
+
+void AddOrSet(CKvCommandTable& table, int id, const QString& text, CKvCommandTable::Handler handler)
+{
+    if (table.Contains(id))
+        table.SetHandler(id, std::move(handler));
+    else
+        table.Add(id, text, std::move(handler));
+}
+
+} // namespace
+
+void KvOnLogin(CKvApp& app, CKvMainFrm& frame)
+{
+    if (!CommandRules::IsEnabledNow(CommandId::Login))
+        return;
+    app.OpenDataFile(QString());
+    frame.OnSessionChanged();
+}
+
+void KvOnNewYearFile(CKvApp& app, CKvMainFrm& frame)
+{
+    if (!CommandRules::IsEnabledNow(CommandId::NewYearFile))
+        return;
+    CNewYearFileDlg dlg(app, app.GetEnv().GetDataFolder(), &frame);
+    dlg.SetDeleteAllowed(true);
+    dlg.exec();
+}
+
+void KvInstallLogin(CKvApp& app, CKvMainFrm& frame)
+{
+    new LoginUiHolder(app, frame);
+    CKvCommandTable& table = frame.Commands();
+    AddOrSet(table, CommandId::Login, QStringLiteral("操作环境注册"), [&app, &frame] { KvOnLogin(app, frame); });
+    AddOrSet(table, CommandId::NewYearFile, QStringLiteral("建立新年度数据文件"),
+             [&app, &frame] { KvOnNewYearFile(app, frame); });
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class CKvApp;
+class CKvMainFrm;
+
+// Installs the login on the application and the main window: the login
+// windows (owned by the frame) and the commands 43100 "操作环境注册"
+// (re-login) and 43107 "建立新年度数据文件" (administrator only; the one
+// place where a year file may be deleted, never the open one).
+void KvInstallLogin(CKvApp& app, CKvMainFrm& frame);
+
+// The command handlers, for the command table and for tests.
+void KvOnLogin(CKvApp& app, CKvMainFrm& frame);
+void KvOnNewYearFile(CKvApp& app, CKvMainFrm& frame);

@@ -1,0 +1,212 @@
+#include "core/login/account_set_login.h"
+#include "core/login/file_dialog_login.h"
+#include "core/login/login_checks.h"
+#include "core/login/year_file_scan.h"
+#include "core/param/sys_cs_groups.h"
+#include "core/param/sys_cs_tab.h"
+#include "core/session/operator.h"
+#include "login_fixture.h"
+
+#include <QFile>
+
+namespace {
+
+class AccountSetTest : public LoginTest
+{
+protected:
+    void SetUp() override
+    {
+        LoginTest::SetUp();
+        root = dir.file(QStringLiteral("root"));
+        a2001 = MakeYearFile(root + QStringLiteral("/甲"), 2001);
+        b2003 = MakeYearFile(root + QStringLiteral("/乙/深"), 2003);
+    }
+    static void Exec(const QString& file, const QString& sql, const QVariantList& params = {})
+    {
+        CDaoDatabase db;
+        db.Open(file);
+        db.Execute(sql, params);
+    }
+    static void Stamp(const QString& file, const QString& marker, const QString& level, const QString& product)
+    {
+        CDaoDatabase db;
+        db.Open(file);
+        CSysCsTab row;
+        row.SetValues(SysCsGroup::FileStamp, 1, marker, level);
+        CSysCsTab(&db).ReplaceRow(row);
+        row.SetValues(SysCsGroup::FileStamp, 2, QString(), product);
+        CSysCsTab(&db).ReplaceRow(row);
+    }
+
+    QString root;
+    QString a2001;
+    QString b2003;
+};
+
+} // namespace
+
+TEST_F(AccountSetTest, YearRangeListsEveryYearBetweenTheFilesAndIgnoresOtherNames)
+{
+    QFile::copy(a2001, root + QStringLiteral("/甲/02.chd"));
+    QFile::copy(a2001, root + QStringLiteral("/甲/2002a.chd"));
+    QFile::copy(a2001, root + QStringLiteral("/甲/1999.txt"));
+    EXPECT_FALSE(KvYearFileScan::IsYearTitle(QStringLiteral("02")));
+    EXPECT_FALSE(KvYearFileScan::IsYearTitle(QStringLiteral("2002a")));
+    EXPECT_TRUE(KvYearFileScan::IsYearTitle(QStringLiteral("2002")));
+
+    CAccountSetLogin login(QString(), QString(), root, QStringLiteral("chd"));
+    login.Init();
+    EXPECT_EQ(login.Years(), (QStringList{QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003")}));
+    // No preset file: the current year held within the range.
+    EXPECT_EQ(login.YearText(), QStringLiteral("2003"));
+    ASSERT_EQ(login.Rows().size(), 1);
+    EXPECT_EQ(login.Rows()[0].path, b2003);
+    EXPECT_EQ(login.Rows()[0].unitName, QStringLiteral("××单位"));
+
+    login.SelectYear(1); // 2002: no account set, no operators
+    EXPECT_EQ(login.YearText(), QStringLiteral("2002"));
+    EXPECT_TRUE(login.Rows().isEmpty());
+    EXPECT_TRUE(login.Operators().isEmpty());
+    EXPECT_EQ(login.Accept(QString(), false), CAccountSetLogin::Result::NoRow);
+    EXPECT_EQ(sink.Last(), QStringLiteral("未选择年度文件！"));
+
+    login.SelectYear(0);
+    ASSERT_EQ(login.Rows().size(), 1);
+    EXPECT_EQ(login.Rows()[0].path, a2001);
+}
+
+TEST_F(AccountSetTest, PresetYearIsHeldWithinTheRange)
+{
+    const struct
+    {
+        int preset;
+        const char* selected;
+    } cases[] = {{1999, "2001"}, {2005, "2003"}, {2001, "2001"}};
+    for (const auto& c : cases) {
+        const QString preset = MakeYearFile(dir.file(QStringLiteral("other%1").arg(c.preset)), c.preset);
+        CAccountSetLogin login(QStringLiteral("101"), preset, root, QStringLiteral("chd"));
+        login.Init();
+        EXPECT_EQ(login.YearText(), QString::fromLatin1(c.selected)) << c.preset;
+        EXPECT_EQ(login.Years()[login.SelectedYear()], QString::fromLatin1(c.selected)) << c.preset;
+    }
+}
+
+TEST_F(AccountSetTest, OperatorPreselection)
+{
+    const struct
+    {
+        const char* preset;
+        int selected;
+        bool onlyAdministrator;
+    } cases[] = {{"105", 1, false}, {"101", 0, false}, {"102", 1, false}, {"105", -1, true}};
+    for (const auto& c : cases) {
+        if (c.onlyAdministrator)
+            Exec(b2003, QStringLiteral("DELETE FROM OPR WHERE OPNO = '102'"));
+        CAccountSetLogin login(QString::fromLatin1(c.preset), b2003, root, QStringLiteral("chd"));
+        login.Init();
+        EXPECT_EQ(login.SelectedOperator(), c.selected) << c.preset;
+    }
+    CAccountSetLogin login(QStringLiteral("101"), b2003, root, QStringLiteral("chd"));
+    login.Init();
+    ASSERT_EQ(login.Operators().size(), 1);
+    EXPECT_EQ(login.Operators()[0].Text(), QStringLiteral("101 管理员"));
+}
+
+TEST_F(AccountSetTest, AcceptChecksThePasswordAndMakesTheFolderCurrent)
+{
+    Exec(b2003, QStringLiteral("UPDATE OPR SET PSD = ? WHERE OPNO = '102'"),
+         {COperator::MakePasswordText(QStringLiteral("abc"))});
+    Stamp(b2003, QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("朔禾岚存货软件（A4.2版）"));
+    CAccountSetLogin login(QStringLiteral("102"), b2003, root, QStringLiteral("chd"));
+    login.Init();
+    ASSERT_EQ(login.SelectedOperator(), 1);
+    EXPECT_EQ(login.Accept(QStringLiteral("abd"), false), CAccountSetLogin::Result::BadPassword);
+    EXPECT_EQ(sink.Last(), QStringLiteral("操作员口令不正确！"));
+    const QString before = QDir::currentPath();
+    EXPECT_EQ(login.Accept(QStringLiteral("abc"), true), CAccountSetLogin::Result::Accepted);
+    EXPECT_EQ(QDir::currentPath(), QFileInfo(b2003).absolutePath());
+    QDir::setCurrent(before);
+    EXPECT_EQ(login.ChosenFile(), b2003);
+    EXPECT_EQ(login.ChosenOperator(), QStringLiteral("102"));
+    EXPECT_EQ(login.LoginMode(), 1);
+}
+
+TEST_F(AccountSetTest, LoginChecksOfPasswordAndVersion)
+{
+    Exec(b2003, QStringLiteral("UPDATE OPR SET PSD = ? WHERE OPNO = '102'"),
+         {COperator::MakePasswordText(QStringLiteral("abc"))});
+    const auto run = [&](const QString& typed, const KvLoginOperator& current) {
+        CKvEnv session;
+        EXPECT_TRUE(session.Open(b2003, QStringLiteral("102"), true, QStringLiteral("chd")));
+        return KvRunLoginChecks(session, typed, current);
+    };
+    CKvEnv probe;
+    ASSERT_TRUE(probe.Open(b2003, QStringLiteral("102"), false, QStringLiteral("chd")));
+    const KvLoginOperator same{b2003, QStringLiteral("102"), probe.GetOperatorName(), probe.GetPassword()};
+    probe.Close();
+    Stamp(b2003, QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("朔禾岚存货软件（A4.2版）"));
+
+    // The operator logged in already, password box empty: no password asked.
+    EXPECT_EQ(run(QString(), same), KvLoginCheck::Accepted);
+    // Another year file or another verifier asks for it.
+    KvLoginOperator other = same;
+    other.filePath = a2001;
+    EXPECT_EQ(run(QString(), other), KvLoginCheck::BadPassword);
+    other = same;
+    other.password = COperator::MakePasswordText(QStringLiteral("abc"));
+    EXPECT_EQ(run(QString(), other), KvLoginCheck::BadPassword);
+    EXPECT_EQ(sink.Last(), QStringLiteral("操作员口令不正确！"));
+
+    sink.Clear();
+    Stamp(b2003, QStringLiteral("0"), QStringLiteral("6"), QStringLiteral("新软件（B1版）"));
+    EXPECT_EQ(run(QStringLiteral("abc"), {}), KvLoginCheck::Refused);
+    EXPECT_EQ(sink.Last(), QStringLiteral("这是高版本软件“新软件（B1版）”创建的数据文件,不能打开！"));
+    EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Error);
+
+    Stamp(b2003, QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("旧软件（A1版）"));
+    sink.QueueAnswer(MsgAnswer::No);
+    EXPECT_EQ(run(QStringLiteral("abc"), {}), KvLoginCheck::Refused);
+    EXPECT_EQ(sink.Last(), QStringLiteral("这是低版本软件“旧软件（A1版）”创建的数据文件，要升级数据吗？"));
+    EXPECT_EQ(sink.Messages().last().buttons, MsgButtons::YesNoCancel);
+    sink.QueueAnswer(MsgAnswer::Yes);
+    EXPECT_EQ(run(QStringLiteral("abc"), {}), KvLoginCheck::Accepted);
+
+    // No stamp at all counts as an older file with an empty product text.
+    Exec(b2003, QStringLiteral("DELETE FROM SysCsTab WHERE CS = 9133"));
+    sink.Clear();
+    EXPECT_EQ(run(QStringLiteral("abc"), {}), KvLoginCheck::Accepted);
+    EXPECT_EQ(sink.Last(), QStringLiteral("这是低版本软件“”创建的数据文件，要升级数据吗？"));
+
+    // A file converted from another database format gets a notice.
+    Stamp(b2003, QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("朔禾岚存货软件（A4.2版）"));
+    sink.Clear();
+    EXPECT_EQ(run(QStringLiteral("abc"), {}), KvLoginCheck::Accepted);
+    EXPECT_EQ(sink.Last(), QStringLiteral("此文件中的数据原来是SQL Server数据库格式的，"
+                                          "用此版软件打开后，需要手工修改部份公式，方可正常使用！"));
+}
+
+TEST_F(AccountSetTest, FileDialogFormAcceptsOnlyYearFiles)
+{
+    Stamp(b2003, QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("朔禾岚存货软件（A4.2版）"));
+    Exec(b2003, QStringLiteral("INSERT INTO OPR (OPNO, NA) VALUES ('7', '七号')"));
+    const QString junk = dir.write(QStringLiteral("2004.chd"), "not a database");
+    CFileDialogLogin login(QStringLiteral("105"), QString(), QStringLiteral("chd"));
+    EXPECT_EQ(login.SelectFile(junk), QString());
+    EXPECT_FALSE(login.HasFile());
+    EXPECT_EQ(login.SelectFile(b2003), b2003);
+    EXPECT_EQ(login.SelectFile(junk), b2003); // the previous file goes back
+    EXPECT_EQ(login.YearText(), QStringLiteral("2003"));
+    EXPECT_EQ(login.UnitText(), QStringLiteral("××单位"));
+    EXPECT_EQ(login.OperatorEntries(),
+              (QStringList{QStringLiteral("  7  七号"), QStringLiteral("101  管理员"), QStringLiteral("102  ×××")}));
+    EXPECT_EQ(login.PreselectedOperator(), 1);
+    EXPECT_EQ(CFileDialogLogin::OperatorNumberOf(QStringLiteral("  7  七号")), QStringLiteral("7"));
+    EXPECT_EQ(CFileDialogLogin::OperatorNumberOf(QStringLiteral("1001  长号")), QStringLiteral("1001"));
+
+    EXPECT_EQ(login.Accept(-1, QString(), false), CFileDialogLogin::Result::NoOperator);
+    EXPECT_EQ(sink.Last(), QStringLiteral("没有选择操作员！"));
+    EXPECT_EQ(login.Accept(0, QString(), true), CFileDialogLogin::Result::Accepted);
+    EXPECT_EQ(login.ChosenOperator(), QStringLiteral("7"));
+    EXPECT_EQ(login.ChosenFile(), b2003);
+    EXPECT_EQ(login.LoginMode(), 0);
+}

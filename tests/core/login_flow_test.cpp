@@ -1,0 +1,209 @@
+#include "core/calendar/business_months.h"
+#include "core/db/kv_dbset.h"
+#include "core/login/version_stamp.h"
+#include "core/param/sys_cs_groups.h"
+#include "core/param/sys_cs_tab.h"
+#include "login_fixture.h"
+
+#include <QFile>
+
+namespace {
+
+// A module that counts its CreateTables calls.
+class CountingModule : public CKvDataType
+{
+public:
+    void CreateTables(CDaoDatabase* db) override
+    {
+        ++created;
+        if (!db->TableExists(QStringLiteral("ModTab")))
+            db->Execute(QStringLiteral("CREATE TABLE ModTab (x INTEGER)"));
+    }
+    void RefreshModuleWindow() override { ++refreshed; }
+    int created = 0;
+    int refreshed = 0;
+};
+
+class LoginFlowTest : public LoginTest
+{
+protected:
+    void SetUp() override
+    {
+        LoginTest::SetUp();
+        auto m = std::make_unique<CountingModule>();
+        module = m.get();
+        app.AddDataType(std::move(m));
+        root = dir.file(QStringLiteral("root"));
+        file2005 = MakeYearFile(root + QStringLiteral("/甲"), 2005);
+        module->created = 0;
+    }
+    // The account-set form answers with this file and operator.
+    void ChooseInAccountSetForm(const QString& file, const QString& op)
+    {
+        ui.accountSet = [this, file, op](const KvLoginRequest&, KvLoginChoice& c) {
+            c.file = file;
+            c.operatorNo = op;
+            c.rootFolder = root;
+            c.loginMode = 0;
+            c.listStyle = 2;
+            return true;
+        };
+    }
+    QString Value(long group, long item, bool caption = false)
+    {
+        CSysCsTab row;
+        if (CSysCsTab(app.GetEnv().GetDatabase()).SelectRow(group, item, &row) != 1)
+            return QStringLiteral("<none>");
+        return caption ? row.CsNa.trimmed() : row.CsVal.trimmed();
+    }
+
+    CountingModule* module = nullptr;
+    QString root;
+    QString file2005;
+};
+
+} // namespace
+
+TEST_F(LoginFlowTest, FirstStartShowsTheAccountSetFormWithNothingPreselected)
+{
+    EXPECT_FALSE(app.OpenDataFile(QString()));
+    EXPECT_EQ(ui.forms, QStringList{QStringLiteral("account-set")});
+    EXPECT_TRUE(ui.last.file.isEmpty());
+    EXPECT_TRUE(ui.last.operatorNo.isEmpty());
+    EXPECT_EQ(ui.last.rootFolder, CKvEnv::DefaultRootFolder());
+    EXPECT_FALSE(app.GetEnv().IsOpen());
+    EXPECT_EQ(app.exitCode, -1);
+}
+
+TEST_F(LoginFlowTest, RememberedFileThatWasDeletedFallsBackToTheAccountSetForm)
+{
+    const QString gone = MakeYearFile(dir.file(QStringLiteral("old")), 2004);
+    ASSERT_TRUE(CKvEnv::SaveLoginSettings(gone, QStringLiteral("102"), QStringLiteral("Kvon"), QStringLiteral("A4.2"),
+                                          root, 1, 3));
+    QFile::remove(gone);
+    EXPECT_FALSE(app.OpenDataFile(QString()));
+    EXPECT_EQ(ui.forms, QStringList{QStringLiteral("account-set")});
+    EXPECT_TRUE(ui.last.file.isEmpty());
+    EXPECT_TRUE(ui.last.operatorNo.isEmpty());
+    EXPECT_EQ(ui.last.listStyle, 0);
+    EXPECT_TRUE(sink.Texts().isEmpty()); // silently
+}
+
+TEST_F(LoginFlowTest, RememberedSettingsPreselectTheirFileInTheirForm)
+{
+    ASSERT_TRUE(CKvEnv::SaveLoginSettings(file2005, QStringLiteral("101"), QStringLiteral("Kvon"),
+                                          QStringLiteral("A4.2"), root, 0, 3));
+    app.OpenDataFile(QString());
+    EXPECT_EQ(ui.forms, QStringList{QStringLiteral("account-set")});
+    EXPECT_EQ(ui.last.file, file2005);
+    EXPECT_EQ(ui.last.operatorNo, QStringLiteral("101"));
+    EXPECT_EQ(ui.last.rootFolder, root);
+    EXPECT_EQ(ui.last.listStyle, 3);
+}
+
+TEST_F(LoginFlowTest, FileOnTheCommandLineUsesTheFileDialogFormWhateverTheMode)
+{
+    ASSERT_TRUE(CKvEnv::SaveLoginSettings(file2005, QStringLiteral("101"), QStringLiteral("Kvon"),
+                                          QStringLiteral("A4.2"), root, 0, 0));
+    EXPECT_FALSE(app.OpenDataFile(root + QStringLiteral("/甲/2005")));
+    EXPECT_EQ(ui.forms, QStringList{QStringLiteral("file-dialog")});
+    EXPECT_EQ(ui.last.file, file2005);
+
+    // A command-line file that fails its checks shows why and ends start-up.
+    ui.forms.clear();
+    EXPECT_FALSE(app.OpenDataFile(root + QStringLiteral("/甲/1989.chd")));
+    EXPECT_TRUE(ui.forms.isEmpty());
+    EXPECT_EQ(sink.Last(), QStringLiteral("该文件不存在！"));
+}
+
+TEST_F(LoginFlowTest, LoginOpensStampsRemembersAndRunsEveryModule)
+{
+    // An older file: no stamp, another product's text, a calendar of 12 rows.
+    {
+        CDaoDatabase db;
+        db.Open(file2005);
+        db.Execute(QStringLiteral("DELETE FROM SysCsTab WHERE CS = 4 AND CSN = 13"));
+        CSysCsTab row;
+        row.SetValues(SysCsGroup::FileStamp, 2, QString(), QStringLiteral("别的软件（A1.0版）"));
+        CSysCsTab(&db).InsertRow(row);
+    }
+    ChooseInAccountSetForm(file2005, QStringLiteral("101"));
+    ASSERT_TRUE(app.OpenDataFile(QString()));
+    CKvEnv& env = app.GetEnv();
+    EXPECT_TRUE(env.IsOpen());
+    EXPECT_EQ(env.GetOperatorNo(), QStringLiteral("101"));
+    EXPECT_EQ(env.GetRights(), QStringLiteral("0001 "));
+    EXPECT_EQ(env.GetRootFolder(), root);
+    EXPECT_EQ(env.GetLoginMode(), 0);
+    EXPECT_EQ(env.GetListStyle(), 2);
+    EXPECT_EQ(ui.opened, 1);
+    EXPECT_EQ(ui.shown, 1);
+    EXPECT_EQ(module->created, 1);
+    EXPECT_EQ(module->refreshed, 1);
+    EXPECT_TRUE(IsBusinessMonthsComplete(env.GetDatabase()));
+    EXPECT_EQ(Value(SysCsGroup::BusinessMonths, 13), QStringLiteral("20051231"));
+    EXPECT_EQ(Value(SysCsGroup::FileStamp, 1), QStringLiteral("5"));
+    EXPECT_EQ(Value(SysCsGroup::FileStamp, 1, true), QStringLiteral("0"));
+    EXPECT_EQ(Value(SysCsGroup::FileStamp, 2), QStringLiteral("朔禾岚存货软件（A4.2版）"));
+
+    QString file, op, rootDir;
+    int mode = -1, style = -1;
+    ASSERT_TRUE(CKvEnv::LoadLoginSettings(file, op, QStringLiteral("Kvon"), QStringLiteral("A4.2"), rootDir, mode,
+                                          style));
+    EXPECT_EQ(file, file2005);
+    EXPECT_EQ(op, QStringLiteral("101"));
+    EXPECT_EQ(rootDir, root);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(style, 2);
+    // A password never reaches the user settings.
+    QFile ini(dir.file(QStringLiteral("cfg/Kvon.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().toLower().contains("psd"));
+}
+
+TEST_F(LoginFlowTest, StampOfTheSameProductInOtherCaseIsLeftAlone)
+{
+    {
+        CDaoDatabase db;
+        db.Open(file2005);
+        CSysCsTab row;
+        row.SetValues(SysCsGroup::FileStamp, 1, QStringLiteral("0"), QStringLiteral("5"));
+        CSysCsTab(&db).InsertRow(row);
+        row.SetValues(SysCsGroup::FileStamp, 2, QString(), QStringLiteral("朔禾岚存货软件（a4.2版）"));
+        CSysCsTab(&db).InsertRow(row);
+    }
+    ChooseInAccountSetForm(file2005, QStringLiteral("101"));
+    ASSERT_TRUE(app.OpenDataFile(QString()));
+    EXPECT_EQ(Value(SysCsGroup::FileStamp, 2), QStringLiteral("朔禾岚存货软件（a4.2版）"));
+}
+
+TEST_F(LoginFlowTest, CancelledReloginReopensThePreviousFileForThePreviousOperator)
+{
+    ChooseInAccountSetForm(file2005, QStringLiteral("102"));
+    ASSERT_TRUE(app.OpenDataFile(QString()));
+    ui.accountSet = nullptr; // the user cancels
+    ASSERT_TRUE(app.OpenDataFile(QString()));
+    EXPECT_EQ(ui.forms.size(), 2);
+    EXPECT_EQ(ui.last.file, file2005);
+    EXPECT_EQ(ui.last.current.number, QStringLiteral("102"));
+    EXPECT_EQ(ui.last.current.filePath, file2005);
+    EXPECT_TRUE(app.GetEnv().IsOpen());
+    EXPECT_EQ(app.GetEnv().GetFilePath(), file2005);
+    EXPECT_EQ(app.GetEnv().GetOperatorNo(), QStringLiteral("102"));
+    EXPECT_EQ(app.GetEnv().GetRootFolder(), root);
+    // Every login lets every module create what the file lacks.
+    EXPECT_EQ(module->created, 2);
+    EXPECT_EQ(app.exitCode, -1);
+}
+
+TEST_F(LoginFlowTest, ReloginWhoseFileFailsToOpenEndsTheProgram)
+{
+    ChooseInAccountSetForm(file2005, QStringLiteral("101"));
+    ASSERT_TRUE(app.OpenDataFile(QString()));
+    const QString gone = MakeYearFile(root + QStringLiteral("/乙"), 2006);
+    ChooseInAccountSetForm(gone, QStringLiteral("101"));
+    QFile::remove(gone);
+    EXPECT_FALSE(app.OpenDataFile(QString()));
+    EXPECT_EQ(app.exitCode, 0);
+    EXPECT_EQ(sink.Last(), QStringLiteral("该文件不存在！"));
+}

@@ -1,0 +1,79 @@
+#include "core/app/message_sink.h"
+#include "forms/form_column.h"
+#include "forms/grid_totals.h"
+#include "grid_test_doc.h"
+#include "qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+GridTestColumn Text(int width)
+{
+    GridTestColumn c;
+    c.width = width;
+    return c;
+}
+
+GridTestColumn Number(int total, int kind = 0, const QString& formula = QString())
+{
+    GridTestColumn c;
+    c.type = QStringLiteral("NUMBER");
+    c.align = QStringLiteral("RIGHT");
+    c.lessDecimals = 2;
+    c.moreDecimals = 2;
+    c.total = total;
+    c.kind = kind;
+    c.formula = formula;
+    return c;
+}
+} // namespace
+
+TEST(GridTotalsTest, SumsOverTheRangeAndFormulasOnTheSums)
+{
+    CRecordingSink sink;
+    GridTestDoc doc;
+    doc.SetColumns({Text(8), Number(CFormColumn::TotalSum), Number(CFormColumn::TotalSum),
+                    Number(CFormColumn::TotalFormula, CFormColumn::KindComputed, QStringLiteral("#c2+#c3")),
+                    Number(CFormColumn::TotalNone)});
+    doc.SetRows({{"a", "1", "10", "11", "5"}, {"b", "2.5", "20", "22.5", "5"}, {"c", "1234.5", "0", "1234.5", "5"}});
+
+    const QStringList all = CGridTotals::Compute(doc, 0, 3);
+    EXPECT_EQ(all[1], "1238");
+    EXPECT_EQ(all[2], "30");
+    EXPECT_EQ(all[3], "1268");
+    EXPECT_EQ(CGridTotals::Display(doc, 1, all[1]), "1,238.00");
+
+    // One page of rows 1 .. 2 only; a range past the rows stops at the end.
+    const QStringList page = CGridTotals::Compute(doc, 1, 9);
+    EXPECT_EQ(page[1], "1237");
+    EXPECT_EQ(page[3], "1257");
+    EXPECT_TRUE(sink.Texts().isEmpty());
+}
+
+TEST(GridTotalsTest, FormulaErrorsAreNotReportedByTheTotalsRow)
+{
+    CRecordingSink sink;
+    GridTestDoc doc;
+    doc.SetColumns({Text(8), Number(CFormColumn::TotalSum),
+                    Number(CFormColumn::TotalFormula, CFormColumn::KindComputed, QStringLiteral("/* open"))});
+    doc.SetRows({{"a", "4", ""}});
+    const QStringList totals = CGridTotals::Compute(doc, 0, 1);
+    EXPECT_EQ(totals[1], "4");
+    EXPECT_TRUE(sink.Texts().isEmpty());
+}
+
+TEST(GridTotalsTest, CaptionColumnAndText)
+{
+    GridTestDoc doc;
+    // Total columns before any text column are passed over; the widest text
+    // column before the next total column wins (first of equals).
+    doc.SetColumns({Number(1), Text(6), Text(10), Text(10), Number(1), Text(30)});
+    EXPECT_EQ(CGridTotals::CaptionColumn(doc), 2);
+    doc.SetColumns({Number(1), Number(1)});
+    EXPECT_EQ(CGridTotals::CaptionColumn(doc), -1);
+
+    EXPECT_EQ(CGridTotals::CaptionText(6, false), QStringLiteral("合计"));
+    EXPECT_EQ(CGridTotals::CaptionText(6, true), QStringLiteral("累计"));
+    EXPECT_EQ(CGridTotals::CaptionText(10, false), QStringLiteral("合  计"));
+    EXPECT_EQ(CGridTotals::CaptionText(16, true), QStringLiteral("累    计"));
+}

@@ -1,0 +1,205 @@
+#include "core/text/number_format.h"
+#include "forms/form_column.h"
+#include "forms_ui/forth_view.h"
+#include "grid_test_doc.h"
+#include "qstring_printer.h"
+#include "recording_paint_device.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+class DrawView final : public CForthView
+{
+public:
+    using CForthView::CForthView;
+    void InitLayout() override
+    {
+        Layout().totalsRows = 1;
+        CForthView::InitLayout();
+    }
+    using CKvFormView::Geometry;
+};
+
+CFormHeadNote Note(int tail, int row, int position, int length, const QString& words)
+{
+    CFormHeadNote n;
+    n.Set(tail, row, length * 100 + position, 1, 1, QStringLiteral("n"), words);
+    return n;
+}
+
+class GridDrawingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GridTestColumn text;
+        text.width = 10;
+        GridTestColumn number;
+        number.type = QStringLiteral("NUMBER");
+        number.align = QStringLiteral("RIGHT");
+        number.width = 10;
+        number.total = CFormColumn::TotalSum;
+        doc.SetColumns({text, number, number});
+        QList<QStringList> rows;
+        for (int i = 0; i < 200; ++i)
+            rows.append({QStringLiteral("r%1").arg(i), QString::number(i), QStringLiteral("1")});
+        doc.SetRows(rows);
+        doc.m_FormTemplate.sFna = QStringLiteral("测试表");
+        doc.m_FormTemplate.nTopNum = 1;
+        CFormTopWord w;
+        w.Set(1, 1, 1, 1, QStringLiteral("名称"));
+        doc.m_FormTemplate.m_aTopWords.append(w);
+        w.Set(2, 1, 9, 1, QStringLiteral("a\\\\b\\c"));
+        doc.m_FormTemplate.m_aTopWords.append(w);
+        doc.m_FormTemplate.m_aHeadNotes = {Note(0, 0, 10, 6, QStringLiteral("单位：")),
+                                           Note(1, 0, 10, 6, QStringLiteral("制表："))};
+        doc.m_aHeadNoteIndex = {{0}};
+        doc.m_aHeadNoteTexts = {{"h0"}};
+        doc.m_aTailNoteIndex = {{1}};
+        doc.m_aTailNoteTexts = {{"f0"}};
+        view = std::make_unique<DrawView>(&doc);
+        view->resize(700, 500);
+        view->InitView();
+        view->show();
+        QApplication::processEvents();
+    }
+
+    // The text runs drawn with their baseline origin inside the rectangle.
+    static QStringList TextsIn(const CRecordingPaintDevice::Page& page, const QRect& r)
+    {
+        QStringList out;
+        for (const auto& t : page.texts)
+            if (t.pos.x() >= r.left() && t.pos.x() <= r.right() && t.pos.y() >= r.top() && t.pos.y() <= r.bottom() + 1)
+                out.append(t.text);
+        return out;
+    }
+
+    static bool HasLine(const CRecordingPaintDevice::Page& page, const QLineF& line)
+    {
+        for (const QLineF& l : page.lines)
+            if ((l.p1() - line.p1()).manhattanLength() < 0.6 && (l.p2() - line.p2()).manhattanLength() < 0.6)
+                return true;
+        return false;
+    }
+
+    CRecordingPaintDevice::Page Draw(const CGridSurface& surface)
+    {
+        CRecordingPaintDevice device(3000, 3000, 96);
+        {
+            QPainter p(&device);
+            view->DrawPage(&p, surface);
+        }
+        return device.PageAt(device.PageCount() - 1);
+    }
+
+    GridTestDoc doc;
+    std::unique_ptr<DrawView> view;
+};
+} // namespace
+
+TEST_F(GridDrawingTest, ScreenShowsTitleHeadingsCellsNotesAndTotals)
+{
+    const CGridSurface screen = view->ScreenSurface();
+    const CRecordingPaintDevice::Page page = Draw(screen);
+    const CGridGeometry& g = view->Geometry();
+    const int R = g.RowsPerPage();
+    ASSERT_GT(R, 2);
+
+    EXPECT_TRUE(page.texts.size() > 0);
+    QStringList all;
+    for (const auto& t : page.texts)
+        all.append(t.text);
+    EXPECT_TRUE(all.contains(QStringLiteral("测试表")));
+    EXPECT_TRUE(all.contains(QStringLiteral("单位：")));
+    EXPECT_TRUE(all.contains(QStringLiteral("制表：")));
+
+    const QRect heading(QPoint(g.ColumnLineX(0), g.RowLineY(0, FormArea::kFormHead)),
+                        QPoint(g.ColumnLineX(1), g.RowLineY(1, FormArea::kFormHead)));
+    EXPECT_TRUE(TextsIn(page, heading).contains(QStringLiteral("名称")));
+    // A doubled backslash is one backslash, a single one breaks the line;
+    // the word's columns beyond the shown ones are clipped.
+    const QRect wide(QPoint(g.ColumnLineX(1), g.RowLineY(0, FormArea::kFormHead)),
+                     QPoint(g.ColumnLineX(3), g.RowLineY(1, FormArea::kFormHead)));
+    const QStringList inWide = TextsIn(page, wide);
+    EXPECT_TRUE(inWide.contains(QStringLiteral("a\\b")));
+    double yAb = -1, yC = -1;
+    for (const auto& t : page.texts) {
+        if (t.text == QStringLiteral("a\\b"))
+            yAb = t.pos.y();
+        if (t.text == QStringLiteral("c"))
+            yC = t.pos.y();
+    }
+    EXPECT_EQ(yC - yAb, g.FontHeight(FormArea::kFormHead));
+
+    EXPECT_TRUE(TextsIn(page, g.CellRect(1, 0, FormArea::kText)).contains("r1"));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(R - 1, 1, FormArea::kText)).contains(QString::number(R - 1)));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(R, 0, FormArea::kText)).isEmpty() ||
+                !TextsIn(page, g.CellRect(R, 0, FormArea::kText)).contains(QStringLiteral("r%1").arg(R)));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kHead)).contains("h0"));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFoot)).contains("f0"));
+
+    // Totals over all 200 rows, the caption spread over the 10-wide column.
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("合计"));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 1, FormArea::kFormFoot)).contains("19,900"));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 2, FormArea::kFormFoot)).contains("200"));
+
+    // Body row lines across the table and the frame around it.
+    const int x0 = g.ColumnLineX(0);
+    const int xn = g.ColumnLineX(3);
+    EXPECT_TRUE(HasLine(page, QLineF(x0, g.RowLineY(1, FormArea::kText), xn, g.RowLineY(1, FormArea::kText))));
+    const int headTop = g.RowLineY(0, FormArea::kFormHead);
+    const int footLine = g.RowLineY(0, FormArea::kFoot);
+    EXPECT_TRUE(HasLine(page, QLineF(x0 - 1, headTop - 1, x0 - 1, footLine + 1)));
+    EXPECT_TRUE(HasLine(page, QLineF(g.ColumnLineX(1), g.RowLineY(0, FormArea::kFormFoot), g.ColumnLineX(1),
+                                     g.RowLineY(1, FormArea::kFormFoot))));
+}
+
+TEST_F(GridDrawingTest, PaperShowsRunningOrPerPageTotals)
+{
+    CGridSurface paper;
+    paper.printing = true;
+    const int R = view->MakeGeometry(paper).RowsPerPage();
+    ASSERT_GT(R, 0);
+    ASSERT_LT(2 * R, 200);
+    paper.scrollRow = R;
+    const CGridGeometry g = view->MakeGeometry(paper);
+    auto sumTo = [](int n) { return n * (n - 1) / 2; };
+
+    CRecordingPaintDevice::Page page = Draw(paper);
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("累计"));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 2, FormArea::kFormFoot)).contains(QString::number(2 * R)));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 1, FormArea::kFormFoot))
+                    .contains(FormatNumber(sumTo(2 * R), 0, 0, 2)));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(R, 0, FormArea::kText)).contains(QStringLiteral("r%1").arg(R)));
+
+    doc.m_FormEntry.bPageSum = 1;
+    page = Draw(paper);
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("合计"));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 2, FormArea::kFormFoot)).contains(QString::number(R)));
+    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 1, FormArea::kFormFoot))
+                    .contains(FormatNumber(sumTo(2 * R) - sumTo(R), 0, 0, 2)));
+
+    // Overprinting leaves out the lines, the title and the headings.
+    view->m_bOverprint = true;
+    page = Draw(paper);
+    EXPECT_TRUE(page.lines.isEmpty());
+    QStringList all;
+    for (const auto& t : page.texts)
+        all.append(t.text);
+    EXPECT_FALSE(all.contains(QStringLiteral("测试表")));
+    EXPECT_FALSE(all.contains(QStringLiteral("名称")));
+}
+
+TEST_F(GridDrawingTest, NothingIsDrawnWhenNoBodyRowFits)
+{
+    view->resize(700, 60);
+    QApplication::processEvents();
+    EXPECT_EQ(view->Geometry().RowsPerPage(), 0);
+    const CRecordingPaintDevice::Page page = Draw(view->ScreenSurface());
+    EXPECT_TRUE(page.texts.isEmpty());
+    EXPECT_TRUE(page.lines.isEmpty());
+}

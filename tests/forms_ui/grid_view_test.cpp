@@ -1,0 +1,277 @@
+#include "forms/form_column.h"
+#include "forms_ui/forth_view.h"
+#include "grid_test_doc.h"
+#include "qstring_printer.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QScrollBar>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+void Key(QWidget* w, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+void Keys(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        Key(w, 0, QString(c));
+}
+
+void Mouse(QWidget* w, QEvent::Type type, const QPoint& at)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+struct Change
+{
+    QString text;
+    int row;
+    int column;
+    QString area;
+};
+
+class TestView final : public CForthView
+{
+public:
+    explicit TestView(CKvDoc* doc) : CForthView(doc) {}
+    void OnCellChanged(const QString& text, int row, int column, const QString& area) override
+    {
+        changes.append({text, row, column, area});
+    }
+    void InitLayout() override
+    {
+        Layout().totalsRows = 1;
+        CForthView::InitLayout();
+    }
+    using CKvFormView::Geometry;
+    QList<Change> changes;
+};
+
+CFormHeadNote Note(int tail, int row, int position, int length)
+{
+    CFormHeadNote n;
+    n.Set(tail, row, length * 100 + position, 1, 1, QStringLiteral("n"), QString());
+    return n;
+}
+
+// A form of a text and a number column, three rows, head rows 0 and 2 with
+// a field each (row 1 has none) and one foot row with a field.
+class GridViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GridTestColumn text;
+        text.width = 10;
+        GridTestColumn number;
+        number.type = QStringLiteral("NUMBER");
+        number.align = QStringLiteral("RIGHT");
+        number.width = 10;
+        number.total = CFormColumn::TotalSum;
+        doc.SetColumns({text, number});
+        doc.SetRows({{"a", "1"}, {"b", "2"}, {"", ""}});
+        doc.m_FormTemplate.sFna = QStringLiteral("测试表");
+        doc.m_FormTemplate.nTopNum = 1;
+        doc.m_FormTemplate.m_aTopWords.append(CFormTopWord());
+        doc.m_FormTemplate.m_aTopWords.last().Set(1, 1, 1, 1, QStringLiteral("名称"));
+        doc.m_FormTemplate.m_aTopWords.append(CFormTopWord());
+        doc.m_FormTemplate.m_aTopWords.last().Set(2, 1, 2, 1, QStringLiteral("数量"));
+        doc.m_FormTemplate.m_aHeadNotes = {Note(0, 0, 10, 6), Note(0, 2, 50, 6), Note(1, 0, 10, 6)};
+        doc.m_aHeadNoteIndex = {{0}, {}, {1}};
+        doc.m_aHeadNoteTexts = {{"h0"}, {}, {"h2"}};
+        doc.m_aTailNoteIndex = {{2}};
+        doc.m_aTailNoteTexts = {{"f0"}};
+        view = std::make_unique<TestView>(&doc);
+        view->resize(700, 500);
+        view->InitView();
+        view->show();
+        view->setFocus();
+        QApplication::processEvents();
+    }
+
+    QString Cell(int row, int column) const { return doc.m_aRows[row][column]; }
+
+    GridTestDoc doc;
+    std::unique_ptr<TestView> view;
+};
+} // namespace
+
+TEST_F(GridViewTest, BindingTakesRowsColumnsAndNotes)
+{
+    EXPECT_TRUE(view->IsEditable());
+    EXPECT_EQ(view->Layout().bodyRows, 3);
+    EXPECT_EQ(view->Layout().widths, QList<int>({10, 10}));
+    EXPECT_EQ(view->Layout().headRows, 3);
+    EXPECT_EQ(view->Layout().FieldCount(FormArea::kHead, 1), 0);
+    EXPECT_EQ(view->Layout().FieldCount(FormArea::kFoot, 0), 1);
+    EXPECT_GT(view->Geometry().RowsPerPage(), 3);
+}
+
+TEST_F(GridViewTest, CellChangedOnceWithTheFinalText)
+{
+    view->MoveToCell(1, 0, 1, FormArea::kText, 0, 0, true);
+    Keys(view.get(), QStringLiteral("xy"));
+    Key(view.get(), Qt::Key_Backspace);
+    EXPECT_EQ(Cell(1, 0), "bx");
+    EXPECT_TRUE(view->changes.isEmpty());
+    Key(view.get(), Qt::Key_Tab);
+    Key(view.get(), Qt::Key_Left);
+    Key(view.get(), Qt::Key_Tab);
+    ASSERT_EQ(view->changes.size(), 1);
+    EXPECT_EQ(view->changes[0].text, "bx");
+    EXPECT_EQ(view->changes[0].row, 1);
+    EXPECT_EQ(view->changes[0].column, 0);
+    EXPECT_TRUE(view->IsModified());
+}
+
+TEST_F(GridViewTest, FullWidthStopBecomesAPointInNumbers)
+{
+    view->MoveToCell(0, 1, 1, FormArea::kText, 0, 0, true);
+    view->TypeText(QStringLiteral("。"));
+    view->TypeText(QStringLiteral("5"));
+    EXPECT_EQ(Cell(0, 1), "1.5");
+    // A text cell keeps it; the mask refuses letters in a number cell.
+    view->TypeText(QStringLiteral("x"));
+    EXPECT_EQ(Cell(0, 1), "1.5");
+    view->MoveToCell(0, 0, 1, FormArea::kText, 0, 0, true);
+    view->TypeText(QStringLiteral("。"));
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("a。"));
+}
+
+TEST_F(GridViewTest, InputMethodCommitLandsInTheCell)
+{
+    view->MoveToCell(0, 0, 1, FormArea::kText, 0, 0, true);
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("中文"));
+    QApplication::sendEvent(view.get(), &event);
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("a中文"));
+    EXPECT_EQ(view->CurrentCaret(), 3);
+    QApplication::processEvents();
+    view->viewport()->repaint();
+    EXPECT_TRUE(view->CaretRect().isValid());
+}
+
+TEST_F(GridViewTest, EnterOnTheLastCellAppendsOnlyAUsedRow)
+{
+    // The last row is empty: Enter moves into the foot field.
+    view->MoveToCell(2, 1, 0, FormArea::kText, 0, 0, true);
+    Key(view.get(), Qt::Key_Return);
+    EXPECT_EQ(doc.GetRowCount(), 3);
+    EXPECT_EQ(view->CurrentArea(), FormArea::kFoot);
+
+    // Filled, it grows by one row and the new row's column 0 is current.
+    doc.m_aRows[2][0] = QStringLiteral("c");
+    view->MoveToCell(2, 1, 0, FormArea::kText, 0, 0, true);
+    Key(view.get(), Qt::Key_Return);
+    EXPECT_EQ(doc.GetRowCount(), 4);
+    EXPECT_EQ(view->Layout().bodyRows, 4);
+    EXPECT_EQ(view->CurrentArea(), FormArea::kText);
+    EXPECT_EQ(view->CurrentRow(), 3);
+    EXPECT_EQ(view->CurrentColumn(), 0);
+}
+
+TEST_F(GridViewTest, UpAndDownSkipHeadRowsWithoutFields)
+{
+    view->MoveToCell(0, 1, 0, FormArea::kText, 0, 0, true);
+    Key(view.get(), Qt::Key_Up);
+    EXPECT_EQ(view->CurrentArea(), FormArea::kHead);
+    EXPECT_EQ(view->CurrentRow(), 2);
+    EXPECT_EQ(view->CurrentColumn(), 0);
+    Key(view.get(), Qt::Key_Up);
+    EXPECT_EQ(view->CurrentRow(), 0);
+    Key(view.get(), Qt::Key_Up);
+    EXPECT_EQ(view->CurrentRow(), 0);
+    Key(view.get(), Qt::Key_Down);
+    EXPECT_EQ(view->CurrentRow(), 2);
+    Key(view.get(), Qt::Key_Down);
+    EXPECT_EQ(view->CurrentArea(), FormArea::kText);
+    EXPECT_EQ(view->CurrentRow(), 0);
+}
+
+TEST_F(GridViewTest, ColumnDragWidensByWholeTWidthsAndRowSpacingHasALimit)
+{
+    const CGridGeometry& g = view->Geometry();
+    const int t = g.TWidth(FormArea::kText);
+    const int x = g.ColumnLineX(1);
+    const int y = g.RowTop(1, FormArea::kText) + 2;
+    QWidget* vp = view->viewport();
+    Mouse(vp, QEvent::MouseButtonPress, QPoint(x, y));
+    Mouse(vp, QEvent::MouseMove, QPoint(x + t * 7 / 2, y));
+    Mouse(vp, QEvent::MouseButtonRelease, QPoint(x + t * 7 / 2, y));
+    EXPECT_EQ(view->Layout().widths[0], 13);
+    EXPECT_EQ(view->PageSet().Widths[0], 13);
+
+    // Beyond the column's left edge: width 0.
+    const int x2 = view->Geometry().ColumnLineX(1);
+    Mouse(vp, QEvent::MouseButtonPress, QPoint(x2, y));
+    Mouse(vp, QEvent::MouseButtonRelease, QPoint(2, y));
+    EXPECT_EQ(view->Layout().widths[0], 0);
+
+    // A row line dragged far up: 3 pixels of spacing.
+    const int line = view->Geometry().RowLineY(2, FormArea::kText);
+    Mouse(vp, QEvent::MouseButtonPress, QPoint(view->Geometry().ColumnLefts()[1] + 20, line));
+    Mouse(vp, QEvent::MouseButtonRelease, QPoint(view->Geometry().ColumnLefts()[1] + 20, line - 200));
+    EXPECT_EQ(view->PageSet().PageRow, 15);
+}
+
+TEST_F(GridViewTest, ScrollingWheelAndEnsureCellVisible)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.append({QString::number(i), QString::number(i)});
+    doc.SetRows(rows);
+    view->InitView();
+    const int R = view->Geometry().RowsPerPage();
+    ASSERT_GE(R, 4);
+    QScrollBar* v = view->verticalScrollBar();
+    EXPECT_EQ(v->maximum(), 200 - R);
+
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &e);
+    };
+    wheel(120);
+    EXPECT_EQ(v->value(), 0);
+    wheel(-120);
+    EXPECT_EQ(v->value(), 1);
+
+    view->MoveToCell(100, 0, 0, FormArea::kText, 0, 0, true);
+    view->EnsureCellVisible();
+    EXPECT_EQ(v->value(), 100 - R + 3);
+    view->MoveToCell(199, 0, 0, FormArea::kText, 0, 0, true);
+    view->EnsureCellVisible();
+    EXPECT_EQ(v->value(), 200 - R);
+}
+
+TEST_F(GridViewTest, ClickLeftOfARowSelectsTheRow)
+{
+    const CGridGeometry& g = view->Geometry();
+    const QPoint at(3, g.RowTop(1, FormArea::kText) + 2);
+    Mouse(view->viewport(), QEvent::MouseButtonPress, at);
+    Mouse(view->viewport(), QEvent::MouseButtonRelease, at);
+    EXPECT_EQ(view->AnchorRow(), 1);
+    EXPECT_EQ(view->AnchorColumn(), 1);
+    EXPECT_EQ(view->CurrentRow(), 1);
+    EXPECT_EQ(view->CurrentColumn(), 0);
+}
+
+TEST_F(GridViewTest, ReadOnlyDocumentRefusesTyping)
+{
+    doc.readOnly = true;
+    view->InitView();
+    EXPECT_FALSE(view->IsEditable());
+    view->TypeText(QStringLiteral("z"));
+    Key(view.get(), Qt::Key_Backspace);
+    EXPECT_EQ(Cell(0, 0), "a");
+}

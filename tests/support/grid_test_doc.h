@@ -1,0 +1,71 @@
+#pragma once
+
+#include "forms/form_column.h"
+#include "forms/kv_doc.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A form document laid out by hand for the grid tests: shown columns with
+// their type, alignment, width, decimals, kind, total kind and formula, and
+// the rows.
+struct GridTestColumn
+{
+    QString type = QStringLiteral("STRING NOT");
+    QString align = QStringLiteral("LEFT");
+    int width = 10;
+    int lessDecimals = 0;
+    int moreDecimals = 2;
+    int kind = 0;
+    int total = 0;
+    QString formula;
+};
+
+class GridTestDoc : public CKvDoc
+{
+public:
+    bool IsReadOnly() override { return readOnly; }
+
+    void SetColumns(const QList<GridTestColumn>& columns)
+    {
+        m_nShownColumns = int(columns.size());
+        m_aShownWidths.clear();
+        m_aShownIndex.clear();
+        m_aAlign.clear();
+        m_aValueType.clear();
+        m_aEditWidth.clear();
+        m_aMoreDecimals.clear();
+        m_aLessDecimals.clear();
+        m_aColumnKind.clear();
+        m_aScale.clear();
+        m_aTotalKind.clear();
+        m_aFormula.clear();
+        m_FormTemplate.m_aColumns.clear();
+        for (int i = 0; i < columns.size(); ++i) {
+            const GridTestColumn& c = columns[i];
+            m_aShownWidths.append(c.width);
+            m_aShownIndex.append(i);
+            m_aAlign.append(c.align);
+            m_aValueType.append(c.type);
+            m_aEditWidth.append(c.width);
+            m_aMoreDecimals.append(c.moreDecimals);
+            m_aLessDecimals.append(c.lessDecimals);
+            m_aColumnKind.append(c.kind);
+            m_aScale.append(0);
+            m_aTotalKind.append(c.total);
+            m_aFormula.append(c.formula);
+            m_FormTemplate.m_aColumns.append(CFormColumn());
+        }
+    }
+
+    void SetRows(const QList<QStringList>& rows)
+    {
+        m_aRows = rows;
+        m_aRowMarks = QStringList();
+        for (int i = 0; i < rows.size(); ++i)
+            m_aRowMarks.append(QString());
+    }
+
+    bool readOnly = false;
+};
