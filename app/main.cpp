@@ -1,3 +1,5 @@
+#include "admin/kv_log_doc.h"
+#include "admin_ui/log_query_dlg.h"
 #include "core/app/identity.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/template_list/kv_template_list.h"
@@ -22,6 +24,10 @@ int main(int argc, char** argv)
     InstallTemplateListMaker();
     CKvonApp app;
     SetKvApp(&app);
+    // The operation-log form and its query, before the modules register
+    // their form kinds. The form window comes with the grid view.
+    CKvLogDoc::Install(nullptr);
+    CLogQueryDlg::Install();
 
     int code = 1;
     if (std::unique_ptr<CKvMainFrm> frame = KvInitInstance(app, QApplication::arguments())) {

@@ -1,0 +1,259 @@
+#include "admin_ui/log_query_dlg.h"
+
+#include "admin/kv_log_doc.h"
+#include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+constexpr int kDialogId = 859;
+constexpr int kYear = 1065, kMonth = 1001, kDay = 1066, kComputer = 1067, kOperator = 1068, kOperation = 1069,
+              kModule = 1070;
+} // namespace
+
+CLogQueryDlg::CLogQueryDlg(const CKvLog& task, const QString& date, const QString& computer, const QString& op,
+                           const QString& operation, QWidget* parent)
+    : CKvDlg(kDialogId, parent)
+    , m_Task(task)
+    , m_Filter(date, computer, op, operation)
+{
+    setWindowTitle(QStringLiteral("操作日志"));
+    auto* grid = new QGridLayout(this);
+    auto combo = [this](int id) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::number(id));
+        box->setEditable(false);
+        connect(box, qOverload<int>(&QComboBox::activated), this, [this, box] { OnChosen(box); });
+        return box;
+    };
+    m_pYear = combo(kYear);
+    m_pMonth = combo(kMonth);
+    m_pDay = combo(kDay);
+    m_pComputer = combo(kComputer);
+    m_pOperator = combo(kOperator);
+    m_pOperation = combo(kOperation);
+    m_pModule = combo(kModule);
+    grid->addWidget(m_pYear, 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("年"), this), 0, 1);
+    grid->addWidget(m_pMonth, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("月"), this), 0, 3);
+    grid->addWidget(m_pDay, 0, 4);
+    grid->addWidget(new QLabel(QStringLiteral("日"), this), 0, 5);
+    grid->addWidget(new QLabel(QStringLiteral("机器名:"), this), 1, 0);
+    grid->addWidget(m_pComputer, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("操 作 员："), this), 1, 3);
+    grid->addWidget(m_pOperator, 1, 4, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("软件模块："), this), 2, 0);
+    grid->addWidget(m_pModule, 2, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("操作模块："), this), 2, 3);
+    grid->addWidget(m_pOperation, 2, 4, 1, 2);
+
+    m_pList = new QTreeWidget(this);
+    m_pList->setObjectName(QStringLiteral("1000"));
+    m_pList->setRootIsDecorated(false);
+    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pList->setHeaderLabels({QStringLiteral("任务号"), QStringLiteral("开始时间"), QStringLiteral("机器名"),
+                              QStringLiteral("用户名")});
+    const int widths[] = {50, 170, 160, 150};
+    for (int i = 0; i < 4; ++i)
+        m_pList->setColumnWidth(i, widths[i]);
+    connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (m_pList->selectedItems().size() == 1)
+            accept();
+    });
+    grid->addWidget(m_pList, 3, 0, 1, 6);
+
+    auto* open = new QPushButton(QStringLiteral("打开(&S)"), this);
+    auto* close = new QPushButton(QStringLiteral("关闭(&X)"), this);
+    grid->addWidget(open, 4, 4);
+    grid->addWidget(close, 4, 5);
+    SetOkButton(open);
+    connect(open, &QPushButton::clicked, this, &CLogQueryDlg::accept);
+    connect(close, &QPushButton::clicked, this, &CLogQueryDlg::reject);
+}
+
+QComboBox* CLogQueryDlg::Combo(int id) const
+{
+    return findChild<QComboBox*>(QString::number(id));
+}
+
+QStringList CLogQueryDlg::Filters() const
+{
+    return {m_Filter.m_sDate, m_Filter.m_sComputer, m_Filter.m_sOperator, m_Filter.m_sOperation};
+}
+
+void CLogQueryDlg::OnInitDialog()
+{
+    CKvDlg::OnInitDialog();
+    Fill();
+}
+
+void CLogQueryDlg::Fill()
+{
+    ReloadTasks();
+    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_pList->topLevelItem(i);
+        if (item->text(0).toInt() == m_Task.nTask)
+            item->setSelected(true);
+    }
+    Show(m_pYear, CLogTaskFilter::YearList(QDate::currentDate().year()), m_Filter.Year());
+    Show(m_pMonth, CLogTaskFilter::MonthList(), m_Filter.Month());
+    FillDays();
+    CKvApp* app = KvApp();
+    CDaoDatabase* log = app ? app->GetLogDatabase() : nullptr;
+    QStringList names;
+    if (log)
+        CKvLog::LoadComputerNames(names, log);
+    Show(m_pComputer, QStringList{QString()} + names, m_Filter.m_sComputer);
+    names.clear();
+    if (log)
+        CKvLog::LoadOperatorNames(names, log);
+    Show(m_pOperator, QStringList{QString()} + names, m_Filter.m_sOperator);
+    if (app)
+        Show(m_pModule, CLogTaskFilter::ModuleList(*app), m_Filter.m_sModule);
+    FillOperations();
+}
+
+void CLogQueryDlg::Show(QComboBox* box, const QStringList& items, const QString& value)
+{
+    box->clear();
+    box->addItems(items);
+    int found = -1;
+    for (int i = 0; i < items.size() && found < 0; ++i)
+        if (value.isEmpty() ? items[i].isEmpty() : items[i].startsWith(value))
+            found = i;
+    box->setCurrentIndex(found);
+}
+
+void CLogQueryDlg::FillDays()
+{
+    const QStringList days = m_Filter.DayList();
+    Show(m_pDay, days, m_Filter.Day());
+}
+
+void CLogQueryDlg::FillOperations()
+{
+    if (CKvApp* app = KvApp())
+        Show(m_pOperation, m_Filter.OperationList(*app), m_Filter.m_sOperation);
+}
+
+void CLogQueryDlg::OnChosen(QComboBox* box)
+{
+    m_pList->setFocus();
+    const QString text = box->currentText();
+    bool changed = false;
+    if (box == m_pYear) {
+        if ((changed = m_Filter.ChooseYear(text)))
+            FillDays();
+    } else if (box == m_pMonth) {
+        if ((changed = m_Filter.ChooseMonth(text)))
+            FillDays();
+    } else if (box == m_pDay) {
+        changed = m_Filter.ChooseDay(text);
+    } else if (box == m_pComputer) {
+        changed = m_Filter.ChooseComputer(text);
+    } else if (box == m_pOperator) {
+        changed = m_Filter.ChooseOperator(text);
+    } else if (box == m_pOperation) {
+        changed = m_Filter.ChooseOperation(text);
+    } else if (box == m_pModule) {
+        if ((changed = m_Filter.ChooseModule(text)))
+            FillOperations();
+    }
+    if (changed)
+        ReloadTasks();
+}
+
+void CLogQueryDlg::ReloadTasks()
+{
+    QList<int> selected;
+    for (QTreeWidgetItem* item : m_pList->selectedItems())
+        selected.append(item->text(0).toInt());
+    m_pList->clear();
+    CKvApp* app = KvApp();
+    if (!app)
+        return;
+    for (const LogTaskRow& r : m_Filter.LoadTasks(app->GetLogDatabase())) {
+        auto* item = new QTreeWidgetItem(m_pList, {QString::number(r.nTask), r.sStart, r.sComputer, r.sUser});
+        item->setSelected(selected.contains(r.nTask));
+    }
+    m_pList->setFocus();
+}
+
+void CLogQueryDlg::DeleteSelected()
+{
+    CKvApp* app = KvApp();
+    if (!app || m_pList->topLevelItemCount() == 0)
+        return;
+    QList<int> tasks;
+    int first = -1;
+    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_pList->topLevelItem(i);
+        if (!item->isSelected())
+            continue;
+        tasks.append(item->text(0).toInt());
+        if (first < 0)
+            first = i;
+    }
+    const int current = int(app->GetLogTask().nTask);
+    const LogTaskDeletion d = CLogTaskFilter::DeleteTasks(tasks, current, app->GetLogDatabase());
+    if (d.keptCurrent)
+        KvMessageBox(QStringLiteral("不能删除当前任务！"));
+    if (!d.deleted.isEmpty()) {
+        m_pList->clearSelection();
+        ReloadTasks();
+        if (first >= 0 && first < m_pList->topLevelItemCount()) {
+            QTreeWidgetItem* item = m_pList->topLevelItem(first);
+            m_pList->scrollToItem(item);
+            item->setSelected(true);
+            m_pList->setCurrentItem(item);
+        }
+    }
+    if (d.keptCurrent) {
+        for (int i = 0; i < m_pList->topLevelItemCount(); ++i)
+            if (m_pList->topLevelItem(i)->text(0).toInt() == current)
+                m_pList->topLevelItem(i)->setSelected(true);
+    }
+}
+
+void CLogQueryDlg::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Delete && m_pList->hasFocus()) {
+        DeleteSelected();
+        return;
+    }
+    CKvDlg::keyPressEvent(e);
+}
+
+bool CLogQueryDlg::CheckInput()
+{
+    m_pList->setFocus();
+    const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
+    if (selected.size() != 1)
+        return false;
+    m_Task.nTask = selected.first()->text(0).toInt();
+    return true;
+}
+
+void CLogQueryDlg::Install()
+{
+    CKvLogDoc::SetQueryDialog([](CKvLog& task, QStringList& filters) {
+        while (filters.size() < 4)
+            filters.append(QString());
+        CLogQueryDlg dlg(task, filters[0], filters[1], filters[2], filters[3]);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        task.nTask = dlg.ChosenTask();
+        filters = dlg.Filters();
+        return true;
+    });
+}
