@@ -356,7 +356,9 @@ void CKvDoc::GetCellData(int row, int column, const QString& area, QString& text
     const bool head = area == FormArea::kHead;
     const int k = head ? m_aHeadNoteIndex[row][column] : m_aTailNoteIndex[row][column];
     text = head ? m_aHeadNoteTexts[row][column] : m_aTailNoteTexts[row][column];
-    mask = QStringLiteral("STRING");
+    // A bare "STRING" mask refuses every typed character; note fields take
+    // any text up to their edit length.
+    mask = QStringLiteral("STRING NOT");
     limit = m_FormTemplate.m_aHeadNotes[k].nColPecent / 100;
     limit2 = 0;
 }

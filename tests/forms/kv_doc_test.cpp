@@ -1,3 +1,4 @@
+#include "core/mask/input_mask.h"
 #include "forms/form_column_caculate.h"
 #include "form_test_support.h"
 
@@ -52,7 +53,9 @@ TEST_F(FormTest, NoteFieldsOfTheDocument)
     int limit = 0, limit2 = -1;
     doc->GetCellData(0, 0, FormArea::kFoot, text, mask, limit, limit2, false);
     EXPECT_EQ(text, QStringLiteral("李四"));
-    EXPECT_EQ(mask, QStringLiteral("STRING"));
+    // Note fields can be typed into, up to their edit length.
+    EXPECT_TRUE(IsValidInput(QStringLiteral("王"), QStringLiteral("李四"), 2, mask, limit, limit2));
+    EXPECT_FALSE(IsValidInput(QStringLiteral("x"), QString(20, QLatin1Char('a')), 20, mask, limit, limit2));
     EXPECT_EQ(limit, 20);
     EXPECT_EQ(limit2, 0);
     doc->GetCellData(0, 1, FormArea::kText, text, mask, limit, limit2, false);
