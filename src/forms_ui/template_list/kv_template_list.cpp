@@ -348,6 +348,27 @@ void CKvTemplateList::OnAddForm()
     }
 }
 
+// Runs an unload or load with the please-wait popup shown while it works;
+// a database failure ends it with a message.
+void CKvTemplateList::RunStructureOperation(const std::function<void(CFormListOps&)>& run)
+{
+    std::unique_ptr<CWaitPopup> wait;
+    CFormListOps ops(m_pType);
+    ops.SetWaitPopup([&wait](bool show) {
+        if (show && !wait)
+            wait = std::make_unique<CWaitPopup>();
+        else if (!show && wait)
+            wait->Hide();
+    });
+    try {
+        run(ops);
+    } catch (const CDaoException& e) {
+        if (wait)
+            wait->Hide();
+        ShowError(e.message());
+    }
+}
+
 void CKvTemplateList::OnUnload()
 {
     if (!m_pType)
@@ -358,21 +379,8 @@ void CKvTemplateList::OnUnload()
         RunFileDialog(true, CFormListOps::DefaultStructurePath(folder, UnitName()), StructureFilter());
     if (path.isEmpty())
         return;
-    std::unique_ptr<CWaitPopup> wait;
-    CFormListOps ops(m_pType);
-    ops.SetWaitPopup([&wait](bool show) {
-        if (show && !wait)
-            wait = std::make_unique<CWaitPopup>();
-        else if (!show && wait)
-            wait->Hide();
-    });
-    try {
-        ops.Unload(GetSelectedPositions(), path);
-    } catch (const CDaoException& e) {
-        if (wait)
-            wait->Hide();
-        ShowError(e.message());
-    }
+    const QList<int> positions = GetSelectedPositions();
+    RunStructureOperation([&](CFormListOps& ops) { ops.Unload(positions, path); });
 }
 
 void CKvTemplateList::OnLoad()
@@ -385,21 +393,7 @@ void CKvTemplateList::OnLoad()
     const QString path = RunFileDialog(false, start, StructureFilter());
     if (path.isEmpty())
         return;
-    std::unique_ptr<CWaitPopup> wait;
-    CFormListOps ops(m_pType);
-    ops.SetWaitPopup([&wait](bool show) {
-        if (show && !wait)
-            wait = std::make_unique<CWaitPopup>();
-        else if (!show && wait)
-            wait->Hide();
-    });
-    try {
-        ops.Load(path);
-    } catch (const CDaoException& e) {
-        if (wait)
-            wait->Hide();
-        ShowError(e.message());
-    }
+    RunStructureOperation([&](CFormListOps& ops) { ops.Load(path); });
     Refill();
 }
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class CFormListOps;
+
 class CFormDataType;
 
 // The form list of a form module's tab in the template box: one row per
@@ -68,6 +70,7 @@ public:
     void RunListCommand(int command);
     void OnAddForm();
     void OnUnload();
+    void RunStructureOperation(const std::function<void(CFormListOps&)>& run);
     void OnLoad();
 
     int GroupId() const { return m_nGroupId; }
