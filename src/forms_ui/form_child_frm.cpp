@@ -151,3 +151,8 @@ void CFormChildFrm::MoveToCurrentCell()
     m_view->MoveToCell(m_view->CurrentRow(), m_view->CurrentColumn(), m_view->CurrentCaret(), m_view->CurrentArea(),
                        0, 0, false);
 }
+
+CKvCommandTable* CFormChildFrm::ChildCommands() const
+{
+    return &m_view->Commands();
+}

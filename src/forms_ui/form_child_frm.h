@@ -28,6 +28,7 @@ public:
     bool IsViewModified() const override;
     void SetViewModified(bool modified) override;
     void MoveToCurrentCell() override;
+    CKvCommandTable* ChildCommands() const override;
 
     CForthView* View() const { return m_view; }
     QToolBar* ToolBar() const { return m_toolBar; }

@@ -2,6 +2,7 @@
 
 #include "forms/form_services.h"
 #include "forms_ui/form_frame_factory.h"
+#include "forms_ui/form_view_commands.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
@@ -30,6 +31,10 @@ void CFormUiHost::Install()
     FormServices::SetHost(this);
     FormServices::SetDefaultFrameFactory(m_factory.get());
     m_installed = true;
+    if (m_frame) {
+        m_frame->AddChildCommands(QStringLiteral("文件(&F)"), FormViewMenus::File(), FormViewMenus::Text);
+        m_frame->AddChildCommands(QStringLiteral("编辑(&E)"), FormViewMenus::Edit(), FormViewMenus::Text);
+    }
 }
 
 bool CFormUiHost::HasActiveChild() const

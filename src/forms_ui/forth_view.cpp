@@ -8,6 +8,8 @@
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
 #include "forms_ui/form_ui_host.h"
+#include "forms_ui/form_view_commands.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
 
@@ -16,8 +18,8 @@
 #include <QPointer>
 
 namespace {
-constexpr int kNew = 57600;
-constexpr int kOpen = 57601;
+constexpr int kNew = FormViewCmd::New;
+constexpr int kOpen = FormViewCmd::Open;
 
 bool IsPerPageSums(const CKvDoc& doc)
 {
@@ -236,15 +238,17 @@ void CForthView::DrawTotalsValues(const QStringList& totals, QPainter* p)
     }
 }
 
-bool CForthView::OnViewCommand(int id)
+void CForthView::AddCommands(CKvCommandTable& table)
 {
-    if (id == kNew || id == kOpen) {
-        if (id == kNew && !m_bEditable)
-            return false;
-        ReopenForm(id);
-        return true;
-    }
-    return false;
+    CThirdView::AddCommands(table);
+    AddCommand(table, kNew, [this] { ReopenForm(kNew); }, [this] { return m_pDoc && m_bEditable; });
+    AddCommand(table, kOpen, [this] { ReopenForm(kOpen); }, [this] { return m_pDoc != nullptr; });
+    // The document's own commands.
+    for (int id : {FormCommand::Close, FormCommand::Save, FormCommand::SaveAs, FormCommand::Properties,
+                   FormCommand::SaveAsText})
+        AddCommand(
+            table, id, [this, id] { m_pDoc->OnCommand(id); },
+            [this, id] { return m_pDoc && m_pDoc->IsCommandEnabled(id); });
 }
 
 void CForthView::ReopenForm(int command)

@@ -30,7 +30,7 @@ public:
     void DrawNotes(QPainter* p) override;
     const CFormTemplate* GetFormTemplate() override;
     CDaoDatabase* PageSetDatabase() override;
-    bool OnViewCommand(int id) override;
+    void AddCommands(CKvCommandTable& table) override;
 
     virtual bool DrawTextCell(QPainter* p, int row, int column, const QString& area) { return false; }
     virtual void DrawTotalsLines(QPainter* p);

@@ -1,12 +1,18 @@
 #include "forms_ui/kv_form_view.h"
 
+#include "forms_ui/form_view_commands.h"
+#include "ui/frame/kv_command_table.h"
+
 #include "core/mask/input_mask.h"
 #include "core/text/number_text.h"
 #include "forms/kv_doc.h"
+#include "forms_ui/form_view_commands.h"
 #include "forms_ui/qt_grid_metrics.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -766,6 +772,28 @@ void CKvFormView::DeleteChar(bool backspace)
 }
 
 // ---- Events -------------------------------------------------------------------------
+
+CKvCommandTable& CKvFormView::Commands()
+{
+    if (!m_commands) {
+        m_commands = new CKvCommandTable(this);
+        AddCommands(*m_commands);
+    }
+    return *m_commands;
+}
+
+bool CKvFormView::RunCommand(int id)
+{
+    return Commands().Execute(id);
+}
+
+void CKvFormView::AddCommand(CKvCommandTable& table, int id, std::function<void()> handler,
+                             std::function<bool()> enable, std::function<bool()> check)
+{
+    QAction* action = table.Add(id, FormViewMenus::Text(id), std::move(handler),
+                                enable ? std::move(enable) : [] { return true; }, std::move(check));
+    action->setShortcutContext(Qt::WidgetShortcut);
+}
 
 void CKvFormView::keyPressEvent(QKeyEvent* event)
 {

@@ -8,10 +8,12 @@
 #include <QAbstractScrollArea>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class CDaoDatabase;
+class CKvCommandTable;
 class CQtGridMetrics;
 class QPainter;
 
@@ -59,6 +61,18 @@ public:
     virtual ColorRef GetCellTextColor(int column, int row, const QString& area);
     // The year file holding the page settings (none: defaults).
     virtual CDaoDatabase* PageSetDatabase() { return nullptr; }
+
+    // ---- Commands ---------------------------------------------------------
+    // The view's commands (edit, find, print, document), each with its
+    // handler and enable rule; built on first use through AddCommands.
+    CKvCommandTable& Commands();
+    // Runs a command when its rule allows; false when it did not run.
+    bool RunCommand(int id);
+    // Each level adds its commands after calling the level below.
+    virtual void AddCommands(CKvCommandTable& table) {}
+    // Adds one command with its menu text (keys shown, handled by the view).
+    void AddCommand(CKvCommandTable& table, int id, std::function<void()> handler, std::function<bool()> enable,
+                    std::function<bool()> check = {});
 
     // ---- Page model ------------------------------------------------------
     void SetAreaCounts(int bodyRows, int headingRows, int totalsRows, int headRows, int footRows);
@@ -153,6 +167,7 @@ protected:
 
     CGridLayout m_layout;
     CPageSet m_PageSet;
+    CKvCommandTable* m_commands = nullptr;
     std::unique_ptr<CQtGridMetrics> m_metrics;
     mutable std::optional<CGridGeometry> m_screenGeometry;
     CGridGeometry* m_pPass = nullptr;

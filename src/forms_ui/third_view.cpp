@@ -1,21 +1,11 @@
 #include "forms_ui/third_view.h"
 
 #include "forms/kv_doc.h"
+#include "forms_ui/form_view_commands.h"
 
 #include <QKeyEvent>
 
-namespace ViewCommand {
-constexpr int DeleteSelection = 43007;
-constexpr int Cut = 57635;
-constexpr int Copy = 57634;
-constexpr int Paste = 57637;
-constexpr int Find = 57636;
-constexpr int FindNext = 57640;
-constexpr int Replace = 57641;
-constexpr int SelectAll = 57642;
-constexpr int Undo = 57643;
-constexpr int Redo = 57644;
-} // namespace ViewCommand
+namespace ViewCommand = FormViewCmd;
 
 CThirdView::CThirdView(QWidget* parent) : CSecondView(parent) {}
 
@@ -109,5 +99,5 @@ bool CThirdView::HandleShortcut(QKeyEvent* event)
     default:
         break;
     }
-    return id != 0 && OnViewCommand(id);
+    return id != 0 && RunCommand(id);
 }

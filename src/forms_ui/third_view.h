@@ -19,9 +19,6 @@ public:
     virtual const CFormTemplate* GetFormTemplate() { return nullptr; }
     // Enter in an editable view; true when handled.
     virtual bool OnEnterKey() { return false; }
-    // A command of the view (copy, paste, find, undo, new, open ...); true
-    // when it was carried out.
-    virtual bool OnViewCommand(int id) { return false; }
     // The text of one cell or field as the level draws it.
     virtual void OutputCellText(int row, int column, QPainter* p, const QString& text, const QString& align,
                                 const QString& area, int yOffset);

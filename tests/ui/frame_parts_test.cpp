@@ -127,6 +127,38 @@ TEST(CommandTable, RulesAndExceptionsStayInsideTheHandler)
     EXPECT_EQ(sink.Messages()[0].icon, MsgIcon::Error);
 }
 
+TEST(CommandTable, RoutedCommandsRunInTheActiveWindowsTable)
+{
+    CKvCommandTable frame;
+    CKvCommandTable view;
+    CKvCommandTable* active = nullptr;
+    int frameRuns = 0;
+    int viewRuns = 0;
+    bool viewAllows = false;
+    bool odd = false;
+    frame.Add(43002, QStringLiteral("计算器\tF12"), [&] { ++frameRuns; }, [] { return true; });
+    frame.Add(43412, QStringLiteral("打印奇数页"));
+    view.Add(43002, QStringLiteral("计算器"), [&] { ++viewRuns; }, [&] { return viewAllows; });
+    view.Add(43412, QStringLiteral("打印奇数页"), [&] { odd = !odd; }, [] { return true; }, [&] { return odd; });
+    for (int id : {43002, 43412})
+        frame.Route(id, [&] { return active; });
+
+    // No active window: the frame's own handler, or nothing.
+    EXPECT_TRUE(frame.Execute(43002));
+    EXPECT_FALSE(frame.IsEnabled(43412));
+    active = &view;
+    // The window's rule decides, also over the frame's own handler.
+    EXPECT_FALSE(frame.Execute(43002));
+    viewAllows = true;
+    EXPECT_TRUE(frame.Execute(43002));
+    EXPECT_EQ(frameRuns, 1);
+    EXPECT_EQ(viewRuns, 1);
+    EXPECT_TRUE(frame.Execute(43412));
+    frame.Refresh();
+    EXPECT_TRUE(frame.Action(43412)->isCheckable());
+    EXPECT_TRUE(frame.Action(43412)->isChecked());
+}
+
 TEST(FramePicture, BitmapCheckAndTiledBackground)
 {
     CRecordingSink sink;

@@ -2,6 +2,8 @@
 
 #include <QMdiSubWindow>
 
+class CKvCommandTable;
+
 // The base of the document windows: always shown maximised, also when it is
 // activated again after another one was restored.
 class CKvChildFrm : public QMdiSubWindow
@@ -12,4 +14,7 @@ public:
 
     // Maximises the window and makes it the active document window.
     void ActivateFrame();
+    // The commands of the window's view, which the main window's menu items
+    // of the same ids run while this window is active; null when none.
+    virtual CKvCommandTable* ChildCommands() const { return nullptr; }
 };

@@ -49,6 +49,23 @@ void CKvCommandTable::SetHandler(int id, Handler handler, Rule enable, Rule chec
     Update(*it);
 }
 
+void CKvCommandTable::Route(int id, std::function<CKvCommandTable*()> target)
+{
+    auto it = m_commands.find(id);
+    if (it == m_commands.end())
+        return;
+    it->route = std::move(target);
+    Update(*it);
+}
+
+CKvCommandTable* CKvCommandTable::RouteOf(const Command& c, int id) const
+{
+    if (!c.route)
+        return nullptr;
+    CKvCommandTable* target = c.route();
+    return target && target != this && target->Contains(id) ? target : nullptr;
+}
+
 QAction* CKvCommandTable::Action(int id) const
 {
     const auto it = m_commands.constFind(id);
@@ -58,18 +75,34 @@ QAction* CKvCommandTable::Action(int id) const
 bool CKvCommandTable::IsEnabled(int id) const
 {
     const auto it = m_commands.constFind(id);
-    if (it == m_commands.constEnd() || !it->handler)
+    if (it == m_commands.constEnd())
+        return false;
+    if (CKvCommandTable* target = RouteOf(*it, id))
+        return target->IsEnabled(id);
+    if (!it->handler)
         return false;
     return !it->enable || it->enable();
+}
+
+bool CKvCommandTable::IsChecked(int id) const
+{
+    const auto it = m_commands.constFind(id);
+    if (it == m_commands.constEnd())
+        return false;
+    if (CKvCommandTable* target = RouteOf(*it, id))
+        return target->IsChecked(id);
+    return it->check && it->check();
 }
 
 bool CKvCommandTable::Execute(int id)
 {
     bool ran = false;
     try {
-        if (IsEnabled(id)) {
-            const Handler handler = m_commands.value(id).handler;
-            handler();
+        const Command c = m_commands.value(id);
+        if (CKvCommandTable* target = RouteOf(c, id)) {
+            ran = target->Execute(id);
+        } else if (IsEnabled(id)) {
+            c.handler();
             ran = true;
         }
     } catch (const CDaoException& e) {
@@ -83,11 +116,19 @@ bool CKvCommandTable::Execute(int id)
 
 void CKvCommandTable::Update(Command& c)
 {
-    bool enabled = bool(c.handler);
+    const int id = c.action->data().toInt();
+    bool enabled = false;
     bool checked = false;
     try {
-        enabled = enabled && (!c.enable || c.enable());
-        checked = c.check && c.check();
+        if (CKvCommandTable* target = RouteOf(c, id)) {
+            enabled = target->IsEnabled(id);
+            checked = target->IsChecked(id);
+            c.action->setCheckable(target->Action(id)->isCheckable());
+        } else {
+            enabled = c.handler && (!c.enable || c.enable());
+            checked = c.check && c.check();
+            c.action->setCheckable(bool(c.check));
+        }
     } catch (const std::exception&) {
         enabled = false;
     }

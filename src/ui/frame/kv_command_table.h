@@ -34,10 +34,17 @@ public:
     // Installs or replaces the handler and rules of a command added before.
     void SetHandler(int id, Handler handler, Rule enable = {}, Rule check = {});
 
+    // While target() gives a table holding the same id (the active document
+    // window's), the command runs, enables and checks there; otherwise it
+    // keeps its own handler and rules.
+    void Route(int id, std::function<CKvCommandTable*()> target);
+
     QAction* Action(int id) const;
     bool Contains(int id) const { return m_commands.contains(id); }
     // Whether the command may run now.
     bool IsEnabled(int id) const;
+    // Whether a checkable command is checked now.
+    bool IsChecked(int id) const;
 
     // Runs the command when its rule allows; false when it did not run.
     bool Execute(int id);
@@ -56,7 +63,10 @@ private:
         Handler handler;
         Rule enable;
         Rule check;
+        std::function<CKvCommandTable*()> route;
     };
+    // The table a routed command runs in now, or null.
+    CKvCommandTable* RouteOf(const Command& c, int id) const;
     void Update(Command& c);
 
     QHash<int, Command> m_commands;

@@ -6,6 +6,7 @@
 #include "core/session/command_rules.h"
 #include "ui/calculator_dlg.h"
 #include "ui/frame/command_ids.h"
+#include "ui/frame/kv_child_frm.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/main_window_ref.h"
@@ -164,6 +165,42 @@ void CKvMainFrm::CreateMenus()
 bool CKvMainFrm::HasDocumentWindows() const
 {
     return !m_mdiClient->subWindowList().isEmpty();
+}
+
+CKvCommandTable* CKvMainFrm::ActiveChildCommands() const
+{
+    auto* child = qobject_cast<CKvChildFrm*>(m_mdiClient->activeSubWindow());
+    return child ? child->ChildCommands() : nullptr;
+}
+
+void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& ids,
+                                  const std::function<QString(int)>& text)
+{
+    QMenu* menu = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->text() == menuTitle)
+            menu = a->menu();
+    if (!menu)
+        return;
+    CKvCommandTable& c = *m_commands;
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    for (int id : ids) {
+        if (id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        if (!c.Contains(id)) {
+            QAction* action = c.Add(id, text(id));
+            // The document view handles its keys itself; here the keys are
+            // only shown.
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+        c.Route(id, [this] { return ActiveChildCommands(); });
+        QAction* action = c.Action(id);
+        menu->removeAction(action);
+        menu->addAction(action);
+    }
 }
 
 void CKvMainFrm::OnSubWindowActivated()

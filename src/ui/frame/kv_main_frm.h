@@ -48,6 +48,13 @@ public:
     QMenu* ClientContextMenu() const { return m_contextMenu; }
 
     bool HasDocumentWindows() const;
+    // The command table of the active document window, or null.
+    CKvCommandTable* ActiveChildCommands() const;
+    // Appends commands of the document windows to a menu of the menu bar
+    // (after a separator; 0 in ids is a separator). Each runs in the active
+    // document window's table; an id the frame has itself keeps its own
+    // handler while no document window takes it.
+    void AddChildCommands(const QString& menuTitle, const QList<int>& ids, const std::function<QString(int)>& text);
 
     // After a login or a change of the session's texts: refreshes the
     // command rules, the title and the operator pane.
