@@ -1,4 +1,4 @@
-#include "admin/kv_log_doc.h"
+#include "admin_ui/kv_log_view.h"
 #include "admin_ui/log_query_dlg.h"
 #include "core/app/identity.h"
 #include "forms_ui/form_ui_host.h"
@@ -24,9 +24,9 @@ int main(int argc, char** argv)
     InstallTemplateListMaker();
     CKvonApp app;
     SetKvApp(&app);
-    // The operation-log form and its query, before the modules register
-    // their form kinds. The form window comes with the grid view.
-    CKvLogDoc::Install(nullptr);
+    // The operation-log form with its view and its query, before the
+    // modules register their form kinds.
+    CKvLogView::Install();
     CLogQueryDlg::Install();
 
     int code = 1;

@@ -3,6 +3,8 @@
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "forms/form_data_type.h"
+#include "forms/form_host.h"
+#include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
 
 #include <QDate>
@@ -37,6 +39,8 @@ QStringList& CKvLogDoc::QueryStrings()
 
 void CKvLogDoc::OnInitDocument()
 {
+    if (IFormHost* host = FormServices::Host())
+        host->ShowInfoBox(false);
     QStringList& strings = QueryStrings();
     if (strings.size() != kQueryStrings) {
         const QDate today = QDate::currentDate();

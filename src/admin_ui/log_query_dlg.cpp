@@ -1,17 +1,17 @@
 #include "admin_ui/log_query_dlg.h"
 
 #include "admin/kv_log_doc.h"
+#include "admin_ui/log_task_list.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QStandardItemModel>
 
 namespace {
 constexpr int kDialogId = 859;
@@ -56,20 +56,11 @@ CLogQueryDlg::CLogQueryDlg(const CKvLog& task, const QString& date, const QStrin
     grid->addWidget(new QLabel(QStringLiteral("操作模块："), this), 2, 3);
     grid->addWidget(m_pOperation, 2, 4, 1, 2);
 
-    m_pList = new QTreeWidget(this);
-    m_pList->setObjectName(QStringLiteral("1000"));
-    m_pList->setRootIsDecorated(false);
-    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pList->setHeaderLabels({QStringLiteral("任务号"), QStringLiteral("开始时间"), QStringLiteral("机器名"),
-                              QStringLiteral("用户名")});
-    const int widths[] = {50, 170, 160, 150};
-    for (int i = 0; i < 4; ++i)
-        m_pList->setColumnWidth(i, widths[i]);
-    connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (m_pList->selectedItems().size() == 1)
-            accept();
-    });
+    m_pList = new CLogTaskList(this);
+    m_pList->Init();
+    m_pList->AddTaskColumns();
+    m_pList->m_onOpen = [this] { accept(); };
+    m_pList->m_onDelete = [this] { DeleteSelected(); };
     grid->addWidget(m_pList, 3, 0, 1, 6);
 
     auto* open = new QPushButton(QStringLiteral("打开(&S)"), this);
@@ -100,11 +91,9 @@ void CLogQueryDlg::OnInitDialog()
 void CLogQueryDlg::Fill()
 {
     ReloadTasks();
-    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_pList->topLevelItem(i);
-        if (item->text(0).toInt() == m_Task.nTask)
-            item->setSelected(true);
-    }
+    for (int row = 0; row < m_pList->ItemCount(); ++row)
+        if (m_pList->TaskAt(row) == m_Task.nTask)
+            m_pList->SelectRow(row);
     Show(m_pYear, CLogTaskFilter::YearList(QDate::currentDate().year()), m_Filter.Year());
     Show(m_pMonth, CLogTaskFilter::MonthList(), m_Filter.Month());
     FillDays();
@@ -175,16 +164,15 @@ void CLogQueryDlg::OnChosen(QComboBox* box)
 
 void CLogQueryDlg::ReloadTasks()
 {
-    QList<int> selected;
-    for (QTreeWidgetItem* item : m_pList->selectedItems())
-        selected.append(item->text(0).toInt());
-    m_pList->clear();
+    const QList<int> selected = m_pList->SelectedTasks();
+    m_pList->DeleteAllItems();
     CKvApp* app = KvApp();
     if (!app)
         return;
     for (const LogTaskRow& r : m_Filter.LoadTasks(app->GetLogDatabase())) {
-        auto* item = new QTreeWidgetItem(m_pList, {QString::number(r.nTask), r.sStart, r.sComputer, r.sUser});
-        item->setSelected(selected.contains(r.nTask));
+        m_pList->AddRow({QString::number(r.nTask), r.sStart, r.sComputer, r.sUser}, 0);
+        if (selected.contains(r.nTask))
+            m_pList->SelectRow(m_pList->ItemCount() - 1);
     }
     m_pList->setFocus();
 }
@@ -192,55 +180,36 @@ void CLogQueryDlg::ReloadTasks()
 void CLogQueryDlg::DeleteSelected()
 {
     CKvApp* app = KvApp();
-    if (!app || m_pList->topLevelItemCount() == 0)
+    if (!app || m_pList->ItemCount() == 0)
         return;
-    QList<int> tasks;
-    int first = -1;
-    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_pList->topLevelItem(i);
-        if (!item->isSelected())
-            continue;
-        tasks.append(item->text(0).toInt());
-        if (first < 0)
-            first = i;
-    }
+    const QList<int> rows = m_pList->GetSelectedIndexes();
+    const int first = rows.isEmpty() ? -1 : rows.first();
     const int current = int(app->GetLogTask().nTask);
-    const LogTaskDeletion d = CLogTaskFilter::DeleteTasks(tasks, current, app->GetLogDatabase());
+    const LogTaskDeletion d = CLogTaskFilter::DeleteTasks(m_pList->SelectedTasks(), current, app->GetLogDatabase());
     if (d.keptCurrent)
         KvMessageBox(QStringLiteral("不能删除当前任务！"));
     if (!d.deleted.isEmpty()) {
-        m_pList->clearSelection();
+        m_pList->ClearSelection();
         ReloadTasks();
-        if (first >= 0 && first < m_pList->topLevelItemCount()) {
-            QTreeWidgetItem* item = m_pList->topLevelItem(first);
-            m_pList->scrollToItem(item);
-            item->setSelected(true);
-            m_pList->setCurrentItem(item);
+        if (first >= 0 && first < m_pList->ItemCount()) {
+            m_pList->CurrentView()->scrollTo(m_pList->Model()->index(first, 0));
+            m_pList->SelectRow(first);
         }
     }
     if (d.keptCurrent) {
-        for (int i = 0; i < m_pList->topLevelItemCount(); ++i)
-            if (m_pList->topLevelItem(i)->text(0).toInt() == current)
-                m_pList->topLevelItem(i)->setSelected(true);
+        for (int row = 0; row < m_pList->ItemCount(); ++row)
+            if (m_pList->TaskAt(row) == current)
+                m_pList->SelectRow(row);
     }
-}
-
-void CLogQueryDlg::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Delete && m_pList->hasFocus()) {
-        DeleteSelected();
-        return;
-    }
-    CKvDlg::keyPressEvent(e);
 }
 
 bool CLogQueryDlg::CheckInput()
 {
     m_pList->setFocus();
-    const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
+    const QList<int> selected = m_pList->SelectedTasks();
     if (selected.size() != 1)
         return false;
-    m_Task.nTask = selected.first()->text(0).toInt();
+    m_Task.nTask = selected.first();
     return true;
 }
 

@@ -4,9 +4,8 @@
 #include "core/log/kv_log.h"
 #include "ui/dialog/kv_dlg.h"
 
+class CLogTaskList;
 class QComboBox;
-class QPushButton;
-class QTreeWidget;
 
 // The operation-log query "操作日志": the tasks of the log narrowed by
 // date, machine, operator and operation; deleting tasks; choosing the task
@@ -28,7 +27,7 @@ public:
     // Deletes the selected tasks (the list's delete command).
     void DeleteSelected();
     // The list's rows and selection, for the callers and tests.
-    QTreeWidget* TaskList() const { return m_pList; }
+    CLogTaskList* TaskList() const { return m_pList; }
     QComboBox* Combo(int id) const;
 
     // Runs the dialog for the log browser.
@@ -36,7 +35,6 @@ public:
 
 protected:
     void OnInitDialog() override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Fill();
@@ -48,7 +46,7 @@ private:
 
     CKvLog m_Task;
     CLogTaskFilter m_Filter;
-    QTreeWidget* m_pList = nullptr;
+    CLogTaskList* m_pList = nullptr;
     QComboBox* m_pYear = nullptr;
     QComboBox* m_pMonth = nullptr;
     QComboBox* m_pDay = nullptr;

@@ -22,4 +22,6 @@ public:
     virtual void RunPropertiesSheet(CKvDoc* doc) = 0;
     // Runs the text-export wizard on the document.
     virtual void RunTextExport(CKvDoc* doc) = 0;
+    // Shows or hides the main frame's information box.
+    virtual void ShowInfoBox(bool /*show*/) {}
 };

@@ -183,6 +183,10 @@ public:
     QList<QStringList> m_aRows;
     QStringList m_aRowMarks;
 
+protected:
+    // Forgets the shown columns and their decoded attributes.
+    void ClearColumns();
+
 private:
     void ClearLayout();
     void ExpandFormulaReferences();

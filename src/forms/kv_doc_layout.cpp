@@ -14,6 +14,13 @@ void CKvDoc::ClearLayout()
     m_aTailNoteTexts.clear();
     m_aHeadNoteMarks.clear();
     m_aTailNoteMarks.clear();
+    ClearColumns();
+    m_aRows.clear();
+    m_aRowMarks.clear();
+}
+
+void CKvDoc::ClearColumns()
+{
     m_nShownColumns = 0;
     m_aShownWidths.clear();
     m_aShownIndex.clear();
@@ -26,8 +33,6 @@ void CKvDoc::ClearLayout()
     m_aScale.clear();
     m_aTotalKind.clear();
     m_aFormula.clear();
-    m_aRows.clear();
-    m_aRowMarks.clear();
 }
 
 void CKvDoc::BuildLayout()

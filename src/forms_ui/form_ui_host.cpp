@@ -6,6 +6,7 @@
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
+#include "ui/frame/out_box.h"
 
 #include <QStatusBar>
 #include <QToolBar>
@@ -76,4 +77,15 @@ void CFormUiHost::RunTextExport(CKvDoc* doc)
 {
     if (textExport)
         textExport(doc);
+}
+
+void CFormUiHost::ShowInfoBox(bool show)
+{
+    if (m_frame && m_frame->OutBox())
+        m_frame->OutBox()->setVisible(show);
+}
+
+QListWidget* CFormUiHost::InfoBoxList() const
+{
+    return m_frame && m_frame->OutBox() ? m_frame->OutBox()->List() : nullptr;
 }

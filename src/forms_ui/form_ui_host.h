@@ -7,6 +7,7 @@
 
 class CFormFrameFactory;
 class CKvMainFrm;
+class QListWidget;
 
 // The main window as the form documents see it, and the frame factory of
 // the form kinds that bring none of their own. Install() puts both in place
@@ -27,6 +28,10 @@ public:
     void ActivateCurrentModule() override;
     void RunPropertiesSheet(CKvDoc* doc) override;
     void RunTextExport(CKvDoc* doc) override;
+    void ShowInfoBox(bool show) override;
+
+    // The list of the main frame's information box; null without one.
+    QListWidget* InfoBoxList() const;
 
     // The properties sheet and the text export are supplied by their dialogs.
     std::function<void(CKvDoc*)> propertiesSheet;

@@ -7,11 +7,13 @@
 #include "forms/grid_totals.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
+#include "forms_ui/form_ui_host.h"
 #include "forms_ui/form_view_commands.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
 
+#include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 
@@ -37,8 +39,21 @@ void CForthView::InitLayout()
         m_layout.bodyRows = std::max(m_pDoc->GetRowCount(), 1);
         if (m_pDoc->m_nShownColumns > 0)
             SetColumnWidths(m_pDoc->m_aShownWidths.mid(0, m_pDoc->m_nShownColumns));
+        // An editable form shows the information box for its messages; the
+        // box starts empty either way.
+        IFormHost* host = FormServices::Host();
+        if (host && m_bEditable && NeedsInfoBox())
+            host->ShowInfoBox(true);
+        if (QListWidget* list = GetInfoBoxList())
+            list->clear();
     }
     CThirdView::InitLayout();
+}
+
+QListWidget* CForthView::GetInfoBoxList() const
+{
+    auto* host = dynamic_cast<CFormUiHost*>(FormServices::Host());
+    return host ? host->InfoBoxList() : nullptr;
 }
 
 void CForthView::AppendRows(int n)

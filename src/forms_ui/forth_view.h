@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class CKvDoc;
+class QListWidget;
 
 // The level every business view derives from: binds the grid to its form
 // document (rows, widths, read-only state, cell texts) and draws the
@@ -43,6 +44,11 @@ public:
     virtual void RedrawTotals();
     virtual bool NeedsInfoBox() { return true; }
     virtual void DrawTotalsValues(const QStringList& totals, QPainter* p);
+
+    // The list of the main frame's information box, into which the views
+    // and documents write their check and save messages; null when there is
+    // none (headless).
+    QListWidget* GetInfoBoxList() const;
 
     // New (57600) and Open (57601): closes the document and, when it really
     // closed, opens the same form again.

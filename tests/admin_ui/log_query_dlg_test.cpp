@@ -1,9 +1,16 @@
 #include "admin_ui/log_query_dlg.h"
+#include "admin_ui/log_task_list.h"
 
 #include "../admin/log_fixture.h"
 
+#include "ui/dialog/ui_command_ids.h"
+
+#include <QAction>
 #include <QComboBox>
-#include <QTreeWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTreeView>
 
 namespace {
 
@@ -13,8 +20,8 @@ protected:
     QList<int> Rows(const CLogQueryDlg& dlg) const
     {
         QList<int> out;
-        for (int i = 0; i < dlg.TaskList()->topLevelItemCount(); ++i)
-            out.append(dlg.TaskList()->topLevelItem(i)->text(0).toInt());
+        for (int row = 0; row < dlg.TaskList()->ItemCount(); ++row)
+            out.append(dlg.TaskList()->TaskAt(row));
         return out;
     }
     static void Choose(QComboBox* box, const QString& text)
@@ -26,11 +33,15 @@ protected:
     }
     static void Select(CLogQueryDlg& dlg, const QList<int>& tasks)
     {
-        dlg.TaskList()->clearSelection();
-        for (int i = 0; i < dlg.TaskList()->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = dlg.TaskList()->topLevelItem(i);
-            item->setSelected(tasks.contains(item->text(0).toInt()));
-        }
+        dlg.TaskList()->ClearSelection();
+        for (int row = 0; row < dlg.TaskList()->ItemCount(); ++row)
+            if (tasks.contains(dlg.TaskList()->TaskAt(row)))
+                dlg.TaskList()->SelectRow(row);
+    }
+    static void Press(CLogQueryDlg& dlg, int key)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(dlg.TaskList()->DetailsView(), &e);
     }
 };
 
@@ -83,6 +94,40 @@ TEST_F(LogQueryDlgTest, DeletingKeepsTheCurrentTask)
     dlg.DeleteSelected();
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("不能删除当前任务！")});
     EXPECT_EQ(Rows(dlg), (QList<int>{5}));
-    EXPECT_TRUE(dlg.TaskList()->topLevelItem(0)->isSelected());
+    EXPECT_EQ(dlg.TaskList()->SelectedTasks(), QList<int>{5});
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KvLog WHERE nTaskID = 11 AND sNote LIKE '清除任务：1%'")), 1);
+}
+
+TEST_F(LogQueryDlgTest, TaskListOpensOneTaskAndDeletesByKey)
+{
+    CLogQueryDlg dlg(CKvLog(), QStringLiteral("202602  "), {}, {}, {});
+    dlg.show();
+    Choose(dlg.Combo(1070), QStringLiteral("3 报表"));
+    EXPECT_EQ(Rows(dlg), (QList<int>{1, 2, 3}));
+
+    // The menu offers no adding, changing or clipboard.
+    QList<int> commands;
+    for (QAction* a : dlg.TaskList()->PrepareContextMenu()->actions())
+        commands.append(a->data().toInt());
+    for (int c : {UiCmd::New, UiCmd::Modify, UiCmd::Cut, UiCmd::Copy, UiCmd::Paste})
+        EXPECT_FALSE(commands.contains(c)) << c;
+    EXPECT_TRUE(commands.contains(UiCmd::Open));
+    EXPECT_TRUE(commands.contains(UiCmd::Delete));
+
+    // Delete removes the selected task from the list and the log.
+    Select(dlg, {2});
+    Press(dlg, Qt::Key_Delete);
+    EXPECT_EQ(Rows(dlg), (QList<int>{1, 3}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KvTask WHERE nTask = 2")), 0);
+
+    // Enter opens only a single task.
+    Select(dlg, {1, 3});
+    Press(dlg, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_FALSE(dlg.TaskList()->IsCommandEnabled(UiCmd::Open));
+    Select(dlg, {3});
+    EXPECT_TRUE(dlg.TaskList()->IsCommandEnabled(UiCmd::Open));
+    Press(dlg, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.ChosenTask(), 3);
 }

@@ -24,25 +24,13 @@ public:
     using CKvFormView::Geometry;
 };
 
-CFormHeadNote Note(int tail, int row, int position, int length, const QString& words)
-{
-    CFormHeadNote n;
-    n.Set(tail, row, length * 100 + position, 1, 1, QStringLiteral("n"), words);
-    return n;
-}
-
 class GridDrawingTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        GridTestColumn text;
-        text.width = 10;
-        GridTestColumn number;
-        number.type = QStringLiteral("NUMBER");
-        number.align = QStringLiteral("RIGHT");
-        number.width = 10;
-        number.total = CFormColumn::TotalSum;
+        const GridTestColumn text;
+        const GridTestColumn number = GridTestColumn::SummedNumber();
         doc.SetColumns({text, number, number});
         QList<QStringList> rows;
         for (int i = 0; i < 200; ++i)
@@ -55,8 +43,8 @@ protected:
         doc.m_FormTemplate.m_aTopWords.append(w);
         w.Set(2, 1, 9, 1, QStringLiteral("a\\\\b\\c"));
         doc.m_FormTemplate.m_aTopWords.append(w);
-        doc.m_FormTemplate.m_aHeadNotes = {Note(0, 0, 10, 6, QStringLiteral("单位：")),
-                                           Note(1, 0, 10, 6, QStringLiteral("制表："))};
+        doc.m_FormTemplate.m_aHeadNotes = {GridTestNote(0, 0, 10, 6, QStringLiteral("单位：")),
+                                           GridTestNote(1, 0, 10, 6, QStringLiteral("制表："))};
         doc.m_aHeadNoteIndex = {{0}};
         doc.m_aHeadNoteTexts = {{"h0"}};
         doc.m_aTailNoteIndex = {{1}};

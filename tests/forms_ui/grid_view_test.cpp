@@ -57,13 +57,6 @@ public:
     QList<Change> changes;
 };
 
-CFormHeadNote Note(int tail, int row, int position, int length)
-{
-    CFormHeadNote n;
-    n.Set(tail, row, length * 100 + position, 1, 1, QStringLiteral("n"), QString());
-    return n;
-}
-
 // A form of a text and a number column, three rows, head rows 0 and 2 with
 // a field each (row 1 has none) and one foot row with a field.
 class GridViewTest : public ::testing::Test
@@ -71,13 +64,8 @@ class GridViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        GridTestColumn text;
-        text.width = 10;
-        GridTestColumn number;
-        number.type = QStringLiteral("NUMBER");
-        number.align = QStringLiteral("RIGHT");
-        number.width = 10;
-        number.total = CFormColumn::TotalSum;
+        const GridTestColumn text;
+        const GridTestColumn number = GridTestColumn::SummedNumber();
         doc.SetColumns({text, number});
         doc.SetRows({{"a", "1"}, {"b", "2"}, {"", ""}});
         doc.m_FormTemplate.sFna = QStringLiteral("测试表");
@@ -86,7 +74,8 @@ protected:
         doc.m_FormTemplate.m_aTopWords.last().Set(1, 1, 1, 1, QStringLiteral("名称"));
         doc.m_FormTemplate.m_aTopWords.append(CFormTopWord());
         doc.m_FormTemplate.m_aTopWords.last().Set(2, 1, 2, 1, QStringLiteral("数量"));
-        doc.m_FormTemplate.m_aHeadNotes = {Note(0, 0, 10, 6), Note(0, 2, 50, 6), Note(1, 0, 10, 6)};
+        doc.m_FormTemplate.m_aHeadNotes = {GridTestNote(0, 0, 10, 6), GridTestNote(0, 2, 50, 6),
+                                           GridTestNote(1, 0, 10, 6)};
         doc.m_aHeadNoteIndex = {{0}, {}, {1}};
         doc.m_aHeadNoteTexts = {{"h0"}, {}, {"h2"}};
         doc.m_aTailNoteIndex = {{2}};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/form_column.h"
+#include "forms/form_head_note.h"
 #include "forms/kv_doc.h"
 
 #include <QList>
@@ -20,7 +21,25 @@ struct GridTestColumn
     int kind = 0;
     int total = 0;
     QString formula;
+
+    // A right-aligned number column of width 10 that is summed.
+    static GridTestColumn SummedNumber()
+    {
+        GridTestColumn c;
+        c.type = QStringLiteral("NUMBER");
+        c.align = QStringLiteral("RIGHT");
+        c.total = CFormColumn::TotalSum;
+        return c;
+    }
 };
+
+// A used input field of a head (tail 0) or foot (tail 1) note row.
+inline CFormHeadNote GridTestNote(int tail, int row, int position, int length, const QString& words = QString())
+{
+    CFormHeadNote n;
+    n.Set(tail, row, length * 100 + position, 1, 1, QStringLiteral("n"), words);
+    return n;
+}
 
 class GridTestDoc : public CKvDoc
 {
@@ -29,18 +48,8 @@ public:
 
     void SetColumns(const QList<GridTestColumn>& columns)
     {
+        ClearColumns();
         m_nShownColumns = int(columns.size());
-        m_aShownWidths.clear();
-        m_aShownIndex.clear();
-        m_aAlign.clear();
-        m_aValueType.clear();
-        m_aEditWidth.clear();
-        m_aMoreDecimals.clear();
-        m_aLessDecimals.clear();
-        m_aColumnKind.clear();
-        m_aScale.clear();
-        m_aTotalKind.clear();
-        m_aFormula.clear();
         m_FormTemplate.m_aColumns.clear();
         for (int i = 0; i < columns.size(); ++i) {
             const GridTestColumn& c = columns[i];

@@ -1,0 +1,20 @@
+#include "admin_ui/kv_log_frame_factory.h"
+
+#include "admin/kv_log_doc.h"
+#include "admin_ui/kv_log_view.h"
+#include "forms_ui/form_frame_factory.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/main_window_ref.h"
+#include "ui/frame/mdi_client.h"
+
+IFormFrame* CKvLogFrameFactory::CreateFrame(CKvDocTemplate* docTemplate, CKvDoc* doc)
+{
+    // The main window is made after the form kinds are registered, so its
+    // document area is looked up when a window opens.
+    auto* main = qobject_cast<CKvMainFrm*>(KvMainWindow());
+    CFormFrameFactory frames(main ? main->MdiClient() : nullptr, [](CKvDoc* d) -> CForthView* {
+        auto* logDoc = dynamic_cast<CKvLogDoc*>(d);
+        return logDoc ? new CKvLogView(logDoc) : nullptr;
+    });
+    return frames.CreateFrame(docTemplate, doc);
+}

@@ -1,0 +1,84 @@
+#include "admin_ui/log_task_list.h"
+
+#include "ui/dialog/ui_command_ids.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStyle>
+#include <QTreeView>
+
+namespace {
+bool IsLeftOut(int command)
+{
+    return command == UiCmd::New || command == UiCmd::Modify || command == UiCmd::Cut || command == UiCmd::Copy
+           || command == UiCmd::Paste;
+}
+} // namespace
+
+CLogTaskList::CLogTaskList(QWidget* parent) : CKvListCtrl(parent)
+{
+    setObjectName(QStringLiteral("1000"));
+    // Grid lines between the cells.
+    DetailsView()->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
+                       " border-bottom: 1px solid palette(midlight); }"));
+}
+
+void CLogTaskList::AddTaskColumns()
+{
+    AddColumns({QStringLiteral("任务号"), QStringLiteral("开始时间"), QStringLiteral("机器名"),
+                QStringLiteral("用户名")},
+               {50, 170, 160, 150});
+}
+
+int CLogTaskList::TaskAt(int row) const
+{
+    return ItemText(row, 0).toInt();
+}
+
+QList<int> CLogTaskList::SelectedTasks() const
+{
+    QList<int> tasks;
+    for (int row : GetSelectedIndexes())
+        tasks.append(TaskAt(row));
+    return tasks;
+}
+
+void CLogTaskList::CustomizeContextMenu(QMenu* menu)
+{
+    const auto actions = menu->actions();
+    for (QAction* a : actions) {
+        if (IsLeftOut(a->data().toInt())) {
+            menu->removeAction(a);
+            delete a;
+        }
+    }
+}
+
+bool CLogTaskList::IsCommandAllowed(int command)
+{
+    if (IsLeftOut(command))
+        return false;
+    if (command == UiCmd::Open)
+        return SelectedCount() == 1;
+    if (command == UiCmd::Delete)
+        return ItemCount() > 0;
+    return true;
+}
+
+QList<QIcon> CLogTaskList::GetIcons()
+{
+    return {style()->standardIcon(QStyle::SP_FileDialogDetailedView)};
+}
+
+void CLogTaskList::OnOpen()
+{
+    if (SelectedCount() == 1 && m_onOpen)
+        m_onOpen();
+}
+
+void CLogTaskList::OnDelete()
+{
+    if (m_onDelete)
+        m_onDelete();
+}

@@ -1,0 +1,99 @@
+#include "core/app/kv_app.h"
+#include "forms/form_services.h"
+#include "forms_ui/form_ui_host.h"
+#include "forms_ui/forth_view.h"
+#include "grid_test_doc.h"
+#include "scoped_user_settings.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/out_box.h"
+
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class InfoBoxView final : public CForthView
+{
+public:
+    using CForthView::CForthView;
+    bool NeedsInfoBox() override { return needsInfoBox; }
+    bool needsInfoBox = true;
+};
+
+class InfoBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = std::make_unique<CKvMainFrm>(app);
+        ASSERT_TRUE(frame->Create());
+        host = std::make_unique<CFormUiHost>(frame.get());
+        host->Install();
+        GridTestColumn c;
+        doc.SetColumns({c, c});
+        doc.SetRows({{QStringLiteral("a"), QStringLiteral("b")}});
+    }
+    void TearDown() override
+    {
+        host.reset();
+        frame.reset();
+    }
+    COutBox* Box() const { return frame->OutBox(); }
+
+    ScopedUserSettings userSettings;
+    CKvApp app;
+    std::unique_ptr<CKvMainFrm> frame;
+    std::unique_ptr<CFormUiHost> host;
+    GridTestDoc doc;
+};
+
+} // namespace
+
+TEST_F(InfoBoxTest, EditableViewShowsTheBoxAndEveryViewEmptiesIt)
+{
+    struct Case
+    {
+        bool readOnly;
+        bool needsInfoBox;
+        bool shown;
+    };
+    const Case cases[] = {
+        {false, true, true},
+        {true, true, false},
+        {false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "readOnly " << c.readOnly << " needsInfoBox " << c.needsInfoBox);
+        Box()->hide();
+        Box()->List()->addItems({QStringLiteral("上次的信息"), QStringLiteral("另一行")});
+        doc.readOnly = c.readOnly;
+        InfoBoxView view(&doc);
+        view.needsInfoBox = c.needsInfoBox;
+        EXPECT_EQ(view.GetInfoBoxList(), Box()->List());
+        view.InitView();
+        EXPECT_EQ(!Box()->isHidden(), c.shown);
+        EXPECT_EQ(Box()->List()->count(), 0);
+    }
+}
+
+TEST_F(InfoBoxTest, ShownBoxStaysForReadOnlyViewAndHeadlessViewHasNoList)
+{
+    // A read-only view does not hide a box that is already shown.
+    host->ShowInfoBox(true);
+    doc.readOnly = true;
+    InfoBoxView view(&doc);
+    view.InitView();
+    EXPECT_FALSE(Box()->isHidden());
+    host->ShowInfoBox(false);
+    EXPECT_TRUE(Box()->isHidden());
+
+    FormServices::SetHost(nullptr);
+    doc.readOnly = false;
+    InfoBoxView headless(&doc);
+    EXPECT_EQ(headless.GetInfoBoxList(), nullptr);
+    headless.InitView();
+    EXPECT_TRUE(Box()->isHidden());
+}
