@@ -22,6 +22,8 @@ public:
     void InitLayout() override;
     void AppendRows(int n) override;
     void InsertDeleteRows(int position, int lastRow, int count) override;
+    // The document's hidden cells and the row mark move with the row.
+    void MoveRowHiddenData(int from, int to) override;
     void GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit,
                      int& limit2, bool entering) override;
     void SetCellData(int row, int column, const QString& area, const QString& text) override;

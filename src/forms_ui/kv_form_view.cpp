@@ -725,17 +725,13 @@ void CKvFormView::TypeText(const QString& input)
         EnsureCellVisible();
         return;
     }
+    if (m_nAnchorCaret != m_nCurCaret)
+        DeleteInCell();
     QString text, mask;
     int limit = 0, limit2 = 0;
     GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text, mask, limit, limit2, false);
-    int caret = std::clamp(m_nCurCaret, 0, int(text.size()));
-    if (m_nAnchorCaret != caret) {
-        const int a = std::clamp(std::min(m_nAnchorCaret, caret), 0, int(text.size()));
-        const int b = std::clamp(std::max(m_nAnchorCaret, caret), 0, int(text.size()));
-        text.remove(a, b - a);
-        caret = a;
-        SetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text);
-    }
+    const int caret = std::clamp(m_nCurCaret, 0, int(text.size()));
+    const CFormUndoRecord before = NoteUndo();
     if (mask.contains(QLatin1String("NUMBER")))
         typed.replace(QStringLiteral("。"), QStringLiteral("."));
     if (!IsValidInput(typed, text, caret, mask, limit, limit2))
@@ -746,6 +742,7 @@ void CKvFormView::TypeText(const QString& input)
     MoveToCell(m_nCurRow, m_nCurCol, caret + int(typed.size()), m_strCurArea, 0, 0, false);
     EnsureCellVisible();
     m_bModified = true;
+    PushUndo(before);
 }
 
 void CKvFormView::DeleteChar(bool backspace)
@@ -756,6 +753,7 @@ void CKvFormView::DeleteChar(bool backspace)
     int limit = 0, limit2 = 0;
     GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text, mask, limit, limit2, false);
     int caret = std::clamp(m_nCurCaret, 0, int(text.size()));
+    const CFormUndoRecord before = NoteUndo();
     if (backspace) {
         if (caret == 0)
             return;
@@ -769,6 +767,7 @@ void CKvFormView::DeleteChar(bool backspace)
     m_nAnchorCaret = caret;
     MoveToCell(m_nCurRow, m_nCurCol, caret, m_strCurArea, 0, 0, false);
     m_bModified = true;
+    PushUndo(before);
 }
 
 // ---- Events -------------------------------------------------------------------------

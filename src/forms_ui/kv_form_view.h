@@ -2,6 +2,7 @@
 
 #include "core/pageset/page_set.h"
 #include "core/sys/color_ref.h"
+#include "forms/form_undo_stacks.h"
 #include "forms/grid_geometry.h"
 #include "forms/grid_layout.h"
 
@@ -69,7 +70,7 @@ public:
     // Runs a command when its rule allows; false when it did not run.
     bool RunCommand(int id);
     // Each level adds its commands after calling the level below.
-    virtual void AddCommands(CKvCommandTable& table) {}
+    virtual void AddCommands(CKvCommandTable& table);
     // Adds one command with its menu text (keys shown, handled by the view).
     void AddCommand(CKvCommandTable& table, int id, std::function<void()> handler, std::function<bool()> enable,
                     std::function<bool()> check = {});
@@ -115,6 +116,36 @@ public:
     void TypeText(const QString& typed);
     void DeleteChar(bool backspace);
     void ScrollToRow(int row);
+
+    // ---- Clipboard, delete, undo and the calculator --------------------------
+    // Copy (57634): the selected text of the cell or the selected cells as
+    // TAB-separated rows; false when nothing was put on the clipboard.
+    bool CopySelection();
+    void CutSelection();
+    void PasteClipboard();
+    // Delete (43007): text in the cell, a rectangle of cells or whole rows.
+    void DeleteSelection();
+    void Undo();
+    void Redo();
+    void ShowCalculator();
+    // The calculator's starting expression from the selection.
+    QString CalculatorExpression();
+    // The current cell as an undo record (taken before a change).
+    CFormUndoRecord NoteUndo();
+    // Records a change of the record's cell (after the change).
+    void PushUndo(const CFormUndoRecord& before);
+    const CFormUndoStacks& UndoStacks() const { return m_undo; }
+    // Anchor and current cell differ in row, column or caret.
+    bool HasSelection() const;
+    bool IsSelectionInOneArea() const { return m_strAnchorArea == m_strCurArea; }
+    // The selected rectangle: rows and columns from the smaller to the larger.
+    void GetSelectedRect(int& row0, int& column0, int& row1, int& column1) const;
+    // Whether a cell of the area exists (head and foot rows have their own
+    // field counts).
+    bool CellExists(int row, int column, const QString& area) const;
+    // Moves the parts of a body row the grid does not show (hidden cells,
+    // marks) to another row; from -1 gives the row those of a blank row.
+    virtual void MoveRowHiddenData(int from, int to) {}
 
     int CurrentRow() const { return m_nCurRow; }
     int CurrentColumn() const { return m_nCurCol; }
@@ -164,7 +195,21 @@ protected:
     QPoint PagePoint(const QPoint& viewportPoint) const;
     int TextIndexAt(const QString& text, const QString& area, int distance) const;
     bool HasFieldsIn(const QString& area, int row) const { return m_layout.FieldCount(area, row) > 0; }
+    QString CellText(int row, int column, const QString& area);
+    // Stores a text when the cell's input mask accepts it as a whole value
+    // typed into an empty cell; reports it with OnCellChanged.
+    bool StoreCheckedText(int row, int column, const QString& area, const QString& text);
+    // OnCellChanged for a change made by a command; when it is the entered
+    // cell, its entry text becomes the new text (reported already).
+    void ReportCellChange(const QString& text, int row, int column, const QString& area);
+    // Reports a change of the entered cell now, as leaving it would, before
+    // rows move under it.
+    void FlushEnteredCell();
+    void DeleteInCell();
+    void DeleteWholeRows(int row0, int row1);
+    void UndoFrom(bool redo);
 
+    CFormUndoStacks m_undo;
     CGridLayout m_layout;
     CPageSet m_PageSet;
     CKvCommandTable* m_commands = nullptr;

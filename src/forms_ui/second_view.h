@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/form_search_range.h"
 #include "forms/form_template.h"
 #include "forms_ui/kv_form_view.h"
 
@@ -24,6 +25,32 @@ public:
 
     // The column-heading boxes of the template.
     void DrawHeadingBoxes(QPainter* p);
+
+    // ---- Editing commands ------------------------------------------------
+    void AddCommands(CKvCommandTable& table) override;
+    // Paste into several cells (43401): one clipboard cell into every cell
+    // of the selection.
+    void PasteIntoCells();
+    // Fill the column with this cell (43402), skipping empty rows.
+    void FillColumn();
+    // A blank body row at the current row (43403) or after it (43404).
+    void InsertBlankRow(bool after);
+    void SelectAll();
+    void Find();
+    void FindNext();
+    void Replace();
+    // Asks for the texts of find (replace false) or replace with the find
+    // dialog and stores them into the view; false when cancelled.
+    virtual bool AskFindTexts(bool replace);
+    // The selection when it is several body cells, else every body cell.
+    CFormSearchRange SearchRange() const;
+
+    // Find and replace state.
+    QString m_strFind;
+    QString m_strReplaceFind;
+    QString m_strReplaceWith;
+    bool m_bWholeMatch = false;
+    CFormSearchRange m_searchRange;
 
     bool m_bTemplateLayout = false;
     CFormTemplate m_FormTemplate;

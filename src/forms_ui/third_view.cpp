@@ -51,8 +51,9 @@ void CThirdView::OutputCellText(int row, int column, QPainter* p, const QString&
 
 bool CThirdView::HandleShortcut(QKeyEvent* event)
 {
-    if (!m_bEditable)
-        return false;
+    // Keys of commands that need an editable view reach their rules, which
+    // refuse them there; copy, select all, find and the calculator also
+    // work in read-only views.
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool plain = mods == Qt::NoModifier;
@@ -62,7 +63,19 @@ bool CThirdView::HandleShortcut(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return plain && OnEnterKey();
+        if (plain)
+            return m_bEditable && OnEnterKey();
+        id = shift ? ViewCommand::InsertRowAt : ctrl ? ViewCommand::InsertRowAfter : 0;
+        break;
+    case Qt::Key_B:
+        id = ctrl ? ViewCommand::PasteMany : 0;
+        break;
+    case Qt::Key_L:
+        id = ctrl ? ViewCommand::FillColumn : 0;
+        break;
+    case Qt::Key_F12:
+        id = plain ? ViewCommand::Calculator : 0;
+        break;
     case Qt::Key_Delete:
         id = plain ? ViewCommand::DeleteSelection : shift ? ViewCommand::Cut : 0;
         break;
@@ -97,6 +110,8 @@ bool CThirdView::HandleShortcut(QKeyEvent* event)
         id = ctrl ? ViewCommand::Undo : 0;
         break;
     default:
+        // The keys shown in the menu texts of the other commands.
+        id = ShortcutCommand(event);
         break;
     }
     return id != 0 && RunCommand(id);

@@ -1,0 +1,26 @@
+#include "forms_ui/forth_view.h"
+
+#include "forms/kv_doc.h"
+
+void CForthView::MoveRowHiddenData(int from, int to)
+{
+    CKvDoc* doc = GetDocument();
+    if (!doc || to < 0 || to >= doc->GetRowCount() || from >= doc->GetRowCount() || from == to)
+        return;
+    QStringList source;
+    QString mark;
+    if (from < 0) {
+        doc->MakeBlankRow(source, mark);
+    } else {
+        source = doc->m_aRows[from];
+        mark = doc->m_aRowMarks.value(from);
+    }
+    QStringList& target = doc->m_aRows[to];
+    const int shown = doc->m_nShownColumns;
+    while (target.size() < source.size())
+        target.append(QString());
+    for (int k = shown; k < source.size(); ++k)
+        target[k] = source[k];
+    if (to < doc->m_aRowMarks.size())
+        doc->m_aRowMarks[to] = mark;
+}

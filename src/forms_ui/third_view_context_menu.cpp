@@ -1,0 +1,90 @@
+// The context menu of the form views and the keys shown in menu texts.
+
+#include "forms_ui/third_view.h"
+
+#include "forms_ui/form_view_commands.h"
+#include "ui/frame/kv_command_table.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+
+QMenu* CThirdView::ContextMenu()
+{
+    if (m_pContextMenu)
+        return m_pContextMenu;
+    namespace Cmd = FormViewCmd;
+    m_pContextMenu = new QMenu(this);
+    CKvCommandTable& table = Commands();
+    // Odd and even pages come from the printing commands when the view has
+    // them; a group without items leaves no separator.
+    const QList<QList<int>> groups = {
+        {Cmd::OddPages, Cmd::EvenPages},
+        {Cmd::Cut, Cmd::Copy, Cmd::Paste, Cmd::PasteMany, Cmd::FillColumn, Cmd::InsertRowAt, Cmd::InsertRowAfter,
+         Cmd::DeleteSelection, Cmd::SelectAll},
+        {Cmd::Find, Cmd::FindNext, Cmd::Replace}};
+    for (const QList<int>& group : groups) {
+        bool separated = m_pContextMenu->actions().isEmpty();
+        for (int id : group) {
+            if (!table.Contains(id))
+                continue;
+            if (!separated)
+                m_pContextMenu->addSeparator();
+            separated = true;
+            QAction* a = m_pContextMenu->addAction(FormViewMenus::Text(id));
+            a->setData(id);
+            connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        }
+    }
+    BuildContextMenu(m_pContextMenu);
+    return m_pContextMenu;
+}
+
+void CThirdView::UpdateContextMenu()
+{
+    CKvCommandTable& table = Commands();
+    for (QAction* a : ContextMenu()->actions()) {
+        if (a->isSeparator() || !a->data().isValid())
+            continue;
+        const int id = a->data().toInt();
+        if (!table.Contains(id)) {
+            a->setEnabled(IsContextCommandEnabled(id));
+            continue;
+        }
+        a->setEnabled(table.IsEnabled(id) && IsContextCommandEnabled(id));
+        const QAction* command = table.Action(id);
+        a->setCheckable(command && command->isCheckable());
+        if (a->isCheckable())
+            a->setChecked(table.IsChecked(id));
+    }
+}
+
+void CThirdView::contextMenuEvent(QContextMenuEvent* event)
+{
+    UpdateContextMenu();
+    ContextMenu()->exec(event->globalPos());
+    event->accept();
+}
+
+int CThirdView::ShortcutCommand(QKeyEvent* event)
+{
+    int key = event->key();
+    if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+        key == Qt::Key_Meta)
+        return 0;
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Typing is not a command.
+    if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !event->text().isEmpty() && event->text()[0].isPrint())
+        return 0;
+    if (key == Qt::Key_Return)
+        key = Qt::Key_Enter;
+    const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key)));
+    for (const QAction* a : Commands().findChildren<QAction*>()) {
+        if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+            return a->data().toInt();
+    }
+    return 0;
+}

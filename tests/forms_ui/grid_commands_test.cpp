@@ -1,0 +1,359 @@
+#include "forms_ui/form_view_commands.h"
+#include "forms_ui/forth_view.h"
+#include "grid_test_doc.h"
+#include "qstring_printer.h"
+#include "ui/dialog/calculator_runner.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/sys/clipboard_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPoint>
+
+#include <gtest/gtest.h>
+
+namespace Cmd = FormViewCmd;
+
+namespace {
+struct Change
+{
+    QString text;
+    int row;
+    int column;
+};
+
+class CmdView final : public CForthView
+{
+public:
+    explicit CmdView(CKvDoc* doc) : CForthView(doc) {}
+    void OnCellChanged(const QString& text, int row, int column, const QString& area) override
+    {
+        changes.append({text, row, column});
+    }
+    bool IsCellEditable(int row, int column, const QString& area) override
+    {
+        return !fixedCells.contains(QPoint(column, row));
+    }
+    bool AskFindTexts(bool replace) override
+    {
+        if (replace) {
+            m_strReplaceFind = find;
+            m_strReplaceWith = with;
+        } else {
+            m_strFind = find;
+        }
+        m_bWholeMatch = whole;
+        return true;
+    }
+    void Select(int anchorRow, int anchorColumn, int row, int column)
+    {
+        MoveToCell(anchorRow, anchorColumn, 0, FormArea::kText, 0, 0, true);
+        m_bExtendSel = true;
+        MoveToCell(row, column, 0, FormArea::kText, 0, 0, true);
+        m_bExtendSel = false;
+    }
+
+    QList<Change> changes;
+    QList<QPoint> fixedCells;
+    QString find;
+    QString with;
+    bool whole = false;
+};
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+}
+
+// Three text columns over five rows; each row has one hidden cell and a
+// mark of its own.
+class GridCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GridTestColumn text;
+        text.width = 8;
+        doc.SetColumns({text, text, text});
+        doc.m_nExtraCells = 1;
+        QList<QStringList> rows;
+        for (int i = 0; i < 5; ++i)
+            rows.append({QStringLiteral("a%1").arg(i), QStringLiteral("b%1").arg(i), QStringLiteral("c%1").arg(i),
+                         QStringLiteral("h%1").arg(i)});
+        doc.SetRows(rows);
+        for (int i = 0; i < 5; ++i)
+            doc.m_aRowMarks[i] = QStringLiteral("m%1").arg(i);
+        doc.m_FormTemplate.nTopNum = 1;
+        view = std::make_unique<CmdView>(&doc);
+        view->resize(700, 500);
+        view->InitView();
+        view->show();
+        view->setFocus();
+        QApplication::processEvents();
+    }
+
+    QStringList Column(int c) const
+    {
+        QStringList out;
+        for (const QStringList& row : doc.m_aRows)
+            out.append(row.value(c));
+        return out;
+    }
+    static QString Clipboard()
+    {
+        QString text;
+        PasteTextFromClipboard(&text, kClipFormatText);
+        return text;
+    }
+
+    GridTestDoc doc;
+    std::unique_ptr<CmdView> view;
+};
+} // namespace
+
+TEST_F(GridCommandsTest, CopyOfABlockAndOfSelectedText)
+{
+    doc.SetRows({{"a", "b", "c", ""}, {"d", "e", "f", ""}});
+    view->InitView();
+    view->Select(1, 2, 0, 0);
+    EXPECT_TRUE(view->RunCommand(Cmd::Copy));
+    EXPECT_EQ(Clipboard(), QStringLiteral("a\tb\tc\nd\te\tf\n"));
+
+    // Text selected inside a cell: the selected characters only.
+    view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
+    EXPECT_FALSE(view->Commands().IsEnabled(Cmd::Copy));
+    doc.m_aRows[0][0] = QStringLiteral("xyz");
+    view->MoveToCell(0, 0, 1, FormArea::kText, 0, 0, true);
+    view->MoveToCell(0, 0, 3, FormArea::kText, 0, 0, false);
+    Key(view.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("yz"));
+}
+
+TEST_F(GridCommandsTest, PasteInsertsRowsAtColumnZeroAndOverwritesElsewhere)
+{
+    // Whole rows at column 0: inserted at the current row; CR LF counts as LF.
+    CopyTextToClipboard(QStringLiteral("p\tq\tr\r\ns\tt\tu\r\n"), kClipFormatText);
+    view->MoveToCell(1, 0, 0, FormArea::kText, 0, 0, true);
+    Key(view.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Column(0), QStringList({"a0", "p", "s", "a1", "a2", "a3", "a4"}));
+    EXPECT_EQ(Column(2), QStringList({"c0", "r", "u", "c1", "c2", "c3", "c4"}));
+    EXPECT_EQ(view->Layout().bodyRows, 7);
+    EXPECT_EQ(view->CurrentRow(), 3);
+    EXPECT_TRUE(view->IsModified());
+
+    // From column 1: overwritten, clipped at the last column and last row.
+    view->MoveToCell(6, 1, 0, FormArea::kText, 0, 0, true);
+    view->RunCommand(Cmd::Paste);
+    EXPECT_EQ(doc.m_aRows[6], QStringList({"a4", "p", "q", "h4"}));
+    EXPECT_EQ(doc.GetRowCount(), 7);
+
+    // A single value goes in at the caret, replacing selected text.
+    CopyTextToClipboard(QStringLiteral("Z"), kClipFormatText);
+    view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
+    view->MoveToCell(0, 0, 1, FormArea::kText, 0, 0, false);
+    view->RunCommand(Cmd::Paste);
+    EXPECT_EQ(doc.m_aRows[0][0], QStringLiteral("Z0"));
+    EXPECT_EQ(view->CurrentCaret(), 1);
+
+    // TABs without a line feed are no row: nothing is pasted.
+    CopyTextToClipboard(QStringLiteral("x\ty"), kClipFormatText);
+    view->MoveToCell(2, 1, 0, FormArea::kText, 0, 0, true);
+    view->RunCommand(Cmd::Paste);
+    EXPECT_EQ(doc.m_aRows[2][1], QStringLiteral("t"));
+}
+
+TEST_F(GridCommandsTest, WholeRowDeleteMovesHiddenCellsWithTheirRows)
+{
+    view->Select(2, 2, 3, 0);
+    Key(view.get(), Qt::Key_Delete);
+    ASSERT_EQ(doc.GetRowCount(), 3);
+    EXPECT_EQ(view->Layout().bodyRows, 3);
+    EXPECT_EQ(doc.m_aRows[2], QStringList({"a4", "b4", "c4", "h4"}));
+    EXPECT_EQ(doc.m_aRowMarks, QStringList({"m0", "m1", "m4"}));
+    EXPECT_EQ(view->CurrentRow(), 2);
+    // Cleared cells and moved cells are reported.
+    bool movedReported = false;
+    for (const Change& c : view->changes)
+        movedReported |= c.text == QLatin1String("b4") && c.row == 2 && c.column == 1;
+    EXPECT_TRUE(movedReported);
+    EXPECT_EQ(view->changes.size(), 6 + 3);
+}
+
+TEST_F(GridCommandsTest, WholeRowDeleteKeepsARowWithAReadOnlyCell)
+{
+    view->fixedCells.append(QPoint(1, 2));
+    view->Select(2, 0, 3, 2);
+    view->RunCommand(Cmd::DeleteSelection);
+    ASSERT_EQ(doc.GetRowCount(), 4);
+    EXPECT_EQ(doc.m_aRows[2], QStringList({"", "b2", "", "h2"}));
+    EXPECT_EQ(doc.m_aRows[3], QStringList({"a4", "b4", "c4", "h4"}));
+    EXPECT_EQ(doc.m_aRowMarks, QStringList({"m0", "m1", "m2", "m4"}));
+
+    // A rectangle short of the whole width only clears its cells.
+    view->Select(0, 1, 1, 2);
+    view->RunCommand(Cmd::DeleteSelection);
+    EXPECT_EQ(doc.m_aRows[1], QStringList({"a1", "", "", "h1"}));
+    EXPECT_EQ(doc.GetRowCount(), 4);
+    EXPECT_EQ(view->CurrentRow(), 0);
+    EXPECT_EQ(view->CurrentColumn(), 1);
+}
+
+TEST_F(GridCommandsTest, UndoRedoAndANewEditClearsRedo)
+{
+    view->MoveToCell(1, 0, 2, FormArea::kText, 0, 0, true);
+    view->TypeText(QStringLiteral("x"));
+    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1x"));
+    view->MoveToCell(3, 2, 0, FormArea::kText, 0, 0, true);
+    view->changes.clear();
+
+    Key(view.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1"));
+    EXPECT_EQ(view->CurrentRow(), 1);
+    EXPECT_EQ(view->CurrentCaret(), 2);
+    EXPECT_FALSE(view->Commands().IsEnabled(Cmd::Undo));
+    // Leaving the cell reports the text it went back to.
+    view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
+    ASSERT_EQ(view->changes.size(), 1);
+    EXPECT_EQ(view->changes[0].text, QStringLiteral("a1"));
+
+    Key(view.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1x"));
+    view->RunCommand(Cmd::Undo);
+    EXPECT_TRUE(view->Commands().IsEnabled(Cmd::Redo));
+    Key(view.get(), Qt::Key_End);
+    Key(view.get(), Qt::Key_Backspace);
+    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a"));
+    EXPECT_FALSE(view->Commands().IsEnabled(Cmd::Redo));
+    view->RunCommand(Cmd::Undo);
+    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1"));
+}
+
+TEST_F(GridCommandsTest, FindWrapsAndSkipsTheCurrentCell)
+{
+    doc.m_aRows[1][2] = QStringLiteral("key");
+    doc.m_aRows[3][0] = QStringLiteral("a key");
+    view->find = QStringLiteral("key");
+    view->MoveToCell(3, 1, 0, FormArea::kText, 0, 0, true);
+    view->RunCommand(Cmd::Find);
+    EXPECT_EQ(view->CurrentRow(), 1);
+    EXPECT_EQ(view->CurrentColumn(), 2);
+    Key(view.get(), Qt::Key_F3);
+    EXPECT_EQ(view->CurrentRow(), 3);
+    EXPECT_EQ(view->CurrentColumn(), 0);
+
+    // The whole cell must match: only row 1 remains; from there nothing else.
+    view->whole = true;
+    view->RunCommand(Cmd::Find);
+    EXPECT_EQ(view->CurrentRow(), 1);
+    view->RunCommand(Cmd::FindNext);
+    EXPECT_EQ(view->CurrentRow(), 1);
+    EXPECT_EQ(view->CurrentColumn(), 2);
+
+    // A selection of several cells is searched from its first cell to its
+    // last one, the last included.
+    view->whole = false;
+    view->Select(3, 0, 2, 0);
+    view->RunCommand(Cmd::Find);
+    EXPECT_EQ(view->CurrentRow(), 3);
+    EXPECT_EQ(view->CurrentColumn(), 0);
+}
+
+TEST_F(GridCommandsTest, ReplaceWholeCellsOnlyAndSkipsReadOnlyCells)
+{
+    doc.SetRows({{"ab", "abc", "ab", ""}, {"xab", "ab", "", ""}});
+    view->InitView();
+    view->fixedCells.append(QPoint(2, 0));
+    view->find = QStringLiteral("ab");
+    view->with = QStringLiteral("z");
+    view->whole = true;
+    view->RunCommand(Cmd::Replace);
+    EXPECT_EQ(doc.m_aRows[0], QStringList({"z", "abc", "ab", ""}));
+    EXPECT_EQ(doc.m_aRows[1], QStringList({"xab", "z", "", ""}));
+    EXPECT_EQ(view->changes.size(), 2);
+
+    view->whole = false;
+    view->RunCommand(Cmd::Replace);
+    EXPECT_EQ(doc.m_aRows[0][1], QStringLiteral("zc"));
+    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("xz"));
+}
+
+TEST_F(GridCommandsTest, CalculatorStartsFromTheSelectionAndSendsBack)
+{
+    GridTestColumn text;
+    GridTestColumn number;
+    number.type = QStringLiteral("NUMBER");
+    doc.SetColumns({text, number});
+    doc.SetRows({{"", "1,000"}, {"", "2"}, {"", "abc"}});
+    view->InitView();
+    QString expression;
+    bool canSend = false;
+    const CalculatorRunner previous = SetCalculatorRunner([&](bool send, const QString& e, QString* result) {
+        canSend = send;
+        expression = e;
+        *result = QStringLiteral("1002");
+        return true;
+    });
+    view->Select(2, 1, 0, 1);
+    Key(view.get(), Qt::Key_F12);
+    EXPECT_EQ(expression, QStringLiteral("1000+2"));
+    EXPECT_TRUE(canSend);
+    EXPECT_EQ(doc.m_aRows[0][1], QStringLiteral("1002"));
+    view->RunCommand(Cmd::Undo);
+    EXPECT_EQ(doc.m_aRows[0][1], QStringLiteral("1,000"));
+
+    // A text cell only shows the result.
+    view->MoveToCell(1, 0, 0, FormArea::kText, 0, 0, true);
+    view->RunCommand(Cmd::Calculator);
+    EXPECT_FALSE(canSend);
+    EXPECT_EQ(expression, QString());
+    EXPECT_EQ(doc.m_aRows[1][0], QString());
+    SetCalculatorRunner(previous);
+}
+
+TEST_F(GridCommandsTest, RowCommandsAndPasteIntoSeveralCells)
+{
+    view->MoveToCell(1, 1, 0, FormArea::kText, 0, 0, true);
+    Key(view.get(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Column(0), QStringList({"a0", "", "a1", "a2", "a3", "a4"}));
+    EXPECT_EQ(view->CurrentRow(), 1);
+    Key(view.get(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Column(0), QStringList({"a0", "", "", "a1", "a2", "a3", "a4"}));
+    EXPECT_EQ(view->CurrentRow(), 2);
+
+    // Fill the column with a cell's text: empty rows are skipped.
+    view->MoveToCell(0, 1, 0, FormArea::kText, 0, 0, true);
+    Key(view.get(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(Column(1), QStringList({"b0", "", "", "b0", "b0", "b0", "b0"}));
+
+    CopyTextToClipboard(QStringLiteral("v\n"), kClipFormatText);
+    view->Select(3, 0, 4, 2);
+    Key(view.get(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(doc.m_aRows[3], QStringList({"v", "v", "v", "h1"}));
+    EXPECT_EQ(doc.m_aRows[4], QStringList({"v", "v", "v", "h2"}));
+}
+
+TEST_F(GridCommandsTest, ReadOnlyViewCopiesAndSelectsButDoesNotEdit)
+{
+    doc.readOnly = true;
+    view->InitView();
+    ASSERT_FALSE(view->IsEditable());
+    Key(view.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->AnchorRow(), 4);
+    EXPECT_EQ(view->CurrentRow(), 0);
+    Key(view.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(Clipboard().startsWith(QStringLiteral("a0\tb0\tc0\n")));
+    Key(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(doc.GetRowCount(), 5);
+
+    // The context menu greys what the view cannot do.
+    view->UpdateContextMenu();
+    QStringList enabled;
+    for (QAction* a : view->ContextMenu()->actions())
+        if (!a->isSeparator() && a->isEnabled() && a->data().toInt() != Cmd::OddPages &&
+            a->data().toInt() != Cmd::EvenPages)
+            enabled.append(a->text().section(u'\t', 0, 0));
+    EXPECT_EQ(enabled, QStringList({"复制(&C)", "全选(&L)", "查找(&F)..."}));
+}
