@@ -54,7 +54,7 @@ const QList<int>& Edit()
     using namespace FormViewCmd;
     static const QList<int> ids = {Undo,      Redo,        0,           Cut,  Copy,     Paste,   PasteMany,
                                    FillColumn, DeleteSelection, 0, InsertRowAt, InsertRowAfter, SelectAll, 0,
-                                   Find,      FindNext,    Replace};
+                                   Find,      FindNext,    Replace, 0, Calculator};
     return ids;
 }
 
