@@ -28,7 +28,9 @@ public:
     void RunPropertiesSheet(CKvDoc* doc) override;
     void RunTextExport(CKvDoc* doc) override;
 
-    // The properties sheet and the text export are supplied by their dialogs.
+    // The properties sheet (CKvPublicSheet) and the text-export wizard
+    // (CSaveAsTextSheet) run modally over the main window; these replace
+    // them when set (tests).
     std::function<void(CKvDoc*)> propertiesSheet;
     std::function<void(CKvDoc*)> textExport;
 
