@@ -2,6 +2,7 @@
 #include "core/db/dao_database.h"
 #include "core/pageset/page_set.h"
 #include "forms/form_services.h"
+#include "forms_ui/form_child_frm.h"
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/pagesetup/form_page_setup_dlg.h"
@@ -14,12 +15,17 @@
 #include "recording_paint_device.h"
 #include "temp_dir.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +276,40 @@ TEST_F(FormPrintTest, RefusedJobAndMarginWarning)
     ASSERT_TRUE(view->RunCommand(Cmd::PrintDirect));
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("左边纸边距太小！")});
     EXPECT_TRUE(QFile::exists(pdf()));
+}
+
+TEST_F(FormPrintTest, PreviewHidesTheWindowBarsUntilItEnds)
+{
+    auto* shown = new CForthView(&doc);
+    CFormChildFrm frame(&doc, shown, 314);
+    frame.InitialUpdate(true);
+    frame.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(frame.ToolBar()->isHidden());
+    frame.StatusBar()->hide();
+
+    struct
+    {
+        QString dialog;
+        bool toolBarHidden = false;
+        bool overprint = false;
+    } during;
+    QTimer::singleShot(0, [&] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            during.dialog = QString::fromLatin1(dlg->metaObject()->className());
+            during.toolBarHidden = frame.ToolBar()->isHidden();
+            during.overprint = shown->m_bOverprint;
+            dlg->reject();
+        }
+    });
+    ASSERT_TRUE(shown->RunCommand(Cmd::OverprintPreview));
+    EXPECT_EQ(during.dialog, QStringLiteral("QPrintPreviewDialog"));
+    EXPECT_TRUE(during.toolBarHidden);
+    EXPECT_TRUE(during.overprint);
+    // Afterwards the bars that were shown are shown again, the others stay hidden.
+    EXPECT_FALSE(frame.ToolBar()->isHidden());
+    EXPECT_TRUE(frame.StatusBar()->isHidden());
+    EXPECT_FALSE(shown->m_bOverprint);
 }
 
 TEST_F(FormPrintTest, PageSetupOkSavesAndLogsCancelDoesNeither)
