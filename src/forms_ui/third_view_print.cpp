@@ -15,7 +15,6 @@
 #include "ui/print/app_printer.h"
 
 #include <QPrinter>
-#include <QScrollBar>
 
 #include <optional>
 
