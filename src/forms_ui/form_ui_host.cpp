@@ -1,6 +1,8 @@
 #include "forms_ui/form_ui_host.h"
 
 #include "forms/form_services.h"
+#include "forms_ui/designer/kv_public_sheet.h"
+#include "forms_ui/export/save_as_text_sheet.h"
 #include "forms_ui/form_frame_factory.h"
 #include "forms_ui/form_view_commands.h"
 #include "ui/frame/kv_main_frm.h"
@@ -69,14 +71,24 @@ void CFormUiHost::ActivateCurrentModule()
 
 void CFormUiHost::RunPropertiesSheet(CKvDoc* doc)
 {
-    if (propertiesSheet)
+    if (propertiesSheet) {
         propertiesSheet(doc);
+        return;
+    }
+    if (doc)
+        CKvPublicSheet::Run(doc, m_frame);
 }
 
 void CFormUiHost::RunTextExport(CKvDoc* doc)
 {
-    if (textExport)
+    if (textExport) {
         textExport(doc);
+        return;
+    }
+    if (!doc)
+        return;
+    CSaveAsTextSheet sheet(doc, m_frame);
+    sheet.exec();
 }
 
 void CFormUiHost::ShowInfoBox(bool show)

@@ -33,7 +33,9 @@ public:
     // The list of the main frame's information box; null without one.
     QListWidget* InfoBoxList() const;
 
-    // The properties sheet and the text export are supplied by their dialogs.
+    // The properties sheet (CKvPublicSheet) and the text-export wizard
+    // (CSaveAsTextSheet) run modally over the main window; these replace
+    // them when set (tests).
     std::function<void(CKvDoc*)> propertiesSheet;
     std::function<void(CKvDoc*)> textExport;
 

@@ -2,6 +2,7 @@
 
 #include "forms_ui/third_view.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class CKvDoc;
@@ -54,10 +55,18 @@ public:
     // closed, opens the same form again.
     void ReopenForm(int command);
 
+    // The print preview hides the main window's tool bar and information box
+    // and the form window's tool bar and status bar; its end shows again
+    // those that were shown.
+    void FilePrintPreview(bool overprint) override;
+    void OnEndPrintPreview() override;
+
 private:
     CKvDoc* m_pDoc;
     // Screen totals over all rows, kept until a change goes through the view
     // (or RedrawTotals / a new layout asks for them afresh).
     QStringList m_screenTotals;
     bool m_bScreenTotalsValid = false;
+    // The four bars hidden by the print preview, null when not hidden.
+    QList<QPointer<QWidget>> m_previewHiddenBars;
 };

@@ -9,12 +9,15 @@
 #include "forms_ui/designer/kv_public_page4.h"
 #include "forms_ui/designer/kv_public_sheet.h"
 #include "forms_ui/designer/top_word_list_ctrl.h"
+#include "forms_ui/form_ui_host.h"
 #include "ui/dialog/ui_command_ids.h"
 #include "ui/edit/mask_edit.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -137,4 +140,25 @@ TEST_F(SheetTest, HeadingWordsCopyAndPasteBetweenForms)
     EXPECT_EQ(a.Model().m_Layout.m_aTopWords.last().sWords, QStringLiteral("品名"));
     EXPECT_EQ(words->SelectedCount(), 1);
     EXPECT_FALSE(sink.Last().isEmpty());
+}
+
+TEST_F(SheetTest, MainWindowHostRunsThePropertiesSheetAndTheTextExport)
+{
+    CFormUiHost ui(nullptr);
+    ui.Install();
+    QStringList shown;
+    auto closeNextDialog = [&shown] {
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown.append(QString::fromLatin1(dlg->metaObject()->className()));
+                dlg->reject();
+            }
+        });
+    };
+    closeNextDialog();
+    doc->OnCommand(FormCommand::Properties);
+    closeNextDialog();
+    doc->OnCommand(FormCommand::SaveAsText);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("CKvPublicSheet"), QStringLiteral("CSaveAsTextSheet")}));
+    FormServices::SetHost(&host);
 }

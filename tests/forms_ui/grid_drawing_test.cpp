@@ -45,6 +45,12 @@ protected:
         doc.m_FormTemplate.m_aTopWords.append(w);
         doc.m_FormTemplate.m_aHeadNotes = {GridTestNote(0, 0, 10, 6, QStringLiteral("单位：")),
                                            GridTestNote(1, 0, 10, 6, QStringLiteral("制表："))};
+        // The labels (not input fields) are what the notes draw.
+        for (CFormHeadNote label : QList<CFormHeadNote>(doc.m_FormTemplate.m_aHeadNotes)) {
+            label.bIsSystem = 0;
+            label.nColPecent = label.nColPecent / 100 * 100 + 2;
+            doc.m_FormTemplate.m_aHeadNotes.append(label);
+        }
         doc.m_aHeadNoteIndex = {{0}};
         doc.m_aHeadNoteTexts = {{"h0"}};
         doc.m_aTailNoteIndex = {{1}};

@@ -1,0 +1,54 @@
+#include "forms_ui/form_print_job.h"
+
+#include "forms/form_print_pages.h"
+#include "forms_ui/third_view.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+CFormPrintJob::CFormPrintJob(CThirdView* view) : m_pView(view) {}
+
+bool CFormPrintJob::OnPreparePrinting(CPrintInfo& info)
+{
+    if (!m_pView->PreparePrintJob(info, m_paper))
+        return false;
+    m_nRowsPerPage = m_pView->MakeGeometry(m_paper).RowsPerPage();
+    return DoPreparePrinting(info);
+}
+
+void CFormPrintJob::OnPrepareDC(QPainter*, CPrintInfo& info)
+{
+    const int lo = std::min(info.m_nMinPage, info.m_nMaxPage);
+    const int hi = std::max(info.m_nMinPage, info.m_nMaxPage);
+    const int from = std::clamp(info.m_nFromPage, lo, hi);
+    const int to = std::clamp(info.m_nToPage, lo, hi);
+    m_nPage = CFormPrintPages::PrintedPage(info.m_nCurPage, from, to, m_pView->m_nOddEven);
+    if (m_nPage == 0)
+        info.m_bContinuePrinting = false;
+}
+
+void CFormPrintJob::OnPrint(QPainter* dc, CPrintInfo&)
+{
+    CGridSurface page = m_paper;
+    page.scrollRow = (m_nPage - 1) * m_nRowsPerPage;
+    m_pView->DrawPage(dc, page);
+}
+
+bool CFormPrintJob::Preview(QWidget* parent)
+{
+    CPrintInfo info;
+    // The preview shows every page, without the print dialog.
+    info.m_bDirect = true;
+    if (!OnPreparePrinting(info) || !info.m_pPrinter)
+        return false;
+    QPrintPreviewDialog dlg(info.m_pPrinter, parent);
+    dlg.setWindowTitle(QStringLiteral("打印预览"));
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this, info](QPrinter* printer) {
+        CPrintInfo pages = info;
+        Render(printer, pages, [printer] { return printer->newPage(); });
+    });
+    dlg.exec();
+    return true;
+}
