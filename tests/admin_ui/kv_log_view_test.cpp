@@ -3,6 +3,7 @@
 
 #include "../admin/log_fixture.h"
 
+#include "core/pageset/page_set.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"
 #include "forms/form_data_type.h"
@@ -10,16 +11,21 @@
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_child_frm.h"
 #include "forms_ui/form_ui_host.h"
+#include "forms_ui/form_view_commands.h"
+#include "pdf_text.h"
 #include "recording_paint_device.h"
 #include "scoped_user_settings.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/mdi_client.h"
 #include "ui/frame/out_box.h"
+#include "ui/print/app_printer.h"
+#include "ui/print/print_info.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPrinter>
 
 #include <memory>
 
@@ -37,6 +43,8 @@ protected:
         db->Create(dir.file(QStringLiteral("2026.chd")));
         for (const DaoTableDef& d : FrameworkTables::All())
             db->CreateTable(d);
+        CPageSet::CreatePageTables(db);
+        CPageSet::CreateFontTable(db);
         settings.Create(dir.file(QStringLiteral("Kvon.PST")));
         settings.CreateTable(CSysCsTab::TableDef());
         FormServices::SetSettingsDatabase(&settings);
@@ -187,4 +195,41 @@ TEST_F(KvLogViewTest, LogFormDrawsTheTaskLinesAndItsFields)
         EXPECT_TRUE(OnlyText(drawn, QString::fromUtf8(f.text)))
             << "row " << f.row << " at " << f.from << ": " << drawn.join(u'|').toStdString();
     }
+}
+
+TEST_F(KvLogViewTest, LogFormPrintsOnePagePerPageOfLines)
+{
+    if (!HasPdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    // Forty more lines of task 1, a minute apart, after the fixture's.
+    for (int i = 0; i < 40; ++i)
+        Line(1, kAdmin, QStringLiteral("202602101000%1").arg(i, 2, 10, QLatin1Char('0')), 300,
+             QStringLiteral("保存报表%1").arg(i, 2, 10, QLatin1Char('0')));
+    const QString pdf = dir.file(QStringLiteral("log.pdf"));
+    AppPrinter().Reset();
+    ASSERT_TRUE(AppPrinter().EnsurePrinter());
+    AppPrinter().Printer()->setOutputFileName(pdf);
+
+    CKvLogDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CFormChildFrm*>(doc->Frames().first())->View();
+    ASSERT_EQ(doc->GetRowCount(), 43);
+    CPrintInfo info;
+    CGridSurface paper;
+    ASSERT_TRUE(view->PreparePrintJob(info, paper));
+    const int perPage = view->MakeGeometry(paper).RowsPerPage();
+    ASSERT_GT(perPage, 0);
+    ASSERT_LT(perPage, 43) << "the test wants more than one page";
+    const int expected = (43 + perPage - 1) / perPage;
+
+    ASSERT_TRUE(view->RunCommand(FormViewCmd::PrintDirect));
+    const QStringList pages = PdfPageTexts(pdf);
+    AppPrinter().Reset();
+    ASSERT_EQ(pages.size(), expected);
+    for (const QString& page : pages)
+        EXPECT_TRUE(page.contains(QStringLiteral("操作日志"))) << page.toStdString();
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("开始工作")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("保存报表39")));
+    EXPECT_FALSE(pages.first().contains(QStringLiteral("保存报表39")));
+    EXPECT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
 }

@@ -11,6 +11,7 @@
 #include "ui/print/print_info.h"
 #include "ui/print/special_print.h"
 #include "grid_test_doc.h"
+#include "pdf_text.h"
 #include "qstring_printer.h"
 #include "recording_paint_device.h"
 #include "temp_dir.h"
@@ -21,8 +22,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -136,27 +135,7 @@ protected:
     QString pdf() const { return dir.file(QStringLiteral("out.pdf")); }
 
     // The text of every page of the PDF written, without white space.
-    QStringList PdfPages() const
-    {
-        QStringList pages;
-        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (tool.isEmpty() || !QFile::exists(pdf()))
-            return pages;
-        QProcess p;
-        p.start(tool, {pdf(), QStringLiteral("-")});
-        p.waitForFinished(30000);
-        static const QRegularExpression space(QStringLiteral("\\s+"));
-        pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(u'\f'));
-        // The embedded fonts map some glyphs to radicals and compatibility
-        // forms ("⼄", "⻚"): the text is compared in its plain form.
-        for (QString& page : pages) {
-            page = page.normalized(QString::NormalizationForm_KC).remove(space);
-            page.replace(QChar(0x2EDA), QChar(u'页'));
-        }
-        if (!pages.isEmpty() && pages.last().isEmpty())
-            pages.removeLast();
-        return pages;
-    }
+    QStringList PdfPages() const { return PdfPageTexts(pdf()); }
 
     TempDir dir;
     CDaoDatabase db;
@@ -176,7 +155,7 @@ QString Rows(int first, int last)
 
 TEST_F(FormPrintTest, PagesHoldTheirRowsAndPageNumbers)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     ASSERT_TRUE(view->RunCommand(Cmd::PrintDirect));
     const QStringList pages = PdfPages();
@@ -212,7 +191,7 @@ TEST_F(FormPrintTest, PagesHoldTheirRowsAndPageNumbers)
 
 TEST_F(FormPrintTest, OverprintPrintsValuesAndUsedLabelsOnly)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     ASSERT_TRUE(PrintRange(Cmd::Overprint, 2, 2));
     EXPECT_FALSE(view->m_bOverprint);
@@ -230,7 +209,7 @@ TEST_F(FormPrintTest, OverprintPrintsValuesAndUsedLabelsOnly)
 
 TEST_F(FormPrintTest, OddAndEvenPagesOfTheChosenRange)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     SetRowCount(45);
     FitRowsPerPage(10);
