@@ -1,7 +1,9 @@
 #include "forms_ui/form_child_frm.h"
 
 #include "forms/kv_doc.h"
+#include "forms_ui/form_view_commands.h"
 #include "forms_ui/forth_view.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/main_window_ref.h"
 
@@ -55,6 +57,14 @@ CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId,
     m_statusBar->addPermanentWidget(caps);
     m_statusBar->addPermanentWidget(num);
     m_operatorPane->setText(OperatorText());
+    // The form window's own buttons: the view's file and edit commands.
+    for (int id : {FormViewCmd::Save, FormViewCmd::Print, FormViewCmd::PrintPreview, 0, FormViewCmd::Cut,
+                   FormViewCmd::Copy, FormViewCmd::Paste, FormViewCmd::Undo, 0, FormViewCmd::Find}) {
+        if (id == 0)
+            m_toolBar->addSeparator();
+        else if (QAction* a = m_view->Commands().Action(id))
+            m_toolBar->addAction(a);
+    }
     m_view->setParent(m_inner);
     m_inner->setCentralWidget(m_view);
     setWidget(m_inner);

@@ -559,6 +559,9 @@ void CKvFormView::MoveToCell(int row, int column, int caret, const QString& area
     m_nCurCaret = caret;
     if (!same)
         ShowCellInfo(row, column, area);
+    // The window's buttons follow the selection and the undo stacks.
+    if (m_commands)
+        m_commands->Refresh();
     viewport()->update();
 }
 
@@ -1078,6 +1081,8 @@ void CKvFormView::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     m_bFocus = true;
+    if (m_commands)
+        m_commands->Refresh();
     viewport()->update();
 }
 

@@ -1,13 +1,20 @@
 #include "core/app/kv_app.h"
 #include "forms/form_services.h"
+#include "forms_ui/form_child_frm.h"
 #include "forms_ui/form_ui_host.h"
+#include "forms_ui/form_view_commands.h"
 #include "forms_ui/forth_view.h"
 #include "grid_test_doc.h"
 #include "scoped_user_settings.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
+#include "ui/frame/mdi_client.h"
 #include "ui/frame/out_box.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QListWidget>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -96,4 +103,29 @@ TEST_F(InfoBoxTest, ShownBoxStaysForReadOnlyViewAndHeadlessViewHasNoList)
     EXPECT_EQ(headless.GetInfoBoxList(), nullptr);
     headless.InitView();
     EXPECT_TRUE(Box()->isHidden());
+}
+
+TEST_F(InfoBoxTest, MainMenusRunTheActiveFormWindowsCommands)
+{
+    auto* view = new CForthView(&doc);
+    auto* child = new CFormChildFrm(&doc, view, 314);
+    doc.AddFrame(child);
+    frame->MdiClient()->addSubWindow(child);
+    child->InitialUpdate(true);
+    frame->show();
+    frame->MdiClient()->setActiveSubWindow(child);
+    ASSERT_EQ(frame->ActiveChildCommands(), &view->Commands());
+
+    // The edit menu's select all and copy run in the view; the clipboard
+    // gets the row.
+    frame->Commands().Refresh();
+    ASSERT_TRUE(frame->Commands().Execute(FormViewCmd::SelectAll));
+    ASSERT_TRUE(frame->Commands().Execute(FormViewCmd::Copy));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\tb\n"));
+    // The form window's tool bar carries the view's own actions.
+    EXPECT_TRUE(child->ToolBar()->actions().contains(view->Commands().Action(FormViewCmd::Copy)));
+    child->Destroy();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Without a form window the view's commands are off.
+    EXPECT_FALSE(frame->Commands().IsEnabled(FormViewCmd::Copy));
 }
