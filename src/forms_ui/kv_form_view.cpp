@@ -714,6 +714,17 @@ void CKvFormView::MoveDown()
 
 // ---- Editing ------------------------------------------------------------------------
 
+bool CKvFormView::BeginCellInput()
+{
+    if (m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol || m_strAnchorArea != m_strCurArea) {
+        EnsureCellVisible();
+        return false;
+    }
+    if (m_nAnchorCaret != m_nCurCaret)
+        DeleteInCell();
+    return true;
+}
+
 void CKvFormView::TypeText(const QString& input)
 {
     if (!m_bEditable || !RowFits() || !IsCellEditable(m_nCurRow, m_nCurCol, m_strCurArea))
@@ -724,12 +735,8 @@ void CKvFormView::TypeText(const QString& input)
             typed += ch;
     if (typed.isEmpty())
         return;
-    if (m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol || m_strAnchorArea != m_strCurArea) {
-        EnsureCellVisible();
+    if (!BeginCellInput())
         return;
-    }
-    if (m_nAnchorCaret != m_nCurCaret)
-        DeleteInCell();
     QString text, mask;
     int limit = 0, limit2 = 0;
     GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text, mask, limit, limit2, false);

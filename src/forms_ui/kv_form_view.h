@@ -166,6 +166,14 @@ public:
     bool m_bOverprint = false;
 
 protected:
+    // Clipboard text as the grid reads it: a carriage return before a line
+    // feed is dropped, so that rows copied from other programs leave no
+    // stray CR. False when the clipboard holds no text.
+    static bool ReadClipboardText(QString& text);
+    // Before text goes into the current cell: false (and the cell made
+    // visible) while the selection spans several cells; selected text in the
+    // cell is deleted first.
+    bool BeginCellInput();
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

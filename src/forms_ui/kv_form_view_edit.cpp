@@ -18,16 +18,6 @@ bool IsFieldArea(const QString& a)
 {
     return a == FormArea::kHead || a == FormArea::kFoot;
 }
-
-// Clipboard text as the grid reads it: a carriage return before a line feed
-// is dropped, so that rows copied from other programs leave no stray CR.
-QString ReadClipboardText(bool* ok)
-{
-    QString text;
-    *ok = PasteTextFromClipboard(&text, kClipFormatText);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
 } // namespace
 
 void CKvFormView::AddCommands(CKvCommandTable& table)
@@ -149,20 +139,23 @@ void CKvFormView::CutSelection()
         RunCommand(FormViewCmd::DeleteSelection);
 }
 
+bool CKvFormView::ReadClipboardText(QString& text)
+{
+    if (!PasteTextFromClipboard(&text, kClipFormatText))
+        return false;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return true;
+}
+
 void CKvFormView::PasteClipboard()
 {
     if (!m_bEditable)
         return;
-    bool ok = false;
-    const QString text = ReadClipboardText(&ok);
-    if (!ok)
+    QString text;
+    if (!ReadClipboardText(text))
         return;
-    if (m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol || m_strAnchorArea != m_strCurArea) {
-        EnsureCellVisible();
+    if (!BeginCellInput())
         return;
-    }
-    if (m_nAnchorCaret != m_nCurCaret)
-        DeleteInCell();
     const TextGridSize size = CountTextGrid(text);
     if (size.rows == 1 && size.columns == 1) {
         if (!IsCellEditable(m_nCurRow, m_nCurCol, m_strCurArea))

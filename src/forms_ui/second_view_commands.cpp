@@ -43,9 +43,8 @@ void CSecondView::PasteIntoCells()
     if (!m_bEditable || !IsSelectionInOneArea())
         return;
     QString text;
-    if (!PasteTextFromClipboard(&text, kClipFormatText))
+    if (!ReadClipboardText(text))
         return;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const TextGridSize size = CountTextGrid(text);
     if (size.rows != 1 || size.columns != 1)
         return;

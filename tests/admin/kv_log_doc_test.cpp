@@ -45,14 +45,7 @@ protected:
     void SetUp() override
     {
         LogFixture::SetUp();
-        CDaoDatabase* db = app.GetEnv().GetDatabase();
-        db->Create(dir.file(QStringLiteral("2026.chd")));
-        for (const DaoTableDef& d : FrameworkTables::All())
-            db->CreateTable(d);
-        settings.Create(dir.file(QStringLiteral("Kvon.PST")));
-        settings.CreateTable(CSysCsTab::TableDef());
-        FormServices::SetSettingsDatabase(&settings);
-        FormServices::SetLogWriter([](int, int, const QString&) {});
+        CreateYearAndSettings(settings);
         CKvLogDoc::Install(&frames);
         CKvLogDoc::SetQueryDialog([this](CKvLog& task, QStringList& filters) {
             asked.append(filters);

@@ -5,6 +5,10 @@
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
 #include "core/log/kv_log.h"
+#include "core/pageset/page_set.h"
+#include "core/param/sys_cs_tab.h"
+#include "core/schema/framework_tables.h"
+#include "forms/form_services.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +73,21 @@ protected:
         SetKvApp(nullptr);
     }
     CDaoDatabase* Log() { return app.GetLogDatabase(); }
+    // A year file with the framework and page tables for the session, and a
+    // settings database for the form services (log lines are dropped).
+    void CreateYearAndSettings(CDaoDatabase& settings)
+    {
+        CDaoDatabase* db = app.GetEnv().GetDatabase();
+        db->Create(dir.file(QStringLiteral("2026.chd")));
+        for (const DaoTableDef& d : FrameworkTables::All())
+            db->CreateTable(d);
+        CPageSet::CreatePageTables(db);
+        CPageSet::CreateFontTable(db);
+        settings.Create(dir.file(QStringLiteral("Kvon.PST")));
+        settings.CreateTable(CSysCsTab::TableDef());
+        FormServices::SetSettingsDatabase(&settings);
+        FormServices::SetLogWriter([](int, int, const QString&) {});
+    }
     void Task(int n, const QString& t1, const QString& t2, const QString& pc)
     {
         Log()->Execute(QStringLiteral("INSERT INTO KvTask (nTask, nThreadID, sT1, sT2, sComputer, sUser) "

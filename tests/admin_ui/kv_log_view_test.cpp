@@ -39,16 +39,7 @@ protected:
     void SetUp() override
     {
         LogFixture::SetUp();
-        CDaoDatabase* db = app.GetEnv().GetDatabase();
-        db->Create(dir.file(QStringLiteral("2026.chd")));
-        for (const DaoTableDef& d : FrameworkTables::All())
-            db->CreateTable(d);
-        CPageSet::CreatePageTables(db);
-        CPageSet::CreateFontTable(db);
-        settings.Create(dir.file(QStringLiteral("Kvon.PST")));
-        settings.CreateTable(CSysCsTab::TableDef());
-        FormServices::SetSettingsDatabase(&settings);
-        FormServices::SetLogWriter([](int, int, const QString&) {});
+        CreateYearAndSettings(settings);
         CKvLogView::Install();
         CKvLogDoc::SetQueryDialog([](CKvLog& task, QStringList&) {
             task.nTask = 1;
@@ -101,15 +92,6 @@ protected:
                joined == text.repeated(joined.size() / text.size());
     }
 
-    // The texts drawn with their baseline inside the rectangle.
-    static QStringList TextsIn(const CRecordingPaintDevice::Page& page, const QRect& r)
-    {
-        QStringList out;
-        for (const auto& t : page.texts)
-            if (t.pos.x() >= r.left() && t.pos.x() <= r.right() && t.pos.y() >= r.top() && t.pos.y() <= r.bottom() + 1)
-                out.append(t.text);
-        return out;
-    }
 
     // The texts drawn in a head note row from one position up to the next
     // (in percent of the form's width). Characters of a fallback font may
@@ -121,7 +103,7 @@ protected:
         const int right = g.FieldLeft(to * 10, FormArea::kHead, row, false) - 1;
         const int top = g.RowTop(row, FormArea::kHead);
         const int pitch = g.RowTop(1, FormArea::kHead) - g.RowTop(0, FormArea::kHead);
-        return TextsIn(page, QRect(QPoint(left, top), QPoint(right, top + pitch - 2)));
+        return page.TextsIn(QRect(QPoint(left, top), QPoint(right, top + pitch - 2)));
     }
 
     ScopedUserSettings userSettings;
@@ -168,13 +150,13 @@ TEST_F(KvLogViewTest, LogFormDrawsTheTaskLinesAndItsFields)
     };
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
-            EXPECT_TRUE(OnlyText(TextsIn(page, g.CellRect(r, c, FormArea::kText)), rows[r][c]))
+            EXPECT_TRUE(OnlyText(page.TextsIn(g.CellRect(r, c, FormArea::kText)), rows[r][c]))
                 << "row " << r << " column " << c;
     for (int c = 0; c < 4; ++c)
-        EXPECT_TRUE(TextsIn(page, g.CellRect(3, c, FormArea::kText)).isEmpty()) << "column " << c;
+        EXPECT_TRUE(page.TextsIn(g.CellRect(3, c, FormArea::kText)).isEmpty()) << "column " << c;
 
     // The headings and the task's fields as the log fills them.
-    EXPECT_TRUE(OnlyText(TextsIn(page, g.CellRect(0, 3, FormArea::kFormHead)), QStringLiteral("操作内容")));
+    EXPECT_TRUE(OnlyText(page.TextsIn(g.CellRect(0, 3, FormArea::kFormHead)), QStringLiteral("操作内容")));
     // Each field up to the next place where the form puts a note.
     struct Field
     {

@@ -62,15 +62,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // The text runs drawn with their baseline origin inside the rectangle.
-    static QStringList TextsIn(const CRecordingPaintDevice::Page& page, const QRect& r)
-    {
-        QStringList out;
-        for (const auto& t : page.texts)
-            if (t.pos.x() >= r.left() && t.pos.x() <= r.right() && t.pos.y() >= r.top() && t.pos.y() <= r.bottom() + 1)
-                out.append(t.text);
-        return out;
-    }
 
     static bool HasLine(const CRecordingPaintDevice::Page& page, const QLineF& line)
     {
@@ -113,12 +104,12 @@ TEST_F(GridDrawingTest, ScreenShowsTitleHeadingsCellsNotesAndTotals)
 
     const QRect heading(QPoint(g.ColumnLineX(0), g.RowLineY(0, FormArea::kFormHead)),
                         QPoint(g.ColumnLineX(1), g.RowLineY(1, FormArea::kFormHead)));
-    EXPECT_TRUE(TextsIn(page, heading).contains(QStringLiteral("名称")));
+    EXPECT_TRUE(page.TextsIn(heading).contains(QStringLiteral("名称")));
     // A doubled backslash is one backslash, a single one breaks the line;
     // the word's columns beyond the shown ones are clipped.
     const QRect wide(QPoint(g.ColumnLineX(1), g.RowLineY(0, FormArea::kFormHead)),
                      QPoint(g.ColumnLineX(3), g.RowLineY(1, FormArea::kFormHead)));
-    const QStringList inWide = TextsIn(page, wide);
+    const QStringList inWide = page.TextsIn(wide);
     EXPECT_TRUE(inWide.contains(QStringLiteral("a\\b")));
     double yAb = -1, yC = -1;
     for (const auto& t : page.texts) {
@@ -129,17 +120,17 @@ TEST_F(GridDrawingTest, ScreenShowsTitleHeadingsCellsNotesAndTotals)
     }
     EXPECT_EQ(yC - yAb, g.FontHeight(FormArea::kFormHead));
 
-    EXPECT_TRUE(TextsIn(page, g.CellRect(1, 0, FormArea::kText)).contains("r1"));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(R - 1, 1, FormArea::kText)).contains(QString::number(R - 1)));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(R, 0, FormArea::kText)).isEmpty() ||
-                !TextsIn(page, g.CellRect(R, 0, FormArea::kText)).contains(QStringLiteral("r%1").arg(R)));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kHead)).contains("h0"));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFoot)).contains("f0"));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(1, 0, FormArea::kText)).contains("r1"));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(R - 1, 1, FormArea::kText)).contains(QString::number(R - 1)));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(R, 0, FormArea::kText)).isEmpty() ||
+                !page.TextsIn(g.CellRect(R, 0, FormArea::kText)).contains(QStringLiteral("r%1").arg(R)));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 0, FormArea::kHead)).contains("h0"));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 0, FormArea::kFoot)).contains("f0"));
 
     // Totals over all 200 rows, the caption spread over the 10-wide column.
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("合计"));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 1, FormArea::kFormFoot)).contains("19,900"));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 2, FormArea::kFormFoot)).contains("200"));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("合计"));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 1, FormArea::kFormFoot)).contains("19,900"));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 2, FormArea::kFormFoot)).contains("200"));
 
     // Body row lines across the table and the frame around it.
     const int x0 = g.ColumnLineX(0);
@@ -164,17 +155,17 @@ TEST_F(GridDrawingTest, PaperShowsRunningOrPerPageTotals)
     auto sumTo = [](int n) { return n * (n - 1) / 2; };
 
     CRecordingPaintDevice::Page page = Draw(paper);
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("累计"));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 2, FormArea::kFormFoot)).contains(QString::number(2 * R)));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 1, FormArea::kFormFoot))
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("累计"));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 2, FormArea::kFormFoot)).contains(QString::number(2 * R)));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 1, FormArea::kFormFoot))
                     .contains(FormatNumber(sumTo(2 * R), 0, 0, 2)));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(R, 0, FormArea::kText)).contains(QStringLiteral("r%1").arg(R)));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(R, 0, FormArea::kText)).contains(QStringLiteral("r%1").arg(R)));
 
     doc.m_FormEntry.bPageSum = 1;
     page = Draw(paper);
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("合计"));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 2, FormArea::kFormFoot)).contains(QString::number(R)));
-    EXPECT_TRUE(TextsIn(page, g.CellRect(0, 1, FormArea::kFormFoot))
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("合计"));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 2, FormArea::kFormFoot)).contains(QString::number(R)));
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 1, FormArea::kFormFoot))
                     .contains(FormatNumber(sumTo(2 * R) - sumTo(R), 0, 0, 2)));
 
     // Overprinting leaves out the lines, the title and the headings.

@@ -96,3 +96,12 @@ int CRecordingPaintDevice::metric(PaintDeviceMetric metric) const
     default: return 0;
     }
 }
+
+QStringList CRecordingPaintDevice::Page::TextsIn(const QRect& r) const
+{
+    QStringList out;
+    for (const Text& t : texts)
+        if (t.pos.x() >= r.left() && t.pos.x() <= r.right() && t.pos.y() >= r.top() && t.pos.y() <= r.bottom() + 1)
+            out.append(t.text);
+    return out;
+}

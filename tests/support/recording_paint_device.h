@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPaintDevice>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,10 @@ public:
         QList<Text> texts;
         QList<QLineF> lines;
         QList<QRectF> rects;
+
+        // The text runs whose baseline origin lies inside the rectangle
+        // (the baseline may sit one pixel below it).
+        QStringList TextsIn(const QRect& r) const;
     };
 
     CRecordingPaintDevice(int widthPx, int heightPx, int dpi);
