@@ -11,6 +11,7 @@
 #include "ui/frame/mdi_client.h"
 #include "ui/frame/out_box.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
@@ -116,9 +117,16 @@ TEST_F(InfoBoxTest, MainMenusRunTheActiveFormWindowsCommands)
     frame->MdiClient()->setActiveSubWindow(child);
     ASSERT_EQ(frame->ActiveChildCommands(), &view->Commands());
 
+    // The main window's items follow the view's selection.
+    QAction* copy = frame->Commands().Action(FormViewCmd::Copy);
+    EXPECT_FALSE(copy->isEnabled());
+    view->MoveToCell(0, 1, 0, FormArea::kText, 0, 0, false);
+    EXPECT_TRUE(copy->isEnabled());
+    view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
+    EXPECT_FALSE(copy->isEnabled());
+
     // The edit menu's select all and copy run in the view; the clipboard
     // gets the row.
-    frame->Commands().Refresh();
     ASSERT_TRUE(frame->Commands().Execute(FormViewCmd::SelectAll));
     ASSERT_TRUE(frame->Commands().Execute(FormViewCmd::Copy));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\tb\n"));

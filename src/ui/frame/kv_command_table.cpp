@@ -141,6 +141,7 @@ void CKvCommandTable::Refresh()
 {
     for (Command& c : m_commands)
         Update(c);
+    Q_EMIT Refreshed();
 }
 
 void CKvCommandTable::Watch(QMenu* menu)

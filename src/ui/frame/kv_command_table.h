@@ -56,6 +56,10 @@ public:
     // Fills a menu from ids; 0 is a separator.
     void FillMenu(QMenu* menu, const QList<int>& ids);
 
+Q_SIGNALS:
+    // After every rule was evaluated again.
+    void Refreshed();
+
 private:
     struct Command
     {

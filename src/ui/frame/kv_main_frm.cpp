@@ -210,6 +210,9 @@ void CKvMainFrm::OnSubWindowActivated()
     if (count == 0 && m_documentCount > 0 && m_templateBox)
         m_templateBox->SelectModule(m_templateBox->CurrentIndex());
     m_documentCount = count;
+    disconnect(m_childCommandsRefresh);
+    if (CKvCommandTable* child = ActiveChildCommands())
+        m_childCommandsRefresh = connect(child, &CKvCommandTable::Refreshed, m_commands, &CKvCommandTable::Refresh);
     m_commands->Refresh();
     OnUpdateFrameTitle();
 }

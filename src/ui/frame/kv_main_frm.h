@@ -109,4 +109,6 @@ private:
     QMenu* m_contextMenu = nullptr;
     std::function<KvFrameSessionInfo()> m_sessionInfo;
     int m_documentCount = 0;
+    // Keeps the routed commands in step with the active window's table.
+    QMetaObject::Connection m_childCommandsRefresh;
 };
