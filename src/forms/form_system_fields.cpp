@@ -1,5 +1,6 @@
 #include "forms/form_system_fields.h"
 
+#include "core/session/operator.h"
 #include "forms/form_head_note.h"
 
 namespace {
@@ -46,11 +47,6 @@ QString CFormSystemFields::DateText(const QString& pattern, const QDate& today, 
     return text;
 }
 
-QString CFormSystemFields::OperatorText(const QString& name, const QString& number)
-{
-    return name + u'(' + number + u')';
-}
-
 bool CFormSystemFields::Fill(CFormHeadNote& note, const Session& session)
 {
     if (!IsSessionField(note.sNote))
@@ -60,7 +56,7 @@ bool CFormSystemFields::Fill(CFormHeadNote& note, const Session& session)
     else if (note.sNote == QStringLiteral("主管名"))
         note.sWords = session.supervisor;
     else if (note.sNote == QStringLiteral("操作员"))
-        note.sWords = OperatorText(session.operatorName, session.operatorNo);
+        note.sWords = COperator::DisplayName(session.operatorName, session.operatorNo);
     else
         note.sWords = DateText(note.sWords, session.today, session.fileYear);
     return true;

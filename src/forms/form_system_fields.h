@@ -40,8 +40,6 @@ public:
                                   int firstRow, int rowsPerPage, int bodyRows);
     // #yy, #mm, #dd and then #fy replaced (decimal, no leading zeros).
     static QString DateText(const QString& pattern, const QDate& today, int fileYear);
-    // The name and, in brackets, the number.
-    static QString OperatorText(const QString& name, const QString& number);
     // Sets the shown text of a unit, supervisor, operator or date field;
     // false (note unchanged) for any other note.
     static bool Fill(CFormHeadNote& note, const Session& session);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/operator.h"
+
 #include <QString>
 
 // What the operation log needs of the data-file session: the open year file
@@ -11,7 +13,6 @@ struct KvLogSessionInfo
     QString operatorNo;
     QString operatorName;
 
-    // The operator as the log names him: name followed by the number in
-    // parentheses, e.g. 管理员(101).
-    QString OperatorLogName() const { return operatorName + QLatin1Char('(') + operatorNo + QLatin1Char(')'); }
+    // The operator as the log names him, e.g. 管理员(101).
+    QString OperatorLogName() const { return COperator::DisplayName(operatorName, operatorNo); }
 };

@@ -5,6 +5,7 @@
 #include "core/log/kv_log.h"
 #include "core/login/login_ui.h"
 #include "core/login/version_stamp.h"
+#include "core/session/operator.h"
 
 #include <cstdlib>
 
@@ -14,7 +15,7 @@ QString OperatorLogName(const CKvEnv& env)
 {
     if (env.GetOperatorNo().isEmpty() && env.GetOperatorName().isEmpty())
         return QString();
-    return env.GetOperatorName() + QLatin1Char('(') + env.GetOperatorNo() + QLatin1Char(')');
+    return COperator::DisplayName(env.GetOperatorName(), env.GetOperatorNo());
 }
 
 } // namespace

@@ -24,6 +24,12 @@ public:
     // Reads name and verifier of the operator with that number (compared with
     // the stored number right-trimmed). The record's number is set either way;
     // name and verifier change only when a row exists. True when it exists.
+    // The operator as the log and the printed forms name him: the name
+    // followed by the number in parentheses, e.g. 管理员(101).
+    static QString DisplayName(const QString& name, const QString& number)
+    {
+        return name + QLatin1Char('(') + number + QLatin1Char(')');
+    }
     static bool LoadByNumber(const QString& number, COperator* op, CDaoDatabase* db);
     // Appends every operator in ascending text order of the number; "101"
     // only when withBuiltIn. Returns the list's count afterwards.
