@@ -4,6 +4,8 @@
 #include "core/login/login_ui.h"
 #include "core/app/user_settings.h"
 #include "core/param/sys_cs_tab.h"
+#include "forms/kv_doc_template_list.h"
+#include "forms_ui/template_list/kv_template_list.h"
 #include "product/kvon_app.h"
 #include "temp_dir.h"
 #include "ui/frame/kv_main_frm.h"
@@ -49,6 +51,7 @@ protected:
     void SetUp() override
     {
         KvUserSettings::SetFilePath(dir.file(QStringLiteral("cfg/Kvon.ini")));
+        InstallTemplateListMaker();
         login.file = dir.file(QStringLiteral("2005.chd"));
         CKvonApp maker;
         maker.SetIdentity();
@@ -60,6 +63,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
+        KvDocTemplates().Clear();
         KvUserSettings::SetFilePath(QString());
     }
     std::unique_ptr<CKvMainFrm> Start(const QStringList& args = {QStringLiteral("kvon")})
