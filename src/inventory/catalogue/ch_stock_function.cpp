@@ -100,8 +100,11 @@ int EvalStock(CCaculateChild* calc, bool lowerCase, const QString& word, const Q
         conditions << QStringLiteral("YW='1'");
 
     QString codes = Argument(args, 0);
-    if (!CCaculate::IsAllCharsInSet(codes, kCodeArgumentChars) && !EvaluateText(calc, codes, &codes))
-        return -1;
+    if (!CCaculate::IsAllCharsInSet(codes, kCodeArgumentChars)) {
+        const QString formula = codes;
+        if (!EvaluateText(calc, formula, &codes))
+            return -1;
+    }
     const int parts = CountFields(codes, u'\\', u'"');
     if (parts > kMaxCodeParts) {
         calc->SetErrorCode(FETCH_ERR_CODE_PARTS);

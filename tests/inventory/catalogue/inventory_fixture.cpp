@@ -2,7 +2,23 @@
 
 #include "core/db/dao_statement.h"
 
+#include <QDir>
+
 #include <sqlite3.h>
+
+QString InventoryYearTest::MakeNewYearFile()
+{
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/2026.chd");
+    CDaoDatabase made;
+    made.Create(path);
+    // One transaction around the program's steps: the same file, written at once.
+    CDaoTransaction tr(&made);
+    app.CreateYearFileTables(&made);
+    app.InsertInitialRows(&made, 2026);
+    tr.Commit();
+    return path;
+}
 
 QStringList InventoryYearTest::Rows(const QString& sql, const QVariantList& params)
 {
@@ -29,9 +45,9 @@ QStringList InventoryYearTest::Rows(const QString& sql, const QVariantList& para
 
 void InsertP3(CDaoDatabase* db, const P3Row& r)
 {
-    db->Execute(QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, CNO, KNO, F, NU, MY, MYM, MYS, TAX, Rn) "
-                               "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+    db->Execute(QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, CNO, KNO, F, NU, MY, MYM, MYS, TAX, FNO, Rn) "
+                               "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
                 {QString::fromLatin1(r.yw), r.gno ? QVariant(QString::fromLatin1(r.gno)) : QVariant(), QString::fromLatin1(r.ptt),
                  QStringLiteral("2026") + QString::fromLatin1(r.ptt) + QStringLiteral("01"), QString::fromLatin1(r.cno),
-                 QString::fromLatin1(r.kno), r.f, r.nu, r.my, r.mym, r.mys, r.tax});
+                 QString::fromLatin1(r.kno), r.f, r.nu, r.my, r.mym, r.mys, r.tax, QString::fromLatin1(r.fno)});
 }

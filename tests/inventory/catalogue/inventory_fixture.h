@@ -26,7 +26,7 @@ protected:
         module->Initialize();
         app.AddDataType(std::move(type));
         folder = dir.file(QStringLiteral("甲"));
-        file = MakeYearFile(folder, 2026);
+        file = MakeNewYearFile();
         ASSERT_TRUE(Login());
         db = app.GetEnv().GetDatabase();
     }
@@ -48,6 +48,9 @@ protected:
         };
         return app.OpenDataFile(QString());
     }
+
+    // The year file 2026 in folder, made by the program's steps.
+    QString MakeNewYearFile();
 
     void Exec(const QString& sql, const QVariantList& params = {}) { db->Execute(sql, params); }
     long Count(const QString& sql, const QVariantList& params = {}) { return DaoSelectLong(db, sql, params); }
@@ -77,6 +80,7 @@ struct P3Row
     double mym = 0;
     double mys = 0;
     double tax = 0;
+    const char* fno = "";
 };
 
 void InsertP3(CDaoDatabase* db, const P3Row& row);
