@@ -22,16 +22,6 @@ constexpr int kMaxCodeParts = 4;
 // Opening rows carry an empty or a Null bill number.
 const QString kBillNumber = QStringLiteral("ifnull(GNO,'')");
 
-QString TrimBlanks(const QString& text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && CalcSplit::IsBlank(text[b].unicode()))
-        ++b;
-    while (e > b && CalcSplit::IsBlank(text[e - 1].unicode()))
-        --e;
-    return text.mid(b, e - b);
-}
-
 // Evaluates a formula with a nested evaluator; a failure is taken over.
 bool EvaluateText(CCaculateChild* calc, const QString& formula, QString* value)
 {
@@ -50,7 +40,7 @@ bool EvaluateText(CCaculateChild* calc, const QString& formula, QString* value)
 QString Argument(const QString& args, int index, const QString& fallback = {})
 {
     int start = 0, end = 0;
-    const QString raw = TrimBlanks(CCaculate::GetArgument(args, index, &start, &end));
+    const QString raw = CalcSplit::TrimBlanks(CCaculate::GetArgument(args, index, &start, &end));
     return raw.isEmpty() ? fallback : raw;
 }
 
@@ -111,7 +101,7 @@ int EvalStock(CCaculateChild* calc, bool lowerCase, const QString& word, const Q
         return -1;
     }
     for (int k = 0; k < parts; ++k) {
-        QString part = TrimBlanks(GetField(codes, k, u'\\', u'"'));
+        QString part = CalcSplit::TrimBlanks(GetField(codes, k, u'\\', u'"'));
         if (part.isEmpty())
             continue;
         if (!calc->MakeCodeCondition(part, QString::fromLatin1(kCodeColumns[k]), QStringLiteral("-"), params))

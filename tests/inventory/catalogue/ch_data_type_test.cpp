@@ -4,26 +4,10 @@
 #include "forms/kv_doc.h"
 #include "inventory/catalogue/inventory_tables.h"
 #include "inventory_fixture.h"
+#include "null_form_frame.h"
 #include "scoped_user_settings.h"
 
 namespace {
-
-class NullFrame final : public IFormFrame
-{
-public:
-    void InitialUpdate(bool) override {}
-    void MergeMenu() override {}
-    void Destroy() override { delete this; }
-    bool IsViewModified() const override { return false; }
-    void SetViewModified(bool) override {}
-    void MoveToCurrentCell() override {}
-};
-
-class NullFrameFactory final : public IFormFrameFactory
-{
-public:
-    IFormFrame* CreateFrame(CKvDocTemplate*, CKvDoc*) override { return new NullFrame; }
-};
 
 class OneSelection final : public IFormListWindow
 {
