@@ -12,6 +12,8 @@
 #include "inventory/catalogue/inventory_params.h"
 #include "inventory/catalogue/inventory_tables.h"
 
+#include <algorithm>
+
 namespace {
 struct Entry {
     const char* code;

@@ -47,18 +47,16 @@ void AddTaxRate(CDaoDatabase* db)
 // are added, with "0".
 void RepairListLengths(CDaoDatabase* db)
 {
-    const long group = SysCsGroup::ListLengths;
+    const qint64 group = SysCsGroup::ListLengths;
     const long present = DaoSelectLong(
-        db, QStringLiteral("Select Count(*) From SysCsTab Where CS = ? And CSN > 22 And CSN < 46"), {qint64(group)});
+        db, QStringLiteral("Select Count(*) From SysCsTab Where CS = ? And CSN > 22 And CSN < 46"), {group});
     if (present == 7)
         return;
     CDaoTransaction tr(db);
     for (const InventoryParams::Row& row : InventoryParams::ListLengths()) {
-        if (row.item != 22 && row.item != 23 && row.item < 42)
-            continue;
-        const long n = DaoSelectLong(db, QStringLiteral("Select Count(*) From SysCsTab Where CS = ? And CSN = ?"),
-                                     {qint64(group), qint64(row.item)});
-        if (n == 0)
+        const bool repaired = row.item == 22 || row.item == 23 || row.item >= 42;
+        if (repaired && DaoSelectLong(db, QStringLiteral("Select Count(*) From SysCsTab Where CS = ? And CSN = ?"),
+                                      {group, qint64(row.item)}) == 0)
             InventoryParams::InsertRow(db, group, row);
     }
     tr.Commit();
