@@ -115,6 +115,11 @@ void CFormDataType::ShowFormProperties()
     OpenSelectedForm(1, 1);
 }
 
+QMenu* CFormDataType::GetSettingsMenu()
+{
+    return m_aSettingsCommands.isEmpty() ? nullptr : FormServices::MakeSettingsMenu(this, m_aSettingsCommands);
+}
+
 QList<CKvDocTemplate*> CFormDataType::ModuleTemplates() const
 {
     QList<CKvDocTemplate*> out;

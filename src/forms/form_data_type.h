@@ -8,6 +8,7 @@
 
 class CKvDoc;
 class IFormListWindow;
+class QMenu;
 
 // The module descriptor of every module whose documents are forms. Its tab
 // in the template box is a form list; the entries of the list are the form
@@ -34,6 +35,11 @@ public:
     void NewForm() override;
     void OpenForm() override;
     virtual void ShowFormProperties();
+    // The module's settings menu, made by the user interface from
+    // SettingsCommands (FormServices::MakeSettingsMenu); null without them.
+    QMenu* GetSettingsMenu() override;
+    // The commands of the settings menu in order, 0 a separator.
+    const QList<int>& SettingsCommands() const { return m_aSettingsCommands; }
 
     // Registers the framework's operation-log form kind (990) once.
     void RegisterLogTemplate();
@@ -55,6 +61,11 @@ public:
 
     IFormListWindow* FormList() const { return m_pFormList; }
     void SetFormList(IFormListWindow* list) { m_pFormList = list; }
+
+protected:
+    // Set by the module's Register: the items of its menu resource's first
+    // pop-up.
+    QList<int> m_aSettingsCommands;
 
 private:
     QList<CKvDocTemplate*> ModuleTemplates() const;

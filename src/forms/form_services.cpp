@@ -10,6 +10,7 @@ IFormFrameFactory* g_defaultFrameFactory = nullptr;
 CDaoDatabase* g_settings = nullptr;
 FormServices::LogWriter g_logWriter;
 FormServices::FormListMaker g_listMaker;
+FormServices::SettingsMenuMaker g_menuMaker;
 } // namespace
 
 namespace FormServices {
@@ -70,6 +71,16 @@ void SetFormListMaker(FormListMaker maker)
 IFormListWindow* MakeFormList(CFormDataType* type, QWidget* parent)
 {
     return g_listMaker ? g_listMaker(type, parent) : nullptr;
+}
+
+void SetSettingsMenuMaker(SettingsMenuMaker maker)
+{
+    g_menuMaker = std::move(maker);
+}
+
+QMenu* MakeSettingsMenu(CFormDataType* type, const QList<int>& commands)
+{
+    return g_menuMaker ? g_menuMaker(type, commands) : nullptr;
 }
 
 } // namespace FormServices

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -9,6 +10,7 @@ class IFormFrameFactory;
 class IFormHost;
 class IFormListWindow;
 class CFormDataType;
+class QMenu;
 class QWidget;
 
 // The services the form framework takes from the application: the main
@@ -42,5 +44,11 @@ LogWriter SetLogWriter(LogWriter writer);
 using FormListMaker = std::function<IFormListWindow*(CFormDataType* type, QWidget* parent)>;
 void SetFormListMaker(FormListMaker maker);
 IFormListWindow* MakeFormList(CFormDataType* type, QWidget* parent);
+
+// Makes (or finds again) the settings menu of a module from its commands
+// (0 a separator); null without a maker.
+using SettingsMenuMaker = std::function<QMenu*(CFormDataType* type, const QList<int>& commands)>;
+void SetSettingsMenuMaker(SettingsMenuMaker maker);
+QMenu* MakeSettingsMenu(CFormDataType* type, const QList<int>& commands);
 
 } // namespace FormServices
