@@ -20,8 +20,15 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
+
+std::vector<KvFrameSetup>& FrameSetups()
+{
+    static std::vector<KvFrameSetup> steps;
+    return steps;
+}
 
 bool Covers(const QFont& font, const QString& sample)
 {
@@ -47,6 +54,11 @@ bool ParseCommandLine(const QStringList& arguments, QString& file)
 }
 
 } // namespace
+
+void KvAddFrameSetup(KvFrameSetup step)
+{
+    FrameSetups().push_back(std::move(step));
+}
 
 QString KvEnsureCjkFont(const QString& sample)
 {
@@ -98,6 +110,8 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
         return nullptr;
     CSystemCommandSet* systemCommands = InstallSystemCommands(app, *frame);
     ListPrintCommands::InstallListPrinting();
+    for (const KvFrameSetup& step : FrameSetups())
+        step(app, *frame);
     KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));
 
     const QString dataHome = options.dataHome.isEmpty()

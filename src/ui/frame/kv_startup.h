@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CKvApp;
@@ -26,6 +27,13 @@ struct KvStartupOptions
 // one file name, or the login given up).
 std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& arguments,
                                            const KvStartupOptions& options = {});
+
+// A step run on every main window KvInitInstance makes, after the system
+// commands are in place and before the login: the widget layers of the
+// modules install the handlers of their commands this way. Steps run in the
+// order they were added.
+using KvFrameSetup = std::function<void(CKvApp& app, CKvMainFrm& frame)>;
+void KvAddFrameSetup(KvFrameSetup step);
 
 // Makes the application font one that draws the Chinese text: when the
 // current font lacks a character of sample, the first Chinese font family

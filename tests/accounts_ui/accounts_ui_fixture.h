@@ -1,0 +1,123 @@
+#pragma once
+
+#include "accounts/ch_m_data_type.h"
+#include "accounts_ui/accounts_commands.h"
+#include "core/app/identity.h"
+#include "core/app/kv_app.h"
+#include "core/app/user_settings.h"
+#include "core/db/dao_database.h"
+#include "core/log/kv_log.h"
+#include "core/login/login_ui.h"
+#include "forms/form_services.h"
+#include "forms_ui/template_list/kv_template_list.h"
+#include "forms_ui/template_list/settings_menu_maker.h"
+#include "temp_dir.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/kv_startup.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// The program with the current-accounts module alone.
+class AccountsApp : public CKvApp
+{
+public:
+    void SetIdentity() override
+    {
+        m_sVersion = KvIdentity::Version;
+        m_sDataExt = KvIdentity::DataExt;
+        m_sFileTypeText = KvIdentity::FileTypeText;
+        m_sInternalName = KvIdentity::InternalName;
+        m_sProductName = KvIdentity::ProductName;
+        m_sModuleCode = KvIdentity::ModuleCode;
+    }
+    void CreateDataTypes() override
+    {
+        auto type = std::make_unique<CChMDataType>();
+        type->Initialize();
+        AddDataType(std::move(type));
+    }
+};
+
+// A login that picks the test's year file for one operator.
+class PickOperator : public IKvLoginUi
+{
+public:
+    bool RunAccountSetForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(c); }
+    bool RunFileDialogForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(c); }
+    bool Pick(KvLoginChoice& c)
+    {
+        c.file = file;
+        c.operatorNo = operatorNo;
+        return true;
+    }
+    QString file;
+    QString operatorNo;
+};
+
+// A year file of 2005 with the module's tables. Operator 102 holds every
+// right; 103 every right but "0802" (the money accounts). Log lines are
+// collected.
+class AccountsUiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KvUserSettings::SetFilePath(m_dir.file(QStringLiteral("cfg/user.ini")));
+        m_login.file = m_dir.file(QStringLiteral("2005.chd"));
+        AccountsApp maker;
+        maker.CreateDataTypes();
+        CDaoDatabase db;
+        db.Create(m_login.file);
+        maker.CreateYearFileTables(&db);
+        maker.InsertInitialRows(&db, 2005);
+        db.Execute(QStringLiteral("Insert Into OPR (OPNO, NA) Values ('103', '出纳')"));
+        db.Execute(QStringLiteral("Insert Into PWR (OPNO, PWR) Select '103', PWR From PWR "
+                                  "Where OPNO = '102' And PWR <> '0802'"));
+        db.Close();
+        m_previousWriter = FormServices::SetLogWriter(
+            [this](int module, int operation, const QString& note) { m_log << QString::number(module * 100 + operation) + QLatin1Char(':') + note; });
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        if (m_app && m_app->GetEnv().IsOpen())
+            CKvLog::EndWork();
+        SetKvApp(nullptr);
+        FormServices::SetLogWriter(m_previousWriter);
+        KvUserSettings::SetFilePath(QString());
+    }
+
+    // Starts the program as main does, logged in as the operator.
+    CKvMainFrm* Start(const QString& operatorNo)
+    {
+        InstallTemplateListMaker();
+        InstallSettingsMenuMaker();
+        AccountsCommands::Install();
+        m_app = std::make_unique<AccountsApp>();
+        SetKvApp(m_app.get());
+        m_login.operatorNo = operatorNo;
+        KvStartupOptions o;
+        o.settingsFile = m_dir.file(QStringLiteral("cfg/Kvon.PST"));
+        o.dataHome = m_dir.file(QStringLiteral("data"));
+        o.programPath = QStringLiteral("/usr/bin/kvon");
+        o.loginUi = &m_login;
+        m_frame = KvInitInstance(*m_app, {QStringLiteral("kvon")}, o);
+        return m_frame.get();
+    }
+    CDaoDatabase* Db() { return m_app->GetEnv().GetDatabase(); }
+    void AddAccounts(const QStringList& codes)
+    {
+        for (const QString& code : codes)
+            Db()->Execute(QStringLiteral("Insert Into MONEYDIR (KNO, NA, MNO) Values (?, ?, '')"),
+                          {code, QStringLiteral("户") + code});
+    }
+
+    TempDir m_dir;
+    PickOperator m_login;
+    std::unique_ptr<AccountsApp> m_app;
+    std::unique_ptr<CKvMainFrm> m_frame;
+    QStringList m_log;
+    FormServices::LogWriter m_previousWriter;
+};
