@@ -2,7 +2,6 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "accounts_ui/accounts_commands.h"
-#include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
@@ -11,6 +10,7 @@
 #include "forms/form_services.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "forms_ui/template_list/settings_menu_maker.h"
+#include "product/kvon_app.h"
 #include "temp_dir.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_startup.h"
@@ -18,27 +18,6 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-// The program with the current-accounts module alone.
-class AccountsApp : public CKvApp
-{
-public:
-    void SetIdentity() override
-    {
-        m_sVersion = KvIdentity::Version;
-        m_sDataExt = KvIdentity::DataExt;
-        m_sFileTypeText = KvIdentity::FileTypeText;
-        m_sInternalName = KvIdentity::InternalName;
-        m_sProductName = KvIdentity::ProductName;
-        m_sModuleCode = KvIdentity::ModuleCode;
-    }
-    void CreateDataTypes() override
-    {
-        auto type = std::make_unique<CChMDataType>();
-        type->Initialize();
-        AddDataType(std::move(type));
-    }
-};
 
 // A login that picks the test's year file for one operator.
 class PickOperator : public IKvLoginUi
@@ -56,7 +35,7 @@ public:
     QString operatorNo;
 };
 
-// A year file of 2005 with the module's tables. Operator 102 holds every
+// The program's year file of 2005. Operator 102 holds every
 // right; 103 every right but "0802" (the money accounts). Log lines are
 // collected.
 class AccountsUiTest : public ::testing::Test
@@ -66,7 +45,7 @@ protected:
     {
         KvUserSettings::SetFilePath(m_dir.file(QStringLiteral("cfg/user.ini")));
         m_login.file = m_dir.file(QStringLiteral("2005.chd"));
-        AccountsApp maker;
+        CKvonApp maker;
         maker.CreateDataTypes();
         CDaoDatabase db;
         db.Create(m_login.file);
@@ -95,7 +74,7 @@ protected:
         InstallTemplateListMaker();
         InstallSettingsMenuMaker();
         AccountsCommands::Install();
-        m_app = std::make_unique<AccountsApp>();
+        m_app = std::make_unique<CKvonApp>();
         SetKvApp(m_app.get());
         m_login.operatorNo = operatorNo;
         KvStartupOptions o;
@@ -107,6 +86,15 @@ protected:
         return m_frame.get();
     }
     CDaoDatabase* Db() { return m_app->GetEnv().GetDatabase(); }
+    // The template-box tab of the current-accounts module.
+    int AccountsTab() const
+    {
+        const auto& types = m_app->DataTypes();
+        for (size_t i = 0; i < types.size(); ++i)
+            if (types[i]->m_nModuleId == CChMDataType::kModuleId)
+                return int(i);
+        return -1;
+    }
     void AddAccounts(const QStringList& codes)
     {
         for (const QString& code : codes)
@@ -116,7 +104,7 @@ protected:
 
     TempDir m_dir;
     PickOperator m_login;
-    std::unique_ptr<AccountsApp> m_app;
+    std::unique_ptr<CKvonApp> m_app;
     std::unique_ptr<CKvMainFrm> m_frame;
     QStringList m_log;
     FormServices::LogWriter m_previousWriter;

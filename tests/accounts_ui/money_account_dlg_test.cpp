@@ -85,7 +85,7 @@ TEST_F(AccountsUiTest, SettingsMenuOpensTheAccountsAndNewOnesFollowOneAnother)
 {
     CKvMainFrm* frame = Start(QStringLiteral("102"));
     ASSERT_TRUE(frame);
-    frame->TemplateBox()->SelectModule(0);
+    frame->TemplateBox()->SelectModule(AccountsTab());
     QMenu* menu = SettingsMenu(*frame);
     ASSERT_TRUE(menu);
     QStringList items;
@@ -225,7 +225,7 @@ TEST_F(AccountsUiTest, WithoutTheRightAnAccountIsPickedButNeverChanged)
     CKvMainFrm* frame = Start(QStringLiteral("103"));
     ASSERT_TRUE(frame);
     AddAccounts({"0001", "0002", "0003"});
-    frame->TemplateBox()->SelectModule(0);
+    frame->TemplateBox()->SelectModule(AccountsTab());
     frame->Commands().Refresh();
     EXPECT_FALSE(frame->Commands().IsEnabled(CommandId::MoneyAccounts));
     EXPECT_FALSE(frame->Commands().Execute(CommandId::MoneyAccounts));
