@@ -4,6 +4,7 @@
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "product/kvon_app.h"
+#include "ui/calculator_dlg.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_startup.h"
 #include "ui/frame/qt_message_sink.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     CQtMessageSink sink;
     SetKvMessageSink(&sink);
     InstallTemplateListMaker();
+    InstallCalculatorDialog();
     CKvonApp app;
     SetKvApp(&app);
     // The operation-log form with its view and its query, before the

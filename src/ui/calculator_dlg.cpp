@@ -2,8 +2,10 @@
 
 #include "formula/caculate.h"
 #include "formula/calc_number.h"
+#include "ui/dialog/calculator_runner.h"
 #include "ui/dialog/ui_command_ids.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,4 +107,16 @@ bool CCalculatorDlg::IsContextCommandEnabled(int command)
 void CCalculatorDlg::ShowCalculator()
 {
     m_pExpression->setFocus();
+}
+
+void InstallCalculatorDialog()
+{
+    SetCalculatorRunner([](bool canSend, const QString& expression, QString* result) {
+        CCalculatorDlg dlg(canSend, expression, QApplication::activeWindow());
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        if (result)
+            *result = dlg.Result();
+        return true;
+    });
 }

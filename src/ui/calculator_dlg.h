@@ -51,3 +51,7 @@ private:
     QPushButton* m_pSend;
     QPushButton* m_pCancel;
 };
+
+// Makes the calculator dialog the one that F12 and "计算器" open everywhere
+// (SetCalculatorRunner); the application calls it at start-up.
+void InstallCalculatorDialog();

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -104,4 +105,26 @@ TEST(CalculatorDlg, DoesNotOpenItselfAgain)
     UiTest::Key(c.Button("send"), Qt::Key_Return);
     EXPECT_EQ(c.dlg.result(), QDialog::Accepted);
     EXPECT_EQ(c.dlg.Result(), QStringLiteral("6"));
+}
+
+TEST(CalculatorDlg, InstalledItOpensForEveryCaller)
+{
+    // Without an installed calculator F12 opens nothing.
+    const CalculatorRunner previous = SetCalculatorRunner({});
+    QString result;
+    EXPECT_FALSE(RunCalculator(true, QStringLiteral("1"), &result));
+
+    InstallCalculatorDialog();
+    QString shownExpression;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<CCalculatorDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        shownExpression = dlg->Expression();
+        dlg->findChild<QPlainTextEdit*>(QStringLiteral("expression"))->setPlainText(QStringLiteral("6*7"));
+        dlg->findChild<QPushButton*>(QStringLiteral("send"))->click();
+    });
+    EXPECT_TRUE(RunCalculator(true, QStringLiteral("2*3"), &result));
+    EXPECT_EQ(shownExpression, QStringLiteral("2*3"));
+    EXPECT_EQ(result, QStringLiteral("42"));
+    SetCalculatorRunner(previous);
 }

@@ -4,7 +4,7 @@
 #include "core/app/message_sink.h"
 #include "core/app/template_box_settings.h"
 #include "core/session/command_rules.h"
-#include "ui/calculator_dlg.h"
+#include "ui/dialog/calculator_runner.h"
 #include "ui/frame/command_ids.h"
 #include "ui/frame/kv_child_frm.h"
 #include "ui/frame/kv_command_table.h"
@@ -115,10 +115,7 @@ void CKvMainFrm::CreateCommands()
     // installs its handlers.
     c.Add(KvCmd::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));
     c.Add(KvCmd::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V"));
-    c.Add(KvCmd::Calculator, QStringLiteral("计算器\tF12"), [] {
-        CCalculatorDlg dlg(false, QString());
-        dlg.exec();
-    });
+    c.Add(KvCmd::Calculator, QStringLiteral("计算器\tF12"), [] { RunCalculator(false, QString(), nullptr); });
     c.Add(KvCmd::ContextHelp, QStringLiteral("这是什么(&W)?\tShift+F1"), [] { QWhatsThis::enterWhatsThisMode(); },
           always);
 
