@@ -1,6 +1,6 @@
-#include "ui/calculator_dlg.h"
+#include "formula_ui/calculator_dlg.h"
+#include "../ui/ui_test_util.h"
 #include "ui/dialog/ui_command_ids.h"
-#include "ui_test_util.h"
 
 #include <QAction>
 #include <QLineEdit>

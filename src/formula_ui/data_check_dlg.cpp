@@ -1,11 +1,11 @@
-#include "ui/data_check_dlg.h"
+#include "formula_ui/data_check_dlg.h"
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
-#include "ui/data_check_topic_list.h"
+#include "formula_ui/data_check_topic_list.h"
+#include "formula_ui/var_table_dlg.h"
 #include "ui/frame/wait_popup.h"
-#include "ui/var_table_dlg.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,10 +1,10 @@
 #include "core/app/message_sink.h"
+#include "../ui/ui_test_util.h"
 #include "formula/calc_types.h"
+#include "formula_ui/var_edit_dlg.h"
+#include "formula_ui/var_list_ctrl.h"
+#include "formula_ui/var_table_dlg.h"
 #include "ui/dialog/ui_command_ids.h"
-#include "ui/var_edit_dlg.h"
-#include "ui/var_list_ctrl.h"
-#include "ui/var_table_dlg.h"
-#include "ui_test_util.h"
 
 #include <QAbstractItemView>
 #include <QAction>

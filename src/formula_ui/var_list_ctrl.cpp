@@ -1,11 +1,11 @@
-#include "ui/var_list_ctrl.h"
+#include "formula_ui/var_list_ctrl.h"
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "formula/fetch_session.h"
+#include "formula_ui/var_edit_dlg.h"
 #include "ui/dialog/ui_command_ids.h"
 #include "ui/sys/clipboard_text.h"
-#include "ui/var_edit_dlg.h"
 
 #include <QAbstractItemView>
 #include <QAction>

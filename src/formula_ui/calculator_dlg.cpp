@@ -1,4 +1,4 @@
-#include "ui/calculator_dlg.h"
+#include "formula_ui/calculator_dlg.h"
 
 #include "formula/caculate.h"
 #include "formula/calc_number.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/admin_ops/admin_host.h"
+#include "admin/admin_host.h"
 
 // Shows the please-wait popup while it lives.
 class CAdminWait

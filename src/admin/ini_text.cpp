@@ -1,4 +1,4 @@
-#include "core/admin_ops/ini_text.h"
+#include "admin/ini_text.h"
 
 namespace {
 

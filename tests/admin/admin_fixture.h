@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/admin_ops/admin_host.h"
+#include "admin/admin_host.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"

@@ -1,6 +1,6 @@
 #include "admin_fixture.h"
-#include "core/admin_ops/file_compactor.h"
-#include "core/admin_ops/system_commands.h"
+#include "admin/file_compactor.h"
+#include "admin/system_commands.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ui/var_edit_dlg.h"
+#include "formula_ui/var_edit_dlg.h"
 
 #include "core/app/message_sink.h"
 #include "formula/calc_types.h"

@@ -1,15 +1,19 @@
-#include "ui/frame/kv_startup.h"
+#include "startup/kv_startup.h"
 
+#include "admin_ui/frame_admin_host.h"
+#include "admin_ui/kv_log_view.h"
+#include "admin_ui/log_query_dlg.h"
+#include "admin_ui/system_command_set.h"
 #include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
 #include "core/app/template_box_settings.h"
+#include "core/db/dao_exception.h"
+#include "forms_ui/template_list/kv_template_list.h"
+#include "formula_ui/calculator_dlg.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/login/login_commands.h"
 #include "ui/print/list_print_commands.h"
-#include "ui/system_cmds/frame_admin_host.h"
-#include "ui/system_cmds/system_command_set.h"
-#include "core/app/message_sink.h"
-#include "core/db/dao_exception.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +51,14 @@ bool ParseCommandLine(const QStringList& arguments, QString& file)
 }
 
 } // namespace
+
+void KvInstallWidgets()
+{
+    InstallTemplateListMaker();
+    InstallCalculatorDialog();
+    CKvLogView::Install();
+    CLogQueryDlg::Install();
+}
 
 QString KvEnsureCjkFont(const QString& sample)
 {

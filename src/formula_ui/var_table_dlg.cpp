@@ -1,6 +1,6 @@
-#include "ui/var_table_dlg.h"
+#include "formula_ui/var_table_dlg.h"
 
-#include "ui/var_list_ctrl.h"
+#include "formula_ui/var_list_ctrl.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>

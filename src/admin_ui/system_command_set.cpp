@@ -1,15 +1,15 @@
-#include "ui/system_cmds/system_command_set.h"
+#include "admin_ui/system_command_set.h"
 
-#include "core/admin_ops/system_commands.h"
+#include "admin/system_commands.h"
+#include "admin_ui/frame_admin_host.h"
 #include "core/app/kv_app.h"
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
-#include "ui/data_check_dlg.h"
+#include "formula_ui/data_check_dlg.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/print/app_printer.h"
 #include "ui/print/list_print_commands.h"
-#include "ui/system_cmds/frame_admin_host.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,9 +1,9 @@
 #include "core/schema/framework_tables.h"
+#include "../ui/frame_fixture.h"
+#include "admin_ui/system_command_set.h"
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
-#include "frame_fixture.h"
 #include "ui/frame/kv_command_table.h"
-#include "ui/system_cmds/system_command_set.h"
 
 #include <QAction>
 #include <QMenuBar>

@@ -18,6 +18,11 @@ struct KvStartupOptions
     IKvLoginUi* loginUi = nullptr; // the login's windows; null: the real login forms
 };
 
+// The widgets that the logic libraries reach through hooks: the form list of
+// the form modules, the calculator, and the operation-log form with its view
+// and its query. Called before the modules register their form kinds.
+void KvInstallWidgets();
+
 // Start-up of the program: settings database, identity, module descriptors,
 // main window, desktop file types, command line, the window shown maximised
 // with the stored template-box layout, the login (opening a data file), and

@@ -1,8 +1,8 @@
-#include "ui/data_check_topic_list.h"
+#include "formula_ui/data_check_topic_list.h"
 
 #include "core/app/message_sink.h"
 #include "formula/data_check.h"
-#include "ui/data_check_topic_dlg.h"
+#include "formula_ui/data_check_topic_dlg.h"
 #include "ui/dialog/ui_command_ids.h"
 #include "ui/sys/clipboard_text.h"
 

@@ -1,4 +1,4 @@
-#include "ui/system_cmds/frame_admin_host.h"
+#include "admin_ui/frame_admin_host.h"
 
 #include "core/app/kv_app.h"
 #include "core/log/kv_log.h"

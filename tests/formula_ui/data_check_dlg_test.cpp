@@ -1,16 +1,16 @@
 #include "core/app/message_sink.h"
+#include "../ui/ui_test_util.h"
 #include "core/db/dao_database.h"
 #include "core/schema/framework_tables.h"
 #include "formula/fetch_session.h"
+#include "formula_ui/data_check_dlg.h"
+#include "formula_ui/data_check_topic_dlg.h"
+#include "formula_ui/data_check_topic_list.h"
+#include "formula_ui/var_list_ctrl.h"
+#include "formula_ui/var_table_dlg.h"
 #include "temp_dir.h"
-#include "ui/data_check_dlg.h"
 #include "ui/dialog/ui_command_ids.h"
 #include "ui/edit/mask_edit.h"
-#include "ui/data_check_topic_dlg.h"
-#include "ui/data_check_topic_list.h"
-#include "ui/var_list_ctrl.h"
-#include "ui/var_table_dlg.h"
-#include "ui_test_util.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "core/admin_ops/file_compactor.h"
+#include "admin/file_compactor.h"
 
-#include "core/admin_ops/copy_database_tables.h"
+#include "admin/copy_database_tables.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 

@@ -1,4 +1,4 @@
-#include "ui/data_check_topic_dlg.h"
+#include "formula_ui/data_check_topic_dlg.h"
 
 #include "core/app/message_sink.h"
 #include "core/mask/input_mask.h"

@@ -1,7 +1,7 @@
 #include "admin_fixture.h"
-#include "core/admin_ops/interface_data.h"
-#include "core/admin_ops/ini_text.h"
-#include "core/admin_ops/system_commands.h"
+#include "admin/ini_text.h"
+#include "admin/interface_data.h"
+#include "admin/system_commands.h"
 #include "core/text/gbk.h"
 
 #include <QCryptographicHash>

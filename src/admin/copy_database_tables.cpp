@@ -1,4 +1,4 @@
-#include "core/admin_ops/copy_database_tables.h"
+#include "admin/copy_database_tables.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
