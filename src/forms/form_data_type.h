@@ -24,8 +24,6 @@ public:
     ~CFormDataType() override = default;
 
     void Initialize() override;
-    // Makes the form list (FormServices::MakeFormList) in the page.
-    bool CreateModuleWindow(QWidget* parent) override;
     void RefreshModuleWindow() override;
     void LoadListStyle() override;
     void SaveListStyle() override;
@@ -53,6 +51,8 @@ public:
     // the entry is missing or disabled.
     CKvDoc* OpenFormWithParams(int templateId, int form, QStringList strings);
 
+    // The module's form list in its template-box tab, which the widget
+    // layer makes and hands over; null without one.
     IFormListWindow* FormList() const { return m_pFormList; }
     void SetFormList(IFormListWindow* list) { m_pFormList = list; }
 

@@ -1,6 +1,7 @@
 #include "../forms/form_list_test_support.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "ui/dialog/ui_command_ids.h"
+#include "ui/frame/module_window_factory.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,15 +18,17 @@ protected:
         FormListTest::SetUp();
         Store(db, 150, 2, QStringLiteral("周报"), 1);
         InstallTemplateListMaker();
-        ASSERT_TRUE(module->CreateModuleWindow(&parent));
+        KvModuleWindow windows;
+        ASSERT_TRUE(KvModuleWindowFactory().Create(*module, &parent, windows));
         view = dynamic_cast<CKvTemplateList*>(module->FormList());
         ASSERT_NE(view, nullptr);
+        EXPECT_EQ(windows.window, view);
         module->RefreshModuleWindow();
     }
     void TearDown() override
     {
         CKvTemplateList::SetFileDialog({});
-        FormServices::SetFormListMaker({});
+        KvModuleWindowFactory().Clear();
         FormListTest::TearDown();
     }
     void Select(const QList<int>& rows)

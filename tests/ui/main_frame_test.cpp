@@ -154,7 +154,8 @@ TEST_F(FrameTest, DockedLeftWritesItsWidthAndTopBottomHeight)
 
 TEST_F(FrameTest, FailingModuleWindowFailsTheFrame)
 {
-    modules[1]->SetWindowFactory([](CKvDataType&, QWidget*) -> QWidget* { return nullptr; });
+    KvModuleWindowFactory().SetMaker(modules[1]->m_nModuleId,
+                                     [](CKvDataType&, QWidget*, KvModuleWindow&) { return false; });
     CKvMainFrm f(*app);
     EXPECT_FALSE(f.Create());
 }

@@ -12,6 +12,7 @@
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/main_window_ref.h"
+#include "ui/frame/module_window_factory.h"
 #include "ui/frame/wait_popup.h"
 
 #include <QAction>
@@ -399,9 +400,14 @@ void CKvTemplateList::OnLoad()
 
 void InstallTemplateListMaker()
 {
-    FormServices::SetFormListMaker([](CFormDataType* type, QWidget* parent) -> IFormListWindow* {
-        auto* list = new CKvTemplateList(type, parent);
-        list->Create(type->m_nModuleId);
-        return list;
+    KvModuleWindowFactory().SetDefaultMaker([](CKvDataType& type, QWidget* parent, KvModuleWindow& out) {
+        auto* forms = dynamic_cast<CFormDataType*>(&type);
+        if (!forms)
+            return true;
+        auto* list = new CKvTemplateList(forms, parent);
+        list->Create(forms->m_nModuleId);
+        forms->SetFormList(list);
+        out.window = list;
+        return true;
     });
 }

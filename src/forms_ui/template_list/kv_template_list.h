@@ -58,7 +58,6 @@ public:
     bool IsClipboardItemValid(const QString& item) override;
 
     // --- IFormListWindow ---------------------------------------------------------
-    QWidget* Widget() override { return this; }
     QList<int> GetSelectedPositions() const override;
     void Refill() override;
     void SelectPosition(int position) override;
@@ -87,5 +86,6 @@ private:
     CFormDataType* m_pType;
 };
 
-// Makes every form module's tab a CKvTemplateList.
+// Makes every form module's tab a CKvTemplateList (the module window
+// factory's default maker).
 void InstallTemplateListMaker();
