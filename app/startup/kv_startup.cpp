@@ -125,7 +125,7 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
 
     KvInstallLogin(app, *frame);
     // A restore or an import of interface data ends with a new login.
-    systemCommands->Host().SetLogin([&app] { app.OpenDataFile(QString()); });
+    systemCommands->Host().SetLogin([&app] { KvRelogin(app); });
     if (options.loginUi)
         app.SetLoginUi(options.loginUi);
 

@@ -2,7 +2,6 @@
 
 #include "admin/admin_host.h"
 #include "admin/admin_wait.h"
-#include "admin/current_dir_guard.h"
 #include "admin/file_compactor.h"
 #include "admin/ini_text.h"
 #include "core/app/kv_app.h"
@@ -70,9 +69,7 @@ QString CInterfaceData::GetAccountSetText()
 
 bool CInterfaceData::Export(const QString& folder)
 {
-    CurrentDirGuard dir;
     CAdminWait wait(m_host);
-    QDir::setCurrent(folder);
 
     const QString text = GetAccountSetText();
     const QString path = QDir(folder).filePath(GetInterfaceFileName());
@@ -86,18 +83,13 @@ bool CInterfaceData::Export(const QString& folder)
         KvMessageBox(QStringLiteral("创建 “%1” 失败！").arg(path), MsgIcon::Error);
         return false;
     }
-    for (const auto& type : m_app.DataTypes()) {
-        QDir::setCurrent(folder);
-        type->ExportInterfaceData();
-    }
+    for (const auto& type : m_app.DataTypes())
+        type->ExportInterfaceData(folder);
     return true;
 }
 
 bool CInterfaceData::Import(const QString& folder)
 {
-    CurrentDirGuard dir;
-    QDir::setCurrent(folder);
-
     const QString name = GetInterfaceFileName();
     const QFileInfo info(QDir(folder).filePath(name));
     if (!info.exists() || info.isDir()) {
@@ -211,10 +203,8 @@ bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int ye
         }
 
         CAdminWait wait(m_host);
-        for (const auto& type : m_app.DataTypes()) {
-            QDir::setCurrent(folder);
-            type->ImportInterfaceData(text);
-        }
+        for (const auto& type : m_app.DataTypes())
+            type->ImportInterfaceData(text, folder);
         return true;
     } catch (const CDaoException& e) {
         KvMessageBox(e.message(), MsgIcon::Error);

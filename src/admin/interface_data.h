@@ -35,7 +35,7 @@ public:
     QString GetAccountSetText();
 
     // Writes "Format.int" into the folder (CR LF line ends), then lets every
-    // module write its files with the folder as the current directory. A
+    // module write its files into the folder. A
     // file that cannot be written is reported and nothing more is written.
     bool Export(const QString& folder);
 

@@ -20,8 +20,7 @@ public:
     bool OnImportInterfaceData();  // 43131
     bool OnExportInterfaceData();  // 43132
 
-    // The import itself, on a chosen folder (the folder is the current
-    // directory while it runs).
+    // The import itself, on a chosen folder.
     bool ImportInterfaceData(const QString& folder);
 
 private:

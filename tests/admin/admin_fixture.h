@@ -61,9 +61,9 @@ public:
                          {}});
     }
     QString GetInterfaceText() override { return QStringLiteral("[存货]\n文件=存货.txt\n"); }
-    void ExportInterfaceData() override
+    void ExportInterfaceData(const QString& folder) override
     {
-        QFile f(QStringLiteral("存货.txt"));
+        QFile f(QDir(folder).filePath(QStringLiteral("存货.txt")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         KV_Dbset rs(0, 1, 2, KvApp()->GetEnv().GetDatabase());
         rs.SetNames({}, {QStringLiteral("Qty")}, {QStringLiteral("Code"), QStringLiteral("Name")});
@@ -73,10 +73,10 @@ public:
                      QString::number(rs.m_dValues[0]) + QLatin1Char('\n'))
                         .toUtf8());
     }
-    void ImportInterfaceData(const QString& text) override
+    void ImportInterfaceData(const QString& text, const QString& folder) override
     {
         seenText = text;
-        QFile f(QStringLiteral("存货.txt"));
+        QFile f(QDir(folder).filePath(QStringLiteral("存货.txt")));
         if (!f.open(QIODevice::ReadOnly))
             return;
         CDaoDatabase* db = KvApp()->GetEnv().GetDatabase();

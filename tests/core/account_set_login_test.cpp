@@ -112,7 +112,7 @@ TEST_F(AccountSetTest, OperatorPreselection)
     EXPECT_EQ(login.Operators()[0].Text(), QStringLiteral("101 管理员"));
 }
 
-TEST_F(AccountSetTest, AcceptChecksThePasswordAndMakesTheFolderCurrent)
+TEST_F(AccountSetTest, AcceptChecksThePasswordAndLeavesTheCurrentFolder)
 {
     Exec(b2003, QStringLiteral("UPDATE OPR SET PSD = ? WHERE OPNO = '102'"),
          {COperator::MakePasswordText(QStringLiteral("abc"))});
@@ -124,8 +124,7 @@ TEST_F(AccountSetTest, AcceptChecksThePasswordAndMakesTheFolderCurrent)
     EXPECT_EQ(sink.Last(), QStringLiteral("操作员口令不正确！"));
     const QString before = QDir::currentPath();
     EXPECT_EQ(login.Accept(QStringLiteral("abc"), true), CAccountSetLogin::Result::Accepted);
-    EXPECT_EQ(QDir::currentPath(), QFileInfo(b2003).absolutePath());
-    QDir::setCurrent(before);
+    EXPECT_EQ(QDir::currentPath(), before);
     EXPECT_EQ(login.ChosenFile(), b2003);
     EXPECT_EQ(login.ChosenOperator(), QStringLiteral("102"));
     EXPECT_EQ(login.LoginMode(), 1);

@@ -72,7 +72,7 @@ TEST_F(LoginFlowTest, FirstStartShowsTheAccountSetFormWithNothingPreselected)
     EXPECT_TRUE(ui.last.operatorNo.isEmpty());
     EXPECT_EQ(ui.last.rootFolder, CKvEnv::DefaultRootFolder());
     EXPECT_FALSE(app.GetEnv().IsOpen());
-    EXPECT_EQ(app.exitCode, -1);
+    EXPECT_FALSE(app.ExitRequested());
 }
 
 TEST_F(LoginFlowTest, RememberedFileThatWasDeletedFallsBackToTheAccountSetForm)
@@ -193,7 +193,7 @@ TEST_F(LoginFlowTest, CancelledReloginReopensThePreviousFileForThePreviousOperat
     EXPECT_EQ(app.GetEnv().GetRootFolder(), root);
     // Every login lets every module create what the file lacks.
     EXPECT_EQ(module->created, 2);
-    EXPECT_EQ(app.exitCode, -1);
+    EXPECT_FALSE(app.ExitRequested());
 }
 
 TEST_F(LoginFlowTest, ReloginWhoseFileFailsToOpenEndsTheProgram)
@@ -204,6 +204,6 @@ TEST_F(LoginFlowTest, ReloginWhoseFileFailsToOpenEndsTheProgram)
     ChooseInAccountSetForm(gone, QStringLiteral("101"));
     QFile::remove(gone);
     EXPECT_FALSE(app.OpenDataFile(QString()));
-    EXPECT_EQ(app.exitCode, 0);
+    EXPECT_EQ(app.ExitRequested(), 0);
     EXPECT_EQ(sink.Last(), QStringLiteral("该文件不存在！"));
 }

@@ -74,8 +74,10 @@ public:
     {
     }
     virtual QString GetInterfaceText() { return QString(); }
-    virtual void ExportInterfaceData() {}
-    virtual void ImportInterfaceData(const QString& text) {}
+    // The module's interface data files are in folder (the one the user
+    // chose); text is the interface format file.
+    virtual void ExportInterfaceData(const QString& folder) {}
+    virtual void ImportInterfaceData(const QString& text, const QString& folder) {}
     virtual void GetDefaultVariables(CFormulaVarSet& set) {}
     virtual bool OpenOperationLog() { return false; }
     virtual void NewForm() {}

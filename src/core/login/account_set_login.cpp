@@ -205,8 +205,6 @@ CAccountSetLogin::Result CAccountSetLogin::Accept(const QString& typedPassword, 
         m_session.Close();
         return Result::OpenFailed;
     }
-    // Relative paths in the year file's settings are relative to its folder.
-    QDir::setCurrent(m_session.GetDataFolder());
     const KvLoginCheck check = KvRunLoginChecks(m_session, typedPassword, m_current);
     m_session.Close();
     return KvLoginResultOf<Result>(check);

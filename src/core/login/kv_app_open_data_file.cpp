@@ -7,8 +7,6 @@
 #include "core/login/version_stamp.h"
 #include "core/session/operator.h"
 
-#include <cstdlib>
-
 namespace {
 
 QString OperatorLogName(const CKvEnv& env)
@@ -19,11 +17,6 @@ QString OperatorLogName(const CKvEnv& env)
 }
 
 } // namespace
-
-void CKvApp::EndProgram(int code)
-{
-    std::exit(code);
-}
 
 bool CKvApp::OpenDataFile(const QString& file)
 {
