@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/command_ids.h"
 #include "forms/form_entry.h"
 #include "forms/form_template.h"
 
@@ -23,15 +24,6 @@ inline const QString kText = QStringLiteral("TEXT");
 inline const QString kFormFoot = QStringLiteral("FORMFOOT");
 inline const QString kFoot = QStringLiteral("FOOT");
 } // namespace FormArea
-
-// Commands of a form document.
-namespace FormCommand {
-constexpr int Close = 57602;
-constexpr int Save = 57603;
-constexpr int SaveAs = 57604;
-constexpr int Properties = 43405;
-constexpr int SaveAsText = 43409;
-} // namespace FormCommand
 
 // The document of every form (bill, ledger, table, log). It owns the form's
 // layout, the decoded column attributes, the head and tail note fields and

@@ -18,8 +18,8 @@
 #include <QPointer>
 
 namespace {
-constexpr int kNew = FormViewCmd::New;
-constexpr int kOpen = FormViewCmd::Open;
+constexpr int kNew = CommandId::FileNew;
+constexpr int kOpen = CommandId::FileOpen;
 
 bool IsPerPageSums(const CKvDoc& doc)
 {
@@ -244,8 +244,8 @@ void CForthView::AddCommands(CKvCommandTable& table)
     AddCommand(table, kNew, [this] { ReopenForm(kNew); }, [this] { return m_pDoc && m_bEditable; });
     AddCommand(table, kOpen, [this] { ReopenForm(kOpen); }, [this] { return m_pDoc != nullptr; });
     // The document's own commands.
-    for (int id : {FormCommand::Close, FormCommand::Save, FormCommand::SaveAs, FormCommand::Properties,
-                   FormCommand::SaveAsText})
+    for (int id : {CommandId::FileClose, CommandId::FileSave, CommandId::FileSaveAs, CommandId::Properties,
+                   CommandId::SaveAsText})
         AddCommand(
             table, id, [this, id] { m_pDoc->OnCommand(id); },
             [this, id] { return m_pDoc && m_pDoc->IsCommandEnabled(id); });
@@ -259,7 +259,7 @@ void CForthView::ReopenForm(int command)
     const CFormEntry entry = doc->m_FormEntry;
     CKvDocTemplate* docTemplate = doc->GetDocTemplate();
     QPointer<CForthView> self(this);
-    doc->OnCommand(FormCommand::Close);
+    doc->OnCommand(CommandId::FileClose);
     // Cancel on the save question keeps the document: nothing new opens.
     if (docTemplate && docTemplate->GetDocuments().contains(doc))
         return;

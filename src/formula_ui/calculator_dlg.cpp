@@ -1,9 +1,9 @@
 #include "formula_ui/calculator_dlg.h"
 
+#include "core/session/command_ids.h"
 #include "formula/caculate.h"
 #include "formula/calc_number.h"
 #include "ui/dialog/calculator_runner.h"
-#include "ui/dialog/ui_command_ids.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -101,7 +101,7 @@ bool CCalculatorDlg::CheckInput()
 
 bool CCalculatorDlg::IsContextCommandEnabled(int command)
 {
-    return command != UiCmd::Calculator && CKvDlg::IsContextCommandEnabled(command);
+    return command != CommandId::Calculator && CKvDlg::IsContextCommandEnabled(command);
 }
 
 void CCalculatorDlg::ShowCalculator()

@@ -1,9 +1,9 @@
 #include "formula_ui/data_check_topic_list.h"
 
 #include "core/app/message_sink.h"
+#include "core/session/command_ids.h"
 #include "formula/data_check.h"
 #include "formula_ui/data_check_topic_dlg.h"
-#include "ui/dialog/ui_command_ids.h"
 #include "ui/sys/clipboard_text.h"
 
 #include <QAbstractItemView>
@@ -59,9 +59,9 @@ void CDataCheckTopicList::CustomizeContextMenu(QMenu* menu)
 {
     const auto actions = menu->actions();
     for (QAction* a : actions) {
-        if (a->data().toInt() == UiCmd::Open) {
+        if (a->data().toInt() == CommandId::Open) {
             a->setText(QStringLiteral("检测"));
-        } else if (a->data().toInt() == UiCmd::Cut) {
+        } else if (a->data().toInt() == CommandId::EditCut) {
             menu->removeAction(a);
             delete a;
         }
@@ -71,14 +71,14 @@ void CDataCheckTopicList::CustomizeContextMenu(QMenu* menu)
 bool CDataCheckTopicList::IsCommandAllowed(int command)
 {
     switch (command) {
-    case UiCmd::New:
+    case CommandId::New:
         return m_pCheck->CanEdit();
-    case UiCmd::Open:
+    case CommandId::Open:
         return m_pCheck->CanCheck();
-    case UiCmd::Modify:
-    case UiCmd::Delete:
+    case CommandId::Modify:
+    case CommandId::Delete:
         return SelectedCount() == 1 && m_pCheck->CanEdit();
-    case UiCmd::Cut:
+    case CommandId::EditCut:
         return false;
     default:
         return true;

@@ -2,9 +2,9 @@
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
+#include "core/session/command_ids.h"
 #include "formula/fetch_session.h"
 #include "formula_ui/var_edit_dlg.h"
-#include "ui/dialog/ui_command_ids.h"
 #include "ui/sys/clipboard_text.h"
 
 #include <QAbstractItemView>
@@ -37,10 +37,10 @@ void CVarListCtrl::CustomizeContextMenu(QMenu* menu)
     // "剪切" gives way to "取默认值" and a separator.
     const auto actions = menu->actions();
     for (QAction* cut : actions) {
-        if (cut->data().toInt() != UiCmd::Cut)
+        if (cut->data().toInt() != CommandId::EditCut)
             continue;
         auto* defaults = new QAction(QStringLiteral("取默认值"), menu);
-        defaults->setData(CmdDefaults);
+        defaults->setData(CommandId::VariableDefaults);
         connect(defaults, &QAction::triggered, this, &CVarListCtrl::ResetToDefaults);
         menu->insertAction(cut, defaults);
         menu->insertSeparator(cut);
@@ -53,10 +53,10 @@ void CVarListCtrl::CustomizeContextMenu(QMenu* menu)
 bool CVarListCtrl::IsCommandAllowed(int command)
 {
     switch (command) {
-    case UiCmd::Open:
-    case UiCmd::Modify:
+    case CommandId::Open:
+    case CommandId::Modify:
         return SelectedCount() == 1;
-    case UiCmd::Cut:
+    case CommandId::EditCut:
         return false;
     default:
         return true;

@@ -17,9 +17,6 @@ class CVarListCtrl : public CKvListCtrl
     Q_OBJECT
 
 public:
-    // The context-menu command that returns to the defaults.
-    static constexpr int CmdDefaults = 43204;
-
     explicit CVarListCtrl(const CFormulaVarSet& vars, QWidget* parent = nullptr);
 
     CVarTableEdit& Edit() { return m_edit; }

@@ -1,6 +1,6 @@
 #include "formula_ui/calculator_dlg.h"
 #include "../ui/ui_test_util.h"
-#include "ui/dialog/ui_command_ids.h"
+#include "core/session/command_ids.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -91,14 +91,14 @@ TEST(CalculatorDlg, DoesNotOpenItselfAgain)
     auto* expression = c.dlg.findChild<QPlainTextEdit*>(QStringLiteral("expression"));
     c.Button("clear")->setFocus();
     UiTest::Key(c.Button("clear"), Qt::Key_F12);
-    c.dlg.RunCommand(UiCmd::Calculator);
+    c.dlg.RunCommand(CommandId::Calculator);
     EXPECT_EQ(spy.calls, 0);
     EXPECT_TRUE(c.dlg.isVisible());
     EXPECT_EQ(expression->toPlainText(), QStringLiteral("2*3"));
 
     std::unique_ptr<QMenu> menu(c.dlg.CreateContextMenu());
     for (QAction* a : menu->actions())
-        EXPECT_EQ(a->isEnabled(), a->data().toInt() != UiCmd::Calculator) << a->text().toStdString();
+        EXPECT_EQ(a->isEnabled(), a->data().toInt() != CommandId::Calculator) << a->text().toStdString();
 
     // Enter on "&S.送数" sends, as its click does.
     c.Button("send")->setFocus();

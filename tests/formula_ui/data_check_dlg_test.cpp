@@ -2,6 +2,7 @@
 #include "../ui/ui_test_util.h"
 #include "core/db/dao_database.h"
 #include "core/schema/framework_tables.h"
+#include "core/session/command_ids.h"
 #include "formula/fetch_session.h"
 #include "formula_ui/data_check_dlg.h"
 #include "formula_ui/data_check_topic_dlg.h"
@@ -9,7 +10,6 @@
 #include "formula_ui/var_list_ctrl.h"
 #include "formula_ui/var_table_dlg.h"
 #include "temp_dir.h"
-#include "ui/dialog/ui_command_ids.h"
 #include "ui/edit/mask_edit.h"
 
 #include <QAction>
@@ -135,13 +135,13 @@ TEST_F(DataCheckDlgTest, TopicEditingNeedsItsRight)
 
     // Without right 0004 a paste is refused and the file keeps its topics.
     rights.remove(QStringLiteral("0004"));
-    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::New));
+    EXPECT_FALSE(list->IsCommandEnabled(CommandId::New));
     list->PasteTopics();
     list->Refill(false);
     EXPECT_EQ(list->ItemCount(), 6);
     Select(list, {0});
-    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::Modify));
-    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::Delete));
+    EXPECT_FALSE(list->IsCommandEnabled(CommandId::Modify));
+    EXPECT_FALSE(list->IsCommandEnabled(CommandId::Delete));
     list->RemoveTopic();
     EXPECT_EQ(list->ItemCount(), 6);
     // Without right 0003 the check does not run.
@@ -245,8 +245,8 @@ TEST_F(DataCheckDlgTest, ListOpensTheCheckAndOkStaysOpen)
     QMenu* menu = list->PrepareContextMenu();
     QStringList texts;
     for (QAction* a : menu->actions()) {
-        EXPECT_NE(a->data().toInt(), UiCmd::Cut);
-        if (a->data().toInt() == UiCmd::Open)
+        EXPECT_NE(a->data().toInt(), CommandId::EditCut);
+        if (a->data().toInt() == CommandId::Open)
             texts.append(a->text());
     }
     EXPECT_EQ(texts, QStringList{QStringLiteral("检测")});

@@ -1,10 +1,10 @@
 #include "core/app/message_sink.h"
 #include "../ui/ui_test_util.h"
+#include "core/session/command_ids.h"
 #include "formula/calc_types.h"
 #include "formula_ui/var_edit_dlg.h"
 #include "formula_ui/var_list_ctrl.h"
 #include "formula_ui/var_table_dlg.h"
-#include "ui/dialog/ui_command_ids.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -154,7 +154,7 @@ TEST(VarTableDlg, PasteAsksBeforeOverwriting)
     CVarListCtrl* list = dlg.List();
     Select(list, {2, 0});
     list->CopyVariables();
-    EXPECT_TRUE(list->IsCommandEnabled(UiCmd::Paste));
+    EXPECT_TRUE(list->IsCommandEnabled(CommandId::EditPaste));
 
     {
         // No leaves the list unchanged.
@@ -224,15 +224,15 @@ TEST(VarTableDlg, ListMenuAndKeys)
     QList<int> ids;
     for (QAction* a : menu->actions())
         ids.append(a->isSeparator() ? 0 : a->data().toInt());
-    EXPECT_FALSE(ids.contains(UiCmd::Cut));
-    const qsizetype at = ids.indexOf(CVarListCtrl::CmdDefaults);
+    EXPECT_FALSE(ids.contains(CommandId::EditCut));
+    const qsizetype at = ids.indexOf(CommandId::VariableDefaults);
     ASSERT_GT(at, 0);
-    EXPECT_EQ(ids.mid(at, 3), (QList<int>{CVarListCtrl::CmdDefaults, 0, UiCmd::Copy}));
+    EXPECT_EQ(ids.mid(at, 3), (QList<int>{CommandId::VariableDefaults, 0, CommandId::EditCopy}));
     Select(list, {0, 1});
-    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::Cut));
-    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::Modify));
-    EXPECT_FALSE(list->IsCommandEnabled(UiCmd::Open));
-    EXPECT_TRUE(list->IsCommandEnabled(UiCmd::Delete));
+    EXPECT_FALSE(list->IsCommandEnabled(CommandId::EditCut));
+    EXPECT_FALSE(list->IsCommandEnabled(CommandId::Modify));
+    EXPECT_FALSE(list->IsCommandEnabled(CommandId::Open));
+    EXPECT_TRUE(list->IsCommandEnabled(CommandId::Delete));
 
     // The list's keys reach the operations, and the buttons follow.
     QWidget* view = list->CurrentView();
@@ -252,7 +252,7 @@ TEST(VarTableDlg, ListMenuAndKeys)
     // The menu's "取默认值" returns to the defaults.
     CRecordingSink sink;
     for (QAction* a : list->PrepareContextMenu()->actions()) {
-        if (a->data().toInt() == CVarListCtrl::CmdDefaults)
+        if (a->data().toInt() == CommandId::VariableDefaults)
             a->trigger();
     }
     EXPECT_EQ(sink.Last(), QStringLiteral("取默认值时将先清除当前变量表，继续吗？"));

@@ -4,11 +4,11 @@
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/session/command_ids.h"
 #include "forms/form_data_type.h"
 #include "forms/form_host.h"
 #include "forms/form_list_ops.h"
 #include "forms/form_services.h"
-#include "ui/dialog/ui_command_ids.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/main_window_ref.h"
@@ -81,7 +81,7 @@ void CKvTemplateList::Create(int groupId)
     setObjectName(QStringLiteral("KvTemplateList%1").arg(int(ControlId)));
     hide();
     Init();
-    SetViewMode(UiCmd::ViewIcons);
+    SetViewMode(CommandId::ViewIcons);
     SetCheckBoxes(true);
     AddColumns({QStringLiteral("文档模板"), QStringLiteral("模板号"), QStringLiteral("序号"), QStringLiteral("功能说明")},
                {250, 60, 40, 600});
@@ -104,21 +104,21 @@ void CKvTemplateList::CustomizeContextMenu(QMenu* menu)
     for (QAction* a : menu->actions()) {
         if (a->isSeparator())
             continue;
-        if (a->data().toInt() == UiCmd::Modify)
+        if (a->data().toInt() == CommandId::Modify)
             menu->removeAction(a);
-        else if (a->data().toInt() == UiCmd::Cut)
+        else if (a->data().toInt() == CommandId::EditCut)
             cut = a;
     }
     if (!cut)
         return;
     const struct { const char* text; int id; } items[] = {
-        {"增加文档模板(&A)", CmdAddForm},
-        {"文档属性 ...", CmdProperties},
-        {"卸出文档结构 ...", CmdUnload},
-        {"载入文档结构 ...", CmdLoad},
+        {"增加文档模板(&A)", CommandId::AddForm},
+        {"文档属性 ...", CommandId::Properties},
+        {"卸出文档结构 ...", CommandId::UnloadForms},
+        {"载入文档结构 ...", CommandId::LoadForms},
         {nullptr, 0},
-        {"修改模块标签标题 ...", CmdRenameModule},
-        {"关闭文档模板框(&X)", CmdHideTemplateBox},
+        {"修改模块标签标题 ...", CommandId::RenameModule},
+        {"关闭文档模板框(&X)", CommandId::TemplateBox},
         {nullptr, 0},
     };
     for (const auto& item : items) {
@@ -144,12 +144,12 @@ bool CKvTemplateList::IsCommandAllowed(int command)
     CFormEntry e;
     CKvDocTemplate* t = n > 0 && m_pType ? m_pType->GetFormEntryAt(selected.first(), templateId, e) : nullptr;
     switch (command) {
-    case UiCmd::New: return n == 1 && t && e.bEnabled && !e.bOpenOnly;
-    case UiCmd::Open:
-    case CmdProperties: return n == 1 && t && e.bEnabled;
-    case UiCmd::Delete: return n > 1 || (n == 1 && t && e.bUserForm);
-    case CmdAddForm: return n == 1 && t && t->m_bUserForms;
-    case CmdUnload: return n > 0;
+    case CommandId::New: return n == 1 && t && e.bEnabled && !e.bOpenOnly;
+    case CommandId::Open:
+    case CommandId::Properties: return n == 1 && t && e.bEnabled;
+    case CommandId::Delete: return n > 1 || (n == 1 && t && e.bUserForm);
+    case CommandId::AddForm: return n == 1 && t && t->m_bUserForms;
+    case CommandId::UnloadForms: return n > 0;
     default: return true;
     }
 }
@@ -293,16 +293,16 @@ void CKvTemplateList::SelectPosition(int position)
 int CKvTemplateList::GetViewStyle() const
 {
     switch (ViewMode()) {
-    case UiCmd::ViewIcons: return 0;
-    case UiCmd::ViewDetails: return 1;
-    case UiCmd::ViewSmallIcons: return 2;
+    case CommandId::ViewIcons: return 0;
+    case CommandId::ViewDetails: return 1;
+    case CommandId::ViewSmallIcons: return 2;
     default: return 3;
     }
 }
 
 void CKvTemplateList::SetViewStyle(int style)
 {
-    static const int modes[] = {UiCmd::ViewIcons, UiCmd::ViewDetails, UiCmd::ViewSmallIcons, UiCmd::ViewList};
+    static const int modes[] = {CommandId::ViewIcons, CommandId::ViewDetails, CommandId::ViewSmallIcons, CommandId::ViewList};
     SetViewMode(modes[style & 3]);
 }
 
@@ -311,19 +311,19 @@ void CKvTemplateList::SetViewStyle(int style)
 void CKvTemplateList::RunListCommand(int command)
 {
     switch (command) {
-    case CmdAddForm: OnAddForm(); break;
-    case CmdProperties:
+    case CommandId::AddForm: OnAddForm(); break;
+    case CommandId::Properties:
         if (m_pType)
             m_pType->ShowFormProperties();
         break;
-    case CmdUnload: OnUnload(); break;
-    case CmdLoad: OnLoad(); break;
-    case CmdRenameModule:
+    case CommandId::UnloadForms: OnUnload(); break;
+    case CommandId::LoadForms: OnLoad(); break;
+    case CommandId::RenameModule:
         if (auto* frame = qobject_cast<CKvMainFrm*>(KvMainWindow()))
             if (frame->TemplateBox())
                 frame->TemplateBox()->OnRenameModule();
         break;
-    case CmdHideTemplateBox:
+    case CommandId::TemplateBox:
         // The list is on the template box, so the box is showing: hide it.
         if (IFormHost* host = FormServices::Host())
             host->ShowTemplateBar(false);

@@ -24,15 +24,6 @@ class CKvTemplateList : public CKvListCtrl, public IFormListWindow
 
 public:
     enum { ControlId = 1301, ClipboardFormat = 519 };
-    // Commands the list adds to its context menu.
-    enum {
-        CmdAddForm = 43407,
-        CmdProperties = 43405,
-        CmdUnload = 43410,
-        CmdLoad = 43411,
-        CmdRenameModule = 43122,
-        CmdHideTemplateBox = 43101
-    };
 
     CKvTemplateList(CFormDataType* type, QWidget* parent);
     // Stores the group id, runs Init and sets up the view: icons, check
