@@ -3,10 +3,10 @@
 #include "forms_ui/kv_form_view.h"
 
 #include "core/mask/input_mask.h"
-#include "core/text/sum_expression.h"
 #include "core/text/text_grid.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
+#include "formula/sum_expression.h"
 #include "ui/dialog/calculator_runner.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/sys/clipboard_text.h"

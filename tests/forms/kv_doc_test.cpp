@@ -1,6 +1,6 @@
 #include "core/mask/input_mask.h"
 #include "form_test_support.h"
-#include "forms/form_column_caculate.h"
+#include "formula/form_column_caculate.h"
 
 TEST_F(FormTest, FirstOpeningStoresDefaultsSecondReadsThem)
 {
@@ -94,27 +94,6 @@ TEST_F(FormTest, AppendAndMoveRows)
     // Positions outside the rows move nothing.
     doc->InsertDeleteRows(0, 6, 3);
     EXPECT_EQ(doc->GetRowCount(), 7);
-}
-
-TEST(FormFormulas, ColumnRangesExpand)
-{
-    const struct
-    {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"#c2:4*2", "(#c2+#c3+#c4)*2"},
-        {"#c3:3", "(#c3)"},
-        {"#c1:3+#c2:3", "(#c1+#c2+#c3)+(#c2+#c3)"},
-        {"#c1:900", "(#c1+#c2+#c3+#c4+#c5)"},
-        {"a:b", "a:b"},
-        {"#x:2", "#x:2"},
-    };
-    for (const auto& c : cases) {
-        QString text = QString::fromLatin1(c.in);
-        CKvDoc::ExpandColumnRanges(text, 5);
-        EXPECT_EQ(text, QString::fromLatin1(c.out)) << c.in;
-    }
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "forms/form_column_caculate.h"
+#include "formula/form_column_caculate.h"
 
 void CFormColumnCaculate::SetColumnValue(const QString& name, const QString& value, int type)
 {

@@ -1,4 +1,4 @@
-#include "core/text/sum_expression.h"
+#include "formula/sum_expression.h"
 
 #include "core/text/number_text.h"
 
