@@ -19,17 +19,17 @@ namespace {
 class LoginUiHolder : public QObject
 {
 public:
-    LoginUiHolder(CKvApp& app, CKvMainFrm& frame) : QObject(&frame), m_app(app), ui(app, &frame)
+    LoginUiHolder(CKvApp& app, CKvMainFrm& frame) : QObject(&frame), m_app(app), m_ui(app, &frame)
     {
-        app.SetLoginUi(&ui);
+        app.SetLoginUi(&m_ui);
     }
     ~LoginUiHolder() override
     {
-        if (m_app.GetLoginUi() == &ui)
+        if (m_app.GetLoginUi() == &m_ui)
             m_app.SetLoginUi(nullptr);
     }
     CKvApp& m_app;
-    CKvLoginUi ui;
+    CKvLoginUi m_ui;
 };
 
 void AddOrSet(CKvCommandTable& table, int id, const QString& text, CKvCommandTable::Handler handler)
