@@ -48,7 +48,7 @@ public:
 };
 
 // A module with one table of goods and one interface file "存货.txt" (one
-// "code,name,quantity" line per row) written and read in the current folder.
+// "code,name,quantity" line per row) written and read in the chosen folder.
 class GoodsModule : public CKvDataType
 {
 public:
