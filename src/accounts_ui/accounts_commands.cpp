@@ -6,7 +6,6 @@
 #include "core/session/command_rules.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
-#include "ui/frame/kv_startup.h"
 
 namespace AccountsCommands {
 
@@ -18,15 +17,9 @@ void OnMoneyAccounts(CKvApp& app, QWidget* parent)
     dlg.exec();
 }
 
-void Install()
+void Install(CKvApp& app, CKvMainFrm& frame)
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    KvAddFrameSetup([](CKvApp& app, CKvMainFrm& frame) {
-        frame.Commands().SetHandler(CommandId::MoneyAccounts, [&app, &frame] { OnMoneyAccounts(app, &frame); });
-    });
+    frame.Commands().SetHandler(CommandId::MoneyAccounts, [&app, &frame] { OnMoneyAccounts(app, &frame); });
 }
 
 } // namespace AccountsCommands

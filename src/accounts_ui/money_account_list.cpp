@@ -5,7 +5,7 @@
 #include "accounts_ui/money_account_edit_dlg.h"
 #include "core/db/dao_database.h"
 #include "core/session/right_code.h"
-#include "ui/dialog/ui_command_ids.h"
+#include "core/session/command_ids.h"
 
 #include <QAction>
 #include <QMenu>
@@ -70,9 +70,9 @@ void CMoneyAccountList::CustomizeContextMenu(QMenu* menu)
     const auto actions = menu->actions();
     for (QAction* a : actions) {
         const int command = a->data().toInt();
-        const bool drop = command == UiCmd::Cut || command == UiCmd::Copy || command == UiCmd::Paste
-                          || (a->isSeparator() && afterDelete) || (command == UiCmd::Open && !m_bPicking);
-        afterDelete = command == UiCmd::Delete;
+        const bool drop = command == CommandId::EditCut || command == CommandId::EditCopy || command == CommandId::EditPaste
+                          || (a->isSeparator() && afterDelete) || (command == CommandId::Open && !m_bPicking);
+        afterDelete = command == CommandId::Delete;
         if (drop) {
             menu->removeAction(a);
             delete a;
@@ -83,13 +83,13 @@ void CMoneyAccountList::CustomizeContextMenu(QMenu* menu)
 bool CMoneyAccountList::IsCommandAllowed(int command)
 {
     switch (command) {
-    case UiCmd::New:
+    case CommandId::New:
         return MayMaintain();
-    case UiCmd::Open:
+    case CommandId::Open:
         return SelectedCount() == 1;
-    case UiCmd::Modify:
+    case CommandId::Modify:
         return SelectedCount() == 1 && MayMaintain();
-    case UiCmd::Delete:
+    case CommandId::Delete:
         return SelectedCount() > 0 && MayMaintain();
     default:
         return true;
@@ -113,7 +113,7 @@ QPoint CMoneyAccountList::EditorPoint() const
 
 void CMoneyAccountList::OnNew()
 {
-    if (!IsCommandEnabled(UiCmd::New))
+    if (!IsCommandEnabled(CommandId::New))
         return;
     // The new account's name starts as the first selected one's, or the
     // last row's.
@@ -135,7 +135,7 @@ void CMoneyAccountList::OnNew()
 
 void CMoneyAccountList::OnOpen()
 {
-    if (!IsCommandEnabled(UiCmd::Open))
+    if (!IsCommandEnabled(CommandId::Open))
         return;
     if (m_bPicking)
         Q_EMIT openRequested();
@@ -145,7 +145,7 @@ void CMoneyAccountList::OnOpen()
 
 void CMoneyAccountList::OnModify()
 {
-    if (!IsCommandEnabled(UiCmd::Modify))
+    if (!IsCommandEnabled(CommandId::Modify))
         return;
     const CMoneyAccount account = m_accounts.value(GetFirstSelected());
     CMoneyAccountEditDlg dlg(m_pDb, false, account.m_sCode, account.m_sName, account.m_sCode, EditorPoint(), this);
@@ -155,7 +155,7 @@ void CMoneyAccountList::OnModify()
 
 void CMoneyAccountList::OnDelete()
 {
-    if (!IsCommandEnabled(UiCmd::Delete))
+    if (!IsCommandEnabled(CommandId::Delete))
         return;
     // From the last selected row to the first; no confirmation.
     const QList<int> rows = GetSelectedIndexes();

@@ -29,16 +29,6 @@ void CFormDataType::Initialize()
     RegisterLogTemplate();
 }
 
-bool CFormDataType::CreateModuleWindow(QWidget* parent)
-{
-    IFormListWindow* list = FormServices::MakeFormList(this, parent);
-    if (!list)
-        return false;
-    m_pFormList = list;
-    m_pModuleWnd = list->Widget();
-    return CKvDataType::CreateModuleWindow(parent);
-}
-
 void CFormDataType::RefreshModuleWindow()
 {
     if (m_pFormList)
@@ -113,11 +103,6 @@ void CFormDataType::OpenForm()
 void CFormDataType::ShowFormProperties()
 {
     OpenSelectedForm(1, 1);
-}
-
-QMenu* CFormDataType::GetSettingsMenu()
-{
-    return m_aSettingsCommands.isEmpty() ? nullptr : FormServices::MakeSettingsMenu(this, m_aSettingsCommands);
 }
 
 QList<CKvDocTemplate*> CFormDataType::ModuleTemplates() const

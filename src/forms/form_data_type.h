@@ -8,7 +8,6 @@
 
 class CKvDoc;
 class IFormListWindow;
-class QMenu;
 
 // The module descriptor of every module whose documents are forms. Its tab
 // in the template box is a form list; the entries of the list are the form
@@ -25,8 +24,6 @@ public:
     ~CFormDataType() override = default;
 
     void Initialize() override;
-    // Makes the form list (FormServices::MakeFormList) in the page.
-    bool CreateModuleWindow(QWidget* parent) override;
     void RefreshModuleWindow() override;
     void LoadListStyle() override;
     void SaveListStyle() override;
@@ -35,10 +32,8 @@ public:
     void NewForm() override;
     void OpenForm() override;
     virtual void ShowFormProperties();
-    // The module's settings menu, made by the user interface from
-    // SettingsCommands (FormServices::MakeSettingsMenu); null without them.
-    QMenu* GetSettingsMenu() override;
-    // The commands of the settings menu in order, 0 a separator.
+    // The commands of the module's settings menu in order, 0 a separator;
+    // the widget layer makes the menu from them. Empty: no settings menu.
     const QList<int>& SettingsCommands() const { return m_aSettingsCommands; }
 
     // Registers the framework's operation-log form kind (990) once.
@@ -59,6 +54,8 @@ public:
     // the entry is missing or disabled.
     CKvDoc* OpenFormWithParams(int templateId, int form, QStringList strings);
 
+    // The module's form list in its template-box tab, which the widget
+    // layer makes and hands over; null without one.
     IFormListWindow* FormList() const { return m_pFormList; }
     void SetFormList(IFormListWindow* list) { m_pFormList = list; }
 

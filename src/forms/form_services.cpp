@@ -9,8 +9,6 @@ IFormHost* g_host = nullptr;
 IFormFrameFactory* g_defaultFrameFactory = nullptr;
 CDaoDatabase* g_settings = nullptr;
 FormServices::LogWriter g_logWriter;
-FormServices::FormListMaker g_listMaker;
-FormServices::SettingsMenuMaker g_menuMaker;
 } // namespace
 
 namespace FormServices {
@@ -61,26 +59,6 @@ LogWriter SetLogWriter(LogWriter writer)
     LogWriter previous = std::move(g_logWriter);
     g_logWriter = std::move(writer);
     return previous;
-}
-
-void SetFormListMaker(FormListMaker maker)
-{
-    g_listMaker = std::move(maker);
-}
-
-IFormListWindow* MakeFormList(CFormDataType* type, QWidget* parent)
-{
-    return g_listMaker ? g_listMaker(type, parent) : nullptr;
-}
-
-void SetSettingsMenuMaker(SettingsMenuMaker maker)
-{
-    g_menuMaker = std::move(maker);
-}
-
-QMenu* MakeSettingsMenu(CFormDataType* type, const QList<int>& commands)
-{
-    return g_menuMaker ? g_menuMaker(type, commands) : nullptr;
 }
 
 } // namespace FormServices

@@ -1,19 +1,16 @@
 #pragma once
 
 #include "accounts/ch_m_data_type.h"
-#include "accounts_ui/accounts_commands.h"
 #include "core/app/kv_app.h"
 #include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
 #include "core/log/kv_log.h"
 #include "core/login/login_ui.h"
 #include "forms/form_services.h"
-#include "forms_ui/template_list/kv_template_list.h"
-#include "forms_ui/template_list/settings_menu_maker.h"
 #include "product/kvon_app.h"
+#include "startup/kv_startup.h"
 #include "temp_dir.h"
 #include "ui/frame/kv_main_frm.h"
-#include "ui/frame/kv_startup.h"
 
 #include <QStringList>
 
@@ -71,9 +68,7 @@ protected:
     // Starts the program as main does, logged in as the operator.
     CKvMainFrm* Start(const QString& operatorNo)
     {
-        InstallTemplateListMaker();
-        InstallSettingsMenuMaker();
-        AccountsCommands::Install();
+        KvInstallWidgets();
         m_app = std::make_unique<CKvonApp>();
         SetKvApp(m_app.get());
         m_login.operatorNo = operatorNo;

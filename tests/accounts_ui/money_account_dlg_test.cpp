@@ -6,7 +6,6 @@
 #include "core/db/kv_dbset.h"
 #include "core/session/command_ids.h"
 #include "qstring_printer.h"
-#include "ui/dialog/ui_command_ids.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
@@ -235,12 +234,12 @@ TEST_F(AccountsUiTest, WithoutTheRightAnAccountIsPickedButNeverChanged)
     dlg.show();
     CMoneyAccountList* list = dlg.List();
     EXPECT_EQ(Selected(list), QStringList{"0002"});
-    for (int command : {UiCmd::New, UiCmd::Modify, UiCmd::Delete})
+    for (int command : {CommandId::New, CommandId::Modify, CommandId::Delete})
         EXPECT_FALSE(list->IsCommandEnabled(command)) << command;
-    EXPECT_TRUE(list->IsCommandEnabled(UiCmd::Open));
+    EXPECT_TRUE(list->IsCommandEnabled(CommandId::Open));
     for (QAction* a : list->PrepareContextMenu()->actions()) {
         const int command = a->data().toInt();
-        if (command == UiCmd::New || command == UiCmd::Modify || command == UiCmd::Delete) {
+        if (command == CommandId::New || command == CommandId::Modify || command == CommandId::Delete) {
             EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
         }
     }
@@ -284,7 +283,7 @@ TEST_F(AccountsUiTest, PickingStartsOnTheGivenCodeOrTheFirstRow)
     CMoneyAccountListDlg dlg(Db(), QString(), true);
     dlg.show();
     CMoneyAccountList* list = dlg.List();
-    EXPECT_TRUE(list->IsCommandEnabled(UiCmd::New));
+    EXPECT_TRUE(list->IsCommandEnabled(CommandId::New));
     // A press and a release, then the second press of a double click.
     QWidget* viewport = list->DetailsView()->viewport();
     const QPoint at = list->DetailsView()->visualRect(list->Model()->index(1, 0)).center();

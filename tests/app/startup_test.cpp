@@ -1,16 +1,13 @@
-#include "accounts_ui/accounts_commands.h"
 #include "core/app/identity.h"
 #include "core/app/message_sink.h"
+#include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
 #include "core/login/login_ui.h"
-#include "core/app/user_settings.h"
 #include "core/param/sys_cs_tab.h"
-#include "forms_ui/template_list/kv_template_list.h"
-#include "forms_ui/template_list/settings_menu_maker.h"
 #include "product/kvon_app.h"
+#include "startup/kv_startup.h"
 #include "temp_dir.h"
 #include "ui/frame/kv_main_frm.h"
-#include "ui/frame/kv_startup.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/out_box.h"
 
@@ -68,10 +65,6 @@ protected:
     std::unique_ptr<CKvMainFrm> Start(const QStringList& args = {QStringLiteral("kvon")})
     {
         frame.reset();
-        // What the program installs before it starts.
-        InstallTemplateListMaker();
-        InstallSettingsMenuMaker();
-        AccountsCommands::Install();
         app = std::make_unique<CKvonApp>();
         KvStartupOptions o;
         o.settingsFile = dir.file(QStringLiteral("cfg/Kvon.PST"));

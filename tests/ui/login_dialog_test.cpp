@@ -97,7 +97,8 @@ TEST_F(LoginDialogTest, NewYearFileFromAnEmptyRootThenLogInAsTheAdministrator)
     EXPECT_EQ(env.GetFilePath(), root + QStringLiteral("/2026.chd"));
     EXPECT_EQ(env.GetOperatorNo(), QStringLiteral("101"));
     EXPECT_EQ(env.GetYear(), 2026);
-    EXPECT_EQ(QDir::currentPath(), root);
+    // Paths kept in the file's settings are taken relative to its folder.
+    EXPECT_EQ(env.ResolveDataPath(QStringLiteral("out/a.txt")), root + QStringLiteral("/out/a.txt"));
     EXPECT_TRUE(sink.Texts().contains(QStringLiteral("年度文件“%1/2026.chd” 创建成功！").arg(root)));
     // No upgrade question for a file this program just made.
     for (const QString& t : sink.Texts())
