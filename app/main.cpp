@@ -1,11 +1,8 @@
-#include "admin_ui/kv_log_view.h"
-#include "admin_ui/log_query_dlg.h"
 #include "core/app/identity.h"
 #include "forms_ui/form_ui_host.h"
-#include "forms_ui/template_list/kv_template_list.h"
 #include "product/kvon_app.h"
+#include "startup/kv_startup.h"
 #include "ui/frame/kv_main_frm.h"
-#include "ui/frame/kv_startup.h"
 #include "ui/frame/qt_message_sink.h"
 
 #include <QApplication>
@@ -21,13 +18,9 @@ int main(int argc, char** argv)
 
     CQtMessageSink sink;
     SetKvMessageSink(&sink);
-    InstallTemplateListMaker();
     CKvonApp app;
     SetKvApp(&app);
-    // The operation-log form with its view and its query, before the
-    // modules register their form kinds.
-    CKvLogView::Install();
-    CLogQueryDlg::Install();
+    KvInstallWidgets();
 
     int code = 1;
     if (std::unique_ptr<CKvMainFrm> frame = KvInitInstance(app, QApplication::arguments())) {

@@ -1,6 +1,6 @@
 #include "admin_ui/log_task_list.h"
 
-#include "ui/dialog/ui_command_ids.h"
+#include "core/session/command_ids.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,8 +10,8 @@
 namespace {
 bool IsLeftOut(int command)
 {
-    return command == UiCmd::New || command == UiCmd::Modify || command == UiCmd::Cut || command == UiCmd::Copy
-           || command == UiCmd::Paste;
+    return command == CommandId::New || command == CommandId::Modify || command == CommandId::EditCut || command == CommandId::EditCopy
+           || command == CommandId::EditPaste;
 }
 } // namespace
 
@@ -59,9 +59,9 @@ bool CLogTaskList::IsCommandAllowed(int command)
 {
     if (IsLeftOut(command))
         return false;
-    if (command == UiCmd::Open)
+    if (command == CommandId::Open)
         return SelectedCount() == 1;
-    if (command == UiCmd::Delete)
+    if (command == CommandId::Delete)
         return ItemCount() > 0;
     return true;
 }

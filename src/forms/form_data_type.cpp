@@ -29,16 +29,6 @@ void CFormDataType::Initialize()
     RegisterLogTemplate();
 }
 
-bool CFormDataType::CreateModuleWindow(QWidget* parent)
-{
-    IFormListWindow* list = FormServices::MakeFormList(this, parent);
-    if (!list)
-        return false;
-    m_pFormList = list;
-    m_pModuleWnd = list->Widget();
-    return CKvDataType::CreateModuleWindow(parent);
-}
-
 void CFormDataType::RefreshModuleWindow()
 {
     if (m_pFormList)

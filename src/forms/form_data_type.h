@@ -24,8 +24,6 @@ public:
     ~CFormDataType() override = default;
 
     void Initialize() override;
-    // Makes the form list (FormServices::MakeFormList) in the page.
-    bool CreateModuleWindow(QWidget* parent) override;
     void RefreshModuleWindow() override;
     void LoadListStyle() override;
     void SaveListStyle() override;
@@ -34,6 +32,9 @@ public:
     void NewForm() override;
     void OpenForm() override;
     virtual void ShowFormProperties();
+    // The commands of the module's settings menu in order, 0 a separator;
+    // the widget layer makes the menu from them. Empty: no settings menu.
+    const QList<int>& SettingsCommands() const { return m_aSettingsCommands; }
 
     // Registers the framework's operation-log form kind (990) once.
     void RegisterLogTemplate();
@@ -53,8 +54,15 @@ public:
     // the entry is missing or disabled.
     CKvDoc* OpenFormWithParams(int templateId, int form, QStringList strings);
 
+    // The module's form list in its template-box tab, which the widget
+    // layer makes and hands over; null without one.
     IFormListWindow* FormList() const { return m_pFormList; }
     void SetFormList(IFormListWindow* list) { m_pFormList = list; }
+
+protected:
+    // Set by the module's Register: the items of its menu resource's first
+    // pop-up.
+    QList<int> m_aSettingsCommands;
 
 private:
     QList<CKvDocTemplate*> ModuleTemplates() const;

@@ -2,15 +2,12 @@
 
 #include <QList>
 
-class QWidget;
-
 // The form list of a form module's tab in the template box, as the module
 // descriptor and the documents use it. The user interface implements it.
 class IFormListWindow
 {
 public:
     virtual ~IFormListWindow() = default;
-    virtual QWidget* Widget() = 0;
     // Selected list positions in ascending order.
     virtual QList<int> GetSelectedPositions() const = 0;
     // Refills the list from the module's form entries and stored user forms.

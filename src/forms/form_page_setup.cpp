@@ -15,32 +15,32 @@ constexpr int kPageSetupOperation = 16;
 
 void CFormPageSetup::FromPageSet(const CPageSet& set)
 {
-    portrait = set.PageCopies != 0;
+    m_portrait = set.PageCopies != 0;
     double width = set.PageWidth * 0.1;
     double length = set.PageLength * 0.1;
-    if (!portrait)
+    if (!m_portrait)
         std::swap(width, length);
-    values[Width] = width;
-    values[Length] = length;
-    values[Row] = set.PageRow * 0.1;
-    values[Top] = set.PageTop * 0.1;
-    values[Bottom] = set.PageBottom * 0.1;
-    values[Left] = set.PageLeft * 0.1;
-    values[Right] = set.PageRight * 0.1;
+    m_values[Width] = width;
+    m_values[Length] = length;
+    m_values[Row] = set.PageRow * 0.1;
+    m_values[Top] = set.PageTop * 0.1;
+    m_values[Bottom] = set.PageBottom * 0.1;
+    m_values[Left] = set.PageLeft * 0.1;
+    m_values[Right] = set.PageRight * 0.1;
 }
 
 void CFormPageSetup::ToPageSet(CPageSet& set) const
 {
     auto tenths = [](double mm) { return qint32(mm * 10); };
-    set.PageWidth = tenths(values[Width]);
-    set.PageLength = tenths(values[Length]);
-    set.PageRow = tenths(values[Row]);
-    set.PageTop = tenths(values[Top]);
-    set.PageBottom = tenths(values[Bottom]);
-    set.PageLeft = tenths(values[Left]);
-    set.PageRight = tenths(values[Right]);
-    set.PageCopies = portrait ? 1 : 0;
-    if (!portrait)
+    set.PageWidth = tenths(m_values[Width]);
+    set.PageLength = tenths(m_values[Length]);
+    set.PageRow = tenths(m_values[Row]);
+    set.PageTop = tenths(m_values[Top]);
+    set.PageBottom = tenths(m_values[Bottom]);
+    set.PageLeft = tenths(m_values[Left]);
+    set.PageRight = tenths(m_values[Right]);
+    set.PageCopies = m_portrait ? 1 : 0;
+    if (!m_portrait)
         std::swap(set.PageWidth, set.PageLength);
 }
 
@@ -70,39 +70,39 @@ bool CFormPageSetup::ReadValue(const QString& text, double* value)
 
 int CFormPageSetup::Check(const QStringList& texts, QString* message)
 {
-    auto read = [&](Field f) { return ReadValue(texts.value(f), &values[f]); };
+    auto read = [&](Field f) { return ReadValue(texts.value(f), &m_values[f]); };
     auto fail = [&](Field f, const char* text) {
         *message = QString::fromUtf8(text);
         return int(f);
     };
-    const double& width = values[Width];
-    const double& length = values[Length];
+    const double& width = m_values[Width];
+    const double& length = m_values[Length];
     if (!read(Width) || width < 10 || width > 999)
         return fail(Width, "无效的页面宽度，\r\r输入另一个数。");
     if (!read(Length) || length < 10 || length > 999)
         return fail(Length, "无效的页面长度，\r\r输入另一个数。");
-    if (!read(Row) || std::fabs(values[Row]) < 0.0001 || std::fabs(values[Row]) > 999)
+    if (!read(Row) || std::fabs(m_values[Row]) < 0.0001 || std::fabs(m_values[Row]) > 999)
         return fail(Row, "打印行间距无效，\r\r输入另一个数。");
-    if (!read(Top) || values[Top] >= length)
+    if (!read(Top) || m_values[Top] >= length)
         return fail(Top, "无效的页头长度，\r\r输入另一个数。");
-    if (!read(Bottom) || length - (values[Bottom] + values[Top]) < 10)
+    if (!read(Bottom) || length - (m_values[Bottom] + m_values[Top]) < 10)
         return fail(Bottom, "所给页面除去页头和页脚长度已没有打印区域，\r\r请重新调整页长、页头和页脚之间的长度。");
-    if (!read(Left) || values[Left] > width)
+    if (!read(Left) || m_values[Left] > width)
         return fail(Left, "无效的页左边距，\r\r输入另一个数。");
-    if (!read(Right) || values[Right] > width)
+    if (!read(Right) || m_values[Right] > width)
         return fail(Right, "无效的页右边距，\r\r输入另一个数。");
-    if (width - 50 < values[Left] + values[Right])
+    if (width - 50 < m_values[Left] + m_values[Right])
         return fail(Width, "所给页面除去左右边距外，已没有打印区域，\r\r请重新调整页宽、页左边距和页右边距之间的长度。");
     return -1;
 }
 
 bool CFormPageSetup::Step(Field field, bool up)
 {
-    const double& w = values[Width];
-    const double& l = values[Length];
-    const double horizontal = w - values[Left] - values[Right];
-    const double vertical = l - values[Top] - values[Bottom] - values[Row];
-    const bool notZero = std::fabs(values[field]) >= 0.00001;
+    const double& w = m_values[Width];
+    const double& l = m_values[Length];
+    const double horizontal = w - m_values[Left] - m_values[Right];
+    const double vertical = l - m_values[Top] - m_values[Bottom] - m_values[Row];
+    const bool notZero = std::fabs(m_values[field]) >= 0.00001;
     bool allowed = false;
     switch (field) {
     case Width:
@@ -124,7 +124,7 @@ bool CFormPageSetup::Step(Field field, bool up)
         return false;
     }
     if (allowed)
-        values[field] += up ? 0.1 : -0.1;
+        m_values[field] += up ? 0.1 : -0.1;
     return allowed;
 }
 

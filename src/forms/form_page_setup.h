@@ -52,6 +52,6 @@ public:
     static void SaveSettings(CDaoDatabase* db, int nFlag, const CPageSet& set, const QString& formName,
                              bool ofDocument);
 
-    double values[FieldCount] = {};
-    bool portrait = true;
+    double m_values[FieldCount] = {};
+    bool m_portrait = true;
 };

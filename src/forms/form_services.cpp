@@ -9,7 +9,6 @@ IFormHost* g_host = nullptr;
 IFormFrameFactory* g_defaultFrameFactory = nullptr;
 CDaoDatabase* g_settings = nullptr;
 FormServices::LogWriter g_logWriter;
-FormServices::FormListMaker g_listMaker;
 } // namespace
 
 namespace FormServices {
@@ -60,16 +59,6 @@ LogWriter SetLogWriter(LogWriter writer)
     LogWriter previous = std::move(g_logWriter);
     g_logWriter = std::move(writer);
     return previous;
-}
-
-void SetFormListMaker(FormListMaker maker)
-{
-    g_listMaker = std::move(maker);
-}
-
-IFormListWindow* MakeFormList(CFormDataType* type, QWidget* parent)
-{
-    return g_listMaker ? g_listMaker(type, parent) : nullptr;
 }
 
 } // namespace FormServices

@@ -7,14 +7,10 @@
 class CDaoDatabase;
 class IFormFrameFactory;
 class IFormHost;
-class IFormListWindow;
-class CFormDataType;
-class QWidget;
 
 // The services the form framework takes from the application: the main
-// window (host), the settings database, the operation log and the maker of
-// the form list. Each can be replaced, which is how tests run documents
-// without windows.
+// window (host), the settings database and the operation log. Each can be
+// replaced, which is how tests run documents without windows.
 namespace FormServices {
 
 // The installed host, or null (headless).
@@ -37,10 +33,5 @@ using LogWriter = std::function<void(int module, int operation, const QString& n
 void WriteLog(int module, int operation, const QString& note);
 // Replaces the writer (empty restores the application's log); returns the previous one.
 LogWriter SetLogWriter(LogWriter writer);
-
-// Makes the form list of a module inside a template-box page.
-using FormListMaker = std::function<IFormListWindow*(CFormDataType* type, QWidget* parent)>;
-void SetFormListMaker(FormListMaker maker);
-IFormListWindow* MakeFormList(CFormDataType* type, QWidget* parent);
 
 } // namespace FormServices

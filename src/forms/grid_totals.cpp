@@ -4,7 +4,7 @@
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "forms/form_column.h"
-#include "forms/form_column_caculate.h"
+#include "formula/form_column_caculate.h"
 #include "forms/kv_doc.h"
 
 namespace {

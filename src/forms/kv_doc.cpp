@@ -141,19 +141,19 @@ void CKvDoc::OnCloseDocument()
 bool CKvDoc::OnCommand(int id)
 {
     switch (id) {
-    case FormCommand::Save:
+    case CommandId::FileSave:
         if (!m_bReadOnly)
             DoFileSave();
         return true;
-    case FormCommand::SaveAs:
+    case CommandId::FileSaveAs:
         if (!m_bReadOnly)
             SaveDocument(true);
         return true;
-    case FormCommand::Close:
+    case CommandId::FileClose:
         if (SaveModified())
             OnCloseDocument();
         return true;
-    case FormCommand::Properties:
+    case CommandId::Properties:
         if (m_FormTemplate.nTopNum != 0) {
             if (IFormHost* host = FormServices::Host())
                 host->RunPropertiesSheet(this);
@@ -161,7 +161,7 @@ bool CKvDoc::OnCommand(int id)
                 m_aFrames.first()->MoveToCurrentCell();
         }
         return true;
-    case FormCommand::SaveAsText:
+    case CommandId::SaveAsText:
         if (IFormHost* host = FormServices::Host())
             host->RunTextExport(this);
         return true;
@@ -172,13 +172,13 @@ bool CKvDoc::OnCommand(int id)
 bool CKvDoc::IsCommandEnabled(int id) const
 {
     switch (id) {
-    case FormCommand::Save:
-    case FormCommand::SaveAs:
+    case CommandId::FileSave:
+    case CommandId::FileSaveAs:
         return m_bReadOnly == 0;
-    case FormCommand::Properties:
+    case CommandId::Properties:
         return m_FormTemplate.nTopNum != 0;
-    case FormCommand::Close:
-    case FormCommand::SaveAsText:
+    case CommandId::FileClose:
+    case CommandId::SaveAsText:
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/command_ids.h"
 #include "forms/form_entry.h"
 #include "forms/form_template.h"
 
@@ -23,15 +24,6 @@ inline const QString kText = QStringLiteral("TEXT");
 inline const QString kFormFoot = QStringLiteral("FORMFOOT");
 inline const QString kFoot = QStringLiteral("FOOT");
 } // namespace FormArea
-
-// Commands of a form document.
-namespace FormCommand {
-constexpr int Close = 57602;
-constexpr int Save = 57603;
-constexpr int SaveAs = 57604;
-constexpr int Properties = 43405;
-constexpr int SaveAsText = 43409;
-} // namespace FormCommand
 
 // The document of every form (bill, ledger, table, log). It owns the form's
 // layout, the decoded column attributes, the head and tail note fields and
@@ -136,9 +128,14 @@ public:
     void ExchangeNoteFields(int direction);
     int GetRowCount() const { return int(m_aRows.size()); }
 
-    // Expands every "#cA:B" into "(#cA+#cA+1+...+#cB)", left to right; B is
-    // capped at maxColumns. Stops at the first ":" that is not such a range.
-    static void ExpandColumnRanges(QString& text, int maxColumns);
+    // ---- Totals -----------------------------------------------------------
+    // The totals row over rows first .. end - 1 (CGridTotals::Compute), kept
+    // until the rows change through the document or InvalidateTotals. The
+    // views draw these texts; they never compute them.
+    const QStringList& GetTotals(int first, int end);
+    // Forgets the kept totals: after a new layout, or rows changed other than
+    // through the document's own operations.
+    void InvalidateTotals() { m_totals.valid = false; }
 
     // ---- Frames -----------------------------------------------------------
     void AddFrame(IFormFrame* frame) { m_aFrames.append(frame); }
@@ -189,11 +186,21 @@ protected:
 
 private:
     void ClearLayout();
-    void ExpandFormulaReferences();
     void BuildNoteRows(int side, QList<QList<int>>& index, QList<QStringList>& texts, QStringList& marks);
     bool IsNumberColumn(int shownPosition) const;
 
+    // The last totals asked for, with the rows they cover.
+    struct KeptTotals
+    {
+        bool valid = false;
+        int first = 0;
+        int end = 0;
+        int rows = 0;
+        QStringList texts;
+    };
+
     QString m_strTitle;
+    KeptTotals m_totals;
     QList<IFormFrame*> m_aFrames;
     CKvDocTemplate* m_pDocTemplate = nullptr;
 };

@@ -3,66 +3,28 @@
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
+#include "core/text/c_format.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
-#include "core/text/c_format.h"
 #include "formula/calc_number.h"
-#include "forms/form_column_caculate.h"
+#include "formula/column_formula.h"
+#include "formula/form_column_caculate.h"
+#include "forms/grid_totals.h"
 
 #include <cmath>
 #include <utility>
 
 namespace {
-QString ColumnVariable(int shownPosition)
-{
-    return QStringLiteral("#c") + QString::number(shownPosition + 1);
-}
-
 QString WithoutCommas(QString text)
 {
     text.remove(QLatin1Char(','));
     return text;
-}
-
-int LeadingNumber(const QString& text, qsizetype from, qsizetype* end)
-{
-    qsizetype i = from;
-    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80)
-        ++i;
-    *end = i;
-    return i > from ? text.mid(from, i - from).toInt() : 0;
 }
 } // namespace
 
 bool CKvDoc::IsNumberColumn(int shownPosition) const
 {
     return m_aValueType[m_aShownIndex[shownPosition]].startsWith(QLatin1String("NUMBER"));
-}
-
-void CKvDoc::ExpandColumnRanges(QString& text, int maxColumns)
-{
-    for (;;) {
-        const qsizetype colon = text.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            return;
-        const QString left = text.left(colon);
-        const QString right = text.mid(colon + 1);
-        const qsizetype hash = left.lastIndexOf(QLatin1Char('#'));
-        const qsizetype c = left.lastIndexOf(QLatin1Char('c'));
-        if (hash < 0 || c != hash + 1 || left.size() < 3 || right.isEmpty())
-            return;
-        qsizetype endA = 0;
-        const int a = LeadingNumber(left, c + 1, &endA);
-        qsizetype endB = 0;
-        int b = LeadingNumber(right, 0, &endB);
-        if (b > maxColumns)
-            b = maxColumns;
-        QString expanded = left.left(hash) + QStringLiteral("(#c");
-        for (int i = a; i < b; ++i)
-            expanded += QString::number(i) + QStringLiteral("+#c");
-        expanded += (endB > 0 ? QString::number(b) : QString()) + QLatin1Char(')') + right.mid(endB);
-        text = expanded;
-    }
 }
 
 bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& positions, QStringList& formulas)
@@ -80,12 +42,12 @@ bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& position
     QList<int> labels;
     for (QString& f : formulas) {
         QString text = f;
-        if (!calc.StripLineComment(text) || !calc.StripBlockComments(text, 0) || !calc.StripBlockComments(text, 1)) {
+        int label = 0;
+        if (!ColumnFormula::Prepare(calc, text, m_nShownColumns, &label)) {
             KvMessageBox(QStringLiteral("栏公式：“") + f + QStringLiteral("”出错！"), MsgIcon::Warning);
             return false;
         }
-        labels.append(calc.ReadCaseLabel(text));
-        ExpandColumnRanges(text, m_nShownColumns);
+        labels.append(label);
         f = text;
     }
     for (int j = 0; j < labels.size(); ++j)
@@ -98,7 +60,7 @@ bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& position
 
     calc.ClearColumnValues();
     for (int s = 0; s < m_nShownColumns; ++s)
-        calc.SetColumnValue(ColumnVariable(s), QString(), IsNumberColumn(s) ? CALC_TYPE_NUMBER : CALC_TYPE_STRING);
+        calc.SetColumnValue(ColumnFormula::Variable(s), QString(), IsNumberColumn(s) ? CALC_TYPE_NUMBER : CALC_TYPE_STRING);
     if (m_pDatabase && m_pDatabase->IsOpen())
         calc.SetDataFile(m_pDatabase->GetName());
     calc.m_bPrepass = true;
@@ -113,10 +75,10 @@ void CKvDoc::ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& pos
     auto setVariable = [&](int s) {
         const QString cell = s < row.size() ? row[s] : QString();
         if (IsNumberColumn(s))
-            calc.SetColumnValue(ColumnVariable(s), CalcNumber::Canonical(ScanDouble(WithoutCommas(cell))),
+            calc.SetColumnValue(ColumnFormula::Variable(s), CalcNumber::Canonical(ScanDouble(WithoutCommas(cell))),
                                 CALC_TYPE_NUMBER);
         else
-            calc.SetColumnValue(ColumnVariable(s), cell, CALC_TYPE_STRING);
+            calc.SetColumnValue(ColumnFormula::Variable(s), cell, CALC_TYPE_STRING);
     };
     for (int s = 0; s < m_nShownColumns; ++s)
         setVariable(s);
@@ -136,8 +98,18 @@ void CKvDoc::ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& pos
     ++calc.m_nSelectedCase;
 }
 
+const QStringList& CKvDoc::GetTotals(int first, int end)
+{
+    const int rows = GetRowCount();
+    if (!m_totals.valid || m_totals.first != first || m_totals.end != end || m_totals.rows != rows) {
+        m_totals = {true, first, end, rows, CGridTotals::Compute(*this, first, end)};
+    }
+    return m_totals.texts;
+}
+
 void CKvDoc::ComputeFormulas()
 {
+    InvalidateTotals();
     CFormColumnCaculate calc;
     QList<int> positions;
     QStringList formulas;
@@ -149,6 +121,7 @@ void CKvDoc::ComputeFormulas()
 
 void CKvDoc::FormatNumberColumns()
 {
+    InvalidateTotals();
     for (int s = 0; s < m_nShownColumns; ++s) {
         if (!IsNumberColumn(s))
             continue;

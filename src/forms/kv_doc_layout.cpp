@@ -1,13 +1,13 @@
 // Layout building, rows and cells, columns and note fields of CKvDoc.
 #include "forms/kv_doc.h"
 
-#include "core/text/number_format.h"
-#include "core/text/text_helpers.h"
+#include "formula/column_formula.h"
 
 #include <algorithm>
 
 void CKvDoc::ClearLayout()
 {
+    InvalidateTotals();
     m_aHeadNoteIndex.clear();
     m_aTailNoteIndex.clear();
     m_aHeadNoteTexts.clear();
@@ -89,27 +89,10 @@ void CKvDoc::BuildLayout()
         m_aMoreDecimals.append(c.nMore);
         m_aLessDecimals.append(c.nLess);
     }
-    ExpandFormulaReferences();
+    ColumnFormula::ExpandReferences(m_aFormula);
 
     BuildNoteRows(1, m_aTailNoteIndex, m_aTailNoteTexts, m_aTailNoteMarks);
     BuildNoteRows(0, m_aHeadNoteIndex, m_aHeadNoteTexts, m_aHeadNoteMarks);
-}
-
-// "@nn" (template position + 1, two digits) in a formula stands for that
-// column's formula. Formulas change in place, position by position, so a
-// reference brought in by an inserted formula is expanded only when its
-// position comes later.
-void CKvDoc::ExpandFormulaReferences()
-{
-    const int n = int(m_aFormula.size());
-    for (int i = 0; i < n; ++i) {
-        QString digits;
-        FormatZeroPadded(i + 1, &digits, 2, true);
-        const QString ref = QLatin1Char('@') + digits;
-        for (int j = 0; j < n; ++j)
-            if (j != i)
-                m_aFormula[j] = ReplaceAll(m_aFormula[j], ref, m_aFormula[i]);
-    }
 }
 
 void CKvDoc::BuildNoteRows(int side, QList<QList<int>>& index, QList<QStringList>& texts, QStringList& marks)
@@ -305,6 +288,7 @@ void CKvDoc::AddEmptyRow()
 
 void CKvDoc::AppendRows(int count)
 {
+    InvalidateTotals();
     if (count > 0) {
         for (int i = 0; i < count; ++i)
             AddEmptyRow();
@@ -319,6 +303,7 @@ void CKvDoc::AppendRows(int count)
 
 void CKvDoc::InsertDeleteRows(int end, int index, int count)
 {
+    InvalidateTotals();
     auto insertBlank = [this](int at, int n) {
         for (int i = 0; i < n; ++i) {
             QStringList row;
@@ -370,6 +355,7 @@ void CKvDoc::GetCellData(int row, int column, const QString& area, QString& text
 
 void CKvDoc::SetCellData(int row, int column, const QString& area, const QString& text)
 {
+    InvalidateTotals();
     if (area == FormArea::kText)
         m_aRows[row][column] = text;
     else if (area == FormArea::kHead)

@@ -58,8 +58,8 @@ CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId,
     m_statusBar->addPermanentWidget(num);
     m_operatorPane->setText(OperatorText());
     // The form window's own buttons: the view's file and edit commands.
-    for (int id : {FormViewCmd::Save, FormViewCmd::Print, FormViewCmd::PrintPreview, 0, FormViewCmd::Cut,
-                   FormViewCmd::Copy, FormViewCmd::Paste, FormViewCmd::Undo, 0, FormViewCmd::Find}) {
+    for (int id : {CommandId::FileSave, CommandId::FilePrint, CommandId::FilePrintPreview, 0, CommandId::EditCut,
+                   CommandId::EditCopy, CommandId::EditPaste, CommandId::EditUndo, 0, CommandId::EditFind}) {
         if (id == 0)
             m_toolBar->addSeparator();
         else if (QAction* a = m_view->Commands().Action(id))

@@ -71,8 +71,8 @@ void CFormUiHost::ActivateCurrentModule()
 
 void CFormUiHost::RunPropertiesSheet(CKvDoc* doc)
 {
-    if (propertiesSheet) {
-        propertiesSheet(doc);
+    if (m_propertiesSheet) {
+        m_propertiesSheet(doc);
         return;
     }
     if (doc)
@@ -81,8 +81,8 @@ void CFormUiHost::RunPropertiesSheet(CKvDoc* doc)
 
 void CFormUiHost::RunTextExport(CKvDoc* doc)
 {
-    if (textExport) {
-        textExport(doc);
+    if (m_textExport) {
+        m_textExport(doc);
         return;
     }
     if (!doc)

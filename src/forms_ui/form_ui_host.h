@@ -36,8 +36,8 @@ public:
     // The properties sheet (CKvPublicSheet) and the text-export wizard
     // (CSaveAsTextSheet) run modally over the main window; these replace
     // them when set (tests).
-    std::function<void(CKvDoc*)> propertiesSheet;
-    std::function<void(CKvDoc*)> textExport;
+    std::function<void(CKvDoc*)> m_propertiesSheet;
+    std::function<void(CKvDoc*)> m_textExport;
 
 private:
     CKvMainFrm* m_frame;

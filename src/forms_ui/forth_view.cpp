@@ -18,8 +18,8 @@
 #include <QPointer>
 
 namespace {
-constexpr int kNew = FormViewCmd::New;
-constexpr int kOpen = FormViewCmd::Open;
+constexpr int kNew = CommandId::FileNew;
+constexpr int kOpen = CommandId::FileOpen;
 
 bool IsPerPageSums(const CKvDoc& doc)
 {
@@ -31,8 +31,8 @@ CForthView::CForthView(CKvDoc* doc, QWidget* parent) : CThirdView(parent), m_pDo
 
 void CForthView::InitLayout()
 {
-    m_bScreenTotalsValid = false;
     if (m_pDoc) {
+        m_pDoc->InvalidateTotals();
         m_pDoc->UpdateReadOnly();
         m_layout.left = m_layout.top = m_layout.right = m_layout.bottom = 10;
         m_bEditable = !m_pDoc->m_bReadOnly;
@@ -58,14 +58,12 @@ QListWidget* CForthView::GetInfoBoxList() const
 
 void CForthView::AppendRows(int n)
 {
-    m_bScreenTotalsValid = false;
     if (m_pDoc)
         m_pDoc->AppendRows(n);
 }
 
 void CForthView::InsertDeleteRows(int position, int lastRow, int count)
 {
-    m_bScreenTotalsValid = false;
     if (m_pDoc)
         m_pDoc->InsertDeleteRows(position, lastRow, count);
 }
@@ -90,7 +88,6 @@ void CForthView::GetCellData(int row, int column, const QString& area, QString& 
 
 void CForthView::SetCellData(int row, int column, const QString& area, const QString& text)
 {
-    m_bScreenTotalsValid = false;
     if (m_pDoc)
         m_pDoc->SetCellData(row, column, area, text);
 }
@@ -210,20 +207,13 @@ void CForthView::DrawTotals(QPainter* p)
         if (!IsPerPageSums(*m_pDoc))
             first = 0;
     }
-    if (g.Printing()) {
-        DrawTotalsValues(CGridTotals::Compute(*m_pDoc, first, end), p);
-        return;
-    }
-    if (!m_bScreenTotalsValid || m_layout.bodyRows != m_pDoc->GetRowCount()) {
-        m_screenTotals = CGridTotals::Compute(*m_pDoc, first, end);
-        m_bScreenTotalsValid = true;
-    }
-    DrawTotalsValues(m_screenTotals, p);
+    DrawTotalsValues(m_pDoc->GetTotals(first, end), p);
 }
 
 void CForthView::RedrawTotals()
 {
-    m_bScreenTotalsValid = false;
+    if (m_pDoc)
+        m_pDoc->InvalidateTotals();
     viewport()->update();
 }
 
@@ -244,8 +234,8 @@ void CForthView::AddCommands(CKvCommandTable& table)
     AddCommand(table, kNew, [this] { ReopenForm(kNew); }, [this] { return m_pDoc && m_bEditable; });
     AddCommand(table, kOpen, [this] { ReopenForm(kOpen); }, [this] { return m_pDoc != nullptr; });
     // The document's own commands.
-    for (int id : {FormCommand::Close, FormCommand::Save, FormCommand::SaveAs, FormCommand::Properties,
-                   FormCommand::SaveAsText})
+    for (int id : {CommandId::FileClose, CommandId::FileSave, CommandId::FileSaveAs, CommandId::Properties,
+                   CommandId::SaveAsText})
         AddCommand(
             table, id, [this, id] { m_pDoc->OnCommand(id); },
             [this, id] { return m_pDoc && m_pDoc->IsCommandEnabled(id); });
@@ -259,7 +249,7 @@ void CForthView::ReopenForm(int command)
     const CFormEntry entry = doc->m_FormEntry;
     CKvDocTemplate* docTemplate = doc->GetDocTemplate();
     QPointer<CForthView> self(this);
-    doc->OnCommand(FormCommand::Close);
+    doc->OnCommand(CommandId::FileClose);
     // Cancel on the save question keeps the document: nothing new opens.
     if (docTemplate && docTemplate->GetDocuments().contains(doc))
         return;

@@ -63,10 +63,6 @@ public:
 
 private:
     CKvDoc* m_pDoc;
-    // Screen totals over all rows, kept until a change goes through the view
-    // (or RedrawTotals / a new layout asks for them afresh).
-    QStringList m_screenTotals;
-    bool m_bScreenTotalsValid = false;
     // The four bars hidden by the print preview, null when not hidden.
     QList<QPointer<QWidget>> m_previewHiddenBars;
 };

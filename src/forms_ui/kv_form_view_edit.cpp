@@ -3,10 +3,10 @@
 #include "forms_ui/kv_form_view.h"
 
 #include "core/mask/input_mask.h"
-#include "core/text/sum_expression.h"
 #include "core/text/text_grid.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
+#include "formula/sum_expression.h"
 #include "ui/dialog/calculator_runner.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/sys/clipboard_text.h"
@@ -23,23 +23,23 @@ bool IsFieldArea(const QString& a)
 void CKvFormView::AddCommands(CKvCommandTable& table)
 {
     AddCommand(
-        table, FormViewCmd::Copy, [this] { CopySelection(); },
+        table, CommandId::EditCopy, [this] { CopySelection(); },
         [this] { return HasSelection() && IsSelectionInOneArea(); });
     AddCommand(
-        table, FormViewCmd::Cut, [this] { CutSelection(); },
+        table, CommandId::EditCut, [this] { CutSelection(); },
         [this] { return m_bEditable && HasSelection() && IsSelectionInOneArea(); });
     AddCommand(
-        table, FormViewCmd::Paste, [this] { PasteClipboard(); },
+        table, CommandId::EditPaste, [this] { PasteClipboard(); },
         [this] { return m_bEditable && ClipboardHasFormat(kClipFormatText); });
     AddCommand(
-        table, FormViewCmd::DeleteSelection, [this] { this->DeleteSelection(); },
+        table, CommandId::Delete, [this] { this->DeleteSelection(); },
         [this] { return m_bEditable && IsSelectionInOneArea(); });
     AddCommand(
-        table, FormViewCmd::Undo, [this] { this->Undo(); }, [this] { return m_bEditable && m_undo.CanUndo(); });
+        table, CommandId::EditUndo, [this] { this->Undo(); }, [this] { return m_bEditable && m_undo.CanUndo(); });
     AddCommand(
-        table, FormViewCmd::Redo, [this] { this->Redo(); }, [this] { return m_bEditable && m_undo.CanRedo(); });
+        table, CommandId::EditRedo, [this] { this->Redo(); }, [this] { return m_bEditable && m_undo.CanRedo(); });
     AddCommand(
-        table, FormViewCmd::Calculator, [this] { ShowCalculator(); }, [] { return true; });
+        table, CommandId::Calculator, [this] { ShowCalculator(); }, [] { return true; });
 }
 
 // ---- Selection ----------------------------------------------------------------
@@ -136,7 +136,7 @@ void CKvFormView::CutSelection()
     if (!m_bEditable)
         return;
     if (CopySelection())
-        RunCommand(FormViewCmd::DeleteSelection);
+        RunCommand(CommandId::Delete);
 }
 
 bool CKvFormView::ReadClipboardText(QString& text)

@@ -19,23 +19,23 @@ void CSecondView::AddCommands(CKvCommandTable& table)
     CKvFormView::AddCommands(table);
     const auto editableText = [this] { return m_bEditable && m_strCurArea == FormArea::kText; };
     AddCommand(
-        table, FormViewCmd::PasteMany, [this] { PasteIntoCells(); },
+        table, CommandId::PasteMany, [this] { PasteIntoCells(); },
         [this] { return m_bEditable && ClipboardHasFormat(kClipFormatText) && IsSelectionInOneArea(); });
     AddCommand(
-        table, FormViewCmd::FillColumn, [this] { this->FillColumn(); },
+        table, CommandId::FillColumn, [this] { this->FillColumn(); },
         [this, editableText] { return editableText() && m_layout.bodyRows >= 2; });
     AddCommand(
-        table, FormViewCmd::InsertRowAt, [this] { InsertBlankRow(false); }, editableText);
+        table, CommandId::InsertRowAt, [this] { InsertBlankRow(false); }, editableText);
     AddCommand(
-        table, FormViewCmd::InsertRowAfter, [this] { InsertBlankRow(true); }, editableText);
+        table, CommandId::InsertRowAfter, [this] { InsertBlankRow(true); }, editableText);
     AddCommand(
-        table, FormViewCmd::SelectAll, [this] { this->SelectAll(); }, [] { return true; });
+        table, CommandId::EditSelectAll, [this] { this->SelectAll(); }, [] { return true; });
     AddCommand(
-        table, FormViewCmd::Find, [this] { this->Find(); }, [] { return true; });
+        table, CommandId::EditFind, [this] { this->Find(); }, [] { return true; });
     AddCommand(
-        table, FormViewCmd::FindNext, [this] { this->FindNext(); }, [this] { return !m_strFind.isEmpty(); });
+        table, CommandId::EditFindNext, [this] { this->FindNext(); }, [this] { return !m_strFind.isEmpty(); });
     AddCommand(
-        table, FormViewCmd::Replace, [this] { this->Replace(); }, editableText);
+        table, CommandId::EditReplace, [this] { this->Replace(); }, editableText);
 }
 
 void CSecondView::PasteIntoCells()

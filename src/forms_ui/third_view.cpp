@@ -5,8 +5,6 @@
 
 #include <QKeyEvent>
 
-namespace ViewCommand = FormViewCmd;
-
 CThirdView::CThirdView(QWidget* parent) : CSecondView(parent) {}
 
 void CThirdView::InitView()
@@ -65,49 +63,49 @@ bool CThirdView::HandleShortcut(QKeyEvent* event)
     case Qt::Key_Enter:
         if (plain)
             return m_bEditable && OnEnterKey();
-        id = shift ? ViewCommand::InsertRowAt : ctrl ? ViewCommand::InsertRowAfter : 0;
+        id = shift ? CommandId::InsertRowAt : ctrl ? CommandId::InsertRowAfter : 0;
         break;
     case Qt::Key_B:
-        id = ctrl ? ViewCommand::PasteMany : 0;
+        id = ctrl ? CommandId::PasteMany : 0;
         break;
     case Qt::Key_L:
-        id = ctrl ? ViewCommand::FillColumn : 0;
+        id = ctrl ? CommandId::FillColumn : 0;
         break;
     case Qt::Key_F12:
-        id = plain ? ViewCommand::Calculator : 0;
+        id = plain ? CommandId::Calculator : 0;
         break;
     case Qt::Key_Delete:
-        id = plain ? ViewCommand::DeleteSelection : shift ? ViewCommand::Cut : 0;
+        id = plain ? CommandId::Delete : shift ? CommandId::EditCut : 0;
         break;
     case Qt::Key_F3:
-        id = plain ? ViewCommand::FindNext : 0;
+        id = plain ? CommandId::EditFindNext : 0;
         break;
     case Qt::Key_Insert:
-        id = shift ? ViewCommand::Paste : ctrl ? ViewCommand::Copy : 0;
+        id = shift ? CommandId::EditPaste : ctrl ? CommandId::EditCopy : 0;
         break;
     case Qt::Key_C:
-        id = ctrl ? ViewCommand::Copy : 0;
+        id = ctrl ? CommandId::EditCopy : 0;
         break;
     case Qt::Key_A:
-        id = ctrl ? ViewCommand::SelectAll : 0;
+        id = ctrl ? CommandId::EditSelectAll : 0;
         break;
     case Qt::Key_F:
-        id = ctrl ? ViewCommand::Find : 0;
+        id = ctrl ? CommandId::EditFind : 0;
         break;
     case Qt::Key_H:
-        id = ctrl ? ViewCommand::Replace : 0;
+        id = ctrl ? CommandId::EditReplace : 0;
         break;
     case Qt::Key_V:
-        id = ctrl ? ViewCommand::Paste : 0;
+        id = ctrl ? CommandId::EditPaste : 0;
         break;
     case Qt::Key_X:
-        id = ctrl ? ViewCommand::Cut : 0;
+        id = ctrl ? CommandId::EditCut : 0;
         break;
     case Qt::Key_Y:
-        id = ctrl ? ViewCommand::Redo : 0;
+        id = ctrl ? CommandId::EditRedo : 0;
         break;
     case Qt::Key_Z:
-        id = ctrl ? ViewCommand::Undo : 0;
+        id = ctrl ? CommandId::EditUndo : 0;
         break;
     default:
         // The keys shown in the menu texts of the other commands.

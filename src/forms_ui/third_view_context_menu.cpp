@@ -15,16 +15,15 @@ QMenu* CThirdView::ContextMenu()
 {
     if (m_pContextMenu)
         return m_pContextMenu;
-    namespace Cmd = FormViewCmd;
     m_pContextMenu = new QMenu(this);
     CKvCommandTable& table = Commands();
     // Odd and even pages come from the printing commands when the view has
     // them; a group without items leaves no separator.
     const QList<QList<int>> groups = {
-        {Cmd::OddPages, Cmd::EvenPages},
-        {Cmd::Cut, Cmd::Copy, Cmd::Paste, Cmd::PasteMany, Cmd::FillColumn, Cmd::InsertRowAt, Cmd::InsertRowAfter,
-         Cmd::DeleteSelection, Cmd::SelectAll},
-        {Cmd::Find, Cmd::FindNext, Cmd::Replace}};
+        {CommandId::OddPages, CommandId::EvenPages},
+        {CommandId::EditCut, CommandId::EditCopy, CommandId::EditPaste, CommandId::PasteMany, CommandId::FillColumn, CommandId::InsertRowAt, CommandId::InsertRowAfter,
+         CommandId::Delete, CommandId::EditSelectAll},
+        {CommandId::EditFind, CommandId::EditFindNext, CommandId::EditReplace}};
     for (const QList<int>& group : groups) {
         bool separated = m_pContextMenu->actions().isEmpty();
         for (int id : group) {

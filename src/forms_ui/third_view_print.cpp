@@ -106,25 +106,24 @@ CFormSystemFields::Session CThirdView::SessionValues() const
 void CThirdView::AddCommands(CKvCommandTable& table)
 {
     CSecondView::AddCommands(table);
-    using namespace FormViewCmd;
-    AddCommand(table, Print, [this] {
+    AddCommand(table, CommandId::FilePrint, [this] {
         FilePrint(false);
         viewport()->repaint();
     }, {});
-    AddCommand(table, PrintDirect, [this] { FilePrint(true); }, {});
-    AddCommand(table, Overprint, [this] {
+    AddCommand(table, CommandId::FilePrintDirect, [this] { FilePrint(true); }, {});
+    AddCommand(table, CommandId::Overprint, [this] {
         m_bOverprint = true;
         FilePrint(false);
         m_bOverprint = false;
         viewport()->update();
     }, {});
-    AddCommand(table, PrintPreview, [this] { FilePrintPreview(false); }, {});
-    AddCommand(table, OverprintPreview, [this] { FilePrintPreview(true); }, {});
+    AddCommand(table, CommandId::FilePrintPreview, [this] { FilePrintPreview(false); }, {});
+    AddCommand(table, CommandId::OverprintPreview, [this] { FilePrintPreview(true); }, {});
     AddCommand(
-        table, OddPages, [this] { m_nOddEven = m_nOddEven == 1 ? 0 : 1; }, {}, [this] { return m_nOddEven == 1; });
+        table, CommandId::OddPages, [this] { m_nOddEven = m_nOddEven == 1 ? 0 : 1; }, {}, [this] { return m_nOddEven == 1; });
     AddCommand(
-        table, EvenPages, [this] { m_nOddEven = m_nOddEven == 2 ? 0 : 2; }, {}, [this] { return m_nOddEven == 2; });
-    AddCommand(table, PageSetup, [this] { OnPageSetup(); }, {});
+        table, CommandId::EvenPages, [this] { m_nOddEven = m_nOddEven == 2 ? 0 : 2; }, {}, [this] { return m_nOddEven == 2; });
+    AddCommand(table, CommandId::FilePageSetup, [this] { OnPageSetup(); }, {});
 }
 
 // ---- Printing -------------------------------------------------------------------
@@ -188,7 +187,7 @@ bool CThirdView::PreparePrintJob(CPrintInfo& info, CGridSurface& paper)
 bool CThirdView::FilePrint(bool direct)
 {
     CFormPrintJob job(this);
-    return job.Print(direct ? CSpecialPrint::kPrintDirectCommand : CSpecialPrint::kPrintCommand);
+    return job.Print(direct ? CommandId::FilePrintDirect : CommandId::FilePrint);
 }
 
 void CThirdView::FilePrintPreview(bool overprint)

@@ -7,10 +7,7 @@
 // (ScanDouble, ScanInt, RoundTo, PrintFixed).
 namespace CalcNumber {
 
-// The value rounded half away from zero to maxDecimals, trailing zeros
-// dropped down to minDecimals, a bare point dropped, no group separators; a
-// value that rounds to within 1e-7 of zero, infinity and NaN give the empty
-// text. At most 340 decimals are written.
+// FormatPlainNumber: the number texts of the formula language.
 QString Format(double value, int minDecimals, int maxDecimals);
 
 // The canonical number text of formula results: Format(value, 0, 6).

@@ -204,7 +204,7 @@ TEST_F(KvLogViewTest, LogFormPrintsOnePagePerPageOfLines)
     ASSERT_LT(perPage, 43) << "the test wants more than one page";
     const int expected = (43 + perPage - 1) / perPage;
 
-    ASSERT_TRUE(view->RunCommand(FormViewCmd::PrintDirect));
+    ASSERT_TRUE(view->RunCommand(CommandId::FilePrintDirect));
     const QStringList pages = PdfPageTexts(pdf);
     AppPrinter().Reset();
     ASSERT_EQ(pages.size(), expected);

@@ -3,7 +3,7 @@
 
 #include "../admin/log_fixture.h"
 
-#include "ui/dialog/ui_command_ids.h"
+#include "core/session/command_ids.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -109,10 +109,10 @@ TEST_F(LogQueryDlgTest, TaskListOpensOneTaskAndDeletesByKey)
     QList<int> commands;
     for (QAction* a : dlg.TaskList()->PrepareContextMenu()->actions())
         commands.append(a->data().toInt());
-    for (int c : {UiCmd::New, UiCmd::Modify, UiCmd::Cut, UiCmd::Copy, UiCmd::Paste})
+    for (int c : {CommandId::New, CommandId::Modify, CommandId::EditCut, CommandId::EditCopy, CommandId::EditPaste})
         EXPECT_FALSE(commands.contains(c)) << c;
-    EXPECT_TRUE(commands.contains(UiCmd::Open));
-    EXPECT_TRUE(commands.contains(UiCmd::Delete));
+    EXPECT_TRUE(commands.contains(CommandId::Open));
+    EXPECT_TRUE(commands.contains(CommandId::Delete));
 
     // Delete removes the selected task from the list and the log.
     Select(dlg, {2});
@@ -124,9 +124,9 @@ TEST_F(LogQueryDlgTest, TaskListOpensOneTaskAndDeletesByKey)
     Select(dlg, {1, 3});
     Press(dlg, Qt::Key_Return);
     EXPECT_EQ(dlg.result(), 0);
-    EXPECT_FALSE(dlg.TaskList()->IsCommandEnabled(UiCmd::Open));
+    EXPECT_FALSE(dlg.TaskList()->IsCommandEnabled(CommandId::Open));
     Select(dlg, {3});
-    EXPECT_TRUE(dlg.TaskList()->IsCommandEnabled(UiCmd::Open));
+    EXPECT_TRUE(dlg.TaskList()->IsCommandEnabled(CommandId::Open));
     Press(dlg, Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.ChosenTask(), 3);

@@ -1,10 +1,9 @@
 #include "admin/kv_log_doc.h"
-#include "admin_ui/kv_log_view.h"
 #include "core/app/identity.h"
 #include "core/app/message_sink.h"
+#include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
 #include "core/login/login_ui.h"
-#include "core/app/user_settings.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/session/command_ids.h"
 #include "forms/kv_doc.h"
@@ -15,11 +14,11 @@
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue/ch_form_kinds.h"
 #include "product/kvon_app.h"
+#include "startup/kv_startup.h"
 #include "temp_dir.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/mdi_client.h"
-#include "ui/frame/kv_startup.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/out_box.h"
 
@@ -61,7 +60,6 @@ protected:
     void SetUp() override
     {
         KvUserSettings::SetFilePath(dir.file(QStringLiteral("cfg/Kvon.ini")));
-        InstallTemplateListMaker();
         login.file = dir.file(QStringLiteral("2005.chd"));
         CKvonApp maker;
         maker.SetIdentity();
@@ -81,7 +79,6 @@ protected:
         KvDocTemplates().Clear();
         ChFormKinds::UninstallAll();
         CKvLogDoc::SetQueryDialog({});
-        CFormDataType::SetLogDocClasses({}, nullptr);
         KvUserSettings::SetFilePath(QString());
     }
     std::unique_ptr<CKvMainFrm> Start(const QStringList& args = {QStringLiteral("kvon")})
@@ -226,7 +223,7 @@ TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)
     // A form kind installed before start-up, as the libraries of the
     // inventory documents install theirs.
     ChFormKinds::Install(152, [] { return std::make_unique<CKvDoc>(); });
-    CKvLogView::Install();
+    KvInstallWidgets();
     // The log's query picks this start's work session.
     CKvLogDoc::SetQueryDialog([](CKvLog& task, QStringList&) {
         task.nTask = 1;

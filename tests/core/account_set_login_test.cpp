@@ -57,6 +57,12 @@ TEST_F(AccountSetTest, YearRangeListsEveryYearBetweenTheFilesAndIgnoresOtherName
     CAccountSetLogin login(QString(), QString(), root, QStringLiteral("chd"));
     login.Init();
     EXPECT_EQ(login.Years(), (QStringList{QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003")}));
+
+    // A year the login already knows is taken without opening the file.
+    CAccountSetLogin known(QString(), root + QStringLiteral("/none/2002.chd"), root, QStringLiteral("chd"));
+    known.SetFileYear(2002);
+    known.Init();
+    EXPECT_EQ(known.YearText(), QStringLiteral("2002"));
     // No preset file: the current year held within the range.
     EXPECT_EQ(login.YearText(), QStringLiteral("2003"));
     ASSERT_EQ(login.Rows().size(), 1);
@@ -112,7 +118,7 @@ TEST_F(AccountSetTest, OperatorPreselection)
     EXPECT_EQ(login.Operators()[0].Text(), QStringLiteral("101 管理员"));
 }
 
-TEST_F(AccountSetTest, AcceptChecksThePasswordAndMakesTheFolderCurrent)
+TEST_F(AccountSetTest, AcceptChecksThePasswordAndLeavesTheCurrentFolder)
 {
     Exec(b2003, QStringLiteral("UPDATE OPR SET PSD = ? WHERE OPNO = '102'"),
          {COperator::MakePasswordText(QStringLiteral("abc"))});
@@ -122,10 +128,16 @@ TEST_F(AccountSetTest, AcceptChecksThePasswordAndMakesTheFolderCurrent)
     ASSERT_EQ(login.SelectedOperator(), 1);
     EXPECT_EQ(login.Accept(QStringLiteral("abd"), false), CAccountSetLogin::Result::BadPassword);
     EXPECT_EQ(sink.Last(), QStringLiteral("操作员口令不正确！"));
+    EXPECT_EQ(login.AcceptedSession(), nullptr);
     const QString before = QDir::currentPath();
     EXPECT_EQ(login.Accept(QStringLiteral("abc"), true), CAccountSetLogin::Result::Accepted);
-    EXPECT_EQ(QDir::currentPath(), QFileInfo(b2003).absolutePath());
-    QDir::setCurrent(before);
+    EXPECT_EQ(QDir::currentPath(), before);
+    // The checked file stays open for the login to take over.
+    const std::shared_ptr<CKvEnv> session = login.AcceptedSession();
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(session->IsOpen());
+    EXPECT_EQ(session->GetFilePath(), b2003);
+    EXPECT_EQ(session->GetOperatorNo(), QStringLiteral("102"));
     EXPECT_EQ(login.ChosenFile(), b2003);
     EXPECT_EQ(login.ChosenOperator(), QStringLiteral("102"));
     EXPECT_EQ(login.LoginMode(), 1);

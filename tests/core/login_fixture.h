@@ -13,14 +13,6 @@
 
 #include <functional>
 
-// An application whose EndProgram only records the exit code.
-class LoginTestApp : public CKvApp
-{
-public:
-    void EndProgram(int code) override { exitCode = code; }
-    int exitCode = -1;
-};
-
 // Login forms answered by the test.
 class FakeLoginUi : public IKvLoginUi
 {
@@ -80,6 +72,6 @@ protected:
 
     TempDir dir;
     CRecordingSink sink;
-    LoginTestApp app;
+    CKvApp app;
     FakeLoginUi ui;
 };

@@ -72,7 +72,7 @@ TEST_F(LoginFlowTest, FirstStartShowsTheAccountSetFormWithNothingPreselected)
     EXPECT_TRUE(ui.last.operatorNo.isEmpty());
     EXPECT_EQ(ui.last.rootFolder, CKvEnv::DefaultRootFolder());
     EXPECT_FALSE(app.GetEnv().IsOpen());
-    EXPECT_EQ(app.exitCode, -1);
+    EXPECT_FALSE(app.ExitRequested());
 }
 
 TEST_F(LoginFlowTest, RememberedFileThatWasDeletedFallsBackToTheAccountSetForm)
@@ -99,6 +99,8 @@ TEST_F(LoginFlowTest, RememberedSettingsPreselectTheirFileInTheirForm)
     EXPECT_EQ(ui.last.operatorNo, QStringLiteral("101"));
     EXPECT_EQ(ui.last.rootFolder, root);
     EXPECT_EQ(ui.last.listStyle, 3);
+    // The one probe of the file tells the form its year.
+    EXPECT_EQ(ui.last.fileYear, 2005);
 }
 
 TEST_F(LoginFlowTest, FileOnTheCommandLineUsesTheFileDialogFormWhateverTheMode)
@@ -108,12 +110,35 @@ TEST_F(LoginFlowTest, FileOnTheCommandLineUsesTheFileDialogFormWhateverTheMode)
     EXPECT_FALSE(app.OpenDataFile(root + QStringLiteral("/甲/2005")));
     EXPECT_EQ(ui.forms, QStringList{QStringLiteral("file-dialog")});
     EXPECT_EQ(ui.last.file, file2005);
+    EXPECT_EQ(ui.last.fileYear, 2005);
 
     // A command-line file that fails its checks shows why and ends start-up.
     ui.forms.clear();
     EXPECT_FALSE(app.OpenDataFile(root + QStringLiteral("/甲/1989.chd")));
     EXPECT_TRUE(ui.forms.isEmpty());
     EXPECT_EQ(sink.Last(), QStringLiteral("该文件不存在！"));
+}
+
+TEST_F(LoginFlowTest, TheSessionTheFormOpenedIsTakenOverNotOpenedAgain)
+{
+    auto session = std::make_shared<CKvEnv>();
+    ASSERT_TRUE(session->Open(file2005, QStringLiteral("101"), true, QStringLiteral("chd")));
+    const sqlite3* handle = session->GetDatabase()->Handle();
+    ui.accountSet = [&](const KvLoginRequest&, KvLoginChoice& c) {
+        c.file = file2005;
+        c.operatorNo = QStringLiteral("101");
+        c.session = session;
+        return true;
+    };
+    ASSERT_TRUE(app.OpenDataFile(QString()));
+    EXPECT_FALSE(session->IsOpen());
+    CKvEnv& env = app.GetEnv();
+    EXPECT_TRUE(env.IsOpen());
+    EXPECT_EQ(env.GetDatabase()->Handle(), handle);
+    EXPECT_EQ(env.GetFilePath(), file2005);
+    EXPECT_EQ(env.GetOperatorNo(), QStringLiteral("101"));
+    EXPECT_EQ(env.GetYear(), 2005);
+    EXPECT_EQ(module->created, 1);
 }
 
 TEST_F(LoginFlowTest, LoginOpensStampsRemembersAndRunsEveryModule)
@@ -193,7 +218,7 @@ TEST_F(LoginFlowTest, CancelledReloginReopensThePreviousFileForThePreviousOperat
     EXPECT_EQ(app.GetEnv().GetRootFolder(), root);
     // Every login lets every module create what the file lacks.
     EXPECT_EQ(module->created, 2);
-    EXPECT_EQ(app.exitCode, -1);
+    EXPECT_FALSE(app.ExitRequested());
 }
 
 TEST_F(LoginFlowTest, ReloginWhoseFileFailsToOpenEndsTheProgram)
@@ -204,6 +229,6 @@ TEST_F(LoginFlowTest, ReloginWhoseFileFailsToOpenEndsTheProgram)
     ChooseInAccountSetForm(gone, QStringLiteral("101"));
     QFile::remove(gone);
     EXPECT_FALSE(app.OpenDataFile(QString()));
-    EXPECT_EQ(app.exitCode, 0);
+    EXPECT_EQ(app.ExitRequested(), 0);
     EXPECT_EQ(sink.Last(), QStringLiteral("该文件不存在！"));
 }

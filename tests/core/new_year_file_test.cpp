@@ -176,7 +176,7 @@ TEST_F(NewYearFileTest, FirstOperatorsPasswordComesFromTheSettingsAsADigest)
     EXPECT_FALSE(stored.contains(QStringLiteral("secret")));
     settings.Close();
 
-    LoginTestApp other;
+    CKvApp other;
     ASSERT_TRUE(other.OpenSettingsFile(dir.file(QStringLiteral("Kvon.PST"))));
     CNewYearFile maker(other, QStringLiteral("chd"));
     ASSERT_TRUE(maker.Create(dir.file(QStringLiteral("账套")), QStringLiteral("2026"), {}));

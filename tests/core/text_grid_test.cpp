@@ -1,4 +1,3 @@
-#include "core/text/sum_expression.h"
 #include "core/text/text_grid.h"
 
 #include "qstring_printer.h"
@@ -43,12 +42,4 @@ TEST(TextGrid, CellsKeepCarriageReturns)
     EXPECT_EQ(GetTextGridCell(text, 2, 0), QString());
     EXPECT_EQ(GetTextGridCell(QStringLiteral("x"), 0, 0), QStringLiteral("x"));
 }
-
-TEST(SumExpression, KeepsNumbersWithoutSeparators)
-{
-    EXPECT_EQ(SumExpression({"1,000", "2", "abc"}), QStringLiteral("1000+2"));
-    EXPECT_EQ(SumExpression({" -3 .5", "", "-", "x1"}), QStringLiteral("-3.5"));
-    EXPECT_EQ(SumExpression({}), QString());
-}
-
 } // namespace

@@ -62,9 +62,9 @@ TEST(TopWordEdit, NewWordProposesFirstFreeCellAndRefusesWhenFull)
     CFormTemplate t = Heading({Word(1, 1, 3, 1), Word(1, 2, 1, 2)});
     CTopWordEdit e;
     ASSERT_TRUE(e.Init(t, true, -1));
-    EXPECT_EQ(e.sCol1, QStringLiteral("2"));
-    EXPECT_EQ(e.sRow1, QStringLiteral("2"));
-    EXPECT_EQ(e.colMax, 3);
+    EXPECT_EQ(e.m_sCol1, QStringLiteral("2"));
+    EXPECT_EQ(e.m_sRow1, QStringLiteral("2"));
+    EXPECT_EQ(e.m_colMax, 3);
 
     CFormTemplate full = Heading({Word(1, 1, 3, 2)});
     EXPECT_FALSE(e.Init(full, true, -1));
@@ -88,9 +88,9 @@ TEST(TopWordEdit, CheckRefusesBadInputAndStoresGoodOne)
     for (const Case& c : cases) {
         CTopWordEdit e;
         e.Init(t, true, -1);
-        e.sCol1 = QString::fromUtf8(c.c1), e.sRow1 = QString::fromUtf8(c.r1);
-        e.sCol2 = QString::fromUtf8(c.c2), e.sRow2 = QString::fromUtf8(c.r2);
-        e.sWords = QString::fromUtf8(c.words);
+        e.m_sCol1 = QString::fromUtf8(c.c1), e.m_sRow1 = QString::fromUtf8(c.r1);
+        e.m_sCol2 = QString::fromUtf8(c.c2), e.m_sRow2 = QString::fromUtf8(c.r2);
+        e.m_sWords = QString::fromUtf8(c.words);
         EXPECT_EQ(e.Check(t).text, QString::fromUtf8(c.message)) << c.message;
     }
     EXPECT_EQ(t.m_aTopWords.size(), 1);
@@ -98,13 +98,13 @@ TEST(TopWordEdit, CheckRefusesBadInputAndStoresGoodOne)
     // A changed word may keep cells of its own old block.
     CTopWordEdit e;
     e.Init(t, false, 0);
-    e.sRow2 = QStringLiteral("2");
+    e.m_sRow2 = QStringLiteral("2");
     EXPECT_TRUE(e.Check(t).Passed());
     EXPECT_EQ(t.m_aTopWords[0], Word(1, 1, 2, 2, "甲"));
     // Unchanged words close at once, even when the block would be wrong now.
     CFormTemplate bad = Heading({Word(2, 1, 1, 2, "甲")});
     e.Init(bad, false, 0);
-    e.sWords = QStringLiteral("甲  ");
+    e.m_sWords = QStringLiteral("甲  ");
     EXPECT_TRUE(e.Check(bad).Passed());
 }
 
@@ -145,15 +145,15 @@ TEST_F(ColumnEditTest, FixedColumnKeepsKindTypeAndDefaultWidths)
     CColumnEdit e;
     e.Init(doc.get(), t, false, 1); // 数量, fixed, width 12/12
     EXPECT_TRUE(e.IsFixed());
-    EXPECT_EQ(e.kindItems, QStringList{QStringLiteral("固定栏")});
-    EXPECT_EQ(e.displayMax, 12);
-    EXPECT_EQ(e.editMax, 12);
-    e.sDisplay = QStringLiteral("13");
+    EXPECT_EQ(e.m_kindItems, QStringList{QStringLiteral("固定栏")});
+    EXPECT_EQ(e.m_displayMax, 12);
+    EXPECT_EQ(e.m_editMax, 12);
+    e.m_sDisplay = QStringLiteral("13");
     EXPECT_EQ(e.Check(t).text, QStringLiteral("显示宽度超界！"));
     EXPECT_EQ(e.Check(t).control, CColumnEdit::IdDisplay);
-    e.sDisplay = QStringLiteral("8");
-    e.bNumber = false; // the radios are disabled; the type stays
-    e.nAlign = CColumnEdit::AlignMid;
+    e.m_sDisplay = QStringLiteral("8");
+    e.m_bNumber = false; // the radios are disabled; the type stays
+    e.m_nAlign = CColumnEdit::AlignMid;
     ASSERT_TRUE(e.Check(t).Passed());
     EXPECT_EQ(t.m_aColumns[1].sFormula, QStringLiteral("数量/NUMBER/MID/10/0/"));
     EXPECT_EQ(t.m_aColumns[1].nFact, 812);
@@ -164,14 +164,14 @@ TEST_F(ColumnEditTest, NewTextColumnIsShownWithoutIdAndDeletable)
 {
     CColumnEdit e;
     e.Init(doc.get(), t, true, 2);
-    EXPECT_EQ(e.posMax, 6);
-    EXPECT_EQ(e.sDisplay, QStringLiteral("10"));
-    EXPECT_EQ(e.sLess, QStringLiteral("2"));
-    EXPECT_EQ(e.kindItems.size(), 2);
-    e.sName = QStringLiteral("备注 ");
-    e.sFormula.clear();
+    EXPECT_EQ(e.m_posMax, 6);
+    EXPECT_EQ(e.m_sDisplay, QStringLiteral("10"));
+    EXPECT_EQ(e.m_sLess, QStringLiteral("2"));
+    EXPECT_EQ(e.m_kindItems.size(), 2);
+    e.m_sName = QStringLiteral("备注 ");
+    e.m_sFormula.clear();
     e.SetNumber(false);
-    e.nTotal = 1;
+    e.m_nTotal = 1;
     ASSERT_TRUE(e.Check(t).Passed());
     ASSERT_EQ(t.m_aColumns.size(), 6);
     const CFormColumn& c = t.m_aColumns[2];
@@ -189,7 +189,7 @@ TEST_F(ColumnEditTest, FormulaColumnTotalAndMove)
     // The fourth of five columns (金额, computed) moved to the last place.
     CColumnEdit e;
     e.Init(doc.get(), t, false, 3);
-    e.sPosition = QStringLiteral("5");
+    e.m_sPosition = QStringLiteral("5");
     ASSERT_TRUE(e.Check(t).Passed());
     EXPECT_EQ(t.m_aColumns[4].Name(), QStringLiteral("金额"));
     EXPECT_EQ(t.m_aColumns[3].Name(), QStringLiteral("编码"));
@@ -197,12 +197,12 @@ TEST_F(ColumnEditTest, FormulaColumnTotalAndMove)
 
     CColumnEdit f;
     f.Init(doc.get(), t, true, 0);
-    f.sName = QStringLiteral("合计");
-    f.sFormula = QStringLiteral("#c2+#c3");
-    f.nKind = 0; // 公式栏
-    f.nTotal = 2; // 水平运算产生 on a formula column becomes a vertical sum
-    f.nScale = 10;
-    f.sPosition = QStringLiteral("3");
+    f.m_sName = QStringLiteral("合计");
+    f.m_sFormula = QStringLiteral("#c2+#c3");
+    f.m_nKind = 0; // 公式栏
+    f.m_nTotal = 2; // 水平运算产生 on a formula column becomes a vertical sum
+    f.m_nScale = 10;
+    f.m_sPosition = QStringLiteral("3");
     ASSERT_TRUE(f.Check(t).Passed());
     EXPECT_EQ(t.m_aColumns[2].sFormula, QStringLiteral("合计/NUMBER/RIGHT/11/4/#c2+#c3"));
     EXPECT_EQ(t.m_aColumns[0].Name(), QStringLiteral("品名"));
@@ -228,10 +228,10 @@ TEST_F(ColumnEditTest, CheckMessages)
         CFormTemplate copy = t;
         CColumnEdit e;
         e.Init(doc.get(), copy, true, 0);
-        e.sName = QString::fromUtf8(c.name);
-        e.sPosition = QString::fromUtf8(c.position);
-        e.sLess = QString::fromUtf8(c.less);
-        e.sMore = QString::fromUtf8(c.more);
+        e.m_sName = QString::fromUtf8(c.name);
+        e.m_sPosition = QString::fromUtf8(c.position);
+        e.m_sLess = QString::fromUtf8(c.less);
+        e.m_sMore = QString::fromUtf8(c.more);
         const CDesignerCheck r = e.Check(copy);
         EXPECT_EQ(r.text, QString::fromUtf8(c.message)) << c.name;
         EXPECT_EQ(r.control, c.control) << c.name;
@@ -239,8 +239,8 @@ TEST_F(ColumnEditTest, CheckMessages)
     }
     CColumnEdit e;
     e.Init(doc.get(), t, true, 0);
-    e.sName = QStringLiteral("长");
-    e.sFormula = QString(190, QLatin1Char('1'));
+    e.m_sName = QStringLiteral("长");
+    e.m_sFormula = QString(190, QLatin1Char('1'));
     EXPECT_EQ(e.Check(t).text, QStringLiteral("公式长度超界！"));
     EXPECT_EQ(t.m_aColumns.size(), 5);
 }
@@ -276,14 +276,14 @@ TEST_F(HeadNoteEditTest, SystemFieldMovesButKeepsTexts)
     e.Init(doc.get(), t, false, 0); // 日期, system, edit length 10
     EXPECT_FALSE(e.TextsEnabled());
     EXPECT_TRUE(e.LengthEnabled());
-    EXPECT_EQ(e.lengthMax, 10);
-    e.sLength = QStringLiteral("11");
+    EXPECT_EQ(e.m_lengthMax, 10);
+    e.m_sLength = QStringLiteral("11");
     EXPECT_EQ(e.Check(t).text, QStringLiteral("编辑框长度不合适！"));
-    e.sLength = QStringLiteral("6");
-    e.bTail = true;
-    e.bUse = false;
-    e.sRow = QStringLiteral("1");
-    e.sPosition = QStringLiteral("20"); // where 制单 is on the tail: allowed for a moved field
+    e.m_sLength = QStringLiteral("6");
+    e.m_bTail = true;
+    e.m_bUse = false;
+    e.m_sRow = QStringLiteral("1");
+    e.m_sPosition = QStringLiteral("20"); // where 制单 is on the tail: allowed for a moved field
     ASSERT_TRUE(e.Check(t).Passed());
     const CFormHeadNote& n = t.m_aHeadNotes[0];
     EXPECT_EQ(n.bIsTail, 1);
@@ -314,11 +314,11 @@ TEST_F(HeadNoteEditTest, NewFieldMessages)
         CHeadNoteEdit e;
         e.Init(doc.get(), copy, true, -1);
         EXPECT_FALSE(e.LengthEnabled());
-        e.sNote = QString::fromUtf8(c.note);
-        e.sWords = QString::fromUtf8(c.words);
-        e.sRow = QString::fromUtf8(c.row);
-        e.sPosition = QString::fromUtf8(c.pos);
-        e.bTail = c.tail;
+        e.m_sNote = QString::fromUtf8(c.note);
+        e.m_sWords = QString::fromUtf8(c.words);
+        e.m_sRow = QString::fromUtf8(c.row);
+        e.m_sPosition = QString::fromUtf8(c.pos);
+        e.m_bTail = c.tail;
         const CDesignerCheck r = e.Check(copy);
         EXPECT_EQ(r.text, QString::fromUtf8(c.message)) << c.message;
         EXPECT_EQ(copy.m_aHeadNotes.size(), r.Passed() ? 4 : 3);

@@ -60,10 +60,10 @@ TEST(FormPageSetup, LandscapeRoundTripAndReading)
     set.PageTop = 200;
     CFormPageSetup s;
     s.FromPageSet(set);
-    EXPECT_FALSE(s.portrait);
-    EXPECT_DOUBLE_EQ(s.values[CFormPageSetup::Width], 210.0); // the sheet in portrait
-    EXPECT_DOUBLE_EQ(s.values[CFormPageSetup::Length], 297.0);
-    EXPECT_EQ(CFormPageSetup::FormatValue(s.values[CFormPageSetup::Row]), QStringLiteral("5.5"));
+    EXPECT_FALSE(s.m_portrait);
+    EXPECT_DOUBLE_EQ(s.m_values[CFormPageSetup::Width], 210.0); // the sheet in portrait
+    EXPECT_DOUBLE_EQ(s.m_values[CFormPageSetup::Length], 297.0);
+    EXPECT_EQ(CFormPageSetup::FormatValue(s.m_values[CFormPageSetup::Row]), QStringLiteral("5.5"));
     CPageSet back = set;
     back.PageWidth = back.PageLength = 0;
     s.ToPageSet(back);
@@ -71,8 +71,8 @@ TEST(FormPageSetup, LandscapeRoundTripAndReading)
     EXPECT_EQ(back.PageLength, 2100);
     EXPECT_EQ(back.PageCopies, 0);
     // Turned to portrait: the sheet as shown, fraction of a tenth dropped.
-    s.portrait = true;
-    s.values[CFormPageSetup::Top] = 12.39;
+    s.m_portrait = true;
+    s.m_values[CFormPageSetup::Top] = 12.39;
     s.ToPageSet(back);
     EXPECT_EQ(back.PageWidth, 2100);
     EXPECT_EQ(back.PageCopies, 1);
@@ -91,14 +91,14 @@ TEST(FormPageSetup, SpinStepsFollowTheirRules)
 {
     CFormPageSetup s;
     double init[] = {60, 100, 5, 40, 45, 30, 30}; // no room left either way
-    std::copy(std::begin(init), std::end(init), s.values);
+    std::copy(std::begin(init), std::end(init), s.m_values);
     EXPECT_TRUE(s.Step(CFormPageSetup::Width, true));
-    EXPECT_NEAR(s.values[CFormPageSetup::Width], 60.1, 1e-9);
+    EXPECT_NEAR(s.m_values[CFormPageSetup::Width], 60.1, 1e-9);
     EXPECT_TRUE(s.Step(CFormPageSetup::Width, false));
     EXPECT_TRUE(s.Step(CFormPageSetup::Left, true)); // width - left - right = 0 still allowed
     EXPECT_FALSE(s.Step(CFormPageSetup::Left, true));
     EXPECT_FALSE(s.Step(CFormPageSetup::Width, false));
-    s.values[CFormPageSetup::Row] = 0;
+    s.m_values[CFormPageSetup::Row] = 0;
     EXPECT_FALSE(s.Step(CFormPageSetup::Row, false));
     EXPECT_TRUE(s.Step(CFormPageSetup::Row, true));
 }

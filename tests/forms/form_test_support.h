@@ -108,7 +108,6 @@ private:
 class FakeFormList final : public IFormListWindow
 {
 public:
-    QWidget* Widget() override { return nullptr; }
     QList<int> GetSelectedPositions() const override { return selected; }
     void Refill() override { ++refills; }
     void SelectPosition(int p) override { reselected = p; }

@@ -50,6 +50,27 @@ TEST(GridTotalsTest, SumsOverTheRangeAndFormulasOnTheSums)
     EXPECT_TRUE(sink.Texts().isEmpty());
 }
 
+TEST(GridTotalsTest, TheDocumentKeepsItsTotalsUntilItsRowsChange)
+{
+    GridTestDoc doc;
+    doc.SetColumns({Text(8), Number(CFormColumn::TotalSum)});
+    doc.SetRows({{"a", "1"}, {"b", "2"}});
+    EXPECT_EQ(doc.GetTotals(0, 2)[1], "3");
+
+    // Kept while nothing goes through the document...
+    doc.m_aRows[0][1] = QStringLiteral("5");
+    EXPECT_EQ(doc.GetTotals(0, 2)[1], "3");
+    doc.InvalidateTotals();
+    EXPECT_EQ(doc.GetTotals(0, 2)[1], "7");
+    // ...and computed afresh for another range or after a change through it.
+    EXPECT_EQ(doc.GetTotals(1, 2)[1], "2");
+    doc.SetCellData(1, 1, QStringLiteral("TEXT"), QStringLiteral("10"));
+    EXPECT_EQ(doc.GetTotals(1, 2)[1], "10");
+    doc.AppendRows(1);
+    doc.SetCellData(2, 1, QStringLiteral("TEXT"), QStringLiteral("1"));
+    EXPECT_EQ(doc.GetTotals(0, 3)[1], "16");
+}
+
 TEST(GridTotalsTest, FormulaErrorsAreNotReportedByTheTotalsRow)
 {
     CRecordingSink sink;

@@ -144,7 +144,7 @@ TEST_F(FormTest, QueryStringsAreSharedAndStoredWhenClosed)
     TestDoc* second = Open(1);
     Kind(150)->m_aQueryStrings = {QStringLiteral("二月"), QStringLiteral("仓库")};
 
-    first->OnCommand(FormCommand::Close);
+    first->OnCommand(CommandId::FileClose);
     QStringList stored;
     CSysCsTab().GetNamedList(9000, 150, 0, stored, &settings);
     EXPECT_EQ(stored, (QStringList{QStringLiteral("二月"), QStringLiteral("仓库")}));
@@ -153,7 +153,7 @@ TEST_F(FormTest, QueryStringsAreSharedAndStoredWhenClosed)
 
     Kind(150)->m_aQueryStrings = {QStringLiteral("三月")};
     list.selected = {2};
-    second->OnCommand(FormCommand::Close);
+    second->OnCommand(CommandId::FileClose);
     CSysCsTab().GetNamedList(9000, 150, 0, stored, &settings);
     EXPECT_EQ(stored, QStringList{QStringLiteral("三月")});
     EXPECT_EQ(list.reselected, 2);
@@ -183,7 +183,7 @@ TEST_F(FormTest, QueryStringsGoToTheApplicationSettingsByDefault)
     ASSERT_TRUE(app.OpenSettingsFile(dir.file(QStringLiteral("app.PST"))));
     TestDoc* doc = Open(1);
     Kind(150)->m_aQueryStrings = {QStringLiteral("库存")};
-    doc->OnCommand(FormCommand::Close);
+    doc->OnCommand(CommandId::FileClose);
     QStringList stored;
     CSysCsTab().GetNamedList(9000, 150, 0, stored, app.GetSettingsDatabase());
     EXPECT_EQ(stored, QStringList{QStringLiteral("库存")});

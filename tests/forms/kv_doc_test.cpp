@@ -1,6 +1,6 @@
 #include "core/mask/input_mask.h"
-#include "forms/form_column_caculate.h"
 #include "form_test_support.h"
+#include "formula/form_column_caculate.h"
 
 TEST_F(FormTest, FirstOpeningStoresDefaultsSecondReadsThem)
 {
@@ -94,27 +94,6 @@ TEST_F(FormTest, AppendAndMoveRows)
     // Positions outside the rows move nothing.
     doc->InsertDeleteRows(0, 6, 3);
     EXPECT_EQ(doc->GetRowCount(), 7);
-}
-
-TEST(FormFormulas, ColumnRangesExpand)
-{
-    const struct
-    {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"#c2:4*2", "(#c2+#c3+#c4)*2"},
-        {"#c3:3", "(#c3)"},
-        {"#c1:3+#c2:3", "(#c1+#c2+#c3)+(#c2+#c3)"},
-        {"#c1:900", "(#c1+#c2+#c3+#c4+#c5)"},
-        {"a:b", "a:b"},
-        {"#x:2", "#x:2"},
-    };
-    for (const auto& c : cases) {
-        QString text = QString::fromLatin1(c.in);
-        CKvDoc::ExpandColumnRanges(text, 5);
-        EXPECT_EQ(text, QString::fromLatin1(c.out)) << c.in;
-    }
 }
 
 namespace {
@@ -280,48 +259,48 @@ TEST_F(FormTest, SaveAskAndClose)
     EXPECT_TRUE(doc->SaveModified());
     EXPECT_FALSE(doc->IsViewModified());
     EXPECT_TRUE(sink.Texts().isEmpty());
-    EXPECT_FALSE(doc->IsCommandEnabled(FormCommand::Save));
+    EXPECT_FALSE(doc->IsCommandEnabled(CommandId::FileSave));
 
     // Editable: Cancel keeps it open; a failed save keeps it open too.
     doc->readOnly = false;
     doc->UpdateReadOnly();
-    EXPECT_TRUE(doc->IsCommandEnabled(FormCommand::Save));
+    EXPECT_TRUE(doc->IsCommandEnabled(CommandId::FileSave));
     EXPECT_TRUE(doc->IsViewModified());
     sink.QueueAnswer(MsgAnswer::Cancel);
-    doc->OnCommand(FormCommand::Close);
+    doc->OnCommand(CommandId::FileClose);
     EXPECT_EQ(sink.Last(), QStringLiteral("当前文档已发生了变化，存盘吗？"));
     EXPECT_EQ(Kind(150)->GetDocuments().size(), 1);
     doc->saveResult = false;
     doc->ownPrompt = QStringLiteral("单据未存盘，存盘吗？");
     sink.QueueAnswer(MsgAnswer::Yes);
-    doc->OnCommand(FormCommand::Close);
+    doc->OnCommand(CommandId::FileClose);
     EXPECT_EQ(sink.Last(), QStringLiteral("单据未存盘，存盘吗？"));
     EXPECT_EQ(doc->saves, 1);
     EXPECT_TRUE(frames.Last()->modified);
 
     // Saving clears the views' flags; save-as leaves them.
     doc->saveResult = true;
-    doc->OnCommand(FormCommand::SaveAs);
+    doc->OnCommand(CommandId::FileSaveAs);
     EXPECT_TRUE(frames.Last()->modified);
-    doc->OnCommand(FormCommand::Save);
+    doc->OnCommand(CommandId::FileSave);
     EXPECT_FALSE(frames.Last()->modified);
     EXPECT_EQ(doc->saves, 3);
 
     // No: closes without saving.
     sink.QueueAnswer(MsgAnswer::No);
-    doc->OnCommand(FormCommand::Close);
+    doc->OnCommand(CommandId::FileClose);
     EXPECT_TRUE(Kind(150)->GetDocuments().isEmpty());
 }
 
 TEST_F(FormTest, PropertiesCommandNeedsHeadingRows)
 {
     TestDoc* doc = Open(1);
-    EXPECT_TRUE(doc->IsCommandEnabled(FormCommand::Properties));
-    doc->OnCommand(FormCommand::Properties);
+    EXPECT_TRUE(doc->IsCommandEnabled(CommandId::Properties));
+    doc->OnCommand(CommandId::Properties);
     EXPECT_EQ(host.sheets, 1);
     EXPECT_EQ(frames.Last()->moved, 1);
     doc->m_FormTemplate.nTopNum = 0;
-    EXPECT_FALSE(doc->IsCommandEnabled(FormCommand::Properties));
+    EXPECT_FALSE(doc->IsCommandEnabled(CommandId::Properties));
 
     QString name;
     doc->GetDefaultTextFileName(name);

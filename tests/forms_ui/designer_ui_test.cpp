@@ -1,5 +1,6 @@
 #include "../forms/form_test_support.h"
 #include "core/pageset/page_set.h"
+#include "core/session/command_ids.h"
 #include "forms_ui/designer/column_list_ctrl.h"
 #include "forms_ui/designer/column_prop_dlg.h"
 #include "forms_ui/designer/head_note_list_ctrl.h"
@@ -10,7 +11,6 @@
 #include "forms_ui/designer/kv_public_sheet.h"
 #include "forms_ui/designer/top_word_list_ctrl.h"
 #include "forms_ui/form_ui_host.h"
-#include "ui/dialog/ui_command_ids.h"
 #include "ui/edit/mask_edit.h"
 
 #include <QApplication>
@@ -52,20 +52,20 @@ TEST_F(SheetTest, PagesShowTheLayout)
     EXPECT_FALSE(columns->GetCheck(4));
     // Fixed columns cannot be deleted; the added one can.
     columns->SelectRow(0);
-    EXPECT_FALSE(columns->IsCommandAllowed(UiCmd::Delete));
+    EXPECT_FALSE(columns->IsCommandAllowed(CommandId::Delete));
     columns->SelectRow(3);
-    EXPECT_TRUE(columns->IsCommandAllowed(UiCmd::Delete));
-    EXPECT_FALSE(columns->IsCommandAllowed(UiCmd::Copy));
+    EXPECT_TRUE(columns->IsCommandAllowed(CommandId::Delete));
+    EXPECT_FALSE(columns->IsCommandAllowed(CommandId::EditCopy));
 
     EXPECT_EQ(sheet.Page3()->List()->ItemCount(), 4);
     CHeadNoteListCtrl* notes = sheet.Page4()->List();
     ASSERT_EQ(notes->ItemCount(), 3);
     EXPECT_EQ(notes->ItemText(0, 4), QStringLiteral("10％"));
     notes->SelectRow(0);
-    EXPECT_FALSE(notes->IsCommandAllowed(UiCmd::Delete)); // system field
+    EXPECT_FALSE(notes->IsCommandAllowed(CommandId::Delete)); // system field
     notes->ClearSelection();
     notes->SelectRow(1);
-    EXPECT_TRUE(notes->IsCommandAllowed(UiCmd::Delete));
+    EXPECT_TRUE(notes->IsCommandAllowed(CommandId::Delete));
 }
 
 TEST_F(SheetTest, CheckBoxOfFixedShowModeIsRefused)
@@ -128,13 +128,13 @@ TEST_F(SheetTest, HeadingWordsCopyAndPasteBetweenForms)
     CTopWordListCtrl* words = a.Page3()->List();
     words->SelectRow(0);
     words->SelectRow(1);
-    words->RunCommand(UiCmd::Copy);
-    words->RunCommand(UiCmd::Delete); // two selected: refused
+    words->RunCommand(CommandId::EditCopy);
+    words->RunCommand(CommandId::Delete); // two selected: refused
     EXPECT_EQ(words->ItemCount(), 4);
     words->ClearSelection();
     words->SelectRow(0);
-    words->RunCommand(UiCmd::Delete);
-    words->RunCommand(UiCmd::Paste);
+    words->RunCommand(CommandId::Delete);
+    words->RunCommand(CommandId::EditPaste);
     // The first word's cell is free again; the second overlaps and is refused.
     EXPECT_EQ(words->ItemCount(), 4);
     EXPECT_EQ(a.Model().m_Layout.m_aTopWords.last().sWords, QStringLiteral("品名"));
@@ -156,9 +156,9 @@ TEST_F(SheetTest, MainWindowHostRunsThePropertiesSheetAndTheTextExport)
         });
     };
     closeNextDialog();
-    doc->OnCommand(FormCommand::Properties);
+    doc->OnCommand(CommandId::Properties);
     closeNextDialog();
-    doc->OnCommand(FormCommand::SaveAsText);
+    doc->OnCommand(CommandId::SaveAsText);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("CKvPublicSheet"), QStringLiteral("CSaveAsTextSheet")}));
     FormServices::SetHost(&host);
 }

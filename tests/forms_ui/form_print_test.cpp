@@ -6,15 +6,15 @@
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/pagesetup/form_page_setup_dlg.h"
-#include "ui/frame/kv_command_table.h"
-#include "ui/print/app_printer.h"
-#include "ui/print/print_info.h"
-#include "ui/print/special_print.h"
 #include "grid_test_doc.h"
 #include "pdf_text.h"
 #include "qstring_printer.h"
 #include "recording_paint_device.h"
 #include "temp_dir.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/print/app_printer.h"
+#include "ui/print/print_info.h"
+#include "ui/print/special_print.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,8 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-namespace Cmd = FormViewCmd;
 
 CFormHeadNote Note(int tail, int row, int position, int isUse, int isSystem, const QString& name,
                    const QString& words)
@@ -157,7 +155,7 @@ TEST_F(FormPrintTest, PagesHoldTheirRowsAndPageNumbers)
 {
     if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
-    ASSERT_TRUE(view->RunCommand(Cmd::PrintDirect));
+    ASSERT_TRUE(view->RunCommand(CommandId::FilePrintDirect));
     const QStringList pages = PdfPages();
     ASSERT_EQ(pages.size(), 3);
     for (int p = 0; p < 3; ++p) {
@@ -193,7 +191,7 @@ TEST_F(FormPrintTest, OverprintPrintsValuesAndUsedLabelsOnly)
 {
     if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
-    ASSERT_TRUE(PrintRange(Cmd::Overprint, 2, 2));
+    ASSERT_TRUE(PrintRange(CommandId::Overprint, 2, 2));
     EXPECT_FALSE(view->m_bOverprint);
     const QStringList pages = PdfPages();
     ASSERT_EQ(pages.size(), 1);
@@ -215,27 +213,27 @@ TEST_F(FormPrintTest, OddAndEvenPagesOfTheChosenRange)
     FitRowsPerPage(10);
     CKvCommandTable& commands = view->Commands();
 
-    ASSERT_TRUE(view->RunCommand(Cmd::OddPages));
-    EXPECT_TRUE(commands.IsChecked(Cmd::OddPages));
-    EXPECT_FALSE(commands.IsChecked(Cmd::EvenPages));
-    ASSERT_TRUE(PrintRange(Cmd::Print, 2, 5));
+    ASSERT_TRUE(view->RunCommand(CommandId::OddPages));
+    EXPECT_TRUE(commands.IsChecked(CommandId::OddPages));
+    EXPECT_FALSE(commands.IsChecked(CommandId::EvenPages));
+    ASSERT_TRUE(PrintRange(CommandId::FilePrint, 2, 5));
     QStringList pages = PdfPages();
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("第3页")) && pages[0].contains(Rows(20, 29)));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("第5页")) && pages[1].contains(Rows(40, 44)));
 
-    ASSERT_TRUE(view->RunCommand(Cmd::EvenPages));
-    EXPECT_TRUE(commands.IsChecked(Cmd::EvenPages));
-    ASSERT_TRUE(PrintRange(Cmd::Print, 1, 5));
+    ASSERT_TRUE(view->RunCommand(CommandId::EvenPages));
+    EXPECT_TRUE(commands.IsChecked(CommandId::EvenPages));
+    ASSERT_TRUE(PrintRange(CommandId::FilePrint, 1, 5));
     pages = PdfPages();
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("第2页")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("第4页")));
 
     // The same item again goes back to every page.
-    ASSERT_TRUE(view->RunCommand(Cmd::EvenPages));
+    ASSERT_TRUE(view->RunCommand(CommandId::EvenPages));
     EXPECT_EQ(view->m_nOddEven, 0);
-    ASSERT_TRUE(PrintRange(Cmd::Print, 1, 5));
+    ASSERT_TRUE(PrintRange(CommandId::FilePrint, 1, 5));
     EXPECT_EQ(PdfPages().size(), 5);
 }
 
@@ -243,7 +241,7 @@ TEST_F(FormPrintTest, RefusedJobAndMarginWarning)
 {
     // Not one body row fits: refused, nothing written.
     view->PageSet().PageRow = 3000;
-    view->RunCommand(Cmd::PrintDirect);
+    view->RunCommand(CommandId::FilePrintDirect);
     EXPECT_FALSE(QFile::exists(pdf()));
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("行距太大，或纸张太小！")});
     EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Error);
@@ -252,7 +250,7 @@ TEST_F(FormPrintTest, RefusedJobAndMarginWarning)
     sink.Clear();
     view->PageSet().PageRow = 25;
     view->PageSet().PageLeft = -5;
-    ASSERT_TRUE(view->RunCommand(Cmd::PrintDirect));
+    ASSERT_TRUE(view->RunCommand(CommandId::FilePrintDirect));
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("左边纸边距太小！")});
     EXPECT_TRUE(QFile::exists(pdf()));
 }
@@ -281,7 +279,7 @@ TEST_F(FormPrintTest, PreviewHidesTheWindowBarsUntilItEnds)
             dlg->reject();
         }
     });
-    ASSERT_TRUE(shown->RunCommand(Cmd::OverprintPreview));
+    ASSERT_TRUE(shown->RunCommand(CommandId::OverprintPreview));
     EXPECT_EQ(during.dialog, QStringLiteral("QPrintPreviewDialog"));
     EXPECT_TRUE(during.toolBarHidden);
     EXPECT_TRUE(during.overprint);
@@ -303,7 +301,7 @@ TEST_F(FormPrintTest, PageSetupOkSavesAndLogsCancelDoesNeither)
         dlg.reject();
         return dlg.result();
     });
-    ASSERT_TRUE(view->RunCommand(Cmd::PageSetup));
+    ASSERT_TRUE(view->RunCommand(CommandId::FilePageSetup));
     EXPECT_FALSE(view->PageSet() != before);
     EXPECT_TRUE(log.isEmpty());
     CPageSet stored;
@@ -315,7 +313,7 @@ TEST_F(FormPrintTest, PageSetupOkSavesAndLogsCancelDoesNeither)
         dlg.accept();
         return dlg.result();
     });
-    ASSERT_TRUE(view->RunCommand(Cmd::PageSetup));
+    ASSERT_TRUE(view->RunCommand(CommandId::FilePageSetup));
     EXPECT_EQ(view->PageSet().PageLeft, 330);
     EXPECT_EQ(log, QStringList{QStringLiteral("0/16 设置了“测试打印表”的页面属性")});
     stored.Load(&db, 150, QStringLiteral("0"));
@@ -327,7 +325,7 @@ TEST_F(FormPrintTest, PageSetupOkSavesAndLogsCancelDoesNeither)
         dlg.accept();
         return dlg.result();
     });
-    ASSERT_TRUE(view->RunCommand(Cmd::PageSetup));
+    ASSERT_TRUE(view->RunCommand(CommandId::FilePageSetup));
     EXPECT_EQ(log.size(), 2);
     CThirdView::SetPageSetupRunner(previous);
     FormServices::SetLogWriter({});

@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-namespace Cmd = FormViewCmd;
-
 namespace {
 struct Change
 {
@@ -119,12 +117,12 @@ TEST_F(GridCommandsTest, CopyOfABlockAndOfSelectedText)
     doc.SetRows({{"a", "b", "c", ""}, {"d", "e", "f", ""}});
     view->InitView();
     view->Select(1, 2, 0, 0);
-    EXPECT_TRUE(view->RunCommand(Cmd::Copy));
+    EXPECT_TRUE(view->RunCommand(CommandId::EditCopy));
     EXPECT_EQ(Clipboard(), QStringLiteral("a\tb\tc\nd\te\tf\n"));
 
     // Text selected inside a cell: the selected characters only.
     view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
-    EXPECT_FALSE(view->Commands().IsEnabled(Cmd::Copy));
+    EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditCopy));
     doc.m_aRows[0][0] = QStringLiteral("xyz");
     view->MoveToCell(0, 0, 1, FormArea::kText, 0, 0, true);
     view->MoveToCell(0, 0, 3, FormArea::kText, 0, 0, false);
@@ -146,7 +144,7 @@ TEST_F(GridCommandsTest, PasteInsertsRowsAtColumnZeroAndOverwritesElsewhere)
 
     // From column 1: overwritten, clipped at the last column and last row.
     view->MoveToCell(6, 1, 0, FormArea::kText, 0, 0, true);
-    view->RunCommand(Cmd::Paste);
+    view->RunCommand(CommandId::EditPaste);
     EXPECT_EQ(doc.m_aRows[6], QStringList({"a4", "p", "q", "h4"}));
     EXPECT_EQ(doc.GetRowCount(), 7);
 
@@ -154,14 +152,14 @@ TEST_F(GridCommandsTest, PasteInsertsRowsAtColumnZeroAndOverwritesElsewhere)
     CopyTextToClipboard(QStringLiteral("Z"), kClipFormatText);
     view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
     view->MoveToCell(0, 0, 1, FormArea::kText, 0, 0, false);
-    view->RunCommand(Cmd::Paste);
+    view->RunCommand(CommandId::EditPaste);
     EXPECT_EQ(doc.m_aRows[0][0], QStringLiteral("Z0"));
     EXPECT_EQ(view->CurrentCaret(), 1);
 
     // TABs without a line feed are no row: nothing is pasted.
     CopyTextToClipboard(QStringLiteral("x\ty"), kClipFormatText);
     view->MoveToCell(2, 1, 0, FormArea::kText, 0, 0, true);
-    view->RunCommand(Cmd::Paste);
+    view->RunCommand(CommandId::EditPaste);
     EXPECT_EQ(doc.m_aRows[2][1], QStringLiteral("t"));
 }
 
@@ -186,7 +184,7 @@ TEST_F(GridCommandsTest, WholeRowDeleteKeepsARowWithAReadOnlyCell)
 {
     view->fixedCells.append(QPoint(1, 2));
     view->Select(2, 0, 3, 2);
-    view->RunCommand(Cmd::DeleteSelection);
+    view->RunCommand(CommandId::Delete);
     ASSERT_EQ(doc.GetRowCount(), 4);
     EXPECT_EQ(doc.m_aRows[2], QStringList({"", "b2", "", "h2"}));
     EXPECT_EQ(doc.m_aRows[3], QStringList({"a4", "b4", "c4", "h4"}));
@@ -194,7 +192,7 @@ TEST_F(GridCommandsTest, WholeRowDeleteKeepsARowWithAReadOnlyCell)
 
     // A rectangle short of the whole width only clears its cells.
     view->Select(0, 1, 1, 2);
-    view->RunCommand(Cmd::DeleteSelection);
+    view->RunCommand(CommandId::Delete);
     EXPECT_EQ(doc.m_aRows[1], QStringList({"a1", "", "", "h1"}));
     EXPECT_EQ(doc.GetRowCount(), 4);
     EXPECT_EQ(view->CurrentRow(), 0);
@@ -213,7 +211,7 @@ TEST_F(GridCommandsTest, UndoRedoAndANewEditClearsRedo)
     EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1"));
     EXPECT_EQ(view->CurrentRow(), 1);
     EXPECT_EQ(view->CurrentCaret(), 2);
-    EXPECT_FALSE(view->Commands().IsEnabled(Cmd::Undo));
+    EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditUndo));
     // Leaving the cell reports the text it went back to.
     view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
     ASSERT_EQ(view->changes.size(), 1);
@@ -221,13 +219,13 @@ TEST_F(GridCommandsTest, UndoRedoAndANewEditClearsRedo)
 
     Key(view.get(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1x"));
-    view->RunCommand(Cmd::Undo);
-    EXPECT_TRUE(view->Commands().IsEnabled(Cmd::Redo));
+    view->RunCommand(CommandId::EditUndo);
+    EXPECT_TRUE(view->Commands().IsEnabled(CommandId::EditRedo));
     Key(view.get(), Qt::Key_End);
     Key(view.get(), Qt::Key_Backspace);
     EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a"));
-    EXPECT_FALSE(view->Commands().IsEnabled(Cmd::Redo));
-    view->RunCommand(Cmd::Undo);
+    EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditRedo));
+    view->RunCommand(CommandId::EditUndo);
     EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1"));
 }
 
@@ -237,7 +235,7 @@ TEST_F(GridCommandsTest, FindWrapsAndSkipsTheCurrentCell)
     doc.m_aRows[3][0] = QStringLiteral("a key");
     view->find = QStringLiteral("key");
     view->MoveToCell(3, 1, 0, FormArea::kText, 0, 0, true);
-    view->RunCommand(Cmd::Find);
+    view->RunCommand(CommandId::EditFind);
     EXPECT_EQ(view->CurrentRow(), 1);
     EXPECT_EQ(view->CurrentColumn(), 2);
     Key(view.get(), Qt::Key_F3);
@@ -246,9 +244,9 @@ TEST_F(GridCommandsTest, FindWrapsAndSkipsTheCurrentCell)
 
     // The whole cell must match: only row 1 remains; from there nothing else.
     view->whole = true;
-    view->RunCommand(Cmd::Find);
+    view->RunCommand(CommandId::EditFind);
     EXPECT_EQ(view->CurrentRow(), 1);
-    view->RunCommand(Cmd::FindNext);
+    view->RunCommand(CommandId::EditFindNext);
     EXPECT_EQ(view->CurrentRow(), 1);
     EXPECT_EQ(view->CurrentColumn(), 2);
 
@@ -256,7 +254,7 @@ TEST_F(GridCommandsTest, FindWrapsAndSkipsTheCurrentCell)
     // last one, the last included.
     view->whole = false;
     view->Select(3, 0, 2, 0);
-    view->RunCommand(Cmd::Find);
+    view->RunCommand(CommandId::EditFind);
     EXPECT_EQ(view->CurrentRow(), 3);
     EXPECT_EQ(view->CurrentColumn(), 0);
 }
@@ -269,13 +267,13 @@ TEST_F(GridCommandsTest, ReplaceWholeCellsOnlyAndSkipsReadOnlyCells)
     view->find = QStringLiteral("ab");
     view->with = QStringLiteral("z");
     view->whole = true;
-    view->RunCommand(Cmd::Replace);
+    view->RunCommand(CommandId::EditReplace);
     EXPECT_EQ(doc.m_aRows[0], QStringList({"z", "abc", "ab", ""}));
     EXPECT_EQ(doc.m_aRows[1], QStringList({"xab", "z", "", ""}));
     EXPECT_EQ(view->changes.size(), 2);
 
     view->whole = false;
-    view->RunCommand(Cmd::Replace);
+    view->RunCommand(CommandId::EditReplace);
     EXPECT_EQ(doc.m_aRows[0][1], QStringLiteral("zc"));
     EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("xz"));
 }
@@ -301,12 +299,12 @@ TEST_F(GridCommandsTest, CalculatorStartsFromTheSelectionAndSendsBack)
     EXPECT_EQ(expression, QStringLiteral("1000+2"));
     EXPECT_TRUE(canSend);
     EXPECT_EQ(doc.m_aRows[0][1], QStringLiteral("1002"));
-    view->RunCommand(Cmd::Undo);
+    view->RunCommand(CommandId::EditUndo);
     EXPECT_EQ(doc.m_aRows[0][1], QStringLiteral("1,000"));
 
     // A text cell only shows the result.
     view->MoveToCell(1, 0, 0, FormArea::kText, 0, 0, true);
-    view->RunCommand(Cmd::Calculator);
+    view->RunCommand(CommandId::Calculator);
     EXPECT_FALSE(canSend);
     EXPECT_EQ(expression, QString());
     EXPECT_EQ(doc.m_aRows[1][0], QString());
@@ -352,8 +350,8 @@ TEST_F(GridCommandsTest, ReadOnlyViewCopiesAndSelectsButDoesNotEdit)
     view->UpdateContextMenu();
     QStringList enabled;
     for (QAction* a : view->ContextMenu()->actions())
-        if (!a->isSeparator() && a->isEnabled() && a->data().toInt() != Cmd::OddPages &&
-            a->data().toInt() != Cmd::EvenPages)
+        if (!a->isSeparator() && a->isEnabled() && a->data().toInt() != CommandId::OddPages &&
+            a->data().toInt() != CommandId::EvenPages)
             enabled.append(a->text().section(u'\t', 0, 0));
     EXPECT_EQ(enabled, QStringList({"复制(&C)", "全选(&L)", "查找(&F)..."}));
 }

@@ -118,7 +118,7 @@ TEST_F(InfoBoxTest, MainMenusRunTheActiveFormWindowsCommands)
     ASSERT_EQ(frame->ActiveChildCommands(), &view->Commands());
 
     // The main window's items follow the view's selection.
-    QAction* copy = frame->Commands().Action(FormViewCmd::Copy);
+    QAction* copy = frame->Commands().Action(CommandId::EditCopy);
     EXPECT_FALSE(copy->isEnabled());
     view->MoveToCell(0, 1, 0, FormArea::kText, 0, 0, false);
     EXPECT_TRUE(copy->isEnabled());
@@ -127,13 +127,13 @@ TEST_F(InfoBoxTest, MainMenusRunTheActiveFormWindowsCommands)
 
     // The edit menu's select all and copy run in the view; the clipboard
     // gets the row.
-    ASSERT_TRUE(frame->Commands().Execute(FormViewCmd::SelectAll));
-    ASSERT_TRUE(frame->Commands().Execute(FormViewCmd::Copy));
+    ASSERT_TRUE(frame->Commands().Execute(CommandId::EditSelectAll));
+    ASSERT_TRUE(frame->Commands().Execute(CommandId::EditCopy));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\tb\n"));
     // The form window's tool bar carries the view's own actions.
-    EXPECT_TRUE(child->ToolBar()->actions().contains(view->Commands().Action(FormViewCmd::Copy)));
+    EXPECT_TRUE(child->ToolBar()->actions().contains(view->Commands().Action(CommandId::EditCopy)));
     child->Destroy();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Without a form window the view's commands are off.
-    EXPECT_FALSE(frame->Commands().IsEnabled(FormViewCmd::Copy));
+    EXPECT_FALSE(frame->Commands().IsEnabled(CommandId::EditCopy));
 }

@@ -1,6 +1,7 @@
 #include "../forms/form_list_test_support.h"
+#include "core/session/command_ids.h"
 #include "forms_ui/template_list/kv_template_list.h"
-#include "ui/dialog/ui_command_ids.h"
+#include "ui/frame/module_window_factory.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,15 +18,17 @@ protected:
         FormListTest::SetUp();
         Store(db, 150, 2, QStringLiteral("周报"), 1);
         InstallTemplateListMaker();
-        ASSERT_TRUE(module->CreateModuleWindow(&parent));
+        KvModuleWindow windows;
+        ASSERT_TRUE(KvModuleWindowFactory().Create(*module, &parent, windows));
         view = dynamic_cast<CKvTemplateList*>(module->FormList());
         ASSERT_NE(view, nullptr);
+        EXPECT_EQ(windows.window, view);
         module->RefreshModuleWindow();
     }
     void TearDown() override
     {
         CKvTemplateList::SetFileDialog({});
-        FormServices::SetFormListMaker({});
+        KvModuleWindowFactory().Clear();
         FormListTest::TearDown();
     }
     void Select(const QList<int>& rows)
@@ -68,15 +71,15 @@ TEST_F(TemplateListTest, RowsShowEntriesWithRightsThatCannotBeToggled)
 
 TEST_F(TemplateListTest, CommandsFollowSelectionEntryAndRights)
 {
-    const int New = UiCmd::New, Open = UiCmd::Open, Del = UiCmd::Delete;
+    const int New = CommandId::New, Open = CommandId::Open, Del = CommandId::Delete;
     const struct { QList<int> rows; int command; bool allowed; } cases[] = {
         {{0}, New, true},   {{1}, New, false},  {{3}, New, false},   // open-only, no right
         {{1}, Open, true},  {{3}, Open, false}, {{0, 1}, Open, false},
-        {{3}, CKvTemplateList::CmdProperties, false}, {{0}, CKvTemplateList::CmdProperties, true},
+        {{3}, CommandId::Properties, false}, {{0}, CommandId::Properties, true},
         {{0}, Del, false},  {{2}, Del, true},   {{0, 1}, Del, true},
-        {{0}, CKvTemplateList::CmdAddForm, true}, {{3}, CKvTemplateList::CmdAddForm, false},
-        {{}, CKvTemplateList::CmdUnload, false},  {{3}, CKvTemplateList::CmdUnload, true},
-        {{}, CKvTemplateList::CmdLoad, true},
+        {{0}, CommandId::AddForm, true}, {{3}, CommandId::AddForm, false},
+        {{}, CommandId::UnloadForms, false},  {{3}, CommandId::UnloadForms, true},
+        {{}, CommandId::LoadForms, true},
     };
     for (const auto& c : cases) {
         Select(c.rows);
@@ -106,7 +109,7 @@ TEST_F(TemplateListTest, DeleteKeepsTheBuiltInRowsSelected)
 TEST_F(TemplateListTest, AddFormSelectsTheNewRow)
 {
     Select({0});
-    view->RunListCommand(CKvTemplateList::CmdAddForm);
+    view->RunListCommand(CommandId::AddForm);
     ASSERT_EQ(view->ItemCount(), 5);
     EXPECT_EQ(view->ItemText(3, 0), QStringLiteral("复件_周报"));
     EXPECT_EQ(view->GetSelectedPositions(), QList<int>{3});
@@ -121,24 +124,24 @@ TEST_F(TemplateListTest, UnloadAndLoadThroughTheFileDialogs)
         return path;
     });
     Select({2});
-    view->RunListCommand(CKvTemplateList::CmdUnload);
+    view->RunListCommand(CommandId::UnloadForms);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(offered.value(0), QStringLiteral("1 %1/文档结构.chdtempl 文档结构文件(*.chdtempl)").arg(QDir::homePath()));
 
     // The next unload starts in the folder of the last file.
-    view->RunListCommand(CKvTemplateList::CmdUnload);
+    view->RunListCommand(CommandId::UnloadForms);
     EXPECT_EQ(offered.value(1), QStringLiteral("1 %1/文档结构.chdtempl 文档结构文件(*.chdtempl)").arg(dir.path()));
 
     CFormTemplate::DeleteForm(150, 2, db);
     module->RefreshModuleWindow();
     ASSERT_EQ(view->ItemCount(), 3);
-    view->RunListCommand(CKvTemplateList::CmdLoad);
+    view->RunListCommand(CommandId::LoadForms);
     EXPECT_EQ(view->ItemCount(), 4);
     EXPECT_EQ(view->ItemText(2, 0), QStringLiteral("周报"));
 
     // A cancelled dialog does nothing.
     CKvTemplateList::SetFileDialog([](bool, const QString&, const QString&) { return QString(); });
     sink.Clear();
-    view->RunListCommand(CKvTemplateList::CmdLoad);
+    view->RunListCommand(CommandId::LoadForms);
     EXPECT_TRUE(sink.Messages().isEmpty());
 }

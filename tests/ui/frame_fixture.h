@@ -5,13 +5,15 @@
 #include "core/app/user_settings.h"
 #include "temp_dir.h"
 #include "ui/frame/kv_main_frm.h"
+#include "ui/frame/module_window_factory.h"
 
 #include <QListWidget>
 #include <QMenu>
 
 #include <gtest/gtest.h>
 
-// A module whose window is a list and which may offer a settings menu.
+// A module whose window is a list and which may offer a settings menu (see
+// FakeModuleWindows).
 class FakeModule : public CKvDataType
 {
 public:
@@ -21,13 +23,7 @@ public:
         m_sTabLabel = label;
         if (withMenu)
             m_menu = std::make_unique<QMenu>(QStringLiteral("settings %1").arg(id));
-        SetWindowFactory([](CKvDataType& t, QWidget* parent) -> QWidget* {
-            auto* list = new QListWidget(parent);
-            list->setObjectName(QStringLiteral("module%1").arg(t.m_nModuleId));
-            return list;
-        });
     }
-    QMenu* GetSettingsMenu() override { return m_menu.get(); }
     void SaveListStyle() override { ++savedStyles; }
     void NewForm() override { ++newForms; }
 
@@ -35,6 +31,18 @@ public:
     int newForms = 0;
     std::unique_ptr<QMenu> m_menu;
 };
+
+// The windows of the fake modules: a list named after the module, and the
+// module's settings menu.
+inline bool FakeModuleWindows(CKvDataType& type, QWidget* parent, KvModuleWindow& out)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("module%1").arg(type.m_nModuleId));
+    out.window = list;
+    if (auto* fake = dynamic_cast<FakeModule*>(&type))
+        out.settingsMenu = fake->m_menu.get();
+    return true;
+}
 
 // An application with three fake modules, its settings database and user
 // settings in a temporary folder.
@@ -44,11 +52,13 @@ protected:
     void SetUp() override
     {
         KvUserSettings::SetFilePath(dir.file(QStringLiteral("user.ini")));
+        KvModuleWindowFactory().SetDefaultMaker(FakeModuleWindows);
         MakeApp();
     }
     void TearDown() override
     {
         frame.reset();
+        KvModuleWindowFactory().Clear();
         KvUserSettings::SetFilePath(QString());
     }
     void MakeApp()

@@ -1,13 +1,13 @@
 #include "ui/dialog/dlg_placement.h"
+#include "core/session/command_ids.h"
 #include "ui/dialog/kv_dlg.h"
 #include "ui/dialog/placed_dlg.h"
-#include "ui/dialog/ui_command_ids.h"
 
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/app/window_pos_store.h"
-#include "ui/frame/main_window_ref.h"
 #include "qstring_printer.h"
+#include "ui/frame/main_window_ref.h"
 #include "ui_test_util.h"
 
 #include <QBuffer>
@@ -228,7 +228,7 @@ TEST(KvDlg, F12AndContextMenuOpenTheCalculator)
         texts.append(a->text());
     EXPECT_EQ(texts, (QStringList{QStringLiteral("帮助(&H)\tF1"), QStringLiteral("计算器\tF12"),
                                   QStringLiteral("改变背景图案...")}));
-    dlg.RunCommand(UiCmd::Calculator);
+    dlg.RunCommand(CommandId::Calculator);
     EXPECT_EQ(spy.calls, 2);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/list/kv_list_ctrl.h"
 
+#include "core/session/command_ids.h"
 #include "ui/dialog/kv_dlg.h"
-#include "ui/dialog/ui_command_ids.h"
 #include "ui/list/clip_items_text.h"
 #include "ui/list/clip_source_check.h"
 #include "ui/list/list_command_rules.h"
@@ -99,7 +99,7 @@ void RemoveHistory(const QString& caption)
 
 TEST(ListCommandRules, StateTests)
 {
-    using namespace UiCmd;
+    using namespace CommandId;
     struct Case
     {
         int command;
@@ -112,15 +112,15 @@ TEST(ListCommandRules, StateTests)
     const KvListState single{3, 0, false, false, false, true};
     const Case cases[] = {
         {New, empty, true},          {Open, empty, false},          {Open, oneSelected, true},
-        {Delete, twoSelected, true}, {Copy, empty, false},          {Cut, oneSelected, true},
+        {Delete, twoSelected, true}, {EditCopy, empty, false},          {EditCut, oneSelected, true},
         {LevelDown, oneSelected, true}, {LevelDown, twoSelected, false}, {LevelUp, empty, true},
-        {SelectAll, empty, false},   {SelectAll, oneSelected, true}, {SelectAll, single, false},
+        {EditSelectAll, empty, false},   {EditSelectAll, oneSelected, true}, {EditSelectAll, single, false},
         {InvertSelection, single, false}, {InvertSelection, twoSelected, true},
-        {Find, empty, false},        {Find, single, true},
-        {FindNext, oneSelected, false}, {FindNext, {3, 0, true, false, false, false}, true},
-        {FindNext, {0, 0, true, false, false, false}, false},
-        {Print, oneSelected, false}, {PageSetup, {0, 0, true, true, false, true}, true},
-        {Paste, oneSelected, false}, {Paste, {0, 0, true, false, true, true}, true},
+        {EditFind, empty, false},        {EditFind, single, true},
+        {EditFindNext, oneSelected, false}, {EditFindNext, {3, 0, true, false, false, false}, true},
+        {EditFindNext, {0, 0, true, false, false, false}, false},
+        {FilePrint, oneSelected, false}, {FilePageSetup, {0, 0, true, true, false, true}, true},
+        {EditPaste, oneSelected, false}, {EditPaste, {0, 0, true, false, true, true}, true},
         {ViewIcons, empty, true},    {Calculator, empty, true},
     };
     for (const Case& c : cases) {
@@ -138,13 +138,13 @@ TEST(KvListCtrl, EmptyListGreysItsMenuButNewStillWorks)
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
             enabled.insert(a->data().toInt(), a->isEnabled());
-    EXPECT_FALSE(enabled.value(UiCmd::Find));
-    EXPECT_FALSE(enabled.value(UiCmd::SelectAll));
-    EXPECT_FALSE(enabled.value(UiCmd::InvertSelection));
-    EXPECT_FALSE(enabled.value(UiCmd::Print));   // no database name
-    EXPECT_FALSE(enabled.value(UiCmd::PageSetup));
-    EXPECT_TRUE(enabled.value(UiCmd::New));
-    EXPECT_TRUE(enabled.value(UiCmd::ViewList));
+    EXPECT_FALSE(enabled.value(CommandId::EditFind));
+    EXPECT_FALSE(enabled.value(CommandId::EditSelectAll));
+    EXPECT_FALSE(enabled.value(CommandId::InvertSelection));
+    EXPECT_FALSE(enabled.value(CommandId::FilePrint));   // no database name
+    EXPECT_FALSE(enabled.value(CommandId::FilePageSetup));
+    EXPECT_TRUE(enabled.value(CommandId::New));
+    EXPECT_TRUE(enabled.value(CommandId::ViewList));
 
     UiTest::Key(View(list), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(list.news, 1);
@@ -171,13 +171,13 @@ TEST(KvListCtrl, SelectionCommandsFollowTheSelectionMode)
     EXPECT_EQ(list.GetSelectedIndexes(), QList<int>{1});
 
     list.SetSingleSelection(true);
-    EXPECT_FALSE(list.IsCommandEnabled(UiCmd::SelectAll));
-    EXPECT_FALSE(list.IsCommandEnabled(UiCmd::InvertSelection));
+    EXPECT_FALSE(list.IsCommandEnabled(CommandId::EditSelectAll));
+    EXPECT_FALSE(list.IsCommandEnabled(CommandId::InvertSelection));
     UiTest::Key(View(list), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(list.GetSelectedIndexes(), QList<int>{1});
 
     // The views share one selection.
-    list.SetViewMode(UiCmd::ViewIcons);
+    list.SetViewMode(CommandId::ViewIcons);
     EXPECT_EQ(list.CurrentView(), list.IconView());
     EXPECT_TRUE(list.IconView()->selectionModel()->isRowSelected(1, QModelIndex()));
     EXPECT_EQ(list.FindItem(QStringLiteral("03"), false), 2);
@@ -223,7 +223,7 @@ TEST(KvListCtrl, FindWrapsAndReportsMisses)
 
     // The only match is the selected row: the search wraps round to it.
     list.answer = QStringLiteral("木");
-    list.RunCommand(UiCmd::Find);
+    list.RunCommand(CommandId::EditFind);
     EXPECT_EQ(list.askedColumn, 1);
     EXPECT_FALSE(list.PinyinMode());
     EXPECT_EQ(list.GetSelectedIndexes(), QList<int>{1});
@@ -231,13 +231,13 @@ TEST(KvListCtrl, FindWrapsAndReportsMisses)
 
     // "材" twice: F3 moves on and wraps.
     list.answer = QStringLiteral("材");
-    list.RunCommand(UiCmd::Find);
+    list.RunCommand(CommandId::EditFind);
     EXPECT_EQ(list.GetSelectedIndexes(), QList<int>{0});   // after row 1, wrapping
     UiTest::Key(View(list), Qt::Key_F3);
     EXPECT_EQ(list.GetSelectedIndexes(), QList<int>{1});
 
     list.answer = QStringLiteral("砖");
-    list.RunCommand(UiCmd::Find);
+    list.RunCommand(CommandId::EditFind);
     EXPECT_EQ(sink.Last(), QStringLiteral("没有查找到含 “砖”的项！"));
 
     // After a right click, find searches the column under the click
@@ -247,14 +247,14 @@ TEST(KvListCtrl, FindWrapsAndReportsMisses)
     const struct { int x; int column; } clicks[] = {{x0 + 30, 0}, {x0 + 100, 1}, {x0 + 500, 0}};
     for (const auto& click : clicks) {
         list.SetRightClickPoint(viewport->mapToGlobal(QPoint(click.x, 5)));
-        list.RunCommand(UiCmd::Find);
+        list.RunCommand(CommandId::EditFind);
         EXPECT_EQ(list.askedColumn, click.column);
     }
     // A key press forgets the click: the column stays.
     list.SetRightClickPoint(viewport->mapToGlobal(QPoint(x0 + 100, 5)));
     UiTest::Key(View(list), Qt::Key_Down);
     list.SetFindColumn(0);
-    list.RunCommand(UiCmd::Find);
+    list.RunCommand(CommandId::EditFind);
     EXPECT_EQ(list.askedColumn, 0);
 }
 
@@ -280,14 +280,14 @@ TEST(KvListCtrl, CopyWritesMarkSourceAndItems)
     EXPECT_FALSE(cut);
     EXPECT_EQ(items, (QStringList{QStringLiteral("01"), QStringLiteral("03")}));
     EXPECT_EQ(list.ClipboardSource(), db);
-    EXPECT_TRUE(list.IsCommandEnabled(UiCmd::Paste));   // a copy stays
+    EXPECT_TRUE(list.IsCommandEnabled(CommandId::EditPaste));   // a copy stays
 
     // A cut is emptied once it is read.
     UiTest::Key(View(list), Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_TRUE(RawClipboard(512).startsWith(QStringLiteral("剪切").toUtf8()));
     EXPECT_EQ(list.GetClipboardItems(items, cut), 2);
     EXPECT_TRUE(cut);
-    EXPECT_FALSE(list.IsCommandEnabled(UiCmd::Paste));
+    EXPECT_FALSE(list.IsCommandEnabled(CommandId::EditPaste));
 
     // A list of another format cannot paste it.
     class OtherList : public CodeList
@@ -299,7 +299,7 @@ TEST(KvListCtrl, CopyWritesMarkSourceAndItems)
     OtherList other;
     other.Init();   // the format is taken at Init, after construction
     EXPECT_EQ(other.ClipboardFormat(), 513u);
-    EXPECT_FALSE(other.IsCommandEnabled(UiCmd::Paste));
+    EXPECT_FALSE(other.IsCommandEnabled(CommandId::EditPaste));
 }
 
 TEST(KvListCtrl, PastedItemsNeedATrustedSourceAndCodes)
@@ -379,11 +379,11 @@ TEST(KvListCtrl, PrintKeyComesFromTheHoldingDialog)
     EXPECT_TRUE(list->GetPrintKey(number, name));
     EXPECT_EQ(number, 947);
     EXPECT_EQ(name, QStringLiteral("仓库"));
-    EXPECT_TRUE(list->IsCommandEnabled(UiCmd::Print));
+    EXPECT_TRUE(list->IsCommandEnabled(CommandId::FilePrint));
 
     int printed = 0;
     auto previous = CKvListCtrl::SetPrintHandler([&](CKvListCtrl&, int command, int key, const QString&) {
-        EXPECT_EQ(command, UiCmd::Print);
+        EXPECT_EQ(command, CommandId::FilePrint);
         EXPECT_EQ(key, 947);
         ++printed;
     });

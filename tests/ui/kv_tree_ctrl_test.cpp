@@ -1,6 +1,6 @@
 #include "ui/tree/kv_tree_ctrl.h"
 
-#include "ui/dialog/ui_command_ids.h"
+#include "core/session/command_ids.h"
 #include "ui/sys/clipboard_text.h"
 #include "ui/tree/tree_command_rules.h"
 
@@ -67,13 +67,13 @@ struct Fixture
 
 TEST(TreeCommandRules, StateTests)
 {
-    using namespace UiCmd;
-    for (int command : {Open, Modify, Delete, Copy, Cut}) {
+    using namespace CommandId;
+    for (int command : {Open, Modify, Delete, EditCopy, EditCut}) {
         EXPECT_FALSE(TreeCommandStatePasses(command, false, true));
         EXPECT_TRUE(TreeCommandStatePasses(command, true, false));
     }
-    EXPECT_FALSE(TreeCommandStatePasses(Paste, true, false));
-    EXPECT_TRUE(TreeCommandStatePasses(Paste, false, true));
+    EXPECT_FALSE(TreeCommandStatePasses(EditPaste, true, false));
+    EXPECT_TRUE(TreeCommandStatePasses(EditPaste, false, true));
     EXPECT_TRUE(TreeCommandStatePasses(New, false, false));
 }
 
@@ -87,7 +87,7 @@ TEST(KvTreeCtrl, CopyWritesTheSelectedPath)
         file.Execute(QStringLiteral("CREATE TABLE SYSTAB (PY INTEGER)"));
     }
     Fixture f(db);
-    EXPECT_FALSE(f.tree.IsCommandEnabled(UiCmd::Copy));
+    EXPECT_FALSE(f.tree.IsCommandEnabled(CommandId::EditCopy));
     f.tree.setCurrentItem(f.b);
     UiTest::Key(&f.tree, Qt::Key_C, Qt::ControlModifier);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -106,7 +106,7 @@ TEST(KvTreeCtrl, CopyWritesTheSelectedPath)
     EXPECT_TRUE(f.tree.GetClipboardItems(items, cut));
     EXPECT_TRUE(cut);
     EXPECT_EQ(items.size(), 3);
-    EXPECT_FALSE(f.tree.IsCommandEnabled(UiCmd::Paste));
+    EXPECT_FALSE(f.tree.IsCommandEnabled(CommandId::EditPaste));
 
     // A forged source is refused.
     CopyTextToClipboard(QStringLiteral("复制/etc/passwd\nA\n"), 512);
@@ -148,7 +148,7 @@ TEST(KvTreeCtrl, RightClickSelectsTheItemFirst)
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* a : menu->actions())
-                if (a->data().toInt() == UiCmd::Delete)
+                if (a->data().toInt() == CommandId::Delete)
                     deleteEnabled = a->isEnabled();
             menu->close();
         }

@@ -1,4 +1,5 @@
 #include "core/app/message_sink.h"
+#include "core/session/command_ids.h"
 #include "ui/print/list_print.h"
 
 #include "print_fixture.h"
@@ -174,7 +175,7 @@ TEST_F(ListPrintTest, PrintsToPdf)
     AddRows(60);
     CListPrint job(&data, &db);
     job.m_set.m_sText[0] = QStringLiteral("存货目录");
-    ASSERT_TRUE(job.Print(CSpecialPrint::kPrintDirectCommand));
+    ASSERT_TRUE(job.Print(CommandId::FilePrintDirect));
     EXPECT_EQ(PdfPages(), 3);
 
     // Through the print dialog: the range chosen is printed, clamped to the pages.
@@ -185,13 +186,13 @@ TEST_F(ListPrintTest, PrintsToPdf)
         return true;
     });
     CListPrint job2(&data, &db);
-    ASSERT_TRUE(job2.Print(CSpecialPrint::kPrintCommand));
+    ASSERT_TRUE(job2.Print(CommandId::FilePrint));
     EXPECT_EQ(PdfPages(), 2);
 
     CSpecialPrint::SetDialogRunner([](QPrinter&, CPrintInfo&) { return false; });
     QFile::remove(pdf());
     CListPrint job3(&data, &db);
-    EXPECT_FALSE(job3.Print(CSpecialPrint::kPrintCommand));
+    EXPECT_FALSE(job3.Print(CommandId::FilePrint));
     EXPECT_FALSE(QFile::exists(pdf()));
     CSpecialPrint::SetDialogRunner(previous);
 }

@@ -11,6 +11,7 @@
 #include "ui/login/kvim_file_dlg.h"
 #include "ui/login/new_year_file_dlg.h"
 #include "ui/login/open_data_file_dlg.h"
+#include "when_modal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,21 +26,6 @@
 #include <functional>
 
 namespace {
-
-// Runs the step once a modal dialog of type T is up (each step is queued
-// before the call that opens its dialog).
-template <typename T>
-void WhenModal(std::function<void(T*)> step, int tries = 200)
-{
-    QTimer::singleShot(10, [step, tries] {
-        if (T* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            step(dlg);
-            return;
-        }
-        if (tries > 0)
-            WhenModal<T>(step, tries - 1);
-    });
-}
 
 class LoginDialogTest : public ::testing::Test
 {
@@ -111,7 +97,8 @@ TEST_F(LoginDialogTest, NewYearFileFromAnEmptyRootThenLogInAsTheAdministrator)
     EXPECT_EQ(env.GetFilePath(), root + QStringLiteral("/2026.chd"));
     EXPECT_EQ(env.GetOperatorNo(), QStringLiteral("101"));
     EXPECT_EQ(env.GetYear(), 2026);
-    EXPECT_EQ(QDir::currentPath(), root);
+    // Paths kept in the file's settings are taken relative to its folder.
+    EXPECT_EQ(env.ResolveDataPath(QStringLiteral("out/a.txt")), root + QStringLiteral("/out/a.txt"));
     EXPECT_TRUE(sink.Texts().contains(QStringLiteral("年度文件“%1/2026.chd” 创建成功！").arg(root)));
     // No upgrade question for a file this program just made.
     for (const QString& t : sink.Texts())

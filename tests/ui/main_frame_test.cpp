@@ -1,7 +1,7 @@
 #include "core/app/template_box_settings.h"
 #include "core/param/sys_cs_tab.h"
+#include "core/session/command_ids.h"
 #include "frame_fixture.h"
-#include "ui/frame/command_ids.h"
 #include "ui/frame/kv_child_frm.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
@@ -59,10 +59,10 @@ TEST_F(FrameTest, BarsTabsAndTitle)
 
     // The bar commands switch the bars and are checked while they show.
     CKvCommandTable& c = f.Commands();
-    EXPECT_TRUE(c.Execute(KvCmd::OutBox));
+    EXPECT_TRUE(c.Execute(CommandId::OutBox));
     EXPECT_TRUE(f.OutBox()->isVisible());
-    EXPECT_TRUE(c.Action(KvCmd::OutBox)->isChecked());
-    EXPECT_EQ(c.Action(KvCmd::OutBox)->shortcut(), QKeySequence(QStringLiteral("Alt+3")));
+    EXPECT_TRUE(c.Action(CommandId::OutBox)->isChecked());
+    EXPECT_EQ(c.Action(CommandId::OutBox)->shortcut(), QKeySequence(QStringLiteral("Alt+3")));
 
     app->m_sProductName = QStringLiteral("朔禾岚存货软件");
     app->m_sVersion = QStringLiteral("A4.2");
@@ -154,7 +154,8 @@ TEST_F(FrameTest, DockedLeftWritesItsWidthAndTopBottomHeight)
 
 TEST_F(FrameTest, FailingModuleWindowFailsTheFrame)
 {
-    modules[1]->SetWindowFactory([](CKvDataType&, QWidget*) -> QWidget* { return nullptr; });
+    KvModuleWindowFactory().SetMaker(modules[1]->m_nModuleId,
+                                     [](CKvDataType&, QWidget*, KvModuleWindow&) { return false; });
     CKvMainFrm f(*app);
     EXPECT_FALSE(f.Create());
 }
@@ -176,10 +177,10 @@ TEST_F(FrameTest, FileNewShowsTheHiddenTemplateBoxFirst)
 {
     CKvMainFrm& f = Frame();
     f.ShowTemplateBar(false);
-    EXPECT_TRUE(f.Commands().Execute(KvCmd::FileNew));
+    EXPECT_TRUE(f.Commands().Execute(CommandId::FileNew));
     EXPECT_TRUE(f.IsTemplateBarVisible());
     EXPECT_EQ(modules[0]->newForms, 0);
-    EXPECT_TRUE(f.Commands().Execute(KvCmd::FileNew));
+    EXPECT_TRUE(f.Commands().Execute(CommandId::FileNew));
     EXPECT_EQ(modules[0]->newForms, 1);
 }
 

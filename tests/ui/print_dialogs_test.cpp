@@ -3,10 +3,10 @@
 #include "core/db/kv_dbset.h"
 #include "core/print/print_field.h"
 #include "core/print/print_paper.h"
-#include "ui/print/list_page_setup_dlg.h"
-#include "ui/print/print_command_ids.h"
-#include "ui/print/print_field_dlg.h"
+#include "core/session/command_ids.h"
 #include "ui/edit/mask_edit.h"
+#include "ui/print/list_page_setup_dlg.h"
+#include "ui/print/print_field_dlg.h"
 #include "ui/print/special_print_dlg.h"
 #include "ui/print/special_print_field_list.h"
 
@@ -217,8 +217,8 @@ TEST_F(PrintDialogsTest, SpecialPrintWithoutProjectStaysIdle)
     EXPECT_EQ(dlg.m_pProject->count(), 0);
     EXPECT_EQ(dlg.CurrentProject(), -1);
     EXPECT_EQ(dlg.m_pList->ItemCount(), 0);
-    for (int cmd : {PrintCmd::New, PrintCmd::Modify, PrintCmd::Delete, PrintCmd::CoordinateChart,
-                    PrintCmd::RestoreDefaults})
+    for (int cmd : {CommandId::New, CommandId::Modify, CommandId::Delete, CommandId::CoordinateChart,
+                    CommandId::RestoreDefaults})
         EXPECT_FALSE(dlg.IsCommandAllowed(cmd)) << cmd;
     dlg.OnPaperButton();
     EXPECT_FALSE(dlg.IsPaperEditMode());
@@ -266,10 +266,10 @@ TEST_F(PrintDialogsTest, SpecialPrintWithProject)
 
     // Module fields cannot be deleted; user fields can, without confirmation.
     dlg.m_pList->SelectRow(0);
-    EXPECT_FALSE(dlg.IsCommandAllowed(PrintCmd::Delete));
-    EXPECT_FALSE(dlg.m_pList->IsCommandEnabled(PrintCmd::Delete));
-    EXPECT_TRUE(dlg.IsCommandAllowed(PrintCmd::Modify));
-    EXPECT_FALSE(dlg.IsCommandAllowed(UiCmd::Copy));
+    EXPECT_FALSE(dlg.IsCommandAllowed(CommandId::Delete));
+    EXPECT_FALSE(dlg.m_pList->IsCommandEnabled(CommandId::Delete));
+    EXPECT_TRUE(dlg.IsCommandAllowed(CommandId::Modify));
+    EXPECT_FALSE(dlg.IsCommandAllowed(CommandId::EditCopy));
     CPrintField user;
     user.m_nNumber = 1000;
     user.m_sName = QStringLiteral("备注");
@@ -277,8 +277,8 @@ TEST_F(PrintDialogsTest, SpecialPrintWithProject)
     dlg.RefillList();
     ASSERT_EQ(dlg.m_pList->ItemCount(), 3);
     dlg.m_pList->SelectRow(2);
-    ASSERT_TRUE(dlg.IsCommandAllowed(PrintCmd::Delete));
-    dlg.RunCommand(PrintCmd::Delete);
+    ASSERT_TRUE(dlg.IsCommandAllowed(CommandId::Delete));
+    dlg.RunCommand(CommandId::Delete);
     EXPECT_EQ(dlg.m_pList->ItemCount(), 2);
     EXPECT_TRUE(dlg.m_pList->IsSelected(1));
     EXPECT_FALSE(PrintPaper::FieldExists(12, 1000, &db));
@@ -288,7 +288,7 @@ TEST_F(PrintDialogsTest, SpecialPrintWithProject)
     ASSERT_TRUE(dlg.IsPaperEditMode());
     EXPECT_EQ(dlg.m_pPaperButton->text(), QStringLiteral("确认"));
     EXPECT_FALSE(dlg.m_pList->isEnabled());
-    EXPECT_FALSE(dlg.IsCommandAllowed(PrintCmd::New));
+    EXPECT_FALSE(dlg.IsCommandAllowed(CommandId::New));
     dlg.m_pPaper->setEditText(QStringLiteral("宽 2100"));
     dlg.OnPaperButton();
     EXPECT_EQ(sink.Last(), QStringLiteral("未录入有效的纸张宽度！"));
@@ -311,15 +311,15 @@ TEST_F(PrintDialogsTest, SpecialPrintWithProject)
 
     // Restoring the defaults asks first.
     sink.QueueAnswer(MsgAnswer::No);
-    dlg.RunCommand(PrintCmd::RestoreDefaults);
+    dlg.RunCommand(CommandId::RestoreDefaults);
     EXPECT_EQ(sink.Last(), QStringLiteral("真的要恢复默认值值？"));
     EXPECT_EQ(m->defaultsStored, 1);
-    dlg.RunCommand(PrintCmd::RestoreDefaults);
+    dlg.RunCommand(CommandId::RestoreDefaults);
     EXPECT_EQ(m->defaultsStored, 2);
     EXPECT_EQ(dlg.m_pList->ItemCount(), 2);
 
     // The chart goes straight to the printer.
-    dlg.RunCommand(PrintCmd::CoordinateChart);
+    dlg.RunCommand(CommandId::CoordinateChart);
     EXPECT_EQ(PdfPages(), 1);
     SetKvApp(nullptr);
 }

@@ -1,6 +1,7 @@
+#include "core/session/command_ids.h"
 #include "core/app/message_sink.h"
-#include "ui/print/coordinate_chart_print.h"
 #include "ui/frame/main_window_ref.h"
+#include "ui/print/coordinate_chart_print.h"
 #include "ui/print/special_print.h"
 
 #include "print_fixture.h"
@@ -72,7 +73,7 @@ TEST_F(SpecialPrintTest, PaperAndPdf)
     CPrintField field;
     field.m_sText = QStringLiteral("发票号 0001");
     again.m_fields << field;
-    ASSERT_TRUE(again.Print(CSpecialPrint::kPrintDirectCommand));
+    ASSERT_TRUE(again.Print(CommandId::FilePrintDirect));
     EXPECT_EQ(PdfPages(), 1);
     // A PDF file takes any size: the sheet is the project's paper.
     const QSizeF mm = AppPrinter().Printer()->pageLayout().pageSize().size(QPageSize::Millimeter);

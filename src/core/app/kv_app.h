@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDaoDatabase;
@@ -173,16 +174,20 @@ public:
     // calendar, stamps the version, and lets every module create the tables
     // the file lacks and refresh its window. True when a file is open
     // afterwards; false when the login was given up at start-up. A re-login
-    // that fails ends the program (EndProgram).
+    // that fails asks the program to end (EndProgram).
     virtual bool OpenDataFile(const QString& file);
     // The login's windows (not owned); without them no login can be shown.
     void SetLoginUi(IKvLoginUi* ui) { m_loginUi = ui; }
     IKvLoginUi* GetLoginUi() const { return m_loginUi; }
-    // Ends the process at once with the exit code.
-    virtual void EndProgram(int code);
+    // Asks the program to end with the exit code. OpenDataFile returns, and
+    // its caller ends the program with ExitRequested(); main returns it.
+    void EndProgram(int code) { m_exitCode = code; }
+    // The exit code EndProgram asked for; nothing while the program goes on.
+    std::optional<int> ExitRequested() const { return m_exitCode; }
 
 private:
     IKvLoginUi* m_loginUi = nullptr;
+    std::optional<int> m_exitCode;
 };
 
 // The one application object; null until one is installed.

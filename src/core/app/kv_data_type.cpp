@@ -14,14 +14,6 @@ void CKvDataType::Register()
         m_sTabLabel = label;
 }
 
-bool CKvDataType::CreateModuleWindow(QWidget* parent)
-{
-    if (!m_windowFactory)
-        return true;
-    m_pModuleWnd = m_windowFactory(*this, parent);
-    return m_pModuleWnd != nullptr;
-}
-
 void CKvDataType::SaveTabLabel()
 {
     KvUserSettings::SetValue(KvUserSettings::TabLabelKey(m_nModuleId), m_sTabLabel);

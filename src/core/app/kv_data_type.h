@@ -10,9 +10,6 @@ class CDaoDatabase;
 class CPageSet;
 class CCaculate;
 class CFormulaVarSet;
-class QObject;
-class QWidget;
-class QMenu;
 
 // The number of a module: 0 the framework, 3 reports, 7 inventory, 8 current
 // accounts and payments. The first two digits of a right code are the module
@@ -22,7 +19,8 @@ using ModuleId = int;
 // A module descriptor: the only way the application, the administration
 // commands and the formula engine reach a module. Every operation has a
 // harmless default; modules override what they need. Descriptors live until
-// the process ends.
+// the process ends. A descriptor owns no window: the module's window and
+// settings menu come from the widget layer's module window factory.
 class CKvDataType
 {
 public:
@@ -36,10 +34,6 @@ public:
     // Loads a tab label the user changed. A module's own Register sets its id
     // and default label first and then calls this.
     virtual void Register();
-    // Builds the module's window inside its template-box tab; false fails
-    // the creation of the template box. The default builds it with the
-    // window factory when one is set, else makes no window and succeeds.
-    virtual bool CreateModuleWindow(QWidget* parent);
     virtual void RefreshModuleWindow() {}
     virtual void LoadListStyle() {}
     virtual void SaveListStyle() {}
@@ -80,11 +74,11 @@ public:
     {
     }
     virtual QString GetInterfaceText() { return QString(); }
-    virtual void ExportInterfaceData() {}
-    virtual void ImportInterfaceData(const QString& text) {}
+    // The module's interface data files are in folder (the one the user
+    // chose); text is the interface format file.
+    virtual void ExportInterfaceData(const QString& folder) {}
+    virtual void ImportInterfaceData(const QString& text, const QString& folder) {}
     virtual void GetDefaultVariables(CFormulaVarSet& set) {}
-    // The module's settings menu, or null.
-    virtual QMenu* GetSettingsMenu() { return nullptr; }
     virtual bool OpenOperationLog() { return false; }
     virtual void NewForm() {}
     virtual void OpenForm() {}
@@ -95,17 +89,7 @@ public:
     // Writes the tab label into the user's settings under "tablabel_<id>".
     void SaveTabLabel();
 
-    // The module's window is a widget, which the descriptor's own library
-    // never builds: the widget layer hands a factory to the descriptor.
-    // A factory that returns null fails CreateModuleWindow.
-    using WindowFactory = std::function<QWidget*(CKvDataType& type, QWidget* parent)>;
-    void SetWindowFactory(WindowFactory factory) { m_windowFactory = std::move(factory); }
-
-    QWidget* m_pModuleWnd = nullptr;
     ModuleId m_nModuleId = -1;
     unsigned m_nResourceId = 0;
     QString m_sTabLabel;
-
-private:
-    WindowFactory m_windowFactory;
 };

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
 
 // Marks files this program created (a SQLite header field).
@@ -91,6 +93,14 @@ void CDaoDatabase::Close()
     m_db = nullptr;
     m_depth = 0;
     m_readOnly = false;
+}
+
+void CDaoDatabase::Swap(CDaoDatabase& other) noexcept
+{
+    std::swap(m_db, other.m_db);
+    std::swap(m_name, other.m_name);
+    std::swap(m_readOnly, other.m_readOnly);
+    std::swap(m_depth, other.m_depth);
 }
 
 int CDaoDatabase::Execute(const QString& sql, const QVariantList& params, int options)

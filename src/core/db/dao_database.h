@@ -35,6 +35,8 @@ public:
     // database fails here.
     void Open(const QString& path, DaoOpenMode mode = DaoOpenMode::ReadWrite);
     void Close();
+    // Exchanges the open files of two databases (a session handed over).
+    void Swap(CDaoDatabase& other) noexcept;
     bool IsOpen() const { return m_db != nullptr; }
     bool IsReadOnly() const { return m_readOnly; }
     // The path the database was opened or created with.

@@ -5,7 +5,6 @@
 #include "core/login/year_file_scan.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -42,14 +41,18 @@ CAccountSetLogin::CAccountSetLogin(const QString& operatorNo, const QString& fil
 
 void CAccountSetLogin::Init()
 {
-    CKvEnv probe;
-    probe.SetReadOnlyProbe(true);
-    if (!m_session.GetFilePath().isEmpty()
-        && probe.Open(m_session.GetFilePath(), m_session.GetOperatorNo(), false, m_ext))
-        m_yearText = QString::number(probe.GetYear());
-    else
-        m_yearText.clear();
-    probe.Close();
+    if (m_fileYear > 0) {
+        m_yearText = QString::number(m_fileYear);
+    } else {
+        CKvEnv probe;
+        probe.SetReadOnlyProbe(true);
+        if (!m_session.GetFilePath().isEmpty()
+            && probe.Open(m_session.GetFilePath(), m_session.GetOperatorNo(), false, m_ext))
+            m_yearText = QString::number(probe.GetYear());
+        else
+            m_yearText.clear();
+        probe.Close();
+    }
     m_folder = m_session.GetRootFolder();
     m_filePath = m_session.GetFilePath();
     m_operatorNo = m_session.GetOperatorNo();
@@ -205,9 +208,7 @@ CAccountSetLogin::Result CAccountSetLogin::Accept(const QString& typedPassword, 
         m_session.Close();
         return Result::OpenFailed;
     }
-    // Relative paths in the year file's settings are relative to its folder.
-    QDir::setCurrent(m_session.GetDataFolder());
     const KvLoginCheck check = KvRunLoginChecks(m_session, typedPassword, m_current);
-    m_session.Close();
+    m_accepted = KvTakeAcceptedSession(m_session, check);
     return KvLoginResultOf<Result>(check);
 }

@@ -41,7 +41,10 @@ public:
 
     void SetCurrentOperator(const KvLoginOperator& current) { m_current = current; }
 
-    // Probes the preset file for its year, then lists years and account sets.
+    // The year of the preset file when the caller already knows it.
+    void SetFileYear(int year) { m_fileYear = year; }
+    // Probes the preset file for its year (unless it is known), then lists
+    // years and account sets.
     void Init();
     // The year range under the folder, then the account sets.
     void LoadYears();
@@ -62,7 +65,7 @@ public:
     void TakeNewFile(const QString& folder, const QString& file);
 
     // The input check of OK: messages, then the login checks; on
-    // acceptance the folder of the chosen file is the current directory.
+    // acceptance the chosen file stays open in AcceptedSession().
     Result Accept(const QString& typedPassword, bool fileDialogNextTime);
 
     QString Folder() const { return m_folder; }
@@ -80,12 +83,16 @@ public:
     QString ChosenFile() const { return m_session.GetFilePath(); }
     QString ChosenOperator() const { return m_session.GetOperatorNo(); }
     int LoginMode() const { return m_session.GetLoginMode(); }
+    // After Accepted: the chosen file open as the chosen operator.
+    std::shared_ptr<CKvEnv> AcceptedSession() const { return m_accepted; }
     QString Extension() const { return m_ext; }
 
 private:
     QString m_ext;
     CKvEnv m_session;
+    std::shared_ptr<CKvEnv> m_accepted;
     KvLoginOperator m_current;
+    int m_fileYear = 0;
     QString m_folder;
     QString m_yearText;
     QString m_filePath;

@@ -34,41 +34,44 @@ QString CFileDialogLogin::SelectFile(const QString& path)
     if (path.isEmpty())
         return m_hasFile ? m_session.GetFilePath() : QString();
     if (!m_hasFile || path != m_session.GetFilePath()) {
+        // One open of the file: the probe reads its operators too.
         CKvEnv scratch;
-        scratch.SetReadOnlyProbe(true);
-        if (KvYearFileScan::ProbeYearFile(path, m_ext, &scratch)) {
+        QStringList entries;
+        const auto readOperators = [&entries](CKvEnv& open) { entries = ReadOperatorEntries(open.GetDatabase()); };
+        if (KvYearFileScan::ProbeYearFile(path, m_ext, &scratch, readOperators)) {
             const int mode = m_session.GetLoginMode();
             m_session = scratch;
             m_session.SetLoginMode(mode);
             m_hasFile = true;
-            LoadOperators();
+            ShowOperators(entries);
         }
     }
     return m_hasFile ? m_session.GetFilePath() : QString();
 }
 
-void CFileDialogLogin::LoadOperators()
+QStringList CFileDialogLogin::ReadOperatorEntries(CDaoDatabase* db)
+{
+    QStringList entries;
+    KV_Dbset rs(0, 0, 2, db);
+    rs.SetNames({}, {}, {QStringLiteral("Expr1000"), QStringLiteral("Expr1001")});
+    rs.Open(QStringLiteral("SELECT RTRIM(OPNO),RTRIM(NA) FROM OPR ORDER BY VAL(OPNO)"));
+    for (; !rs.IsEOF(); rs.MoveNext())
+        entries.append(QStringLiteral("%1  %2").arg(rs.m_sValues[0].trimmed(), 3).arg(rs.m_sValues[1]));
+    rs.Close();
+    return entries;
+}
+
+void CFileDialogLogin::ShowOperators(const QStringList& entries)
 {
     m_yearText = QFileInfo(m_session.GetFilePath()).completeBaseName();
-    m_unitText.clear();
-    m_entries.clear();
+    m_unitText = m_session.GetUnitName();
+    m_entries = entries;
     m_preselected = -1;
-    CKvEnv copy;
-    copy.SetReadOnlyProbe(true);
-    if (copy.Open(m_session.GetFilePath(), QString(), false, m_ext)) {
-        m_unitText = copy.GetUnitName();
-        KV_Dbset rs(0, 0, 2, copy.GetDatabase());
-        rs.SetNames({}, {}, {QStringLiteral("Expr1000"), QStringLiteral("Expr1001")});
-        rs.Open(QStringLiteral("SELECT RTRIM(OPNO),RTRIM(NA) FROM OPR ORDER BY VAL(OPNO)"));
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            const QString number = rs.m_sValues[0].trimmed();
-            if (number == m_presetOperator)
-                m_preselected = int(m_entries.size());
-            m_entries.append(QStringLiteral("%1  %2").arg(number, 3).arg(rs.m_sValues[1]));
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (OperatorNumberOf(m_entries[i]) == m_presetOperator) {
+            m_preselected = i;
+            break;
         }
-        rs.Close();
-    }
-    copy.Close();
     if (m_preselected < 0 && m_entries.size() >= 2)
         m_preselected = 1;
 }
@@ -89,6 +92,6 @@ CFileDialogLogin::Result CFileDialogLogin::Accept(int operatorIndex, const QStri
         return Result::OpenFailed;
     }
     const KvLoginCheck check = KvRunLoginChecks(m_session, typedPassword, m_current);
-    m_session.Close();
+    m_accepted = KvTakeAcceptedSession(m_session, check);
     return KvLoginResultOf<Result>(check);
 }

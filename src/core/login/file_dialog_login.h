@@ -45,13 +45,19 @@ public:
     QString ChosenFile() const { return m_session.GetFilePath(); }
     QString ChosenOperator() const { return m_session.GetOperatorNo(); }
     int LoginMode() const { return m_session.GetLoginMode(); }
+    // After Accepted: the chosen file open as the chosen operator.
+    std::shared_ptr<CKvEnv> AcceptedSession() const { return m_accepted; }
 
 private:
-    void LoadOperators();
+    // The operator entries of an open year file.
+    static QStringList ReadOperatorEntries(CDaoDatabase* db);
+    // The year, unit and operators of the accepted file, with the preselection.
+    void ShowOperators(const QStringList& entries);
 
     QString m_ext;
     QString m_presetOperator;
     CKvEnv m_session;
+    std::shared_ptr<CKvEnv> m_accepted;
     bool m_hasFile = false;
     KvLoginOperator m_current;
     QStringList m_entries;

@@ -7,8 +7,6 @@
 #include "core/login/version_stamp.h"
 #include "core/session/operator.h"
 
-#include <cstdlib>
-
 namespace {
 
 QString OperatorLogName(const CKvEnv& env)
@@ -19,11 +17,6 @@ QString OperatorLogName(const CKvEnv& env)
 }
 
 } // namespace
-
-void CKvApp::EndProgram(int code)
-{
-    std::exit(code);
-}
 
 bool CKvApp::OpenDataFile(const QString& file)
 {
@@ -37,8 +30,10 @@ bool CKvApp::OpenDataFile(const QString& file)
     KvLoginRequest request;
     request.rootFolder = CKvEnv::DefaultRootFolder();
     int loginMode = 1;
-    if (relogin)
+    if (relogin) {
         request.current = {m_env.GetFilePath(), m_env.GetOperatorNo(), m_env.GetOperatorName(), m_env.GetPassword()};
+        request.fileYear = m_env.GetYear();
+    }
 
     // 3. Preselection.
     if (relogin) {
@@ -54,14 +49,18 @@ bool CKvApp::OpenDataFile(const QString& file)
         // The remembered root folder stays even when its file is gone.
         if (loaded && !root.isEmpty())
             request.rootFolder = root;
+        // The one probe of the remembered file.
+        CKvEnv probe;
+        probe.SetReadOnlyProbe(true);
         bool opened = false;
         try {
-            opened = loaded && m_env.Open(remembered, op, false, ext);
+            opened = loaded && probe.Open(remembered, op, false, ext);
         } catch (const CDaoException&) {
             opened = false; // a damaged file falls back silently too
         }
         if (opened) {
             request.file = remembered;
+            request.fileYear = probe.GetYear();
             request.operatorNo = op;
             loginMode = mode;
             request.listStyle = style;
@@ -70,12 +69,14 @@ bool CKvApp::OpenDataFile(const QString& file)
             request.listStyle = 0;
         }
     } else {
-        if (!m_env.Open(file, QString(), true, ext)) {
-            m_env.Close();
+        // The one probe of the file named on the command line.
+        CKvEnv probe;
+        probe.SetReadOnlyProbe(true);
+        if (!probe.Open(file, QString(), true, ext))
             return false;
-        }
-        request.file = m_env.GetFilePath();
-        request.operatorNo = m_env.GetOperatorNo();
+        request.file = probe.GetFilePath();
+        request.fileYear = probe.GetYear();
+        request.operatorNo = probe.GetOperatorNo();
     }
 
     // 4. No year file is open while the user chooses.
@@ -103,8 +104,16 @@ bool CKvApp::OpenDataFile(const QString& file)
         choice.listStyle = request.listStyle;
     }
 
-    // 6. Open the choice for real.
-    if (!m_env.Open(choice.file, choice.operatorNo, true, ext)) {
+    // 6. The choice: the session the form opened and checked, or the file
+    // opened now (the previous one after a cancelled re-login).
+    bool opened = false;
+    if (chosen && choice.session && choice.session->IsOpen()) {
+        m_env.TakeSession(*choice.session);
+        opened = true;
+    } else {
+        opened = m_env.Open(choice.file, choice.operatorNo, true, ext);
+    }
+    if (!opened) {
         m_env.Close();
         if (relogin)
             EndProgram(0);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class CKvEnv;
 
 // The outcome of the checks both login forms run before they accept.
@@ -16,9 +18,14 @@ enum class KvLoginCheck {
 // The login checks on a session open as the chosen operator: the password
 // (skipped for the operator of the running session logging in again to the
 // same year file with the stored verifier unchanged and the password box
-// left empty), then the version stamp. The session is closed afterwards
-// unless the password failed. Messages reach the user through the sink.
+// left empty), then the version stamp. An accepted session stays open for
+// the login to take over; a refused one is closed. Messages reach the user
+// through the sink.
 KvLoginCheck KvRunLoginChecks(CKvEnv& session, const QString& typedPassword, const KvLoginOperator& current);
+
+// After the checks: the accepted session handed over (the form's own session
+// is closed then), or null with the session closed.
+std::shared_ptr<CKvEnv> KvTakeAcceptedSession(CKvEnv& session, KvLoginCheck check);
 
 // The login form's own result for an outcome of the checks; each form's Result
 // names Accepted, BadPassword and Refused.

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class CKvEnv;
+
 // The operator of the running session as the login forms see him: the open
 // year file, the number, the name and the stored password verifier. All
 // empty at start-up.
@@ -17,6 +21,7 @@ struct KvLoginOperator
 struct KvLoginRequest
 {
     QString file;       // year file to preselect (may be empty)
+    int fileYear = 0;   // its year, known from the login's one probe of it; 0 without
     QString operatorNo; // operator to preselect (may be empty)
     QString rootFolder; // account-set root folder (account-set form)
     int listStyle = 0;  // view style of the account-set list
@@ -31,6 +36,10 @@ struct KvLoginChoice
     QString rootFolder;
     int loginMode = 1; // 1: the file-dialog form next time, 0: the account-set form
     int listStyle = 0;
+    // The chosen file as the form opened and checked it, open as the chosen
+    // operator; the login takes it over instead of opening the file again.
+    // Null when the form opened none.
+    std::shared_ptr<CKvEnv> session;
 };
 
 // The login's windows as the application's login flow needs them: the two

@@ -81,13 +81,16 @@ QStringList FindYearFiles(const QString& folder, int year, const QString& ext)
     return out;
 }
 
-bool ProbeYearFile(const QString& path, const QString& ext, CKvEnv* info)
+bool ProbeYearFile(const QString& path, const QString& ext, CKvEnv* info,
+                   const std::function<void(CKvEnv& open)>& whileOpen)
 {
     CKvEnv scratch;
     scratch.SetReadOnlyProbe(true);
     bool ok = false;
     try {
         ok = scratch.Open(path, QStringLiteral("101"), false, ext);
+        if (ok && whileOpen)
+            whileOpen(scratch);
     } catch (...) {
         ok = false;
     }

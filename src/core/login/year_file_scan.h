@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CKvEnv;
 
 // Finding year files in account-set folders. Symbolic links are never
@@ -24,8 +26,10 @@ void FindYearRange(const QString& folder, const QString& ext, int& smallest, int
 QStringList FindYearFiles(const QString& folder, int year, const QString& ext);
 
 // True when the file opens as a year file; with info, the scratch session's
-// state (unit texts, year) is copied there.
-bool ProbeYearFile(const QString& path, const QString& ext, CKvEnv* info = nullptr);
+// state (unit texts, year) is copied there. whileOpen reads more of the file
+// before it is closed again.
+bool ProbeYearFile(const QString& path, const QString& ext, CKvEnv* info = nullptr,
+                   const std::function<void(CKvEnv& open)>& whileOpen = {});
 // The titles of the folder's own year files (no subfolders) that are
 // neither read-only nor hidden, are four characters long and open as year
 // files; each once, in ascending order.

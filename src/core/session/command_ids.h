@@ -1,14 +1,34 @@
 #pragma once
 
-// Command ids of the application's system, administration and basic-settings
-// commands (43xxx system and shared commands, 44xxx module commands, 576xx
-// the framework's standard file commands).
+// Every command id of the program, declared once. A command is registered
+// with its handler and its enable rule in a command table; menus, tool bars
+// and context menus carry these ids, and the window that has focus answers
+// the ones it registered. 430xx are shared commands of dialogs, lists,
+// trees and views, 431xx the system and administration commands, 432xx and
+// 434xx commands of particular windows, 44xxx the module commands, 576xx
+// the standard file, edit and help commands.
 namespace CommandId {
-constexpr int FileNew = 57600;             // 新建
-constexpr int FileOpen = 57601;            // 打开
-constexpr int FilePrintSetup = 57606;      // 打印设置
-constexpr int Calculator = 43002;          // 计算器
+
+// ---- Shared by dialogs, lists, trees and views ----
+constexpr int Calculator = 43002;        // 计算器
+constexpr int New = 43004;               // 新增
+constexpr int Open = 43005;              // 打开
+constexpr int Modify = 43006;            // 修改
+constexpr int Delete = 43007;            // 删除
+constexpr int ViewIcons = 43008;         // 大图标
+constexpr int ViewSmallIcons = 43009;    // 小图标
+constexpr int ViewList = 43010;          // 列表
+constexpr int ViewDetails = 43011;       // 详细资料
+constexpr int LevelUp = 43012;           // 上一层 (Left arrow)
+constexpr int LevelDown = 43013;         // 下一层 (Right arrow)
+constexpr int CoordinateChart = 43019;   // 打印坐标图
+constexpr int BackgroundPicture = 43022; // 改变背景图案...
+constexpr int InvertSelection = 43025;   // 反向选择
+
+// ---- System and administration; the main window's bars ----
 constexpr int Login = 43100;               // 操作环境注册
+constexpr int TemplateBox = 43101;         // 模板框 (the bar's control id too)
+constexpr int OutBox = 43102;              // 信息框 (the bar's control id too)
 constexpr int Operators = 43104;           // 操作员及操作权限
 constexpr int Password = 43105;            // 操作员口令设置与更改
 constexpr int NewYearFile = 43107;         // 建立新年度数据文件
@@ -20,21 +40,69 @@ constexpr int CompactLogFile = 43114;      // 整理当前年度日志文件
 constexpr int ViewLog = 43115;             // 查看日志
 constexpr int Backup = 43117;              // 数据备份
 constexpr int Restore = 43118;             // 数据恢复
+constexpr int ToolBar = 43120;             // 工具栏 (the bar's control id too)
+constexpr int StatusBar = 43121;           // 状态栏 (the bar's control id too)
+constexpr int RenameModule = 43122;        // 修改模块标签标题 ...
 constexpr int DataCheck = 43123;           // 数据关系检测
 constexpr int SpecialPrintSetup = 43124;   // 特殊打印设置
 constexpr int SqlTool = 43130;             // SQL语言数据维护
 constexpr int ImportInterfaceData = 43131; // 导入标准接口数据
 constexpr int ExportInterfaceData = 43132; // 导出标准接口数据
 
-constexpr int Warehouses = 44201;          // 仓库
-constexpr int GoodsCatalog = 44202;        // 存货目录设置
-constexpr int CustomerCatalog = 44203;     // 往来客户设置
-constexpr int SalePrices = 44204;          // 销售价格设置
-constexpr int StockLimits = 44206;         // 储量设置
-constexpr int GoodsOpening = 44207;        // 存货年初余额
-constexpr int DataFormat = 44208;          // 数据格式
-constexpr int AccountingMethod = 44210;    // 核算方法
-constexpr int BillPriceKind = 44219;       // 开单价种
-constexpr int MoneyAccounts = 44225;       // 货币资金帐户设置
-constexpr int AccountOpening = 44229;      // 往来帐年初余额
+// ---- Particular windows ----
+constexpr int RestoreDefaults = 43203;  // 恢复默认值 (special print fields)
+constexpr int VariableDefaults = 43204; // 恢复默认值 (variable table)
+
+// ---- Form views, form documents, the form list ----
+constexpr int Overprint = 43400;        // 套打
+constexpr int PasteMany = 43401;        // 在多个单元格内粘贴
+constexpr int FillColumn = 43402;       // 将此单元格内容在整栏粘贴
+constexpr int InsertRowAt = 43403;      // 在当前行处加一空行
+constexpr int InsertRowAfter = 43404;   // 在当前行后加一空行
+constexpr int Properties = 43405;       // 文档属性
+constexpr int DesignerDefaults = 43406; // 取默认值 (designer lists)
+constexpr int AddForm = 43407;          // 增加文档模板
+constexpr int OverprintPreview = 43408; // 套打预览
+constexpr int SaveAsText = 43409;       // 保存为文本文档
+constexpr int UnloadForms = 43410;      // 卸出文档结构
+constexpr int LoadForms = 43411;        // 载入文档结构
+constexpr int OddPages = 43412;         // 打印奇数页
+constexpr int EvenPages = 43413;        // 打印偶数页
+
+// ---- Module settings ----
+constexpr int Warehouses = 44201;       // 仓库
+constexpr int GoodsCatalog = 44202;     // 存货目录设置
+constexpr int CustomerCatalog = 44203;  // 往来客户设置
+constexpr int SalePrices = 44204;       // 销售价格设置
+constexpr int StockLimits = 44206;      // 储量设置
+constexpr int GoodsOpening = 44207;     // 存货年初余额
+constexpr int DataFormat = 44208;       // 数据格式
+constexpr int AccountingMethod = 44210; // 核算方法
+constexpr int BillPriceKind = 44219;    // 开单价种
+constexpr int MoneyAccounts = 44225;    // 货币资金帐户设置
+constexpr int AccountOpening = 44229;   // 往来帐年初余额
+
+// ---- Standard file, edit and help commands ----
+constexpr int FileNew = 57600;          // 新建
+constexpr int FileOpen = 57601;         // 打开
+constexpr int FileClose = 57602;        // 关闭
+constexpr int FileSave = 57603;         // 保存
+constexpr int FileSaveAs = 57604;       // 另存为
+constexpr int FilePageSetup = 57605;    // 页面设置
+constexpr int FilePrintSetup = 57606;   // 打印设置
+constexpr int FilePrint = 57607;        // 打印
+constexpr int FilePrintDirect = 57608;  // 直接打印
+constexpr int FilePrintPreview = 57609; // 打印预览
+constexpr int EditCopy = 57634;         // 复制
+constexpr int EditCut = 57635;          // 剪切
+constexpr int EditFind = 57636;         // 查找
+constexpr int EditPaste = 57637;        // 粘贴
+constexpr int EditFindNext = 57640;     // 查找下一个
+constexpr int EditReplace = 57641;      // 替换
+constexpr int EditSelectAll = 57642;    // 全选
+constexpr int EditUndo = 57643;         // 撤消
+constexpr int EditRedo = 57644;         // 恢复撤消
+constexpr int ContextHelp = 57669;      // 这是什么?
+constexpr int Help = 57670;             // 帮助
+
 } // namespace CommandId

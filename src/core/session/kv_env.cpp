@@ -75,6 +75,16 @@ void CKvEnv::CopyFrom(const CKvEnv& other)
     m_sRights = other.m_sRights;
 }
 
+void CKvEnv::TakeSession(CKvEnv& other)
+{
+    if (this == &other)
+        return;
+    CopyFrom(other);
+    m_db.Close();
+    m_db.Swap(other.m_db);
+    other.m_bOpen = false;
+}
+
 QString CKvEnv::DefaultRootFolder()
 {
     return QDir::homePath() + QStringLiteral("/朔禾岚数据/");
@@ -92,10 +102,17 @@ bool CKvEnv::Open(const QString& file, const QString& operatorNo, bool show, con
     int year = 0;
     if (!CheckFile(path, folder, year, show))
         return false;
+    // The file is opened once; a file that is no database, or a database
+    // that is not a year file, cannot be opened as one.
     m_db.Close();
     try {
         m_db.Open(path, m_bReadOnlyProbe ? DaoOpenMode::ReadOnly : DaoOpenMode::ReadWrite);
+        if (!m_db.TableExists(QStringLiteral("SYSTAB"))) {
+            m_db.Close();
+            return ShowError(FileNotDatabase, show);
+        }
     } catch (const CDaoException&) {
+        m_db.Close();
         return ShowError(FileNotDatabase, show);
     }
     m_sDataFolder = folder;
@@ -143,19 +160,6 @@ bool CKvEnv::CheckFile(QString& file, QString& folder, int& year, bool show)
         return ShowError(FileNameNotYear, show);
     year = fileYear;
     folder = fi.absolutePath();
-
-    // A file that is no database, or a database that is not a year file,
-    // cannot be opened as one.
-    try {
-        CDaoDatabase probe;
-        probe.Open(file, m_bReadOnlyProbe ? DaoOpenMode::ReadOnly : DaoOpenMode::ReadWrite);
-        const bool isYearFile = probe.TableExists(QStringLiteral("SYSTAB"));
-        probe.Close();
-        if (!isYearFile)
-            return ShowError(FileNotDatabase, show);
-    } catch (const CDaoException&) {
-        return ShowError(FileNotDatabase, show);
-    }
     return true;
 }
 

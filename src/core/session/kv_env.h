@@ -44,8 +44,8 @@ public:
     // are cleared here and loaded by LoadRights. A failure after the file
     // was opened leaves the database open and the session not open.
     bool Open(const QString& file, const QString& operatorNo, bool show, const QString& ext);
-    // Completes the extension of file, checks it and probes it as a year file;
-    // sets folder (without trailing separator) and year.
+    // Completes the extension of file and checks its name and attributes
+    // without opening it; sets folder (without trailing separator) and year.
     bool CheckFile(QString& file, QString& folder, int& year, bool show);
     bool LoadSysTab(bool show);
     bool LoadOperator(bool show);
@@ -62,6 +62,9 @@ public:
     // The message text of a status code; empty for a code without one.
     QString ErrorText(int code) const;
 
+    // Takes over the open session of other (its database and what was
+    // established about it); other is closed afterwards.
+    void TakeSession(CKvEnv& other);
     // Closes the database; the session is no longer open, the cached values
     // (file, operator, unit texts) stay readable until the next Open.
     void Close();

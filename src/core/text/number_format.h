@@ -13,6 +13,12 @@
 QString FormatNumber(double value, int width, int minDecimals, int maxDecimals);
 QString FormatIntNumber(int value, int width, int minDecimals, int maxDecimals);
 
+// The value rounded half away from zero to maxDecimals, trailing zeros
+// dropped down to minDecimals, a bare point dropped, no group separators; a
+// value that rounds to within 1e-7 of zero, infinity and NaN give the empty
+// text. At most 340 decimals are written.
+QString FormatPlainNumber(double value, int minDecimals, int maxDecimals);
+
 // Rounds half away from zero to `decimals` places; unchanged when decimals < 0
 // or the value is infinite or not a number.
 double RoundTo(double value, int decimals);

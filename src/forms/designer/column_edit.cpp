@@ -39,29 +39,29 @@ void CColumnEdit::Init(CKvDoc* doc, const CFormTemplate& t, bool isNew, int posi
     m_bNew = isNew;
     m_nPosition = position;
     const int count = int(t.m_aColumns.size());
-    posMin = 1;
-    posMax = isNew ? count + 1 : count;
-    sPosition = QString::number(qBound(posMin, position + 1, qMax(posMin, posMax)));
+    m_posMin = 1;
+    m_posMax = isNew ? count + 1 : count;
+    m_sPosition = QString::number(qBound(m_posMin, position + 1, qMax(m_posMin, m_posMax)));
 
     const bool has = position >= 0 && position < count;
     CFormColumn column = has ? t.m_aColumns[position] : CFormColumn();
 
-    displayMax = editMax = 60;
+    m_displayMax = m_editMax = 60;
     if (!isNew && has && column.Id() != 0 && doc) {
         CFormTemplate defaults = t;
         defaults.m_aColumns.clear();
         doc->SetDefaultColumns(defaults);
         if (const CFormColumn* d = DefaultColumn(defaults, position, column.Id())) {
-            displayMax = qMax(1, d->DisplayWidth());
-            editMax = qMax(1, d->EditWidth());
+            m_displayMax = qMax(1, d->DisplayWidth());
+            m_editMax = qMax(1, d->EditWidth());
         }
     }
-    lessMin = moreMin = 0;
-    lessMax = moreMax = 4;
+    m_lessMin = m_moreMin = 0;
+    m_lessMax = m_moreMax = 4;
 
     QString type, align;
     int kind = 0, scale = 0, total = 0;
-    column.ParseSpec(&sName, &type, &align, &kind, &sFormula, &scale, &total);
+    column.ParseSpec(&m_sName, &type, &align, &kind, &m_sFormula, &scale, &total);
     if (isNew) {
         type = QStringLiteral("NUMBER");
         align = QStringLiteral("RIGHT");
@@ -69,71 +69,71 @@ void CColumnEdit::Init(CKvDoc* doc, const CFormTemplate& t, bool isNew, int posi
     }
     m_bFixed = !isNew && kind == CFormColumn::KindFixed;
     if (m_bFixed) {
-        kindItems = {CColumnTexts::KindName(0)};
-        nKind = 0;
+        m_kindItems = {CColumnTexts::KindName(0)};
+        m_nKind = 0;
     } else {
-        kindItems = {CColumnTexts::KindName(1), CColumnTexts::KindName(2)};
-        nKind = qBound(0, kind - 1, 1);
+        m_kindItems = {CColumnTexts::KindName(1), CColumnTexts::KindName(2)};
+        m_nKind = qBound(0, kind - 1, 1);
     }
-    nScale = scale + 6 >= 0 && scale + 6 < 13 ? scale + 6 : 6;
-    nTotal = qBound(0, total, 2);
-    bNumber = type.startsWith(QLatin1String("NUMBER"));
-    nAlign = align == QLatin1String("RIGHT") ? AlignRight : align == QLatin1String("MID") ? AlignMid : AlignLeft;
+    m_nScale = scale + 6 >= 0 && scale + 6 < 13 ? scale + 6 : 6;
+    m_nTotal = qBound(0, total, 2);
+    m_bNumber = type.startsWith(QLatin1String("NUMBER"));
+    m_nAlign = align == QLatin1String("RIGHT") ? AlignRight : align == QLatin1String("MID") ? AlignMid : AlignLeft;
 
     if (isNew) {
-        sDisplay = sEdit = QStringLiteral("10");
-        sLess = sMore = QStringLiteral("2");
+        m_sDisplay = m_sEdit = QStringLiteral("10");
+        m_sLess = m_sMore = QStringLiteral("2");
     } else {
-        sDisplay = QString::number(column.DisplayWidth());
-        sEdit = QString::number(column.EditWidth());
-        sLess = QString::number(column.nLess);
-        sMore = QString::number(column.nMore);
+        m_sDisplay = QString::number(column.DisplayWidth());
+        m_sEdit = QString::number(column.EditWidth());
+        m_sLess = QString::number(column.nLess);
+        m_sMore = QString::number(column.nMore);
     }
 }
 
 void CColumnEdit::SetNumber(bool number)
 {
-    if (number && !bNumber)
-        nTotal = 0;
-    bNumber = number;
+    if (number && !m_bNumber)
+        m_nTotal = 0;
+    m_bNumber = number;
 }
 
 void CColumnEdit::LeaveLess()
 {
-    const int less = sLess.trimmed().toInt();
-    moreMin = qBound(0, less, 4);
-    if (sMore.trimmed().toInt() < less)
-        sMore = QString::number(less);
+    const int less = m_sLess.trimmed().toInt();
+    m_moreMin = qBound(0, less, 4);
+    if (m_sMore.trimmed().toInt() < less)
+        m_sMore = QString::number(less);
 }
 
 void CColumnEdit::LeaveMore()
 {
-    lessMax = qBound(0, sMore.trimmed().toInt(), 4);
+    m_lessMax = qBound(0, m_sMore.trimmed().toInt(), 4);
 }
 
 CDesignerCheck CColumnEdit::Check(CFormTemplate& t)
 {
-    sName = RightTrimmed(sName);
-    if (sName.isEmpty())
+    m_sName = RightTrimmed(m_sName);
+    if (m_sName.isEmpty())
         return CDesignerCheck::Fail(QStringLiteral("栏名不能为空，重输！"), IdName);
     // "/" separates the parts of the stored column description.
-    if (sName.contains(QLatin1Char('/')))
+    if (m_sName.contains(QLatin1Char('/')))
         return CDesignerCheck::Fail(QStringLiteral("栏名称中不能含有“/”，重输！"), IdName);
 
     int position = 0, display = 0, edit = 0, less = 0, more = 0;
-    if (!ReadInRange(sPosition, posMin, posMax, &position))
+    if (!ReadInRange(m_sPosition, m_posMin, m_posMax, &position))
         return CDesignerCheck::Fail(QStringLiteral("栏顺序号超界！"), IdPosition);
-    if (!ReadInRange(sDisplay, 1, displayMax, &display))
+    if (!ReadInRange(m_sDisplay, 1, m_displayMax, &display))
         return CDesignerCheck::Fail(QStringLiteral("显示宽度超界！"), IdDisplay);
-    if (!ReadInRange(sEdit, 1, editMax, &edit))
+    if (!ReadInRange(m_sEdit, 1, m_editMax, &edit))
         return CDesignerCheck::Fail(QStringLiteral("编辑宽度超界！"), IdEdit);
-    if (!ReadInRange(sLess, lessMin, lessMax, &less))
+    if (!ReadInRange(m_sLess, m_lessMin, m_lessMax, &less))
         return CDesignerCheck::Fail(QStringLiteral("至少保留小数位数不合适！"), IdLess);
-    if (!ReadInRange(sMore, moreMin, moreMax, &more) || more < less)
+    if (!ReadInRange(m_sMore, m_moreMin, m_moreMax, &more) || more < less)
         return CDesignerCheck::Fail(QStringLiteral("最多保留小数位数不合适！"), IdMore);
-    if (nKind < 0 || nKind >= kindItems.size())
+    if (m_nKind < 0 || m_nKind >= m_kindItems.size())
         return CDesignerCheck::Fail(QStringLiteral("未选择栏类型！"), IdKind);
-    if (nScale < 0 || nScale >= 13)
+    if (m_nScale < 0 || m_nScale >= 13)
         return CDesignerCheck::Fail(QStringLiteral("未选择放缩因子！"), IdScale);
 
     const bool has = m_nPosition >= 0 && m_nPosition < t.m_aColumns.size();
@@ -145,21 +145,21 @@ CDesignerCheck CColumnEdit::Check(CFormTemplate& t)
     QString oldName, type, oldAlign, oldFormula;
     int kind = 0, oldScale = 0, oldTotal = 0;
     column.ParseSpec(&oldName, &type, &oldAlign, &kind, &oldFormula, &oldScale, &oldTotal);
-    int total = nTotal < 0 ? 0 : nTotal;
+    int total = m_nTotal < 0 ? 0 : m_nTotal;
     if (m_bNew || kind == CFormColumn::KindFormula || kind == CFormColumn::KindComputed) {
-        kind = nKind + 1;
-        type = bNumber ? QStringLiteral("NUMBER") : QStringLiteral("MDBSTRING");
-        if (!bNumber)
+        kind = m_nKind + 1;
+        type = m_bNumber ? QStringLiteral("NUMBER") : QStringLiteral("MDBSTRING");
+        if (!m_bNumber)
             total = 0;
     }
     if (total == CFormColumn::TotalFormula && kind < CFormColumn::KindComputed)
         total = CFormColumn::TotalSum;
     static const char* const aligns[] = {"LEFT", "MID", "RIGHT"};
-    const QString align = QLatin1String(aligns[qBound(0, nAlign, 2)]);
+    const QString align = QLatin1String(aligns[qBound(0, m_nAlign, 2)]);
 
     if (m_bNew)
         column.nType = 100;
-    column.SetSpec(sName, type, align, kind, sFormula, nScale - 6, total);
+    column.SetSpec(m_sName, type, align, kind, m_sFormula, m_nScale - 6, total);
     if (Gbk::Width(column.sFormula) > CFormTemplate::kSpecWidth)
         return CDesignerCheck::Fail(QStringLiteral("公式长度超界！"), IdFormula);
 

@@ -46,21 +46,21 @@ public:
     // A fixed column keeps its kind and value type.
     bool IsFixed() const { return m_bFixed; }
     // The value-dependent controls are off for a text column.
-    bool DecimalsEnabled() const { return bNumber; }
+    bool DecimalsEnabled() const { return m_bNumber; }
 
     // Control values.
-    QString sPosition, sName, sFormula, sDisplay, sEdit, sLess, sMore;
-    QStringList kindItems;
-    int nKind = -1;  // selection in kindItems
-    int nScale = -1; // selection in the scale names
-    int nTotal = -1; // selection in the total names
-    bool bNumber = true;
-    int nAlign = AlignLeft;
+    QString m_sPosition, m_sName, m_sFormula, m_sDisplay, m_sEdit, m_sLess, m_sMore;
+    QStringList m_kindItems;
+    int m_nKind = -1;  // selection in m_kindItems
+    int m_nScale = -1; // selection in the scale names
+    int m_nTotal = -1; // selection in the total names
+    bool m_bNumber = true;
+    int m_nAlign = AlignLeft;
 
     // Spin ranges.
-    int posMin = 1, posMax = 1;
-    int displayMax = 60, editMax = 60;
-    int lessMin = 0, lessMax = 4, moreMin = 0, moreMax = 4;
+    int m_posMin = 1, m_posMax = 1;
+    int m_displayMax = 60, m_editMax = 60;
+    int m_lessMin = 0, m_lessMax = 4, m_moreMin = 0, m_moreMax = 4;
 
 private:
     bool m_bNew = false;

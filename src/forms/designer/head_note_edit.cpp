@@ -45,67 +45,67 @@ void CHeadNoteEdit::Init(CKvDoc* doc, const CFormTemplate& t, bool isNew, int in
     m_nIndex = index;
     if (isNew) {
         m_bSystem = false;
-        sNote.clear();
-        sWords.clear();
-        bTail = false;
-        bUse = true;
-        sRow = QStringLiteral("1");
-        sPosition = QStringLiteral("0");
-        lengthMin = 0;
-        lengthMax = 10;
-        sLength = QStringLiteral("0");
+        m_sNote.clear();
+        m_sWords.clear();
+        m_bTail = false;
+        m_bUse = true;
+        m_sRow = QStringLiteral("1");
+        m_sPosition = QStringLiteral("0");
+        m_lengthMin = 0;
+        m_lengthMax = 10;
+        m_sLength = QStringLiteral("0");
         return;
     }
     const CFormHeadNote& n = t.m_aHeadNotes.at(index);
     m_bSystem = n.bIsSystem != 0;
     if (m_bSystem) {
-        lengthMin = 1;
-        lengthMax = qMax(1, DefaultLength(doc, t, n.sNote));
+        m_lengthMin = 1;
+        m_lengthMax = qMax(1, DefaultLength(doc, t, n.sNote));
     } else {
-        lengthMin = 0;
-        lengthMax = 50;
+        m_lengthMin = 0;
+        m_lengthMax = 50;
     }
-    sNote = n.sNote;
-    sWords = n.sWords;
-    bTail = n.bIsTail != 0;
-    sRow = QString::number(n.nRow + 1);
-    sPosition = QString::number(n.Position());
-    sLength = QString::number(n.EditLength());
-    bUse = n.bIsUse != 0;
+    m_sNote = n.sNote;
+    m_sWords = n.sWords;
+    m_bTail = n.bIsTail != 0;
+    m_sRow = QString::number(n.nRow + 1);
+    m_sPosition = QString::number(n.Position());
+    m_sLength = QString::number(n.EditLength());
+    m_bUse = n.bIsUse != 0;
 }
 
 CDesignerCheck CHeadNoteEdit::Check(CFormTemplate& t)
 {
-    TrimRight(sNote);
-    TrimRight(sWords);
+    TrimRight(m_sNote);
+    TrimRight(m_sWords);
     int row = 0, position = 0, length = 0;
-    if (!ReadInRange(sRow, 1, kRowMax, &row))
+    if (!ReadInRange(m_sRow, 1, kRowMax, &row))
         return CDesignerCheck::Fail(QStringLiteral("显示行次超界！"), IdRow);
-    if (!ReadInRange(sPosition, 0, kPositionMax, &position))
+    if (!ReadInRange(m_sPosition, 0, kPositionMax, &position))
         return CDesignerCheck::Fail(QStringLiteral("栏位置超界！"), IdPosition);
-    if (!ReadInRange(sLength, lengthMin, lengthMax, &length))
+    if (!ReadInRange(m_sLength, m_lengthMin, m_lengthMax, &length))
         return CDesignerCheck::Fail(QStringLiteral("编辑框长度不合适！"), IdLength);
     // A system field's texts are not editable; its content may be empty.
-    if (sNote.isEmpty())
+    if (m_sNote.isEmpty())
         return CDesignerCheck::Fail(QStringLiteral("字域提示不能为空，重输！"), IdNote);
-    if (sWords.isEmpty() && !m_bSystem)
+    if (m_sWords.isEmpty() && !m_bSystem)
         return CDesignerCheck::Fail(QStringLiteral("显示内容不能为空，重输！"), IdWords);
     // The stored prompt is narrower than the edit allows.
-    if (Gbk::Width(sNote) > CFormTemplate::kNoteNameWidth)
+    if (Gbk::Width(m_sNote) > CFormTemplate::kNoteNameWidth)
         return CDesignerCheck::Fail(
             QStringLiteral("字域提示最多%1个字节，重输！").arg(CFormTemplate::kNoteNameWidth), IdNote);
 
     if (m_bNew) {
         for (const CFormHeadNote& n : t.m_aHeadNotes)
-            if ((n.bIsTail != 0) == bTail && n.nRow == row - 1 && n.Position() == position)
+            if ((n.bIsTail != 0) == m_bTail && n.nRow == row - 1 && n.Position() == position)
                 return CDesignerCheck::Fail(QStringLiteral("该字域的位置已存在!"), IdPositionSpin);
     }
     for (int i = 0; i < t.m_aHeadNotes.size(); ++i)
-        if (i != (m_bNew ? -1 : m_nIndex) && t.m_aHeadNotes[i].sNote == sNote)
+        if (i != (m_bNew ? -1 : m_nIndex) && t.m_aHeadNotes[i].sNote == m_sNote)
             return CDesignerCheck::Fail(QStringLiteral("该字域提示已存在!"), IdNote);
 
     CFormHeadNote n;
-    n.Set(bTail ? 1 : 0, row - 1, position + length * 100, bUse ? 1 : 0, 0, sNote, sWords);
+    n.Set(m_bTail ? 1 : 0, row - 1, position + length * 100, m_bUse ? 1 : 0, 0, m_sNote, m_sWords);
     if (m_bNew) {
         t.m_aHeadNotes.append(n);
     } else {

@@ -31,10 +31,10 @@ public:
     // Only a system field's edit length can be changed.
     bool LengthEnabled() const { return m_bSystem; }
 
-    QString sNote, sWords, sRow, sPosition, sLength;
-    bool bTail = false;
-    bool bUse = true;
-    int lengthMin = 0, lengthMax = 10;
+    QString m_sNote, m_sWords, m_sRow, m_sPosition, m_sLength;
+    bool m_bTail = false;
+    bool m_bUse = true;
+    int m_lengthMin = 0, m_lengthMax = 10;
 
 private:
     bool m_bNew = true;

@@ -17,45 +17,45 @@ bool CTopWordEdit::Init(const CFormTemplate& t, bool isNew, int index)
 {
     m_bNew = isNew;
     m_nIndex = index;
-    colMax = qMax(1, CHeadingCells::ShownColumnCount(t));
-    rowMax = qMax(1, t.nTopNum);
+    m_colMax = qMax(1, CHeadingCells::ShownColumnCount(t));
+    m_rowMax = qMax(1, t.nTopNum);
     if (isNew) {
         int col = 0, row = 0;
         if (!CHeadingCells::FirstUncovered(t, &col, &row)) {
             KvMessageBox(QStringLiteral("栏头单元块已被定义完毕！"));
             return false;
         }
-        sWords.clear();
-        sCol1 = sCol2 = QString::number(col);
-        sRow1 = sRow2 = QString::number(row);
+        m_sWords.clear();
+        m_sCol1 = m_sCol2 = QString::number(col);
+        m_sRow1 = m_sRow2 = QString::number(row);
         return true;
     }
     const CFormTopWord& w = t.m_aTopWords.at(index);
-    sWords = w.sWords;
-    sCol1 = QString::number(w.nCol1);
-    sRow1 = QString::number(w.nRow1);
-    sCol2 = QString::number(w.nCol2);
-    sRow2 = QString::number(w.nRow2);
+    m_sWords = w.sWords;
+    m_sCol1 = QString::number(w.nCol1);
+    m_sRow1 = QString::number(w.nRow1);
+    m_sCol2 = QString::number(w.nCol2);
+    m_sRow2 = QString::number(w.nRow2);
     return true;
 }
 
 CDesignerCheck CTopWordEdit::Check(CFormTemplate& t)
 {
     CFormTopWord w;
-    if (!ReadInRange(sCol1, colMax, &w.nCol1))
+    if (!ReadInRange(m_sCol1, m_colMax, &w.nCol1))
         return CDesignerCheck::Fail(QStringLiteral("左上角栏坐标超界！"), IdCol1);
-    if (!ReadInRange(sRow1, rowMax, &w.nRow1))
+    if (!ReadInRange(m_sRow1, m_rowMax, &w.nRow1))
         return CDesignerCheck::Fail(QStringLiteral("左上角行坐标超界！"), IdRow1);
-    if (!ReadInRange(sCol2, colMax, &w.nCol2))
+    if (!ReadInRange(m_sCol2, m_colMax, &w.nCol2))
         return CDesignerCheck::Fail(QStringLiteral("右下角栏坐标超界！"), IdCol2);
-    if (!ReadInRange(sRow2, rowMax, &w.nRow2))
+    if (!ReadInRange(m_sRow2, m_rowMax, &w.nRow2))
         return CDesignerCheck::Fail(QStringLiteral("右下角行坐标超界！"), IdRow2);
 
-    int n = sWords.size();
-    while (n > 0 && sWords.at(n - 1).isSpace())
+    int n = m_sWords.size();
+    while (n > 0 && m_sWords.at(n - 1).isSpace())
         --n;
-    sWords.truncate(n);
-    w.sWords = sWords;
+    m_sWords.truncate(n);
+    w.sWords = m_sWords;
     if (!m_bNew && t.m_aTopWords.at(m_nIndex) == w)
         return {};
 

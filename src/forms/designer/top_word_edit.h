@@ -18,10 +18,10 @@ public:
     // The input check of OK; on success the layout holds the word.
     CDesignerCheck Check(CFormTemplate& t);
 
-    bool RowsEnabled() const { return rowMax > 1; }
+    bool RowsEnabled() const { return m_rowMax > 1; }
 
-    QString sWords, sCol1, sRow1, sCol2, sRow2;
-    int colMax = 1, rowMax = 1;
+    QString m_sWords, m_sCol1, m_sRow1, m_sCol2, m_sRow2;
+    int m_colMax = 1, m_rowMax = 1;
 
 private:
     bool m_bNew = true;

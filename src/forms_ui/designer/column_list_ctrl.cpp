@@ -1,11 +1,10 @@
 #include "forms_ui/designer/column_list_ctrl.h"
 
+#include "core/session/command_ids.h"
 #include "forms/designer/column_page_ops.h"
 #include "forms/designer/column_texts.h"
 #include "forms/form_template.h"
 #include "forms_ui/designer/column_prop_dlg.h"
-#include "forms_ui/designer/designer_command.h"
-#include "ui/dialog/ui_command_ids.h"
 
 #include <QAction>
 #include <QDialog>
@@ -64,12 +63,12 @@ void CColumnListCtrl::CustomizeContextMenu(QMenu* menu)
 {
     for (QAction* a : menu->actions()) {
         const int id = a->data().toInt();
-        if (id == UiCmd::Open || id == UiCmd::Cut || id == UiCmd::Copy || id == UiCmd::Paste
-            || id == UiCmd::SelectAll || id == UiCmd::InvertSelection)
+        if (id == CommandId::Open || id == CommandId::EditCut || id == CommandId::EditCopy || id == CommandId::EditPaste
+            || id == CommandId::EditSelectAll || id == CommandId::InvertSelection)
             menu->removeAction(a);
     }
     auto* defaults = new QAction(QStringLiteral("取默认值(De&f)"), menu);
-    defaults->setData(DesignerCmd::Defaults);
+    defaults->setData(CommandId::DesignerDefaults);
     connect(defaults, &QAction::triggered, this, &CColumnListCtrl::RestoreDefaults);
     const QList<QAction*> actions = menu->actions();
     menu->insertAction(actions.size() > 1 ? actions[1] : nullptr, defaults);
@@ -78,13 +77,13 @@ void CColumnListCtrl::CustomizeContextMenu(QMenu* menu)
 bool CColumnListCtrl::IsCommandAllowed(int command)
 {
     switch (command) {
-    case UiCmd::Modify:
+    case CommandId::Modify:
         return SelectedCount() == 1;
-    case UiCmd::Delete:
+    case CommandId::Delete:
         return SelectedCount() == 1 && CColumnPageOps::CanDelete(*m_pLayout, GetFirstSelected());
-    case UiCmd::Cut:
-    case UiCmd::Copy:
-    case UiCmd::Paste:
+    case CommandId::EditCut:
+    case CommandId::EditCopy:
+    case CommandId::EditPaste:
         return false;
     default:
         return true;

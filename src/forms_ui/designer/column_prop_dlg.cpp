@@ -119,40 +119,40 @@ void CColumnPropDlg::SetNumber(bool number)
 void CColumnPropDlg::ToControls()
 {
     const CColumnEdit& e = m_edit;
-    DesignerWidgets::SetSpin(m_pPosition, e.posMin, e.posMax, e.sPosition);
+    DesignerWidgets::SetSpin(m_pPosition, e.m_posMin, e.m_posMax, e.m_sPosition);
     m_pKind->clear();
-    m_pKind->addItems(e.kindItems);
-    m_pKind->setCurrentIndex(e.nKind);
-    m_pName->setText(e.sName);
-    m_pFormula->setText(e.sFormula);
-    m_pNumber->setChecked(e.bNumber);
-    m_pText->setChecked(!e.bNumber);
-    if (QAbstractButton* b = m_pAlign->button(e.nAlign))
+    m_pKind->addItems(e.m_kindItems);
+    m_pKind->setCurrentIndex(e.m_nKind);
+    m_pName->setText(e.m_sName);
+    m_pFormula->setText(e.m_sFormula);
+    m_pNumber->setChecked(e.m_bNumber);
+    m_pText->setChecked(!e.m_bNumber);
+    if (QAbstractButton* b = m_pAlign->button(e.m_nAlign))
         b->setChecked(true);
-    m_pScale->setCurrentIndex(e.nScale);
-    m_pTotal->setCurrentIndex(e.nTotal);
-    DesignerWidgets::SetSpin(m_pDisplay, 1, e.displayMax, e.sDisplay);
-    DesignerWidgets::SetSpin(m_pEditWidth, 1, e.editMax, e.sEdit);
-    DesignerWidgets::SetSpin(m_pLess, e.lessMin, e.lessMax, e.sLess);
-    DesignerWidgets::SetSpin(m_pMore, e.moreMin, e.moreMax, e.sMore);
+    m_pScale->setCurrentIndex(e.m_nScale);
+    m_pTotal->setCurrentIndex(e.m_nTotal);
+    DesignerWidgets::SetSpin(m_pDisplay, 1, e.m_displayMax, e.m_sDisplay);
+    DesignerWidgets::SetSpin(m_pEditWidth, 1, e.m_editMax, e.m_sEdit);
+    DesignerWidgets::SetSpin(m_pLess, e.m_lessMin, e.m_lessMax, e.m_sLess);
+    DesignerWidgets::SetSpin(m_pMore, e.m_moreMin, e.m_moreMax, e.m_sMore);
     UpdateEnabled();
 }
 
 void CColumnPropDlg::FromControls()
 {
     CColumnEdit& e = m_edit;
-    e.sPosition = m_pPosition->text();
-    e.nKind = m_pKind->currentIndex();
-    e.sName = m_pName->text();
-    e.sFormula = m_pFormula->text();
-    e.bNumber = m_pNumber->isChecked();
-    e.nAlign = qMax(0, m_pAlign->checkedId());
-    e.nScale = m_pScale->currentIndex();
-    e.nTotal = m_pTotal->currentIndex();
-    e.sDisplay = m_pDisplay->text();
-    e.sEdit = m_pEditWidth->text();
-    e.sLess = m_pLess->text();
-    e.sMore = m_pMore->text();
+    e.m_sPosition = m_pPosition->text();
+    e.m_nKind = m_pKind->currentIndex();
+    e.m_sName = m_pName->text();
+    e.m_sFormula = m_pFormula->text();
+    e.m_bNumber = m_pNumber->isChecked();
+    e.m_nAlign = qMax(0, m_pAlign->checkedId());
+    e.m_nScale = m_pScale->currentIndex();
+    e.m_nTotal = m_pTotal->currentIndex();
+    e.m_sDisplay = m_pDisplay->text();
+    e.m_sEdit = m_pEditWidth->text();
+    e.m_sLess = m_pLess->text();
+    e.m_sMore = m_pMore->text();
 }
 
 void CColumnPropDlg::UpdateEnabled()

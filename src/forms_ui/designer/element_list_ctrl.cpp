@@ -1,8 +1,7 @@
 #include "forms_ui/designer/element_list_ctrl.h"
 
 #include "core/app/message_sink.h"
-#include "forms_ui/designer/designer_command.h"
-#include "ui/dialog/ui_command_ids.h"
+#include "core/session/command_ids.h"
 #include "ui/sys/clipboard_text.h"
 
 #include <QDialog>
@@ -31,11 +30,11 @@ void CElementListCtrl::CustomizeContextMenu(QMenu* menu)
 {
     for (QAction* a : menu->actions()) {
         const int id = a->data().toInt();
-        if (id == UiCmd::Open || id == UiCmd::Cut)
+        if (id == CommandId::Open || id == CommandId::EditCut)
             menu->removeAction(a);
     }
     auto* defaults = new QAction(QStringLiteral("取默认值(De&f)"), menu);
-    defaults->setData(DesignerCmd::Defaults);
+    defaults->setData(CommandId::DesignerDefaults);
     connect(defaults, &QAction::triggered, this, [this] { RestoreDefaults(); });
     const QList<QAction*> actions = menu->actions();
     menu->insertAction(actions.size() > 1 ? actions[1] : nullptr, defaults);
@@ -44,11 +43,11 @@ void CElementListCtrl::CustomizeContextMenu(QMenu* menu)
 bool CElementListCtrl::IsCommandAllowed(int command)
 {
     switch (command) {
-    case UiCmd::Open:
-    case UiCmd::Modify:
-    case UiCmd::Delete:
+    case CommandId::Open:
+    case CommandId::Modify:
+    case CommandId::Delete:
         return SelectedCount() == 1;
-    case UiCmd::Cut:
+    case CommandId::EditCut:
         return false;
     default:
         return true;

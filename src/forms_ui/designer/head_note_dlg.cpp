@@ -55,16 +55,16 @@ CHeadNoteDlg::CHeadNoteDlg(CKvDoc* doc, CFormTemplate* layout, bool isNew, int i
     DesignerWidgets::AddOkCancel(this, form);
 
     const CHeadNoteEdit& e = m_edit;
-    m_pNote->setText(e.sNote);
-    m_pWords->setText(e.sWords);
+    m_pNote->setText(e.m_sNote);
+    m_pWords->setText(e.m_sWords);
     m_pNote->setEnabled(e.TextsEnabled());
     m_pWords->setEnabled(e.TextsEnabled());
-    DesignerWidgets::SetSpin(m_pRow, 1, CHeadNoteEdit::kRowMax, e.sRow);
-    DesignerWidgets::SetSpin(m_pPosition, 0, CHeadNoteEdit::kPositionMax, e.sPosition);
-    DesignerWidgets::SetSpin(m_pLength, e.lengthMin, e.lengthMax, e.sLength);
+    DesignerWidgets::SetSpin(m_pRow, 1, CHeadNoteEdit::kRowMax, e.m_sRow);
+    DesignerWidgets::SetSpin(m_pPosition, 0, CHeadNoteEdit::kPositionMax, e.m_sPosition);
+    DesignerWidgets::SetSpin(m_pLength, e.m_lengthMin, e.m_lengthMax, e.m_sLength);
     m_pLength->setEnabled(e.LengthEnabled());
-    (e.bTail ? m_pTail : m_pHead)->setChecked(true);
-    (e.bUse ? m_pUse : m_pNoUse)->setChecked(true);
+    (e.m_bTail ? m_pTail : m_pHead)->setChecked(true);
+    (e.m_bUse ? m_pUse : m_pNoUse)->setChecked(true);
 }
 
 QWidget* CHeadNoteDlg::Control(int id) const
@@ -83,13 +83,13 @@ QWidget* CHeadNoteDlg::Control(int id) const
 bool CHeadNoteDlg::CheckInput()
 {
     CHeadNoteEdit& e = m_edit;
-    e.sNote = m_pNote->text();
-    e.sWords = m_pWords->text();
-    e.sRow = m_pRow->text();
-    e.sPosition = m_pPosition->text();
-    e.sLength = m_pLength->text();
-    e.bTail = m_pTail->isChecked();
-    e.bUse = m_pUse->isChecked();
+    e.m_sNote = m_pNote->text();
+    e.m_sWords = m_pWords->text();
+    e.m_sRow = m_pRow->text();
+    e.m_sPosition = m_pPosition->text();
+    e.m_sLength = m_pLength->text();
+    e.m_bTail = m_pTail->isChecked();
+    e.m_bUse = m_pUse->isChecked();
     const CDesignerCheck r = e.Check(*m_pLayout);
     return DesignerWidgets::ReportCheck(r, Control(r.control));
 }

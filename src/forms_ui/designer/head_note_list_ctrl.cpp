@@ -1,10 +1,10 @@
 #include "forms_ui/designer/head_note_list_ctrl.h"
 
+#include "core/session/command_ids.h"
 #include "forms/designer/designer_clip.h"
 #include "forms/form_template.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/designer/head_note_dlg.h"
-#include "ui/dialog/ui_command_ids.h"
 
 CHeadNoteListCtrl::CHeadNoteListCtrl(CKvDoc* doc, CFormTemplate* layout, QWidget* parent)
     : CElementListCtrl(doc, layout, CDesignerClip::kHeadNoteFormat, parent)
@@ -35,7 +35,7 @@ QStringList CHeadNoteListCtrl::RowTexts(int i) const
 
 bool CHeadNoteListCtrl::IsCommandAllowed(int command)
 {
-    if (command == UiCmd::Delete) {
+    if (command == CommandId::Delete) {
         const int row = GetFirstSelected();
         return SelectedCount() == 1 && row >= 0 && row < ElementCount()
                && m_pLayout->m_aHeadNotes[row].bIsSystem == 0;
@@ -77,7 +77,7 @@ void CHeadNoteListCtrl::OnNew()
 void CHeadNoteListCtrl::OnDelete()
 {
     const int row = GetFirstSelected();
-    if (!IsCommandAllowed(UiCmd::Delete))
+    if (!IsCommandAllowed(CommandId::Delete))
         return;
     m_pLayout->m_aHeadNotes.removeAt(row);
     DeleteItem(row);

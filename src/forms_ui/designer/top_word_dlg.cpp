@@ -27,11 +27,11 @@ CTopWordDlg::CTopWordDlg(CFormTemplate* layout, bool isNew, int index, QWidget* 
     form->addRow(QStringLiteral("右下角行："), m_pRow2);
     DesignerWidgets::AddOkCancel(this, form);
 
-    m_pWords->setText(m_edit.sWords);
-    DesignerWidgets::SetSpin(m_pCol1, 1, m_edit.colMax, m_edit.sCol1);
-    DesignerWidgets::SetSpin(m_pRow1, 1, m_edit.rowMax, m_edit.sRow1);
-    DesignerWidgets::SetSpin(m_pCol2, 1, m_edit.colMax, m_edit.sCol2);
-    DesignerWidgets::SetSpin(m_pRow2, 1, m_edit.rowMax, m_edit.sRow2);
+    m_pWords->setText(m_edit.m_sWords);
+    DesignerWidgets::SetSpin(m_pCol1, 1, m_edit.m_colMax, m_edit.m_sCol1);
+    DesignerWidgets::SetSpin(m_pRow1, 1, m_edit.m_rowMax, m_edit.m_sRow1);
+    DesignerWidgets::SetSpin(m_pCol2, 1, m_edit.m_colMax, m_edit.m_sCol2);
+    DesignerWidgets::SetSpin(m_pRow2, 1, m_edit.m_rowMax, m_edit.m_sRow2);
     m_pRow1->setEnabled(m_edit.RowsEnabled());
     m_pRow2->setEnabled(m_edit.RowsEnabled());
 }
@@ -50,11 +50,11 @@ QWidget* CTopWordDlg::Control(int id) const
 
 bool CTopWordDlg::CheckInput()
 {
-    m_edit.sWords = m_pWords->text();
-    m_edit.sCol1 = m_pCol1->text();
-    m_edit.sRow1 = m_pRow1->text();
-    m_edit.sCol2 = m_pCol2->text();
-    m_edit.sRow2 = m_pRow2->text();
+    m_edit.m_sWords = m_pWords->text();
+    m_edit.m_sCol1 = m_pCol1->text();
+    m_edit.m_sRow1 = m_pRow1->text();
+    m_edit.m_sCol2 = m_pCol2->text();
+    m_edit.m_sRow2 = m_pRow2->text();
     const CDesignerCheck r = m_edit.Check(*m_pLayout);
     return DesignerWidgets::ReportCheck(r, Control(r.control));
 }

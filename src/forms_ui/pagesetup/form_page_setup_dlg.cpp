@@ -147,9 +147,9 @@ CFormPageSetupDlg::CFormPageSetupDlg(CPageSet* set, int nFlag, QWidget* parent)
 void CFormPageSetupDlg::FillControls()
 {
     for (int f = 0; f < CFormPageSetup::FieldCount; ++f)
-        m_pEdits[f]->setText(CFormPageSetup::FormatValue(m_values.values[f]));
-    m_pPortrait->setChecked(m_values.portrait);
-    m_pLandscape->setChecked(!m_values.portrait);
+        m_pEdits[f]->setText(CFormPageSetup::FormatValue(m_values.m_values[f]));
+    m_pPortrait->setChecked(m_values.m_portrait);
+    m_pLandscape->setChecked(!m_values.m_portrait);
     FillRegions();
     PaintSwatch(m_pLineSwatch, m_pSet->FormLine);
     PaintSwatch(m_pFrameSwatch, m_pSet->OutBox);
@@ -210,7 +210,7 @@ void CFormPageSetupDlg::RestoreDefaults()
 
 void CFormPageSetupDlg::ReadIntoValue(CFormPageSetup::Field f)
 {
-    CFormPageSetup::ReadValue(m_pEdits[f]->text(), &m_values.values[f]);
+    CFormPageSetup::ReadValue(m_pEdits[f]->text(), &m_values.m_values[f]);
 }
 
 void CFormPageSetupDlg::SpinStep(CFormPageSetup::Field f, bool up)
@@ -221,7 +221,7 @@ void CFormPageSetupDlg::SpinStep(CFormPageSetup::Field f, bool up)
         QApplication::beep();
         return;
     }
-    m_pEdits[f]->setText(CFormPageSetup::FormatValue(m_values.values[f]));
+    m_pEdits[f]->setText(CFormPageSetup::FormatValue(m_values.m_values[f]));
 }
 
 bool CFormPageSetupDlg::eventFilter(QObject* watched, QEvent* event)
@@ -254,7 +254,7 @@ bool CFormPageSetupDlg::CheckInput()
         m_pEdits[focus]->setFocus();
         return false;
     }
-    m_values.portrait = m_pPortrait->isChecked();
+    m_values.m_portrait = m_pPortrait->isChecked();
     m_values.ToPageSet(*m_pSet);
     return true;
 }

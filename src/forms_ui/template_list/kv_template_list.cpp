@@ -4,14 +4,17 @@
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/session/command_ids.h"
+#include "core/session/command_rules.h"
 #include "forms/form_data_type.h"
 #include "forms/form_host.h"
 #include "forms/form_list_ops.h"
 #include "forms/form_services.h"
-#include "ui/dialog/ui_command_ids.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/main_window_ref.h"
+#include "ui/frame/module_window_factory.h"
 #include "ui/frame/wait_popup.h"
 
 #include <QAction>
@@ -80,7 +83,7 @@ void CKvTemplateList::Create(int groupId)
     setObjectName(QStringLiteral("KvTemplateList%1").arg(int(ControlId)));
     hide();
     Init();
-    SetViewMode(UiCmd::ViewIcons);
+    SetViewMode(CommandId::ViewIcons);
     SetCheckBoxes(true);
     AddColumns({QStringLiteral("文档模板"), QStringLiteral("模板号"), QStringLiteral("序号"), QStringLiteral("功能说明")},
                {250, 60, 40, 600});
@@ -103,21 +106,21 @@ void CKvTemplateList::CustomizeContextMenu(QMenu* menu)
     for (QAction* a : menu->actions()) {
         if (a->isSeparator())
             continue;
-        if (a->data().toInt() == UiCmd::Modify)
+        if (a->data().toInt() == CommandId::Modify)
             menu->removeAction(a);
-        else if (a->data().toInt() == UiCmd::Cut)
+        else if (a->data().toInt() == CommandId::EditCut)
             cut = a;
     }
     if (!cut)
         return;
     const struct { const char* text; int id; } items[] = {
-        {"增加文档模板(&A)", CmdAddForm},
-        {"文档属性 ...", CmdProperties},
-        {"卸出文档结构 ...", CmdUnload},
-        {"载入文档结构 ...", CmdLoad},
+        {"增加文档模板(&A)", CommandId::AddForm},
+        {"文档属性 ...", CommandId::Properties},
+        {"卸出文档结构 ...", CommandId::UnloadForms},
+        {"载入文档结构 ...", CommandId::LoadForms},
         {nullptr, 0},
-        {"修改模块标签标题 ...", CmdRenameModule},
-        {"关闭文档模板框(&X)", CmdHideTemplateBox},
+        {"修改模块标签标题 ...", CommandId::RenameModule},
+        {"关闭文档模板框(&X)", CommandId::TemplateBox},
         {nullptr, 0},
     };
     for (const auto& item : items) {
@@ -143,12 +146,12 @@ bool CKvTemplateList::IsCommandAllowed(int command)
     CFormEntry e;
     CKvDocTemplate* t = n > 0 && m_pType ? m_pType->GetFormEntryAt(selected.first(), templateId, e) : nullptr;
     switch (command) {
-    case UiCmd::New: return n == 1 && t && e.bEnabled && !e.bOpenOnly;
-    case UiCmd::Open:
-    case CmdProperties: return n == 1 && t && e.bEnabled;
-    case UiCmd::Delete: return n > 1 || (n == 1 && t && e.bUserForm);
-    case CmdAddForm: return n == 1 && t && t->m_bUserForms;
-    case CmdUnload: return n > 0;
+    case CommandId::New: return n == 1 && t && e.bEnabled && !e.bOpenOnly;
+    case CommandId::Open:
+    case CommandId::Properties: return n == 1 && t && e.bEnabled;
+    case CommandId::Delete: return n > 1 || (n == 1 && t && e.bUserForm);
+    case CommandId::AddForm: return n == 1 && t && t->m_bUserForms;
+    case CommandId::UnloadForms: return n > 0;
     default: return true;
     }
 }
@@ -292,16 +295,16 @@ void CKvTemplateList::SelectPosition(int position)
 int CKvTemplateList::GetViewStyle() const
 {
     switch (ViewMode()) {
-    case UiCmd::ViewIcons: return 0;
-    case UiCmd::ViewDetails: return 1;
-    case UiCmd::ViewSmallIcons: return 2;
+    case CommandId::ViewIcons: return 0;
+    case CommandId::ViewDetails: return 1;
+    case CommandId::ViewSmallIcons: return 2;
     default: return 3;
     }
 }
 
 void CKvTemplateList::SetViewStyle(int style)
 {
-    static const int modes[] = {UiCmd::ViewIcons, UiCmd::ViewDetails, UiCmd::ViewSmallIcons, UiCmd::ViewList};
+    static const int modes[] = {CommandId::ViewIcons, CommandId::ViewDetails, CommandId::ViewSmallIcons, CommandId::ViewList};
     SetViewMode(modes[style & 3]);
 }
 
@@ -310,19 +313,19 @@ void CKvTemplateList::SetViewStyle(int style)
 void CKvTemplateList::RunListCommand(int command)
 {
     switch (command) {
-    case CmdAddForm: OnAddForm(); break;
-    case CmdProperties:
+    case CommandId::AddForm: OnAddForm(); break;
+    case CommandId::Properties:
         if (m_pType)
             m_pType->ShowFormProperties();
         break;
-    case CmdUnload: OnUnload(); break;
-    case CmdLoad: OnLoad(); break;
-    case CmdRenameModule:
+    case CommandId::UnloadForms: OnUnload(); break;
+    case CommandId::LoadForms: OnLoad(); break;
+    case CommandId::RenameModule:
         if (auto* frame = qobject_cast<CKvMainFrm*>(KvMainWindow()))
             if (frame->TemplateBox())
                 frame->TemplateBox()->OnRenameModule();
         break;
-    case CmdHideTemplateBox:
+    case CommandId::TemplateBox:
         // The list is on the template box, so the box is showing: hide it.
         if (IFormHost* host = FormServices::Host())
             host->ShowTemplateBar(false);
@@ -397,11 +400,37 @@ void CKvTemplateList::OnLoad()
     Refill();
 }
 
+namespace {
+// The settings menu of a form module from the main window's command table.
+// A command the table does not hold yet joins it with its menu text and the
+// application's rule; it stays disabled until its handler is installed.
+QMenu* MakeSettingsMenu(const CFormDataType& type, QWidget* parent)
+{
+    const QList<int>& commands = type.SettingsCommands();
+    auto* frame = qobject_cast<CKvMainFrm*>(parent->window());
+    if (commands.isEmpty() || !frame)
+        return nullptr;
+    CKvCommandTable& table = frame->Commands();
+    for (int id : commands)
+        if (id != 0 && !table.Contains(id))
+            table.Add(id, CommandRules::Text(id));
+    auto* menu = new QMenu(frame);
+    table.FillMenu(menu, commands);
+    return menu;
+}
+} // namespace
+
 void InstallTemplateListMaker()
 {
-    FormServices::SetFormListMaker([](CFormDataType* type, QWidget* parent) -> IFormListWindow* {
-        auto* list = new CKvTemplateList(type, parent);
-        list->Create(type->m_nModuleId);
-        return list;
+    KvModuleWindowFactory().SetDefaultMaker([](CKvDataType& type, QWidget* parent, KvModuleWindow& out) {
+        auto* forms = dynamic_cast<CFormDataType*>(&type);
+        if (!forms)
+            return true;
+        auto* list = new CKvTemplateList(forms, parent);
+        list->Create(forms->m_nModuleId);
+        forms->SetFormList(list);
+        out.window = list;
+        out.settingsMenu = MakeSettingsMenu(*forms, parent);
+        return true;
     });
 }

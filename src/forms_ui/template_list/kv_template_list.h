@@ -24,15 +24,6 @@ class CKvTemplateList : public CKvListCtrl, public IFormListWindow
 
 public:
     enum { ControlId = 1301, ClipboardFormat = 519 };
-    // Commands the list adds to its context menu.
-    enum {
-        CmdAddForm = 43407,
-        CmdProperties = 43405,
-        CmdUnload = 43410,
-        CmdLoad = 43411,
-        CmdRenameModule = 43122,
-        CmdHideTemplateBox = 43101
-    };
 
     CKvTemplateList(CFormDataType* type, QWidget* parent);
     // Stores the group id, runs Init and sets up the view: icons, check
@@ -58,7 +49,6 @@ public:
     bool IsClipboardItemValid(const QString& item) override;
 
     // --- IFormListWindow ---------------------------------------------------------
-    QWidget* Widget() override { return this; }
     QList<int> GetSelectedPositions() const override;
     void Refill() override;
     void SelectPosition(int position) override;
@@ -87,5 +77,7 @@ private:
     CFormDataType* m_pType;
 };
 
-// Makes every form module's tab a CKvTemplateList.
+// Makes every form module's tab a CKvTemplateList and its settings menu
+// (CFormDataType::SettingsCommands) of the main window's commands (the
+// module window factory's default maker).
 void InstallTemplateListMaker();

@@ -5,6 +5,7 @@
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
 #include "core/pageset/page_set.h"
+#include "core/session/command_ids.h"
 #include "forms/kv_doc_template_list.h"
 #include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_form_kinds.h"
@@ -53,6 +54,9 @@ void CChDataType::Register()
     m_nModuleId = kModuleId;
     m_nResourceId = kResourceId;
     m_sTabLabel = QStringLiteral("存货");
+    using namespace CommandId;
+    m_aSettingsCommands = {Warehouses, GoodsCatalog,  SalePrices, StockLimits,     0, GoodsOpening,
+                           0,          DataFormat,    BillPriceKind, 0,            AccountingMethod};
     for (const ChFormKinds::Kind& kind : ChFormKinds::Kinds()) {
         if (!ChFormKinds::IsInstalled(kind.templateId))
             continue;

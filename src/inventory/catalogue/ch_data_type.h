@@ -3,7 +3,9 @@
 #include "forms/form_data_type.h"
 
 // The inventory module's descriptor: module 7, tab "存货". Its tab is the
-// form list of the inventory form kinds installed so far (ChFormKinds); it
+// form list of the inventory form kinds installed so far (ChFormKinds), its
+// settings menu the module's settings commands (each enabled once its
+// dialog is installed in the main window's command table); it
 // creates and upgrades the inventory tables, lists the module's rights and
 // log operations, gives the inventory forms their page defaults, carries
 // the inventory items into a new year, guards business-month changes that
@@ -14,7 +16,8 @@ public:
     static constexpr ModuleId kModuleId = 7;
     static constexpr unsigned kResourceId = 314;
 
-    // Creates the templates of the installed form kinds with their entries.
+    // Names the settings commands and creates the templates of the installed
+    // form kinds with their entries.
     void Register() override;
     void CreateTables(CDaoDatabase* db) override;
     void InsertInitialData(CDaoDatabase* db, int year) override;

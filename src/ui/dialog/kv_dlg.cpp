@@ -2,9 +2,9 @@
 
 #include "core/app/identity.h"
 #include "core/app/message_sink.h"
+#include "core/session/command_ids.h"
 #include "ui/dialog/calculator_runner.h"
 #include "ui/dialog/command_menu.h"
-#include "ui/dialog/ui_command_ids.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -139,9 +139,9 @@ QMenu* CKvDlg::CreateContextMenu()
 {
     auto* menu = new QMenu(this);
     static const KvMenuEntry items[] = {
-        {"帮助(&H)\tF1", UiCmd::Help},
-        {"计算器\tF12", UiCmd::Calculator},
-        {"改变背景图案...", UiCmd::DlgPicture},
+        {"帮助(&H)\tF1", CommandId::Help},
+        {"计算器\tF12", CommandId::Calculator},
+        {"改变背景图案...", CommandId::BackgroundPicture},
     };
     AddMenuEntries(menu, items);
     CustomizeContextMenu(menu);
@@ -152,13 +152,13 @@ QMenu* CKvDlg::CreateContextMenu()
 void CKvDlg::RunCommand(int command)
 {
     switch (command) {
-    case UiCmd::Calculator:
+    case CommandId::Calculator:
         ShowCalculator();
         break;
-    case UiCmd::Help:
+    case CommandId::Help:
         OnHelp();
         break;
-    case UiCmd::DlgPicture: {
+    case CommandId::BackgroundPicture: {
         const QString chosen = ChooseBackgroundFile(PicturePath(m_nDialogId));
         if (!chosen.isEmpty())
             ReplaceBackground(chosen);

@@ -1,7 +1,7 @@
 #include "ui/edit/mask_edit.h"
 
 #include "core/text/number_text.h"
-#include "formula/calc_number.h"
+#include "core/text/number_format.h"
 #include "ui/dialog/calculator_runner.h"
 #include "ui/edit/mask_validator.h"
 
@@ -42,7 +42,7 @@ void CMaskEdit::ShowCalculator()
 {
     const bool writable = IsWritable();
     const double value = TextToDouble(text());
-    const QString expression = CalcNumber::Canonical(value);   // empty for zero
+    const QString expression = FormatPlainNumber(value, 0, 6);   // empty for zero
     QString result;
     if (RunCalculator(writable, expression, &result) && writable)
         setText(result);

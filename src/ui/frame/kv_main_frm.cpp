@@ -3,9 +3,9 @@
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/app/template_box_settings.h"
+#include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
-#include "ui/calculator_dlg.h"
-#include "ui/frame/command_ids.h"
+#include "ui/dialog/calculator_runner.h"
 #include "ui/frame/kv_child_frm.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
@@ -59,11 +59,11 @@ bool CKvMainFrm::Create()
         return false;
 
     m_templateBox = new CKvTemplateBox(m_app, this);
-    if (!m_templateBox->Create(KvCmd::TemplateBox, QStringLiteral("文档模板目录"), 250, 200))
+    if (!m_templateBox->Create(CommandId::TemplateBox, QStringLiteral("文档模板目录"), 250, 200))
         return false;
 
     m_outBox = new COutBox(this);
-    if (!m_outBox->Create(KvCmd::OutBox, QStringLiteral("信息框"), 150, 100))
+    if (!m_outBox->Create(CommandId::OutBox, QStringLiteral("信息框"), 150, 100))
         return false;
     addDockWidget(Qt::BottomDockWidgetArea, m_outBox);
     m_outBox->hide();
@@ -89,7 +89,7 @@ bool CKvMainFrm::Create()
 void CKvMainFrm::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("43121"));
+    bar->setObjectName(QString::number(CommandId::StatusBar));
     m_operatorPane = new QLabel(bar);
     // Five times the width of a lock-key indicator pane.
     m_operatorPane->setMinimumWidth(5 * fontMetrics().horizontalAdvance(QStringLiteral(" NUM ")));
@@ -99,7 +99,7 @@ void CKvMainFrm::CreateStatusBar()
 bool CKvMainFrm::CreateToolBar()
 {
     m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("43120"));
+    m_toolBar->setObjectName(QString::number(CommandId::ToolBar));
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     return true;
@@ -109,37 +109,34 @@ void CKvMainFrm::CreateCommands()
 {
     CKvCommandTable& c = *m_commands;
     const auto always = [] { return true; };
-    c.Add(KvCmd::FileNew, QStringLiteral("新建(&N)\tCtrl+N"), [this] { OnFileNew(); }, always);
-    c.Add(KvCmd::FileOpen, QStringLiteral("打开(&O)...\tCtrl+O"), [this] { OnFileOpen(); }, always);
+    c.Add(CommandId::FileNew, QStringLiteral("新建(&N)\tCtrl+N"), [this] { OnFileNew(); }, always);
+    c.Add(CommandId::FileOpen, QStringLiteral("打开(&O)...\tCtrl+O"), [this] { OnFileOpen(); }, always);
     // Copy and paste belong to the document views: disabled until a view
     // installs its handlers.
-    c.Add(KvCmd::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));
-    c.Add(KvCmd::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V"));
-    c.Add(KvCmd::Calculator, QStringLiteral("计算器\tF12"), [] {
-        CCalculatorDlg dlg(false, QString());
-        dlg.exec();
-    });
-    c.Add(KvCmd::ContextHelp, QStringLiteral("这是什么(&W)?\tShift+F1"), [] { QWhatsThis::enterWhatsThisMode(); },
+    c.Add(CommandId::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));
+    c.Add(CommandId::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V"));
+    c.Add(CommandId::Calculator, QStringLiteral("计算器\tF12"), [] { RunCalculator(false, QString(), nullptr); });
+    c.Add(CommandId::ContextHelp, QStringLiteral("这是什么(&W)?\tShift+F1"), [] { QWhatsThis::enterWhatsThisMode(); },
           always);
 
     const auto barCommand = [&c](int id, const QString& text, QWidget* bar) {
         c.Add(id, text, [bar] { bar->setVisible(!bar->isVisible()); }, [] { return true; },
               [bar] { return bar->isVisible(); });
     };
-    barCommand(KvCmd::ToolBar, QStringLiteral("工具栏(&T)"), m_toolBar);
-    barCommand(KvCmd::StatusBar, QStringLiteral("状态栏(&S)"), statusBar());
-    barCommand(KvCmd::TemplateBox, QStringLiteral("模板框(&G)\tAlt+2"), m_templateBox);
-    barCommand(KvCmd::OutBox, QStringLiteral("信息框(&I)\tAlt+3"), m_outBox);
-    c.Add(KvCmd::FramePicture, QStringLiteral("改变框架背景图案..."), [this] { OnChooseFramePicture(); }, always);
-    c.Add(KvCmd::RenameModule, QStringLiteral("修改模块标签标题 ..."), [this] { m_templateBox->OnRenameModule(); },
+    barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&T)"), m_toolBar);
+    barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), statusBar());
+    barCommand(CommandId::TemplateBox, QStringLiteral("模板框(&G)\tAlt+2"), m_templateBox);
+    barCommand(CommandId::OutBox, QStringLiteral("信息框(&I)\tAlt+3"), m_outBox);
+    c.Add(CommandId::BackgroundPicture, QStringLiteral("改变框架背景图案..."), [this] { OnChooseFramePicture(); }, always);
+    c.Add(CommandId::RenameModule, QStringLiteral("修改模块标签标题 ..."), [this] { m_templateBox->OnRenameModule(); },
           [this] { return m_app.GetCurrentDataType() != nullptr; });
-    for (int id : {KvCmd::FileNew, KvCmd::FileOpen, KvCmd::EditCopy, KvCmd::EditPaste, KvCmd::Calculator,
-                   KvCmd::ContextHelp, KvCmd::ToolBar, KvCmd::StatusBar, KvCmd::TemplateBox, KvCmd::OutBox,
-                   KvCmd::FramePicture, KvCmd::RenameModule})
+    for (int id : {CommandId::FileNew, CommandId::FileOpen, CommandId::EditCopy, CommandId::EditPaste, CommandId::Calculator,
+                   CommandId::ContextHelp, CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox, CommandId::OutBox,
+                   CommandId::BackgroundPicture, CommandId::RenameModule})
         addAction(c.Action(id));
 
-    for (int id : {KvCmd::FileNew, KvCmd::FileOpen, 0, KvCmd::EditCopy, KvCmd::EditPaste, 0, KvCmd::Calculator, 0,
-                   KvCmd::ContextHelp}) {
+    for (int id : {CommandId::FileNew, CommandId::FileOpen, 0, CommandId::EditCopy, CommandId::EditPaste, 0, CommandId::Calculator, 0,
+                   CommandId::ContextHelp}) {
         if (id == 0)
             m_toolBar->addSeparator();
         else
@@ -151,15 +148,15 @@ void CKvMainFrm::CreateMenus()
 {
     CKvCommandTable& c = *m_commands;
     QMenuBar* bar = menuBar();
-    c.FillMenu(bar->addMenu(QStringLiteral("文件(&F)")), {KvCmd::FileNew, KvCmd::FileOpen});
-    c.FillMenu(bar->addMenu(QStringLiteral("编辑(&E)")), {KvCmd::EditCopy, KvCmd::EditPaste});
+    c.FillMenu(bar->addMenu(QStringLiteral("文件(&F)")), {CommandId::FileNew, CommandId::FileOpen});
+    c.FillMenu(bar->addMenu(QStringLiteral("编辑(&E)")), {CommandId::EditCopy, CommandId::EditPaste});
     c.FillMenu(bar->addMenu(QStringLiteral("查看(&V)")),
-               {KvCmd::ToolBar, KvCmd::StatusBar, KvCmd::TemplateBox, KvCmd::OutBox, 0, KvCmd::FramePicture});
-    c.FillMenu(bar->addMenu(QStringLiteral("帮助(&H)")), {KvCmd::ContextHelp, 0, KvCmd::Calculator});
+               {CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox, CommandId::OutBox, 0, CommandId::BackgroundPicture});
+    c.FillMenu(bar->addMenu(QStringLiteral("帮助(&H)")), {CommandId::ContextHelp, 0, CommandId::Calculator});
 
     m_contextMenu = new QMenu(this);
-    c.FillMenu(m_contextMenu, {KvCmd::ToolBar, KvCmd::StatusBar, KvCmd::TemplateBox, KvCmd::OutBox, 0,
-                               KvCmd::ContextHelp, KvCmd::Calculator, 0, KvCmd::FramePicture});
+    c.FillMenu(m_contextMenu, {CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox, CommandId::OutBox, 0,
+                               CommandId::ContextHelp, CommandId::Calculator, 0, CommandId::BackgroundPicture});
 }
 
 bool CKvMainFrm::HasDocumentWindows() const

@@ -26,9 +26,10 @@ bool CKvTemplateBox::Create(int id, const QString& title, int cx, int cy)
     m_tabs->setTabPosition(QTabWidget::South);
     setWidget(m_tabs);
     for (const auto& type : m_app.DataTypes()) {
-        if (!type->CreateModuleWindow(m_tabs))
+        KvModuleWindow windows;
+        if (!KvModuleWindowFactory().Create(*type, m_tabs, windows))
             return false;
-        AddModuleTab(type.get());
+        AddModuleTab(type.get(), windows);
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0 && index != m_nCurIndex)
@@ -39,13 +40,14 @@ bool CKvTemplateBox::Create(int id, const QString& title, int cx, int cy)
     return true;
 }
 
-void CKvTemplateBox::AddModuleTab(CKvDataType* type)
+void CKvTemplateBox::AddModuleTab(CKvDataType* type, const KvModuleWindow& windows)
 {
-    QWidget* page = type->m_pModuleWnd;
+    QWidget* page = windows.window;
     if (!page)
         page = new QWidget;
     const bool first = m_types.isEmpty();
     m_types << type;
+    m_windows << windows;
     m_tabs->addTab(page, type->m_sTabLabel);
     if (!first)
         page->setEnabled(false);
@@ -89,8 +91,8 @@ void CKvTemplateBox::SelectModule(int index)
         bar->removeAction(m_settingsMenu);
         m_settingsMenu.clear();
     }
-    if (!m_mainFrm->HasDocumentWindows() && index < m_types.size()) {
-        if (QMenu* menu = m_types[index]->GetSettingsMenu()) {
+    if (!m_mainFrm->HasDocumentWindows() && index < m_windows.size()) {
+        if (QMenu* menu = m_windows[index].settingsMenu) {
             menu->setTitle(QStringLiteral("设置(&S)"));
             const QList<QAction*> items = bar->actions();
             QAction* before = items.size() > 1 ? items[1] : nullptr;

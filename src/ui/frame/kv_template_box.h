@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ui/frame/kv_bar.h"
+#include "ui/frame/module_window_factory.h"
 
 #include <QList>
 #include <QPointer>
 
 class CKvApp;
-class CKvDataType;
 class CKvMainFrm;
 class QAction;
 class QTabWidget;
@@ -21,15 +21,15 @@ class CKvTemplateBox : public CKvBar
 public:
     CKvTemplateBox(CKvApp& app, CKvMainFrm* frame);
 
-    // Creates the bar and one tab per module; false when a module's window
-    // cannot be made.
+    // Creates the bar and one tab per module with the windows the module
+    // window factory makes; false when a module's window cannot be made.
     bool Create(int id, const QString& title, int cx, int cy);
 
     // Makes that tab's module current (also called with the stored tab at
     // start and by the last document window when it closes).
     void SelectModule(int index);
     // Appends a module's tab.
-    void AddModuleTab(CKvDataType* type);
+    void AddModuleTab(CKvDataType* type, const KvModuleWindow& windows);
     // Command 43122: asks for a new label of the current module.
     void OnRenameModule();
     // Gives the current module a new label: tab text and user settings.
@@ -49,5 +49,6 @@ private:
     QTabWidget* m_tabs = nullptr;
     int m_nCurIndex = 0;
     QList<CKvDataType*> m_types;
+    QList<KvModuleWindow> m_windows; // per tab
     QPointer<QAction> m_settingsMenu;
 };

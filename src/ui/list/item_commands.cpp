@@ -1,23 +1,23 @@
 #include "ui/list/item_commands.h"
 
-#include "ui/dialog/ui_command_ids.h"
+#include "core/session/command_ids.h"
 
 namespace {
 
 const KvMenuEntry kEditEntries[] = {
-    {"新增(&N)...\tCtrl+N", UiCmd::New},
-    {"打开(&O)...\tCtrl+O", UiCmd::Open},
-    {"修改(&S)...\tCtrl+M", UiCmd::Modify},
-    {"删除(&R)\tDelete", UiCmd::Delete},
+    {"新增(&N)...\tCtrl+N", CommandId::New},
+    {"打开(&O)...\tCtrl+O", CommandId::Open},
+    {"修改(&S)...\tCtrl+M", CommandId::Modify},
+    {"删除(&R)\tDelete", CommandId::Delete},
     {nullptr, 0},
-    {"剪切(&T)\tCtrl+X", UiCmd::Cut},
-    {"复制(&C)\tCtrl+C", UiCmd::Copy},
-    {"粘贴(&P)\tCtrl+V", UiCmd::Paste},
+    {"剪切(&T)\tCtrl+X", CommandId::EditCut},
+    {"复制(&C)\tCtrl+C", CommandId::EditCopy},
+    {"粘贴(&P)\tCtrl+V", CommandId::EditPaste},
 };
 
 const KvMenuEntry kHelpEntries[] = {
-    {"帮助(&H)\tF1", UiCmd::Help},
-    {"计算器(&B)\tF12", UiCmd::Calculator},
+    {"帮助(&H)\tF1", CommandId::Help},
+    {"计算器(&B)\tF12", CommandId::Calculator},
 };
 
 } // namespace
@@ -40,19 +40,19 @@ int ItemKeyCommand(int key, Qt::KeyboardModifiers modifiers)
         if (shift || (modifiers & Qt::KeypadModifier))
             return 0;
         switch (key) {
-        case Qt::Key_N: return UiCmd::New;
-        case Qt::Key_O: return UiCmd::Open;
-        case Qt::Key_M: return UiCmd::Modify;
-        case Qt::Key_X: return UiCmd::Cut;
+        case Qt::Key_N: return CommandId::New;
+        case Qt::Key_O: return CommandId::Open;
+        case Qt::Key_M: return CommandId::Modify;
+        case Qt::Key_X: return CommandId::EditCut;
         case Qt::Key_C:
-        case Qt::Key_Insert: return UiCmd::Copy;
-        case Qt::Key_V: return UiCmd::Paste;
+        case Qt::Key_Insert: return CommandId::EditCopy;
+        case Qt::Key_V: return CommandId::EditPaste;
         default: return 0;
         }
     }
     switch (key) {
-    case Qt::Key_Delete: return shift ? UiCmd::Cut : UiCmd::Delete;
-    case Qt::Key_Insert: return shift ? UiCmd::Paste : 0;
+    case Qt::Key_Delete: return shift ? CommandId::EditCut : CommandId::Delete;
+    case Qt::Key_Insert: return shift ? CommandId::EditPaste : 0;
     default: return 0;
     }
 }
@@ -60,11 +60,11 @@ int ItemKeyCommand(int key, Qt::KeyboardModifiers modifiers)
 bool ItemCommandNeedsSelection(int command)
 {
     switch (command) {
-    case UiCmd::Open:
-    case UiCmd::Modify:
-    case UiCmd::Delete:
-    case UiCmd::Copy:
-    case UiCmd::Cut:
+    case CommandId::Open:
+    case CommandId::Modify:
+    case CommandId::Delete:
+    case CommandId::EditCopy:
+    case CommandId::EditCut:
         return true;
     default:
         return false;

@@ -1,10 +1,10 @@
 #include "ui/list/kv_list_ctrl.h"
 
 #include "core/app/message_sink.h"
+#include "core/session/command_ids.h"
 #include "ui/dialog/calculator_runner.h"
 #include "ui/dialog/command_menu.h"
 #include "ui/dialog/kv_dlg.h"
-#include "ui/dialog/ui_command_ids.h"
 #include "ui/list/clip_items_read.h"
 #include "ui/list/clip_items_text.h"
 #include "ui/list/clip_source_check.h"
@@ -43,7 +43,7 @@ void SetUpView(QAbstractItemView* view)
 
 } // namespace
 
-CKvListCtrl::CKvListCtrl(QWidget* parent) : QWidget(parent), m_nViewMode(UiCmd::ViewDetails)
+CKvListCtrl::CKvListCtrl(QWidget* parent) : QWidget(parent), m_nViewMode(CommandId::ViewDetails)
 {
     m_pModel = new QStandardItemModel(this);
     m_pSelection = new QItemSelectionModel(m_pModel, this);
@@ -128,9 +128,9 @@ bool CKvListCtrl::IsCommandEnabled(int command)
     s.selectedCount = SelectedCount();
     s.multiSelect = !IsSingleSelection();
     s.findTextEmpty = m_sFindText.isEmpty();
-    if (command == UiCmd::Print || command == UiCmd::PageSetup)
+    if (command == CommandId::FilePrint || command == CommandId::FilePageSetup)
         s.canPrint = CanPrint();
-    if (command == UiCmd::Paste)
+    if (command == CommandId::EditPaste)
         s.clipboardHasData = ClipboardHasFormat(m_nClipFormat);
     return ListCommandStatePasses(command, s) && IsCommandAllowed(command);
 }
@@ -200,7 +200,7 @@ void CKvListCtrl::Print()
     int key = 0;
     QString name;
     if (GetPrintKey(key, name) && PrintHandlerRef())
-        PrintHandlerRef()(*this, UiCmd::Print, key, name);
+        PrintHandlerRef()(*this, CommandId::FilePrint, key, name);
 }
 
 void CKvListCtrl::PageSetup()
@@ -208,13 +208,13 @@ void CKvListCtrl::PageSetup()
     int key = 0;
     QString name;
     if (GetPrintKey(key, name) && PrintHandlerRef())
-        PrintHandlerRef()(*this, UiCmd::PageSetup, key, name);
+        PrintHandlerRef()(*this, CommandId::FilePageSetup, key, name);
 }
 
 void CKvListCtrl::PrintSetup()
 {
     if (PrintHandlerRef())
-        PrintHandlerRef()(*this, UiCmd::PrintSetup, 0, QString());
+        PrintHandlerRef()(*this, CommandId::FilePrintSetup, 0, QString());
 }
 
 bool CKvListCtrl::IsClipboardItemValid(const QString& item)
@@ -471,23 +471,23 @@ void CKvListCtrl::BuildContextMenu()
     delete m_pMenu;
     m_pMenu = new QMenu(this);
     static const KvMenuEntry selectAndFind[] = {
-        {"全选(&A)\tCtrl+A", UiCmd::SelectAll},
-        {"反向选择(&F)\tCtrl+R", UiCmd::InvertSelection},
+        {"全选(&A)\tCtrl+A", CommandId::EditSelectAll},
+        {"反向选择(&F)\tCtrl+R", CommandId::InvertSelection},
         {nullptr, 0},
-        {"查找(&F)\tCtrl+F", UiCmd::Find},
-        {"查找下一个(&E)\tF3", UiCmd::FindNext},
+        {"查找(&F)\tCtrl+F", CommandId::EditFind},
+        {"查找下一个(&E)\tF3", CommandId::EditFindNext},
         {nullptr, 0},
     };
     static const KvMenuEntry printAndView[] = {
         {nullptr, 0},
-        {"打印 ...\tCtrl+P", UiCmd::Print},
-        {"打印页面设置 ...", UiCmd::PageSetup},
-        {"打印机设置 ...", UiCmd::PrintSetup},
+        {"打印 ...\tCtrl+P", CommandId::FilePrint},
+        {"打印页面设置 ...", CommandId::FilePageSetup},
+        {"打印机设置 ...", CommandId::FilePrintSetup},
         {nullptr, 0},
-        {"大图标(&G)", UiCmd::ViewIcons},
-        {"小图标(&M)", UiCmd::ViewSmallIcons},
-        {"列表(&L)", UiCmd::ViewList},
-        {"详细资料(&D)", UiCmd::ViewDetails},
+        {"大图标(&G)", CommandId::ViewIcons},
+        {"小图标(&M)", CommandId::ViewSmallIcons},
+        {"列表(&L)", CommandId::ViewList},
+        {"详细资料(&D)", CommandId::ViewDetails},
     };
     AddMenuEntries(m_pMenu, ItemEditMenuEntries());
     AddMenuEntries(m_pMenu, selectAndFind);
@@ -521,28 +521,28 @@ void CKvListCtrl::ShowContextMenu(const QPoint& globalPos)
 void CKvListCtrl::RunCommand(int command)
 {
     switch (command) {
-    case UiCmd::New: OnNew(); break;
-    case UiCmd::Open: OnOpen(); break;
-    case UiCmd::Modify: OnModify(); break;
-    case UiCmd::Delete: OnDelete(); break;
-    case UiCmd::Cut: Cut(); break;
-    case UiCmd::Copy: Copy(); break;
-    case UiCmd::Paste: OnPaste(); break;
-    case UiCmd::SelectAll: SelectAll(); break;
-    case UiCmd::InvertSelection: InvertSelection(); break;
-    case UiCmd::Find: Find(); break;
-    case UiCmd::FindNext: FindNext(); break;
-    case UiCmd::Help: OnHelp(); break;
-    case UiCmd::Calculator: ShowCalculator(); break;
-    case UiCmd::Print: Print(); break;
-    case UiCmd::PageSetup: PageSetup(); break;
-    case UiCmd::PrintSetup: PrintSetup(); break;
-    case UiCmd::ViewIcons:
-    case UiCmd::ViewSmallIcons:
-    case UiCmd::ViewList:
-    case UiCmd::ViewDetails: SetViewMode(command); break;
-    case UiCmd::LevelUp: OnLevelUp(); break;
-    case UiCmd::LevelDown: OnLevelDown(); break;
+    case CommandId::New: OnNew(); break;
+    case CommandId::Open: OnOpen(); break;
+    case CommandId::Modify: OnModify(); break;
+    case CommandId::Delete: OnDelete(); break;
+    case CommandId::EditCut: Cut(); break;
+    case CommandId::EditCopy: Copy(); break;
+    case CommandId::EditPaste: OnPaste(); break;
+    case CommandId::EditSelectAll: SelectAll(); break;
+    case CommandId::InvertSelection: InvertSelection(); break;
+    case CommandId::EditFind: Find(); break;
+    case CommandId::EditFindNext: FindNext(); break;
+    case CommandId::Help: OnHelp(); break;
+    case CommandId::Calculator: ShowCalculator(); break;
+    case CommandId::FilePrint: Print(); break;
+    case CommandId::FilePageSetup: PageSetup(); break;
+    case CommandId::FilePrintSetup: PrintSetup(); break;
+    case CommandId::ViewIcons:
+    case CommandId::ViewSmallIcons:
+    case CommandId::ViewList:
+    case CommandId::ViewDetails: SetViewMode(command); break;
+    case CommandId::LevelUp: OnLevelUp(); break;
+    case CommandId::LevelDown: OnLevelDown(); break;
     default: break;
     }
 }
@@ -550,25 +550,25 @@ void CKvListCtrl::RunCommand(int command)
 void CKvListCtrl::SetViewMode(int command)
 {
     switch (command) {
-    case UiCmd::ViewIcons:
+    case CommandId::ViewIcons:
         m_pIconView->setViewMode(QListView::IconMode);
         m_pIconView->setIconSize(QSize(32, 32));
         m_pIconView->setFlow(QListView::LeftToRight);
         m_pIconView->setWrapping(true);
         break;
-    case UiCmd::ViewSmallIcons:
+    case CommandId::ViewSmallIcons:
         m_pIconView->setViewMode(QListView::ListMode);
         m_pIconView->setIconSize(QSize(16, 16));
         m_pIconView->setFlow(QListView::LeftToRight);
         m_pIconView->setWrapping(true);
         break;
-    case UiCmd::ViewList:
+    case CommandId::ViewList:
         m_pIconView->setViewMode(QListView::ListMode);
         m_pIconView->setIconSize(QSize(16, 16));
         m_pIconView->setFlow(QListView::TopToBottom);
         m_pIconView->setWrapping(true);
         break;
-    case UiCmd::ViewDetails:
+    case CommandId::ViewDetails:
         break;
     default:
         return;
@@ -576,7 +576,7 @@ void CKvListCtrl::SetViewMode(int command)
     // The icon view keeps its drag-and-move off: items are never moved.
     m_pIconView->setMovement(QListView::Static);
     m_nViewMode = command;
-    QWidget* view = command == UiCmd::ViewDetails ? static_cast<QWidget*>(m_pDetailsView) : m_pIconView;
+    QWidget* view = command == CommandId::ViewDetails ? static_cast<QWidget*>(m_pDetailsView) : m_pIconView;
     const bool hadFocus = CurrentView()->hasFocus();
     m_pStack->setCurrentWidget(view);
     setFocusProxy(view);
@@ -586,7 +586,7 @@ void CKvListCtrl::SetViewMode(int command)
 
 QAbstractItemView* CKvListCtrl::CurrentView() const
 {
-    if (m_nViewMode == UiCmd::ViewDetails)
+    if (m_nViewMode == CommandId::ViewDetails)
         return m_pDetailsView;
     return m_pIconView;
 }
@@ -595,7 +595,7 @@ int CKvListCtrl::ColumnAtPoint(const QPoint& globalPos) const
 {
     const QPoint pt = m_pDetailsView->viewport()->mapFromGlobal(globalPos);
     const QHeaderView* header = m_pDetailsView->header();
-    const int x0 = ItemCount() > 0 && m_nViewMode == UiCmd::ViewDetails ? header->sectionViewportPosition(0) : 0;
+    const int x0 = ItemCount() > 0 && m_nViewMode == CommandId::ViewDetails ? header->sectionViewportPosition(0) : 0;
     int sum = 0;
     for (int column = 0; column < m_nColumnCount; ++column) {
         sum += header->sectionSize(column);
@@ -684,20 +684,20 @@ bool CKvListCtrl::HandleKey(QKeyEvent* event)
     if (!command && !(ctrl && keypad)) {
         if (ctrl && !shift) {
             switch (key) {
-            case Qt::Key_A: command = UiCmd::SelectAll; break;
-            case Qt::Key_R: command = UiCmd::InvertSelection; break;
-            case Qt::Key_F: command = UiCmd::Find; break;
-            case Qt::Key_P: command = UiCmd::Print; break;
+            case Qt::Key_A: command = CommandId::EditSelectAll; break;
+            case Qt::Key_R: command = CommandId::InvertSelection; break;
+            case Qt::Key_F: command = CommandId::EditFind; break;
+            case Qt::Key_P: command = CommandId::FilePrint; break;
             default: break;
             }
         } else if (!ctrl) {
             switch (key) {
-            case Qt::Key_F3: command = UiCmd::FindNext; break;
+            case Qt::Key_F3: command = CommandId::EditFindNext; break;
             case Qt::Key_F12:
                 ShowCalculator();   // without the enable test
                 return true;
-            case Qt::Key_Left: command = UiCmd::LevelUp; forward = true; break;
-            case Qt::Key_Right: command = UiCmd::LevelDown; forward = true; break;
+            case Qt::Key_Left: command = CommandId::LevelUp; forward = true; break;
+            case Qt::Key_Right: command = CommandId::LevelDown; forward = true; break;
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 OnOpen();

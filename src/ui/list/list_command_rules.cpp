@@ -1,6 +1,6 @@
 #include "ui/list/list_command_rules.h"
 
-#include "ui/dialog/ui_command_ids.h"
+#include "core/session/command_ids.h"
 #include "ui/list/item_commands.h"
 
 bool ListCommandStatePasses(int command, const KvListState& s)
@@ -8,19 +8,19 @@ bool ListCommandStatePasses(int command, const KvListState& s)
     if (ItemCommandNeedsSelection(command))
         return s.selectedCount > 0;
     switch (command) {
-    case UiCmd::LevelDown:
+    case CommandId::LevelDown:
         return s.selectedCount == 1;
-    case UiCmd::InvertSelection:
-    case UiCmd::SelectAll:
+    case CommandId::InvertSelection:
+    case CommandId::EditSelectAll:
         return s.itemCount > 0 && s.multiSelect;
-    case UiCmd::PageSetup:
-    case UiCmd::Print:
+    case CommandId::FilePageSetup:
+    case CommandId::FilePrint:
         return s.canPrint;
-    case UiCmd::Paste:
+    case CommandId::EditPaste:
         return s.clipboardHasData;
-    case UiCmd::FindNext:
+    case CommandId::EditFindNext:
         return !s.findTextEmpty && s.itemCount > 0;
-    case UiCmd::Find:
+    case CommandId::EditFind:
         return s.itemCount > 0;
     default:
         return true;

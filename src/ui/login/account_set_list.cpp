@@ -1,6 +1,6 @@
 #include "ui/login/account_set_list.h"
 
-#include "ui/dialog/ui_command_ids.h"
+#include "core/session/command_ids.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,24 +24,24 @@ int CAccountSetList::ViewCommandOfStyle(int style)
 {
     switch (style) {
     case 0:
-        return UiCmd::ViewIcons;
+        return CommandId::ViewIcons;
     case 2:
-        return UiCmd::ViewSmallIcons;
+        return CommandId::ViewSmallIcons;
     case 3:
-        return UiCmd::ViewList;
+        return CommandId::ViewList;
     default:
-        return UiCmd::ViewDetails;
+        return CommandId::ViewDetails;
     }
 }
 
 int CAccountSetList::StyleOfViewCommand(int command)
 {
     switch (command) {
-    case UiCmd::ViewIcons:
+    case CommandId::ViewIcons:
         return 0;
-    case UiCmd::ViewSmallIcons:
+    case CommandId::ViewSmallIcons:
         return 2;
-    case UiCmd::ViewList:
+    case CommandId::ViewList:
         return 3;
     default:
         return 1;
@@ -59,7 +59,7 @@ void CAccountSetList::CustomizeContextMenu(QMenu* menu)
 
 bool CAccountSetList::IsCommandAllowed(int command)
 {
-    if (command == UiCmd::Open)
+    if (command == CommandId::Open)
         return SelectedCount() == 1;
     return true;
 }

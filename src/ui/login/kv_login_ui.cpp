@@ -26,6 +26,7 @@ bool CKvLoginUi::RunFileDialogForm(const KvLoginRequest& request, KvLoginChoice&
     choice.file = c.file;
     choice.operatorNo = c.operatorNo;
     choice.loginMode = c.loginMode;
+    choice.session = c.session;
     return true;
 }
 

@@ -181,5 +181,6 @@ KvLoginChoice CKvimFileDlg::Choice() const
     c.file = m_model.ChosenFile();
     c.operatorNo = m_model.ChosenOperator();
     c.loginMode = m_model.LoginMode();
+    c.session = m_model.AcceptedSession();
     return c;
 }

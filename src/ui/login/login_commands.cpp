@@ -8,6 +8,7 @@
 #include "ui/login/kv_login_ui.h"
 #include "ui/login/new_year_file_dlg.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <memory>
@@ -18,17 +19,17 @@ namespace {
 class LoginUiHolder : public QObject
 {
 public:
-    LoginUiHolder(CKvApp& app, CKvMainFrm& frame) : QObject(&frame), m_app(app), ui(app, &frame)
+    LoginUiHolder(CKvApp& app, CKvMainFrm& frame) : QObject(&frame), m_app(app), m_ui(app, &frame)
     {
-        app.SetLoginUi(&ui);
+        app.SetLoginUi(&m_ui);
     }
     ~LoginUiHolder() override
     {
-        if (m_app.GetLoginUi() == &ui)
+        if (m_app.GetLoginUi() == &m_ui)
             m_app.SetLoginUi(nullptr);
     }
     CKvApp& m_app;
-    CKvLoginUi ui;
+    CKvLoginUi m_ui;
 };
 
 void AddOrSet(CKvCommandTable& table, int id, const QString& text, CKvCommandTable::Handler handler)
@@ -41,12 +42,22 @@ void AddOrSet(CKvCommandTable& table, int id, const QString& text, CKvCommandTab
 
 } // namespace
 
+bool KvRelogin(CKvApp& app)
+{
+    app.OpenDataFile(QString());
+    if (const std::optional<int> code = app.ExitRequested()) {
+        QCoreApplication::exit(*code);
+        return false;
+    }
+    return true;
+}
+
 void KvOnLogin(CKvApp& app, CKvMainFrm& frame)
 {
     if (!CommandRules::IsEnabledNow(CommandId::Login))
         return;
-    app.OpenDataFile(QString());
-    frame.OnSessionChanged();
+    if (KvRelogin(app))
+        frame.OnSessionChanged();
 }
 
 void KvOnNewYearFile(CKvApp& app, CKvMainFrm& frame)

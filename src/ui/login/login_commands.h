@@ -9,6 +9,10 @@ class CKvMainFrm;
 // place where a year file may be deleted, never the open one).
 void KvInstallLogin(CKvApp& app, CKvMainFrm& frame);
 
+// A new login over the running session. When it fails the program ends
+// with the code the application asks for, and the result is false.
+bool KvRelogin(CKvApp& app);
+
 // The command handlers, for the command table and for tests.
 void KvOnLogin(CKvApp& app, CKvMainFrm& frame);
 void KvOnNewYearFile(CKvApp& app, CKvMainFrm& frame);

@@ -36,6 +36,7 @@ COpenDataFileDlg::COpenDataFileDlg(CKvApp& app, const KvLoginRequest& request, Q
     setObjectName(QStringLiteral("815"));
     setWindowTitle(QStringLiteral("打开朔禾岚数据文件"));
     m_model.SetCurrentOperator(request.current);
+    m_model.SetFileYear(request.fileYear);
 
     m_folder = new QLineEdit(this);
     m_folder->setObjectName(QStringLiteral("1052"));
@@ -231,5 +232,6 @@ KvLoginChoice COpenDataFileDlg::Choice() const
     c.rootFolder = m_model.Folder();
     c.loginMode = m_model.LoginMode();
     c.listStyle = m_listStyle;
+    c.session = m_model.AcceptedSession();
     return c;
 }

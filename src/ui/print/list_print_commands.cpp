@@ -1,7 +1,7 @@
 #include "ui/print/list_print_commands.h"
 
 #include "core/db/dao_database.h"
-#include "ui/dialog/ui_command_ids.h"
+#include "core/session/command_ids.h"
 #include "ui/list/kv_list_ctrl.h"
 #include "ui/print/app_printer.h"
 #include "ui/print/list_ctrl_print_data.h"
@@ -44,15 +44,15 @@ void InstallListPrinting()
 {
     CKvListCtrl::SetPrintHandler([](CKvListCtrl& list, int command, int key, const QString& name) {
         switch (command) {
-        case UiCmd::Print: {
+        case CommandId::FilePrint: {
             const CListCtrlPrintData data(&list);
             Print(data, key, name, list.DatabaseName(), command);
             break;
         }
-        case UiCmd::PageSetup:
+        case CommandId::FilePageSetup:
             PageSetup(key, name, list.DatabaseName(), list.window());
             break;
-        case UiCmd::PrintSetup:
+        case CommandId::FilePrintSetup:
             AppPrinter().OnFilePrintSetup(list.window());
             break;
         default:

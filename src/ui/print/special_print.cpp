@@ -3,6 +3,7 @@
 #include "core/app/message_sink.h"
 #include "core/path/common_tools.h"
 #include "core/print/print_paper.h"
+#include "core/session/command_ids.h"
 #include "core/text/gbk.h"
 #include "ui/frame/main_window_ref.h"
 #include "ui/print/app_printer.h"
@@ -191,7 +192,7 @@ bool CSpecialPrint::Render(QPaintDevice* device, CPrintInfo& info, const std::fu
 bool CSpecialPrint::Print(int commandId)
 {
     CPrintInfo info;
-    info.m_bDirect = commandId == kPrintDirectCommand;
+    info.m_bDirect = commandId == CommandId::FilePrintDirect;
     if (!OnPreparePrinting(info))
         return false;
     QPrinter* printer = AppPrinter().Printer();

@@ -21,17 +21,14 @@ class QPrinter;
 class CSpecialPrint
 {
 public:
-    // The print command (print dialog) and direct printing (none).
-    static constexpr int kPrintCommand = 57607;
-    static constexpr int kPrintDirectCommand = 57608;
-
     CSpecialPrint();
     virtual ~CSpecialPrint();
     CSpecialPrint(const CSpecialPrint&) = delete;
     CSpecialPrint& operator=(const CSpecialPrint&) = delete;
 
-    // The print loop on the application's printer; false when it ended
-    // before a document was printed or the document was aborted.
+    // The print loop on the application's printer: CommandId::FilePrint with
+    // the print dialog, FilePrintDirect without. False when it ended before a
+    // document was printed or the document was aborted.
     virtual bool Print(int commandId);
     // Chooses the job's paper on the application's printer ("未安装打印机！"
     // when there is none), offers one page, then DoPreparePrinting.

@@ -5,9 +5,9 @@
 #include "core/param/sys_cs_tab.h"
 #include "core/print/print_field.h"
 #include "core/print/print_paper.h"
+#include "core/session/command_ids.h"
 #include "core/text/c_format.h"
 #include "ui/print/coordinate_chart_print.h"
-#include "ui/print/print_command_ids.h"
 #include "ui/print/print_field_dlg.h"
 #include "ui/print/special_print_field_list.h"
 
@@ -174,14 +174,14 @@ bool CSpecialPrintDlg::IsCommandAllowed(int command) const
     if (m_nProject < 0 || m_bPaperEdit)
         return false;
     switch (command) {
-    case UiCmd::Cut:
-    case UiCmd::Copy:
-    case UiCmd::Paste:
+    case CommandId::EditCut:
+    case CommandId::EditCopy:
+    case CommandId::EditPaste:
         return false;   // fields are not moved between projects
-    case PrintCmd::Delete:
+    case CommandId::Delete:
         return m_pList->SelectedCount() == 1 && SelectedNumber() >= CPrintField::kFirstUserField;
-    case PrintCmd::Open:
-    case PrintCmd::Modify:
+    case CommandId::Open:
+    case CommandId::Modify:
         return m_pList->SelectedCount() == 1;
     default:
         return true;
@@ -191,12 +191,12 @@ bool CSpecialPrintDlg::IsCommandAllowed(int command) const
 void CSpecialPrintDlg::RunCommand(int command)
 {
     switch (command) {
-    case PrintCmd::New:
-    case PrintCmd::Open:
-    case PrintCmd::Modify:
-    case PrintCmd::Delete:
-    case PrintCmd::RestoreDefaults:
-    case PrintCmd::CoordinateChart:
+    case CommandId::New:
+    case CommandId::Open:
+    case CommandId::Modify:
+    case CommandId::Delete:
+    case CommandId::RestoreDefaults:
+    case CommandId::CoordinateChart:
         if (!IsCommandAllowed(command))
             return;
         break;
@@ -205,12 +205,12 @@ void CSpecialPrintDlg::RunCommand(int command)
         return;
     }
     switch (command) {
-    case PrintCmd::New: NewFields(); break;
-    case PrintCmd::Open:
-    case PrintCmd::Modify: ModifyField(); break;
-    case PrintCmd::Delete: DeleteField(); break;
-    case PrintCmd::RestoreDefaults: RestoreDefaults(); break;
-    case PrintCmd::CoordinateChart: PrintChart(); break;
+    case CommandId::New: NewFields(); break;
+    case CommandId::Open:
+    case CommandId::Modify: ModifyField(); break;
+    case CommandId::Delete: DeleteField(); break;
+    case CommandId::RestoreDefaults: RestoreDefaults(); break;
+    case CommandId::CoordinateChart: PrintChart(); break;
     default: break;
     }
 }
@@ -265,12 +265,12 @@ void CSpecialPrintDlg::RestoreDefaults()
 void CSpecialPrintDlg::PrintChart()
 {
     CCoordinateChartPrint chart;
-    chart.Print(CCoordinateChartPrint::kPrintDirectCommand);
+    chart.Print(CommandId::FilePrintDirect);
 }
 
 bool CSpecialPrintDlg::CheckInput()
 {
     if (!m_bPaperEdit)
-        RunCommand(PrintCmd::Modify);
+        RunCommand(CommandId::Modify);
     return false;
 }

@@ -1,7 +1,6 @@
 #include "ui/print/special_print_field_list.h"
 
-#include "ui/dialog/ui_command_ids.h"
-#include "ui/print/print_command_ids.h"
+#include "core/session/command_ids.h"
 #include "ui/print/special_print_dlg.h"
 
 #include <QAction>
@@ -18,7 +17,7 @@ void CSpecialPrintFieldList::CustomizeContextMenu(QMenu* menu)
     const QList<QAction*> actions = menu->actions();
     for (QAction* a : actions) {
         const int id = a->data().toInt();
-        if (id == UiCmd::Cut)
+        if (id == CommandId::EditCut)
             cut = a;
     }
     auto add = [&](int id, const QString& text) {
@@ -27,12 +26,12 @@ void CSpecialPrintFieldList::CustomizeContextMenu(QMenu* menu)
         connect(a, &QAction::triggered, this, [this, id] { m_pOwner->RunCommand(id); });
         menu->insertAction(cut, a);
     };
-    add(PrintCmd::CoordinateChart, QStringLiteral("打印坐标图"));
-    add(PrintCmd::RestoreDefaults, QStringLiteral("恢复默认值"));
+    add(CommandId::CoordinateChart, QStringLiteral("打印坐标图"));
+    add(CommandId::RestoreDefaults, QStringLiteral("恢复默认值"));
     menu->insertSeparator(cut);
     for (QAction* a : actions) {
         const int id = a->data().toInt();
-        if (id == UiCmd::Cut || id == UiCmd::Copy || id == UiCmd::Paste) {
+        if (id == CommandId::EditCut || id == CommandId::EditCopy || id == CommandId::EditPaste) {
             menu->removeAction(a);
             a->deleteLater();
         }
@@ -46,20 +45,20 @@ bool CSpecialPrintFieldList::IsCommandAllowed(int command)
 
 void CSpecialPrintFieldList::OnNew()
 {
-    m_pOwner->RunCommand(PrintCmd::New);
+    m_pOwner->RunCommand(CommandId::New);
 }
 
 void CSpecialPrintFieldList::OnOpen()
 {
-    m_pOwner->RunCommand(PrintCmd::Open);
+    m_pOwner->RunCommand(CommandId::Open);
 }
 
 void CSpecialPrintFieldList::OnModify()
 {
-    m_pOwner->RunCommand(PrintCmd::Modify);
+    m_pOwner->RunCommand(CommandId::Modify);
 }
 
 void CSpecialPrintFieldList::OnDelete()
 {
-    m_pOwner->RunCommand(PrintCmd::Delete);
+    m_pOwner->RunCommand(CommandId::Delete);
 }

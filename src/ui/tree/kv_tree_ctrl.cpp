@@ -1,8 +1,8 @@
 #include "ui/tree/kv_tree_ctrl.h"
 
+#include "core/session/command_ids.h"
 #include "ui/dialog/calculator_runner.h"
 #include "ui/dialog/command_menu.h"
-#include "ui/dialog/ui_command_ids.h"
 #include "ui/list/clip_items_read.h"
 #include "ui/list/clip_items_text.h"
 #include "ui/list/item_commands.h"
@@ -73,7 +73,7 @@ void CKvTreeCtrl::CustomizeContextMenu(QMenu*)
 
 bool CKvTreeCtrl::IsCommandEnabled(int command)
 {
-    const bool clipboardHasData = command == UiCmd::Paste && ClipboardHasFormat(m_nClipFormat);
+    const bool clipboardHasData = command == CommandId::EditPaste && ClipboardHasFormat(m_nClipFormat);
     return TreeCommandStatePasses(command, SelectedItem() != nullptr, clipboardHasData)
            && IsCommandAllowed(command);
 }
@@ -171,15 +171,15 @@ QMenu* CKvTreeCtrl::PrepareContextMenu()
 void CKvTreeCtrl::RunCommand(int command)
 {
     switch (command) {
-    case UiCmd::New: OnNew(); break;
-    case UiCmd::Open: OnOpen(); break;
-    case UiCmd::Modify: OnModify(); break;
-    case UiCmd::Delete: OnDelete(); break;
-    case UiCmd::Copy: Copy(); break;
-    case UiCmd::Cut: Cut(); break;
-    case UiCmd::Paste: OnPaste(); break;
-    case UiCmd::Calculator: ShowCalculator(); break;
-    case UiCmd::Help: OnHelp(); break;
+    case CommandId::New: OnNew(); break;
+    case CommandId::Open: OnOpen(); break;
+    case CommandId::Modify: OnModify(); break;
+    case CommandId::Delete: OnDelete(); break;
+    case CommandId::EditCopy: Copy(); break;
+    case CommandId::EditCut: Cut(); break;
+    case CommandId::EditPaste: OnPaste(); break;
+    case CommandId::Calculator: ShowCalculator(); break;
+    case CommandId::Help: OnHelp(); break;
     default: break;
     }
 }
@@ -211,7 +211,7 @@ void CKvTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);   // expands or collapses
     QTreeWidgetItem* item = SelectedItem();
-    if (item && item->childCount() == 0 && IsCommandEnabled(UiCmd::Open))
+    if (item && item->childCount() == 0 && IsCommandEnabled(CommandId::Open))
         OnOpen();
 }
 

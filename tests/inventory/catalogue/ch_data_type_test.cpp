@@ -12,7 +12,6 @@ namespace {
 class OneSelection final : public IFormListWindow
 {
 public:
-    QWidget* Widget() override { return nullptr; }
     QList<int> GetSelectedPositions() const override { return {position}; }
     void Refill() override {}
     void SelectPosition(int) override {}
@@ -60,6 +59,7 @@ TEST(ChDataType, RegisterRightsKeyReferencesAndLogOperations)
     EXPECT_EQ(t.m_nModuleId, 7);
     EXPECT_EQ(t.m_nResourceId, 314u);
     EXPECT_EQ(t.m_sTabLabel, QStringLiteral("存货"));
+    EXPECT_EQ(t.SettingsCommands(), (QList<int>{44201, 44202, 44204, 44206, 0, 44207, 0, 44208, 44219, 0, 44210}));
 
     QStringList items, names;
     t.GetRights(items, names);

@@ -23,9 +23,4 @@ TEST(BbDataType, RegisterRightsAndLogOperations)
     t.GetLogOperations(codes, names);
     EXPECT_EQ(codes, (QList<int>{0, 1}));
     EXPECT_EQ(names[1], QStringLiteral("报表文件组的格式指定"));
-
-    // The report tree comes from the widget layer's factory; without one
-    // there is no window and creation succeeds.
-    EXPECT_TRUE(t.CreateModuleWindow(nullptr));
-    EXPECT_EQ(t.m_pModuleWnd, nullptr);
 }

@@ -1,0 +1,151 @@
+#include "startup/kv_startup.h"
+
+#include "accounts_ui/accounts_commands.h"
+#include "admin_ui/frame_admin_host.h"
+#include "admin_ui/kv_log_view.h"
+#include "admin_ui/log_query_dlg.h"
+#include "admin_ui/system_command_set.h"
+#include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+#include "core/app/template_box_settings.h"
+#include "core/db/dao_exception.h"
+#include "forms_ui/template_list/kv_template_list.h"
+#include "formula_ui/calculator_dlg.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/kv_template_box.h"
+#include "ui/login/login_commands.h"
+#include "ui/print/list_print_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+bool Covers(const QFont& font, const QString& sample)
+{
+    const QFontMetrics fm(font);
+    for (char32_t c : sample.toUcs4())
+        if (c > 0x20 && !fm.inFontUcs4(c))
+            return false;
+    return true;
+}
+
+// The file name of a plain "open" start, or nothing for a plain start;
+// false for anything else.
+bool ParseCommandLine(const QStringList& arguments, QString& file)
+{
+    const QStringList args = arguments.mid(1);
+    if (args.isEmpty())
+        return true;
+    if (args.size() == 1 && !args[0].startsWith(QLatin1Char('-'))) {
+        file = args[0];
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void KvInstallWidgets()
+{
+    InstallTemplateListMaker();
+    InstallCalculatorDialog();
+    CKvLogView::Install();
+    CLogQueryDlg::Install();
+}
+
+QString KvEnsureCjkFont(const QString& sample)
+{
+    const QFont current = QApplication::font();
+    if (Covers(current, sample))
+        return current.family();
+    const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    for (const QString& family : families) {
+        QFont f(family);
+        f.setPointSizeF(current.pointSizeF());
+        if (Covers(f, sample)) {
+            QApplication::setFont(f);
+            return family;
+        }
+    }
+    return current.family();
+}
+
+QString KvWindowTexts(const CKvMainFrm& frame)
+{
+    QString texts = frame.windowTitle();
+    if (CKvTemplateBox* box = frame.TemplateBox()) {
+        texts += box->windowTitle();
+        for (int i = 0; i < box->TabCount(); ++i)
+            texts += box->TabText(i);
+    }
+    for (QAction* a : frame.menuBar()->actions()) {
+        texts += a->text();
+        if (QMenu* m = a->menu())
+            for (QAction* item : m->actions())
+                texts += item->text();
+    }
+    return texts;
+}
+
+std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& arguments,
+                                           const KvStartupOptions& options)
+{
+    if (!app.OpenSettingsFile(options.settingsFile)) {
+        const QString path = options.settingsFile.isEmpty() ? CKvApp::DefaultSettingsFilePath() : options.settingsFile;
+        std::fprintf(stderr, "kvon: cannot open or create the settings database %s\n", qPrintable(path));
+        return nullptr;
+    }
+    app.SetIdentity();
+    app.CreateDataTypes();
+
+    auto frame = std::make_unique<CKvMainFrm>(app);
+    if (!frame->Create())
+        return nullptr;
+    CSystemCommandSet* systemCommands = InstallSystemCommands(app, *frame);
+    // The handlers of the modules' settings commands.
+    AccountsCommands::Install(app, *frame);
+    ListPrintCommands::InstallListPrinting();
+    KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));
+
+    const QString dataHome = options.dataHome.isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                 : options.dataHome;
+    const QString program =
+        options.programPath.isEmpty() ? QCoreApplication::applicationFilePath() : options.programPath;
+    app.RegisterFileTypes(dataHome, program);
+
+    QString file;
+    if (!ParseCommandLine(arguments, file))
+        return nullptr;
+
+    KvInstallLogin(app, *frame);
+    // A restore or an import of interface data ends with a new login.
+    systemCommands->Host().SetLogin([&app] { KvRelogin(app); });
+    if (options.loginUi)
+        app.SetLoginUi(options.loginUi);
+
+    frame->showMaximized();
+    frame->RestoreLayout();
+    try {
+        if (!app.OpenDataFile(file))
+            return nullptr;
+    } catch (const CDaoException& e) {
+        KvMessageBox(e.message(), MsgIcon::Error);
+        return nullptr;
+    }
+    frame->OnSessionChanged();
+
+    CKvTemplateBox* box = frame->TemplateBox();
+    const int tab = KvTemplateBoxSettings::RestoredTabIndex(app.GetSettingsDatabase(), box->TabCount());
+    box->SelectModule(0);
+    box->SelectModule(tab);
+    return frame;
+}

@@ -1,0 +1,186 @@
+# The layering check (cmake -P): fails when a library of src/ reaches above
+# its layer. Run by ctest; see ARCHITECTURE.md for the layers.
+#
+#   cmake -DKV_SOURCE_DIR=<src> -DKV_WIDGET_INCLUDE_DIRS=<dirs> -P LayeringCheck.cmake
+#
+# KV_WIDGET_INCLUDE_DIRS: Qt's QtWidgets and QtPrintSupport include folders;
+# every header in them is a widget header.
+#
+# Libraries are the folders of src/ with a CMakeLists.txt; a file belongs to
+# the deepest of them that holds it. "ui" and every folder named *_ui hold
+# widgets; every other library is logic. Layers, lowest first:
+#   core, ui, formula, formula_ui, forms, forms_ui, the modules' logic
+#   libraries, the modules' widget libraries.
+# A widget library sits just above its logic library; the modules' libraries
+# share one layer, so a module may build on another.
+#
+# Rules:
+#   - a logic library includes no widget header, names no widget type (not
+#     even declared ahead) and links no widget library (Qt Widgets or
+#     PrintSupport, ui or any *_ui);
+#   - no library includes a header of, or links, a library of a higher layer.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT KV_SOURCE_DIR)
+  message(FATAL_ERROR "KV_SOURCE_DIR is not set")
+endif()
+
+# Widget header names: every file in the widget include folders ("|" or ";"
+# between the folders).
+string(REPLACE "|" ";" KV_WIDGET_INCLUDE_DIRS "${KV_WIDGET_INCLUDE_DIRS}")
+set(widget_headers)
+foreach(dir ${KV_WIDGET_INCLUDE_DIRS})
+  file(GLOB names RELATIVE ${dir} ${dir}/*)
+  list(APPEND widget_headers ${names})
+endforeach()
+
+# Library folders, deepest first so that the first match is the owner.
+file(GLOB_RECURSE lists RELATIVE ${KV_SOURCE_DIR} ${KV_SOURCE_DIR}/*/CMakeLists.txt)
+set(libs)
+foreach(l ${lists})
+  get_filename_component(d ${l} DIRECTORY)
+  list(APPEND libs ${d})
+endforeach()
+list(SORT libs)
+list(REVERSE libs)
+
+function(kv_is_widget_lib lib out)
+  get_filename_component(name ${lib} NAME)
+  if(name STREQUAL "ui" OR name MATCHES "_ui$")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The layer of a library, twice its rank among the framework's layers.
+function(kv_layer lib out)
+  if(lib STREQUAL "core")
+    set(r 0)
+  elseif(lib STREQUAL "ui")
+    set(r 1)
+  elseif(lib STREQUAL "formula")
+    set(r 2)
+  elseif(lib STREQUAL "forms")
+    set(r 4)
+  elseif(lib MATCHES "^(.*)_ui$")
+    kv_layer(${CMAKE_MATCH_1} base)
+    math(EXPR r "${base} + 1")
+  else()
+    set(r 6)
+  endif()
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
+# The library a path below src/ belongs to, or "" when none.
+function(kv_owner path out)
+  foreach(lib ${libs})
+    string(LENGTH "${lib}/" n)
+    string(SUBSTRING "${path}" 0 ${n} head)
+    if(head STREQUAL "${lib}/")
+      set(${out} ${lib} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# What is wrong with lib using dep (what: "links", "includes \"x\" of"), or
+# "" when nothing is.
+function(kv_use_violation lib dep what out)
+  set(${out} "" PARENT_SCOPE)
+  if(dep STREQUAL "" OR dep STREQUAL lib)
+    return()
+  endif()
+  kv_is_widget_lib(${lib} widget)
+  kv_layer(${lib} layer)
+  kv_is_widget_lib(${dep} dep_widget)
+  kv_layer(${dep} dep_layer)
+  if(NOT widget AND dep_widget)
+    set(${out} "${lib} (logic) ${what} the widget library ${dep}" PARENT_SCOPE)
+  elseif(dep_layer GREATER layer OR (dep_layer EQUAL layer AND layer LESS 6))
+    set(${out} "${lib} ${what} ${dep}, a higher layer" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Target name -> library folder.
+foreach(lib ${libs})
+  file(READ ${KV_SOURCE_DIR}/${lib}/CMakeLists.txt text)
+  if(text MATCHES "kv_library\\([ \t\r\n]*([A-Za-z0-9_]+)")
+    set(target_of_${CMAKE_MATCH_1} ${lib})
+  endif()
+endforeach()
+
+set(violations)
+
+# Links: the library's own CMakeLists.txt.
+foreach(lib ${libs})
+  kv_is_widget_lib(${lib} widget)
+  file(READ ${KV_SOURCE_DIR}/${lib}/CMakeLists.txt text)
+  string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+  string(REGEX MATCHALL "[A-Za-z0-9_:]+" words "${text}")
+  set(in_qt FALSE)
+  foreach(w ${words})
+    if(w STREQUAL "QT")
+      set(in_qt TRUE)
+    elseif(w MATCHES "^(DEPS|LIBS)$" OR w MATCHES "^kv_")
+      set(in_qt FALSE)
+    endif()
+    if(NOT widget AND ((in_qt AND w MATCHES "^(Widgets|PrintSupport)$") OR w MATCHES "^Qt6::(Widgets|PrintSupport)$"))
+      list(APPEND violations "src/${lib}/CMakeLists.txt: ${lib} (logic) links the widget library ${w}")
+    endif()
+    if(DEFINED target_of_${w})
+      kv_use_violation(${lib} ${target_of_${w}} "links" wrong)
+      if(wrong)
+        list(APPEND violations "src/${lib}/CMakeLists.txt: ${wrong}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+# Includes: every source file.
+file(GLOB_RECURSE sources RELATIVE ${KV_SOURCE_DIR} ${KV_SOURCE_DIR}/*.h ${KV_SOURCE_DIR}/*.cpp)
+foreach(src ${sources})
+  kv_owner(${src} lib)
+  if(lib STREQUAL "")
+    continue()
+  endif()
+  kv_is_widget_lib(${lib} widget)
+  if(NOT widget)
+    file(READ ${KV_SOURCE_DIR}/${src} content)
+    string(REGEX MATCHALL "Q[A-Z][A-Za-z0-9]*" names "${content}")
+    list(REMOVE_DUPLICATES names)
+    foreach(name ${names})
+      if(name IN_LIST widget_headers)
+        list(APPEND violations "src/${src}: ${lib} (logic) names the widget type ${name}")
+      endif()
+    endforeach()
+  endif()
+  file(STRINGS ${KV_SOURCE_DIR}/${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(inc ${includes})
+    if(inc MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      set(header ${CMAKE_MATCH_1})
+      get_filename_component(base ${header} NAME)
+      if(NOT widget AND (header MATCHES "^Qt(Widgets|PrintSupport)(/|$)" OR base IN_LIST widget_headers))
+        list(APPEND violations "src/${src}: ${lib} (logic) includes the widget header <${header}>")
+      endif()
+    elseif(inc MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(header ${CMAKE_MATCH_1})
+      kv_owner(${header} dep)
+      kv_use_violation(${lib} "${dep}" "includes \"${header}\" of" wrong)
+      if(wrong)
+        list(APPEND violations "src/${src}: ${wrong}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(LENGTH violations n)
+  string(REPLACE ";" "\n  " text "${violations}")
+  message(FATAL_ERROR "Layering: ${n} violation(s)\n  ${text}")
+endif()
+list(LENGTH libs nlibs)
+list(LENGTH sources nsources)
+message(STATUS "Layering: ${nlibs} libraries, ${nsources} files, no violation")

@@ -1,0 +1,215 @@
+#include "admin/interface_data.h"
+
+#include "admin/admin_host.h"
+#include "admin/admin_wait.h"
+#include "admin/file_compactor.h"
+#include "admin/ini_text.h"
+#include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+#include "core/calendar/business_months.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "core/text/gbk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+constexpr long kCalendarGroup = 4;
+
+// Sets a calendar boundary, adding the row when the new file lacks it.
+void SetCalendarDate(CDaoDatabase* db, int item, const QString& date)
+{
+    const int changed = db->Execute(QStringLiteral("UPDATE SysCsTab SET CSVAL = ? WHERE CS = ? AND CSN = ?"),
+                                    {date, int(kCalendarGroup), item});
+    if (changed == 0)
+        db->Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (?, ?, '', ?)"),
+                    {int(kCalendarGroup), item, date});
+}
+
+} // namespace
+
+CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host)
+    : m_app(app), m_host(host), m_rename(&CFileCompactor::ReplaceFile)
+{
+}
+
+QString CInterfaceData::GetAccountSetText()
+{
+    CKvEnv& env = m_app.GetEnv();
+    CDaoDatabase* db = env.GetDatabase();
+    const QString unit = env.GetUnitName();
+    const int month = env.GetMonth();
+
+    QString t;
+    t += QStringLiteral("[帐套]\n");
+    t += QStringLiteral("帐套名称=%1\n").arg(unit);
+    t += QStringLiteral("单位名称=%1\n").arg(unit);
+    t += QStringLiteral("启用会计期=%1\n").arg(GetDateText(db, 1, false));
+    t += QStringLiteral("会计年度=%1\n").arg(env.GetYear());
+    t += QStringLiteral("软件名称=%1\n").arg(m_app.m_sProductName);
+    t += QStringLiteral("软件版本=%1\n").arg(m_app.m_sVersion);
+    t += QStringLiteral("帐套号=0001\n");
+    t += QStringLiteral("[会计月历]\n");
+    t += QStringLiteral("期间数=12\n");
+    for (int n = 1; n <= 12; ++n) {
+        t += QStringLiteral("期间=%1,%2,%3,%4\n")
+                 .arg(n)
+                 .arg(GetDateText(db, n, false), GetDateText(db, n, true))
+                 .arg(month < n - 1 ? 1 : 0);
+    }
+    for (const auto& type : m_app.DataTypes())
+        t += type->GetInterfaceText();
+    return t;
+}
+
+bool CInterfaceData::Export(const QString& folder)
+{
+    CAdminWait wait(m_host);
+
+    const QString text = GetAccountSetText();
+    const QString path = QDir(folder).filePath(GetInterfaceFileName());
+    QFile file(path);
+    QByteArray bytes = Gbk::Encode(text);
+    bytes.replace("\n", "\r\n");
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written) {
+        KvMessageBox(QStringLiteral("创建 “%1” 失败！").arg(path), MsgIcon::Error);
+        return false;
+    }
+    for (const auto& type : m_app.DataTypes())
+        type->ExportInterfaceData(folder);
+    return true;
+}
+
+bool CInterfaceData::Import(const QString& folder)
+{
+    const QString name = GetInterfaceFileName();
+    const QFileInfo info(QDir(folder).filePath(name));
+    if (!info.exists() || info.isDir()) {
+        KvMessageBox(QStringLiteral("位置:\n%1\n下无格式文件：\n%2").arg(folder, name));
+        return false;
+    }
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = Gbk::Decode(file.readAll());
+    file.close();
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+
+    const QString account = GetIniSection(text, QStringLiteral("帐套"));
+    if (account.isEmpty()) {
+        KvMessageBox(QStringLiteral("格式文件中无帐套信息!"), MsgIcon::Error);
+        return false;
+    }
+    const QString yearText = GetIniValue(account, QStringLiteral("会计年度"));
+    if (yearText.isEmpty()) {
+        KvMessageBox(QStringLiteral("格式文件中无年度信息!"), MsgIcon::Error);
+        return false;
+    }
+    const int year = yearText.left(4).toInt();
+    CKvEnv& env = m_app.GetEnv();
+    if (year != env.GetYear()) {
+        KvMessageBox(QStringLiteral("格式文件中的数据年度为：%1,与当前数据文件年度不一致!").arg(year), MsgIcon::Error);
+        return false;
+    }
+    const QString unit = GetIniValue(account, QStringLiteral("单位名称"));
+    const QString software = GetIniValue(account, QStringLiteral("软件名称"));
+    const QString version = GetIniValue(account, QStringLiteral("软件版本"));
+    const QString question = QStringLiteral("单位名称：%1\n数据年度：%2\n原用软件：%3(%4)\n\n")
+                                 .arg(unit)
+                                 .arg(year)
+                                 .arg(software, version) +
+                             QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?");
+    if (KvMessageBox(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
+
+    CDaoDatabase* db = env.GetDatabase();
+    const QString path = db->GetName();
+    const QString building = ImportPath(path);
+    if (QFileInfo::exists(building)) {
+        KvMessageBox(QStringLiteral("“%1” 已存在！").arg(building), MsgIcon::Error);
+        return false;
+    }
+    db->Close();
+
+    bool replaced = false;
+    try {
+        db->Create(building);
+    } catch (const CDaoException&) {
+        KvMessageBox(QStringLiteral("创建当前年度数据文件失败！"), MsgIcon::Error);
+    }
+    if (db->IsOpen()) {
+        const bool built = BuildYearFile(db, text, year, unit, folder);
+        db->Close();
+        if (built) {
+            replaced = m_rename(building, path);
+            if (!replaced)
+                KvMessageBox(QStringLiteral("更新数据库文件“%1” 失败！").arg(path), MsgIcon::Error);
+        }
+        if (!replaced)
+            QFile::remove(building);
+    }
+
+    try {
+        db->Open(path);
+    } catch (const CDaoException&) {
+        KvMessageBox(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path), MsgIcon::Error);
+        m_host.ExitProgram(1);
+        return replaced;
+    }
+    if (replaced) {
+        CAdminWait wait(m_host);
+        m_host.Login();
+    }
+    return replaced;
+}
+
+bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int year, const QString& unitName,
+                                   const QString& folder)
+{
+    try {
+        m_app.CreateYearFileTables(db);
+        m_app.InsertInitialRows(db, year);
+
+        const QString calendar = GetIniSection(text, QStringLiteral("会计月历"));
+        const int count = GetIniValue(calendar, QStringLiteral("期间数")).left(2).toInt();
+        int month = 12;
+        {
+            CDaoTransaction tr(db);
+            for (int k = 0; k < count; ++k) {
+                const QStringList fields = GetIniValue(calendar, QStringLiteral("期间"), k).split(QLatin1Char(','));
+                const auto field = [&](int i) { return i < fields.size() ? fields[i] : QString(); };
+                const int n = field(0).left(2).toInt();
+                const QString start = field(1).left(8);
+                const QString end = field(2).left(8);
+                const int flag = field(3).toInt();
+                if (n < 1 || n > 12)
+                    continue;
+                SetCalendarDate(db, n, start);
+                if (n == 12)
+                    SetCalendarDate(db, 13, end);
+                if (flag == 0 && n <= month)
+                    month = n - 1;
+            }
+            db->Execute(QStringLiteral("UPDATE SYSTAB SET NA = ?, MM = ?"), {Gbk::Left(unitName, 40), month});
+            tr.Commit();
+        }
+
+        CAdminWait wait(m_host);
+        for (const auto& type : m_app.DataTypes())
+            type->ImportInterfaceData(text, folder);
+        return true;
+    } catch (const CDaoException& e) {
+        KvMessageBox(e.message(), MsgIcon::Error);
+    } catch (const std::exception& e) {
+        KvMessageBox(QString::fromLocal8Bit(e.what()), MsgIcon::Error);
+    }
+    return false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CKvApp;
+class CDaoDatabase;
+class IAdminHost;
+
+// The standard interface data of an account set: a folder with the
+// description file "Format.int" (GBK text, INI-like sections) and the data
+// files the modules write beside it. The framework writes the account-set
+// header and the business-month calendar; each module descriptor appends its
+// text and writes its files.
+//
+// Import replaces the open year file by a new one built from the folder. The
+// new file is built under a temporary name beside the year file and put in
+// its place by one rename only after every step succeeded; until then the
+// year file stays as it was.
+class CInterfaceData
+{
+public:
+    // Replaces `to` by `from` in one step; false on failure.
+    using Rename = std::function<bool(const QString& from, const QString& to)>;
+
+    CInterfaceData(CKvApp& app, IAdminHost& host);
+
+    static QString GetInterfaceFileName() { return QStringLiteral("Format.int"); }
+    // The temporary name of the year file being imported.
+    static QString ImportPath(const QString& path) { return path + QStringLiteral("_kvImport"); }
+
+    // The framework's part of "Format.int" (lines ended by a line feed)
+    // followed by every module's text in module-list order.
+    QString GetAccountSetText();
+
+    // Writes "Format.int" into the folder (CR LF line ends), then lets every
+    // module write its files into the folder. A
+    // file that cannot be written is reported and nothing more is written.
+    bool Export(const QString& folder);
+
+    // Checks "Format.int" of the folder, asks, builds the new year file and
+    // swaps it in, then asks for a login. True when the year file was
+    // replaced. Every refusal and failure is shown; the old year file stays
+    // then, open in the session as before.
+    bool Import(const QString& folder);
+
+    // Tests put a failing rename in place.
+    void SetRename(Rename rename) { m_rename = std::move(rename); }
+
+private:
+    bool BuildYearFile(CDaoDatabase* db, const QString& text, int year, const QString& unitName,
+                       const QString& folder);
+
+    CKvApp& m_app;
+    IAdminHost& m_host;
+    Rename m_rename;
+};

@@ -1,0 +1,121 @@
+#include "admin/system_commands.h"
+
+#include "admin/admin_host.h"
+#include "admin/admin_wait.h"
+#include "admin/file_compactor.h"
+#include "admin/interface_data.h"
+#include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
+#include "core/session/command_ids.h"
+#include "core/session/command_rules.h"
+
+
+namespace {
+// Log categories of the framework (module 0).
+constexpr int kLogCompactDataFile = 8; // 整理数据文件
+constexpr int kLogCompactLogFile = 9;  // 整理日志文件
+} // namespace
+
+CSystemCommands::CSystemCommands(CKvApp& app, IAdminHost& host)
+    : m_app(app), m_host(host)
+{
+}
+
+bool CSystemCommands::Allowed(int commandId) const
+{
+    CommandState state;
+    state.operatorNo = m_app.GetEnv().GetOperatorNo();
+    state.rights = m_app.GetEnv().GetRights();
+    state.hasActiveChildFrame = HasActiveChildFrame();
+    return CommandRules::IsEnabled(commandId, state);
+}
+
+void CSystemCommands::Compact(bool logFile)
+{
+    CDaoDatabase* db = logFile ? m_host.GetLogDatabase() : m_app.GetEnv().GetDatabase();
+    if (!db || !db->IsOpen())
+        return;
+    CompactResult r;
+    {
+        CAdminWait wait(m_host);
+        CFileCompactor compactor(db, [this, logFile](CDaoDatabase* fresh) {
+            if (logFile)
+                m_host.CreateLogTables(fresh);
+            else
+                m_app.CreateYearFileTables(fresh);
+        });
+        r = compactor.Run();
+    }
+    if (!r.reopened) {
+        const QString text = logFile ? QStringLiteral("打开当前日志文件 “%1” 失败！")
+                                     : QStringLiteral("打开当前年度文件 “%1” 失败！");
+        KvMessageBox(text.arg(r.path), MsgIcon::Error);
+        m_host.ExitProgram(1);
+        return;
+    }
+    if (!r.error.isEmpty()) {
+        KvMessageBox(r.error, MsgIcon::Error);
+        return;
+    }
+    const QString head = logFile ? QStringLiteral("当前日志文件：“%1”\n") : QStringLiteral("当前年度文件：“%1”\n");
+    m_host.WriteLog(logFile ? kLogCompactLogFile : kLogCompactDataFile, QString());
+    KvMessageBox(head.arg(r.path) + CFileCompactor::SizeText(r.sizeBefore, r.sizeAfter));
+}
+
+bool CSystemCommands::OnCompactDataFile()
+{
+    if (!Allowed(CommandId::CompactDataFile))
+        return false;
+    Compact(false);
+    return true;
+}
+
+bool CSystemCommands::OnCompactLogFile()
+{
+    if (!Allowed(CommandId::CompactLogFile))
+        return false;
+    if (!m_host.IsLogSwitchOn()) {
+        KvMessageBox(QStringLiteral("日志开关未打开！"), MsgIcon::Error);
+        return true;
+    }
+    Compact(true);
+    return true;
+}
+
+bool CSystemCommands::OnViewLog()
+{
+    if (!Allowed(CommandId::ViewLog))
+        return false;
+    for (const auto& type : m_app.DataTypes())
+        if (type->OpenOperationLog())
+            break;
+    return true;
+}
+
+bool CSystemCommands::OnExportInterfaceData()
+{
+    if (!Allowed(CommandId::ExportInterfaceData))
+        return false;
+    const QString folder = m_host.BrowseFolder();
+    if (folder.isEmpty())
+        return true;
+    CInterfaceData(m_app, m_host).Export(folder);
+    return true;
+}
+
+bool CSystemCommands::OnImportInterfaceData()
+{
+    if (!Allowed(CommandId::ImportInterfaceData))
+        return false;
+    const QString folder = m_host.BrowseFolder();
+    if (folder.isEmpty())
+        return true;
+    ImportInterfaceData(folder);
+    return true;
+}
+
+bool CSystemCommands::ImportInterfaceData(const QString& folder)
+{
+    return CInterfaceData(m_app, m_host).Import(folder);
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "admin/admin_host.h"
+#include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "core/db/kv_dbset.h"
+#include "core/schema/framework_tables.h"
+#include "temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+// A host that records what the commands asked of the application.
+class FakeAdminHost : public IAdminHost
+{
+public:
+    bool IsLogSwitchOn() override { return logOn; }
+    CDaoDatabase* GetLogDatabase() override { return logDb; }
+    void CreateLogTables(CDaoDatabase* log) override { log->CreateTable(LogTable()); }
+    void WriteLog(int category, const QString& note) override { logged << category; notes << note; }
+    QString BrowseFolder() override { return folder; }
+    void ShowWaitPopup(bool show) override
+    {
+        waitDepth += show ? 1 : -1;
+        waitShown += show ? 1 : 0;
+    }
+    void Login() override { ++logins; }
+    void ExitProgram(int code) override { exitCode = code; }
+
+    static DaoTableDef LogTable()
+    {
+        return {QStringLiteral("KvLog"), {DaoLong(QStringLiteral("nTask")), DaoText(QStringLiteral("sNote"), 200)}, {}};
+    }
+
+    bool logOn = true;
+    CDaoDatabase* logDb = nullptr;
+    QList<int> logged;
+    QStringList notes;
+    QString folder;
+    int waitDepth = 0;
+    int waitShown = 0;
+    int logins = 0;
+    int exitCode = -1;
+};
+
+// A module with one table of goods and one interface file "存货.txt" (one
+// "code,name,quantity" line per row) written and read in the chosen folder.
+class GoodsModule : public CKvDataType
+{
+public:
+    GoodsModule() { m_nModuleId = 7; }
+    void CreateTables(CDaoDatabase* db) override
+    {
+        db->CreateTable({QStringLiteral("Goods"),
+                         {DaoText(QStringLiteral("Code"), 20), DaoText(QStringLiteral("Name"), 40),
+                          DaoDouble(QStringLiteral("Qty"))},
+                         {}});
+    }
+    QString GetInterfaceText() override { return QStringLiteral("[存货]\n文件=存货.txt\n"); }
+    void ExportInterfaceData(const QString& folder) override
+    {
+        QFile f(QDir(folder).filePath(QStringLiteral("存货.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        KV_Dbset rs(0, 1, 2, KvApp()->GetEnv().GetDatabase());
+        rs.SetNames({}, {QStringLiteral("Qty")}, {QStringLiteral("Code"), QStringLiteral("Name")});
+        rs.Open(QStringLiteral("SELECT Code, Name, Qty FROM Goods ORDER BY Code"));
+        for (; !rs.IsEOF(); rs.MoveNext())
+            f.write((rs.m_sValues[0] + QLatin1Char(',') + rs.m_sValues[1] + QLatin1Char(',') +
+                     QString::number(rs.m_dValues[0]) + QLatin1Char('\n'))
+                        .toUtf8());
+    }
+    void ImportInterfaceData(const QString& text, const QString& folder) override
+    {
+        seenText = text;
+        QFile f(QDir(folder).filePath(QStringLiteral("存货.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        CDaoDatabase* db = KvApp()->GetEnv().GetDatabase();
+        importedInto = db->GetName();
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            if (failOnImport)
+                throw CDaoException(QStringLiteral("导入失败"));
+            const QStringList p = QString::fromUtf8(line).split(QLatin1Char(','));
+            db->Execute(QStringLiteral("INSERT INTO Goods (Code, Name, Qty) VALUES (?, ?, ?)"),
+                        {p.value(0), p.value(1), p.value(2).toDouble()});
+        }
+    }
+    bool failOnImport = false;
+    QString seenText;
+    QString importedInto;
+};
+
+// An application logged in as the administrator on "2005.chd", a year file
+// with the framework's tables and the goods module's.
+class AdminTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.m_sProductName = QStringLiteral("朔禾岚存货软件");
+        app.m_sVersion = QStringLiteral("A4.2");
+        goods = new GoodsModule;
+        app.AddDataType(std::unique_ptr<CKvDataType>(goods));
+        path = dir.file(QStringLiteral("2005.chd"));
+        {
+            CDaoDatabase db;
+            db.Create(path);
+            app.CreateYearFileTables(&db);
+            app.InsertInitialRows(&db, 2005);
+        }
+        Login(QStringLiteral("101"));
+        SetKvApp(&app);
+    }
+    void TearDown() override { SetKvApp(nullptr); }
+
+    void Login(const QString& operatorNo)
+    {
+        ASSERT_TRUE(app.GetEnv().Open(path, operatorNo, false, QStringLiteral("chd")));
+        app.GetEnv().LoadRights();
+    }
+    CDaoDatabase* Db() { return app.GetEnv().GetDatabase(); }
+    void AddGoods(int count, int nameWidth = 30)
+    {
+        CDaoTransaction tr(Db());
+        for (int i = 0; i < count; ++i)
+            Db()->Execute(QStringLiteral("INSERT INTO Goods (Code, Name, Qty) VALUES (?, ?, ?)"),
+                          {QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QString(nameWidth, QLatin1Char('x')),
+                           i * 1.5});
+        tr.Commit();
+    }
+    long GoodsCount() { return DaoSelectLong(Db(), QStringLiteral("SELECT count(*) FROM Goods")); }
+
+    TempDir dir;
+    CKvApp app;
+    GoodsModule* goods = nullptr;
+    FakeAdminHost host;
+    CRecordingSink sink;
+    QString path;
+};

@@ -1,0 +1,61 @@
+#include "formula/caculate.h"
+#include "formula/column_formula.h"
+#include "formula/sum_expression.h"
+#include "qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+TEST(ColumnFormula, ColumnRangesExpand)
+{
+    const struct
+    {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"#c2:4*2", "(#c2+#c3+#c4)*2"},
+        {"#c3:3", "(#c3)"},
+        {"#c1:3+#c2:3", "(#c1+#c2+#c3)+(#c2+#c3)"},
+        {"#c1:900", "(#c1+#c2+#c3+#c4+#c5)"},
+        {"a:b", "a:b"},
+        {"#x:2", "#x:2"},
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromLatin1(c.in);
+        ColumnFormula::ExpandColumnRanges(text, 5);
+        EXPECT_EQ(text, QString::fromLatin1(c.out)) << c.in;
+    }
+}
+
+TEST(ColumnFormula, ReferencesTakeTheFormulaOfTheColumn)
+{
+    QStringList formulas = {"#c1*2", "@01+1", "@02-@01", "@04"};
+    ColumnFormula::ExpandReferences(formulas);
+    EXPECT_EQ(formulas, (QStringList{"#c1*2", "#c1*2+1", "#c1*2+1-#c1*2", "@04"}));
+
+    // A reference brought into a column whose turn has passed stays.
+    QStringList later = {"@02", "@01"};
+    ColumnFormula::ExpandReferences(later);
+    EXPECT_EQ(later, (QStringList{"@02", "@02"}));
+}
+
+TEST(ColumnFormula, PrepareStripsCommentsReadsTheLabelAndExpands)
+{
+    CCaculate calc;
+    QString text = QStringLiteral("2:#c1:2 /* sum */ * 3 {note} // rest");
+    int label = -1;
+    ASSERT_TRUE(ColumnFormula::Prepare(calc, text, 4, &label));
+    EXPECT_EQ(label, 2);
+    EXPECT_EQ(text.simplified(), QStringLiteral("(#c1+#c2) * 3"));
+
+    // A comment mark inside a text literal that is never closed.
+    QString open = QStringLiteral("#c1+\"a//b");
+    EXPECT_FALSE(ColumnFormula::Prepare(calc, open, 4, &label));
+    EXPECT_EQ(ColumnFormula::Variable(0), QStringLiteral("#c1"));
+}
+
+TEST(SumExpression, KeepsNumbersWithoutSeparators)
+{
+    EXPECT_EQ(SumExpression({"1,000", "2", "abc"}), QStringLiteral("1000+2"));
+    EXPECT_EQ(SumExpression({" -3 .5", "", "-", "x1"}), QStringLiteral("-3.5"));
+    EXPECT_EQ(SumExpression({}), QString());
+}
