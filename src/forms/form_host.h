@@ -1,6 +1,7 @@
 #pragma once
 
 class CKvDoc;
+class IInfoBox;
 
 // What the form documents need from the main window and the dialogs around
 // them. The user interface installs one (FormServices::SetHost); without one
@@ -24,4 +25,6 @@ public:
     virtual void RunTextExport(CKvDoc* doc) = 0;
     // Shows or hides the main frame's information box.
     virtual void ShowInfoBox(bool /*show*/) {}
+    // The main frame's information box; null without one.
+    virtual IInfoBox* InfoBox() { return nullptr; }
 };

@@ -1,6 +1,7 @@
 #include "forms_ui/form_ui_host.h"
 
 #include "forms/form_services.h"
+#include "forms/info_box.h"
 #include "forms_ui/designer/kv_public_sheet.h"
 #include "forms_ui/export/save_as_text_sheet.h"
 #include "forms_ui/form_frame_factory.h"
@@ -10,11 +11,34 @@
 #include "ui/frame/mdi_client.h"
 #include "ui/frame/out_box.h"
 
+#include <QListWidget>
 #include <QStatusBar>
 #include <QToolBar>
 
+// The documents' view of the information box's list.
+class CFormUiHost::CListInfoBox final : public IInfoBox
+{
+public:
+    explicit CListInfoBox(const CFormUiHost& host) : m_host(host) {}
+    void Clear() override
+    {
+        if (QListWidget* list = m_host.InfoBoxList())
+            list->clear();
+    }
+    void AddLine(const QString& line) override
+    {
+        if (QListWidget* list = m_host.InfoBoxList())
+            list->addItem(line);
+    }
+
+private:
+    const CFormUiHost& m_host;
+};
+
 CFormUiHost::CFormUiHost(CKvMainFrm* frame)
-    : m_frame(frame), m_factory(std::make_unique<CFormFrameFactory>(frame ? frame->MdiClient() : nullptr))
+    : m_frame(frame)
+    , m_factory(std::make_unique<CFormFrameFactory>(frame ? frame->MdiClient() : nullptr))
+    , m_infoBox(std::make_unique<CListInfoBox>(*this))
 {
 }
 
@@ -95,6 +119,11 @@ void CFormUiHost::ShowInfoBox(bool show)
 {
     if (m_frame && m_frame->OutBox())
         m_frame->OutBox()->setVisible(show);
+}
+
+IInfoBox* CFormUiHost::InfoBox()
+{
+    return m_infoBox.get();
 }
 
 QListWidget* CFormUiHost::InfoBoxList() const

@@ -29,6 +29,7 @@ public:
     void RunPropertiesSheet(CKvDoc* doc) override;
     void RunTextExport(CKvDoc* doc) override;
     void ShowInfoBox(bool show) override;
+    IInfoBox* InfoBox() override;
 
     // The list of the main frame's information box; null without one.
     QListWidget* InfoBoxList() const;
@@ -40,7 +41,10 @@ public:
     std::function<void(CKvDoc*)> m_textExport;
 
 private:
+    class CListInfoBox;
+
     CKvMainFrm* m_frame;
     std::unique_ptr<CFormFrameFactory> m_factory;
+    std::unique_ptr<CListInfoBox> m_infoBox;
     bool m_installed = false;
 };

@@ -21,10 +21,7 @@ protected:
     void SetUp() override
     {
         LoginTest::SetUp();
-        auto type = std::make_unique<CChDataType>();
-        module = type.get();
-        module->Initialize();
-        app.AddDataType(std::move(type));
+        AddModules();
         folder = dir.file(QStringLiteral("甲"));
         file = MakeNewYearFile();
         ASSERT_TRUE(Login());
@@ -36,6 +33,14 @@ protected:
         ChFormKinds::UninstallAll();
         ChCarryForward::UninstallSteps();
         LoginTest::TearDown();
+    }
+    // The modules of the program under test; the inventory module first.
+    virtual void AddModules()
+    {
+        auto type = std::make_unique<CChDataType>();
+        module = type.get();
+        module->Initialize();
+        app.AddDataType(std::move(type));
     }
     bool Login()
     {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDate>
+
+#include <functional>
+
+// The computer's local date, as the documents that date new bills read it.
+// Tests replace the clock; an empty clock restores the computer's.
+QDate KvToday();
+// Returns the previous clock (empty when it was the computer's).
+std::function<QDate()> SetKvToday(std::function<QDate()> clock);

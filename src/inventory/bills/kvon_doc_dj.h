@@ -1,0 +1,128 @@
+#pragma once
+
+#include "forms/info_box.h"
+#include "forms/kv_doc.h"
+#include "inventory/bills/goods_bill_header.h"
+#include "inventory/bills/goods_bill_kind.h"
+#include "inventory/bills/goods_bill_line.h"
+#include "inventory/bills/goods_bill_options.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The document of every goods bill (form kind 150; the entry's form number
+// is the bill kind, GoodsBillKind): purchase, sale, internal transfer,
+// requisition, warehouse move, loss or gain, and the read-only cost views of
+// sales and transfers. It lays out the bill's grid and note fields, creates
+// a new bill or loads a stored one into rows (one row per line, one per
+// pair of lines on a move bill), decides when the bill is read-only, checks
+// it and stores it (header, lines and the payable or receivable line of a
+// purchase or sale) as one unit. Findings go to the information box.
+//
+// A view reads and writes the rows and note fields, and reads the members
+// below (kind, headers, party name, operator texts, options and caption
+// lists). Opening a stored bill asks the bill directory, which the user
+// interface installs (SetDirectoryDialog).
+class CKvonDocDj : public CKvDoc
+{
+public:
+    // Column ids of the bill grid.
+    enum Column {
+        kWarehouse = 1,       // warehouse; the source warehouse of a move
+        kTargetWarehouse = 2, // move bills
+        kItemCode = 3,
+        kItemName = 4,
+        kSummary = 5,
+        kQuantity = 10,
+        kPrice = 14,
+        kAmount = 18,   // the net amount of a sale with discounts
+        kDiscount = 19, // sales with discounts
+        kGross = 20,    // sales with discounts: the amount before discount
+        kTax = 22,      // purchases and sales
+        kFirstItemNote = 50,
+        kFirstPriceKind = 70, // sales and transfers
+    };
+    // Directions of ExchangeNoteField.
+    static constexpr int kToFields = 1;
+    static constexpr int kToDocument = 0;
+    // The query strings of the bill directory: [0] the serial number last
+    // opened or saved, [1] business month, [2] biller, [3] warehouse keeper,
+    // [4] party, [5] receipt filter, [6] voucher filter.
+    static constexpr int kQueryStrings = 7;
+
+    // The bill directory of the document's kind: shown with the query
+    // strings' filters; on a choice it sets the chosen bill's header and the
+    // strings and answers true.
+    using DirectoryDialog =
+        std::function<bool(CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen)>;
+    static void SetDirectoryDialog(DirectoryDialog dialog);
+
+    // ---- CKvDoc ------------------------------------------------------------
+    void OnInitDocument() override;
+    void SetDefaultFormName(CFormTemplate& t) override;
+    void SetDefaultColumns(CFormTemplate& t) override;
+    int GetColumnShowMode(CFormTemplate& t, int column) override;
+    void SetDefaultHeadNotes(CFormTemplate& t) override;
+    bool IsReadOnly() override;
+    // A single string is a serial number: that bill, when stored.
+    bool RestoreQuery(QStringList strings) override;
+    bool QueryCondition(int open) override;
+    void NewDocument() override;
+    void LoadRows() override;
+    void ExchangeNoteField(int notePosition, QString& text, int direction) override;
+    bool SaveDocument(bool saveAs) override;
+    bool IsDocModified(QString& prompt) override;
+
+    // ---- Checks and lookups ------------------------------------------------
+    // The item's tax rate in percent; 17 for an item the catalogue lacks.
+    double GetTaxRate(const QString& item);
+    // Checks the bill date and sets the business month (PTT) from it; the
+    // reason, or empty when the date is acceptable.
+    QString CheckDate();
+    // Takes the note fields into the edited header and checks it: serial
+    // number, date, party. The reason, or empty.
+    QString CheckHeader();
+    // Makes the bill lines of the valid rows, in row order, reporting every
+    // faulty row in the information box; returns the number of faulty rows.
+    int CheckLines(CGoodsBillLineArray& lines);
+
+    int StoredType() const { return GoodsBill::StoredType(m_nKind); }
+    // A sale bill with discount columns (list-price sale switched off).
+    bool HasDiscountColumns() const { return m_nKind == BILL_SALE && !m_Options.m_bSaleAtListPrice; }
+    // The template's query strings (the document's own without a template).
+    QStringList& QueryStrings();
+    IInfoBox& InfoBox() { return *m_pInfoBox; }
+
+    // ---- Data ----------------------------------------------------------------
+    int m_nKind = BILL_PURCHASE;
+    QString m_sFormNumber;
+    CGoodsBillHeader m_Header;       // the bill as shown and edited
+    CGoodsBillHeader m_StoredHeader; // as last loaded from or written to the file
+    QString m_sPartyName;
+    QString m_sBillerText; // the biller's name and number, e.g. 管理员(101)
+    QString m_sKeeperText; // the same for the warehouse keeper
+    CGoodsBillOptions m_Options;
+    QStringList m_aHeaderNoteCaptions;
+    QStringList m_aPartyNoteCaptions;
+    QStringList m_aWarehouseNoteCaptions;
+    QStringList m_aItemNoteCaptions;
+    QStringList m_aPriceKindNames;
+
+private:
+    // The rows' cell of a column id, or null when the column is not shown.
+    const QString* Cell(const QStringList& row, int id) const;
+    // Sets the cell of a shown column; a hidden column is skipped.
+    void SetCell(QStringList& row, int id, const QString& text) const;
+    void AppendLoadedRow(const CGoodsBillLine& first, const CGoodsBillLine& last);
+    QString DefaultSummary();
+    // Steps 8 to 12 of a save in one transaction: false when the number is
+    // taken after all (nothing changed).
+    bool StoreBill(const CGoodsBillHeader& header, const CGoodsBillLineArray& lines, bool replaceStored);
+    void RefuseSave(const QString& reason, bool showBox);
+
+    IInfoBox* m_pInfoBox = &m_OwnInfoBox;
+    CInfoBoxLines m_OwnInfoBox;
+    QStringList m_aOwnStrings;
+};

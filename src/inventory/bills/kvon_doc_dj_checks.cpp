@@ -1,0 +1,302 @@
+// The read-only rule, the checks and the modified test of the goods bill
+// document.
+#include "inventory/bills/kvon_doc_dj.h"
+
+#include "accounts/frd.h"
+#include "core/calendar/business_months.h"
+#include "core/db/kv_dbset.h"
+#include "core/text/date_text.h"
+#include "core/text/number_format.h"
+#include "core/text/number_text.h"
+#include "inventory/bills/bill_session.h"
+#include "inventory/bills/bill_warehouses.h"
+#include "inventory/bills/cost_sheet.h"
+#include "inventory/catalogue/ch_subt.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kZero = 0.0000001;
+constexpr double kDefaultTaxRate = 17;
+
+// The party node of a type and code; false when there is none.
+bool SelectParty(int type, const QString& code, CFrd* party, CDaoDatabase* db)
+{
+    *party = CFrd(type, code);
+    return !code.isEmpty() && party->Select(db, kvWhereSelf, false) > 0;
+}
+} // namespace
+
+bool CKvonDocDj::IsReadOnly()
+{
+    if (m_nKind == BILL_SALE_COST || m_nKind == BILL_TRANSFER_COST)
+        return true;
+    CDaoDatabase* db = m_pDatabase;
+    const int last = GetLastCostedMonth(db);
+    if (last >= 12)
+        return true;
+    if (m_bOpen) {
+        const int month = GetBusinessMonth(db, m_StoredHeader.m_sPt);
+        if (month < 1 || month > 12 || month <= last)
+            return true;
+        CGoodsBillHeader stored;
+        if (!stored.Load(StoredType(), m_StoredHeader.m_sGNo, db))
+            return false; // no longer stored: saved anew
+        m_StoredHeader = stored;
+        // Only the clerk who made a bill changes it, and only before the
+        // warehouse keeper or an accounting step took it up.
+        if (stored.m_sOp0 != BillSession::OperatorNo())
+            return true;
+        if (!stored.m_sOp1.isEmpty() || !stored.m_sOp2.isEmpty() || !stored.m_sTt.isEmpty()
+            || !stored.m_sStt.isEmpty())
+            return true;
+    }
+    return m_nKind == BILL_MOVE && BillWarehouses::Count(db) == 1;
+}
+
+double CKvonDocDj::GetTaxRate(const QString& item)
+{
+    KV_Dbset rs(0, 1, 0, m_pDatabase);
+    rs.SetNames({}, {QStringLiteral("TaxRate")}, {});
+    rs.Open(QStringLiteral("Select TaxRate From CH Where KNO = ?"), {item});
+    return rs.IsEOF() ? kDefaultTaxRate : rs.m_dValues[0];
+}
+
+QString CKvonDocDj::CheckDate()
+{
+    const QString& date = m_Header.m_sPt;
+    switch (CheckDateText(date)) {
+    case -1:
+        return QStringLiteral("时间位数不足");
+    case -2:
+        return QStringLiteral("年份太小");
+    case -3:
+        return QStringLiteral("月份超界");
+    case -4:
+        return QStringLiteral("日期超界");
+    default:
+        break;
+    }
+    const int month = GetBusinessMonth(m_pDatabase, date);
+    m_Header.m_sPtt = QString::asprintf("%02d", month);
+    if (month < 1 || month > 12)
+        return QStringLiteral("时间不在本年度内");
+    if (month <= GetLastCostedMonth(m_pDatabase))
+        return QStringLiteral("本月已计算存成本，不能再做开单业务！");
+    return QString();
+}
+
+QString CKvonDocDj::CheckHeader()
+{
+    ExchangeNoteFields(kToDocument);
+    // Lines without a serial number would count as opening balances.
+    if (TextToInt(m_Header.m_sGNo) < 1)
+        return QStringLiteral("流水号不能为空！");
+    const QString date = CheckDate();
+    if (!date.isEmpty())
+        return date;
+    const int type = StoredType();
+    if (m_Header.m_sFNo.isEmpty() || !GoodsBill::HasParty(type))
+        return QString();
+    CFrd party;
+    if (SelectParty(type, m_Header.m_sFNo, &party, m_pDatabase) && party.Text(CFrd::kIsParty) != QLatin1String("0"))
+        return QString();
+    return m_nKind == BILL_PURCHASE ? QStringLiteral("供货方客户代码不对！") : QStringLiteral("收货方客户代码不对！");
+}
+
+QString CKvonDocDj::DefaultSummary()
+{
+    const int type = StoredType();
+    static const char* const kPlain[] = {"购进", "销售", "调拨", "领出"};
+    if (!GoodsBill::HasParty(type))
+        return QString();
+    QString code = m_nKind == BILL_PURCHASE ? QStringLiteral("供货方名称") : QStringLiteral("收货方名称");
+    GetNoteFieldText(code);
+    CFrd party;
+    if (!SelectParty(type, code, &party, m_pDatabase))
+        return QString::fromUtf8(kPlain[type]);
+    const QString name = party.Name();
+    switch (type) {
+    case BILL_PURCHASE:
+        return QStringLiteral("从") + name + QStringLiteral("购进");
+    case BILL_SALE:
+        return QStringLiteral("销往") + name;
+    case BILL_TRANSFER:
+        return QStringLiteral("调往") + name;
+    default:
+        return name + QStringLiteral("领出");
+    }
+}
+
+int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
+{
+    lines.clear();
+    CDaoDatabase* db = m_pDatabase;
+    IInfoBox& box = InfoBox();
+    box.AddLine(QStringLiteral("文档存盘信息："));
+    const int type = StoredType();
+    const int rows = GetRowCount();
+    const QString defaultWarehouse = BillWarehouses::DefaultCode(db);
+    if (type == BILL_MOVE && !defaultWarehouse.isEmpty()) {
+        box.AddLine(QStringLiteral("仅有一个仓库，不能处理移库业务"));
+        return rows;
+    }
+    if (GetShownColumnIndex(kQuantity) < 0 || GetShownColumnIndex(kItemCode) < 0)
+        return rows;
+    const QString partySummary = DefaultSummary();
+
+    int faulty = 0;
+    const auto fault = [&](int row, const char* reason) {
+        box.AddLine(QStringLiteral("第%1行：").arg(row + 1) + QString::fromUtf8(reason));
+        ++faulty;
+    };
+    // A shown warehouse cell as a stored code and its name; false when no
+    // warehouse has it.
+    const auto warehouse = [&](const QStringList& row, int id, QString* code, QString* name) {
+        const QString* cell = Cell(row, id);
+        if (!cell) {
+            *code = defaultWarehouse;
+        } else {
+            *code = *cell;
+            if (!PadNumberText(code, 2, false))
+                code->clear(); // zero, negative or too long: no warehouse
+        }
+        return !code->isEmpty() && BillWarehouses::ReadName(*code, name, db);
+    };
+    const auto number = [&](const QStringList& row, int id) {
+        const QString* cell = Cell(row, id);
+        return cell ? TextToDouble(*cell) : 0.0;
+    };
+
+    for (int r = 0; r < rows; ++r) {
+        const QStringList& row = m_aRows[r];
+        double q = number(row, kQuantity);
+        double g = number(row, kGross);
+        const double d = number(row, kDiscount);
+        if (d < 0) {
+            fault(r, "扣率不能为负数！");
+            continue;
+        }
+        double c = 0.0, s = 0.0;
+        const double kept = 1 - d * 0.01; // what a discount leaves
+        if (!Cell(row, kAmount))
+            s = kept * g;
+        else if (type == BILL_SALE || type == BILL_TRANSFER)
+            s = number(row, kAmount);
+        else
+            c = number(row, kAmount);
+        // Without a gross column the gross amount follows from the net one;
+        // a discount of 100 leaves nothing to divide by.
+        if (!Cell(row, kGross) && std::fabs(kept) > kZero)
+            g = s / kept;
+        double t = number(row, kTax);
+        if (std::fabs(c) + std::fabs(s) + std::fabs(q) < kZero)
+            continue; // a blank row
+        if (type != BILL_LOSSGAIN && (c * q < 0 || s * q < 0 || g * q < 0 || t * q < 0)) {
+            fault(r, "数量、单价、金额等数值的符号不匹配！");
+            continue;
+        }
+        QString source, sourceName, target, targetName;
+        if (!warehouse(row, kWarehouse, &source, &sourceName)) {
+            fault(r, "仓库不存在！");
+            continue;
+        }
+        QString p = type == BILL_MOVE ? sourceName : partySummary;
+        if (type == BILL_MOVE && !warehouse(row, kTargetWarehouse, &target, &targetName)) {
+            fault(r, "目标仓库不存在");
+            continue;
+        }
+        const QString item = *Cell(row, kItemCode);
+        CChSubt node(item);
+        if (item.isEmpty() || node.Select(db, kvWhereSelf, false) <= 0 || !node.IsGoods()) {
+            fault(r, "存货代码不恰当");
+            continue;
+        }
+
+        int f = -1;
+        if (type == BILL_PURCHASE) {
+            f = 1;
+        } else if (type == BILL_LOSSGAIN) {
+            f = 1;
+            if (q < 0) { // a loss is stored with positive quantity and amount
+                f = -1;
+                q = -q;
+                c = -c;
+            }
+        }
+        if (!Cell(row, kTax)) {
+            const double rate = GetTaxRate(item);
+            const double base = type == BILL_PURCHASE ? c : s;
+            const bool withTax = type == BILL_PURCHASE ? m_Options.m_bCostWithTax : m_Options.m_bSalePriceWithTax;
+            t = withTax ? base * rate / (rate + 100) : base * rate * 0.01;
+        }
+
+        const QString* summaryCell = Cell(row, kSummary);
+        QString summary = summaryCell ? *summaryCell : QString();
+        if (summary.isEmpty()) {
+            if (type == BILL_MOVE) {
+                if (!targetName.isEmpty()) {
+                    summary = QStringLiteral("移至") + targetName;
+                    p = QStringLiteral("从") + sourceName + QStringLiteral("移入");
+                } else {
+                    summary = p = QStringLiteral("移库");
+                }
+            } else if (type != BILL_LOSSGAIN) {
+                summary = p;
+            }
+        } else if (type == BILL_MOVE) {
+            p.clear();
+        }
+
+        CGoodsBillLine line;
+        line.m_sCNo = source;
+        line.m_sKNo = item;
+        line.m_sMry = summary;
+        line.m_dNu = q;
+        line.m_nF = f;
+        line.m_dMy = c;
+        line.m_dMym = g;
+        line.m_dMyPercent = d;
+        line.m_dMys = s;
+        line.m_dTax = t;
+        lines.append(line);
+        if (type == BILL_MOVE) {
+            line.m_sCNo = target;
+            line.m_nF = 1;
+            if (!p.isEmpty())
+                line.m_sMry = p;
+            lines.append(line);
+        }
+    }
+    return faulty;
+}
+
+bool CKvonDocDj::IsDocModified(QString& prompt)
+{
+    prompt.clear();
+    UpdateReadOnly();
+    if (!IsViewModified())
+        return false;
+    CGoodsBillLineArray valid;
+    if (CheckLines(valid) > 0)
+        return true;
+    if (!m_bOpen && valid.isEmpty())
+        return false;
+    if (!CheckHeader().isEmpty() || !m_bOpen)
+        return true;
+    CGoodsBillHeader stored;
+    if (stored.Load(StoredType(), m_Header.m_sGNo, m_pDatabase) && !m_Header.IsEqual(m_StoredHeader))
+        return true;
+    CGoodsBillLineArray storedLines;
+    CGoodsBillLine::LoadLines(StoredType(), m_Header.m_sGNo, storedLines, m_pDatabase);
+    if (storedLines.size() != valid.size())
+        return true;
+    // Compared as they would be stored: rounded, with the bill's party.
+    for (int i = 0; i < valid.size(); ++i) {
+        CGoodsBillLine line = valid[i].Stored();
+        line.m_sFNo = m_Header.m_sFNo;
+        if (!line.IsEqual(storedLines[i]))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "../catalogue/inventory_fixture.h"
+
+#include "accounts/ch_m_data_type.h"
+#include "core/calendar/local_date.h"
+#include "forms/form_frame.h"
+#include "forms/form_services.h"
+#include "forms/kv_doc_template.h"
+#include "inventory/bills/kvon_doc_dj.h"
+
+#include <QDate>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+// A frame whose grid carries a modified mark the test sets.
+class MarkFrame final : public IFormFrame
+{
+public:
+    void InitialUpdate(bool) override {}
+    void MergeMenu() override {}
+    void Destroy() override { delete this; }
+    bool IsViewModified() const override { return m_modified; }
+    void SetViewModified(bool modified) override { m_modified = modified; }
+    void MoveToCurrentCell() override {}
+
+private:
+    bool m_modified = false;
+};
+
+class MarkFrameFactory final : public IFormFrameFactory
+{
+public:
+    IFormFrame* CreateFrame(CKvDocTemplate*, CKvDoc*) override { return new MarkFrame; }
+};
+
+// The program with the inventory and current-accounts modules, the year
+// file 2026 logged in as "101" on 15 March 2026, and the goods-bill form
+// kind opening documents without windows. The file holds warehouses 01
+// "仓库(一)" and 02 "二库"; the class 1 "五金" with the items 1-1 "螺钉"
+// (tax rate 17) and 1-2 "螺母" (tax rate 13) and the item 2 "油漆"; the
+// supplier 1 "甲厂", the supplier group 2 with supplier 2-1 "乙厂", and the
+// customer 1 "丙店". Log lines are collected as "category:note".
+class BillsTest : public InventoryYearTest
+{
+protected:
+    void AddModules() override
+    {
+        InventoryYearTest::AddModules();
+        auto accounts = std::make_unique<CChMDataType>();
+        accounts->Initialize();
+        app.AddDataType(std::move(accounts));
+    }
+    void SetUp() override
+    {
+        m_previousClock = SetKvToday([] { return QDate(2026, 3, 15); });
+        InventoryYearTest::SetUp();
+        m_previousWriter = FormServices::SetLogWriter([this](int module, int operation, const QString& note) {
+            m_log << QStringLiteral("%1:%2").arg(module * 100 + operation).arg(note);
+        });
+        m_template = std::make_unique<CKvDocTemplate>(
+            314, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames, TEMPLATE_GOODS_BILL, 0);
+        m_template->m_nGroupId = 7;
+        for (const ChFormKinds::Entry& e : ChFormKinds::Entries())
+            if (e.templateId == TEMPLATE_GOODS_BILL)
+                m_template->AddFormEntry(e.form, QString::fromUtf8(e.name), QString::fromUtf8(e.caption), e.openOnly,
+                                         QString::fromLatin1(e.code), e.icon, 0);
+        Exec(QStringLiteral("Insert Into GDLIB (KNO, NA) Values ('02', '二库')"));
+        const char* const items[][5] = {{"1", "五金", "0", "1", "17"},
+                                        {"1-1", "螺钉", "1", "2", "17"},
+                                        {"1-2", "螺母", "1", "2", "13"},
+                                        {"2", "油漆", "1", "1", "17"}};
+        for (const auto& i : items)
+            Exec(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, TaxRate, NT0) Values (?, ?, ?, ?, ?, ?)"),
+                 {QString::fromLatin1(i[0]), QString::fromUtf8(i[1]), QString::fromLatin1(i[2]),
+                  QString::fromLatin1(i[3]).toInt(), QString::fromLatin1(i[4]).toDouble(),
+                  QStringLiteral("规格") + QString::fromLatin1(i[0])});
+        const char* const parties[][4] = {
+            {"0", "1", "甲厂", "1"}, {"0", "2", "乙组", "0"}, {"0", "2-1", "乙厂", "1"}, {"1", "1", "丙店", "1"}};
+        for (const auto& p : parties)
+            Exec(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values (?, ?, ?, ?, 1)"),
+                 {QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromUtf8(p[2]),
+                  QString::fromLatin1(p[3])});
+    }
+    void TearDown() override
+    {
+        CKvonDocDj::SetDirectoryDialog({});
+        m_template.reset();
+        FormServices::SetLogWriter(m_previousWriter);
+        InventoryYearTest::TearDown();
+        SetKvToday(m_previousClock);
+    }
+
+    CFormEntry Entry(int kind) const
+    {
+        for (const CFormEntry& e : m_template->m_aEntries)
+            if (e.nForm == kind)
+                return e;
+        return CFormEntry();
+    }
+    // A new bill of the kind as the program opens one; null when refused.
+    CKvonDocDj* NewBill(int kind)
+    {
+        return static_cast<CKvonDocDj*>(m_template->OpenForm(Entry(kind), 0, false, false));
+    }
+    // The stored bill of that number opened by its number; null when refused.
+    CKvonDocDj* OpenBill(int kind, const QString& number)
+    {
+        return static_cast<CKvonDocDj*>(m_template->OpenFormWithParams(Entry(kind), {number}, false));
+    }
+
+    // Sets cells of a row by column id; rows are appended up to it.
+    static void SetRow(CKvonDocDj* doc, int row, std::initializer_list<std::pair<int, const char*>> cells)
+    {
+        while (doc->GetRowCount() <= row)
+            doc->AddEmptyRow();
+        for (const auto& [id, text] : cells) {
+            const int position = doc->GetShownColumnIndex(id);
+            ASSERT_GE(position, 0) << "column " << id << " is not shown";
+            doc->m_aRows[row][position] = QString::fromUtf8(text);
+        }
+    }
+    // The text of a shown cell by column id; "-" when the column is hidden.
+    static QString CellText(CKvonDocDj* doc, int row, int id)
+    {
+        const int position = doc->GetShownColumnIndex(id);
+        return position < 0 ? QStringLiteral("-") : doc->m_aRows[row][position];
+    }
+    // Sets a note field's text by name.
+    static void SetNote(CKvonDocDj* doc, const QString& name, const QString& text)
+    {
+        int row = 0, position = 0;
+        bool tail = false;
+        ASSERT_TRUE(doc->FindNoteField(name, row, position, tail)) << name.toStdString();
+        (tail ? doc->m_aTailNoteTexts : doc->m_aHeadNoteTexts)[row][position] = text;
+    }
+    static QString Note(CKvonDocDj* doc, const QString& name)
+    {
+        QString text = name;
+        doc->GetNoteFieldText(text);
+        return text;
+    }
+    static QStringList Info(CKvonDocDj* doc) { return dynamic_cast<CInfoBoxLines&>(doc->InfoBox()).Lines(); }
+    static void MarkEdited(CKvonDocDj* doc) { doc->Frames().first()->SetViewModified(true); }
+
+    // A bill stored directly: header of the type and number, dated in 2026,
+    // made by op0, and its lines.
+    void PutBill(int type, const char* number, const char* date, const char* op0, const char* party,
+                 const CGoodsBillLineArray& lines)
+    {
+        CGoodsBillHeader h;
+        h.m_sYw = QString::number(type);
+        h.m_sGNo = QString::fromLatin1(number);
+        h.m_sPt = QString::fromLatin1(date);
+        h.m_sPtt = h.m_sPt.mid(4, 2);
+        h.m_sDpy = h.m_sPt.left(4);
+        h.m_sOp0 = QString::fromLatin1(op0);
+        h.m_sFNo = QString::fromLatin1(party);
+        ASSERT_TRUE(h.Insert(db));
+        CGoodsBillLine::InsertLines(h, lines, db);
+    }
+    static CGoodsBillLine Line(const char* warehouse, const char* item, int f, double nu, double my,
+                               double mym = 0, double mys = 0, double tax = 0, const char* summary = "")
+    {
+        CGoodsBillLine l;
+        l.m_sCNo = QString::fromLatin1(warehouse);
+        l.m_sKNo = QString::fromLatin1(item);
+        l.m_nF = f;
+        l.m_dNu = nu;
+        l.m_dMy = my;
+        l.m_dMym = mym;
+        l.m_dMys = mys;
+        l.m_dTax = tax;
+        l.m_sMry = QString::fromUtf8(summary);
+        return l;
+    }
+    void CostMonth(int month, const char* op = "101", const char* vouchers = "")
+    {
+        Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (6, ?, ?, ?)"),
+             {month, QString::fromLatin1(vouchers), QString::fromLatin1(op)});
+    }
+
+    MarkFrameFactory m_frames;
+    std::unique_ptr<CKvDocTemplate> m_template;
+    QStringList m_log;
+    FormServices::LogWriter m_previousWriter;
+    std::function<QDate()> m_previousClock;
+};
