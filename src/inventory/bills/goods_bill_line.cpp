@@ -5,7 +5,9 @@
 #include "core/db/kv_dbset.h"
 #include "inventory/bills/goods_bill_header.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace {
 constexpr double kEqualMargin = 0.000001;
@@ -15,10 +17,17 @@ bool Near(double a, double b)
     return std::fabs(a - b) < kEqualMargin;
 }
 
-// The number as the fixed format with that many decimals writes it.
+// The number as the fixed format with that many decimals ("%.2lf") writes
+// it, read back.
 double StoredNumber(double value, int decimals)
 {
-    return QString::asprintf("%.*f", decimals, value).toDouble();
+    if (!std::isfinite(value))
+        return 0.0;
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    double stored = 0.0;
+    std::from_chars(text, written.ptr, stored, std::chars_format::fixed);
+    return stored;
 }
 } // namespace
 
@@ -85,16 +94,21 @@ void CGoodsBillLine::InsertLines(const CGoodsBillHeader& h, const CGoodsBillLine
                          QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, TT, T, CER, FNO, OP0, OP1, OP2, OP3, Rn, "
                                         "CNO, KNO, MRY, F, NU, MY, MYM, MYPERCENT, MYS, TAX) "
                                         "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QVariantList head{h.m_sYw, h.m_sGNo, h.m_sPtt, h.m_sPt,  h.m_sTt,  h.m_sT,
+    // The header's columns stay bound from one line to the next.
+    const QString head[] = {h.m_sYw, h.m_sGNo, h.m_sPtt, h.m_sPt,  h.m_sTt,  h.m_sT,
                             h.m_sCer, h.m_sFNo, h.m_sOp0, h.m_sOp1, h.m_sOp2, h.m_sOp3};
+    int position = 0;
+    for (const QString& value : head)
+        insert.BindValue(++position, value);
     for (int i = 0; i < lines.size(); ++i) {
         const CGoodsBillLine line = lines[i].Stored();
-        QVariantList values = head;
-        values << i + 1 << line.m_sCNo << line.m_sKNo << line.m_sMry << line.m_nF << line.m_dNu << line.m_dMy
-               << line.m_dMym << line.m_dMyPercent << line.m_dMys << line.m_dTax;
-        insert.Reset();
-        insert.Bind(values);
+        const QVariant values[] = {i + 1,      line.m_sCNo, line.m_sKNo,        line.m_sMry, line.m_nF,   line.m_dNu,
+                                   line.m_dMy, line.m_dMym, line.m_dMyPercent, line.m_dMys, line.m_dTax};
+        position = int(std::size(head));
+        for (const QVariant& value : values)
+            insert.BindValue(++position, value);
         insert.Step();
+        insert.Reset();
     }
 }
 

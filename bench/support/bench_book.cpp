@@ -1,0 +1,245 @@
+#include "bench_book.h"
+
+#include "bench_session.h"
+
+#include "accounts/settlement_line.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "inventory/bills/goods_bill_kind.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace BenchBook {
+
+namespace {
+constexpr int kTopClasses = 10;
+constexpr int kSubClasses = 10;
+constexpr int kMinLines = 10;
+constexpr int kMaxLines = 30;
+// The mix of kinds, in percent: purchase, sale, transfer, requisition, move, loss or gain.
+constexpr int kKindShare[6] = {25, 40, 10, 10, 5, 10};
+// Party types in percent of the parties.
+constexpr int kPartyShare[4] = {40, 40, 10, 10};
+
+double Money(double value)
+{
+    return std::round(value * 100) / 100;
+}
+} // namespace
+
+Masters MakeMasters(const Spec& spec)
+{
+    Masters m;
+    for (int w = 1; w <= spec.warehouses; ++w)
+        m.warehouses << QString::asprintf("%02d", w);
+    const int perClass = std::max(1, (spec.items + kTopClasses * kSubClasses - 1) / (kTopClasses * kSubClasses));
+    for (int t = 1; t <= kTopClasses; ++t) {
+        m.classes << QString::number(t);
+        for (int s = 1; s <= kSubClasses; ++s) {
+            const QString sub = QStringLiteral("%1-%2").arg(t).arg(s);
+            m.classes << sub;
+            for (int i = 1; i <= perClass && m.items.size() < spec.items; ++i)
+                m.items << QStringLiteral("%1-%2").arg(sub).arg(i);
+        }
+    }
+    int made = 0;
+    for (int type = 0; type < 4; ++type) {
+        const int count = type == 3 ? spec.parties - made : spec.parties * kPartyShare[type] / 100;
+        for (int i = 1; i <= count; ++i)
+            m.parties[type] << QString::number(i);
+        made += count;
+    }
+    return m;
+}
+
+struct CBillMaker::State
+{
+    Spec spec;
+    Masters masters;
+    std::mt19937 rng;
+    std::array<int, 6> serials{};
+    int lines = 0;
+
+    int Below(int n) { return int(rng() % unsigned(n)); }
+    template <class List>
+    const auto& Pick(const List& list) { return list[Below(int(list.size()))]; }
+};
+
+CBillMaker::CBillMaker(const Spec& spec) : m_state(std::make_unique<State>())
+{
+    m_state->spec = spec;
+    m_state->masters = MakeMasters(spec);
+    m_state->rng.seed(spec.seed);
+}
+
+CBillMaker::~CBillMaker() = default;
+
+int CBillMaker::LinesMade() const
+{
+    return m_state->lines;
+}
+
+bool CBillMaker::Next(Bill& bill)
+{
+    State& s = *m_state;
+    const int left = s.spec.billLines - s.lines;
+    if (left <= 0)
+        return false;
+    int type = 0;
+    for (int roll = s.Below(100); roll >= kKindShare[type]; ++type)
+        roll -= kKindShare[type];
+    if (type == BILL_MOVE && (left < 2 || s.masters.warehouses.size() < 2))
+        type = BILL_PURCHASE;
+    int count = std::min(left, kMinLines + s.Below(kMaxLines - kMinLines + 1));
+    if (type == BILL_MOVE)
+        count -= count % 2;
+
+    const int month = std::min(12, 1 + s.lines * 12 / s.spec.billLines);
+    CGoodsBillHeader& h = bill.header;
+    h = CGoodsBillHeader();
+    h.m_sYw = QString::number(type);
+    h.m_sGNo = CGoodsBillHeader::FormatSerialNo(++s.serials[type]);
+    h.m_sPtt = QString::asprintf("%02d", month);
+    h.m_sPt = QString::number(s.spec.year * 10000 + month * 100 + 1 + s.Below(28));
+    h.m_sDpy = QString::number(s.spec.year);
+    h.m_sOp0 = QStringLiteral("101");
+    if (GoodsBill::HasParty(type) && !s.masters.parties[type].isEmpty())
+        h.m_sFNo = s.Pick(s.masters.parties[type]);
+
+    bill.lines.clear();
+    while (bill.lines.size() < count) {
+        CGoodsBillLine line;
+        line.m_sCNo = s.Pick(s.masters.warehouses);
+        line.m_sKNo = s.Pick(s.masters.items);
+        line.m_dNu = 1 + s.Below(100);
+        const double amount = Money(line.m_dNu * (1 + s.Below(50000) / 100.0));
+        line.m_nF = -1;
+        switch (type) {
+        case BILL_PURCHASE:
+            line.m_nF = 1;
+            line.m_dMy = amount;
+            line.m_dTax = Money(amount * 17 / 117);
+            line.m_sMry = QStringLiteral("购进");
+            break;
+        case BILL_SALE:
+        case BILL_TRANSFER:
+            line.m_dMym = line.m_dMys = Money(amount * 1.2);
+            line.m_dTax = type == BILL_SALE ? Money(line.m_dMys * 17 / 117) : 0;
+            line.m_sMry = type == BILL_SALE ? QStringLiteral("销售") : QStringLiteral("调拨");
+            break;
+        case BILL_LOSSGAIN:
+            line.m_nF = s.Below(5) < 3 ? -1 : 1;
+            line.m_dMy = amount;
+            break;
+        default:
+            line.m_dMy = amount;
+            line.m_sMry = type == BILL_ISSUE ? QStringLiteral("领出") : QStringLiteral("移库");
+            break;
+        }
+        bill.lines.append(line);
+        if (type == BILL_MOVE) {
+            QString target = line.m_sCNo;
+            while (target == line.m_sCNo)
+                target = s.Pick(s.masters.warehouses);
+            line.m_sCNo = target;
+            line.m_nF = 1;
+            bill.lines.append(line);
+        }
+    }
+    s.lines += int(bill.lines.size());
+    return true;
+}
+
+QList<Bill> MakeBills(const Spec& spec)
+{
+    QList<Bill> bills;
+    CBillMaker maker(spec);
+    Bill bill;
+    while (maker.Next(bill))
+        bills.append(bill);
+    return bills;
+}
+
+namespace {
+
+void PostBill(CDaoDatabase* db, const Bill& bill, int year)
+{
+    const CGoodsBillHeader& h = bill.header;
+    if (!h.Insert(db))
+        throw CDaoException(QStringLiteral("单据 %1-%2 重号").arg(h.m_sYw, h.m_sGNo));
+    CGoodsBillLine::InsertLines(h, bill.lines, db);
+    if ((h.m_sYw == QLatin1String("0") || h.m_sYw == QLatin1String("1")) && !h.m_sFNo.isEmpty())
+        CSettlementLine::CreateForGoodsBill({h.m_sYw, h.m_sGNo, h.m_sPtt, h.m_sPt, h.m_sFNo, h.m_sOp0, year}, db);
+}
+
+void WriteMasters(CDaoDatabase* db, const Spec& spec)
+{
+    const Masters m = MakeMasters(spec);
+    for (const QString& w : m.warehouses)
+        if (w != QLatin1String("01")) // the first comes with every year file
+            db->Execute(QStringLiteral("Insert Into GDLIB (KNO, NA) Values (?, ?)"), {w, QStringLiteral("仓库") + w});
+    const QString item = QStringLiteral(
+        "Insert Into CH (KNO, NA, ISGOODS, CLAS, BEN, TaxRate, NT0, NT1, NT2) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const QString& c : m.classes)
+        db->Execute(item, {c, QStringLiteral("类") + c, QStringLiteral("0"), int(c.count(u'-')) + 1, 0.0, 17.0,
+                           QString(), QString(), QString()});
+    int n = 0;
+    for (const QString& i : m.items)
+        db->Execute(item, {i, QStringLiteral("存货") + i, QStringLiteral("1"), 3, double(1 + n % 300),
+                           n % 4 == 0 ? 13.0 : 17.0, QStringLiteral("%1号").arg(++n % 40), QStringLiteral("本地"),
+                           QStringLiteral("件")});
+    const char* const names[4] = {"供应商", "客户", "零售点", "部门"};
+    for (int type = 0; type < 4; ++type)
+        for (const QString& p : m.parties[type])
+            db->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values (?, ?, ?, '1', 1)"),
+                        {QString::number(type), p, QString::fromUtf8(names[type]) + p});
+}
+
+} // namespace
+
+void PostThroughStore(CDaoDatabase* db, const QList<Bill>& bills, int year)
+{
+    CDaoTransaction tr(db);
+    for (const Bill& bill : bills)
+        PostBill(db, bill, year);
+    tr.Commit();
+}
+
+Summary Generate(const QString& path, const Spec& spec)
+{
+    Summary summary;
+    CBenchSession session;
+    CDaoDatabase db;
+    db.Create(path);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        CDaoTransaction tr(&db);
+        session.App().CreateYearFileTables(&db);
+        session.App().InsertInitialRows(&db, spec.year);
+        WriteMasters(&db, spec);
+        tr.Commit();
+    }
+    summary.mastersSeconds = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    {
+        CDaoTransaction tr(&db);
+        CBillMaker maker(spec);
+        Bill bill;
+        while (maker.Next(bill)) {
+            PostBill(&db, bill, spec.year);
+            ++summary.bills;
+            ++summary.billsOfType[bill.header.m_sYw.toInt()];
+        }
+        summary.lines = maker.LinesMade();
+        tr.Commit();
+    }
+    summary.postSeconds = timer.nsecsElapsed() / 1e9;
+    return summary;
+}
+
+} // namespace BenchBook

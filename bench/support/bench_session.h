@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/app/kv_app.h"
+#include "forms/kv_doc_template.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class CKvonDocDj;
+
+// The program's application object with the inventory and current-accounts
+// modules, logged in as "101" on a year file, with the goods-bill form kind
+// opening documents without windows. User settings go to a folder of its
+// own. One session at a time.
+class CBenchSession
+{
+public:
+    // An application with the modules and no open file (to make year files).
+    CBenchSession();
+    ~CBenchSession();
+    CBenchSession(const CBenchSession&) = delete;
+    CBenchSession& operator=(const CBenchSession&) = delete;
+
+    // Opens the year file as "101"; false when it cannot be opened.
+    bool Open(const QString& file);
+    CKvApp& App() { return *m_app; }
+    CDaoDatabase* Database() { return m_app->GetEnv().GetDatabase(); }
+
+    // A new goods bill of the kind as the program creates one; null when
+    // refused. The session's template owns it until it is closed.
+    CKvonDocDj* NewBill(int kind);
+
+private:
+    QTemporaryDir m_settings;
+    std::unique_ptr<CKvApp> m_app;
+    std::unique_ptr<IFormFrameFactory> m_frames;
+    std::unique_ptr<CKvDocTemplate> m_bills;
+};
