@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-void KvLayOutWithOkCancel(CKvDlg* dlg, QLayout* fields)
+void KvLayOutWithOkCancel(CKvDlg* dlg, QLayout* fields, const QString& okText, const QString& cancelText)
 {
-    auto* ok = new QPushButton(QStringLiteral("&S.确认"), dlg);
+    auto* ok = new QPushButton(okText, dlg);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     dlg->SetOkButton(ok);
-    auto* cancel = new QPushButton(QStringLiteral("&X.取消"), dlg);
+    auto* cancel = new QPushButton(cancelText, dlg);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setAutoDefault(false);
 

@@ -1,0 +1,94 @@
+#include "inventory/bills_ui/cost_sheet_list.h"
+
+#include "core/app/kv_app.h"
+#include "core/db/dao_database.h"
+#include "core/session/command_ids.h"
+#include "inventory/bills/cost_sheet.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTreeView>
+
+namespace {
+QString OperatorNo()
+{
+    return KvApp() ? KvApp()->GetEnv().GetOperatorNo() : QString();
+}
+} // namespace
+
+CCostSheetList::CCostSheetList(CDaoDatabase* db, QWidget* parent) : CKvListCtrl(parent), m_pDb(db)
+{
+    setObjectName(QStringLiteral("1012"));
+    // Grid lines between the cells; whole rows are selected.
+    DetailsView()->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
+                       " border-bottom: 1px solid palette(midlight); }"));
+    Init();
+    AddColumns({QStringLiteral("月份"), QStringLiteral("操作员"), QStringLiteral("销售成本凭证"),
+                QStringLiteral("内部调拨凭证"), QStringLiteral("领用存货成本凭证"), QStringLiteral("移库存货成本凭证")},
+               {80, 100, 150, 150, 150, 150});
+}
+
+void CCostSheetList::Fill(int month)
+{
+    DeleteAllItems();
+    int selected = 0;
+    const QList<CCostSheetRow> rows = CostSheets::LoadRows(m_pDb);
+    for (int i = 0; i < rows.size(); ++i) {
+        const CCostSheetRow& r = rows[i];
+        AddRow(QStringList{CostSheets::MonthText(r.m_nMonth), r.m_sOperator} + r.m_aVouchers, 0);
+        if (r.m_nMonth == month)
+            selected = i;
+    }
+    ClearSelection();
+    if (ItemCount() == 0)
+        return;
+    SelectRow(selected);
+    CurrentView()->scrollTo(Model()->index(selected, 0));
+}
+
+int CCostSheetList::MonthAt(int row) const
+{
+    return CostSheets::MonthOfText(ItemText(row, 0));
+}
+
+void CCostSheetList::CustomizeContextMenu(QMenu* menu)
+{
+    const auto actions = menu->actions();
+    for (QAction* a : actions) {
+        const int command = a->data().toInt();
+        if (command == CommandId::EditCopy || command == CommandId::New || command == CommandId::Modify) {
+            menu->removeAction(a);
+            delete a;
+        }
+    }
+}
+
+bool CCostSheetList::IsCommandAllowed(int command)
+{
+    if (command != CommandId::Delete)
+        return true;
+    QString reason;
+    return SelectedCount() == 1 && CheckCostSheetChange(MonthAt(GetFirstSelected()), reason, true, OperatorNo(), m_pDb);
+}
+
+QString CCostSheetList::GetDatabaseName()
+{
+    return m_pDb ? m_pDb->GetName() : QString();
+}
+
+QList<QIcon> CCostSheetList::GetIcons()
+{
+    return {style()->standardIcon(QStyle::SP_FileIcon)};
+}
+
+void CCostSheetList::OnDelete()
+{
+    if (!IsCommandEnabled(CommandId::Delete))
+        return;
+    const int month = MonthAt(GetFirstSelected());
+    if (CostSheets::Delete(month, OperatorNo(), m_pDb))
+        Fill(month);
+}
