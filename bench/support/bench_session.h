@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/app/kv_app.h"
-#include "forms/kv_doc_template.h"
+#include "forms/form_frame.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 
+class CChDataType;
 class CKvonDocDj;
 
 // The program's application object with the inventory and current-accounts
@@ -29,12 +30,12 @@ public:
     CDaoDatabase* Database() { return m_app->GetEnv().GetDatabase(); }
 
     // A new goods bill of the kind as the program creates one; null when
-    // refused. The session's template owns it until it is closed.
+    // refused. The form kind's template owns it until it is closed.
     CKvonDocDj* NewBill(int kind);
 
 private:
     QTemporaryDir m_settings;
     std::unique_ptr<CKvApp> m_app;
     std::unique_ptr<IFormFrameFactory> m_frames;
-    std::unique_ptr<CKvDocTemplate> m_bills;
+    CChDataType* m_pInventory = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "admin/kv_log_doc.h"
 #include "log_fixture.h"
-#include "null_form_frame.h"
+#include "forms/null_form_frame.h"
 
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"

@@ -277,6 +277,8 @@ bool CKvonDocDj::IsDocModified(QString& prompt)
     UpdateReadOnly();
     if (!IsViewModified())
         return false;
+    // The box shows the findings of this test until the next one.
+    InfoBox().Clear();
     CGoodsBillLineArray valid;
     if (CheckLines(valid) > 0)
         return true;

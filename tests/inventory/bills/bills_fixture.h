@@ -4,7 +4,7 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "core/calendar/local_date.h"
-#include "forms/form_frame.h"
+#include "forms/null_form_frame.h"
 #include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
 #include "inventory/bills/kvon_doc_dj.h"
@@ -15,30 +15,9 @@
 #include <memory>
 #include <utility>
 
-// A frame whose grid carries a modified mark the test sets.
-class MarkFrame final : public IFormFrame
-{
-public:
-    void InitialUpdate(bool) override {}
-    void MergeMenu() override {}
-    void Destroy() override { delete this; }
-    bool IsViewModified() const override { return m_modified; }
-    void SetViewModified(bool modified) override { m_modified = modified; }
-    void MoveToCurrentCell() override {}
-
-private:
-    bool m_modified = false;
-};
-
-class MarkFrameFactory final : public IFormFrameFactory
-{
-public:
-    IFormFrame* CreateFrame(CKvDocTemplate*, CKvDoc*) override { return new MarkFrame; }
-};
-
-// The program with the inventory and current-accounts modules, the year
-// file 2026 logged in as "101" on 15 March 2026, and the goods-bill form
-// kind opening documents without windows. The file holds warehouses 01
+// The program with the inventory and current-accounts modules and the
+// goods-bill form kind installed (documents open without windows), the year
+// file 2026 logged in as "101" on 15 March 2026. The file holds warehouses 01
 // "仓库(一)" and 02 "二库"; the class 1 "五金" with the items 1-1 "螺钉"
 // (tax rate 17) and 1-2 "螺母" (tax rate 13) and the item 2 "油漆"; the
 // supplier 1 "甲厂", the supplier group 2 with supplier 2-1 "乙厂", and the
@@ -48,6 +27,8 @@ class BillsTest : public InventoryYearTest
 protected:
     void AddModules() override
     {
+        ChFormKinds::Install(
+            TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames);
         InventoryYearTest::AddModules();
         auto accounts = std::make_unique<CChMDataType>();
         accounts->Initialize();
@@ -60,13 +41,8 @@ protected:
         m_previousWriter = FormServices::SetLogWriter([this](int module, int operation, const QString& note) {
             m_log << QStringLiteral("%1:%2").arg(module * 100 + operation).arg(note);
         });
-        m_template = std::make_unique<CKvDocTemplate>(
-            314, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames, TEMPLATE_GOODS_BILL, 0);
-        m_template->m_nGroupId = 7;
-        for (const ChFormKinds::Entry& e : ChFormKinds::Entries())
-            if (e.templateId == TEMPLATE_GOODS_BILL)
-                m_template->AddFormEntry(e.form, QString::fromUtf8(e.name), QString::fromUtf8(e.caption), e.openOnly,
-                                         QString::fromLatin1(e.code), e.icon, 0);
+        m_template = module->FindTemplate(TEMPLATE_GOODS_BILL);
+        ASSERT_NE(m_template, nullptr);
         Exec(QStringLiteral("Insert Into GDLIB (KNO, NA) Values ('02', '二库')"));
         const char* const items[][5] = {{"1", "五金", "0", "1", "17"},
                                         {"1-1", "螺钉", "1", "2", "17"},
@@ -87,7 +63,6 @@ protected:
     void TearDown() override
     {
         CKvonDocDj::SetDirectoryDialog({});
-        m_template.reset();
         FormServices::SetLogWriter(m_previousWriter);
         InventoryYearTest::TearDown();
         SetKvToday(m_previousClock);
@@ -182,8 +157,8 @@ protected:
              {month, QString::fromLatin1(vouchers), QString::fromLatin1(op)});
     }
 
-    MarkFrameFactory m_frames;
-    std::unique_ptr<CKvDocTemplate> m_template;
+    NullFrameFactory m_frames;
+    CKvDocTemplate* m_template = nullptr;
     QStringList m_log;
     FormServices::LogWriter m_previousWriter;
     std::function<QDate()> m_previousClock;

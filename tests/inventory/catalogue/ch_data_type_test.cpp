@@ -4,7 +4,7 @@
 #include "forms/kv_doc.h"
 #include "inventory/catalogue/inventory_tables.h"
 #include "inventory_fixture.h"
-#include "null_form_frame.h"
+#include "forms/null_form_frame.h"
 #include "scoped_user_settings.h"
 
 namespace {

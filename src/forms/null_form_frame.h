@@ -2,16 +2,20 @@
 
 #include "forms/form_frame.h"
 
-// Frames that do nothing, for form documents opened without windows.
+// Frames without windows, for form documents opened headless (tests,
+// benchmarks): they show nothing and only keep the grid's modified mark.
 class NullFrame final : public IFormFrame
 {
 public:
     void InitialUpdate(bool) override {}
     void MergeMenu() override {}
     void Destroy() override { delete this; }
-    bool IsViewModified() const override { return false; }
-    void SetViewModified(bool) override {}
+    bool IsViewModified() const override { return m_modified; }
+    void SetViewModified(bool modified) override { m_modified = modified; }
     void MoveToCurrentCell() override {}
+
+private:
+    bool m_modified = false;
 };
 
 class NullFrameFactory final : public IFormFrameFactory
