@@ -6,6 +6,7 @@
 #include "core/db/dao_database.h"
 #include "core/session/right_code.h"
 #include "core/session/command_ids.h"
+#include "ui/list/list_grid_lines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -31,9 +32,7 @@ CMoneyAccountList::CMoneyAccountList(CDaoDatabase* db, bool picking, QWidget* pa
 {
     setObjectName(QStringLiteral("1022"));
     // Grid lines between the cells; whole rows are selected.
-    DetailsView()->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                       " border-bottom: 1px solid palette(midlight); }"));
+    KvShowGridLines(this);
     Init();
     AddColumns({QStringLiteral("账户代码"), QStringLiteral("账户名称")}, {100, 300});
 }
