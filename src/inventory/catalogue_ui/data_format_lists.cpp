@@ -10,6 +10,7 @@
 CFormatListBase::CFormatListBase(QWidget* parent) : CKvListCtrl(parent)
 {
     KvShowGridLines(this);
+    SetSingleSelection(true);
 }
 
 bool CFormatListBase::IsCommandAllowed(int command)
