@@ -25,10 +25,9 @@ bool MayMaintain()
 } // namespace
 
 CMoneyAccountList::CMoneyAccountList(CDaoDatabase* db, bool picking, QWidget* parent)
-    : CKvListCtrl(parent)
+    : CKvPickingList(picking, parent)
     , m_runEditor([](CMoneyAccountEditDlg& dlg) { return dlg.exec(); })
     , m_pDb(db)
-    , m_bPicking(picking)
 {
     setObjectName(QStringLiteral("1022"));
     // Grid lines between the cells; whole rows are selected.
@@ -70,7 +69,7 @@ void CMoneyAccountList::CustomizeContextMenu(QMenu* menu)
     for (QAction* a : actions) {
         const int command = a->data().toInt();
         const bool drop = command == CommandId::EditCut || command == CommandId::EditCopy || command == CommandId::EditPaste
-                          || (a->isSeparator() && afterDelete) || (command == CommandId::Open && !m_bPicking);
+                          || (a->isSeparator() && afterDelete) || (command == CommandId::Open && !IsPicking());
         afterDelete = command == CommandId::Delete;
         if (drop) {
             menu->removeAction(a);
@@ -130,16 +129,6 @@ void CMoneyAccountList::OnNew()
         name = dlg.Name();
         Fill(dlg.Code());
     }
-}
-
-void CMoneyAccountList::OnOpen()
-{
-    if (!IsCommandEnabled(CommandId::Open))
-        return;
-    if (m_bPicking)
-        Q_EMIT openRequested();
-    else
-        OnModify();
 }
 
 void CMoneyAccountList::OnModify()

@@ -10,54 +10,44 @@
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 
+#include <memory>
+
 namespace InventorySettingsCommands {
 
-void OnWarehouses(CKvApp& app, QWidget* parent)
+namespace {
+using Maker = std::unique_ptr<QDialog> (*)(CDaoDatabase* db, QWidget* parent);
+
+template <typename Dialog>
+std::unique_ptr<QDialog> Make(CDaoDatabase* db, QWidget* parent)
 {
-    if (!CommandRules::IsEnabledNow(CommandId::Warehouses))
-        return;
-    CWarehouseListDlg dlg(app.GetEnv().GetDatabase(), QString(), CWarehouseListDlg::Maintain, parent);
-    dlg.exec();
+    return std::make_unique<Dialog>(db, parent);
 }
 
-void OnDataFormat(CKvApp& app, QWidget* parent)
+std::unique_ptr<QDialog> MakeWarehouseList(CDaoDatabase* db, QWidget* parent)
 {
-    if (!CommandRules::IsEnabledNow(CommandId::DataFormat))
-        return;
-    CDataFormatDlg dlg(app.GetEnv().GetDatabase(), parent);
-    dlg.exec();
+    return std::make_unique<CWarehouseListDlg>(db, QString(), CWarehouseListDlg::Maintain, parent);
 }
-
-void OnBillPriceKind(CKvApp& app, QWidget* parent)
-{
-    if (!CommandRules::IsEnabledNow(CommandId::BillPriceKind))
-        return;
-    CBillPriceKindDlg dlg(app.GetEnv().GetDatabase(), parent);
-    dlg.exec();
-}
-
-void OnAccountingMethod(CKvApp& app, QWidget* parent)
-{
-    if (!CommandRules::IsEnabledNow(CommandId::AccountingMethod))
-        return;
-    CAccountingMethodDlg dlg(app.GetEnv().GetDatabase(), parent);
-    dlg.exec();
-}
+} // namespace
 
 void Install(CKvApp& app, CKvMainFrm& frame)
 {
     const struct
     {
         int command;
-        void (*handler)(CKvApp&, QWidget*);
-    } handlers[] = {
-        {CommandId::Warehouses, OnWarehouses},
-        {CommandId::DataFormat, OnDataFormat},
-        {CommandId::BillPriceKind, OnBillPriceKind},
-        {CommandId::AccountingMethod, OnAccountingMethod},
+        Maker make;
+    } dialogs[] = {
+        {CommandId::Warehouses, MakeWarehouseList},
+        {CommandId::DataFormat, Make<CDataFormatDlg>},
+        {CommandId::BillPriceKind, Make<CBillPriceKindDlg>},
+        {CommandId::AccountingMethod, Make<CAccountingMethodDlg>},
     };
-    for (const auto& h : handlers)
-        frame.Commands().SetHandler(h.command, [&app, &frame, handler = h.handler] { handler(app, &frame); });
+    for (const auto& d : dialogs) {
+        frame.Commands().SetHandler(d.command, [&app, &frame, command = d.command, make = d.make] {
+            if (!CommandRules::IsEnabledNow(command))
+                return;
+            make(app.GetEnv().GetDatabase(), &frame)->exec();
+        });
+    }
 }
 
 } // namespace InventorySettingsCommands

@@ -25,10 +25,9 @@ bool MayMaintain()
 } // namespace
 
 CWarehouseList::CWarehouseList(CDaoDatabase* db, bool picking, QWidget* parent)
-    : CKvListCtrl(parent)
+    : CKvPickingList(picking, parent)
     , m_runEditor([](CWarehouseEditDlg& dlg) { return dlg.exec(); })
     , m_pDb(db)
-    , m_bPicking(picking)
 {
     KvShowGridLines(this);
     Init();
@@ -66,7 +65,7 @@ bool CWarehouseList::IsCommandAllowed(int command)
     case CommandId::EditPaste:
         return MayMaintain();
     case CommandId::Open:
-        return SelectedCount() == 1 && (m_bPicking || MayMaintain());
+        return SelectedCount() == 1 && (IsPicking() || MayMaintain());
     case CommandId::Modify:
         return SelectedCount() == 1 && MayMaintain();
     default:
@@ -104,16 +103,6 @@ void CWarehouseList::OnNew()
     if (!KvRunReportingDbErrors([&] { w.m_sCode = CWarehouse::NextCode(m_pDb); }))
         return;
     RunEditor(true, w);
-}
-
-void CWarehouseList::OnOpen()
-{
-    if (!IsCommandEnabled(CommandId::Open))
-        return;
-    if (m_bPicking)
-        Q_EMIT openRequested();
-    else
-        OnModify();
 }
 
 void CWarehouseList::OnModify()

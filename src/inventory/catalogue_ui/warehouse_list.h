@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inventory/catalogue/warehouse.h"
-#include "ui/list/kv_list_ctrl.h"
+#include "ui/list/picking_list.h"
 
 #include <QList>
 
@@ -16,7 +16,7 @@ class CWarehouseEditDlg;
 // modifies it (with the same right) otherwise. Copy and cut put the codes
 // on the clipboard with the year file as source; paste copies them from
 // there (see WarehouseEdit::Paste).
-class CWarehouseList : public CKvListCtrl
+class CWarehouseList : public CKvPickingList
 {
     Q_OBJECT
 
@@ -37,7 +37,6 @@ public:
     QString GetDatabaseName() override;
     QList<QIcon> GetIcons() override;
     void OnNew() override;
-    void OnOpen() override;
     void OnModify() override;
     void OnDelete() override;
     void OnPaste() override;
@@ -47,14 +46,9 @@ public:
     // Runs the editor modally; tests replace it.
     std::function<int(CWarehouseEditDlg&)> m_runEditor;
 
-Q_SIGNALS:
-    // Picking: the user opened a warehouse.
-    void openRequested();
-
 private:
     void RunEditor(bool isNew, const CWarehouse& warehouse);
 
     CDaoDatabase* m_pDb;
-    bool m_bPicking;
     QList<CWarehouse> m_warehouses;
 };
