@@ -13,9 +13,9 @@
 #include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
 #include "inventory/bills/bill_session.h"
-#include "inventory/bills/bill_warehouses.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/price_limit.h"
+#include "inventory/catalogue/warehouse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,7 @@ void CKvonDocDj::OnInitDocument()
     m_nKind = m_FormEntry.nForm;
     m_sFormNumber = QString::number(m_nKind);
     CDaoDatabase* db = m_pDatabase;
-    m_Options = CGoodsBillOptions::Read(db);
+    m_Options.Load(db);
     CGoodsBillHeader::GetNoteCaptions(m_nKind, m_aHeaderNoteCaptions, db);
     const CSysCsTab lists(db);
     lists.GetList(SysCsGroup::PartyCaptionsFirst + m_nKind, m_aPartyNoteCaptions);
@@ -153,7 +153,7 @@ int CKvonDocDj::GetColumnShowMode(CFormTemplate& t, int column)
     switch (t.m_aColumns[column].Id()) {
     case kWarehouse:
     case kTargetWarehouse:
-        return BillWarehouses::Count(m_pDatabase) > 1 ? 1 : 0;
+        return WarehouseCount() > 1 ? 1 : 0;
     case kItemCode:
     case kQuantity:
     case kPrice:
@@ -165,9 +165,9 @@ int CKvonDocDj::GetColumnShowMode(CFormTemplate& t, int column)
         return HasDiscountColumns() ? 2 : 0;
     case kTax:
         if (m_nKind == BILL_PURCHASE)
-            return m_Options.m_bInputTaxPerBill ? 1 : 0;
+            return m_Options.IsOn(CAccountingMethod::InputTaxPerBill) ? 1 : 0;
         if (m_nKind == BILL_SALE)
-            return m_Options.m_bOutputTaxPerBill ? 1 : 0;
+            return m_Options.IsOn(CAccountingMethod::OutputTaxPerBill) ? 1 : 0;
         return 0;
     default:
         return 2;
@@ -272,7 +272,7 @@ bool CKvonDocDj::RestoreQuery(QStringList strings)
 
 bool CKvonDocDj::QueryCondition(int open)
 {
-    if (m_nKind == BILL_MOVE && !BillWarehouses::DefaultCode(m_pDatabase).isEmpty())
+    if (m_nKind == BILL_MOVE && !CWarehouse::GetDefaultCode(m_pDatabase).isEmpty())
         return false; // a move needs two warehouses
     if (!open)
         return true;
@@ -295,6 +295,12 @@ void CKvonDocDj::NewDocument()
     ExchangeNoteFields(kToFields);
     m_sBillerText = COperator::DisplayName(BillSession::OperatorName(), m_Header.m_sOp0);
     m_sKeeperText.clear();
+}
+
+int CKvonDocDj::WarehouseCount() const
+{
+    QList<CWarehouse> all;
+    return CWarehouse::ReadAll(all, m_pDatabase);
 }
 
 const QString* CKvonDocDj::Cell(const QStringList& row, int id) const

@@ -5,7 +5,7 @@
 #include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/goods_bill_kind.h"
 #include "inventory/bills/goods_bill_line.h"
-#include "inventory/bills/goods_bill_options.h"
+#include "inventory/catalogue/accounting_method.h"
 
 #include <QString>
 #include <QStringList>
@@ -90,7 +90,10 @@ public:
 
     int StoredType() const { return GoodsBill::StoredType(m_nKind); }
     // A sale bill with discount columns (list-price sale switched off).
-    bool HasDiscountColumns() const { return m_nKind == BILL_SALE && !m_Options.m_bSaleAtListPrice; }
+    bool HasDiscountColumns() const
+    {
+        return m_nKind == BILL_SALE && !m_Options.IsOn(CAccountingMethod::SalesAtListPrice);
+    }
     // The template's query strings (the document's own without a template).
     QStringList& QueryStrings();
     IInfoBox& InfoBox() { return *m_pInfoBox; }
@@ -103,7 +106,7 @@ public:
     QString m_sPartyName;
     QString m_sBillerText; // the biller's name and number, e.g. 管理员(101)
     QString m_sKeeperText; // the same for the warehouse keeper
-    CGoodsBillOptions m_Options;
+    CAccountingMethod m_Options;
     QStringList m_aHeaderNoteCaptions;
     QStringList m_aPartyNoteCaptions;
     QStringList m_aWarehouseNoteCaptions;
@@ -111,6 +114,7 @@ public:
     QStringList m_aPriceKindNames;
 
 private:
+    int WarehouseCount() const;
     // The rows' cell of a column id, or null when the column is not shown.
     const QString* Cell(const QStringList& row, int id) const;
     // Sets the cell of a shown column; a hidden column is skipped.

@@ -9,9 +9,9 @@
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "inventory/bills/bill_session.h"
-#include "inventory/bills/bill_warehouses.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/catalogue/ch_subt.h"
+#include "inventory/catalogue/warehouse.h"
 
 #include <cmath>
 
@@ -51,7 +51,7 @@ bool CKvonDocDj::IsReadOnly()
             || !stored.m_sStt.isEmpty())
             return true;
     }
-    return m_nKind == BILL_MOVE && BillWarehouses::Count(db) == 1;
+    return m_nKind == BILL_MOVE && WarehouseCount() == 1;
 }
 
 double CKvonDocDj::GetTaxRate(const QString& item)
@@ -136,7 +136,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     box.AddLine(QStringLiteral("文档存盘信息："));
     const int type = StoredType();
     const int rows = GetRowCount();
-    const QString defaultWarehouse = BillWarehouses::DefaultCode(db);
+    const QString defaultWarehouse = CWarehouse::GetDefaultCode(db);
     if (type == BILL_MOVE && !defaultWarehouse.isEmpty()) {
         box.AddLine(QStringLiteral("仅有一个仓库，不能处理移库业务"));
         return rows;
@@ -161,7 +161,11 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             if (!PadNumberText(code, 2, false))
                 code->clear(); // zero, negative or too long: no warehouse
         }
-        return !code->isEmpty() && BillWarehouses::ReadName(*code, name, db);
+        CWarehouse found;
+        if (code->isEmpty() || !CWarehouse::Read(*code, found, db))
+            return false;
+        *name = found.m_sName;
+        return true;
     };
     const auto number = [&](const QStringList& row, int id) {
         const QString* cell = Cell(row, id);
@@ -227,7 +231,8 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         if (!Cell(row, kTax)) {
             const double rate = GetTaxRate(item);
             const double base = type == BILL_PURCHASE ? c : s;
-            const bool withTax = type == BILL_PURCHASE ? m_Options.m_bCostWithTax : m_Options.m_bSalePriceWithTax;
+            const bool withTax = m_Options.IsOn(type == BILL_PURCHASE ? CAccountingMethod::CostIncludesTax
+                                                                      : CAccountingMethod::SalesIncludeTax);
             t = withTax ? base * rate / (rate + 100) : base * rate * 0.01;
         }
 

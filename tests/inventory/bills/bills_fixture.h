@@ -5,9 +5,9 @@
 #include "accounts/ch_m_data_type.h"
 #include "core/calendar/local_date.h"
 #include "forms/null_form_frame.h"
-#include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
 #include "inventory/bills/kvon_doc_dj.h"
+#include "log_lines.h"
 
 #include <QDate>
 
@@ -38,9 +38,6 @@ protected:
     {
         m_previousClock = SetKvToday([] { return QDate(2026, 3, 15); });
         InventoryYearTest::SetUp();
-        m_previousWriter = FormServices::SetLogWriter([this](int module, int operation, const QString& note) {
-            m_log << QStringLiteral("%1:%2").arg(module * 100 + operation).arg(note);
-        });
         m_template = module->FindTemplate(TEMPLATE_GOODS_BILL);
         ASSERT_NE(m_template, nullptr);
         Exec(QStringLiteral("Insert Into GDLIB (KNO, NA) Values ('02', '二库')"));
@@ -63,7 +60,6 @@ protected:
     void TearDown() override
     {
         CKvonDocDj::SetDirectoryDialog({});
-        FormServices::SetLogWriter(m_previousWriter);
         InventoryYearTest::TearDown();
         SetKvToday(m_previousClock);
     }
@@ -159,7 +155,6 @@ protected:
 
     NullFrameFactory m_frames;
     CKvDocTemplate* m_template = nullptr;
-    QStringList m_log;
-    FormServices::LogWriter m_previousWriter;
+    LogLines m_log;
     std::function<QDate()> m_previousClock;
 };

@@ -52,11 +52,11 @@ TEST_F(CostSheetTest, OnlyTheLastMonthIsDeletedAndOnlyItsRow)
     EXPECT_FALSE(CostSheets::Delete(4, QStringLiteral("101"), db));
     EXPECT_FALSE(CostSheets::Delete(5, QStringLiteral("102"), db));
     EXPECT_FALSE(CostSheets::Delete(9, QStringLiteral("101"), db)); // no such sheet
-    EXPECT_TRUE(m_log.isEmpty());
+    EXPECT_TRUE(m_log.lines.isEmpty());
     EXPECT_TRUE(CostSheets::Delete(5, QStringLiteral("101"), db));
     EXPECT_EQ(GetLastCostedMonth(db), 4);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From SysCsTab Where CS = 7")), 1);
-    EXPECT_EQ(m_log, QStringList{QStringLiteral("714:删除 5 月份成本计算单。")});
+    EXPECT_EQ(m_log.lines, QStringList{QStringLiteral("714:删除 5 月份成本计算单。")});
     EXPECT_TRUE(CostSheets::Delete(4, QStringLiteral("101"), db));
     EXPECT_EQ(GetLastCostedMonth(db), 3);
 }

@@ -213,14 +213,14 @@ TEST_F(GoodsBillSaveTest, FaultyRowsAreReportedAndLeftOutOfTheStoredBill)
     EXPECT_TRUE(doc->m_StoredHeader.IsEqual(doc->m_Header));
     EXPECT_EQ(doc->m_StoredHeader.m_sPtt, QStringLiteral("03"));
     EXPECT_EQ(m_template->m_aQueryStrings.value(0), QStringLiteral("000001"));
-    EXPECT_TRUE(m_log.contains(QStringLiteral("709:操作 000001")));
+    EXPECT_TRUE(m_log.lines.contains(QStringLiteral("709:操作 000001")));
     // The supplier's payable line: 14 with the tax kept in the cost.
     EXPECT_EQ(Rows(QStringLiteral("Select Yw, FNo, Py, PTT, PT, GNo, F, MY From MoneySheet")),
               QStringList{QStringLiteral("0|1|2026|03|20260315|000001|-1|14")});
 
     CKvonDocDj* transfer = Bill(BILL_TRANSFER, "", {{{1, "1"}, {3, "1-1"}, {10, "1"}, {18, "5"}}});
     EXPECT_TRUE(transfer->SaveDocument(false));
-    EXPECT_TRUE(m_log.contains(QStringLiteral("715:操作 000001")));
+    EXPECT_TRUE(m_log.lines.contains(QStringLiteral("715:操作 000001")));
 }
 
 TEST_F(GoodsBillSaveTest, TaxOfAHiddenTaxColumnFollowsTheItemsRate)
@@ -376,7 +376,7 @@ TEST_F(GoodsBillSaveTest, AFailureInsideTheSaveLeavesTheStoredBillAndItsSettleme
         Exec(QStringLiteral("Drop Trigger fail"));
         doc->OnCloseDocument();
     }
-    EXPECT_FALSE(m_log.contains(QStringLiteral("709:操作 000001")));
+    EXPECT_FALSE(m_log.lines.contains(QStringLiteral("709:操作 000001")));
 }
 
 } // namespace

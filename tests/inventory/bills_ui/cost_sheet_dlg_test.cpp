@@ -1,9 +1,9 @@
 #include "../catalogue/inventory_fixture.h"
 
 #include "core/session/command_ids.h"
-#include "forms/form_services.h"
 #include "inventory/bills_ui/cost_sheet_dlg.h"
 #include "inventory/bills_ui/cost_sheet_list.h"
+#include "log_lines.h"
 #include "ui_test_util.h"
 
 #include <QAbstractButton>
@@ -19,18 +19,6 @@ namespace {
 class CostSheetDlgTest : public InventoryYearTest
 {
 protected:
-    void SetUp() override
-    {
-        InventoryYearTest::SetUp();
-        m_previousWriter = FormServices::SetLogWriter([this](int module, int operation, const QString& note) {
-            m_log << QStringLiteral("%1:%2").arg(module * 100 + operation).arg(note);
-        });
-    }
-    void TearDown() override
-    {
-        FormServices::SetLogWriter(m_previousWriter);
-        InventoryYearTest::TearDown();
-    }
     void CostMonths(const char* lastOperator)
     {
         const char* const rows[][3] = {
@@ -58,8 +46,7 @@ protected:
         return nullptr;
     }
 
-    QStringList m_log;
-    FormServices::LogWriter m_previousWriter;
+    LogLines m_log;
 };
 
 TEST_F(CostSheetDlgTest, ListsTheCostedMonthsAndOpensTheChosenOne)
@@ -111,7 +98,7 @@ TEST_F(CostSheetDlgTest, DeletesOnlyTheLastMonthOfItsOwnOperator)
     UiTest::Key(list->DetailsView(), Qt::Key_Delete);
     EXPECT_EQ(Rows(list).size(), 2);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From SysCsTab Where CS = 6")), 2);
-    EXPECT_EQ(m_log, QStringList{QStringLiteral("714:删除 5 月份成本计算单。")});
+    EXPECT_EQ(m_log.lines, QStringList{QStringLiteral("714:删除 5 月份成本计算单。")});
 }
 
 } // namespace
