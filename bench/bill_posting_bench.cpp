@@ -110,8 +110,7 @@ public:
                 .Int(++rn).Text(l.m_sCNo).Text(l.m_sKNo).Text(l.m_sMry).Int(l.m_nF).Real(l.m_dNu).Real(l.m_dMy)
                 .Real(l.m_dMym).Real(l.m_dMyPercent).Real(l.m_dMys).Real(l.m_dTax).Run();
         }
-        const bool settled = (h.m_sYw == QLatin1String("0") || h.m_sYw == QLatin1String("1")) && !h.m_sFNo.isEmpty();
-        if (!settled)
+        if (!h.HasSettlementLine())
             return;
         const double amount = m_sum.Text(h.m_sYw).Text(h.m_sGNo).Run();
         m_settlement.Text(h.m_sYw).Text(h.m_sPtt).Text(h.m_sPt).Text(h.m_sFNo).Text(h.m_sOp0)

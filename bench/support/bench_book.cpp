@@ -2,7 +2,6 @@
 
 #include "bench_session.h"
 
-#include "accounts/settlement_line.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "inventory/bills/goods_bill_kind.h"
@@ -172,8 +171,7 @@ void PostBill(CDaoDatabase* db, const Bill& bill, int year)
     if (!h.Insert(db))
         throw CDaoException(QStringLiteral("单据 %1-%2 重号").arg(h.m_sYw, h.m_sGNo));
     CGoodsBillLine::InsertLines(h, bill.lines, db);
-    if ((h.m_sYw == QLatin1String("0") || h.m_sYw == QLatin1String("1")) && !h.m_sFNo.isEmpty())
-        CSettlementLine::CreateForGoodsBill({h.m_sYw, h.m_sGNo, h.m_sPtt, h.m_sPt, h.m_sFNo, h.m_sOp0, year}, db);
+    h.CreateSettlementLine(year, db);
 }
 
 void WriteMasters(CDaoDatabase* db, const Spec& spec)

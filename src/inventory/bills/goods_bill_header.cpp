@@ -1,5 +1,6 @@
 #include "inventory/bills/goods_bill_header.h"
 
+#include "accounts/settlement_line.h"
 #include "core/coded/code_condition.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
@@ -242,6 +243,23 @@ void CGoodsBillHeader::SetKeeper(int type, const QString& number, bool confirm, 
     db->Execute(QStringLiteral("Update GDDIR Set OP1 = ? Where YW = ? And GNO = ?"), params);
     db->Execute(QStringLiteral("Update P3 Set OP1 = ? Where YW = ? And GNO = ?"), params);
     tr.Commit();
+}
+
+bool CGoodsBillHeader::HasSettlementLine() const
+{
+    return (m_sYw == QLatin1String("0") || m_sYw == QLatin1String("1")) && !m_sFNo.isEmpty();
+}
+
+void CGoodsBillHeader::CreateSettlementLine(int dataYear, CDaoDatabase* db) const
+{
+    if (HasSettlementLine())
+        CSettlementLine::CreateForGoodsBill({m_sYw, m_sGNo, m_sPtt, m_sPt, m_sFNo, m_sOp0, dataYear}, db);
+}
+
+void CGoodsBillHeader::DeleteSettlementLine(int dataYear, CDaoDatabase* db) const
+{
+    if (HasSettlementLine())
+        CSettlementLine::DeleteOfGoodsBill(TextToInt(m_sYw), m_sGNo, dataYear, db);
 }
 
 long CGoodsBillHeader::CountUnconfirmed(const QString& month, const QString& column, CDaoDatabase* db)

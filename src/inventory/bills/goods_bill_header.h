@@ -107,6 +107,14 @@ public:
     // CDaoException.
     static long CountUnconfirmed(const QString& month, const QString& column, CDaoDatabase* db);
 
+    // A purchase or sale with a party has a payable or receivable line.
+    bool HasSettlementLine() const;
+    // Writes that line from the bill's stored lines (the bill of the data
+    // year); nothing for other bills.
+    void CreateSettlementLine(int dataYear, CDaoDatabase* db) const;
+    // Deletes that line; nothing for other bills.
+    void DeleteSettlementLine(int dataYear, CDaoDatabase* db) const;
+
     // The 17 header columns of GDDIR in stored order.
     static const QStringList& ColumnNames();
 

@@ -13,7 +13,10 @@
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/warehouse.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr double kZero = 0.0000001;
@@ -151,7 +154,8 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         ++faulty;
     };
     // A shown warehouse cell as a stored code and its name; false when no
-    // warehouse has it.
+    // warehouse has it. Each code is looked up once.
+    QHash<QString, std::optional<QString>> names;
     const auto warehouse = [&](const QStringList& row, int id, QString* code, QString* name) {
         const QString* cell = Cell(row, id);
         if (!cell) {
@@ -161,11 +165,16 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             if (!PadNumberText(code, 2, false))
                 code->clear(); // zero, negative or too long: no warehouse
         }
-        CWarehouse found;
-        if (code->isEmpty() || !CWarehouse::Read(*code, found, db))
+        if (code->isEmpty())
             return false;
-        *name = found.m_sName;
-        return true;
+        auto known = names.find(*code);
+        if (known == names.end()) {
+            CWarehouse found;
+            known = names.insert(*code, CWarehouse::Read(*code, found, db) ? std::optional(found.m_sName)
+                                                                            : std::nullopt);
+        }
+        *name = known->value_or(QString());
+        return known->has_value();
     };
     const auto number = [&](const QStringList& row, int id) {
         const QString* cell = Cell(row, id);

@@ -1,7 +1,6 @@
 // Saving the goods bill document.
 #include "inventory/bills/kvon_doc_dj.h"
 
-#include "accounts/settlement_line.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
@@ -27,23 +26,18 @@ bool CKvonDocDj::StoreBill(const CGoodsBillHeader& header, const CGoodsBillLineA
 {
     CDaoDatabase* db = m_pDatabase;
     const int type = StoredType();
-    const bool settled = type == BILL_PURCHASE || type == BILL_SALE;
     const int year = BillSession::DataYear();
     CDaoTransaction tr(db, true);
     if (replaceStored) {
         const CGoodsBillHeader& old = m_StoredHeader;
         CGoodsBillHeader::Delete(type, old.m_sGNo, db);
         CGoodsBillLine::DeleteLines(type, old.m_sGNo, db);
-        if (settled && !old.m_sFNo.isEmpty())
-            CSettlementLine::DeleteOfGoodsBill(type, old.m_sGNo, year, db);
+        old.DeleteSettlementLine(year, db);
     }
     if (!header.Insert(db))
         return false;
     CGoodsBillLine::InsertLines(header, lines, db);
-    if (settled && !header.m_sFNo.isEmpty())
-        CSettlementLine::CreateForGoodsBill({header.m_sYw, header.m_sGNo, header.m_sPtt, header.m_sPt,
-                                             header.m_sFNo, header.m_sOp0, year},
-                                            db);
+    header.CreateSettlementLine(year, db);
     tr.Commit();
     return true;
 }
