@@ -1,5 +1,7 @@
 #include "core/app/kv_app.h"
+#include "forms/form_host.h"
 #include "forms/form_services.h"
+#include "forms/info_box.h"
 #include "forms_ui/form_child_frm.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/form_view_commands.h"
@@ -104,6 +106,18 @@ TEST_F(InfoBoxTest, ShownBoxStaysForReadOnlyViewAndHeadlessViewHasNoList)
     EXPECT_EQ(headless.GetInfoBoxList(), nullptr);
     headless.InitView();
     EXPECT_TRUE(Box()->isHidden());
+}
+
+TEST_F(InfoBoxTest, DocumentsClearAndFillTheMainFramesBox)
+{
+    IInfoBox* box = FormServices::Host()->InfoBox();
+    ASSERT_NE(box, nullptr);
+    Box()->List()->addItem(QStringLiteral("上次的信息"));
+    box->Clear();
+    box->AddLine(QStringLiteral("文档存盘信息："));
+    box->AddLine(QStringLiteral("存盘成功！"));
+    ASSERT_EQ(Box()->List()->count(), 2);
+    EXPECT_EQ(Box()->List()->item(1)->text(), QStringLiteral("存盘成功！"));
 }
 
 TEST_F(InfoBoxTest, MainMenusRunTheActiveFormWindowsCommands)
