@@ -46,10 +46,7 @@ bool CKvonDocDj::SaveDocument(bool saveAs)
 {
     IInfoBox& box = InfoBox();
     if (UpdateReadOnly()) {
-        const QString reason = QStringLiteral("该文档是只读的，不能存盘！");
-        box.AddLine(reason);
-        box.AddLine(kSaveFailed);
-        KvMessageBox(reason, MsgIcon::Warning);
+        RefuseSave(QStringLiteral("该文档是只读的，不能存盘！"), true);
         return false;
     }
     box.Clear();
