@@ -16,6 +16,7 @@ struct KvMessage
     QString text;
     MsgIcon icon = MsgIcon::Information;
     MsgButtons buttons = MsgButtons::Ok;
+    QString caption; // empty: the application's caption
 };
 
 class IMessageSink
@@ -34,6 +35,7 @@ IMessageSink* SetKvMessageSink(IMessageSink* sink);
 // Shows a message through the current sink.
 MsgAnswer KvMessageBox(const QString& text, MsgIcon icon = MsgIcon::Information,
                        MsgButtons buttons = MsgButtons::Ok);
+MsgAnswer KvMessageBox(const KvMessage& message);
 
 // A sink that records every message and answers from a queue (default: Ok for
 // Ok/OkCancel, Yes for YesNo/YesNoCancel). Installs itself while it lives.

@@ -25,7 +25,8 @@ MsgAnswer CQtMessageSink::Show(const KvMessage& message)
     QWidget* parent = KvMainWindow();
     if (!parent)
         parent = QApplication::activeWindow();
-    QMessageBox box(icon, KvIdentity::Caption(), message.text, buttons, parent);
+    QMessageBox box(icon, message.caption.isEmpty() ? KvIdentity::Caption() : message.caption, message.text, buttons,
+                    parent);
     switch (box.exec()) {
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
     case QMessageBox::Yes: return MsgAnswer::Yes;
