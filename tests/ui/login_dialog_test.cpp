@@ -6,6 +6,7 @@
 #include "core/log/kv_log.h"
 #include "core/session/kv_env.h"
 #include "temp_dir.h"
+#include "ui_test_util.h"
 #include "ui/login/find_account_set_dlg.h"
 #include "ui/login/kv_login_ui.h"
 #include "ui/login/kvim_file_dlg.h"
@@ -26,20 +27,7 @@
 
 namespace {
 
-// Runs the step once a modal dialog of type T is up (each step is queued
-// before the call that opens its dialog).
-template <typename T>
-void WhenModal(std::function<void(T*)> step, int tries = 200)
-{
-    QTimer::singleShot(10, [step, tries] {
-        if (T* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            step(dlg);
-            return;
-        }
-        if (tries > 0)
-            WhenModal<T>(step, tries - 1);
-    });
-}
+using UiTest::WhenModal;
 
 class LoginDialogTest : public ::testing::Test
 {
