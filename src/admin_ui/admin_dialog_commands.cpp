@@ -1,5 +1,7 @@
 #include "admin_ui/admin_dialog_commands.h"
 
+#include "admin/admin_host.h"
+#include "admin_ui/backup_dlg.h"
 #include "admin_ui/operator_dlg.h"
 #include "admin_ui/operator_password_dlg.h"
 #include "core/session/command_ids.h"
@@ -31,5 +33,14 @@ void InstallAdminDialogCommands(CKvApp& app, CKvMainFrm& frame, IAdminHost& host
     Install(table, Password, [&app, &frame, &host] {
         COperatorPasswordDlg dlg(app, host, &frame);
         dlg.exec();
+    });
+    Install(table, Backup, [&app, &frame, &host] {
+        CBackupDlg dlg(app, host, CBackupRestore::BackupMode, &frame);
+        dlg.exec();
+    });
+    Install(table, Restore, [&app, &frame, &host] {
+        CBackupDlg dlg(app, host, CBackupRestore::RestoreMode, &frame);
+        if (dlg.exec() == QDialog::Accepted)
+            host.Login();
     });
 }

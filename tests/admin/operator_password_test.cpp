@@ -59,8 +59,8 @@ TEST_F(OperatorPasswordTest, StagesSetChangeAndRemove)
         EXPECT_EQ(Change(QString::fromLatin1(s.old), QString::fromLatin1(s.typed), QString::fromLatin1(s.confirm)),
                   s.result);
         EXPECT_EQ(sink.Texts(), s.message.isEmpty() ? QStringList() : QStringList{s.message});
-        if (!sink.Messages().isEmpty())
-            EXPECT_EQ(sink.Messages().last().caption, KvIdentity::ShortCaption);
+        for (const KvMessage& m : sink.Messages())
+            EXPECT_EQ(m.caption, KvIdentity::ShortCaption);
         if (s.logged) {
             EXPECT_EQ(host.logged, QList<int>{3});
             EXPECT_EQ(host.notes, QStringList{QString::fromUtf8(s.logged)});

@@ -17,6 +17,7 @@ struct KvMessage
     MsgIcon icon = MsgIcon::Information;
     MsgButtons buttons = MsgButtons::Ok;
     QString caption; // empty: the application's caption
+    bool noIsDefault = false; // a question that Enter answers with No
 };
 
 class IMessageSink

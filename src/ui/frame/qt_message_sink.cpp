@@ -27,6 +27,8 @@ MsgAnswer CQtMessageSink::Show(const KvMessage& message)
         parent = QApplication::activeWindow();
     QMessageBox box(icon, message.caption.isEmpty() ? KvIdentity::Caption() : message.caption, message.text, buttons,
                     parent);
+    if (message.noIsDefault)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
     case QMessageBox::Yes: return MsgAnswer::Yes;
