@@ -1,5 +1,6 @@
 #include "startup/kv_startup.h"
 
+#include "accounts_ui/accounts_commands.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/kv_log_view.h"
 #include "admin_ui/log_query_dlg.h"
@@ -109,6 +110,8 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     if (!frame->Create())
         return nullptr;
     CSystemCommandSet* systemCommands = InstallSystemCommands(app, *frame);
+    // The handlers of the modules' settings commands.
+    AccountsCommands::Install(app, *frame);
     ListPrintCommands::InstallListPrinting();
     KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));
 

@@ -1,11 +1,17 @@
 #include "accounts/ch_m_data_type.h"
 
+#include "accounts/accounts_tables.h"
+#include "core/db/dao_database.h"
+#include "core/pageset/page_set.h"
+#include "core/session/command_ids.h"
+
 namespace {
 constexpr const char* kRightNames[] = {
     "往来客户设置",           "货币资金账户设置",       "往来账年初余额", "应付账款结算", "应收账款结算",
     "往来账",                 "货币资金账",             "应付账款余额及发生额表",
     "应收账款余额及发生额表", "供货客户查询",           "销货客户查询",   "零售点查询",   "存货领用单位查询",
 };
+// Written as the program has always written them, "帐" and "账" mixed.
 constexpr const char* kLogNames[] = {
     "往来客户设置", "往来帐年初余额", "货币资金帐户设置", "货款结算方法", "应付帐款结算单", "应收帐款结算单",
 };
@@ -16,7 +22,29 @@ void CChMDataType::Register()
     m_nModuleId = kModuleId;
     m_nResourceId = kResourceId;
     m_sTabLabel = QStringLiteral("货款");
-    CKvDataType::Register();
+    m_aSettingsCommands = {CommandId::CustomerCatalog, CommandId::MoneyAccounts, 0, CommandId::AccountOpening};
+    CFormDataType::Register();
+}
+
+void CChMDataType::CreateTables(CDaoDatabase* db)
+{
+    if (db->TableExists(QStringLiteral("Frd")))
+        return;
+    CDaoTransaction tr(db);
+    for (const DaoTableDef& def : AccountsTables::All())
+        db->CreateTable(def);
+    tr.Commit();
+}
+
+void CChMDataType::InsertInitialData(CDaoDatabase* db, int)
+{
+    const QString layout = QStringLiteral("0");
+    for (int kind = kFirstTemplate; kind <= kLastTemplate; ++kind) {
+        CPageSet pageSet;
+        pageSet.SetDefaults();
+        GetDefaultPageSet(kind, layout, pageSet);
+        pageSet.Save(db, kind, layout);
+    }
 }
 
 void CChMDataType::GetRights(QStringList& items, QStringList& names)
@@ -38,6 +66,22 @@ void CChMDataType::GetKeyReferences(const QString& keyTable, QStringList& tables
             columns << QString::fromLatin1(column);
         }
     }
+}
+
+void CChMDataType::GetDefaultPageSet(int formKind, const QString&, CPageSet& pageSet)
+{
+    if (formKind < kFirstTemplate || formKind > kLastTemplate)
+        return;
+    if (formKind == kFirstTemplate) {
+        pageSet.PageWidth = 2600;
+        pageSet.PageLength = 1250;
+    } else if (formKind < kLastTemplate) {
+        pageSet.PageWidth = 2600;
+        pageSet.PageLength = 1650;
+    }
+    pageSet.PageBottom = 150;
+    pageSet.PageRow = 22;
+    pageSet.Fonts[CPageSet::FontText].lfHeight = -14;
 }
 
 void CChMDataType::GetLogOperations(QList<int>& codes, QStringList& names)

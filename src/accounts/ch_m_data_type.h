@@ -1,17 +1,31 @@
 #pragma once
 
-#include "core/app/kv_data_type.h"
+#include "forms/form_data_type.h"
 
 // The current-accounts and money module's descriptor: module 8, tab "货款".
-class CChMDataType : public CKvDataType
+// Its tab is the form list of the form framework; its settings menu holds
+// the party catalogue, the money accounts and the opening balances of the
+// current accounts. Form kinds 160 to 165 join its list as their documents
+// are built.
+class CChMDataType : public CFormDataType
 {
 public:
     static constexpr ModuleId kModuleId = 8;
     static constexpr unsigned kResourceId = 315;
+    // The form kinds of the module: settlement bills, account-current
+    // ledger, payables and receivables tables, money-account ledger and the
+    // party browse documents.
+    static constexpr int kFirstTemplate = 160;
+    static constexpr int kLastTemplate = 165;
 
     void Register() override;
+    // The four tables when the year file has no FRD, in one transaction.
+    void CreateTables(CDaoDatabase* db) override;
+    // The default page settings of form kinds 160 to 165 (layout "0").
+    void InsertInitialData(CDaoDatabase* db, int year) override;
     void GetRights(QStringList& items, QStringList& names) override;
     // For "OPR": the operator columns of the settlement tables.
     void GetKeyReferences(const QString& keyTable, QStringList& tables, QStringList& columns) override;
+    void GetDefaultPageSet(int formKind, const QString& mode, CPageSet& pageSet) override;
     void GetLogOperations(QList<int>& codes, QStringList& names) override;
 };

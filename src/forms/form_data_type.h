@@ -32,6 +32,9 @@ public:
     void NewForm() override;
     void OpenForm() override;
     virtual void ShowFormProperties();
+    // The commands of the module's settings menu in order, 0 a separator;
+    // the widget layer makes the menu from them. Empty: no settings menu.
+    const QList<int>& SettingsCommands() const { return m_aSettingsCommands; }
 
     // Registers the framework's operation-log form kind (990) once.
     void RegisterLogTemplate();
@@ -55,6 +58,11 @@ public:
     // layer makes and hands over; null without one.
     IFormListWindow* FormList() const { return m_pFormList; }
     void SetFormList(IFormListWindow* list) { m_pFormList = list; }
+
+protected:
+    // Set by the module's Register: the items of its menu resource's first
+    // pop-up.
+    QList<int> m_aSettingsCommands;
 
 private:
     QList<CKvDocTemplate*> ModuleTemplates() const;

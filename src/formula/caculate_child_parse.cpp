@@ -16,16 +16,6 @@ const QString kCodeChars = QStringLiteral("0123456789-;*?");
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-QString TrimBlanks(const QString& text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && CalcSplit::IsBlank(text[b].unicode()))
-        ++b;
-    while (e > b && CalcSplit::IsBlank(text[e - 1].unicode()))
-        --e;
-    return text.mid(b, e - b);
-}
-
 QString TwoDigits(int month)
 {
     return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
@@ -86,7 +76,7 @@ bool CCaculateChild::ParseCellRange(const QString& range, int from[2], int to[2]
 
 bool CCaculateChild::ParseMonthRange(const QString& text, int months[2])
 {
-    const QString t = TrimBlanks(text);
+    const QString t = CalcSplit::TrimBlanks(text);
     const qsizetype colon = t.indexOf(u':');
     QString parts[2] = {t, t};
     if (colon >= 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 // Splitting of raw argument texts, shared by the evaluator's parts.
@@ -14,6 +15,17 @@ inline bool IsBlankText(QStringView s)
         if (!IsBlank(c.unicode()))
             return false;
     return true;
+}
+
+// The text without its leading and trailing blanks.
+inline QString TrimBlanks(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && IsBlank(text[b].unicode()))
+        ++b;
+    while (e > b && IsBlank(text[e - 1].unicode()))
+        --e;
+    return text.mid(b, e - b).toString();
 }
 
 // Calls each(index, start, end) for every top-level argument: the text is cut

@@ -19,6 +19,7 @@ QString FetchErrorMessage(int code)
     case FETCH_ERR_QUERY: return QStringLiteral("数据查询出错！");
     case FETCH_ERR_NOT_QUERY: return QStringLiteral("只能执行一条查询语句！");
     case FETCH_ERR_VARIABLE_LOOP: return QStringLiteral("变量循环引用！");
+    case FETCH_ERR_CODE_PARTS: return QStringLiteral("代码参数不能多于四部分！");
     default: return QString();
     }
 }

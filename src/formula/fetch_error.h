@@ -24,6 +24,8 @@ enum FetchError : int {
     FETCH_ERR_NOT_QUERY = -214,
     // A variable refers to itself, directly or through other variables.
     FETCH_ERR_VARIABLE_LOOP = -215,
+    // A code argument of a data function has more than four "\" parts.
+    FETCH_ERR_CODE_PARTS = -216,
 };
 
 // The message of a fetch error code; empty for any other code.

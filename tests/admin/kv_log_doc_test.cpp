@@ -1,5 +1,6 @@
 #include "admin/kv_log_doc.h"
 #include "log_fixture.h"
+#include "null_form_frame.h"
 
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"
@@ -14,23 +15,6 @@
 #include <vector>
 
 namespace {
-
-class NullFrame final : public IFormFrame
-{
-public:
-    void InitialUpdate(bool) override {}
-    void MergeMenu() override {}
-    void Destroy() override { delete this; }
-    bool IsViewModified() const override { return false; }
-    void SetViewModified(bool) override {}
-    void MoveToCurrentCell() override {}
-};
-
-class NullFrameFactory final : public IFormFrameFactory
-{
-public:
-    IFormFrame* CreateFrame(CKvDocTemplate*, CKvDoc*) override { return new NullFrame; }
-};
 
 // A log document with every column shown.
 class AllColumnsLogDoc final : public CKvLogDoc

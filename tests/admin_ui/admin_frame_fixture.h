@@ -1,7 +1,8 @@
 #pragma once
 
 #include "../ui/frame_fixture.h"
-#include "../ui/ui_test_util.h"
+#include "ui_test_util.h"
+#include "when_modal.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/system_command_set.h"
 #include "core/db/dao_database.h"

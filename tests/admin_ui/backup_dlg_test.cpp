@@ -14,7 +14,6 @@
 
 namespace {
 
-using UiTest::WhenModal;
 
 class BackupDlgTest : public AdminFrameTest
 {

@@ -15,7 +15,6 @@
 
 namespace {
 
-using UiTest::WhenModal;
 
 class OperatorDlgTest : public AdminFrameTest
 {

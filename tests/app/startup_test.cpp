@@ -1,13 +1,24 @@
+#include "admin/kv_log_doc.h"
 #include "core/app/identity.h"
 #include "core/app/message_sink.h"
 #include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
 #include "core/login/login_ui.h"
 #include "core/param/sys_cs_tab.h"
+#include "core/session/command_ids.h"
+#include "forms/kv_doc.h"
+#include "forms/kv_doc_template.h"
+#include "forms/kv_doc_template_list.h"
+#include "forms_ui/form_ui_host.h"
+#include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/catalogue/ch_data_type.h"
+#include "inventory/catalogue/ch_form_kinds.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
 #include "temp_dir.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
+#include "ui/frame/mdi_client.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/out_box.h"
 
@@ -59,13 +70,24 @@ protected:
     }
     void TearDown() override
     {
+        for (const auto& t : KvDocTemplates().Templates())
+            for (CKvDoc* doc : t->GetDocuments())
+                doc->OnCloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frame.reset();
+        SetKvApp(nullptr);
+        KvDocTemplates().Clear();
+        ChFormKinds::UninstallAll();
+        CKvLogDoc::SetQueryDialog({});
         KvUserSettings::SetFilePath(QString());
     }
     std::unique_ptr<CKvMainFrm> Start(const QStringList& args = {QStringLiteral("kvon")})
     {
         frame.reset();
+        SetKvApp(nullptr);
         app = std::make_unique<CKvonApp>();
+        // As the program does: the application object is known from the start.
+        SetKvApp(app.get());
         KvStartupOptions o;
         o.settingsFile = dir.file(QStringLiteral("cfg/Kvon.PST"));
         o.dataHome = dir.file(QStringLiteral("data"));
@@ -194,4 +216,38 @@ TEST_F(StartupTest, StartEndsOnAnUnusableSettingsFileOrCommandLine)
     f.close();
     EXPECT_FALSE(Start());
     EXPECT_EQ(QFileInfo(pst).size(), junk.size());
+}
+
+TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)
+{
+    // A form kind installed before start-up, as the libraries of the
+    // inventory documents install theirs.
+    ChFormKinds::Install(152, [] { return std::make_unique<CKvDoc>(); });
+    KvInstallWidgets();
+    // The log's query picks this start's work session.
+    CKvLogDoc::SetQueryDialog([](CKvLog& task, QStringList&) {
+        task.nTask = 1;
+        return true;
+    });
+    frame = Start();
+    ASSERT_TRUE(frame);
+    CFormUiHost host(frame.get());
+    host.Install();
+
+    auto* inventory = dynamic_cast<CChDataType*>(app->FindDataType(7));
+    ASSERT_NE(inventory, nullptr);
+    auto* list = dynamic_cast<CKvTemplateList*>(inventory->FormList());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->ItemCount(), 1);
+    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("存货明细账"));
+    EXPECT_EQ(list->ItemText(0, 3), QStringLiteral("存货明细账查询"));
+
+    EXPECT_TRUE(frame->Commands().Execute(CommandId::ViewLog));
+    QList<CKvDoc*> docs;
+    for (const auto& t : KvDocTemplates().Templates())
+        if (t->m_nTemplateId == 990)
+            docs = t->GetDocuments();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs.first()->Frames().size(), 1);
+    EXPECT_EQ(frame->MdiClient()->subWindowList().size(), 1);
 }

@@ -1,5 +1,5 @@
 #include "formula_ui/calculator_dlg.h"
-#include "../ui/ui_test_util.h"
+#include "ui_test_util.h"
 #include "core/session/command_ids.h"
 
 #include <QAction>

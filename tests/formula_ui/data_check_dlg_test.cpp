@@ -1,5 +1,5 @@
 #include "core/app/message_sink.h"
-#include "../ui/ui_test_util.h"
+#include "ui_test_util.h"
 #include "core/db/dao_database.h"
 #include "core/schema/framework_tables.h"
 #include "core/session/command_ids.h"

@@ -1,5 +1,5 @@
 #include "core/app/message_sink.h"
-#include "../ui/ui_test_util.h"
+#include "ui_test_util.h"
 #include "core/session/command_ids.h"
 #include "formula/calc_types.h"
 #include "formula_ui/var_edit_dlg.h"

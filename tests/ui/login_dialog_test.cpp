@@ -6,12 +6,12 @@
 #include "core/log/kv_log.h"
 #include "core/session/kv_env.h"
 #include "temp_dir.h"
-#include "ui_test_util.h"
 #include "ui/login/find_account_set_dlg.h"
 #include "ui/login/kv_login_ui.h"
 #include "ui/login/kvim_file_dlg.h"
 #include "ui/login/new_year_file_dlg.h"
 #include "ui/login/open_data_file_dlg.h"
+#include "when_modal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,8 +26,6 @@
 #include <functional>
 
 namespace {
-
-using UiTest::WhenModal;
 
 class LoginDialogTest : public ::testing::Test
 {

@@ -19,4 +19,5 @@ public:
     int allowEmpty = 1;
     int limit = 0;
     int limit2 = 0;
+    int width = 0;   // most characters of a text value, the column's declared width (0: none)
 };

@@ -56,6 +56,10 @@ bool CKvData::Validate(bool bShowMessage)
             Tell(bShowMessage, Quoted(d.caption) + QStringLiteral("不能为空！"));
             return false;
         }
+        if (isText && d.width > 0 && d.text.size() > d.width) {
+            Tell(bShowMessage, Quoted(d.caption) + QStringLiteral("不能超过%1个字符！").arg(d.width));
+            return false;
+        }
         if (!IsValidValue(d.text, d.mask, d.limit, d.limit2) || !CheckColumn(d)) {
             Tell(bShowMessage, d.caption + QStringLiteral(" ：") + Quoted(d.text) + QStringLiteral("不合适！"));
             return false;

@@ -5,10 +5,12 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/session/command_ids.h"
+#include "core/session/command_rules.h"
 #include "forms/form_data_type.h"
 #include "forms/form_host.h"
 #include "forms/form_list_ops.h"
 #include "forms/form_services.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/main_window_ref.h"
@@ -398,6 +400,26 @@ void CKvTemplateList::OnLoad()
     Refill();
 }
 
+namespace {
+// The settings menu of a form module from the main window's command table.
+// A command the table does not hold yet joins it with its menu text and the
+// application's rule; it stays disabled until its handler is installed.
+QMenu* MakeSettingsMenu(const CFormDataType& type, QWidget* parent)
+{
+    const QList<int>& commands = type.SettingsCommands();
+    auto* frame = qobject_cast<CKvMainFrm*>(parent->window());
+    if (commands.isEmpty() || !frame)
+        return nullptr;
+    CKvCommandTable& table = frame->Commands();
+    for (int id : commands)
+        if (id != 0 && !table.Contains(id))
+            table.Add(id, CommandRules::Text(id));
+    auto* menu = new QMenu(frame);
+    table.FillMenu(menu, commands);
+    return menu;
+}
+} // namespace
+
 void InstallTemplateListMaker()
 {
     KvModuleWindowFactory().SetDefaultMaker([](CKvDataType& type, QWidget* parent, KvModuleWindow& out) {
@@ -408,6 +430,7 @@ void InstallTemplateListMaker()
         list->Create(forms->m_nModuleId);
         forms->SetFormList(list);
         out.window = list;
+        out.settingsMenu = MakeSettingsMenu(*forms, parent);
         return true;
     });
 }

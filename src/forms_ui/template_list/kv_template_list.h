@@ -77,6 +77,7 @@ private:
     CFormDataType* m_pType;
 };
 
-// Makes every form module's tab a CKvTemplateList (the module window
-// factory's default maker).
+// Makes every form module's tab a CKvTemplateList and its settings menu
+// (CFormDataType::SettingsCommands) of the main window's commands (the
+// module window factory's default maker).
 void InstallTemplateListMaker();

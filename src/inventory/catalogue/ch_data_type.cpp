@@ -1,5 +1,20 @@
 #include "inventory/catalogue/ch_data_type.h"
 
+#include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
+#include "core/db/kv_dbset.h"
+#include "core/pageset/page_set.h"
+#include "core/session/command_ids.h"
+#include "forms/kv_doc_template_list.h"
+#include "inventory/catalogue/ch_carry_forward.h"
+#include "inventory/catalogue/ch_form_kinds.h"
+#include "inventory/catalogue/ch_stock_function.h"
+#include "inventory/catalogue/inventory_params.h"
+#include "inventory/catalogue/inventory_tables.h"
+
+#include <algorithm>
+
 namespace {
 struct Entry {
     const char* code;
@@ -23,6 +38,15 @@ constexpr LogOp kLogOps[] = {
     {5, "数据格式"},     {6, "开单价种"},     {7, "核算方法"},     {9, "购货单据"},    {10, "销货单据"},
     {11, "存货领用单据"}, {12, "移库单据"},   {13, "损溢单据"},    {14, "成本计算单"}, {15, "内部调拨单据"},
 };
+
+constexpr int kYearEndItem = 13;
+
+CDaoDatabase* SessionDatabase()
+{
+    CKvApp* app = KvApp();
+    CDaoDatabase* db = app ? app->GetEnv().GetDatabase() : nullptr;
+    return db && db->IsOpen() ? db : nullptr;
+}
 } // namespace
 
 void CChDataType::Register()
@@ -30,7 +54,33 @@ void CChDataType::Register()
     m_nModuleId = kModuleId;
     m_nResourceId = kResourceId;
     m_sTabLabel = QStringLiteral("存货");
-    CKvDataType::Register();
+    using namespace CommandId;
+    m_aSettingsCommands = {Warehouses, GoodsCatalog,  SalePrices, StockLimits,     0, GoodsOpening,
+                           0,          DataFormat,    BillPriceKind, 0,            AccountingMethod};
+    for (const ChFormKinds::Kind& kind : ChFormKinds::Kinds()) {
+        if (!ChFormKinds::IsInstalled(kind.templateId))
+            continue;
+        auto t = std::make_unique<CKvDocTemplate>(kResourceId, ChFormKinds::DocFactory(kind.templateId),
+                                                  ChFormKinds::FrameFactory(kind.templateId), kind.templateId,
+                                                  kind.userForms);
+        t->m_nGroupId = m_nModuleId;
+        CKvDocTemplate* added = KvDocTemplates().Add(std::move(t));
+        for (const ChFormKinds::Entry& e : ChFormKinds::Entries())
+            if (e.templateId == kind.templateId)
+                added->AddFormEntry(e.form, QString::fromUtf8(e.name), QString::fromUtf8(e.caption), e.openOnly,
+                                    QString::fromLatin1(e.code), e.icon, 0);
+    }
+    CFormDataType::Register();
+}
+
+void CChDataType::CreateTables(CDaoDatabase* db)
+{
+    InventoryTables::CreateOrUpgrade(db);
+}
+
+void CChDataType::InsertInitialData(CDaoDatabase* db, int)
+{
+    InventoryParams::InsertInitialRows(db);
 }
 
 void CChDataType::GetRights(QStringList& items, QStringList& names)
@@ -51,6 +101,82 @@ void CChDataType::GetKeyReferences(const QString& keyTable, QStringList& tables,
             columns << QString::fromLatin1(column);
         }
     }
+}
+
+void CChDataType::GetDefaultPageSet(int formKind, const QString&, CPageSet& pageSet)
+{
+    if (formKind < 150 || formKind > 158)
+        return;
+    pageSet.PageBottom = 150;
+    pageSet.PageRow = 22;
+    pageSet.Fonts[CPageSet::FontText].lfHeight = -14;
+    switch (formKind) {
+    case 150:
+        pageSet.PageWidth = 2600;
+        pageSet.PageLength = 1250;
+        break;
+    case 151:
+    case 155:
+        pageSet.PageWidth = 2600;
+        pageSet.PageLength = 1650;
+        break;
+    case 152:
+        pageSet.PageWidth = 2600;
+        pageSet.PageLength = 1650;
+        pageSet.Fonts[CPageSet::FontHead].lfHeight = -12;
+        pageSet.Fonts[CPageSet::FontText].lfHeight = -10;
+        pageSet.Fonts[CPageSet::FontTail].lfHeight = -12;
+        CPageSet::SetColumnWidths(pageSet, {3, 3, 4, 36, 12, 12, 12, 12, 12, 12, 2, 12, 12, 12});
+        break;
+    default:
+        break;
+    }
+}
+
+void CChDataType::GetCarryForwardItems(QList<int>& items, QStringList& names, QStringList& tableLists)
+{
+    for (const ChCarryForward::Item& item : ChCarryForward::Items()) {
+        if (!ChCarryForward::HasStep(item.number))
+            continue;
+        items << item.number;
+        names << QString::fromUtf8(item.caption);
+        tableLists << QString::fromLatin1(item.table);
+    }
+}
+
+int CChDataType::CarryForward(int group, int item, CDaoDatabase* previous, CDaoDatabase* current,
+                              const std::function<void(const QString&)>& progress)
+{
+    return ChCarryForward::Run(group * 100 + item, previous, current, progress);
+}
+
+bool CChDataType::CanChangeMonthStart(int calendarItem, const QString& newDate, const QString& oldDate)
+{
+    if (calendarItem == kYearEndItem && newDate > oldDate)
+        return true;
+    CDaoDatabase* db = SessionDatabase();
+    if (!db)
+        return true;
+    const long bills = DaoSelectLong(db, QStringLiteral("Select Count(*) From GDDIR Where PT >= ? And PT <= ?"),
+                                     {std::min(newDate, oldDate), std::max(newDate, oldDate)});
+    if (bills <= 0)
+        return true;
+    KvMessageBox(QStringLiteral("在修改的范围内已有会计记录，修改失败!"), MsgIcon::Warning);
+    return false;
+}
+
+void CChDataType::OnMonthStartChanged(int calendarItem, const QString& newDate, const QString&)
+{
+    CDaoDatabase* db = SessionDatabase();
+    if (calendarItem != 1 || !db)
+        return;
+    db->Execute(QStringLiteral("Update P3 Set PT = ? Where ") + InventoryTables::OpeningRowCondition(), {newDate});
+}
+
+int CChDataType::EvalFunction(CCaculate* evaluator, const QString& name, const QString& args, QString& value,
+                              int& valueType)
+{
+    return ChStockFunction::Eval(evaluator, name, args, value, valueType);
 }
 
 void CChDataType::GetLogOperations(QList<int>& codes, QStringList& names)

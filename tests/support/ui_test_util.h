@@ -5,10 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
-
-#include <functional>
 
 namespace UiTest {
 
@@ -53,20 +50,5 @@ struct CalculatorSpy
     bool lastCanSend = false;
     QString lastExpression;
 };
-
-// Runs the step once a modal dialog of type T is up (each step is queued
-// before the call that opens its dialog).
-template <typename T>
-void WhenModal(std::function<void(T*)> step, int tries = 200)
-{
-    QTimer::singleShot(10, [step, tries] {
-        if (T* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            step(dlg);
-            return;
-        }
-        if (tries > 0)
-            WhenModal<T>(step, tries - 1);
-    });
-}
 
 } // namespace UiTest
