@@ -4,6 +4,7 @@
 #include "admin_ui/backup_dlg.h"
 #include "admin_ui/operator_dlg.h"
 #include "admin_ui/operator_password_dlg.h"
+#include "admin_ui/sql_tool_dlg.h"
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
 #include "ui/frame/kv_command_table.h"
@@ -42,5 +43,9 @@ void InstallAdminDialogCommands(CKvApp& app, CKvMainFrm& frame, IAdminHost& host
         CBackupDlg dlg(app, host, CBackupRestore::RestoreMode, &frame);
         if (dlg.exec() == QDialog::Accepted)
             host.Login();
+    });
+    Install(table, SqlTool, [&app, &frame, &host] {
+        CSqlToolDlg dlg(app, host, &frame);
+        dlg.exec();
     });
 }
