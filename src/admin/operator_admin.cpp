@@ -36,6 +36,11 @@ bool COperatorAdmin::IsAllowed() const
     return m_app.GetEnv().GetOperatorNo() == CommandRules::Administrator;
 }
 
+QString COperatorAdmin::DatabaseName() const
+{
+    return Db()->GetName();
+}
+
 void COperatorAdmin::Log(const QString& note)
 {
     m_host.WriteLog(kLogOperators, note);

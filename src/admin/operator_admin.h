@@ -42,6 +42,8 @@ public:
 
     // True while the logged-in operator is the administrator.
     bool IsAllowed() const;
+    // The year file's name (the operator list prints under it).
+    QString DatabaseName() const;
 
     // ---- Right groups: tab 0 the shared rights ("00"), then one per module
     // in the module list's order, its prefix the module id in two digits.

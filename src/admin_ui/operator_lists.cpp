@@ -78,6 +78,11 @@ bool COperatorList::IsCommandAllowed(int command)
     }
 }
 
+QString COperatorList::GetDatabaseName()
+{
+    return m_admin.DatabaseName();
+}
+
 QList<QIcon> COperatorList::GetIcons()
 {
     return {style()->standardIcon(QStyle::SP_DirHomeIcon)};

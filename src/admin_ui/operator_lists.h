@@ -10,7 +10,8 @@ class QStandardItem;
 // The operators of the operators dialog: code and name, one row selected at
 // a time. New (Ctrl+N) adds operators one after another with the next code
 // proposed; open, modify, Enter and a double click change the selected one;
-// delete removes it (never "101"). Cut, copy and paste are not offered.
+// delete removes it (never "101"). Cut, copy and paste are not offered; the
+// list prints under the year file's name.
 class COperatorList : public CKvListCtrl
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
 
     void CustomizeContextMenu(QMenu* menu) override;
     bool IsCommandAllowed(int command) override;
+    QString GetDatabaseName() override;
     QList<QIcon> GetIcons() override;
     void OnNew() override;
     void OnOpen() override;

@@ -190,6 +190,14 @@ TEST_F(BackupRestoreTest, RestoreFromTheDataFolderKeepsTheBackup)
     EXPECT_EQ(Bytes(path), before);
     EXPECT_FALSE(QFile::exists(path + CBackupRestore::SafetySuffix));
 
+    // The year file cannot be copied aside: nothing else happens.
+    const QString aside = path + CBackupRestore::SafetySuffix;
+    ASSERT_TRUE(QDir().mkpath(aside));
+    EXPECT_FALSE(restore->Ok(archive));
+    EXPECT_EQ(sink.Last(), QStringLiteral("复制当前数据文件：\n%1\n\t成\n%2\n时出错，请退出查看该文件！").arg(path, aside));
+    EXPECT_EQ(GoodsCount(), 8);
+    ASSERT_TRUE(QDir(aside).removeRecursively());
+
     EXPECT_FALSE(restore->Ok(archive));
     EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  请退出重新注册。"));
     EXPECT_EQ(GoodsCount(), 3);
