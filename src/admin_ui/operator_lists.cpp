@@ -4,30 +4,12 @@
 #include "admin_ui/operator_edit_dlg.h"
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
+#include "ui/dialog/command_menu.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QStyle>
-
-#include <algorithm>
-
-namespace {
-
-// Takes the actions of the commands out of a context menu.
-void RemoveCommands(QMenu* menu, std::initializer_list<int> commands)
-{
-    const auto actions = menu->actions();
-    for (QAction* a : actions) {
-        const int id = a->data().toInt();
-        if (!a->isSeparator() && std::find(commands.begin(), commands.end(), id) != commands.end()) {
-            menu->removeAction(a);
-            delete a;
-        }
-    }
-}
-
-} // namespace
 
 // ---- COperatorList ----------------------------------------------------------
 
@@ -61,7 +43,7 @@ void COperatorList::ReloadAt(const QString& code)
 
 void COperatorList::CustomizeContextMenu(QMenu* menu)
 {
-    RemoveCommands(menu, {CommandId::EditCut, CommandId::EditCopy, CommandId::EditPaste});
+    RemoveMenuCommands(menu, {CommandId::EditCut, CommandId::EditCopy, CommandId::EditPaste});
 }
 
 bool COperatorList::IsCommandAllowed(int command)
@@ -197,7 +179,7 @@ void CRightsList::CustomizeContextMenu(QMenu* menu)
     toggle->setData(CommandId::ToggleRights);
     connect(toggle, &QAction::triggered, this, &CRightsList::OnToggleRights);
     menu->insertAction(cut, toggle);
-    RemoveCommands(menu, {CommandId::Open, CommandId::New, CommandId::Delete, CommandId::Modify, CommandId::EditCut,
+    RemoveMenuCommands(menu, {CommandId::Open, CommandId::New, CommandId::Delete, CommandId::Modify, CommandId::EditCut,
                           CommandId::EditCopy, CommandId::EditPaste});
     for (QAction* a : menu->actions()) {
         if (a->isSeparator()) {
