@@ -11,6 +11,7 @@
 #include "core/db/dao_exception.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
+#include "inventory/catalogue_ui/inventory_settings_commands.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/login/login_commands.h"
@@ -111,6 +112,7 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
         return nullptr;
     CSystemCommandSet* systemCommands = InstallSystemCommands(app, *frame);
     // The handlers of the modules' settings commands.
+    InventorySettingsCommands::Install(app, *frame);
     AccountsCommands::Install(app, *frame);
     ListPrintCommands::InstallListPrinting();
     KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));

@@ -6,6 +6,7 @@
 #include "core/db/dao_database.h"
 #include "core/session/right_code.h"
 #include "core/session/command_ids.h"
+#include "ui/list/list_grid_lines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,16 +25,13 @@ bool MayMaintain()
 } // namespace
 
 CMoneyAccountList::CMoneyAccountList(CDaoDatabase* db, bool picking, QWidget* parent)
-    : CKvListCtrl(parent)
+    : CKvPickingList(picking, parent)
     , m_runEditor([](CMoneyAccountEditDlg& dlg) { return dlg.exec(); })
     , m_pDb(db)
-    , m_bPicking(picking)
 {
     setObjectName(QStringLiteral("1022"));
     // Grid lines between the cells; whole rows are selected.
-    DetailsView()->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                       " border-bottom: 1px solid palette(midlight); }"));
+    KvShowGridLines(this);
     Init();
     AddColumns({QStringLiteral("账户代码"), QStringLiteral("账户名称")}, {100, 300});
 }
@@ -71,7 +69,7 @@ void CMoneyAccountList::CustomizeContextMenu(QMenu* menu)
     for (QAction* a : actions) {
         const int command = a->data().toInt();
         const bool drop = command == CommandId::EditCut || command == CommandId::EditCopy || command == CommandId::EditPaste
-                          || (a->isSeparator() && afterDelete) || (command == CommandId::Open && !m_bPicking);
+                          || (a->isSeparator() && afterDelete) || (command == CommandId::Open && !IsPicking());
         afterDelete = command == CommandId::Delete;
         if (drop) {
             menu->removeAction(a);
@@ -131,16 +129,6 @@ void CMoneyAccountList::OnNew()
         name = dlg.Name();
         Fill(dlg.Code());
     }
-}
-
-void CMoneyAccountList::OnOpen()
-{
-    if (!IsCommandEnabled(CommandId::Open))
-        return;
-    if (m_bPicking)
-        Q_EMIT openRequested();
-    else
-        OnModify();
 }
 
 void CMoneyAccountList::OnModify()

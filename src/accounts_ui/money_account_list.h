@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/money_account.h"
-#include "ui/list/kv_list_ctrl.h"
+#include "ui/list/picking_list.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ class CMoneyAccountEditDlg;
 // row per account, code and name. New, modify and delete need the right
 // "0802" in every mode, also while picking; open picks the account in
 // picking mode and modifies it otherwise.
-class CMoneyAccountList : public CKvListCtrl
+class CMoneyAccountList : public CKvPickingList
 {
     Q_OBJECT
 
@@ -34,16 +34,11 @@ public:
     QString GetDatabaseName() override;
     QList<QIcon> GetIcons() override;
     void OnNew() override;
-    void OnOpen() override;
     void OnModify() override;
     void OnDelete() override;
 
     // Runs the editor modally; tests replace it.
     std::function<int(CMoneyAccountEditDlg&)> m_runEditor;
-
-Q_SIGNALS:
-    // Picking mode: the user opened an account.
-    void openRequested();
 
 private:
     // The editor's place: the list's bottom-left corner on the screen.
@@ -51,6 +46,5 @@ private:
     void SelectAndShow(int row);
 
     CDaoDatabase* m_pDb;
-    bool m_bPicking;
     QList<CMoneyAccount> m_accounts;
 };

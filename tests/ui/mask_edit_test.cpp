@@ -64,6 +64,25 @@ TEST(MaskEdit, TypingOverASelectionChecksTheReplacedText)
     EXPECT_EQ(e.edit.text(), QStringLiteral("axc"));
 }
 
+TEST(MaskEdit, HierarchicalCodesAreTypedSeparatorBySeparator)
+{
+    // The separator typed at the end stands until the next segment comes.
+    ShownEdit e(QStringLiteral("CLASSNOSTRING"), -1, 6);
+    UiTest::Type(&e.edit, QStringLiteral("01--2a-34"));
+    EXPECT_EQ(e.edit.text(), QStringLiteral("01-2-3"));
+    e.edit.clear();
+    e.Paste(QStringLiteral("1-"));
+    EXPECT_EQ(e.edit.text(), QStringLiteral("1-"));
+    EXPECT_FALSE(e.edit.hasAcceptableInput());
+    e.edit.clear();
+    e.Paste(QStringLiteral("-1"));
+    EXPECT_TRUE(e.edit.text().isEmpty());
+    // A text that breaks the mask before its last character stays out.
+    ShownEdit names(QStringLiteral("MDBSTRING"));
+    names.Paste(QStringLiteral("a'b"));
+    EXPECT_TRUE(names.edit.text().isEmpty());
+}
+
 TEST(MaskEdit, ProgramTextsBreakingTheMaskAreReverted)
 {
     CMaskEdit edit;

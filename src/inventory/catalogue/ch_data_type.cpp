@@ -7,6 +7,7 @@
 #include "core/pageset/page_set.h"
 #include "core/session/command_ids.h"
 #include "forms/kv_doc_template_list.h"
+#include "inventory/catalogue/bill_price_kind.h"
 #include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_form_kinds.h"
 #include "inventory/catalogue/ch_stock_function.h"
@@ -56,7 +57,7 @@ void CChDataType::Register()
     m_sTabLabel = QStringLiteral("存货");
     using namespace CommandId;
     m_aSettingsCommands = {Warehouses, GoodsCatalog,  SalePrices, StockLimits,     0, GoodsOpening,
-                           0,          DataFormat,    BillPriceKind, 0,            AccountingMethod};
+                           0,          DataFormat,    CommandId::BillPriceKind, 0,            AccountingMethod};
     for (const ChFormKinds::Kind& kind : ChFormKinds::Kinds()) {
         if (!ChFormKinds::IsInstalled(kind.templateId))
             continue;
@@ -71,6 +72,13 @@ void CChDataType::Register()
                                     QString::fromLatin1(e.code), e.icon, 0);
     }
     CFormDataType::Register();
+}
+
+void CChDataType::RefreshModuleWindow()
+{
+    CFormDataType::RefreshModuleWindow();
+    CDaoDatabase* db = SessionDatabase();
+    m_nBillPriceKind = db ? BillPriceKind::Stored(db) : -1;
 }
 
 void CChDataType::CreateTables(CDaoDatabase* db)

@@ -19,6 +19,9 @@ public:
     // Names the settings commands and creates the templates of the installed
     // form kinds with their entries.
     void Register() override;
+    // After a login: the form list, and the billing price kind of the year
+    // file now open.
+    void RefreshModuleWindow() override;
     void CreateTables(CDaoDatabase* db) override;
     void InsertInitialData(CDaoDatabase* db, int year) override;
     void GetRights(QStringList& items, QStringList& names) override;
@@ -41,6 +44,6 @@ public:
                      int& valueType) override;
     void GetLogOperations(QList<int>& codes, QStringList& names) override;
 
-    // The billing price kind chosen last (-1: none yet).
+    // The billing price kind of the open year file (BillPriceKind; -1: none).
     int m_nBillPriceKind = -1;
 };

@@ -28,7 +28,7 @@ bool CMaskEdit::IsWritable() const
 
 void CMaskEdit::OnTextChanged(const QString& text)
 {
-    if (m_pValidator->IsAllowed(text)) {
+    if (m_pValidator->IsAllowed(text) || m_pValidator->IsBeingTyped(text)) {
         m_sLastValid = text;
         return;
     }

@@ -17,7 +17,17 @@ bool CMaskValidator::IsAllowed(const QString& text) const
     return IsValidInput(text, QString(), 0, m_sMask, m_nLimit, m_nLimit2);
 }
 
+bool CMaskValidator::IsBeingTyped(const QString& text) const
+{
+    if (text.isEmpty())
+        return false;
+    const QString before = text.chopped(1);
+    return IsAllowed(before) && IsValidInput(text.right(1), before, int(before.size()), m_sMask, m_nLimit, m_nLimit2);
+}
+
 QValidator::State CMaskValidator::validate(QString& input, int&) const
 {
-    return IsAllowed(input) ? Acceptable : Invalid;
+    if (IsAllowed(input))
+        return Acceptable;
+    return IsBeingTyped(input) ? Intermediate : Invalid;
 }

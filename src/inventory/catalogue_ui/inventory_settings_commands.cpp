@@ -1,0 +1,53 @@
+#include "inventory/catalogue_ui/inventory_settings_commands.h"
+
+#include "core/app/kv_app.h"
+#include "core/session/command_ids.h"
+#include "core/session/command_rules.h"
+#include "inventory/catalogue_ui/accounting_method_dlg.h"
+#include "inventory/catalogue_ui/bill_price_kind_dlg.h"
+#include "inventory/catalogue_ui/data_format_dlg.h"
+#include "inventory/catalogue_ui/warehouse_list_dlg.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/frame/kv_main_frm.h"
+
+#include <memory>
+
+namespace InventorySettingsCommands {
+
+namespace {
+using Maker = std::unique_ptr<QDialog> (*)(CDaoDatabase* db, QWidget* parent);
+
+template <typename Dialog>
+std::unique_ptr<QDialog> Make(CDaoDatabase* db, QWidget* parent)
+{
+    return std::make_unique<Dialog>(db, parent);
+}
+
+std::unique_ptr<QDialog> MakeWarehouseList(CDaoDatabase* db, QWidget* parent)
+{
+    return std::make_unique<CWarehouseListDlg>(db, QString(), CWarehouseListDlg::Maintain, parent);
+}
+} // namespace
+
+void Install(CKvApp& app, CKvMainFrm& frame)
+{
+    const struct
+    {
+        int command;
+        Maker make;
+    } dialogs[] = {
+        {CommandId::Warehouses, MakeWarehouseList},
+        {CommandId::DataFormat, Make<CDataFormatDlg>},
+        {CommandId::BillPriceKind, Make<CBillPriceKindDlg>},
+        {CommandId::AccountingMethod, Make<CAccountingMethodDlg>},
+    };
+    for (const auto& d : dialogs) {
+        frame.Commands().SetHandler(d.command, [&app, &frame, command = d.command, make = d.make] {
+            if (!CommandRules::IsEnabledNow(command))
+                return;
+            make(app.GetEnv().GetDatabase(), &frame)->exec();
+        });
+    }
+}
+
+} // namespace InventorySettingsCommands
