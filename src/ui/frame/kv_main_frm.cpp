@@ -2,8 +2,8 @@
 
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
-#include "core/path/file_copy.h"
 #include "core/app/template_box_settings.h"
+#include "core/path/file_copy.h"
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
 #include "ui/dialog/calculator_runner.h"
