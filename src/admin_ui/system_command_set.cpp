@@ -1,6 +1,7 @@
 #include "admin_ui/system_command_set.h"
 
 #include "admin/system_commands.h"
+#include "admin_ui/admin_dialog_commands.h"
 #include "admin_ui/frame_admin_host.h"
 #include "core/app/kv_app.h"
 #include "core/session/command_ids.h"
@@ -58,6 +59,7 @@ CSystemCommandSet::CSystemCommandSet(CKvApp& app, CKvMainFrm& frame)
         const auto it = handlers.find(rule.id);
         table.Add(rule.id, rule.text, it == handlers.end() ? CKvCommandTable::Handler() : it->second);
     }
+    InstallAdminDialogCommands(app, frame, *m_host);
 
     m_menu = new QMenu(QStringLiteral("系统(&Y)"), &frame);
     table.FillMenu(m_menu, {Login, 0, Operators, Password, 0, NewYearFile, YearFileInfo, YearEnd, BusinessMonth, 0,

@@ -43,10 +43,10 @@ TEST_F(FrameTest, SystemCommandsFollowTheirRules)
     EXPECT_EQ(table.Action(CompactDataFile)->parent(), &table);
 
     const QString path = BuildYearFile(dir);
-    const int done[] = {CompactDataFile, CompactLogFile, ViewLog, ImportInterfaceData, ExportInterfaceData};
+    const int done[] = {CompactDataFile, CompactLogFile, ViewLog, ImportInterfaceData, ExportInterfaceData,
+                        Operators, Backup, Restore, SqlTool};
     // Commands whose dialogs come later stay disabled, whoever logs in.
-    const int later[] = {Login, Operators, NewYearFile, YearFileInfo, YearEnd, BusinessMonth, Backup, Restore,
-                         SqlTool, Warehouses, AccountOpening};
+    const int later[] = {Login, NewYearFile, YearFileInfo, YearEnd, BusinessMonth, Warehouses, AccountOpening};
     for (const char* op : {"101", "102"}) {
         SCOPED_TRACE(op);
         ASSERT_TRUE(app->GetEnv().Open(path, QString::fromLatin1(op), false, QStringLiteral("chd")));
@@ -57,8 +57,9 @@ TEST_F(FrameTest, SystemCommandsFollowTheirRules)
             EXPECT_EQ(table.IsEnabled(id), admin) << id;
         for (int id : later)
             EXPECT_FALSE(table.IsEnabled(id)) << id;
-        // Printer set-up is open to everyone; special print settings follow right 0005.
+        // Printer set-up and the password are open to everyone; special print settings follow right 0005.
         EXPECT_TRUE(table.IsEnabled(FilePrintSetup));
+        EXPECT_TRUE(table.IsEnabled(Password));
         EXPECT_EQ(table.IsEnabled(SpecialPrintSetup), app->GetEnv().GetRights().contains(QStringLiteral("0005")));
         // A command run against its rule does nothing.
         EXPECT_EQ(table.Execute(CompactDataFile), admin);

@@ -12,4 +12,6 @@ inline const QString ProductName = QStringLiteral("朔禾岚存货软件");
 inline const QString ModuleCode = QStringLiteral("CH");
 // Caption of every message box: product name and version.
 inline QString Caption() { return ProductName + QStringLiteral("(") + Version + QStringLiteral("版)"); }
+// The caption a few dialogs' messages carry in its place.
+inline const QString ShortCaption = QStringLiteral("朔禾岚软件");
 } // namespace KvIdentity

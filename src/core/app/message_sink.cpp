@@ -35,7 +35,12 @@ IMessageSink* SetKvMessageSink(IMessageSink* sink)
 
 MsgAnswer KvMessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)
 {
-    return g_sink->Show(KvMessage{text, icon, buttons});
+    return g_sink->Show(KvMessage{text, icon, buttons, QString()});
+}
+
+MsgAnswer KvMessageBox(const KvMessage& message)
+{
+    return g_sink->Show(message);
 }
 
 CRecordingSink::CRecordingSink()

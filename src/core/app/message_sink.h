@@ -16,6 +16,8 @@ struct KvMessage
     QString text;
     MsgIcon icon = MsgIcon::Information;
     MsgButtons buttons = MsgButtons::Ok;
+    QString caption; // empty: the application's caption
+    bool noIsDefault = false; // a question that Enter answers with No
 };
 
 class IMessageSink
@@ -34,6 +36,7 @@ IMessageSink* SetKvMessageSink(IMessageSink* sink);
 // Shows a message through the current sink.
 MsgAnswer KvMessageBox(const QString& text, MsgIcon icon = MsgIcon::Information,
                        MsgButtons buttons = MsgButtons::Ok);
+MsgAnswer KvMessageBox(const KvMessage& message);
 
 // A sink that records every message and answers from a queue (default: Ok for
 // Ok/OkCancel, Yes for YesNo/YesNoCancel). Installs itself while it lives.

@@ -15,3 +15,16 @@ QString GetFileExtension(const QString& path)
         return QString();
     return path.mid(dot + 1).toUpper();
 }
+
+QString SafeFileName(const QString& name)
+{
+    static const QString refused = QStringLiteral(":*?\"<>|");
+    QString out = name;
+    bool leading = true;
+    for (QChar& c : out) {
+        leading = leading && c == u'.';
+        if (leading || IsPathSeparator(c) || refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'_';
+    }
+    return out;
+}

@@ -14,3 +14,8 @@ qsizetype LastPathSeparator(const QString& path);
 // empty when there is no "." or it lies before the last separator.
 // d:/x/y.jvq gives "JVQ".
 QString GetFileExtension(const QString& path);
+
+// A text made fit to stand as one file name: path separators, the
+// characters refused in names (: * ? " < > |), control characters and
+// leading dots each become "_".
+QString SafeFileName(const QString& name);

@@ -50,6 +50,7 @@ constexpr int ImportInterfaceData = 43131; // 导入标准接口数据
 constexpr int ExportInterfaceData = 43132; // 导出标准接口数据
 
 // ---- Particular windows ----
+constexpr int ToggleRights = 43116;     // 收授操作权 (the operators dialog's rights list)
 constexpr int RestoreDefaults = 43203;  // 恢复默认值 (special print fields)
 constexpr int VariableDefaults = 43204; // 恢复默认值 (variable table)
 

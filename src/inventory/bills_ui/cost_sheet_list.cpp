@@ -4,9 +4,8 @@
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
 #include "inventory/bills/cost_sheet.h"
+#include "ui/dialog/command_menu.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTreeView>
@@ -56,14 +55,7 @@ int CCostSheetList::MonthAt(int row) const
 
 void CCostSheetList::CustomizeContextMenu(QMenu* menu)
 {
-    const auto actions = menu->actions();
-    for (QAction* a : actions) {
-        const int command = a->data().toInt();
-        if (command == CommandId::EditCopy || command == CommandId::New || command == CommandId::Modify) {
-            menu->removeAction(a);
-            delete a;
-        }
-    }
+    RemoveMenuCommands(menu, {CommandId::EditCopy, CommandId::New, CommandId::Modify});
 }
 
 bool CCostSheetList::IsCommandAllowed(int command)

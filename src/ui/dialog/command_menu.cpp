@@ -2,6 +2,8 @@
 
 #include <QMenu>
 
+#include <algorithm>
+
 void AddMenuEntries(QMenu* menu, std::span<const KvMenuEntry> entries)
 {
     for (const KvMenuEntry& entry : entries) {
@@ -9,6 +11,17 @@ void AddMenuEntries(QMenu* menu, std::span<const KvMenuEntry> entries)
             menu->addSeparator();
         else
             menu->addAction(QString::fromUtf8(entry.text))->setData(entry.id);
+    }
+}
+
+void RemoveMenuCommands(QMenu* menu, std::initializer_list<int> commands)
+{
+    const auto actions = menu->actions();
+    for (QAction* a : actions) {
+        if (a->isSeparator() || std::find(commands.begin(), commands.end(), a->data().toInt()) == commands.end())
+            continue;
+        menu->removeAction(a);
+        delete a;
     }
 }
 

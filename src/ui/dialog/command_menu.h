@@ -3,6 +3,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 
 class QMenu;
@@ -17,6 +18,9 @@ struct KvMenuEntry
 
 // Appends the entries to the menu, in order.
 void AddMenuEntries(QMenu* menu, std::span<const KvMenuEntry> entries);
+
+// Takes the items of the commands out of the menu (separators stay).
+void RemoveMenuCommands(QMenu* menu, std::initializer_list<int> commands);
 
 // Enables each command item of the menu (separators and submenus are left
 // as they are) by the test of its command.

@@ -2,6 +2,7 @@
 
 #include "core/app/identity.h"
 #include "core/app/message_sink.h"
+#include "core/path/file_copy.h"
 #include "core/session/command_ids.h"
 #include "ui/dialog/calculator_runner.h"
 #include "ui/dialog/command_menu.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -120,13 +120,7 @@ bool CKvDlg::ReplaceBackground(const QString& chosenPath)
     if (QFileInfo(chosenPath).absoluteFilePath().compare(QFileInfo(target).absoluteFilePath(), Qt::CaseInsensitive)
         != 0) {
         // The old picture stays until the new one is completely written.
-        QFile src(chosenPath);
-        bool ok = src.open(QIODevice::ReadOnly);
-        const QByteArray bytes = ok ? src.readAll() : QByteArray();
-        ok = ok && src.error() == QFileDevice::NoError && QDir().mkpath(QFileInfo(target).absolutePath());
-        QSaveFile out(target);
-        ok = ok && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-        if (!ok) {
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !CopyFileReplacing(chosenPath, target)) {
             KvMessageBox(QStringLiteral("拷贝文件失败！"), MsgIcon::Error);
             return false;
         }

@@ -3,6 +3,7 @@
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/app/template_box_settings.h"
+#include "core/path/file_copy.h"
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
 #include "ui/dialog/calculator_runner.h"
@@ -347,12 +348,8 @@ bool CKvMainFrm::ApplyFramePicture(const QString& chosen)
     if (QFileInfo(chosen).absoluteFilePath().compare(QFileInfo(target).absoluteFilePath(), Qt::CaseInsensitive) == 0)
         return true;
     QDir().mkpath(QFileInfo(target).absolutePath());
-    // Copy beside the target first, so a failed copy keeps the old picture.
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(chosen, part) || (QFile::exists(target) && !QFile::remove(target))
-        || !QFile::rename(part, target)) {
-        QFile::remove(part);
+    // A failed copy keeps the old picture.
+    if (!CopyFileReplacing(chosen, target)) {
         KvMessageBox(QStringLiteral("拷贝文件失败！"), MsgIcon::Error);
         return false;
     }

@@ -25,7 +25,10 @@ MsgAnswer CQtMessageSink::Show(const KvMessage& message)
     QWidget* parent = KvMainWindow();
     if (!parent)
         parent = QApplication::activeWindow();
-    QMessageBox box(icon, KvIdentity::Caption(), message.text, buttons, parent);
+    QMessageBox box(icon, message.caption.isEmpty() ? KvIdentity::Caption() : message.caption, message.text, buttons,
+                    parent);
+    if (message.noIsDefault)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
     case QMessageBox::Yes: return MsgAnswer::Yes;

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class CKvApp;
+class IAdminHost;
+
+// Backing the open year file up and restoring it, step by step as the
+// backup dialog's OK button runs them.
+//
+// Backup: the year file is unloaded into a table-dump archive beside it
+// (its path + ".bak"), which is then copied into a folder, as often as
+// wanted. Restore: a folder and its subfolders are searched for archives of
+// this program and year; the chosen one replaces the year file's content.
+// The year file is first copied aside (its path + SafetySuffix, never the
+// archive's name) while it is closed, and copied back when the restore
+// fails or the user declines a backup of another identification code.
+//
+// The state is what the dialog shows: the instructions, the backup place
+// and target, the OK caption and which controls are enabled.
+class CBackupRestore
+{
+public:
+    enum Mode { BackupMode = 0, RestoreMode = 1 };
+    enum Step { Unload = 0, Copy = 1, CopyAgain = 2, Restore = 10, Relogin = 11 };
+
+    static const QString SafetySuffix;
+
+    CBackupRestore(CKvApp& app, IAdminHost& host, int mode, const QDate& today = QDate::currentDate());
+
+    // ---- What the dialog shows
+    int GetMode() const { return m_nMode; }
+    int GetStep() const { return m_nStep; }
+    QString Caption() const;
+    QString Instructions() const { return m_sInstructions; }
+    QString Place() const { return m_sPlace; }
+    QString TargetPath() const { return m_sTargetPath; }
+    QString ArchivePath() const { return m_sArchivePath; }
+    QString DefaultName() const { return m_sDefaultName; }
+    QString OkCaption() const { return m_sOkCaption; }
+    bool OkEnabled() const { return m_bOkEnabled; }
+    bool BrowseEnabled() const { return m_bBrowseEnabled; }
+    bool TargetEnabled() const { return m_bTargetEnabled; }
+    // Cancel and the backup list, disabled once a restore succeeded.
+    bool CancelEnabled() const { return m_bCancelEnabled; }
+    // The backups found by the last browse in restore mode.
+    const QStringList& Backups() const { return m_backups; }
+
+    // ---- What the user does
+    // OK: unload, copy or restore by step; true when the dialog closes (a
+    // restore done, the program logs in again). chosen is the backup chosen.
+    bool Ok(const QString& chosen = QString());
+    // A folder chosen with 浏览: the place (kept for the next time) and the
+    // target; in restore mode the search for backups in it.
+    void Browse(const QString& folder);
+    // Shows the header of a chosen backup; false when it is none.
+    bool ShowBackup(const QString& chosen);
+
+    // ---- Names and the search
+    // Unit name (made fit for a file name) and the calendar year, the month
+    // and day in two digits each, "_", the file's year, "_" and the
+    // extension, then ".bak": 厂20031213_2003_chd.bak.
+    static QString DefaultBackupName(const QString& unitName, const QDate& today, int fileYear, const QString& ext);
+    // Extension "bak" and a name before it that ends with the data-file
+    // extension (compared in upper case).
+    static bool IsBackupFileName(const QString& path, const QString& ext);
+    // Every file named like a backup in the folder and below it, sorted;
+    // symbolic links to folders are not followed.
+    static QStringList FindBackupFiles(const QString& folder, const QString& ext);
+
+private:
+    void UnloadArchive();
+    void CopyBackup();
+    void RestoreBackup(const QString& chosen);
+    // The year file's copy aside, made or put back while the file is closed.
+    bool CopyAside();
+    void RollBack();
+    bool IsUsableBackup(const QString& path);
+    QString SizeText(const QString& path) const;
+    QString StoredPlace() const;
+
+    CKvApp& m_app;
+    IAdminHost& m_host;
+    int m_nMode;
+    int m_nStep;
+    QString m_sInstructions;
+    QString m_sPlace;
+    QString m_sTargetPath;
+    QString m_sArchivePath;
+    QString m_sDefaultName;
+    QString m_sOkCaption;
+    bool m_bOkEnabled = true;
+    bool m_bBrowseEnabled = true;
+    bool m_bTargetEnabled = true;
+    bool m_bCancelEnabled = true;
+    QStringList m_backups;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "../ui/frame_fixture.h"
+#include "ui_test_util.h"
+#include "when_modal.h"
+#include "admin_ui/frame_admin_host.h"
+#include "admin_ui/system_command_set.h"
+#include "core/db/dao_database.h"
+#include "core/db/kv_dbset.h"
+#include "ui/frame/kv_command_table.h"
+
+#include <QAction>
+#include <QMenu>
+
+// The main window with the system menu, logged in on "2005.chd", a new year
+// file of the fake modules' application.
+class AdminFrameTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        path = dir.file(QStringLiteral("2005.chd"));
+        {
+            CDaoDatabase db;
+            db.Create(path);
+            app->CreateYearFileTables(&db);
+            app->InsertInitialRows(&db, 2005);
+        }
+        set = InstallSystemCommands(*app, Frame());
+        SetKvApp(app.get());
+        Login(QStringLiteral("101"));
+    }
+    void TearDown() override
+    {
+        SetKvApp(nullptr);
+        FrameTest::TearDown();
+    }
+    void Login(const QString& operatorNo)
+    {
+        ASSERT_TRUE(app->GetEnv().Open(path, operatorNo, false, QStringLiteral("chd")));
+        app->GetEnv().LoadRights();
+        frame->OnSessionChanged();
+    }
+    CDaoDatabase* Db() { return app->GetEnv().GetDatabase(); }
+    // The command's item of the system menu, after the menu was opened.
+    QAction* MenuItem(int id)
+    {
+        set->Menu()->aboutToShow();
+        for (QAction* a : set->Menu()->actions())
+            if (a->data().toInt() == id)
+                return a;
+        return nullptr;
+    }
+    // Chooses the item as the user does; false when it was disabled.
+    bool Choose(int id)
+    {
+        QAction* item = MenuItem(id);
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        return true;
+    }
+
+    QString path;
+    CSystemCommandSet* set = nullptr;
+};
