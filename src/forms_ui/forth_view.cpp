@@ -119,11 +119,9 @@ void CForthView::DrawCell(QPainter* p, int row, int column, const QString& area)
     }
     if (field) {
         const auto& texts = area == FormArea::kHead ? m_pDoc->m_aHeadNoteTexts : m_pDoc->m_aTailNoteTexts;
-        const CIntPairArray* fields = m_layout.Fields(area, row);
-        if (!fields || column >= fields->size())
+        if (column >= m_layout.FieldCount(area, row))
             return;
-        OutputCellText(row, (*fields)[column].first, p, texts.value(row).value(column), QStringLiteral("PERCENT"),
-                       area, 0);
+        OutputCellText(row, column, p, texts.value(row).value(column), QStringLiteral("FIELD"), area, 0);
     }
 }
 

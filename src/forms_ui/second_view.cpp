@@ -89,9 +89,12 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
     p->setFont(GetAreaFont(area, printing));
     const int y = g.RowTop(row, area) + yOffset;
     const int h = g.FontHeight(area);
-    if (align == QLatin1String("PERCENT")) {
-        const int x = g.FieldLeft(column, area, row, false);
-        p->setPen(ToQColor(GetAreaTextColor(area)));
+    const bool field = align == QLatin1String("FIELD");
+    if (field || align == QLatin1String("PERCENT")) {
+        // A note field is coloured like a cell: by its position in its note
+        // row; a label takes the area's colour.
+        const int x = g.FieldLeft(column, area, row, field);
+        p->setPen(ToQColor(field ? GetCellTextColor(column, row, area) : GetAreaTextColor(area)));
         const int w = m_metrics->TextWidth(text, area, printing);
         p->drawText(QRect(x, y, w + 1, h + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
         p->restore();

@@ -14,6 +14,11 @@ public:
 
     void InitLayout() override;
     void DrawNotes(QPainter* p) override;
+    // align "LEFT", "MID" or "RIGHT" draws into a cell in the colour of
+    // GetCellTextColor; "FIELD" draws a head or foot note field, column being
+    // its position in its note row, in the colour GetCellTextColor gives that
+    // position; "PERCENT" draws a label at the horizontal position column
+    // (in tenths of a percent of the usable width) in the area's colour.
     void DrawCellText(int row, int column, QPainter* p, const QString& text, const QString& align,
                       const QString& area, int yOffset) override;
 

@@ -21,11 +21,13 @@ public:
     {
         if (state.state() & DirtyTransform)
             m_transform = state.transform();
+        if (state.state() & DirtyPen)
+            m_color = state.pen().color();
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
-        m_device->Current().texts.append({m_transform.map(p), item.text(), item.font()});
+        m_device->Current().texts.append({m_transform.map(p), item.text(), item.font(), m_color});
     }
     void drawLines(const QLineF* lines, int count) override
     {
@@ -55,6 +57,7 @@ public:
 private:
     CRecordingPaintDevice* m_device;
     QTransform m_transform;
+    QColor m_color;
 };
 
 CRecordingPaintDevice::CRecordingPaintDevice(int widthPx, int heightPx, int dpi)

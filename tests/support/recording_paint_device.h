@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QLineF>
 #include <QList>
@@ -27,6 +28,7 @@ public:
         QPointF pos;    // baseline origin, in device units
         QString text;
         QFont font;
+        QColor color; // of the pen
     };
     struct Page
     {
