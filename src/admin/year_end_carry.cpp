@@ -86,6 +86,10 @@ bool CYearEndCarry::TablesEmpty(CDaoDatabase* db, const QString& tableList)
 QStringList CYearEndCarry::Carry(const QList<CYearEndItem>& items, const Progress& progress)
 {
     CDaoDatabase* current = m_app.GetEnv().GetDatabase();
+    const Progress report = [&progress](const QString& text) {
+        if (progress)
+            progress(text);
+    };
     QStringList failed, carried;
     for (const CYearEndItem& item : items) {
         CKvDataType* type = m_app.FindDataType(item.code / 1000);
@@ -96,7 +100,7 @@ QStringList CYearEndCarry::Carry(const QList<CYearEndItem>& items, const Progres
         QString reason;
         try {
             CDaoTransaction tr(current);
-            const int status = type->CarryForward(item.code / 100 % 10, item.code % 100, &m_previous, current, progress);
+            const int status = type->CarryForward(item.code / 100 % 10, item.code % 100, &m_previous, current, report);
             if (status == 0) {
                 tr.Commit();
                 carried << item.name;
