@@ -57,9 +57,12 @@ void CYearFileInfo::SetLogSwitch(bool on)
         }
         tr.Commit();
     }
-    m_app.SetLogOn(on);
-    if (on)
+    // The work session's end is still written while the switch is on.
+    if (on) {
+        m_app.SetLogOn(true);
         CKvLog::BeginWork(QString());
-    else
+    } else {
         CKvLog::EndWork(QString());
+        m_app.SetLogOn(false);
+    }
 }
