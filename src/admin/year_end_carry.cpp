@@ -35,9 +35,9 @@ QString CYearEndCarry::FindPreviousYearFile(const QString& folder, int year, con
     return QString();
 }
 
-int CYearEndCarry::CurrentYear() const
+int CYearEndCarry::CurrentYear()
 {
-    return const_cast<CKvApp&>(m_app).GetEnv().GetYear();
+    return m_app.GetEnv().GetYear();
 }
 
 bool CYearEndCarry::OpenPreviousYear()

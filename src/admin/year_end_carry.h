@@ -42,7 +42,7 @@ public:
     bool OpenPreviousYear();
     CDaoDatabase* PreviousDatabase() { return &m_previous; }
     int PreviousYear() const { return m_nPreviousYear; }
-    int CurrentYear() const;
+    int CurrentYear();
 
     // The modules' items in module order. An item whose own code is 100 or
     // more is left out when an earlier item already has the same code mod 100.

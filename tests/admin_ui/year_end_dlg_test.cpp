@@ -5,7 +5,9 @@
 #include "core/log/kv_log.h"
 #include "core/session/command_ids.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -140,6 +142,12 @@ TEST_F(YearEndDlgTest, ChosenItemsAreCarriedWithProgressAndTheIconsFollow)
         ASSERT_EQ(names, (QStringList{"货品目录", "坏项目"}));
         EXPECT_FALSE(list->IsCarried(0));
         EXPECT_FALSE(list->IsCarried(1));
+        // The list's menu carries ("结转") and offers no editing.
+        QStringList entries;
+        for (QAction* a : list->PrepareContextMenu()->actions())
+            if (a->data().toInt() >= CommandId::New && a->data().toInt() <= CommandId::Delete)
+                entries << a->text();
+        EXPECT_EQ(entries, QStringList{"结转"});
 
         // Nothing chosen: the message, nothing carried.
         static_cast<QPushButton*>(dlg->OkButton())->click();

@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -315,4 +316,42 @@ TEST_F(StartupTest, TheYearFileToolsOpenFromTheSystemMenuAndCarryTheInventory)
     EXPECT_TRUE(frame->Commands().Execute(CommandId::YearFileInfo));
     EXPECT_TRUE(months);
     EXPECT_TRUE(info);
+}
+
+TEST_F(StartupTest, BusinessMonthChangesMoveOpeningBalancesTogetherWithTheCalendar)
+{
+    frame = Start();
+    ASSERT_TRUE(frame);
+    CRecordingSink sink;
+    CDaoDatabase* db = app->GetEnv().GetDatabase();
+    db->Execute(QStringLiteral("INSERT INTO P3 (YW, GNO, PTT, PT, CNO, KNO, NU, F, MY, Rn) VALUES "
+                               "('', '', '01', '20050101', '01', '1', 1, 1, 10, 0)"));
+    db->Execute(QStringLiteral("INSERT INTO GDDIR (YW, GNO, PTT, PT) VALUES ('0', '000001', '03', '20050310')"));
+    auto state = [db] {
+        return DaoSelectString(db, QStringLiteral("SELECT group_concat(CSVAL, ',') FROM SysCsTab WHERE CS = 4 AND "
+                                                  "CSN IN (1, 3)"))
+               + QLatin1Char('|') + DaoSelectString(db, QStringLiteral("SELECT PT FROM P3"));
+    };
+    auto change = [this](int row, const QString& date) {
+        WhenModal<CBusinessMonthDlg>([row, date](CBusinessMonthDlg* dlg) {
+            dlg->List()->SelectRow(row);
+            dlg->List()->RunCommand(CommandId::Modify);
+            dlg->DateEdit()->setText(date);
+            dlg->ConfirmButton()->setEnabled(true);
+            dlg->ConfirmButton()->click();
+            dlg->reject();
+        });
+        EXPECT_TRUE(frame->Commands().Execute(CommandId::BusinessMonth));
+    };
+    // A bill inside the moved range: the inventory refuses.
+    change(2, QStringLiteral("20050311"));
+    EXPECT_EQ(sink.Texts(), QStringList{"在修改的范围内已有会计记录，修改失败!"});
+    // A failure while storing the calendar leaves the opening balances where they were.
+    db->Execute(QStringLiteral("CREATE TRIGGER t_fail BEFORE UPDATE ON SysCsTab BEGIN SELECT RAISE(ABORT, 'disk'); END"));
+    change(0, QStringLiteral("20041226"));
+    EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Error);
+    EXPECT_EQ(state(), QStringLiteral("20050101,20050301|20050101"));
+    db->Execute(QStringLiteral("DROP TRIGGER t_fail"));
+    change(0, QStringLiteral("20041226"));
+    EXPECT_EQ(state(), QStringLiteral("20041226,20050301|20041226"));
 }
