@@ -51,6 +51,7 @@ CYearEndDlg::CYearEndDlg(CKvApp& app, IAdminHost& host, QWidget* parent)
     m_pCurrent->setObjectName(QStringLiteral("1091"));
     m_pWarnings->setObjectName(QStringLiteral("warnings"));
     m_pWarnings->setReadOnly(true);
+    m_pWarnings->setPlaceholderText(QStringLiteral("结转中未能结转的余额在此列出"));
     m_pWarnings->setMaximumHeight(80);
     SetOkButton(m_pOk);
     m_pOk->setAutoDefault(false);
