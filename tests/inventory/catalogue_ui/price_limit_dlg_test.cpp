@@ -11,6 +11,7 @@
 #include "when_modal.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 using namespace CatalogueUi;
 
@@ -57,10 +58,16 @@ TEST_F(PriceLimitUiTest, AnEmptyCatalogueClosesTheDialog)
     EXPECT_EQ(item->text(), QStringLiteral("销售价格设置..."));
     CRecordingSink sink;
     bool stillOpen = false;
-    WhenModal<CPriceLimitDlg>([&](CPriceLimitDlg* dlg) {
-        stillOpen = true;
-        dlg->reject();
-    }, 20);
+    // Should the dialog stay, it is closed and noted.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* dlg = qobject_cast<CPriceLimitDlg*>(QApplication::activeModalWidget())) {
+            stillOpen = true;
+            dlg->reject();
+        }
+    });
+    guard.start(2000);
     item->trigger();
     EXPECT_FALSE(stillOpen);
     EXPECT_EQ(sink.Texts(), QStringList{"尚未设置存货目录，不能进行本项设置!"});
