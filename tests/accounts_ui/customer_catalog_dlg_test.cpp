@@ -207,3 +207,24 @@ TEST_F(CustomerCatalogUiTest, PickingWithoutTheRightToChange)
     EXPECT_EQ(code, "3");
     EXPECT_EQ(style, 2);
 }
+
+TEST_F(CustomerCatalogUiTest, NothingIsPastedIntoAReferencedEmptyGroup)
+{
+    CKvMainFrm* frame = Start(QStringLiteral("102"));
+    ASSERT_TRUE(frame);
+    AddParties({"0:1", "0:2:g"});
+    Db()->Execute(QStringLiteral("Insert Into MoneySheetDir (YW, FNO) Values ('0', '2')"));
+    CCustomerCatalogDlg dlg(Db(), 0, 0, QString(), 0, frame);
+    dlg.show();
+    QWidget* view = dlg.List()->DetailsView();
+    dlg.List()->SelectCode(QStringLiteral("1"));
+    UiTest::Key(view, Qt::Key_C, Qt::ControlModifier);
+    dlg.List()->SelectCode(QStringLiteral("2"));
+    UiTest::Key(view, Qt::Key_Right);
+    ASSERT_EQ(dlg.Level(), "2");
+    CRecordingSink sink;
+    UiTest::Key(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(sink.Texts(), QStringList{"该项为最低级且已被引用，不能在此粘贴！"});
+    EXPECT_EQ(Parties(), (QStringList{"0:1", "0:2"}));
+    dlg.reject();
+}

@@ -1,4 +1,6 @@
+#include "accounts_ui/customer_catalog_dlg.h"
 #include "catalogue_ui_helpers.h"
+#include "inventory/catalogue_ui/code_query_dlg.h"
 #include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
@@ -151,7 +153,7 @@ TEST_F(GoodsCatalogUiTest, TheCatalogueIsBuiltLevelByLevel)
     EXPECT_EQ(m_log, (QStringList{"701:增加：1", "701:增加：1-7", "701:删除：1-7"}));
 }
 
-TEST_F(GoodsCatalogUiTest, LongClassesAndAReferencedLevelRefuse)
+TEST_F(GoodsCatalogUiTest, LongClassesStayClosedAndACutBelowItselfIsRefused)
 {
     CKvMainFrm* frame = StartInventory(QStringLiteral("102"));
     ASSERT_TRUE(frame);
@@ -338,4 +340,53 @@ TEST_F(GoodsCatalogUiTest, PickingAnItemWithAPeriod)
     EXPECT_EQ(code, "1-1");
     EXPECT_EQ(period, "20050112");
     EXPECT_EQ(warehouse, "");
+}
+
+TEST_F(GoodsCatalogUiTest, TheCodeQueryBrowsesTheCataloguesOfTheProgram)
+{
+    CKvMainFrm* frame = StartInventory(QStringLiteral("102"));
+    ASSERT_TRUE(frame);
+    AddNodes({"1|食品|0", "1-1|苹果|1"});
+    Db()->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values ('1', '4', '甲', '1', 1)"));
+
+    CCodeQueryDlg goods(Db(), QStringLiteral("1-1"), -1, frame);
+    ASSERT_TRUE(goods.BrowseButton()->isEnabled());
+    WhenModal<CGoodsCatalogDlg>([](CGoodsCatalogDlg* dlg) {
+        // Any entry may be taken: a class too.
+        EXPECT_EQ(Selected(dlg->List()), QStringList{"1-1"});
+        UiTest::Key(dlg->List()->DetailsView(), Qt::Key_Left);
+        UiTest::Key(dlg->List()->DetailsView(), Qt::Key_Return);
+    });
+    goods.BrowseButton()->click();
+    EXPECT_EQ(goods.CodeEdit()->text(), "1");
+
+    CCodeQueryDlg parties(Db(), QString(), 1, frame);
+    WhenModal<CCustomerCatalogDlg>([](CCustomerCatalogDlg* dlg) {
+        EXPECT_EQ(dlg->Type(), 1);
+        UiTest::Key(dlg->List()->DetailsView(), Qt::Key_Return);
+    });
+    parties.BrowseButton()->click();
+    EXPECT_EQ(parties.CodeEdit()->text(), "4");
+}
+
+TEST_F(GoodsCatalogUiTest, ATaxRateAbove100IsRefused)
+{
+    CKvMainFrm* frame = StartInventory(QStringLiteral("102"));
+    ASSERT_TRUE(frame);
+    CGoodsEditSetup setup;
+    setup.rights = 3;
+    setup.isNew = true;
+    setup.isItem = true;
+    CGoodsEditDlg ed(Db(), setup, frame);
+    ed.show();
+    ed.Edit(1003)->setText(QStringLiteral("苹果"));
+    ed.Edit(1094)->setText(QStringLiteral("100.01"));
+    CRecordingSink sink;
+    ed.OkButton()->click();
+    EXPECT_EQ(sink.Texts(), QStringList{"税率不合理！"});
+    EXPECT_TRUE(ed.isVisible());
+    ed.Edit(1094)->setText(QStringLiteral("100"));
+    ed.OkButton()->click();
+    EXPECT_EQ(ed.result(), QDialog::Accepted);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CH Where KNO = '1' And TAXRATE = 100")), 1);
 }
