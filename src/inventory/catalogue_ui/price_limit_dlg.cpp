@@ -3,6 +3,7 @@
 #include "core/app/message_sink.h"
 #include "inventory/catalogue/price_limit.h"
 #include "inventory/catalogue_ui/price_limit_lists.h"
+#include "ui/frame/wait_popup.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -62,8 +63,10 @@ QPushButton* CPriceLimitDlg::Button(int id) const
 void CPriceLimitDlg::OnInitDialog()
 {
     CKvDlg::OnInitDialog();
+    CWaitPopup wait;
     m_pCatalogue->LoadLevel();
     if (m_pCatalogue->ItemCount() == 0) {
+        wait.Hide();
         KvMessageBox(QStringLiteral("尚未设置存货目录，不能进行本项设置!"), MsgIcon::Warning);
         QTimer::singleShot(0, this, &CPriceLimitDlg::reject);
         return;

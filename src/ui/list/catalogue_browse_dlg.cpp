@@ -6,6 +6,8 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/session/command_ids.h"
+#include "ui/frame/progress_dlg.h"
+#include "ui/frame/wait_popup.h"
 #include "ui/list/catalogue_browse_list.h"
 #include "ui/list/list_grid_lines.h"
 
@@ -125,6 +127,7 @@ void CCatalogBrowseDlg::AfterInit() {}
 void CCatalogBrowseDlg::OnInitDialog()
 {
     CKvDlg::OnInitDialog();
+    CWaitPopup wait;
     InitFilters();
     m_pList->Init();
     KvShowGridLines(m_pList);
@@ -294,8 +297,12 @@ void CCatalogBrowseDlg::PasteClipboard()
     }
     const PastePlan plan = PlanPaste(codes, cut, sameFile, CanMove(), m_sLevel);
     QStringList pasted;
+    CProgressDlg progress(this);
+    progress.Create(int(plan.steps.size()), this);
+    progress.Begin();
     KvRunReportingDbErrors([&] {
         for (const PasteStep& step : plan.steps) {
+            progress.StepIt();
             if (step.refused) {
                 KvMessageBox(QStringLiteral("不能剪切：") + step.source, MsgIcon::Warning);
                 continue;
@@ -305,6 +312,7 @@ void CCatalogBrowseDlg::PasteClipboard()
                 pasted << target;
         }
     });
+    progress.End();
     if (other.IsOpen())
         other.Close();
     if (!pasted.isEmpty())
