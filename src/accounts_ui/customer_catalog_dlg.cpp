@@ -171,6 +171,7 @@ void CCustomerCatalogDlg::InitFilters()
     m_pStyle2->setVisible(styles);
     (m_nLedgerStyle == 2 ? m_pStyle2 : m_pStyle1)->setChecked(true);
     KvRunReportingDbErrors([&] { m_noteCaptions = PartyCatalogue::NoteCaptions(m_nType, Database()); });
+    m_editorPositions.fill(std::nullopt);
 }
 
 void CCustomerCatalogDlg::InitColumns()
@@ -310,8 +311,11 @@ bool CCustomerCatalogDlg::EditEntry(QString& code, bool isNew)
         return false;
     CCustomerEditDlg dlg(Database(), m_nType, Level(), code, isNew, party, party ? m_noteCaptions : QStringList(),
                          this);
+    std::optional<QPoint>& position = m_editorPositions[party ? 1 + m_nType : 0];
+    dlg.SetPosition(position);
     if (m_runEditor(dlg) != QDialog::Accepted)
         return false;
+    position = dlg.pos();
     code = dlg.Code();
     return true;
 }

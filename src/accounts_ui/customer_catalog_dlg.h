@@ -2,11 +2,13 @@
 
 #include "ui/list/catalogue_browse_dlg.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class CCustomerEditDlg;
 class QComboBox;
@@ -78,6 +80,8 @@ private:
     bool m_bNewGroup = false;
     std::array<QString, 4> m_levels;
     QStringList m_noteCaptions;
+    // Where the editor was left: groups, then parties of each type.
+    std::array<std::optional<QPoint>, 5> m_editorPositions;
 
     QComboBox* m_pTypes;
     QLabel* m_pLevelText;

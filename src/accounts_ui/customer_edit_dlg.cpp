@@ -3,6 +3,7 @@
 #include "accounts/party_catalogue.h"
 #include "core/app/db_error_report.h"
 #include "core/coded/catalogue_browse.h"
+#include "ui/dialog/dlg_placement.h"
 #include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
 
@@ -93,4 +94,20 @@ bool CCustomerEditDlg::CheckInput()
         return false;
     m_sCode = entry.Code();
     return true;
+}
+
+void CCustomerEditDlg::OnInitDialog()
+{
+    CPlacedDlg::OnInitDialog();
+    if (m_position) {
+        move(*m_position);
+        return;
+    }
+    IKvDlgPlacement* placement = KvDlgPlacement();
+    QWidget* main = placement ? placement->MainWindow() : nullptr;
+    if (!main || main == this)
+        return;
+    const QRect mainRect = main->frameGeometry();
+    const QRect own = frameGeometry();
+    move(mainRect.right() - 6 - own.width() + 1, mainRect.bottom() - own.height() + 1);
 }

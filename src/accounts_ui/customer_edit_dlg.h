@@ -4,8 +4,11 @@
 #include "ui/dialog/placed_dlg.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class CDaoDatabase;
 class CMaskEdit;
@@ -29,7 +32,15 @@ public:
     // 1001 segment, 1003 name, 1004 ... notes.
     CMaskEdit* Edit(int id) const;
 
+    // Where the editor opens: a position remembered by the catalogue
+    // dialog, or unset: its right edge 6 pixels inside the main window's,
+    // its bottom on the main window's.
+    void SetPosition(std::optional<QPoint> position) { m_position = position; }
+
     bool CheckInput() override;
+
+protected:
+    void OnInitDialog() override;
 
 private:
     CDaoDatabase* m_pDb;
@@ -40,4 +51,5 @@ private:
     CFrd m_entry;
     CFrd m_old;
     QList<CMaskEdit*> m_notes;
+    std::optional<QPoint> m_position;
 };

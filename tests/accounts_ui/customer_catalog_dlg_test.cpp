@@ -121,7 +121,10 @@ TEST_F(CustomerCatalogUiTest, PartiesAreKeptPerType)
             editors << ed->windowTitle() + u' ' + ed->Edit(1001)->text() + u' '
                            + QString::number(ed->Edit(1001)->maxLength());
             ed->Edit(1003)->setText(QStringLiteral("东方"));
+            ed->move(40, 50);
             WhenModal<CCustomerEditDlg>([&](CCustomerEditDlg* again) {
+                // The next party's editor opens where the last was left.
+                EXPECT_EQ(again->pos(), QPoint(40, 50));
                 editors << again->windowTitle() + u' ' + again->Edit(1001)->text();
                 again->reject();
             });
