@@ -1,6 +1,7 @@
 #include "inventory/catalogue/goods_entry.h"
 
 #include "core/calendar/business_months.h"
+#include "core/db/dao_database.h"
 #include "core/text/number_format.h"
 #include "forms/form_services.h"
 #include "inventory/catalogue/ch_data_type.h"
@@ -40,10 +41,15 @@ bool Store(CChSubt& entry, const CChSubt& old, bool isNew, CDaoDatabase* db)
         FormServices::WriteLog(CChDataType::kModuleId, kLogCatalogue, QStringLiteral("增加：%1").arg(entry.Code()));
         return true;
     }
-    if (!entry.Modify(db, old, true))
-        return false;
-    if (!entry.IsGoods() && std::fabs(entry.TaxRate() - old.TaxRate()) > 0.0001)
-        entry.SetClassTaxRate(db);
+    {
+        // The class and the tax rate of its subtree change together.
+        CDaoTransaction tr(db);
+        if (!entry.Modify(db, old, true))
+            return false;
+        if (!entry.IsGoods() && std::fabs(entry.TaxRate() - old.TaxRate()) > 0.0001)
+            entry.SetClassTaxRate(db);
+        tr.Commit();
+    }
     FormServices::WriteLog(CChDataType::kModuleId, kLogCatalogue,
                            QStringLiteral("修改：%1->%2").arg(old.Code(), entry.Code()));
     return true;

@@ -20,7 +20,8 @@ QString PriceText(double quantity, double amount);
 QString AmountText(double price, double quantity);
 
 // Inserts a new entry or replaces old by entry (the node's messages shown
-// on refusal); a class whose tax rate moved passes it to its descendants.
+// on refusal); a class whose tax rate moved passes it to its descendants
+// in the same transaction.
 bool Store(CChSubt& entry, const CChSubt& old, bool isNew, CDaoDatabase* db);
 
 // What WriteBalance stores.

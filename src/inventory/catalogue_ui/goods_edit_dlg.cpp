@@ -169,9 +169,10 @@ bool CGoodsEditDlg::CheckInput()
             GoodsEntry::WriteBalance(b, m_pDb);
         }
     });
-    if (!stored)
+    // A balance that failed after the entry was stored closes the editor
+    // (the entry stands); a failed balance alone keeps it open.
+    if (!stored || (!ok && !MayEditCatalogue()))
         return false;
     m_sCode = entry.Code();
-    // A balance that failed after the entry was stored: the entry stands.
-    return ok || stored;
+    return true;
 }

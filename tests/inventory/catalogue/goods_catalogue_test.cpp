@@ -45,7 +45,13 @@ TEST_F(GoodsCatalogueTest, ClassTaxRatePassesDownOnlyWhenItMoved)
     ASSERT_TRUE(GoodsEntry::Store(tiny, old, false, db));
     EXPECT_EQ(Count("Select Count(*) From CH Where TAXRATE = 17"), 3);
 
+    // A failure while the subtree takes the rate leaves the class as it was.
     CChSubt lower = Node("1", "食品", false, 13);
+    Exec("Create Trigger fail Before Update On CH When New.KNO = '1-2-1' Begin Select Raise(Abort, 'injected'); End");
+    EXPECT_ANY_THROW(GoodsEntry::Store(lower, tiny, false, db));
+    Exec("Drop Trigger fail");
+    EXPECT_EQ(Count("Select Count(*) From CH Where TAXRATE = 13"), 0);
+
     ASSERT_TRUE(GoodsEntry::Store(lower, tiny, false, db));
     EXPECT_EQ(Rows("Select KNO, TAXRATE From CH Order By KNO"), (QStringList{"1|13", "1-1|13", "1-2|13", "1-2-1|13"}));
 }

@@ -87,6 +87,12 @@ TEST_F(PriceLimitEditTest, ModifyMovesTheInUseMarkAndFailsWhole)
     Exec("Drop Trigger fail");
     EXPECT_EQ(Limits(), (QStringList{"1|20041201|2|6|0", "1|20050101|1|5|1"}));
 
+    // A delete that fails on its second setting keeps both.
+    Exec("Create Trigger fail Before Delete On GdNum When Old.T = '20050101' Begin Select Raise(Abort, 'injected'); End");
+    EXPECT_ANY_THROW(Delete(kStockLimits, "1", {{0, "1", "20041201"}, {1, "1", "20050101"}}, db));
+    Exec("Drop Trigger fail");
+    EXPECT_EQ(Limits(), (QStringList{"1|20041201|2|6|0", "1|20050101|1|5|1"}));
+
     Delete(kStockLimits, "1", {{0, "1", "20041201"}, {1, "1", "20050101"}}, db);
     EXPECT_EQ(Limits(), QStringList{});
     EXPECT_EQ(log, (QStringList{"704:储量设置：1_20050101", "704:储量设置：1_20050301", "704:储量修改：1:20050301为20041201",
