@@ -1,4 +1,4 @@
-#include "../inventory/catalogue_ui/catalogue_ui_helpers.h"
+#include "catalogue_ui_helpers.h"
 #include "accounts_ui/customer_catalog_dlg.h"
 #include "accounts_ui/customer_edit_dlg.h"
 #include "accounts_ui/party_picker.h"

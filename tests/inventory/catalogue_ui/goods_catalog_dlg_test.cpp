@@ -291,6 +291,14 @@ TEST_F(GoodsCatalogUiTest, OpeningBalancesWithTheBalanceRightOnly)
         // Back at the top the class shows its subtree's sum.
         UiTest::Key(view, Qt::Key_Left);
         EXPECT_EQ(Rows(list), QStringList{"1|食品|||"});
+
+        // Another warehouse shows its own balances.
+        Db()->Execute(QStringLiteral("Insert Into P3 (YW, CNO, KNO, F, NU, MY) Values ('0', '02', '1-2', 1, 1, 4)"));
+        dlg->WarehouseCombo()->addItem(QStringLiteral("02_二库"));
+        dlg->WarehouseCombo()->setCurrentIndex(1);
+        Q_EMIT dlg->WarehouseCombo()->activated(1);
+        EXPECT_EQ(dlg->Warehouse(), "02");
+        EXPECT_EQ(Rows(list), QStringList{"1|食品|||4.00"});
         dlg->reject();
     });
     item->trigger();
