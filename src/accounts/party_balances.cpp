@@ -1,5 +1,6 @@
 #include "accounts/party_balances.h"
 
+#include "accounts/frd.h"
 #include "core/db/kv_dbset.h"
 #include "core/text/text_helpers.h"
 
@@ -22,8 +23,11 @@ int ComputePartyBalances(bool dropIdle, const QString& kind, const QString& part
 {
     sums = QList<BalanceAccumulator>(nodes.size());
     QHash<QString, int> nodeOfCode;
-    for (int i = 0; i < nodes.size(); ++i)
-        nodeOfCode.insert(nodes[i].Code().trimmed(), i);
+    CFrd node;
+    for (int i = 0; i < nodes.size(); ++i) {
+        node.CopyValues(nodes[i]);
+        nodeOfCode.insert(node.Code().trimmed(), i);
+    }
 
     QString sql = QStringLiteral(
         "Select Trim(FNo) As Party, "

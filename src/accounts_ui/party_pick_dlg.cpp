@@ -66,7 +66,9 @@ void CPartyPickDlg::Fill(const QString& code)
         return;
     CKvDataArray parties;
     CFrd(m_nType, m_sGroup).LoadSubtree(m_pDb, &parties);
-    for (const CKvData& p : parties) {
+    CFrd p;
+    for (const CKvData& row : parties) {
+        p.CopyValues(row);
         auto* item = new QListWidgetItem(p.Code().trimmed() + QLatin1Char(' ') + p.Name(), m_pList);
         item->setData(Qt::UserRole, p.Code().trimmed());
         if (p.Code().trimmed() == code)
