@@ -219,3 +219,16 @@ TEST_F(BalanceTableTest, TheQueryStringsAndTheDateLine)
     answer.reset();
     EXPECT_EQ(Open(ChMFormKinds::kReceivables), nullptr);
 }
+
+TEST_F(BalanceTableTest, TheHeadingWordsOfTheDefaultLayout)
+{
+    Doc* doc = Table(ChMFormKinds::kPayables, "", 1, 0);
+    ASSERT_NE(doc, nullptr);
+    QStringList words;
+    for (const CFormTopWord& w : doc->m_FormTemplate.m_aTopWords)
+        words << QStringLiteral("%1,%2-%3,%4 %5").arg(w.nCol1).arg(w.nRow1).arg(w.nCol2).arg(w.nRow2).arg(w.sWords);
+    // Shown: code, opening side and balance, debit, credit, closing side
+    // and balance; the name column is hidden.
+    EXPECT_EQ(words, (QStringList{"1,1-1,2 账    户", "2,1-3,2 期初余额", "4,1-5,1 发  生  额", "4,2-4,2 借方",
+                                  "5,2-5,2 贷方", "6,1-7,2 期末余额"}));
+}
