@@ -1,6 +1,7 @@
 #include "startup/kv_startup.h"
 
 #include "accounts_ui/accounts_commands.h"
+#include "accounts_ui/accounts_forms.h"
 #include "accounts_ui/party_picker.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/kv_log_view.h"
@@ -62,6 +63,7 @@ void KvInstallWidgets()
     InstallCalculatorDialog();
     CKvLogView::Install();
     CLogQueryDlg::Install();
+    AccountsForms::Install();
 }
 
 QString KvEnsureCjkFont(const QString& sample)
