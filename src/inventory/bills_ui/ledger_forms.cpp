@@ -1,0 +1,41 @@
+#include "inventory/bills_ui/ledger_forms.h"
+
+#include "forms_ui/mdi_form_frame_factory.h"
+#include "inventory/bills/ch_report_doc.h"
+#include "inventory/bills/ledger_kinds.h"
+#include "inventory/bills_ui/ch_report_query_dlg.h"
+#include "inventory/bills_ui/ch_report_view.h"
+#include "inventory/catalogue/ch_form_kinds.h"
+
+#include <memory>
+
+namespace LedgerForms {
+
+namespace {
+
+template <typename Doc, typename View>
+IFormFrameFactory* Frames()
+{
+    static CMdiFormFrameFactory factory([](CKvDoc* d) -> CForthView* {
+        auto* doc = dynamic_cast<Doc*>(d);
+        return doc ? new View(doc) : nullptr;
+    });
+    return &factory;
+}
+
+template <typename Doc>
+CKvDocTemplate::DocFactory Make()
+{
+    return [] { return std::unique_ptr<CKvDoc>(new Doc); };
+}
+
+} // namespace
+
+void Install()
+{
+    for (int kind : {TEMPLATE_DATED_TABLE, TEMPLATE_CLASSIFIED_TABLE})
+        ChFormKinds::Install(kind, Make<CChReportDoc>(), Frames<CChReportDoc, CChReportView>());
+    CChReportDoc::SetQueryDialog(&CChReportQueryDlg::Run);
+}
+
+} // namespace LedgerForms
