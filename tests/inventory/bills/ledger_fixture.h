@@ -2,6 +2,10 @@
 
 #include "../catalogue/inventory_fixture.h"
 
+#include "forms/kv_doc_template.h"
+#include "forms/kv_doc.h"
+#include "forms/null_form_frame.h"
+
 #include <QDate>
 
 // The inventory year file 2026 with a small catalogue: the class 1 "五金"
@@ -10,6 +14,38 @@
 class LedgerTest : public InventoryYearTest
 {
 protected:
+    // The ledger and query kinds open without windows when a test installs
+    // them here, before the module registers.
+    virtual void InstallKinds() {}
+    void AddModules() override
+    {
+        InstallKinds();
+        InventoryYearTest::AddModules();
+    }
+    template <typename Doc>
+    void InstallKind(int templateId)
+    {
+        ChFormKinds::Install(templateId, [] { return std::unique_ptr<CKvDoc>(new Doc); }, &frames);
+    }
+    // Opens the form with query strings (as a caller does) or, without
+    // them, through its query; null when nothing opened.
+    CKvDoc* OpenForm(int templateId, int form, const QStringList& strings = {})
+    {
+        if (!strings.isEmpty())
+            return module->OpenFormWithParams(templateId, form, strings);
+        CFormEntry entry;
+        CKvDocTemplate* t = module->FindFormEntry(entry, templateId, form);
+        return t ? t->OpenForm(entry, 1, false, false) : nullptr;
+    }
+    // A shown cell by column id; "-" when hidden.
+    static QString Cell(CKvDoc* doc, int row, int id)
+    {
+        const int p = doc->GetShownColumnIndex(id);
+        return p < 0 ? QStringLiteral("-") : doc->m_aRows.value(row).value(p);
+    }
+
+    NullFrameFactory frames;
+
     void SetUp() override
     {
         InventoryYearTest::SetUp();
