@@ -2,9 +2,12 @@
 
 #include "forms_ui/mdi_form_frame_factory.h"
 #include "inventory/bills/ch_report_doc.h"
+#include "inventory/bills/kvon_goods_doc.h"
 #include "inventory/bills/ledger_kinds.h"
 #include "inventory/bills_ui/ch_report_query_dlg.h"
 #include "inventory/bills_ui/ch_report_view.h"
+#include "inventory/bills_ui/item_ledger_query_dlg.h"
+#include "inventory/bills_ui/kvon_goods_view.h"
 #include "inventory/catalogue/ch_form_kinds.h"
 
 #include <memory>
@@ -33,6 +36,8 @@ CKvDocTemplate::DocFactory Make()
 
 void Install()
 {
+    ChFormKinds::Install(TEMPLATE_ITEM_LEDGER, Make<CKvonGoodsDoc>(), Frames<CKvonGoodsDoc, CKvonGoodsView>());
+    CKvonGoodsDoc::SetQueryDialog(&CItemLedgerQueryDlg::Run);
     for (int kind : {TEMPLATE_DATED_TABLE, TEMPLATE_CLASSIFIED_TABLE})
         ChFormKinds::Install(kind, Make<CChReportDoc>(), Frames<CChReportDoc, CChReportView>());
     CChReportDoc::SetQueryDialog(&CChReportQueryDlg::Run);
