@@ -3,11 +3,15 @@
 #include "forms_ui/mdi_form_frame_factory.h"
 #include "inventory/bills/ch_report_doc.h"
 #include "inventory/bills/kvon_goods_doc.h"
+#include "inventory/bills/stock_query_docs.h"
 #include "inventory/bills/ledger_kinds.h"
 #include "inventory/bills_ui/ch_report_query_dlg.h"
 #include "inventory/bills_ui/ch_report_view.h"
 #include "inventory/bills_ui/item_ledger_query_dlg.h"
 #include "inventory/bills_ui/kvon_goods_view.h"
+#include "inventory/bills_ui/stock_query_views.h"
+#include "inventory/catalogue_ui/code_query_dlg.h"
+#include "ui/frame/main_window_ref.h"
 #include "inventory/catalogue/ch_form_kinds.h"
 
 #include <memory>
@@ -41,6 +45,18 @@ void Install()
     for (int kind : {TEMPLATE_DATED_TABLE, TEMPLATE_CLASSIFIED_TABLE})
         ChFormKinds::Install(kind, Make<CChReportDoc>(), Frames<CChReportDoc, CChReportView>());
     CChReportDoc::SetQueryDialog(&CChReportQueryDlg::Run);
+    ChFormKinds::Install(TEMPLATE_STOCK_STATUS, Make<CKvonGdNumWaringDoc>(),
+                         Frames<CKvonGdNumWaringDoc, CKvonGdNumWaringView>());
+    CKvonGdNumWaringDoc::SetCodeDialog([](CDaoDatabase* db, int mode, QString& code) {
+        CCodeQueryDlg dlg(db, code, mode, KvMainWindow());
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        code = dlg.Code();
+        return true;
+    });
+    ChFormKinds::Install(TEMPLATE_LIMIT_QUERY, Make<CKvonGdNumSerchDoc>(),
+                         Frames<CKvonGdNumSerchDoc, CKvonGdNumSerchView>());
+    CKvonGdNumSerchDoc::SetQueryDialog(&CGdNumSerchDlg::Run);
 }
 
 } // namespace LedgerForms

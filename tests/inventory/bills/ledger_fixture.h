@@ -96,6 +96,17 @@ protected:
         for (const Line& l : lines)
             Add(l);
     }
+    // Makes the descriptions of a list group (11 item notes, 12 price
+    // kinds) the given captions.
+    void SetList(int group, const QStringList& captions)
+    {
+        Exec(QStringLiteral("Delete From SysCsTab Where (CS = 5 And CSN = ?) Or CS = ?"), {group, group});
+        Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (5, ?, '', ?)"),
+             {group, QString::number(captions.size())});
+        for (int i = 0; i < captions.size(); ++i)
+            Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (?, ?, '', ?)"),
+                 {group, i, captions[i]});
+    }
     // Records month as costed (a cost sheet row).
     void SetCosted(int month)
     {
