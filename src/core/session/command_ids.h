@@ -69,6 +69,10 @@ constexpr int UnloadForms = 43410;      // 卸出文档结构
 constexpr int LoadForms = 43411;        // 载入文档结构
 constexpr int OddPages = 43412;         // 打印奇数页
 constexpr int EvenPages = 43413;        // 打印偶数页
+constexpr int Refresh = 43112;          // 刷新 (the balance tables)
+constexpr int NextLevelAccounts = 44242; // 下级同级账户
+constexpr int AllLevelAccounts = 44243;  // 所有下级账户
+constexpr int DropIdleAccounts = 44244;  // 去掉零发生额的账户
 
 // ---- Module settings ----
 constexpr int Warehouses = 44201;       // 仓库

@@ -79,6 +79,7 @@ TEST_F(LedgerUiTest, LimitQueryRefusesAllSettingsOfAClassAndListsTheInUseOnes)
     EXPECT_EQ(Cell(doc, 1, CKvonGdNumSerchDoc::Code), QStringLiteral("1-2"));
     EXPECT_EQ(Cell(doc, 1, CKvonGdNumSerchDoc::State), QStringLiteral("在使用"));
     const QStringList pages = PrintToPdf(doc);
-    if (!pages.isEmpty())
+    if (!pages.isEmpty()) {
         EXPECT_TRUE(pages.first().contains(QStringLiteral("存货储量表")));
+    }
 }
