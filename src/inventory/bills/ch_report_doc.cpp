@@ -206,6 +206,9 @@ void CChReportDoc::LoadRows()
     }
     m_sStartText = DateText(m_Query.start);
     m_sEndText = DateText(m_Query.end);
+    m_aPositions = QList<int>(100, -1);
+    for (int id = 0; id < 100; ++id)
+        m_aPositions[id] = GetShownColumnIndex(id);
     if (IsClassified())
         LoadClassifiedRows();
     else
@@ -214,7 +217,7 @@ void CChReportDoc::LoadRows()
 
 void CChReportDoc::SetCell(QStringList& row, int id, const QString& text) const
 {
-    const int p = GetShownColumnIndex(id);
+    const int p = m_aPositions.value(id, -1);
     if (p >= 0 && p < row.size())
         row[p] = text;
 }
@@ -223,7 +226,7 @@ bool CChReportDoc::PutFigures(QStringList& row, int firstId, const double* value
 {
     bool any = false;
     for (int i = 0; i < count; ++i) {
-        const int p = GetShownColumnIndex(firstId + i);
+        const int p = m_aPositions.value(firstId + i, -1);
         if (p < 0 || p >= row.size())
             continue;
         row[p] = FigureText(values[i]);

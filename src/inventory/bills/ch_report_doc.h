@@ -73,6 +73,8 @@ private:
     void SetCell(QStringList& row, int id, const QString& text) const;
 
     QStringList m_aOwnStrings;
+    // The shown position of each column id while rows are loaded (-1 hidden).
+    QList<int> m_aPositions;
 };
 
 // The checks of the query dialog's dates, in order; 0 when they pass (start

@@ -2,6 +2,7 @@
 
 #include "core/app/kv_app.h"
 #include "core/coded/code_condition.h"
+#include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_format.h"
@@ -182,29 +183,35 @@ void CKvonGoodsDoc::LoadRows()
     m_sTitle = QStringLiteral("时间：%1 年").arg(year, 4) + m_Query.startMonth;
     m_sTitle += m_Query.startMonth == m_Query.endMonth ? QStringLiteral(" 月")
                                                        : QStringLiteral(" 月至 ") + m_Query.endMonth + QStringLiteral(" 月");
+    // One read transaction: the statements share their lock.
+    CDaoTransaction reading(db);
     const QString lastCosted = MonthText(GetLastCostedMonth(db));
     QList<LedgerRow> lines;
     ItemLedger::BuildLedgerRows(m_Query.warehouse, m_Query.item, m_Query.startMonth, m_Query.endMonth, &lines,
                                 lastCosted, db);
     if (lines.isEmpty())
         lines.append(LedgerRow());
+    QList<int> positions(100, -1);
+    for (int id = 0; id < 100; ++id)
+        positions[id] = GetShownColumnIndex(id);
     for (const LedgerRow& line : lines)
-        AppendLine(line, lastCosted);
+        AppendLine(line, lastCosted, positions);
+    reading.Commit();
 }
 
-void CKvonGoodsDoc::AppendLine(const LedgerRow& l, const QString& lastCosted)
+void CKvonGoodsDoc::AppendLine(const LedgerRow& l, const QString& lastCosted, const QList<int>& positions)
 {
     QStringList row;
     QString mark;
     MakeBlankRow(row, mark);
     const bool total = l.billNumber.isEmpty();
     auto text = [&](int id, const QString& value) {
-        const int p = GetShownColumnIndex(id);
+        const int p = positions.value(id, -1);
         if (p >= 0 && p < row.size())
             row[p] = value;
     };
     auto number = [&](int id, double value) {
-        const int p = GetShownColumnIndex(id);
+        const int p = positions.value(id, -1);
         if (p < 0 || p >= row.size())
             return;
         const int t = m_aShownIndex.value(p);

@@ -58,7 +58,8 @@ public:
 private:
     QStringList& QueryStrings();
     void StoreQuery();
-    void AppendLine(const LedgerRow& line, const QString& lastCosted);
+    // positions: the shown position of each column id (-1 hidden).
+    void AppendLine(const LedgerRow& line, const QString& lastCosted, const QList<int>& positions);
 
     QStringList m_aOwnStrings;
 };
