@@ -2,6 +2,7 @@
 
 #include "inventory/bills/balance_queries.h"
 #include "inventory/catalogue/ch_subt.h"
+#include "inventory/catalogue/inventory_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -165,4 +166,21 @@ TEST_F(BalanceQueriesTest, WithoutAnOpeningTheFirstBalanceIsTheFirstTurnover)
     EXPECT_EQ(out[0].label, QStringLiteral("04"));
     EXPECT_DOUBLE_EQ(out[0].values[D::Balance + 2], -7);
     EXPECT_DOUBLE_EQ(out[0].values[D::Balance + 1], 0);
+}
+
+TEST_F(BalanceQueriesTest, AnOlderFileGetsTheLineIndexesThatServeDatesAndItems)
+{
+    Exec(QStringLiteral("Drop Index ix_P31"));
+    Exec(QStringLiteral("Drop Index ix_P32"));
+    InventoryTables::CreateOrUpgrade(db);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From sqlite_master Where type = 'index' And "
+                                   "name In ('ix_P3', 'ix_P31', 'ix_P32')")),
+              3);
+    // A date range and an item read by index, not by a scan of the lines.
+    const QStringList byDate = Rows(QStringLiteral("Explain Query Plan Select Sum(NU) From P3 "
+                                                   "Where PT >= '20260301' And PT <= '20260331' And ifnull(YW, '') <> ''"));
+    EXPECT_TRUE(byDate.join(u' ').contains(QStringLiteral("ix_P32"))) << byDate.join(u' ').toStdString();
+    const QStringList byItem = Rows(QStringLiteral("Explain Query Plan Select NU From P3 Where KNO = '1-2-5' "
+                                                   "And PTT >= '01' And PTT <= '12' Order By PT, GNO, -F, Rn"));
+    EXPECT_TRUE(byItem.join(u' ').contains(QStringLiteral("ix_P31"))) << byItem.join(u' ').toStdString();
 }
