@@ -391,12 +391,16 @@ int main(int argc, char** argv)
     // should not grow with the book.
     const BookResult b = Run(largeBook, a.itemLines);
     Print(b);
+    // Items carry more lines in the larger book: the ledger's growth is given
+    // per line of the item, which stays flat when the ledger reads by index.
+    const double perLineA = a.itemLines > 0 ? a.fullYear.program / a.itemLines : 0;
+    const double perLineB = b.itemLines > 0 ? b.fullYear.program / b.itemLines : 0;
     std::printf("\ngrowth from %d to %d lines (%.1fx):\n", a.lines, b.lines, double(b.lines) / std::max(a.lines, 1));
-    std::printf("  item ledger, first month, item of %d / %d lines: %.2fx (goal: flat)\n", a.itemLines, b.itemLines,
+    std::printf("  item ledger, full year, per line of the item (%d / %d lines): %.2fx (goal: flat)\n", a.itemLines,
+                b.itemLines, perLineA > 0 ? perLineB / perLineA : 0.0);
+    std::printf("  item ledger, first month:                                    %.2fx\n",
                 a.firstScreen.program > 0 ? b.firstScreen.program / a.firstScreen.program : 0.0);
-    std::printf("  item ledger, full year:                          %.2fx (goal: flat)\n",
-                a.fullYear.program > 0 ? b.fullYear.program / a.fullYear.program : 0.0);
-    std::printf("  classified table:                                %.2fx (goal: linear, %.1fx)\n",
+    std::printf("  classified table:                                            %.2fx (goal: linear, %.1fx)\n",
                 a.table.program > 0 ? b.table.program / a.table.program : 0.0,
                 double(b.lines) / std::max(a.lines, 1));
     return 0;

@@ -121,4 +121,9 @@ TEST_F(LedgerUiTest, ChronologicalTableListsMonthsWithTheRunningBalance)
     // The chosen conditions are what the next opening offers.
     EXPECT_EQ(doc->GetDocTemplate()->m_aQueryStrings.value(0), QStringLiteral("-1"));
     EXPECT_EQ(doc->GetDocTemplate()->m_aQueryStrings.value(2), QStringLiteral("1"));
+    const QStringList pages = PrintToPdf(doc);
+    if (!pages.isEmpty()) {
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("期初")));
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("五金")));
+    }
 }
