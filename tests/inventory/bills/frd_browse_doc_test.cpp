@@ -106,3 +106,26 @@ TEST_F(FrdBrowseTest, HiddenNamesGoToTheExtraCellAndAnEmptyLevelHasOneBlankRow)
     ASSERT_EQ(doc->GetShownColumnIndex(CFrdBrowseDoc::Name), -1);
     EXPECT_EQ(doc->m_aRows[0].value(doc->m_nShownColumns), QStringLiteral("螺钉"));
 }
+
+TEST_F(FrdBrowseTest, APartyFormListsOnlyItsTypeUnderItsOwnName)
+{
+    const char* const parties[][4] = {{"2", "1", "东门店", "1"}, {"2", "2", "西门店", "1"}, {"1", "1", "丙店", "1"}};
+    for (const auto& p : parties)
+        Exec(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS, FNO) Values (?, ?, ?, ?, 1, '1131')"),
+             {QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromUtf8(p[2]), QString::fromLatin1(p[3])});
+    // The form of the retail points (party type 2), opened as its kind
+    // opens it.
+    CFrdBrowseDoc doc;
+    doc.m_nTemplateId = CFrdBrowseDoc::kPartyTemplate;
+    doc.m_FormEntry.nForm = 2;
+    doc.InitDocument();
+    doc.BuildLayout();
+    ASSERT_TRUE(doc.QueryCondition(1));
+    EXPECT_EQ(askedMode, 2);
+    doc.LoadRows();
+    EXPECT_EQ(doc.m_FormTemplate.sFna, QStringLiteral("零售点表"));
+    EXPECT_EQ(doc.m_aRowCodes, (QStringList{"1", "2"}));
+    EXPECT_EQ(Cell(&doc, 0, CFrdBrowseDoc::Name), QStringLiteral("东门店"));
+    EXPECT_EQ(Cell(&doc, 0, CFrdBrowseDoc::Kind), QStringLiteral("客户"));
+    EXPECT_EQ(Cell(&doc, 0, CFrdBrowseDoc::Extra), QStringLiteral("1131"));
+}

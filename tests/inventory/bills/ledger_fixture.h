@@ -3,6 +3,7 @@
 #include "../catalogue/inventory_fixture.h"
 
 #include "forms/kv_doc_template.h"
+#include "accounts/ch_m_data_type.h"
 #include "forms/kv_doc.h"
 #include "forms/null_form_frame.h"
 
@@ -17,10 +18,14 @@ protected:
     // The ledger and query kinds open without windows when a test installs
     // them here, before the module registers.
     virtual void InstallKinds() {}
+    // The inventory module, then the current-accounts module (the parties).
     void AddModules() override
     {
         InstallKinds();
         InventoryYearTest::AddModules();
+        auto accounts = std::make_unique<CChMDataType>();
+        accounts->Initialize();
+        app.AddDataType(std::move(accounts));
     }
     template <typename Doc>
     void InstallKind(int templateId)
