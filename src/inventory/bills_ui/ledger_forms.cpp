@@ -9,10 +9,12 @@
 #include "inventory/bills_ui/ch_report_query_dlg.h"
 #include "inventory/bills_ui/ch_report_view.h"
 #include "inventory/bills_ui/frd_browse_view.h"
-#include "inventory/bills_ui/item_ledger_query_dlg.h"
 #include "inventory/bills_ui/kvon_goods_view.h"
 #include "inventory/bills_ui/stock_query_views.h"
+#include "accounts/ch_m_form_kinds.h"
+#include "core/app/kv_app.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
+#include "inventory/catalogue_ui/goods_picker.h"
 #include "ui/frame/main_window_ref.h"
 #include "inventory/catalogue/ch_form_kinds.h"
 
@@ -49,12 +51,29 @@ bool AskCode(CDaoDatabase* db, int mode, QString& code)
     return true;
 }
 
+// The ledger's query: the inventory catalogue choosing an item, with the
+// period and the warehouse.
+bool AskItemLedger(CKvonGoodsDoc& doc, CKvonGoodsDoc::Query& query)
+{
+    const int year = KvApp() ? KvApp()->GetEnv().GetYear() : 0;
+    QString period = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')) + query.startMonth + query.endMonth;
+    QString code = query.item;
+    QString warehouse = query.warehouse;
+    if (!GoodsPicker::PickWithPeriod(doc.m_pDatabase, KvMainWindow(), code, period, warehouse))
+        return false;
+    query.item = code;
+    query.warehouse = warehouse;
+    query.startMonth = period.mid(4, 2);
+    query.endMonth = period.mid(6, 2);
+    return true;
+}
+
 } // namespace
 
 void Install()
 {
     ChFormKinds::Install(TEMPLATE_ITEM_LEDGER, Make<CKvonGoodsDoc>(), Frames<CKvonGoodsDoc, CKvonGoodsView>());
-    CKvonGoodsDoc::SetQueryDialog(&CItemLedgerQueryDlg::Run);
+    CKvonGoodsDoc::SetQueryDialog(&AskItemLedger);
     for (int kind : {TEMPLATE_DATED_TABLE, TEMPLATE_CLASSIFIED_TABLE})
         ChFormKinds::Install(kind, Make<CChReportDoc>(), Frames<CChReportDoc, CChReportView>());
     CChReportDoc::SetQueryDialog(&CChReportQueryDlg::Run);
@@ -63,6 +82,7 @@ void Install()
     CKvonGdNumWaringDoc::SetCodeDialog(&AskCode);
     ChFormKinds::Install(CFrdBrowseDoc::kGoodsTemplate, Make<CFrdBrowseDoc>(),
                          Frames<CFrdBrowseDoc, CFrdBrowseView>());
+    ChMFormKinds::Install(ChMFormKinds::kPartyBrowse, Make<CFrdBrowseDoc>(), Frames<CFrdBrowseDoc, CFrdBrowseView>());
     CFrdBrowseDoc::SetCodeDialog(&AskCode);
     ChFormKinds::Install(TEMPLATE_LIMIT_QUERY, Make<CKvonGdNumSerchDoc>(),
                          Frames<CKvonGdNumSerchDoc, CKvonGdNumSerchView>());

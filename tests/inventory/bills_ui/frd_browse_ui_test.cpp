@@ -53,3 +53,26 @@ TEST_F(LedgerUiTest, CatalogueBrowseMovesThroughTheLevelsFromItsContextMenu)
         EXPECT_TRUE(pages.first().contains(QStringLiteral("螺母")));
     }
 }
+
+TEST_F(LedgerUiTest, ThePartyFormOfATypeOpensFromTheAccountsTab)
+{
+    CKvMainFrm* frame = Start(QStringLiteral("102"));
+    ASSERT_NE(frame, nullptr);
+    Db()->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values ('2', '1', '东门店', '1', 1)"));
+    Db()->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values ('1', '1', '丙店', '1', 1)"));
+    frame->TemplateBox()->SelectModule(AccountsTab());
+    auto* accounts = static_cast<CChMDataType*>(m_app->DataTypes()[AccountsTab()].get());
+    auto* list = dynamic_cast<CKvTemplateList*>(accounts->FormList());
+    ASSERT_NE(list, nullptr);
+    WhenModal<CCodeQueryDlg>([](CCodeQueryDlg* dlg) {
+        EXPECT_EQ(dlg->Mode(), 2);
+        dlg->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    });
+    OpenEntry(list, QStringLiteral("零售点"));
+    const QList<CKvDoc*> docs = Documents(CFrdBrowseDoc::kPartyTemplate);
+    ASSERT_EQ(docs.size(), 1);
+    auto* doc = static_cast<CFrdBrowseDoc*>(docs.first());
+    EXPECT_EQ(doc->m_FormTemplate.sFna, QStringLiteral("零售点表"));
+    EXPECT_EQ(doc->m_aRowCodes, QStringList{"1"});
+    EXPECT_EQ(Cell(doc, 0, CFrdBrowseDoc::Name), QStringLiteral("东门店"));
+}

@@ -2,12 +2,14 @@
 
 #include "inventory/bills/kvon_goods_doc.h"
 #include "inventory/bills/ledger_kinds.h"
-#include "inventory/bills_ui/item_ledger_query_dlg.h"
+#include "catalogue_ui_helpers.h"
+#include "inventory/catalogue_ui/goods_catalog_dlg.h"
 #include "inventory/bills_ui/kvon_goods_view.h"
 #include "inventory/bills_ui/marked_cell_color.h"
-#include "ui/edit/mask_edit.h"
+#include "ui/list/catalogue_browse_list.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -16,26 +18,28 @@ TEST_F(LedgerUiTest, ItemLedgerOpensFromTheTemplateBoxForAnItemOnly)
 {
     CKvTemplateList* list = StartOnInventoryTab();
     ASSERT_NE(list, nullptr);
-    CRecordingSink sink;
     bool asked = false;
-    WhenModal<CItemLedgerQueryDlg>([&](CItemLedgerQueryDlg* dlg) {
+    // The catalogue chooses the item with the period: into class 1, then
+    // its item 1-1, months 3 to 12.
+    WhenModal<CGoodsCatalogDlg>([&](CGoodsCatalogDlg* dlg) {
         asked = true;
-        EXPECT_EQ(dlg->StartMonth()->currentText(), QStringLiteral("01"));
-        EXPECT_EQ(dlg->EndMonth()->currentText(), QStringLiteral("12"));
-        // A class is refused and the dialog stays.
-        dlg->ItemEdit()->setText(QStringLiteral("1"));
-        dlg->findChild<QPushButton*>(QStringLiteral("ok"))->click();
-        EXPECT_EQ(sink.Last(), QStringLiteral("“1”不是存货代码！"));
-        EXPECT_TRUE(dlg->isVisible());
-        dlg->ItemEdit()->setText(QStringLiteral("1-1"));
-        dlg->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        EXPECT_EQ(dlg->FromEdit()->text(), QStringLiteral("01"));
+        EXPECT_EQ(dlg->ToEdit()->text(), QStringLiteral("12"));
+        CatalogueUi::Select(dlg->List(), {0});
+        UiTest::Key(dlg->List()->DetailsView(), Qt::Key_Return);
+        ASSERT_EQ(dlg->Level(), QStringLiteral("1"));
+        CatalogueUi::Select(dlg->List(), {0});
+        dlg->FromEdit()->setText(QStringLiteral("03"));
+        UiTest::Key(dlg->List()->DetailsView(), Qt::Key_Return);
     });
     OpenEntry(list, QStringLiteral("存货明细账"));
     ASSERT_TRUE(asked);
     const QList<CKvDoc*> docs = Documents(TEMPLATE_ITEM_LEDGER);
     ASSERT_EQ(docs.size(), 1);
     CKvDoc* doc = docs.first();
-    // Opening, March's purchase and sale, their month total and the year.
+    // Opening (the stock before March), March's purchase and sale, their
+    // month total and the year.
+    EXPECT_EQ(doc->GetDocTemplate()->m_aQueryStrings, (QStringList{"03", "12", "", "1-1"}));
     ASSERT_EQ(doc->GetRowCount(), 5);
     EXPECT_EQ(Cell(doc, 0, CKvonGoodsDoc::Abstract), QStringLiteral("期 初 余 额"));
     EXPECT_EQ(Cell(doc, 4, CKvonGoodsDoc::BalanceQuantity).toDouble(), 120);
@@ -61,6 +65,6 @@ TEST_F(LedgerUiTest, TheBillsOpenTheLedgerOfARowsItemWithoutAsking)
     EXPECT_EQ(doc->GetRowCount(), 2);
     EXPECT_EQ(Cell(doc, 0, CKvonGoodsDoc::BillNumber), QStringLiteral("000002"));
     // A class asks for the item; cancelled, nothing opens.
-    WhenModal<CItemLedgerQueryDlg>([](CItemLedgerQueryDlg* dlg) { dlg->reject(); });
+    WhenModal<CGoodsCatalogDlg>([](CGoodsCatalogDlg* dlg) { dlg->reject(); });
     EXPECT_EQ(OpenItemLedger(QStringLiteral("1"), QString()), nullptr);
 }
