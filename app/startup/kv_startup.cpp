@@ -1,6 +1,7 @@
 #include "startup/kv_startup.h"
 
 #include "accounts_ui/accounts_commands.h"
+#include "accounts_ui/settlement_forms.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/kv_log_view.h"
 #include "admin_ui/log_query_dlg.h"
@@ -60,6 +61,7 @@ void KvInstallWidgets()
     InstallCalculatorDialog();
     CKvLogView::Install();
     CLogQueryDlg::Install();
+    SettlementForms::Install();
 }
 
 QString KvEnsureCjkFont(const QString& sample)
