@@ -4,6 +4,7 @@
 #include "accounts/kvon_doc_money.h"
 #include "accounts/money_account.h"
 #include "accounts_ui/money_account_list_dlg.h"
+#include "accounts_ui/party_picker.h"
 #include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
 #include "core/session/right_code.h"
@@ -21,12 +22,6 @@
 namespace {
 using C = CKvonDocMoney;
 
-CKvonViewMoney::PartyCatalogue& Catalogue()
-{
-    static CKvonViewMoney::PartyCatalogue catalogue;
-    return catalogue;
-}
-
 bool IsField(const QString& area)
 {
     return area == FormArea::kHead || area == FormArea::kFoot;
@@ -36,11 +31,6 @@ const QString kSerialField = QStringLiteral("流水号");
 } // namespace
 
 CKvonViewMoney::CKvonViewMoney(CKvonDocMoney* doc, QWidget* parent) : CForthView(doc, parent) {}
-
-void CKvonViewMoney::SetPartyCatalogue(PartyCatalogue catalogue)
-{
-    Catalogue() = std::move(catalogue);
-}
 
 CKvonDocMoney* CKvonViewMoney::Doc() const
 {
@@ -319,7 +309,7 @@ void CKvonViewMoney::FillSerialNumber(bool firstFree)
 void CKvonViewMoney::OnPartyCatalogue()
 {
     CKvonDocMoney* doc = Doc();
-    if (!doc || !IsContextCommandEnabled(CommandId::CustomerCatalog) || !Catalogue())
+    if (!doc || !IsContextCommandEnabled(CommandId::CustomerCatalog) || !PartyPicker::IsSet())
         return;
     const bool onField = C::IsPartyField(CurrentNoteName());
     QString code;
@@ -328,7 +318,9 @@ void CKvonViewMoney::OnPartyCatalogue()
         code = doc->m_Header.m_sFNo;
     }
     const bool picking = onField && IsEditable();
-    if (!Catalogue()(this, doc->m_pDatabase, doc->m_nKind, code, picking) || !picking)
+    if (!PartyPicker::Show(this, doc->m_pDatabase, doc->m_nKind, code,
+                           picking ? PartyPicker::PickParty : PartyPicker::Keep)
+        || !picking)
         return;
     doc->m_Header.m_sFNo = code;
     doc->ExchangeNoteFields(C::kToFields);

@@ -2,8 +2,6 @@
 
 #include "forms_ui/forth_view.h"
 
-#include <functional>
-
 class CDaoDatabase;
 class CKvonDocMoney;
 
@@ -17,13 +15,6 @@ public:
     explicit CKvonViewMoney(CKvonDocMoney* doc, QWidget* parent = nullptr);
 
     CKvonDocMoney* Doc() const;
-
-    // The party catalogue on the parties of a type: picking (a party, not a
-    // group) or keeping them; code is the starting code and, after OK in
-    // picking, the chosen one. Installed by the party catalogue's library.
-    using PartyCatalogue =
-        std::function<bool(QWidget* parent, CDaoDatabase* db, int type, QString& code, bool picking)>;
-    static void SetPartyCatalogue(PartyCatalogue catalogue);
 
     void InitLayout() override;
     void GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit,

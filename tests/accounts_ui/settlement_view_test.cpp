@@ -2,6 +2,8 @@
 #include "accounts/settlement_line.h"
 #include "accounts_ui/kvon_view_money.h"
 #include "accounts_ui/money_account_list_dlg.h"
+#include "accounts_ui/settlement_dir_dlg.h"
+#include "accounts_ui/settlement_dir_list.h"
 #include "accounts_ui_fixture.h"
 #include "core/app/message_sink.h"
 #include "core/calendar/local_date.h"
@@ -19,6 +21,8 @@
 #include "when_modal.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -255,6 +259,62 @@ TEST_F(SettlementViewTest, EnterOnAnUnknownAccountOpensThePickerAndTakesTheChose
     UiTest::Key(view, Qt::Key_Return);
     EXPECT_EQ(CellText(doc, 0, C::kAccountCode), QStringLiteral("0001"));
     EXPECT_EQ(CellText(doc, 0, C::kAccountName), QStringLiteral("现金"));
+}
+
+TEST_F(SettlementViewTest, OpeningShowsTheDirectoryWhichFiltersDeletesAndOpensTheChosenBill)
+{
+    const auto put = [this](const char* number, const char* date, const char* op, const char* tt) {
+        Db()->Execute(QStringLiteral("Insert Into MoneySheetDir (Yw, JT, JTT, JNo, FNo, Op2, TT, CER, OP3) "
+                                     "Values ('0', ?, ?, ?, '1', ?, ?, ?, ?)"),
+                      {QString::fromLatin1(date), QString::fromLatin1(date).mid(4, 2), QString::fromLatin1(number),
+                       QString::fromLatin1(op), QString::fromLatin1(tt), QString::fromLatin1(*tt ? "0012" : ""),
+                       QString::fromLatin1(*tt ? "103" : "")});
+    };
+    put("000001", "20050105", "102", "");
+    put("000002", "20050301", "102", "");
+    put("000003", "20050302", "103", "");
+    put("000004", "20050303", "102", "05");
+    const auto rows = [](CSettlementDirList* list) {
+        QStringList out;
+        for (int i = 0; i < list->ItemCount(); ++i)
+            out << list->NumberAt(i);
+        return out;
+    };
+    QStringList seen;
+    WhenModal<CSettlementDirDlg>([&](CSettlementDirDlg* dlg) {
+        CSettlementDirList* list = dlg->List();
+        seen << dlg->windowTitle() << rows(list).join(u',');
+        // 一月 from March, then every month.
+        dlg->MonthList()->setCurrentIndex(1);
+        Q_EMIT dlg->MonthList()->activated(1);
+        seen << rows(list).join(u',');
+        dlg->MonthList()->setCurrentIndex(0);
+        Q_EMIT dlg->MonthList()->activated(0);
+        seen << rows(list).join(u',');
+        list->RunCommand(CommandId::ShowWithVoucher);
+        seen << rows(list).join(u',');
+        list->RunCommand(CommandId::ShowWithoutVoucher);
+        seen << rows(list).join(u',');
+        // Delete 000002 and 000003: the second is another operator's.
+        list->ClearSelection();
+        list->SelectRow(1);
+        list->SelectRow(2);
+        list->RunCommand(CommandId::Delete);
+        seen << rows(list).join(u',');
+        list->ClearSelection();
+        list->SelectRow(0);
+        dlg->accept();
+    });
+    CKvonViewMoney* view = OpenEntry(QStringLiteral("应付账款结算单"), CommandId::Open);
+    ASSERT_EQ(seen.size(), 7);
+    EXPECT_EQ(seen, (QStringList{"应付账款结算单", "000002,000003,000004", "000001",
+                                 "000001,000002,000003,000004", "000004", "000001,000002,000003", "000001,000003"}));
+    EXPECT_TRUE(m_sink.Texts().contains(QStringLiteral("真的要删除此结算吗？")));
+    EXPECT_TRUE(m_sink.Texts().contains(QStringLiteral("下列单据不能删除：\n  000003")));
+    EXPECT_TRUE(m_log.contains(QStringLiteral("804:删除：000002 ")));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Doc()->m_Header.m_sJNo, QStringLiteral("000001"));
+    EXPECT_EQ(view->Doc()->m_bOpen, 1);
 }
 
 } // namespace

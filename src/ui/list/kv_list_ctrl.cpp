@@ -543,7 +543,7 @@ void CKvListCtrl::RunCommand(int command)
     case CommandId::ViewDetails: SetViewMode(command); break;
     case CommandId::LevelUp: OnLevelUp(); break;
     case CommandId::LevelDown: OnLevelDown(); break;
-    default: break;
+    default: OnOtherCommand(command); break;
     }
 }
 

@@ -82,6 +82,8 @@ public:
     virtual void PrintSetup();
     // The check of one pasted item (default: a hierarchical code).
     virtual bool IsClipboardItemValid(const QString& item);
+    // A command of the derived list's own context-menu items.
+    virtual void OnOtherCommand(int command) {}
 
     // --- Set-up and filling --------------------------------------------------------
     // Once, after construction: clipboard format and database name from the
