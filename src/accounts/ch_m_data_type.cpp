@@ -3,6 +3,7 @@
 #include "accounts/accounts_tables.h"
 #include "accounts/ch_m_form_kinds.h"
 #include "core/db/dao_database.h"
+#include "core/db/kv_dbset.h"
 #include "core/pageset/page_set.h"
 #include "core/session/command_ids.h"
 #include "forms/kv_doc_template_list.h"
@@ -43,8 +44,16 @@ void CChMDataType::Register()
 
 void CChMDataType::CreateTables(CDaoDatabase* db)
 {
-    if (db->TableExists(QStringLiteral("Frd")))
+    if (db->TableExists(QStringLiteral("Frd"))) {
+        // An older year file: the tables stay as they are; only the balance
+        // tables' index is added to a MoneySheet that lacks it.
+        const DaoIndexDef index = AccountsTables::BalanceIndex();
+        if (db->TableExists(QStringLiteral("MoneySheet"))
+            && DaoSelectLong(db, QStringLiteral("Select Count(*) From sqlite_master Where type = 'index' And name = ?"),
+                             {DaoIndexName(index.name)}) == 0)
+            db->Execute(DaoCreateIndexSql(QStringLiteral("MoneySheet"), index));
         return;
+    }
     CDaoTransaction tr(db);
     for (const DaoTableDef& def : AccountsTables::All())
         db->CreateTable(def);

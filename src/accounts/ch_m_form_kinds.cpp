@@ -22,33 +22,26 @@ QHash<int, Installed>& Registry()
 
 const QList<Kind>& Kinds()
 {
-    static const QList<Kind> kinds = {{160, 0}, {161, 1}, {162, 1}, {163, 1}, {164, 1}, {165, 0}};
+    static const QList<Kind> kinds = {{kSettlementBill, 0}, {kAccountLedger, 1}, {kPayables, 1},
+                                      {kReceivables, 1},    {kMoneyLedger, 1},   {kPartyBrowse, 0}};
     return kinds;
 }
 
 const QList<Entry>& Entries()
 {
     static const QList<Entry> entries = {
-        {160, 0, "应付账款结算单", "应付账款结算", 0, "0804", 315},
-        {160, 1, "应收账款结算单", "应收账款结算", 0, "0805", 643},
-        {161, 0, "往来账", "货款往来账", 1, "0806", 647},
-        {162, 0, "应付账款余额及发生额表", "应付账款余额及发生额表", 1, "0808", 648},
-        {163, 0, "应收账款余额及发生额表", "应收账款余额及发生额表", 1, "0809", 649},
-        {164, 0, "货币资金账", "货币资金账", 1, "0807", 632},
-        {165, 0, "购货客户", "购货客户查询", 1, "0810", 662},
-        {165, 1, "销货客户", "销货客户查询", 1, "0811", 664},
-        {165, 2, "零售点", "零售点查询", 1, "0812", 651},
-        {165, 3, "存货领用单位", "存货领用单位查询", 1, "0813", 663},
+        {kSettlementBill, 0, "应付账款结算单", "应付账款结算", 0, "0804", 315},
+        {kSettlementBill, 1, "应收账款结算单", "应收账款结算", 0, "0805", 643},
+        {kAccountLedger, 0, "往来账", "货款往来账", 1, "0806", 647},
+        {kPayables, 0, "应付账款余额及发生额表", "应付账款余额及发生额表", 1, "0808", 648},
+        {kReceivables, 0, "应收账款余额及发生额表", "应收账款余额及发生额表", 1, "0809", 649},
+        {kMoneyLedger, 0, "货币资金账", "货币资金账", 1, "0807", 632},
+        {kPartyBrowse, 0, "购货客户", "购货客户查询", 1, "0810", 662},
+        {kPartyBrowse, 1, "销货客户", "销货客户查询", 1, "0811", 664},
+        {kPartyBrowse, 2, "零售点", "零售点查询", 1, "0812", 651},
+        {kPartyBrowse, 3, "存货领用单位", "存货领用单位查询", 1, "0813", 663},
     };
     return entries;
-}
-
-const Entry* FindEntry(int templateId, int form)
-{
-    for (const Entry& e : Entries())
-        if (e.templateId == templateId && e.form == form)
-            return &e;
-    return nullptr;
 }
 
 void Install(int templateId, CKvDocTemplate::DocFactory docFactory, IFormFrameFactory* frames)

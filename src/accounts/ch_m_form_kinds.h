@@ -7,11 +7,19 @@
 class IFormFrameFactory;
 
 // The current-accounts module's form kinds (template ids 160 ... 165) and
-// their entries in the template box, in the order the box lists them. A kind
-// joins the module only once its document class is installed here, so the
-// box never offers an entry that would open an empty window; the libraries
-// that build the documents install them before the modules initialise.
+// their entries in the template box, in the order the box lists them. A
+// kind joins the module only once its document class is installed here, so
+// the box never offers an entry that would open an empty window; the
+// libraries that build the documents install them before the modules
+// initialise.
 namespace ChMFormKinds {
+
+constexpr int kSettlementBill = 160;
+constexpr int kAccountLedger = 161;
+constexpr int kPayables = 162;
+constexpr int kReceivables = 163;
+constexpr int kMoneyLedger = 164;
+constexpr int kPartyBrowse = 165;
 
 struct Entry
 {
@@ -19,7 +27,7 @@ struct Entry
     int form;
     const char* name;
     const char* caption;
-    int openOnly;     // 1: opened only, no new document
+    int openOnly; // 1: opened only, no new document
     const char* code; // also the right the operator needs
     int icon;
 };
@@ -34,8 +42,6 @@ struct Kind
 const QList<Kind>& Kinds();
 // Every entry in list order, installed or not.
 const QList<Entry>& Entries();
-// The entry of a kind's form, or null.
-const Entry* FindEntry(int templateId, int form);
 
 // Installs the document class of a kind (frames: null for the form
 // framework's default frames). A second call replaces the first.

@@ -112,7 +112,7 @@ void CAccountOpeningEditDlg::OnBrowseParty()
 {
     TakeFields();
     QString code = m_entry.m_sParty;
-    if (PartyPicker::Show(this, m_entry.m_pDb, m_entry.m_nKind, code, PartyPicker::PickParty))
+    if (PartyPicker::Pick(m_entry.m_pDb, this, PartyPicker::kParty, m_entry.m_nKind, code))
         m_entry.m_sParty = code;
     ShowFields();
 }

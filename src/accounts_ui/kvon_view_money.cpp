@@ -3,6 +3,7 @@
 #include "accounts/frd.h"
 #include "accounts/kvon_doc_money.h"
 #include "accounts/money_account.h"
+#include "accounts_ui/customer_catalog_dlg.h"
 #include "accounts_ui/money_account_list_dlg.h"
 #include "accounts_ui/party_picker.h"
 #include "core/app/message_sink.h"
@@ -309,18 +310,18 @@ void CKvonViewMoney::FillSerialNumber(bool firstFree)
 void CKvonViewMoney::OnPartyCatalogue()
 {
     CKvonDocMoney* doc = Doc();
-    if (!doc || !IsContextCommandEnabled(CommandId::CustomerCatalog) || !PartyPicker::IsSet())
+    if (!doc || !IsContextCommandEnabled(CommandId::CustomerCatalog))
         return;
     const bool onField = C::IsPartyField(CurrentNoteName());
-    QString code;
-    if (onField) {
-        doc->ExchangeNoteFields(C::kToDocument);
-        code = doc->m_Header.m_sFNo;
+    if (!onField || !IsEditable()) {
+        // Keeping the parties of the bill's type.
+        CCustomerCatalogDlg dlg(doc->m_pDatabase, 0, doc->m_nKind, QString(), 0, this);
+        dlg.exec();
+        return;
     }
-    const bool picking = onField && IsEditable();
-    if (!PartyPicker::Show(this, doc->m_pDatabase, doc->m_nKind, code,
-                           picking ? PartyPicker::PickParty : PartyPicker::Keep)
-        || !picking)
+    doc->ExchangeNoteFields(C::kToDocument);
+    QString code = doc->m_Header.m_sFNo;
+    if (!PartyPicker::Pick(doc->m_pDatabase, this, PartyPicker::kParty, doc->m_nKind, code))
         return;
     doc->m_Header.m_sFNo = code;
     doc->ExchangeNoteFields(C::kToFields);

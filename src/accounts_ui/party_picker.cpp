@@ -1,28 +1,27 @@
 #include "accounts_ui/party_picker.h"
 
+#include "accounts_ui/customer_catalog_dlg.h"
+
 namespace PartyPicker {
 
-namespace {
-Run& Installed()
+bool Pick(CDaoDatabase* db, QWidget* parent, int mode, int type, QString& code)
 {
-    static Run run;
-    return run;
-}
-} // namespace
-
-void Set(Run run)
-{
-    Installed() = std::move(run);
+    CCustomerCatalogDlg dlg(db, mode, type, code, 0, parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    code = dlg.Code();
+    return true;
 }
 
-bool IsSet()
+bool PickWithStyle(CDaoDatabase* db, QWidget* parent, int mode, int& type, QString& code, int& ledgerStyle)
 {
-    return bool(Installed());
-}
-
-bool Show(QWidget* parent, CDaoDatabase* db, int type, QString& code, Mode mode)
-{
-    return Installed() && Installed()(parent, db, type, code, mode);
+    CCustomerCatalogDlg dlg(db, mode, type, code, ledgerStyle < 1 ? 1 : ledgerStyle, parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    code = dlg.Code();
+    type = dlg.Type();
+    ledgerStyle = dlg.LedgerStyle();
+    return true;
 }
 
 } // namespace PartyPicker

@@ -2,28 +2,22 @@
 
 #include <QString>
 
-#include <functional>
-
 class CDaoDatabase;
 class QWidget;
 
-// The party catalogue as the settlement bill and its list reach it: the
-// dialog on the parties of one type, picking or keeping them. The party
-// catalogue's library installs it; without it the pickers do nothing.
+// Picking from the party catalogue for bills, ledgers and queries.
 namespace PartyPicker {
 
-enum Mode {
-    Keep,       // maintenance
-    PickParty,  // a party, not a group
-    PickAny,    // a party or a group
-};
+// Pick modes of the party catalogue dialog.
+constexpr int kParty = 1; // a party (or an empty group); groups are entered
+constexpr int kAny = 2;   // any entry; "打开全部" picks all (an empty code)
 
-// code: the starting code, and after OK in a picking mode the chosen one.
-// True on OK.
-using Run = std::function<bool(QWidget* parent, CDaoDatabase* db, int type, QString& code, Mode mode)>;
+// Opens the parties of the type (0 ... 3, fixed) at code; after OK code is
+// the picked entry and true comes back; false when cancelled.
+bool Pick(CDaoDatabase* db, QWidget* parent, int mode, int type, QString& code);
 
-void Set(Run run);
-bool IsSet();
-bool Show(QWidget* parent, CDaoDatabase* db, int type, QString& code, Mode mode);
+// The account-current ledger's pick: the type may change and the ledger
+// style (1 "逐单往来帐", 2 "序时往来帐") comes back with it.
+bool PickWithStyle(CDaoDatabase* db, QWidget* parent, int mode, int& type, QString& code, int& ledgerStyle);
 
 } // namespace PartyPicker

@@ -102,7 +102,7 @@ void CSettlementDirDlg::OnBrowseParty()
 {
     // Start at the group above the party filter.
     QString code = m_dir.m_sParty.left(std::max<qsizetype>(m_dir.m_sParty.lastIndexOf(QLatin1Char('-')), 0));
-    if (!PartyPicker::Show(this, m_dir.m_pDb, m_dir.m_nType, code, PartyPicker::PickAny))
+    if (!PartyPicker::Pick(m_dir.m_pDb, this, PartyPicker::kAny, m_dir.m_nType, code))
         return;
     if (m_dir.SetParty(code)) {
         m_pParty->setText(m_dir.m_sPartyText);

@@ -121,7 +121,7 @@ void CSettlementDirList::OnDelete()
         Fill();
 }
 
-void CSettlementDirList::OnOtherCommand(int command)
+void CSettlementDirList::OnOwnCommand(int command)
 {
     switch (command) {
     case CommandId::ShowWithVoucher:

@@ -24,7 +24,7 @@ public:
     QList<QIcon> GetIcons() override;
     void OnOpen() override;
     void OnDelete() override;
-    void OnOtherCommand(int command) override;
+    void OnOwnCommand(int command) override;
 
 Q_SIGNALS:
     void chooseRequested();

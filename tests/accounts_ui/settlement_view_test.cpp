@@ -1,6 +1,8 @@
 #include "accounts/kvon_doc_money.h"
 #include "accounts/settlement_line.h"
 #include "accounts_ui/kvon_view_money.h"
+#include "accounts_ui/customer_catalog_dlg.h"
+#include "ui/list/catalogue_browse_list.h"
 #include "accounts_ui/money_account_list_dlg.h"
 #include "accounts_ui/settlement_dir_dlg.h"
 #include "accounts_ui/settlement_dir_list.h"
@@ -21,6 +23,7 @@
 #include "when_modal.h"
 
 #include <QAction>
+#include <QTreeView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -315,6 +318,26 @@ TEST_F(SettlementViewTest, OpeningShowsTheDirectoryWhichFiltersDeletesAndOpensTh
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Doc()->m_Header.m_sJNo, QStringLiteral("000001"));
     EXPECT_EQ(view->Doc()->m_bOpen, 1);
+}
+
+TEST_F(SettlementViewTest, F2OnThePartyFieldPicksFromThePartyCatalogue)
+{
+    CKvonViewMoney* view = OpenEntry(QStringLiteral("应付账款结算单"));
+    ASSERT_NE(view, nullptr);
+    int type = -1;
+    WhenModal<CCustomerCatalogDlg>([&type](CCustomerCatalogDlg* dlg) {
+        type = dlg->Type();
+        UiTest::Key(dlg->List()->DetailsView(), Qt::Key_Return);
+    });
+    UiTest::Key(view, Qt::Key_F2);
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(Note(view->Doc(), QStringLiteral("收款方名称")), QStringLiteral("1"));
+    EXPECT_EQ(view->Doc()->m_sPartyName, QStringLiteral("甲厂"));
+    EXPECT_TRUE(view->IsModified());
+    // The picker items show no key of another command.
+    for (QAction* a : view->ContextMenu()->actions())
+        if (a->data().toInt() == CommandId::CustomerCatalog || a->data().toInt() == CommandId::MoneyAccounts)
+            EXPECT_FALSE(a->text().contains(u'\t')) << a->text().toStdString();
 }
 
 } // namespace

@@ -77,13 +77,13 @@ public:
     virtual int InvertSelection();
     virtual void OnLevelUp();
     virtual void OnLevelDown();
+    // A command of a derived list's own menu items; the base has none.
+    virtual void OnOwnCommand(int command);
     virtual void Print();
     virtual void PageSetup();
     virtual void PrintSetup();
     // The check of one pasted item (default: a hierarchical code).
     virtual bool IsClipboardItemValid(const QString& item);
-    // A command of the derived list's own context-menu items.
-    virtual void OnOtherCommand(int command) {}
 
     // --- Set-up and filling --------------------------------------------------------
     // Once, after construction: clipboard format and database name from the
