@@ -12,6 +12,9 @@
 #include "core/db/kv_dbset.h"
 #include "core/session/command_ids.h"
 #include "forms/kv_doc_template.h"
+#include "forms/null_form_frame.h"
+#include "inventory/bills/kvon_doc_dj.h"
+#include "inventory/catalogue/ch_form_kinds.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/template_list/kv_template_list.h"
@@ -149,6 +152,11 @@ TEST_F(SettlementViewTest, NewPayableBillStartsOnThePartyFieldAndPaysABillTypedB
     EXPECT_EQ(view->CurrentArea(), FormArea::kHead);
     EXPECT_EQ(view->CurrentNoteName(), QStringLiteral("收款方名称"));
     EXPECT_TRUE(view->IsEditable());
+    // Party codes take their 14 characters, any text.
+    QString text, mask;
+    int limit = 0, limit2 = 0;
+    view->GetCellData(view->CurrentRow(), view->CurrentColumn(), view->CurrentArea(), text, mask, limit, limit2, true);
+    EXPECT_EQ(mask + QString::number(limit), QStringLiteral("CLASSSTRING14"));
 
     UiTest::Type(view, QStringLiteral("1"));
     GoTo(view, 0, C::kGoodsNo);
@@ -338,6 +346,69 @@ TEST_F(SettlementViewTest, F2OnThePartyFieldPicksFromThePartyCatalogue)
     for (QAction* a : view->ContextMenu()->actions())
         if (a->data().toInt() == CommandId::CustomerCatalog || a->data().toInt() == CommandId::MoneyAccounts)
             EXPECT_FALSE(a->text().contains(u'\t')) << a->text().toStdString();
+}
+
+// The purchase bill is saved by its own document (without a window); the
+// settlement bill then pays it in the main window.
+class PurchaseThenPaymentTest : public SettlementViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ChFormKinds::Install(
+            TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames);
+        SettlementViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SettlementViewTest::TearDown();
+        ChFormKinds::UninstallAll();
+    }
+    NullFrameFactory m_frames;
+};
+
+TEST_F(PurchaseThenPaymentTest, PayingAPurchaseBillByAutomaticGenerationSettlesItsPayableLine)
+{
+    Db()->Execute(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, TaxRate) Values ('1', '螺钉', '1', 1, 17)"));
+    auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
+    ASSERT_NE(inventory, nullptr);
+    CFormEntry entry;
+    CKvDocTemplate* bills = inventory->FindFormEntry(entry, TEMPLATE_GOODS_BILL, BILL_PURCHASE);
+    ASSERT_NE(bills, nullptr);
+    auto* purchase = static_cast<CKvonDocDj*>(bills->OpenForm(entry, 0, false, false));
+    ASSERT_NE(purchase, nullptr);
+    int noteRow = 0, position = 0;
+    bool tail = false;
+    ASSERT_TRUE(purchase->FindNoteField(QStringLiteral("供货方名称"), noteRow, position, tail));
+    purchase->m_aHeadNoteTexts[noteRow][position] = QStringLiteral("1");
+    const std::pair<int, const char*> cells[] = {{CKvonDocDj::kItemCode, "1"}, {CKvonDocDj::kQuantity, "10"},
+                                                  {CKvonDocDj::kAmount, "640"}};
+    for (const auto& [id, text] : cells)
+        purchase->m_aRows[0][purchase->GetShownColumnIndex(id)] = QString::fromLatin1(text);
+    ASSERT_TRUE(purchase->SaveDocument(false));
+    const QString number = purchase->m_Header.m_sGNo;
+    purchase->OnCloseDocument();
+
+    CKvonViewMoney* view = OpenEntry(QStringLiteral("应付账款结算单"));
+    ASSERT_NE(view, nullptr);
+    UiTest::Type(view, QStringLiteral("1"));
+    GoTo(view, 0, C::kAccountCode);
+    ASSERT_TRUE(view->RunCommand(CommandId::AutoSettle));
+    C* doc = view->Doc();
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(CellText(doc, 1, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 1, C::kPaidNow),
+              number + QStringLiteral("|640.00"));
+    GoTo(view, 1, C::kAccountCode);
+    UiTest::Type(view, QStringLiteral("1"));
+    GoTo(view, 0, C::kGoodsNo);
+    ASSERT_TRUE(view->RunCommand(CommandId::FileSave));
+    EXPECT_EQ(InfoLines().last(), QStringLiteral("存盘成功！"));
+    double due = 0, settled = 0;
+    EXPECT_EQ(CSettlementLine::GetPaidOfGoodsBill(0, QStringLiteral("2005"), number, QStringLiteral("20051231"), due,
+                                                  settled, QStringLiteral("1"), Db()),
+              2);
+    EXPECT_DOUBLE_EQ(due, 640);
+    EXPECT_DOUBLE_EQ(settled, 640);
 }
 
 } // namespace
