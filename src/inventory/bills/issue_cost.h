@@ -62,5 +62,20 @@ double GetFallbackUnitCost(bool warehouseMode, const QString& month, const QStri
 void PriceIssueLines(bool warehouseMode, const QString& month, const QString& warehouse, const QString& item,
                      double unitCost, CDaoDatabase* db);
 
+// One item (one warehouse and item in warehouse mode) of a month to price.
+struct IssueLinePrice
+{
+    QString warehouse; // empty in company mode
+    QString item;
+    double unitCost = 0;
+};
+
+// PriceIssueLines for many items of one month at once, with the same
+// amounts: one update prices the lines of them all, one grouped select finds
+// those used up with a value left, and their remainders are settled.
+// Database failures raise CDaoException; the caller holds the transaction.
+void PriceIssueLinesOfMonth(bool warehouseMode, const QString& month, const QList<IssueLinePrice>& prices,
+                            CDaoDatabase* db);
+
 // The month's text as the bills store it: "01" ... "12".
 QString IssueCostMonthText(int month);

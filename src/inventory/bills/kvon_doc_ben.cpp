@@ -2,6 +2,8 @@
 #include "inventory/bills/kvon_doc_ben.h"
 
 #include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
@@ -17,6 +19,10 @@
 #include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/goods_bill_kind.h"
 #include "inventory/catalogue/ch_subt.h"
+
+#include <QHash>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <utility>
@@ -37,6 +43,12 @@ Hooks& Installed()
 }
 
 constexpr int kMaxNotes = 10;
+
+QString ColumnText(CDaoStatement& st, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), column));
+    return text ? QString::fromUtf8(text) : QString();
+}
 const QString kBillsOpen = QStringLiteral("尚有开单事务正在工作，请关闭此类事务后才能计算成本!");
 const QString kNotProcessed = QStringLiteral("本月还有未办理过收发手续的单据，请仓管员处理完毕后才能计算成本!");
 
@@ -232,7 +244,8 @@ bool CKvonDocBen::CheckBillsProcessed(bool showBox)
 
 bool CKvonDocBen::QueryCondition(int open)
 {
-    if (IsBillEntryOpen(!open) && !open)
+    // An opened sheet goes on; it is read-only while a bill is open.
+    if (!open && IsBillEntryOpen(true))
         return false;
     CKvDoc::BuildLayout();
     const int last = GetLastCostedMonth(m_pDatabase);
@@ -299,6 +312,20 @@ int CKvonDocBen::BuildCostRows(bool reopen)
     InvalidateTotals();
     ComputeIssueCostSummary(WarehouseMode(), m_sMonthText, reopen, m_aSummary, m_pDatabase);
     m_bSummaryReopened = reopen;
+    // The names and notes of the catalogue in one read.
+    QHash<QString, QStringList> catalogue;
+    {
+        QString columns = QStringLiteral("KNO, NA");
+        for (int i = 0; i < m_aItemNoteCaptions.size(); ++i)
+            columns += QStringLiteral(", NT%1").arg(i);
+        CDaoStatement st(m_pDatabase->Handle(), QStringLiteral("Select %1 From CH").arg(columns));
+        while (st.Step()) {
+            QStringList texts;
+            for (int c = 1; c < st.ColumnCount(); ++c)
+                texts << KvRightTrim(ColumnText(st, c));
+            catalogue.insert(KvRightTrim(ColumnText(st, 0)), texts);
+        }
+    }
     for (const IssueCostRow& s : m_aSummary) {
         QStringList row;
         QString mark;
@@ -308,9 +335,9 @@ int CKvonDocBen::BuildCostRows(bool reopen)
         const int r = int(m_aRows.size()) - 1;
         SetShownCell(r, kWarehouse, s.warehouse);
         SetShownCell(r, kItemCode, s.item);
-        CChSubt item(s.item);
-        const bool found = item.Select(m_pDatabase, kvWhereSelf, false) > 0;
-        const QString name = found ? item.Name() : QString();
+        const auto entry = catalogue.constFind(s.item);
+        const bool found = entry != catalogue.constEnd();
+        const QString name = found ? entry->value(0) : QString();
         if (GetShownColumnIndex(kItemName) >= 0)
             SetShownCell(r, kItemName, name);
         else
@@ -322,7 +349,7 @@ int CKvonDocBen::BuildCostRows(bool reopen)
         SetShownCell(r, kIssueUnitCost, s.issueUnitCost);
         SetShownCell(r, kIssueAmount, s.issueAmount);
         for (int i = 0; i < m_aItemNoteCaptions.size(); ++i)
-            SetShownCell(r, kFirstItemNote + i, found ? item.Text(CChSubt::kFirstNote + i) : QString());
+            SetShownCell(r, kFirstItemNote + i, found ? entry->value(1 + i) : QString());
         SetRowChanged(r, false);
     }
     return int(m_aSummary.size());

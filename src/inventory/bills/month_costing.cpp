@@ -12,12 +12,9 @@ void Close(bool warehouseMode, int month, const QList<Price>& prices, const QStr
 {
     const QString text = IssueCostMonthText(month);
     CDaoTransaction tr(db, true);
-    for (int i = 0; i < prices.size(); ++i) {
-        if (progress)
-            progress(i, int(prices.size()));
-        const Price& p = prices[i];
-        PriceIssueLines(warehouseMode, text, p.warehouse, p.item, p.unitCost, db);
-    }
+    if (progress)
+        progress(0, int(prices.size()));
+    PriceIssueLinesOfMonth(warehouseMode, text, prices, db);
     CSysCsTab sheet;
     sheet.SetValues(SysCsGroup::CostedMonths, month, QString(), operatorNo);
     sheet.ReplaceRow(sheet, db);

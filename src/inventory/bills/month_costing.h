@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inventory/bills/issue_cost.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,14 +18,9 @@ class CDaoDatabase;
 namespace MonthCosting {
 
 // One item (one warehouse and item in warehouse mode) to be priced.
-struct Price
-{
-    QString warehouse; // empty in company mode
-    QString item;
-    double unitCost = 0;
-};
+using Price = IssueLinePrice;
 
-// Called before each price with the number done and the total.
+// Called with the number of items done and the total.
 using Progress = std::function<void(int done, int total)>;
 
 // Prices the month's lines of every entry and replaces the month's cost

@@ -80,10 +80,15 @@ void Install()
     });
     CKvonDocBen::SetWaitHooks(
         [](bool show) {
-            if (show)
+            if (show) {
                 Wait() = std::make_unique<CWaitPopup>();
-            else
-                Wait().reset();
+                return;
+            }
+            // The end of the work also ends a progress bar a failure left.
+            Wait().reset();
+            if (Progress())
+                Progress()->End();
+            Progress().reset();
         },
         ShowProgress);
 }

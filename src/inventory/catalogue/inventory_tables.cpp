@@ -62,6 +62,23 @@ void RepairListLengths(CDaoDatabase* db)
     tr.Commit();
 }
 
+// The index of the goods lines by month and item, which the monthly issue
+// costing reads by; files made before it get it once.
+DaoIndexDef MonthIndex()
+{
+    return Index("P32", {"PTT", "KNO"});
+}
+
+void AddMonthIndex(CDaoDatabase* db)
+{
+    const DaoIndexDef idx = MonthIndex();
+    if (DaoSelectLong(db, QStringLiteral("Select Count(*) From sqlite_master Where type = 'index' And name = ?"),
+                      {DaoIndexName(idx.name)})
+        > 0)
+        return;
+    db->Execute(DaoCreateIndexSql(QStringLiteral("P3"), idx));
+}
+
 } // namespace
 
 DaoTableDef GdLib()
@@ -113,7 +130,7 @@ DaoTableDef P3()
              T("CER", 4),   T("FNO", 14),  T("OP0", 3),  T("OP1", 3),    T("OP2", 3),        T("OP3", 3),
              L("Rn"),       T("CNO", 2),   T("KNO", 14), T("MRY", 50),   D("NU"),            L("F"),
              D("MY"),       D("MYM"),      D("MYPERCENT"), D("MYS"),     D("TAX")},
-            {Index("P3", {"YW", "GNO", "Rn"}), Index("P31", {"KNO", "PT"})}};
+            {Index("P3", {"YW", "GNO", "Rn"}), Index("P31", {"KNO", "PT"}), MonthIndex()}};
 }
 
 QList<DaoTableDef> All()
@@ -135,6 +152,7 @@ void CreateOrUpgrade(CDaoDatabase* db)
         return;
     AddTaxRate(db);
     RepairListLengths(db);
+    AddMonthIndex(db);
 }
 
 QString OpeningRowCondition()

@@ -186,6 +186,41 @@ TEST_F(IssueCostTest, WarehouseModeTakesMovesAsReceiptsAndNeverReprices)
     EXPECT_EQ(Summary(true, "02", true).value(0), "01 1-1 | 3.0000 0.333333 1.00 | 0.0000 0.000000 0.00");
 }
 
+TEST_F(IssueCostTest, ClosingAMonthPricesAsItemByItemInBothModes)
+{
+    const auto book = [this] {
+        Exec(QStringLiteral("Delete From P3"));
+        Put({
+            {"", "", 0, "01", "01", "1-1", 1, 7, 10},
+            {"0", "000001", 1, "02", "02", "1-1", 1, 2, 3.5},
+            {"4", "000001", 1, "02", "01", "1-1", -1, 3, 4},
+            {"4", "000001", 2, "02", "02", "1-1", 1, 3, 4},
+            {"1", "000001", 1, "02", "02", "1-1", -1, 5, 0},
+            {"3", "000001", 1, "02", "01", "1-1", -1, 4, 0},
+            {"2", "000001", 1, "02", "01", "1-2", -1, 3, 0},
+            {"0", "000002", 1, "02", "01", "2", 1, 3, 1},
+            {"1", "000002", 1, "02", "01", "2", -1, 1, 0},
+            {"1", "000002", 2, "02", "01", "2", -1, 2, 0},
+        });
+    };
+    for (bool warehouseMode : {false, true}) {
+        SCOPED_TRACE(warehouseMode ? "warehouse mode" : "company mode");
+        book();
+        QList<IssueCostRow> rows;
+        ComputeIssueCostSummary(warehouseMode, "02", false, rows, db);
+        QList<MonthCosting::Price> prices;
+        for (const IssueCostRow& r : rows)
+            prices.append({r.warehouse, r.item, r.unitCost.toDouble()});
+        for (const MonthCosting::Price& p : prices)
+            PriceIssueLines(warehouseMode, "02", p.warehouse, p.item, p.unitCost, db);
+        const QStringList itemByItem = Amounts("1-1") + Amounts("1-2") + Amounts("2");
+        book();
+        MonthCosting::Close(warehouseMode, 2, prices, "101", db);
+        EXPECT_EQ(Amounts("1-1") + Amounts("1-2") + Amounts("2"), itemByItem);
+        EXPECT_EQ(StockValue("2", "02"), "0.00");
+    }
+}
+
 TEST_F(IssueCostTest, AFailureWhileClosingAMonthChangesNothing)
 {
     Put({
@@ -201,7 +236,7 @@ TEST_F(IssueCostTest, AFailureWhileClosingAMonthChangesNothing)
     const QList<MonthCosting::Price> prices{{QString(), "1-1", 2.5}, {QString(), "1-2", 0.333333}};
     int reported = 0;
     EXPECT_THROW(MonthCosting::Close(false, 1, prices, "101", db, [&](int, int) { ++reported; }), CDaoException);
-    EXPECT_GE(reported, 2);
+    EXPECT_EQ(reported, 1); // started, never finished
     EXPECT_EQ(Rows(QStringLiteral("Select * From P3 Order By rowid"))
                   + Rows(QStringLiteral("Select * From SysCsTab Where CS = 6")),
               before);
