@@ -103,6 +103,46 @@ TEST_F(CostDocTest, ANewSheetIsTheFirstUncostedMonthWithIssues)
     EXPECT_EQ(next->m_nMonth, 6);
 }
 
+TEST_F(CostDocTest, WarehouseModeShowsTheWarehouseUnderTwoLevelHeadings)
+{
+    SetWarehouseMode(true);
+    Put({{"1", "000002", 1, "03", "02", "1-1", -1, 1, 0}});
+    CKvonDocBen* doc = NewSheet();
+    ASSERT_NE(doc, nullptr);
+    QStringList rows;
+    for (int r = 0; r < doc->GetRowCount(); ++r)
+        rows << doc->ShownCell(r, CKvonDocBen::kWarehouse) + QLatin1Char(' ') + doc->ShownCell(r, CKvonDocBen::kItemCode);
+    EXPECT_EQ(rows, (QStringList{"01 1-1", "01 2", "02 1-1"}));
+    QStringList words;
+    for (const CFormTopWord& w : doc->m_FormTemplate.m_aTopWords)
+        words << QStringLiteral("%1-%2/%3-%4 %5").arg(w.nCol1).arg(w.nCol2).arg(w.nRow1).arg(w.nRow2).arg(w.sWords);
+    EXPECT_EQ(words, (QStringList{"1-1/1-2 仓\\库", "3-3/1-2 存货名称", "2-2/1-2 存货代码", "4-6/1-1 期初余额及本月购进",
+                                  "4-4/2-2 数量", "5-5/2-2 单价", "6-6/2-2 金额", "7-9/1-1 本月出库", "7-7/2-2 数量",
+                                  "8-8/2-2 单价", "9-9/2-2 金额"}));
+    ASSERT_TRUE(doc->SaveDocument(false));
+    EXPECT_EQ(Rows(QStringLiteral("Select CNO, KNO, MY From P3 Where YW = '1' Order By CNO, KNO, GNO")),
+              (QStringList{"01|1-1|30", "01|2|10", "02|1-1|0"}));
+}
+
+TEST_F(CostDocTest, ARememberedMonthOpensAgainWithoutTheList)
+{
+    CostMonth(3);
+    int asked = 0;
+    CKvonDocBen::SetSheetDialog([&](CKvonDocBen&, int& month) {
+        ++asked;
+        month = 3;
+        return true;
+    });
+    CKvonDocBen* doc = static_cast<CKvonDocBen*>(
+        m_sheets->OpenFormWithParams(m_sheets->m_aEntries.first(), {QStringLiteral("03")}, false));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(doc->GetRowCount(), 2);
+    // A month without a cost sheet asks for one.
+    ASSERT_NE(m_sheets->OpenFormWithParams(m_sheets->m_aEntries.first(), {QStringLiteral("04")}, false), nullptr);
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(CostDocTest, RefusalsOfANewSheet)
 {
     struct Case

@@ -51,7 +51,8 @@ protected:
     }
     void SetWarehouseMode(bool on)
     {
-        Exec(QStringLiteral("Update SysCsTab Set CSVAL = ? Where CS = 1 And CSN = 9"),
+        Exec(QStringLiteral("Delete From SysCsTab Where CS = 1 And CSN = 9"));
+        Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (1, 9, '', ?)"),
              {on ? QStringLiteral("1") : QStringLiteral("0")});
     }
 };
