@@ -69,6 +69,8 @@ public:
     void SetDefaultTopWords(CFormTemplate& t) override;
     bool SaveDocument(bool saveAs) override;
     bool IsDocModified(QString& prompt) override;
+    // A sheet has no "save as".
+    bool IsCommandEnabled(int id) const override;
 
     // ---- Own operations ----------------------------------------------------
     // Fills the rows from the month's summary; the number of rows.

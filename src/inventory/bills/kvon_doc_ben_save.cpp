@@ -63,8 +63,15 @@ QList<MonthCosting::Price> CKvonDocBen::ChangedPrices() const
     return prices;
 }
 
-bool CKvonDocBen::SaveDocument(bool)
+bool CKvonDocBen::IsCommandEnabled(int id) const
 {
+    return id != CommandId::FileSaveAs && CKvDoc::IsCommandEnabled(id);
+}
+
+bool CKvonDocBen::SaveDocument(bool saveAs)
+{
+    if (saveAs)
+        return false;
     if (UpdateReadOnly()) {
         RefuseSave(QStringLiteral("该文档是只读的，不能存盘！"));
         return false;

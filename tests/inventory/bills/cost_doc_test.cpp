@@ -88,6 +88,10 @@ TEST_F(CostDocTest, ANewSheetIsTheFirstUncostedMonthWithIssues)
     EXPECT_EQ(doc->m_sPreparer, "管理员(101)");
     QString prompt;
     EXPECT_TRUE(doc->IsDocModified(prompt));
+    EXPECT_TRUE(doc->IsCommandEnabled(CommandId::FileSave));
+    EXPECT_FALSE(doc->IsCommandEnabled(CommandId::FileSaveAs));
+    EXPECT_TRUE(doc->OnCommand(CommandId::FileSaveAs));
+    EXPECT_TRUE(Sheets() == QStringList{"1||101"});
 
     ASSERT_TRUE(doc->SaveDocument(false));
     EXPECT_EQ(Rows(QStringLiteral("Select KNO, MY From P3 Where YW = '1' Order By KNO")), (QStringList{"1-1|30", "2|10"}));
