@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 
 namespace {
@@ -134,6 +135,9 @@ TEST_F(CostSheetViewTest, NewFromTheListCostsTheMonthAsEditedAndSaved)
     EXPECT_EQ(Rows(QStringLiteral("Select MY From P3 Where YW = '1'")), QStringList{"12"});
     EXPECT_EQ(Rows(QStringLiteral("Select CSN, CSVAL From SysCsTab Where CS = 6")), QStringList{"3|101"});
     EXPECT_EQ(InfoLines().last(), "存盘成功！");
+    // The wait popup and the progress bar are gone with the work.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && qobject_cast<QDialog*>(w)) << w->metaObject()->className();
 
     // Leaving a changed amount fills the unit cost.
     const int amount = doc->GetShownColumnIndex(CKvonDocBen::kIssueAmount);
