@@ -14,6 +14,8 @@
 #include "core/db/dao_exception.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
+#include "inventory/bills_ui/cost_sheet_ui.h"
+#include "inventory/bills_ui/ledger_forms.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
 #include "ui/frame/kv_main_frm.h"
@@ -65,6 +67,8 @@ void KvInstallWidgets()
     CKvLogView::Install();
     CLogQueryDlg::Install();
     AccountsForms::Install();
+    LedgerForms::Install();
+    CostSheetUi::Install();
     SettlementForms::Install();
 }
 
