@@ -3,6 +3,7 @@
 #include "accounts_ui/accounts_commands.h"
 #include "accounts_ui/accounts_forms.h"
 #include "accounts_ui/party_picker.h"
+#include "accounts_ui/settlement_forms.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/kv_log_view.h"
 #include "admin_ui/log_query_dlg.h"
@@ -68,6 +69,7 @@ void KvInstallWidgets()
     AccountsForms::Install();
     LedgerForms::Install();
     CostSheetUi::Install();
+    SettlementForms::Install();
 }
 
 QString KvEnsureCjkFont(const QString& sample)
