@@ -3,6 +3,7 @@
 #include "accounts_ui/accounts_commands.h"
 #include "accounts_ui/accounts_forms.h"
 #include "accounts_ui/party_picker.h"
+#include "accounts_ui/settlement_forms.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/kv_log_view.h"
 #include "admin_ui/log_query_dlg.h"
@@ -13,6 +14,7 @@
 #include "core/db/dao_exception.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
+#include "inventory/bills_ui/cost_sheet_ui.h"
 #include "inventory/bills_ui/ledger_forms.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
@@ -66,6 +68,8 @@ void KvInstallWidgets()
     CLogQueryDlg::Install();
     AccountsForms::Install();
     LedgerForms::Install();
+    CostSheetUi::Install();
+    SettlementForms::Install();
 }
 
 QString KvEnsureCjkFont(const QString& sample)

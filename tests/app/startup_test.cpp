@@ -250,12 +250,12 @@ TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)
     ASSERT_NE(inventory, nullptr);
     auto* list = dynamic_cast<CKvTemplateList*>(inventory->FormList());
     ASSERT_NE(list, nullptr);
-    // With the ledgers and queries the widgets install.
+    // With the cost computation sheet, ledgers and queries the widgets install.
     QStringList names;
     for (int i = 0; i < list->ItemCount(); ++i)
         names << list->ItemText(i, 0);
-    EXPECT_EQ(names, (QStringList{"存货明细账", "序时报表", "分类报表", "存货储量状态", "存货目录", "存货储量查询", "存货价格查询"}));
-    EXPECT_EQ(list->ItemText(0, 3), QStringLiteral("存货明细账查询"));
+    EXPECT_EQ(names, (QStringList{"出库成本计算表", "存货明细账", "序时报表", "分类报表", "存货储量状态", "存货目录", "存货储量查询", "存货价格查询"}));
+    EXPECT_EQ(list->ItemText(1, 3), QStringLiteral("存货明细账查询"));
 
     EXPECT_TRUE(frame->Commands().Execute(CommandId::ViewLog));
     QList<CKvDoc*> docs;
