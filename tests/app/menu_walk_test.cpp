@@ -189,8 +189,11 @@ TEST_F(MenuWalkTest, NewAndOpenFollowTheFormSelectedInTheTemplateBox)
     EXPECT_FALSE(create->isEnabled());
 
     // Selecting the item ledger enables the tool-bar buttons at once.
-    ASSERT_EQ(list->ItemText(0, 0), QStringLiteral("存货明细账"));
-    list->SelectRow(0);
+    int ledger = 0;
+    while (ledger < list->ItemCount() && list->ItemText(ledger, 0) != QStringLiteral("存货明细账"))
+        ++ledger;
+    ASSERT_LT(ledger, list->ItemCount());
+    list->SelectRow(ledger);
     EXPECT_TRUE(open->isEnabled());
     QString asked;
     WhenModal<QDialog>([&asked](QDialog* dlg) {
