@@ -1,0 +1,183 @@
+// The main road through the running program, driven only as a user drives
+// it: menus, dialogs, keys and typed text. Each step checks what the user
+// reads against a small table of expected figures; a failure names its step.
+#include "admin_ui/backup_dlg.h"
+#include "admin_ui/year_file_info_dlg.h"
+#include "core/app/message_sink.h"
+#include "core/db/kv_dbset.h"
+#include "inventory/catalogue_ui/warehouse_edit_dlg.h"
+#include "inventory/catalogue_ui/warehouse_list.h"
+#include "inventory/catalogue_ui/warehouse_list_dlg.h"
+#include "running_program.h"
+#include "ui/dialog/browse_folder_dlg.h"
+#include "ui/edit/mask_edit.h"
+#include "ui_test_util.h"
+#include "when_modal.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QTreeView>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Plain(QString text)
+{
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))).remove(QStringLiteral("...")).trimmed();
+}
+
+// Opens the menu and chooses the command, as a click on it does; false when
+// it is missing or greyed.
+bool Choose(CKvMainFrm& frame, const QString& menuTitle, const QString& command)
+{
+    for (QAction* top : frame.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu || Plain(top->text()) != menuTitle)
+            continue;
+        Q_EMIT menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (Plain(a->text()) == command) {
+                if (!a->isEnabled())
+                    return false;
+                a->trigger();
+                return true;
+            }
+    }
+    return false;
+}
+
+QStringList Rows(CWarehouseList* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->ItemCount(); ++i)
+        rows << list->ItemText(i, 0) + QLatin1Char('|') + list->ItemText(i, 1);
+    return rows;
+}
+
+class MainRoadTest : public RunningProgram
+{
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        m_home = qgetenv("HOME");
+        qputenv("HOME", m_dir.file(QStringLiteral("home")).toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        RunningProgram::TearDown();
+        qputenv("HOME", m_home);
+    }
+    // 系统 > 操作环境注册 as another operator.
+    void LogInAs(const QString& operatorNo)
+    {
+        m_login.operatorNo = operatorNo;
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("操作环境注册")));
+        ASSERT_EQ(m_app->GetEnv().GetOperatorNo(), operatorNo);
+    }
+    // The warehouses as 设置 > 仓库 lists them; adds the given ones first
+    // through Ctrl+N, typed code and name, and OK.
+    QStringList Warehouses(const QList<QPair<QString, QString>>& add = {})
+    {
+        QStringList rows;
+        WhenModal<CWarehouseListDlg>([&](CWarehouseListDlg* dlg) {
+            for (const auto& [code, name] : add) {
+                WhenModal<CWarehouseEditDlg>([code, name](CWarehouseEditDlg* ed) {
+                    ed->CodeEdit()->clear();
+                    UiTest::Type(ed->CodeEdit(), code);
+                    UiTest::Type(ed->NameEdit(), name);
+                    ed->OkButton()->click();
+                });
+                UiTest::Key(dlg->List()->DetailsView(), Qt::Key_N, Qt::ControlModifier);
+            }
+            rows = Rows(dlg->List());
+            dlg->reject();
+        });
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("仓库")));
+        return rows;
+    }
+    void ChooseFolder(CBackupDlg* dlg, const QString& folder)
+    {
+        WhenModal<CBrowseFolderDlg>([folder](CBrowseFolderDlg* browse) {
+            browse->PathEdit()->setText(folder);
+            browse->accept();
+        });
+        dlg->BrowseButton()->click();
+    }
+
+    QByteArray m_home;
+};
+
+} // namespace
+
+TEST_F(MainRoadTest, UnitWarehousesBackupAndRestore)
+{
+    ASSERT_TRUE(Start(QStringLiteral("101")));
+
+    {
+        SCOPED_TRACE("step 1: the unit name through 年度文件信息");
+        WhenModal<CYearFileInfoDlg>([](CYearFileInfoDlg* dlg) {
+            dlg->UnitEdit()->clear();
+            UiTest::Type(dlg->UnitEdit(), QStringLiteral("朔禾商贸"));
+            static_cast<QPushButton*>(dlg->OkButton())->click();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("年度文件信息")));
+        const struct { QString what, expected; } shown[] = {
+            {m_app->GetEnv().GetUnitName(), QStringLiteral("朔禾商贸")},
+            {m_frame->windowTitle().section(QStringLiteral("："), 1).section(QLatin1Char('('), 0, 0),
+             QStringLiteral("朔禾商贸")},
+        };
+        for (const auto& s : shown)
+            EXPECT_EQ(s.what, s.expected);
+    }
+
+    {
+        SCOPED_TRACE("step 2: two warehouses as the clerk who keeps the settings");
+        LogInAs(QStringLiteral("102"));
+        EXPECT_EQ(Warehouses({{QStringLiteral("2"), QStringLiteral("东库")}}),
+                  (QStringList{"01|仓库(一)", "02|东库"}));
+    }
+
+    const QString media = m_dir.file(QStringLiteral("media"));
+    QDir().mkpath(media);
+    {
+        SCOPED_TRACE("step 3: back up, add a warehouse, restore and find the two of the backup");
+        CRecordingSink sink;
+        QString target;
+        WhenModal<CBackupDlg>([&](CBackupDlg* dlg) {
+            dlg->OkButton()->click();
+            ChooseFolder(dlg, media);
+            target = dlg->TargetEdit()->text();
+            dlg->OkButton()->click();
+            EXPECT_TRUE(dlg->InstructionsEdit()->toPlainText().contains(QStringLiteral("备份成功")));
+            dlg->CancelButton()->click();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("数据备份")));
+        ASSERT_TRUE(QFile::exists(target)) << target.toStdString();
+
+        EXPECT_EQ(Warehouses({{QStringLiteral("3"), QStringLiteral("西库")}}),
+                  (QStringList{"01|仓库(一)", "02|东库", "03|西库"}));
+
+        LogInAs(QStringLiteral("101"));
+        m_login.operatorNo = QStringLiteral("102"); // the login after the restore
+        WhenModal<CBackupDlg>([&](CBackupDlg* dlg) {
+            ChooseFolder(dlg, media);
+            ASSERT_EQ(dlg->BackupList()->count(), 1);
+            dlg->OkButton()->click();
+            EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  请退出重新注册。"));
+            dlg->OkButton()->click();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("数据恢复")));
+        ASSERT_EQ(m_app->GetEnv().GetOperatorNo(), QStringLiteral("102"));
+        EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
+    }
+}
