@@ -11,6 +11,7 @@
 #include "core/db/dao_exception.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
+#include "inventory/bills_ui/goods_bill_ui.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
@@ -60,6 +61,7 @@ void KvInstallWidgets()
     InstallCalculatorDialog();
     CKvLogView::Install();
     CLogQueryDlg::Install();
+    GoodsBillUi::Install();
 }
 
 QString KvEnsureCjkFont(const QString& sample)

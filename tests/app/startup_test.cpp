@@ -238,9 +238,11 @@ TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)
     ASSERT_NE(inventory, nullptr);
     auto* list = dynamic_cast<CKvTemplateList*>(inventory->FormList());
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->ItemCount(), 1);
-    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("存货明细账"));
-    EXPECT_EQ(list->ItemText(0, 3), QStringLiteral("存货明细账查询"));
+    // The goods bills (installed with the widgets) come first.
+    ASSERT_EQ(list->ItemCount(), 9);
+    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("购货单"));
+    EXPECT_EQ(list->ItemText(8, 0), QStringLiteral("存货明细账"));
+    EXPECT_EQ(list->ItemText(8, 3), QStringLiteral("存货明细账查询"));
 
     EXPECT_TRUE(frame->Commands().Execute(CommandId::ViewLog));
     QList<CKvDoc*> docs;

@@ -40,6 +40,11 @@ CCodeQueryDlg::Picker CCodeQueryDlg::SetPartyPicker(Picker picker)
     return std::exchange(PartyPicker(), std::move(picker));
 }
 
+CCodeQueryDlg::Picker CCodeQueryDlg::InstalledPicker(int mode)
+{
+    return IsPartyMode(mode) ? PartyPicker() : GoodsPicker();
+}
+
 CCodeQueryDlg::CCodeQueryDlg(CDaoDatabase* db, const QString& code, int mode, QWidget* parent)
     : CKvDlg(933, parent)
     , m_pDb(db)
