@@ -232,15 +232,20 @@ double CKvonViewDj::BillAmount() const
     return sum;
 }
 
+QString CKvonViewDj::CapitalAmountText() const
+{
+    return MoneyToChinese(BillAmount());
+}
+
 void CKvonViewDj::DrawTotalsCaption(QPainter* p)
 {
-    m_sCapital = MoneyToChinese(BillAmount());
+    const QString capital = CapitalAmountText();
     if (m_pBill->m_nShownColumns < 1)
         return;
     OutputCellText(0, 0, p, QStringLiteral("合计"), QStringLiteral("MID"), QStringLiteral("FORMFOOT"), 0);
     const int last = std::min(3, m_pBill->m_nShownColumns - 1);
-    if (last >= 1 && !m_sCapital.isEmpty())
-        DrawSpanText(p, m_sCapital, 1, 0, last, 0, QStringLiteral("FORMFOOT"), QStringLiteral("LEFT"));
+    if (last >= 1 && !capital.isEmpty())
+        DrawSpanText(p, capital, 1, 0, last, 0, QStringLiteral("FORMFOOT"), QStringLiteral("LEFT"));
 }
 
 void CKvonViewDj::DrawTotalsValues(const QStringList& totals, QPainter* p)

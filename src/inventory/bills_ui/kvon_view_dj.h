@@ -51,7 +51,7 @@ public:
     // The bill amount: the sum of the amount column.
     double BillAmount() const;
     // The text beside "合计": the bill amount in capital figures.
-    QString CapitalAmountText() const { return m_sCapital; }
+    QString CapitalAmountText() const;
 
     // ---- Commands --------------------------------------------------------------
     void FillSerialNumber(int mode);
@@ -83,5 +83,4 @@ private:
 
     CKvonDocDj* m_pBill;
     CGoodsBillEditor m_editor;
-    QString m_sCapital;
 };
