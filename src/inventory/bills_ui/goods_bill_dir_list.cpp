@@ -1,5 +1,6 @@
 #include "inventory/bills_ui/goods_bill_dir_list.h"
 
+#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
@@ -177,6 +178,9 @@ bool CGoodsBillDirList::IsCommandAllowed(int command)
         if (selected == 0)
             return false;
         const bool receipt = command == Cmd::ChangeReceipt;
+        // The keeper's receipt needs the right of receipts and issues.
+        if (receipt && !(KvApp() && KvApp()->HasRight(QStringLiteral("0720"))))
+            return false;
         const bool after = m_options.IsOn(CAccountingMethod::CostAfterWarehouse);
         const bool open = receipt ? Dir::IsReceiptOpen(kind, m_state.MonthNumber(), LastCostedMonth(), after)
                                   : Dir::IsDeleteOpen(kind, m_state.MonthNumber(), LastCostedMonth());
