@@ -7,6 +7,7 @@
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
+#include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_form_kinds.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
@@ -65,6 +66,7 @@ protected:
         SetKvApp(nullptr);
         KvDocTemplates().Clear();
         ChFormKinds::UninstallAll();
+        ChCarryForward::UninstallSteps();
         CKvLogDoc::SetQueryDialog({});
         KvUserSettings::SetFilePath(QString());
     }
