@@ -129,6 +129,9 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     UiTest::Type(view, QStringLiteral("1"));
     UiTest::Key(view, Qt::Key_Return);
     EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
+    // Back on the supplier, the information box shows it.
+    GoToField(view, QStringLiteral("供货方名称"));
+    EXPECT_TRUE(InfoLines().contains(QStringLiteral("名称：甲厂"))) << InfoLines().join(u'|').toStdString();
 
     GoToField(view, QStringLiteral("备注"));
     QInputMethodEvent commit;

@@ -133,8 +133,9 @@ bool CGoodsBillEditor::IsBodyCellEditable(int id) const
         return false;
     if (m_doc.m_nKind == BILL_ISSUE)
         return id < Col::kPrice;
-    if (m_doc.m_nKind == BILL_MOVE)
-        return id < Col::kPrice || !m_doc.m_Options.IsOn(CAccountingMethod::CostPerWarehouse);
+    // A move takes price and amount in both costing modes: costing per
+    // warehouse prices the receipt from the stored value and never reprices
+    // moves, so without it every move would carry 0.
     return true;
 }
 

@@ -38,7 +38,8 @@ public:
     static bool IsPartyField(const QString& name);
     bool IsHeaderNoteCaption(const QString& name) const;
 
-    // Whether a body cell may be typed into.
+    // Whether a body cell may be typed into: never the item name, notes and
+    // sale prices; on a requisition only up to the quantity.
     bool IsBodyCellEditable(int id) const;
 
     // ---- Changes ----------------------------------------------------------------

@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(GoodsBillEditorTest, EditableCellsFollowKindAndCostPerWarehouse)
+TEST_F(GoodsBillEditorTest, EditableCellsFollowTheKindAndMovesTakePricesInBothCostingModes)
 {
     struct Case
     {
@@ -73,7 +73,7 @@ TEST_F(GoodsBillEditorTest, EditableCellsFollowKindAndCostPerWarehouse)
         {BILL_SALE, "0", Col::kFirstItemNote, false}, {BILL_ISSUE, "0", Col::kQuantity, true},
         {BILL_ISSUE, "0", Col::kPrice, false},       {BILL_ISSUE, "0", Col::kAmount, false},
         {BILL_MOVE, "0", Col::kPrice, true},          {BILL_MOVE, "0", Col::kAmount, true},
-        {BILL_MOVE, "1", Col::kPrice, false},         {BILL_MOVE, "1", Col::kTargetWarehouse, true},
+        {BILL_MOVE, "1", Col::kPrice, true},         {BILL_MOVE, "1", Col::kTargetWarehouse, true},
         {BILL_LOSSGAIN, "1", Col::kPrice, true},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "inventory/bills_ui/goods_bill_command_ids.h"
 #include "inventory/bills_ui/goods_bill_dir_dlg.h"
 #include "inventory/bills_ui/goods_bill_dir_list.h"
+#include "inventory/catalogue_ui/code_query_dlg.h"
 #include "when_modal.h"
 
 #include <QComboBox>
@@ -150,4 +151,28 @@ TEST_F(GoodsBillDirDlgTest, TheDocumentOpensTheBillChosenInTheDirectory)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_Header.m_sGNo, QStringLiteral("000003"));
     EXPECT_EQ(doc->QueryStrings().value(0), QStringLiteral("000003"));
+}
+
+TEST_F(GoodsBillDirDlgTest, ThePartyFilterIsPickedFromTheCatalogueAndTakesItsSubtree)
+{
+    QStringList asked;
+    const CCodeQueryDlg::Picker previous =
+        CCodeQueryDlg::SetPartyPicker([&asked](CDaoDatabase*, int mode, QString& code, QWidget*) {
+            asked << QStringLiteral("%1:%2").arg(mode).arg(code);
+            code = QStringLiteral("2");
+            return true;
+        });
+    CGoodsBillDirDlg dlg(BILL_PURCHASE, {"", "", "", "", "2-1", "0", "0"}, QStringLiteral("购货单"), db);
+    EXPECT_EQ(dlg.PartyText()->text(), QStringLiteral("2-1 乙厂"));
+    EXPECT_EQ(Numbers(dlg.List()), QStringList{"000002"});
+    dlg.PartyButton()->click();
+    CCodeQueryDlg::SetPartyPicker(previous);
+    // The browser starts at the filter's group.
+    EXPECT_EQ(asked, QStringList{"0:2"});
+    EXPECT_EQ(dlg.PartyText()->text(), QStringLiteral("2 乙组"));
+    EXPECT_EQ(Numbers(dlg.List()), QStringList{"000002"});
+    // An unknown party filter is dropped.
+    CGoodsBillDirDlg unknown(BILL_PURCHASE, {"", "", "", "", "9", "0", "0"}, QStringLiteral("购货单"), db);
+    EXPECT_EQ(unknown.PartyText()->text(), QString());
+    EXPECT_EQ(Numbers(unknown.List()).size(), 3);
 }

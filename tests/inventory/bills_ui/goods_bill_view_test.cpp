@@ -238,6 +238,14 @@ TEST_F(GoodsBillViewTest, CellsTakeTypingByKindAndShowMarksInBlue)
     const int code = view->Bill()->GetShownColumnIndex(Col::kItemCode);
     EXPECT_EQ(view->GetCellTextColor(code, 0, FormArea::kText), kMarkedCellColor);
     EXPECT_NE(view->GetCellTextColor(code + 1, 0, FormArea::kText), kMarkedCellColor);
+    // A marked head field is blue, its neighbours are not.
+    GoToField(QStringLiteral("收货方名称"));
+    const int row = view->CurrentRow();
+    const int party = view->CurrentColumn();
+    UiTest::Type(view.get(), QStringLiteral("9"));
+    GoToField(QStringLiteral("流水号"));
+    EXPECT_EQ(view->GetCellTextColor(party, row, FormArea::kHead), kMarkedCellColor);
+    EXPECT_NE(view->GetCellTextColor(view->CurrentColumn(), view->CurrentRow(), FormArea::kHead), kMarkedCellColor);
     // A requisition's price cannot be typed into.
     if (view->Bill()->GetShownColumnIndex(Col::kPrice) >= 0) {
         GoToCell(0, Col::kPrice);
