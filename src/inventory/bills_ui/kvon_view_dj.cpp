@@ -7,14 +7,18 @@
 #include "core/text/number_text.h"
 #include "forms/form_data_type.h"
 #include "forms/form_head_note.h"
+#include "forms/grid_totals.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills_ui/goods_bill_command_ids.h"
 #include "inventory/bills_ui/goods_bill_pickers.h"
 #include "inventory/bills_ui/marked_cell_color.h"
 #include "ui/frame/kv_command_table.h"
+#include "ui/sys/colours.h"
+#include "ui/sys/print_scale.h"
 
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 
 #include <utility>
 
@@ -246,6 +250,18 @@ void CKvonViewDj::DrawTotalsCaption(QPainter* p)
     const int last = std::min(3, m_pBill->m_nShownColumns - 1);
     if (last >= 1 && !capital.isEmpty())
         DrawSpanText(p, capital, 1, 0, last, 0, QStringLiteral("FORMFOOT"), QStringLiteral("LEFT"));
+}
+
+void CKvonViewDj::DrawTotalsLines(QPainter* p)
+{
+    CForthView::DrawTotalsLines(p);
+    // The caption's cell is framed too.
+    if (m_pBill->m_nShownColumns < 1 || CGridTotals::IsTotalColumn(*m_pBill, 0))
+        return;
+    p->save();
+    p->setPen(QPen(ToQColor(m_PageSet.FormLine), GetPrintScale(p->device()), Qt::SolidLine, Qt::FlatCap));
+    DrawTotalsColumnLines(0, p);
+    p->restore();
 }
 
 void CKvonViewDj::DrawTotalsValues(const QStringList& totals, QPainter* p)

@@ -42,6 +42,7 @@ public:
     ColorRef GetCellTextColor(int column, int row, const QString& area) override;
     bool DrawTextCell(QPainter* p, int row, int column, const QString& area) override;
     void DrawTotalsCaption(QPainter* p) override;
+    void DrawTotalsLines(QPainter* p) override;
     void DrawTotalsValues(const QStringList& totals, QPainter* p) override;
     void AddCommands(CKvCommandTable& table) override;
     void BuildContextMenu(QMenu* menu) override;

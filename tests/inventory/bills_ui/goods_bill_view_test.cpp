@@ -8,9 +8,11 @@
 #include "inventory/bills_ui/marked_cell_color.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
 #include "ui/frame/kv_command_table.h"
+#include "recording_paint_device.h"
 #include "ui_test_util.h"
 
 #include <QMenu>
+#include <QPainter>
 
 #include <memory>
 
@@ -252,4 +254,44 @@ TEST_F(GoodsBillViewTest, CellsTakeTypingByKindAndShowMarksInBlue)
         UiTest::Type(view.get(), QStringLiteral("5"));
         EXPECT_EQ(Cell(0, Col::kPrice), QString());
     }
+}
+
+TEST_F(GoodsBillViewTest, TotalsRowSumsAmountsWithTheCapitalFiguresAndThePartyShowsItsName)
+{
+    Show(NewBill(BILL_PURCHASE));
+    UiTest::Type(view.get(), QStringLiteral("1"));
+    const char* const lines[][3] = {{"1-1", "10", "2.5"}, {"2", "4", "3"}};
+    for (int r = 0; r < 2; ++r) {
+        GoToCell(r, Col::kItemCode);
+        UiTest::Type(view.get(), QString::fromLatin1(lines[r][0]));
+        GoToCell(r, Col::kQuantity);
+        UiTest::Type(view.get(), QString::fromLatin1(lines[r][1]));
+        GoToCell(r, Col::kPrice);
+        UiTest::Type(view.get(), QString::fromLatin1(lines[r][2]));
+        GoToCell(r, Col::kAmount);
+        UiTest::Key(view.get(), Qt::Key_Down);
+    }
+    CRecordingPaintDevice device(3000, 3000, 96);
+    {
+        QPainter p(&device);
+        view->DrawPage(&p, view->ScreenSurface());
+    }
+    const CRecordingPaintDevice::Page& page = device.PageAt(device.PageCount() - 1);
+    const CGridGeometry& g = view->Geometry();
+    const auto totals = [&](int id) {
+        return page.TextsIn(g.CellRect(0, view->Bill()->GetShownColumnIndex(id), FormArea::kFormFoot)).join(QString());
+    };
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).contains(QStringLiteral("合计")));
+    EXPECT_EQ(totals(Col::kAmount), QStringLiteral("37.00"));
+    EXPECT_EQ(totals(Col::kPrice), QString());
+    EXPECT_EQ(totals(Col::kQuantity), QString());
+    EXPECT_TRUE(device.Texts(device.PageCount() - 1).join(QString()).contains(QStringLiteral("叁拾柒元整")));
+    // The supplier's field shows the name, not the code typed.
+    int row = 0, position = 0;
+    bool tail = false;
+    ASSERT_TRUE(view->Bill()->FindNoteField(QStringLiteral("供货方名称"), row, position, tail));
+    const QRect field(QPoint(g.FieldLeft(position, FormArea::kHead, row, true), g.RowTop(row, FormArea::kHead)),
+                      QSize(300, g.RowTop(1, FormArea::kHead) - g.RowTop(0, FormArea::kHead)));
+    EXPECT_TRUE(page.TextsIn(field).join(QString()).contains(QStringLiteral("甲厂")))
+        << page.TextsIn(field).join(u'|').toStdString();
 }
