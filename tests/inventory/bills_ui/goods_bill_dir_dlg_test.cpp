@@ -176,3 +176,21 @@ TEST_F(GoodsBillDirDlgTest, ThePartyFilterIsPickedFromTheCatalogueAndTakesItsSub
     EXPECT_EQ(unknown.PartyText()->text(), QString());
     EXPECT_EQ(Numbers(unknown.List()).size(), 3);
 }
+
+TEST_F(GoodsBillDirDlgTest, BillsOfTheSameVoucherAreListedOnce)
+{
+    Exec(QStringLiteral("Update GDDIR Set TT = '03', CER = '0007', OP3 = '101' Where GNO In ('000001', '000002')"));
+    CGoodsBillDirDlg dlg(BILL_PURCHASE, {}, QStringLiteral("购货单"), db);
+    dlg.List()->SelectRow(2);
+    // 000003 is on no voucher.
+    EXPECT_FALSE(dlg.List()->IsCommandEnabled(Cmd::ShowSameVoucher));
+    dlg.List()->ClearSelection();
+    dlg.List()->SelectRow(0);
+    ASSERT_TRUE(dlg.List()->IsCommandEnabled(Cmd::ShowSameVoucher));
+    dlg.List()->RunCommand(Cmd::ShowSameVoucher);
+    EXPECT_EQ(Numbers(dlg.List()), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(dlg.List()->ItemText(0, 5), QStringLiteral("03_0007"));
+    // The next fill lists every bill again.
+    dlg.List()->Fill();
+    EXPECT_EQ(Numbers(dlg.List()).size(), 3);
+}
