@@ -13,6 +13,7 @@
 #include "inventory/bills_ui/goods_bill_dir_list.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "inventory/catalogue/ch_data_type.h"
+#include "inventory/catalogue_ui/goods_catalog_dlg.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/out_box.h"
 #include "ui_test_util.h"
@@ -146,6 +147,17 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     } lines[] = {{"1", "10", "2.5"}, {"2", "4", "3"}};
     for (int r = 0; r < 2; ++r) {
         GoToCell(view, r, CKvonDocDj::kItemCode);
+        if (r == 1) {
+            // Enter on an empty code opens the catalogue to pick from.
+            bool shown = false;
+            WhenModal<CGoodsCatalogDlg>([&shown](CGoodsCatalogDlg* dlg) {
+                shown = true;
+                dlg->reject();
+            });
+            UiTest::Key(view, Qt::Key_Return);
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(view->CurrentColumnId(), CKvonDocDj::kItemCode);
+        }
         UiTest::Type(view, QString::fromLatin1(lines[r].item));
         GoToCell(view, r, CKvonDocDj::kQuantity);
         UiTest::Type(view, QString::fromLatin1(lines[r].quantity));

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CDaoDatabase;
 class QWidget;
 
@@ -14,5 +16,15 @@ namespace GoodsBillPickers {
 bool PickWarehouse(CDaoDatabase* db, QString& code, bool picking, QWidget* parent);
 bool PickItem(CDaoDatabase* db, QString& code, bool picking, QWidget* parent);
 bool PickParty(CDaoDatabase* db, int type, QString& code, bool picking, QWidget* parent);
+
+// Replacements of the dialogs (tests answer without windows); an empty one
+// keeps its dialog. Returns the previous ones.
+struct Hooks
+{
+    std::function<bool(CDaoDatabase*, QString&, bool, QWidget*)> warehouse;
+    std::function<bool(CDaoDatabase*, QString&, bool, QWidget*)> item;
+    std::function<bool(CDaoDatabase*, int, QString&, bool, QWidget*)> party;
+};
+Hooks SetHooks(Hooks hooks);
 
 } // namespace GoodsBillPickers

@@ -28,9 +28,9 @@ public:
     // disabled. Each returns the picker it replaces.
     static Picker SetGoodsPicker(Picker picker);
     static Picker SetPartyPicker(Picker picker);
-    // The picker installed for a mode (empty when none); bills call it
-    // directly.
-    static Picker InstalledPicker(int mode);
+    // The pickers installed now (empty when none), for other query dialogs.
+    static Picker GoodsPicker();
+    static Picker PartyPicker();
 
     CCodeQueryDlg(CDaoDatabase* db, const QString& code, int mode, QWidget* parent = nullptr);
 

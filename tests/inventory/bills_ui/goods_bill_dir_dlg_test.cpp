@@ -5,7 +5,7 @@
 #include "inventory/bills_ui/goods_bill_command_ids.h"
 #include "inventory/bills_ui/goods_bill_dir_dlg.h"
 #include "inventory/bills_ui/goods_bill_dir_list.h"
-#include "inventory/catalogue_ui/code_query_dlg.h"
+#include "inventory/bills_ui/goods_bill_pickers.h"
 #include "when_modal.h"
 
 #include <QComboBox>
@@ -156,17 +156,18 @@ TEST_F(GoodsBillDirDlgTest, TheDocumentOpensTheBillChosenInTheDirectory)
 TEST_F(GoodsBillDirDlgTest, ThePartyFilterIsPickedFromTheCatalogueAndTakesItsSubtree)
 {
     QStringList asked;
-    const CCodeQueryDlg::Picker previous =
-        CCodeQueryDlg::SetPartyPicker([&asked](CDaoDatabase*, int mode, QString& code, QWidget*) {
-            asked << QStringLiteral("%1:%2").arg(mode).arg(code);
-            code = QStringLiteral("2");
-            return true;
-        });
+    GoodsBillPickers::Hooks hooks;
+    hooks.party = [&asked](CDaoDatabase*, int type, QString& code, bool picking, QWidget*) {
+        asked << QStringLiteral("%1:%2").arg(type).arg(code);
+        code = QStringLiteral("2");
+        return picking;
+    };
+    const GoodsBillPickers::Hooks previous = GoodsBillPickers::SetHooks(hooks);
     CGoodsBillDirDlg dlg(BILL_PURCHASE, {"", "", "", "", "2-1", "0", "0"}, QStringLiteral("购货单"), db);
     EXPECT_EQ(dlg.PartyText()->text(), QStringLiteral("2-1 乙厂"));
     EXPECT_EQ(Numbers(dlg.List()), QStringList{"000002"});
     dlg.PartyButton()->click();
-    CCodeQueryDlg::SetPartyPicker(previous);
+    GoodsBillPickers::SetHooks(previous);
     // The browser starts at the filter's group.
     EXPECT_EQ(asked, QStringList{"0:2"});
     EXPECT_EQ(dlg.PartyText()->text(), QStringLiteral("2 乙组"));

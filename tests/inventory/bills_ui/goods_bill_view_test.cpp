@@ -6,7 +6,7 @@
 #include "inventory/bills_ui/goods_bill_command_ids.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "inventory/bills_ui/marked_cell_color.h"
-#include "inventory/catalogue_ui/code_query_dlg.h"
+#include "inventory/bills_ui/goods_bill_pickers.h"
 #include "ui/frame/kv_command_table.h"
 #include "recording_paint_device.h"
 #include "ui_test_util.h"
@@ -30,16 +30,18 @@ protected:
     {
         BillsTest::SetUp();
         GiveRights({"0701", "0702", "0801"});
-        m_previousGoods = CCodeQueryDlg::SetGoodsPicker([this](CDaoDatabase*, int mode, QString& code, QWidget*) {
-            picked << QStringLiteral("%1:%2").arg(mode).arg(code);
+        GoodsBillPickers::Hooks hooks;
+        hooks.item = [this](CDaoDatabase*, QString& code, bool picking, QWidget*) {
+            picked << QStringLiteral("%1:%2").arg(picking ? QStringLiteral("pick") : QStringLiteral("keep")).arg(code);
             code = QStringLiteral("1-1");
-            return true;
-        });
-        m_previousParty = CCodeQueryDlg::SetPartyPicker([this](CDaoDatabase*, int mode, QString& code, QWidget*) {
-            picked << QStringLiteral("%1:%2").arg(mode).arg(code);
+            return picking;
+        };
+        hooks.party = [this](CDaoDatabase*, int type, QString& code, bool picking, QWidget*) {
+            picked << QStringLiteral("%1:%2").arg(type).arg(code);
             code = QStringLiteral("2-1");
-            return true;
-        });
+            return picking;
+        };
+        m_previousPickers = GoodsBillPickers::SetHooks(hooks);
         m_previousOpener = CKvonViewDj::SetFormOpener([this](int module, int id, int form, const QStringList& s) {
             opened << QStringLiteral("%1/%2/%3:%4").arg(module).arg(id).arg(form).arg(s.join(u','));
         });
@@ -48,8 +50,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        CCodeQueryDlg::SetGoodsPicker(m_previousGoods);
-        CCodeQueryDlg::SetPartyPicker(m_previousParty);
+        GoodsBillPickers::SetHooks(m_previousPickers);
         CKvonViewDj::SetFormOpener(m_previousOpener);
         CGoodsBillEditor::SetBeep(m_previousBeep);
         BillsTest::TearDown();
@@ -96,8 +97,7 @@ protected:
     std::unique_ptr<CKvonViewDj> view;
     QStringList picked;
     QStringList opened;
-    CCodeQueryDlg::Picker m_previousGoods;
-    CCodeQueryDlg::Picker m_previousParty;
+    GoodsBillPickers::Hooks m_previousPickers;
     CKvonViewDj::FormOpener m_previousOpener;
     CGoodsBillEditor::Beep m_previousBeep;
 };
@@ -152,7 +152,7 @@ TEST_F(GoodsBillViewTest, EnterAndF2OpenThePickersWhereACodeIsMissing)
         GoToCell(1, Col::kItemCode);
         view->SetCellData(1, view->Bill()->GetShownColumnIndex(Col::kItemCode), FormArea::kText, QString::fromLatin1(code));
         UiTest::Key(view.get(), Qt::Key_Return);
-        EXPECT_EQ(picked.takeFirst(), QStringLiteral("-1:") + QString::fromLatin1(code));
+        EXPECT_EQ(picked.takeFirst(), QStringLiteral("pick:") + QString::fromLatin1(code));
         EXPECT_EQ(Cell(1, Col::kItemCode), QStringLiteral("1-1"));
         EXPECT_EQ(Cell(1, Col::kItemName), QStringLiteral("螺钉"));
         EXPECT_EQ(view->CurrentColumnId(), Col::kItemCode);
@@ -160,7 +160,7 @@ TEST_F(GoodsBillViewTest, EnterAndF2OpenThePickersWhereACodeIsMissing)
     // F2 on the item name keeps the catalogue: nothing is taken in.
     GoToCell(0, Col::kItemName);
     UiTest::Key(view.get(), Qt::Key_F2);
-    EXPECT_EQ(picked.takeFirst(), QStringLiteral("-1:"));
+    EXPECT_EQ(picked.takeFirst(), QStringLiteral("keep:"));
     EXPECT_EQ(Cell(0, Col::kItemCode), QStringLiteral("2"));
 
     // A warehouse typed 1 becomes 01 and the grid moves on.
