@@ -13,7 +13,11 @@
 #include "core/db/dao_exception.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
+<<<<<<< HEAD
 #include "inventory/bills_ui/goods_bill_ui.h"
+=======
+#include "inventory/bills_ui/ledger_forms.h"
+>>>>>>> main
 #include "inventory/catalogue_ui/code_query_dlg.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
 #include "ui/frame/kv_main_frm.h"
@@ -65,7 +69,11 @@ void KvInstallWidgets()
     CKvLogView::Install();
     CLogQueryDlg::Install();
     AccountsForms::Install();
+<<<<<<< HEAD
     GoodsBillUi::Install();
+=======
+    LedgerForms::Install();
+>>>>>>> main
 }
 
 QString KvEnsureCjkFont(const QString& sample)

@@ -10,7 +10,7 @@
 #include "accounts_ui/kvon_view_money_book.h"
 #include "accounts_ui/kvon_view_money_sheet.h"
 #include "accounts_ui/money_account_list_dlg.h"
-#include "accounts_ui/party_pick_dlg.h"
+#include "accounts_ui/party_picker.h"
 #include "accounts_ui/yue_fa_view.h"
 #include "core/app/kv_app.h"
 #include "forms/form_data_type.h"
@@ -33,24 +33,20 @@ CAccountsFrameFactory* Frames()
     return &factory;
 }
 
+// The ledger's pick: a party of any type but the consuming units' is
+// offered, with the two ledger kinds as the catalogue's ledger styles.
 bool PickParty(CDaoDatabase* db, CKvonDocMoneySheet::Query& q)
 {
-    CPartyPickDlg dlg(db, q.partyType, QString(), q.partyCode, true, q.ledgerKind, false, KvMainWindow());
-    if (dlg.exec() != QDialog::Accepted)
+    int style = q.ledgerKind == CKvonDocMoneySheet::ByDate ? 2 : 1;
+    if (!PartyPicker::PickWithStyle(db, KvMainWindow(), PartyPicker::kParty, q.partyType, q.partyCode, style))
         return false;
-    q.partyType = dlg.Type();
-    q.partyCode = dlg.Code();
-    q.ledgerKind = dlg.Kind();
+    q.ledgerKind = style == 2 ? CKvonDocMoneySheet::ByDate : CKvonDocMoneySheet::ByBill;
     return true;
 }
 
-bool BrowseParty(CDaoDatabase* db, int type, const QString& group, QString& code, QWidget* parent)
+bool BrowseParty(CDaoDatabase* db, int type, QString& code, QWidget* parent)
 {
-    CPartyPickDlg dlg(db, type, group, code, false, 0, true, parent);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    code = dlg.Code();
-    return true;
+    return PartyPicker::Pick(db, parent, PartyPicker::kForQuery, type, code);
 }
 
 bool PickAccount(CDaoDatabase* db, QString& code)

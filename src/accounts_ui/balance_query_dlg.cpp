@@ -136,8 +136,7 @@ void CBalanceQueryDlg::OnBrowse()
     const Browser& browser = CurrentBrowser();
     if (!browser)
         return;
-    QString code = m_pCode->text().trimmed();
-    const QString group = TextBeforeLast(code, QLatin1Char('-'));
-    if (browser(m_pDb, m_sType.toInt(), group, code, this))
+    QString code = TextBeforeLast(m_pCode->text().trimmed(), QLatin1Char('-'));
+    if (browser(m_pDb, m_sType.toInt(), code, this))
         m_pCode->setText(code);
 }

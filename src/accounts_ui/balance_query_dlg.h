@@ -21,9 +21,9 @@ class CBalanceQueryDlg : public CKvDlg
 
 public:
     // The party catalogue for picking a code for another dialog, on the
-    // type, starting at the group; false on cancel.
-    using Browser =
-        std::function<bool(CDaoDatabase* db, int type, const QString& group, QString& code, QWidget* parent)>;
+    // type, starting at code (the group of the typed code); after OK code
+    // is the pick; false on cancel.
+    using Browser = std::function<bool(CDaoDatabase* db, int type, QString& code, QWidget* parent)>;
     static Browser SetBrowser(Browser browser);
 
     // Dates are "yyyymmdd"; nextLevel 1 the next level only, 0 all levels.

@@ -9,8 +9,9 @@ class QWidget;
 namespace PartyPicker {
 
 // Pick modes of the party catalogue dialog.
-constexpr int kParty = 1; // a party (or an empty group); groups are entered
-constexpr int kAny = 2;   // any entry; "打开全部" picks all (an empty code)
+constexpr int kParty = 1;    // a party (or an empty group); groups are entered
+constexpr int kAny = 2;      // any entry; "打开全部" picks all (an empty code)
+constexpr int kForQuery = 3; // as kAny, for the code field of a query dialog
 
 // Opens the parties of the type (0 ... 3, fixed) at code; after OK code is
 // the picked entry and true comes back; false when cancelled.

@@ -4,11 +4,12 @@
 #include "accounts/yue_fa_doc.h"
 #include "accounts_ui/accounts_forms.h"
 #include "accounts_ui/balance_query_dlg.h"
+#include "accounts_ui/customer_catalog_dlg.h"
 #include "accounts_ui/money_account_list.h"
 #include "accounts_ui/money_account_list_dlg.h"
-#include "accounts_ui/party_pick_dlg.h"
 #include "accounts_ui/yue_fa_view.h"
 #include "accounts_ui_fixture.h"
+#include "catalogue_ui_helpers.h"
 #include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
 #include "forms/kv_doc_template_list.h"
@@ -19,6 +20,7 @@
 #include "pdf_text.h"
 #include "qstring_printer.h"
 #include "ui/frame/kv_command_table.h"
+#include "ui/list/catalogue_browse_list.h"
 #include "ui/print/app_printer.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
@@ -26,8 +28,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
@@ -151,20 +153,22 @@ TEST_F(LedgerFormsTest, TheTemplateBoxListsTheLedgersByRight)
     QStringList captions;
     for (int i = 0; i < list->ItemCount(); ++i)
         captions << list->ItemText(i, 3);
-    EXPECT_EQ(captions, (QStringList{"货款往来账", "应付账款余额及发生额表", "应收账款余额及发生额表", "货币资金账"}));
+    // Then the party browse forms, one per party type.
+    EXPECT_EQ(captions, (QStringList{"货款往来账", "应付账款余额及发生额表", "应收账款余额及发生额表", "货币资金账",
+                                     "购货客户查询", "销货客户查询", "零售点查询", "存货领用单位查询"}));
 }
 
 TEST_F(LedgerFormsTest, AccountLedgerFromTheTemplateBoxPrints)
 {
     ASSERT_TRUE(Run());
     bool picked = false;
-    WhenModal<CPartyPickDlg>([&picked](CPartyPickDlg* dlg) {
+    WhenModal<CCustomerCatalogDlg>([&picked](CCustomerCatalogDlg* dlg) {
         picked = true;
-        EXPECT_EQ(dlg->Type(), 0);
-        ASSERT_EQ(dlg->List()->count(), 1);
-        dlg->List()->setCurrentRow(0);
-        dlg->ByBillButton()->setChecked(true);
-        dlg->OkButton()->click();
+        EXPECT_EQ(dlg->TypeCombo()->currentText(), QStringLiteral("购货客户"));
+        EXPECT_EQ(dlg->List()->ItemCount(), 1);
+        EXPECT_EQ(dlg->List()->ItemText(0, 1), QStringLiteral("甲厂"));
+        EXPECT_TRUE(dlg->StyleRadio(1)->isChecked());
+        dlg->Button(1053)->click();
     });
     OpenEntry(QStringLiteral("货款往来账"));
     EXPECT_TRUE(picked);
@@ -189,9 +193,22 @@ TEST_F(LedgerFormsTest, TheGoodsBillLinkOpensThePartysLedgerWithoutAsking)
     auto* doc = OpenDoc<CKvonDocMoneySheet>(ChMFormKinds::kAccountLedger);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
-    // A party that is not there: the picker asks, and its cancel opens nothing.
-    WhenModal<CPartyPickDlg>([](CPartyPickDlg* dlg) { dlg->reject(); });
+    // A party that is not there: the catalogue asks, and its cancel opens nothing.
+    WhenModal<CCustomerCatalogDlg>([](CCustomerCatalogDlg* dlg) { dlg->Button(1066)->click(); });
     EXPECT_FALSE(AccountsForms::OpenPartyLedger(0, QStringLiteral("9")));
+    // Asked again, the party is picked with the chronological kind.
+    WhenModal<CCustomerCatalogDlg>([](CCustomerCatalogDlg* dlg) {
+        EXPECT_EQ(CatalogueUi::Selected(dlg->List()), QStringList{"1"});
+        dlg->StyleRadio(2)->click();
+        UiTest::Key(dlg->List()->DetailsView(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(AccountsForms::OpenPartyLedger(0, QStringLiteral("9")));
+    doc = OpenDoc<CKvonDocMoneySheet>(ChMFormKinds::kAccountLedger);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("1"));
+    EXPECT_EQ(doc->m_nLedgerKind, CKvonDocMoneySheet::ByDate);
+    EXPECT_EQ(Column(doc, CKvonDocMoneySheet::Balance), (QStringList{"1000", "600"}));
+    EXPECT_EQ(Column(doc, CKvonDocMoneySheet::BillBalance), (QStringList{"", ""}));
 }
 
 TEST_F(LedgerFormsTest, MoneyLedgerFromTheTemplateBoxPrints)
@@ -301,21 +318,20 @@ TEST_F(LedgerFormsTest, TheQueryDialogRefusesAndBrowsesAtTheParentGroup)
     EXPECT_EQ(sink.Messages().last().caption, QStringLiteral("朔禾岚软件"));
     EXPECT_EQ(dlg.focusWidget(), dlg.Edit(1095));
 
-    QString group;
-    WhenModal<CPartyPickDlg>([&group](CPartyPickDlg* d) {
-        group = d->Group();
-        d->reject();
+    // "浏览..." opens the customers' catalogue on the group 01, the parent
+    // of the typed code; opening the group takes it.
+    bool browsed = false;
+    WhenModal<CCustomerCatalogDlg>([&browsed](CCustomerCatalogDlg* d) {
+        browsed = true;
+        EXPECT_EQ(d->TypeCombo()->currentText(), QStringLiteral("销货客户"));
+        EXPECT_FALSE(d->TypeCombo()->isEnabled());
+        EXPECT_FALSE(d->StyleRadio(1)->isVisible());
+        EXPECT_EQ(CatalogueUi::Selected(d->List()), QStringList{"01"});
+        d->Button(1053)->click();
     });
     dlg.BrowseButton()->click();
-    EXPECT_EQ(group, QStringLiteral("01"));
-
-    WhenModal<CPartyPickDlg>([](CPartyPickDlg* d) {
-        d->List()->setCurrentRow(0);
-        d->OkButton()->click();
-    });
-    dlg.BrowseButton()->click();
-    EXPECT_EQ(dlg.Edit(1095)->text(), QStringLiteral("01-1"));
-    dlg.Edit(1095)->setText(QStringLiteral("01"));
+    EXPECT_TRUE(browsed);
+    EXPECT_EQ(dlg.Edit(1095)->text(), QStringLiteral("01"));
     dlg.AllLevelsButton()->setChecked(true);
     dlg.DropIdleBox()->setChecked(true);
     dlg.OkButton()->click();

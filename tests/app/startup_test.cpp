@@ -178,10 +178,13 @@ TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)
     ASSERT_NE(inventory, nullptr);
     auto* list = dynamic_cast<CKvTemplateList*>(inventory->FormList());
     ASSERT_NE(list, nullptr);
-    // The goods bills (installed with the widgets) come first.
-    ASSERT_EQ(list->ItemCount(), 9);
-    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("购货单"));
-    EXPECT_EQ(list->ItemText(8, 0), QStringLiteral("存货明细账"));
+    // The goods bills and the ledgers and queries the widgets install.
+    QStringList names;
+    for (int i = 0; i < list->ItemCount(); ++i)
+        names << list->ItemText(i, 0);
+    EXPECT_EQ(names, (QStringList{"购货单", "销货单", "内部调拨单", "货物领用单", "移库单", "存货损溢单", "销货成本单",
+                                  "内部调拨成本单", "存货明细账", "序时报表", "分类报表", "存货储量状态", "存货目录",
+                                  "存货储量查询", "存货价格查询"}));
     EXPECT_EQ(list->ItemText(8, 3), QStringLiteral("存货明细账查询"));
 
     EXPECT_TRUE(frame->Commands().Execute(CommandId::ViewLog));

@@ -132,7 +132,7 @@ TEST_F(InventoryTablesTest, SchemaOfEveryTableWithItsWidthsAndIndexes)
                                   "Order By m.tbl_name, m.name, p.seqno")),
               (QStringList{"ix_Ch|CLAS", "ix_Ch1|KNO", "ix_GdDir|YW", "ix_GdDir|GNO", "ix_GdNum|KNO", "ix_GdNum|T",
                            "ix_GdPrice|KNO", "ix_GdPrice|T", "ix_P3|YW", "ix_P3|GNO", "ix_P3|Rn", "ix_P31|KNO",
-                           "ix_P31|PT"}));
+                           "ix_P31|PT", "ix_P32|PT"}));
     // A value wider than its column is refused.
     EXPECT_THROW(Exec(QStringLiteral("Insert Into GDLIB (KNO, NA) Values ('012', 'x')")), CDaoException);
     EXPECT_THROW(Exec(QStringLiteral("Insert Into CH (KNO) Values ('01-2-3-4-5-6-78')")), CDaoException);
