@@ -13,11 +13,8 @@
 #include "core/db/dao_exception.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
-<<<<<<< HEAD
 #include "inventory/bills_ui/goods_bill_ui.h"
-=======
 #include "inventory/bills_ui/ledger_forms.h"
->>>>>>> main
 #include "inventory/catalogue_ui/code_query_dlg.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
 #include "ui/frame/kv_main_frm.h"
@@ -69,11 +66,8 @@ void KvInstallWidgets()
     CKvLogView::Install();
     CLogQueryDlg::Install();
     AccountsForms::Install();
-<<<<<<< HEAD
-    GoodsBillUi::Install();
-=======
     LedgerForms::Install();
->>>>>>> main
+    GoodsBillUi::Install();
 }
 
 QString KvEnsureCjkFont(const QString& sample)
