@@ -32,10 +32,10 @@ protected:
         StartupTest::SetUp();
         m_clock = SetKvToday([] { return QDate(2005, 3, 15); });
         {
-            // The clerk's rights: purchase bills, warehouses, catalogues.
+            // The clerk's rights: purchase bills, warehouses, catalogues, ledgers.
             CDaoDatabase file;
             file.Open(login.file);
-            for (const char* code : {"0713", "0701", "0702", "0801"})
+            for (const char* code : {"0713", "0701", "0702", "0801", "0721", "0806"})
                 file.Execute(QStringLiteral("Insert Into PWR (OPNO, PWR) Values ('102', ?)"), {QString::fromLatin1(code)});
         }
         KvInstallWidgets();
@@ -207,6 +207,18 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     ASSERT_GE(doc->GetRowCount(), 2);
     EXPECT_EQ(doc->m_aRows[1][amount], QStringLiteral("15"));
     EXPECT_EQ(doc->m_Header.m_aNotes.value(0), QStringLiteral("急件"));
+    // The row's item opens its ledger, the supplier the account-current ledger.
+    view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    GoToCell(view, 0, CKvonDocDj::kQuantity);
+    EXPECT_TRUE(view->RunCommand(CommandId::QueryItemLedger));
+    EXPECT_TRUE(view->RunCommand(CommandId::QueryAccountLedger));
+    for (int id : {152, 161}) {
+        bool open = false;
+        for (const auto& t : KvDocTemplates().Templates())
+            open = open || (t->m_nTemplateId == id && !t->GetDocuments().isEmpty());
+        EXPECT_TRUE(open) << id << " " << sink.Texts().join(u'|').toStdString();
+    }
     doc->OnCloseDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
