@@ -10,10 +10,13 @@
 #include "inventory/bills/goods_bill_kind.h"
 #include "inventory/bills_ui/goods_bill_command_ids.h"
 #include "ui/dialog/command_menu.h"
+#include "ui/frame/wait_popup.h"
 
 #include <QAbstractItemView>
 #include <QStandardItemModel>
 #include <QTreeView>
+
+#include <memory>
 #include <QMenu>
 
 namespace {
@@ -69,6 +72,10 @@ int CGoodsBillDirList::LastCostedMonth() const
 
 void CGoodsBillDirList::Fill(const QString& select)
 {
+    // A list on the screen shows the wait popup while it is filled.
+    std::unique_ptr<CWaitPopup> wait;
+    if (isVisible())
+        wait = std::make_unique<CWaitPopup>();
     DeleteAllItems();
     CGoodsBillFilter filter = m_state.Filter();
     if (m_bUseExtra) {
