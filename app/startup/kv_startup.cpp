@@ -13,6 +13,7 @@
 #include "core/db/dao_exception.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
+#include "inventory/bills_ui/cost_sheet_ui.h"
 #include "inventory/bills_ui/goods_bill_ui.h"
 #include "inventory/bills_ui/ledger_forms.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
@@ -67,6 +68,7 @@ void KvInstallWidgets()
     CLogQueryDlg::Install();
     AccountsForms::Install();
     LedgerForms::Install();
+    CostSheetUi::Install();
     GoodsBillUi::Install();
 }
 

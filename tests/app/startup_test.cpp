@@ -178,14 +178,15 @@ TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)
     ASSERT_NE(inventory, nullptr);
     auto* list = dynamic_cast<CKvTemplateList*>(inventory->FormList());
     ASSERT_NE(list, nullptr);
-    // The goods bills and the ledgers and queries the widgets install.
+    // The goods bills, the cost computation sheet, the ledgers and the
+    // queries the widgets install.
     QStringList names;
     for (int i = 0; i < list->ItemCount(); ++i)
         names << list->ItemText(i, 0);
     EXPECT_EQ(names, (QStringList{"购货单", "销货单", "内部调拨单", "货物领用单", "移库单", "存货损溢单", "销货成本单",
-                                  "内部调拨成本单", "存货明细账", "序时报表", "分类报表", "存货储量状态", "存货目录",
-                                  "存货储量查询", "存货价格查询"}));
-    EXPECT_EQ(list->ItemText(8, 3), QStringLiteral("存货明细账查询"));
+                                  "内部调拨成本单", "出库成本计算表", "存货明细账", "序时报表", "分类报表",
+                                  "存货储量状态", "存货目录", "存货储量查询", "存货价格查询"}));
+    EXPECT_EQ(list->ItemText(9, 3), QStringLiteral("存货明细账查询"));
 
     EXPECT_TRUE(frame->Commands().Execute(CommandId::ViewLog));
     QList<CKvDoc*> docs;

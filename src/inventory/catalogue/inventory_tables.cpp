@@ -133,7 +133,9 @@ DaoTableDef P3()
              T("CER", 4),   T("FNO", 14),  T("OP0", 3),  T("OP1", 3),    T("OP2", 3),        T("OP3", 3),
              L("Rn"),       T("CNO", 2),   T("KNO", 14), T("MRY", 50),   D("NU"),            L("F"),
              D("MY"),       D("MYM"),      D("MYPERCENT"), D("MYS"),     D("TAX")},
-            {Index("P3", {"YW", "GNO", "Rn"}), Index("P31", {"KNO", "PT"}), Index("P32", {"PT"})}};
+            // P33: the month and item the monthly issue costing reads by.
+            {Index("P3", {"YW", "GNO", "Rn"}), Index("P31", {"KNO", "PT"}), Index("P32", {"PT"}),
+             Index("P33", {"PTT", "KNO"})}};
 }
 
 QList<DaoTableDef> All()
