@@ -2,6 +2,8 @@
 // it: menus, dialogs, keys and typed text. Each step checks what the user
 // reads against a small table of expected figures; a failure names its step.
 #include "admin_ui/backup_dlg.h"
+#include "admin_ui/year_end_dlg.h"
+#include "admin_ui/year_end_item_list.h"
 #include "admin_ui/year_file_info_dlg.h"
 #include "core/app/message_sink.h"
 #include "core/db/kv_dbset.h"
@@ -11,6 +13,7 @@
 #include "running_program.h"
 #include "ui/dialog/browse_folder_dlg.h"
 #include "ui/edit/mask_edit.h"
+#include "ui/login/new_year_file_dlg.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
 
@@ -19,7 +22,9 @@
 #include <QComboBox>
 #include <QTreeView>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -119,7 +124,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainRoadTest, UnitWarehousesBackupAndRestore)
+TEST_F(MainRoadTest, UnitWarehousesBackupRestoreAndTheNextYear)
 {
     ASSERT_TRUE(Start(QStringLiteral("101")));
 
@@ -178,6 +183,39 @@ TEST_F(MainRoadTest, UnitWarehousesBackupAndRestore)
         });
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("数据恢复")));
         ASSERT_EQ(m_app->GetEnv().GetOperatorNo(), QStringLiteral("102"));
+        EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
+    }
+
+    {
+        SCOPED_TRACE("step 4: a 2027 year file, the year carried forward into it");
+        LogInAs(QStringLiteral("101"));
+        WhenModal<CNewYearFileDlg>([](CNewYearFileDlg* dlg) {
+            UiTest::Type(dlg->YearEdit(), QStringLiteral("2027"));
+            dlg->NewButton()->click();
+            EXPECT_EQ(dlg->YearList()->count(), 2);
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("建立新年度数据文件")));
+        m_login.file = m_dir.file(QStringLiteral("2027.chd"));
+        ASSERT_TRUE(QFile::exists(m_login.file));
+        LogInAs(QStringLiteral("101"));
+        ASSERT_EQ(m_app->GetEnv().GetYear(), 2027);
+
+        QStringList carried;
+        WhenModal<CYearEndDlg>([&carried](CYearEndDlg* dlg) {
+            EXPECT_EQ(dlg->PreviousYearLabel()->text().contains(QStringLiteral("2026")), true);
+            for (int row = 0; row < dlg->Items().size(); ++row)
+                if (dlg->Items()[row].name == QStringLiteral("仓库目录")
+                    || dlg->Items()[row].name == QStringLiteral("存货明细账")) {
+                    dlg->List()->SelectRow(row);
+                    carried << dlg->Items()[row].name;
+                }
+            static_cast<QPushButton*>(dlg->OkButton())->click();
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("年末转账")));
+        EXPECT_EQ(carried, (QStringList{"仓库目录", "存货明细账"}));
+        LogInAs(QStringLiteral("102"));
         EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
     }
 }

@@ -33,7 +33,7 @@ public:
     bool Pick(const KvLoginRequest& r, KvLoginChoice& c)
     {
         ++shown;
-        c.file = r.file.isEmpty() ? file : r.file;
+        c.file = file;
         c.operatorNo = operatorNo;
         return true;
     }
