@@ -7,11 +7,15 @@
 #include "admin_ui/year_file_info_dlg.h"
 #include "core/app/message_sink.h"
 #include "core/db/kv_dbset.h"
+#include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "inventory/catalogue_ui/goods_edit_dlg.h"
 #include "inventory/catalogue_ui/warehouse_edit_dlg.h"
 #include "inventory/catalogue_ui/warehouse_list.h"
 #include "inventory/catalogue_ui/warehouse_list_dlg.h"
+#include "qstring_printer.h"
 #include "running_program.h"
 #include "ui/dialog/browse_folder_dlg.h"
+#include "ui/list/catalogue_browse_list.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/login/new_year_file_dlg.h"
 #include "ui_test_util.h"
@@ -68,6 +72,42 @@ QStringList Rows(CWarehouseList* list)
     return rows;
 }
 
+// Code, name and the given further columns of every row of a list.
+QStringList Rows(CKvListCtrl* list, QList<int> more)
+{
+    QStringList rows;
+    for (int i = 0; i < list->ItemCount(); ++i) {
+        QStringList cells{list->ItemText(i, 0), list->ItemText(i, 1)};
+        for (int c : more)
+            cells << list->ItemText(i, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Types into an editor field and leaves it.
+void Fill(CMaskEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    edit->del();
+    UiTest::Type(edit, text);
+    Q_EMIT edit->editingFinished();
+}
+
+// Answers the item editor with the fields (by control id) and OK; the
+// editor that comes back for the next new entry is cancelled.
+void FillEditor(const QList<QPair<int, QString>>& fields, bool comesBack)
+{
+    WhenModal<CGoodsEditDlg>([fields, comesBack](CGoodsEditDlg* ed) {
+        for (const auto& [id, text] : fields)
+            Fill(ed->Edit(id), text);
+        if (comesBack)
+            WhenModal<CGoodsEditDlg>([](CGoodsEditDlg* again) { again->reject(); });
+        ed->OkButton()->click();
+    });
+}
+
 class MainRoadTest : public RunningProgram
 {
 protected:
@@ -119,12 +159,34 @@ protected:
         dlg->BrowseButton()->click();
     }
 
+    // The items and their opening balances in the first warehouse as
+    // 设置 > 存货年初余额 shows them inside the first class; opens the given
+    // rows' balance fields first.
+    QStringList OpeningBalances(const QList<QPair<int, QList<QPair<int, QString>>>>& enter = {})
+    {
+        QStringList rows;
+        WhenModal<CGoodsCatalogDlg>([&](CGoodsCatalogDlg* dlg) {
+            QWidget* view = dlg->List()->DetailsView();
+            UiTest::Key(view, Qt::Key_Return);
+            for (const auto& [row, fields] : enter) {
+                dlg->List()->ClearSelection();
+                dlg->List()->SelectRow(row);
+                FillEditor(fields, false);
+                UiTest::Key(view, Qt::Key_Return);
+            }
+            rows = Rows(dlg->List(), {2, 3, 4});
+            dlg->reject();
+        });
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("存货年初余额")));
+        return rows;
+    }
+
     QByteArray m_home;
 };
 
 } // namespace
 
-TEST_F(MainRoadTest, UnitWarehousesBackupRestoreAndTheNextYear)
+TEST_F(MainRoadTest, UnitSettingsCatalogueBalancesBackupRestoreAndTheNextYear)
 {
     ASSERT_TRUE(Start(QStringLiteral("101")));
 
@@ -150,6 +212,31 @@ TEST_F(MainRoadTest, UnitWarehousesBackupRestoreAndTheNextYear)
         LogInAs(QStringLiteral("102"));
         EXPECT_EQ(Warehouses({{QStringLiteral("2"), QStringLiteral("东库")}}),
                   (QStringList{"01|仓库(一)", "02|东库"}));
+    }
+
+    {
+        SCOPED_TRACE("step 2b: a class and two items, the second a pasted copy; opening balances");
+        QStringList rows;
+        WhenModal<CGoodsCatalogDlg>([&rows](CGoodsCatalogDlg* dlg) {
+            QWidget* view = dlg->List()->DetailsView();
+            FillEditor({{1003, QStringLiteral("水果")}}, true);
+            UiTest::Key(view, Qt::Key_N, Qt::ControlModifier);
+            UiTest::Key(view, Qt::Key_Return);
+            FillEditor({{1001, QStringLiteral("1")}, {1003, QStringLiteral("苹果")}, {1026, QStringLiteral("2.5")}}, true);
+            dlg->Button(1008)->click();
+            dlg->List()->ClearSelection();
+            dlg->List()->SelectRow(0);
+            UiTest::Key(view, Qt::Key_C, Qt::ControlModifier);
+            UiTest::Key(view, Qt::Key_V, Qt::ControlModifier);
+            rows = Rows(dlg->List(), {2, 3});
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("存货目录设置")));
+        EXPECT_EQ(rows, (QStringList{"1-1|苹果|存货|2.50", "1-2|复件：苹果|存货|2.50"}));
+
+        EXPECT_EQ(OpeningBalances({{0, {{1057, QStringLiteral("10")}, {1059, QStringLiteral("25")}}},
+                                   {1, {{1057, QStringLiteral("4")}, {1058, QStringLiteral("3")}}}}),
+                  (QStringList{"1-1|苹果|10|2.50|25.00", "1-2|复件：苹果|4|3.00|12.00"}));
     }
 
     const QString media = m_dir.file(QStringLiteral("media"));
@@ -205,8 +292,7 @@ TEST_F(MainRoadTest, UnitWarehousesBackupRestoreAndTheNextYear)
         WhenModal<CYearEndDlg>([&carried](CYearEndDlg* dlg) {
             EXPECT_EQ(dlg->PreviousYearLabel()->text().contains(QStringLiteral("2026")), true);
             for (int row = 0; row < dlg->Items().size(); ++row)
-                if (dlg->Items()[row].name == QStringLiteral("仓库目录")
-                    || dlg->Items()[row].name == QStringLiteral("存货明细账")) {
+                if (QStringList{"仓库目录", "存货目录", "存货明细账"}.contains(dlg->Items()[row].name)) {
                     dlg->List()->SelectRow(row);
                     carried << dlg->Items()[row].name;
                 }
@@ -214,8 +300,9 @@ TEST_F(MainRoadTest, UnitWarehousesBackupRestoreAndTheNextYear)
             dlg->reject();
         });
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("年末转账")));
-        EXPECT_EQ(carried, (QStringList{"仓库目录", "存货明细账"}));
+        EXPECT_EQ(carried, (QStringList{"仓库目录", "存货目录", "存货明细账"}));
         LogInAs(QStringLiteral("102"));
         EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
+        EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|10|2.50|25.00", "1-2|复件：苹果|4|3.00|12.00"}));
     }
 }
