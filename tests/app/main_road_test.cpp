@@ -7,6 +7,9 @@
 #include "admin_ui/year_file_info_dlg.h"
 #include "core/app/message_sink.h"
 #include "core/db/kv_dbset.h"
+#include "forms/form_data_type.h"
+#include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/kvon_goods_doc.h"
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
 #include "inventory/catalogue_ui/goods_edit_dlg.h"
 #include "inventory/catalogue_ui/warehouse_edit_dlg.h"
@@ -181,6 +184,52 @@ protected:
         return rows;
     }
 
+    // "存货明细账" chosen in the template box and opened for the item over
+    // the year; the rows as "abstract|balance quantity|balance amount".
+    QStringList ItemLedger(const QString& classRow, int itemRow)
+    {
+        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
+        auto* list = inventory ? dynamic_cast<CKvTemplateList*>(inventory->FormList()) : nullptr;
+        if (!list)
+            return {QStringLiteral("no form list")};
+        list->ClearSelection();
+        for (int row = 0; row < list->ItemCount(); ++row)
+            if (list->ItemText(row, 0) == QStringLiteral("存货明细账"))
+                list->SelectRow(row);
+        WhenModal<CGoodsCatalogDlg>([classRow, itemRow](CGoodsCatalogDlg* dlg) {
+            QWidget* view = dlg->List()->DetailsView();
+            for (int row = 0; row < dlg->List()->ItemCount(); ++row)
+                if (dlg->List()->ItemText(row, 0) == classRow) {
+                    dlg->List()->ClearSelection();
+                    dlg->List()->SelectRow(row);
+                }
+            UiTest::Key(view, Qt::Key_Return);
+            dlg->List()->ClearSelection();
+            dlg->List()->SelectRow(itemRow);
+            dlg->FromEdit()->setText(QStringLiteral("1"));
+            dlg->ToEdit()->setText(QStringLiteral("12"));
+            dlg->Button(1005)->click();
+        });
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        CKvDoc* doc = nullptr;
+        for (const auto& t : KvDocTemplates().Templates())
+            for (CKvDoc* d : t->GetDocuments())
+                if (dynamic_cast<CKvonGoodsDoc*>(d))
+                    doc = d;
+        if (!doc)
+            return {QStringLiteral("no ledger")};
+        auto cell = [doc](int row, int id) {
+            const int p = doc->GetShownColumnIndex(id);
+            return p < 0 ? QString() : doc->m_aRows.value(row).value(p).trimmed();
+        };
+        QStringList rows;
+        for (int r = 0; r < doc->GetRowCount(); ++r)
+            rows << cell(r, CKvonGoodsDoc::Abstract) + QLatin1Char('|') + cell(r, CKvonGoodsDoc::BalanceQuantity)
+                        + QLatin1Char('|') + cell(r, CKvonGoodsDoc::BalanceAmount);
+        CloseDocuments();
+        return rows;
+    }
+
     QByteArray m_home;
 };
 
@@ -237,6 +286,19 @@ TEST_F(MainRoadTest, UnitSettingsCatalogueBalancesBackupRestoreAndTheNextYear)
         EXPECT_EQ(OpeningBalances({{0, {{1057, QStringLiteral("10")}, {1059, QStringLiteral("25")}}},
                                    {1, {{1057, QStringLiteral("4")}, {1058, QStringLiteral("3")}}}}),
                   (QStringList{"1-1|苹果|10|2.50|25.00", "1-2|复件：苹果|4|3.00|12.00"}));
+    }
+
+    {
+        SCOPED_TRACE("step 2c: the item ledger of the first item");
+        const struct {
+            int item;
+            QStringList rows;
+        } ledgers[] = {
+            {0, {"期 初 余 额|10|25"}},
+            {1, {"期 初 余 额|4|12"}},
+        };
+        for (const auto& l : ledgers)
+            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
     }
 
     const QString media = m_dir.file(QStringLiteral("media"));
@@ -304,5 +366,6 @@ TEST_F(MainRoadTest, UnitSettingsCatalogueBalancesBackupRestoreAndTheNextYear)
         LogInAs(QStringLiteral("102"));
         EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
         EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|10|2.50|25.00", "1-2|复件：苹果|4|3.00|12.00"}));
+        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 1), (QStringList{"期 初 余 额|4|12"}));
     }
 }
