@@ -171,7 +171,7 @@ TEST(KvEnv, CheckFileReportsCodesThroughShowError)
     CKvEnv env;
     CRecordingSink sink;
     EXPECT_EQ(env.ShowError(-3, true), 0);
-    EXPECT_EQ(env.ShowError(-14, true), 0);
+    EXPECT_EQ(env.ShowError(-99, true), 0);
     EXPECT_TRUE(sink.Texts().isEmpty());
     EXPECT_EQ(env.ShowError(CKvEnv::NoSuchOperator, false), 0);
     EXPECT_TRUE(sink.Texts().isEmpty());

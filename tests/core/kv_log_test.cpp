@@ -233,7 +233,7 @@ TEST_F(LogTest, TaskNumberTakenByAnotherComputerIsRetried)
     log.Execute(QStringLiteral("INSERT INTO KvTask VALUES (1, 77, '20050101080000', '20050101090000', 'B', 'u')"));
     // Another computer files a task under the number just taken, once.
     g_duplicates = 1;
-    sqlite3_create_function(log.Handle(), "dup_once", 0, SQLITE_UTF8, nullptr, DuplicateOnce, nullptr, nullptr);
+    sqlite3_create_function(log.Handle(), "dup_once", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, DuplicateOnce, nullptr, nullptr);
     log.Execute(QStringLiteral("CREATE TRIGGER dup AFTER INSERT ON KvTask WHEN NEW.sComputer = 'A' AND dup_once() "
                                "BEGIN INSERT INTO KvTask VALUES (NEW.nTask, 88, NEW.sT1, NEW.sT1, 'C', 'v'); END"));
 

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <thread>
+
 namespace {
 
 class DataCheckTest : public FetchTest
@@ -115,4 +117,30 @@ TEST_F(DataCheckTest, TopicsChangePasteAndRights)
     EXPECT_EQ(check.LoadCommonVariables().m_vars.GetSize(), 0);
     // An unchanged set is not saved again.
     EXPECT_FALSE(check.SaveCommonVariables(edited, check.LoadCommonVariables()));
+}
+
+TEST_F(DataCheckTest, TwoProgramsAddingTopicsNeverShareANumber)
+{
+    // Two connections on the year file, as two programs would have, each
+    // adding topics the two ways a user can: typed with the proposed number
+    // (retried when the other took it) and pasted.
+    const QString path = yearDb.GetName();
+    auto adder = [path](int count) {
+        CDaoDatabase db;
+        db.Open(path);
+        CDataCheckStore store(&db);
+        for (int i = 0; i < count; ++i) {
+            if (i % 2 == 0) {
+                store.Paste(QStringLiteral("主题\n1\n"));
+                continue;
+            }
+            while (!store.Save(true, 0, {store.NextNumber(), QStringLiteral("主题"), QStringLiteral("1")}).isEmpty()) {
+            }
+        }
+    };
+    std::thread other(adder, 300);
+    adder(300);
+    other.join();
+    EXPECT_EQ(DaoSelectLong(&yearDb, QStringLiteral("SELECT count(*) FROM SysCsTab")), 600);
+    EXPECT_EQ(DaoSelectLong(&yearDb, QStringLiteral("SELECT count(DISTINCT CSN) FROM SysCsTab")), 600);
 }

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 struct Result
@@ -175,6 +177,17 @@ TEST_F(FetchTest, SqlReadsOnly)
         {"sql(\"pragma writable_schema=1\")", false, "", 0, FETCH_ERR_NOT_QUERY},
         {"sql(\"begin\")", false, "", 0, FETCH_ERR_NOT_QUERY},
         {"sql(\"select load_extension('x')\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        // Hostile statements: engine internals, pragma tables, unknown
+        // functions, endless or huge work.
+        {"sql(\"select hex(fts3_tokenizer('simple'))\", 1)", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"select sqlite_version()\", 1)", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"select length(zeroblob(1000000000))\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"select count(*) from pragma_table_info('P3')\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"with recursive r(x) as (select 1 union all select x + 1 from r) select count(*) from r\")",
+         false, "", 0, FETCH_ERR_QUERY_WORK},
+        {"sql(\"select length(replace(printf('%.*c', 10000000, 'x'), 'x', 'xxxxxxxxxx'))\")", false, "", 0,
+         FETCH_ERR_QUERY},
+        {"sql(\"select upper(KNO) || Mid(KNO, 2) from P3 order by KNO\", 1)", true, "011", CALC_TYPE_STRING, 0},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.formula);
@@ -196,6 +209,27 @@ TEST_F(FetchTest, SqlReadsOnly)
     // A statement against another file given as the third argument.
     EXPECT_EQ(Eval(calc, QStringLiteral("sql(\"select T1 from SYSTAB\", 1, ") + Quoted(bookPath) + u')').value,
               QStringLiteral("T2"));
+}
+
+TEST_F(FetchTest, SqlNeverReachesAVirtualTableOfAnotherFile)
+{
+    // A file built outside the program with a full-text table: the forged
+    // tokenizer attack needs its module, which no connection of ours has.
+    const QString path = dir.file(QStringLiteral("fts.db"));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE VIRTUAL TABLE f USING fts3(t); INSERT INTO f VALUES ('a');", nullptr,
+                           nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    CCaculateChild calc;
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("zw()"), CALC_TYPE_STRING, {}));
+    for (const char* statement : {"select count(*) from f", "select fts3_tokenizer('simple', x'0100000000000000')"}) {
+        SCOPED_TRACE(statement);
+        const Result r = Eval(calc, QStringLiteral("sql(\"%1\", 0, %2)").arg(QString::fromUtf8(statement), Quoted(path)));
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.code == FETCH_ERR_QUERY || r.code == FETCH_ERR_NOT_QUERY) << r.code;
+    }
 }
 
 namespace {
