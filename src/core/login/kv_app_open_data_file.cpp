@@ -129,12 +129,9 @@ bool CKvApp::OpenDataFile(const QString& file)
     CKvEnv::SaveLoginSettings(m_env.GetFilePath(), m_env.GetOperatorNo(), internalName, version,
                               choice.rootFolder, choice.loginMode, choice.listStyle);
 
-    // 9. The log's work session; a log that can be neither opened nor
-    // created ends the program.
-    if (!CKvLog::BeginWork(previousOperator)) {
-        EndProgram(1);
-        return false;
-    }
+    // 9. The log's work session; a log that cannot be used leaves the
+    // session without logging.
+    CKvLog::BeginWork(previousOperator);
 
     // 10-15. Title, calendar, version stamp, template box and modules. A
     // file the engine cannot read or write here is closed with a message.
