@@ -267,3 +267,33 @@ TEST_F(FetchTest, ModuleFunctionsAfterOwnNames)
     EXPECT_EQ(Eval(calc, QStringLiteral("day(2000, 2)")).value, QStringLiteral("29"));
     SetKvApp(nullptr);
 }
+
+TEST_F(FetchTest, HostileFormulasEndWithAFormulaError)
+{
+    CCaculateChild calc;
+    // #v1 uses #v2 twice, which uses #v3 twice, ...: 2^31 evaluations.
+    for (int i = 1; i <= 31; ++i)
+        calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#v%1").arg(i),
+                                             i == 31 ? QStringLiteral("1") : QStringLiteral("#v%1+#v%1").arg(i + 1),
+                                             CALC_TYPE_NUMBER, {}));
+    // The same doubling on a text.
+    for (int i = 1; i <= 30; ++i)
+        calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#t%1").arg(i),
+                                             i == 30 ? QStringLiteral("\"xxxxxxxx\"") : QStringLiteral("#t%1+#t%1").arg(i + 1),
+                                             CALC_TYPE_STRING, {}));
+    const struct { const char* formula; int code; } cases[] = {
+        {"#v1", CALC_ERR_TOO_MUCH_WORK},
+        {"#t1", CALC_ERR_TEXT_TOO_LONG},
+        {"formatcode(\"1\",2147483647)", CALC_ERR_TEXT_TOO_LONG},
+        {"formatcode(\"1\",2147483647,\"x\")", CALC_ERR_TEXT_TOO_LONG},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.formula);
+        const Result r = Eval(calc, QString::fromUtf8(k.formula));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.code, k.code);
+    }
+    // The budget is per evaluation: the next formula starts afresh.
+    EXPECT_EQ(Eval(calc, QStringLiteral("#v20")).value, QStringLiteral("2048"));
+    EXPECT_EQ(Eval(calc, QStringLiteral("formatcode(\"1\",5)")).value, QStringLiteral("00001"));
+}
