@@ -9,7 +9,9 @@
 #include "core/calendar/business_months.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/schema/framework_tables.h"
 #include "core/text/gbk.h"
+#include "core/text/text_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,7 +200,7 @@ bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int ye
                 if (flag == 0 && n <= month)
                     month = n - 1;
             }
-            db->Execute(QStringLiteral("UPDATE SYSTAB SET NA = ?, MM = ?"), {Gbk::Left(unitName, 40), month});
+            db->Execute(QStringLiteral("UPDATE SYSTAB SET NA = ?, MM = ?"), {LeftCharacters(unitName, FrameworkTables::kUnitNameWidth), month});
             tr.Commit();
         }
 

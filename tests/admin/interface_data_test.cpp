@@ -250,3 +250,19 @@ TEST_F(AdminTest, AnImportThatFailsHalfWayKeepsTheOldYearFile)
         EXPECT_EQ(host.waitDepth, 0);
     }
 }
+
+TEST_F(AdminTest, AUnitNameOutsideGbkComesBackWholeThroughExportAndImport)
+{
+    // 40 characters, the column's width; the first is not in GBK.
+    const QString unit = QStringLiteral("䶮") + QString(38, u'中') + QString::fromUcs4(U"\U00020000");
+    Db()->Execute(QStringLiteral("UPDATE SYSTAB SET NA = ?"), {unit});
+    app.GetEnv().GetYear(true);
+    TempDir out;
+    host.folder = out.path();
+    CSystemCommands commands(app, host);
+    ASSERT_TRUE(commands.OnExportInterfaceData());
+    ASSERT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
+
+    ASSERT_TRUE(commands.OnImportInterfaceData());
+    EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT NA FROM SYSTAB")), unit);
+}
