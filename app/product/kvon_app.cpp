@@ -2,6 +2,7 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "core/app/identity.h"
+#include "inventory/bills/ch_year_end_steps.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "report/engine/bb_data_type.h"
 
@@ -24,4 +25,7 @@ void CKvonApp::CreateDataTypes()
         type->Initialize();
         AddDataType(std::move(type));
     }
+    // The inventory module carries its catalogue, balances, settlements,
+    // prices and stock limits into a new year with these steps.
+    ChYearEndSteps::Install();
 }

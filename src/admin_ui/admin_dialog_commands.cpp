@@ -2,9 +2,13 @@
 
 #include "admin/admin_host.h"
 #include "admin_ui/backup_dlg.h"
+#include "admin_ui/business_month_dlg.h"
 #include "admin_ui/operator_dlg.h"
 #include "admin_ui/operator_password_dlg.h"
 #include "admin_ui/sql_tool_dlg.h"
+#include "admin_ui/year_end_dlg.h"
+#include "admin_ui/year_file_info_dlg.h"
+#include "core/app/kv_app.h"
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
 #include "ui/frame/kv_command_table.h"
@@ -43,6 +47,21 @@ void InstallAdminDialogCommands(CKvApp& app, CKvMainFrm& frame, IAdminHost& host
         CBackupDlg dlg(app, host, CBackupRestore::RestoreMode, &frame);
         if (dlg.exec() == QDialog::Accepted)
             host.Login();
+    });
+    Install(table, YearFileInfo, [&app, &frame, &host] {
+        CYearFileInfoDlg dlg(app, host, &frame);
+        dlg.exec();
+        frame.OnUpdateFrameTitle();
+    });
+    Install(table, YearEnd, [&app, &frame, &host] {
+        CYearEndDlg dlg(app, host, &frame);
+        if (dlg.Prepare())
+            dlg.exec();
+    });
+    Install(table, BusinessMonth, [&app, &frame, &host] {
+        CKvEnv& env = app.GetEnv();
+        CBusinessMonthDlg dlg(app, host, env.GetDatabase(), env.GetYear(), &frame);
+        dlg.exec();
     });
     Install(table, SqlTool, [&app, &frame, &host] {
         CSqlToolDlg dlg(app, host, &frame);

@@ -3,7 +3,6 @@
 #include "core/session/command_ids.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -12,14 +11,6 @@ namespace {
 class SqlToolDlgTest : public AdminFrameTest
 {
 protected:
-    // Queues the file dialog's answer before the button that opens it.
-    static void ChooseFile(const QString& path)
-    {
-        WhenModal<QFileDialog>([path](QFileDialog* files) {
-            files->selectFile(path);
-            static_cast<QDialog*>(files)->accept();
-        });
-    }
     long Operators() { return DaoSelectLong(Db(), QStringLiteral("SELECT count(*) FROM OPR")); }
 };
 
@@ -61,10 +52,10 @@ TEST_F(SqlToolDlgTest, EnterRunsTheStatementAndFilesKeepItsLines)
         EXPECT_EQ(Operators(), 2);
         EXPECT_TRUE(dlg->isVisible());
 
-        ChooseFile(file);
+        ChooseFileWhenAsked(file);
         dlg->SaveButton()->click();
         edit->clear();
-        ChooseFile(file);
+        ChooseFileWhenAsked(file);
         dlg->ReadButton()->click();
         EXPECT_EQ(edit->toPlainText(), QStringLiteral("DELETE FROM OPR\nWHERE OPNO = '102'"));
 

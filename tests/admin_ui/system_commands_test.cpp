@@ -44,9 +44,9 @@ TEST_F(FrameTest, SystemCommandsFollowTheirRules)
 
     const QString path = BuildYearFile(dir);
     const int done[] = {CompactDataFile, CompactLogFile, ViewLog, ImportInterfaceData, ExportInterfaceData,
-                        Operators, Backup, Restore, SqlTool};
+                        Operators, Backup, Restore, SqlTool, YearFileInfo, YearEnd, BusinessMonth};
     // Commands whose dialogs come later stay disabled, whoever logs in.
-    const int later[] = {Login, NewYearFile, YearFileInfo, YearEnd, BusinessMonth, Warehouses, AccountOpening};
+    const int later[] = {Login, NewYearFile, Warehouses, AccountOpening};
     for (const char* op : {"101", "102"}) {
         SCOPED_TRACE(op);
         ASSERT_TRUE(app->GetEnv().Open(path, QString::fromLatin1(op), false, QStringLiteral("chd")));

@@ -1,8 +1,14 @@
 #include "admin/kv_log_doc.h"
+#include "admin_ui/business_month_dlg.h"
+#include "admin_ui/business_month_list.h"
+#include "admin_ui/year_end_dlg.h"
+#include "admin_ui/year_end_item_list.h"
+#include "admin_ui/year_file_info_dlg.h"
 #include "core/app/identity.h"
 #include "core/app/message_sink.h"
 #include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
+#include "core/db/kv_dbset.h"
 #include "core/login/login_ui.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/session/command_ids.h"
@@ -11,11 +17,13 @@
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue/ch_form_kinds.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
 #include "temp_dir.h"
+#include "when_modal.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/mdi_client.h"
@@ -26,6 +34,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -78,6 +89,7 @@ protected:
         SetKvApp(nullptr);
         KvDocTemplates().Clear();
         ChFormKinds::UninstallAll();
+        ChCarryForward::UninstallSteps();
         CKvLogDoc::SetQueryDialog({});
         KvUserSettings::SetFilePath(QString());
     }
@@ -238,9 +250,12 @@ TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)
     ASSERT_NE(inventory, nullptr);
     auto* list = dynamic_cast<CKvTemplateList*>(inventory->FormList());
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->ItemCount(), 1);
-    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("存货明细账"));
-    EXPECT_EQ(list->ItemText(0, 3), QStringLiteral("存货明细账查询"));
+    // With the cost computation sheet, ledgers and queries the widgets install.
+    QStringList names;
+    for (int i = 0; i < list->ItemCount(); ++i)
+        names << list->ItemText(i, 0);
+    EXPECT_EQ(names, (QStringList{"出库成本计算表", "存货明细账", "序时报表", "分类报表", "存货储量状态", "存货目录", "存货储量查询", "存货价格查询"}));
+    EXPECT_EQ(list->ItemText(1, 3), QStringLiteral("存货明细账查询"));
 
     EXPECT_TRUE(frame->Commands().Execute(CommandId::ViewLog));
     QList<CKvDoc*> docs;
@@ -250,4 +265,96 @@ TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)
     ASSERT_EQ(docs.size(), 1);
     EXPECT_EQ(docs.first()->Frames().size(), 1);
     EXPECT_EQ(frame->MdiClient()->subWindowList().size(), 1);
+}
+
+TEST_F(StartupTest, TheYearFileToolsOpenFromTheSystemMenuAndCarryTheInventory)
+{
+    {
+        CKvonApp maker;
+        maker.SetIdentity();
+        maker.CreateDataTypes();
+        CDaoDatabase db;
+        db.Create(dir.file(QStringLiteral("2004.chd")));
+        maker.CreateYearFileTables(&db);
+        maker.InsertInitialRows(&db, 2004);
+        db.Execute(QStringLiteral("INSERT INTO GDLIB (KNO, NA) VALUES ('02', '二库')"));
+        db.Execute(QStringLiteral("INSERT INTO CH (KNO, NA, ISGOODS, CLAS) VALUES ('1', '五金', '0', 1), "
+                                  "('1-1', '螺钉', '1', 2)"));
+        db.Execute(QStringLiteral("INSERT INTO P3 (YW, GNO, PTT, PT, CNO, KNO, NU, F, MY, Rn) VALUES "
+                                  "('0', '000001', '03', '20040301', '02', '1-1', 12, 1, 240.5, 1)"));
+    }
+    frame = Start();
+    ASSERT_TRUE(frame);
+
+    bool carried = false;
+    WhenModal<CYearEndDlg>([&carried](CYearEndDlg* dlg) {
+        QStringList names;
+        for (const CYearEndItem& item : dlg->Items())
+            names << item.name;
+        EXPECT_EQ(names, (QStringList{"仓库目录", "存货目录", "往来客户或存货领用单位", "存货价目", "存货储量",
+                                      "货币资金账户目录", "存货明细账", "往来结算"}));
+        for (int row : {0, 1, 6})
+            dlg->List()->SelectRow(row);
+        static_cast<QPushButton*>(dlg->OkButton())->click();
+        carried = true;
+        dlg->reject();
+    });
+    EXPECT_TRUE(frame->Commands().Execute(CommandId::YearEnd));
+    EXPECT_TRUE(carried);
+    CDaoDatabase* db = app->GetEnv().GetDatabase();
+    EXPECT_EQ(DaoSelectString(db, QStringLiteral("SELECT CNO || '|' || KNO || '|' || NU || '|' || MY || '|' || MRY "
+                                                 "FROM P3 WHERE GNO = ''")),
+              QStringLiteral("02|1-1|12.0|240.5|上年结转"));
+
+    bool months = false, info = false;
+    WhenModal<CBusinessMonthDlg>([&months](CBusinessMonthDlg* dlg) {
+        months = dlg->List()->ItemCount() == 13;
+        dlg->reject();
+    });
+    EXPECT_TRUE(frame->Commands().Execute(CommandId::BusinessMonth));
+    WhenModal<CYearFileInfoDlg>([&info](CYearFileInfoDlg* dlg) {
+        info = dlg->YearLabel()->text() == QStringLiteral("2005");
+        dlg->reject();
+    });
+    EXPECT_TRUE(frame->Commands().Execute(CommandId::YearFileInfo));
+    EXPECT_TRUE(months);
+    EXPECT_TRUE(info);
+}
+
+TEST_F(StartupTest, BusinessMonthChangesMoveOpeningBalancesTogetherWithTheCalendar)
+{
+    frame = Start();
+    ASSERT_TRUE(frame);
+    CRecordingSink sink;
+    CDaoDatabase* db = app->GetEnv().GetDatabase();
+    db->Execute(QStringLiteral("INSERT INTO P3 (YW, GNO, PTT, PT, CNO, KNO, NU, F, MY, Rn) VALUES "
+                               "('', '', '01', '20050101', '01', '1', 1, 1, 10, 0)"));
+    db->Execute(QStringLiteral("INSERT INTO GDDIR (YW, GNO, PTT, PT) VALUES ('0', '000001', '03', '20050310')"));
+    auto state = [db] {
+        return DaoSelectString(db, QStringLiteral("SELECT group_concat(CSVAL, ',') FROM SysCsTab WHERE CS = 4 AND "
+                                                  "CSN IN (1, 3)"))
+               + QLatin1Char('|') + DaoSelectString(db, QStringLiteral("SELECT PT FROM P3"));
+    };
+    auto change = [this](int row, const QString& date) {
+        WhenModal<CBusinessMonthDlg>([row, date](CBusinessMonthDlg* dlg) {
+            dlg->List()->SelectRow(row);
+            dlg->List()->RunCommand(CommandId::Modify);
+            dlg->DateEdit()->setText(date);
+            dlg->ConfirmButton()->setEnabled(true);
+            dlg->ConfirmButton()->click();
+            dlg->reject();
+        });
+        EXPECT_TRUE(frame->Commands().Execute(CommandId::BusinessMonth));
+    };
+    // A bill inside the moved range: the inventory refuses.
+    change(2, QStringLiteral("20050311"));
+    EXPECT_EQ(sink.Texts(), QStringList{"在修改的范围内已有会计记录，修改失败!"});
+    // A failure while storing the calendar leaves the opening balances where they were.
+    db->Execute(QStringLiteral("CREATE TRIGGER t_fail BEFORE UPDATE ON SysCsTab BEGIN SELECT RAISE(ABORT, 'disk'); END"));
+    change(0, QStringLiteral("20041226"));
+    EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Error);
+    EXPECT_EQ(state(), QStringLiteral("20050101,20050301|20050101"));
+    db->Execute(QStringLiteral("DROP TRIGGER t_fail"));
+    change(0, QStringLiteral("20041226"));
+    EXPECT_EQ(state(), QStringLiteral("20041226,20050301|20041226"));
 }

@@ -69,6 +69,10 @@ constexpr int UnloadForms = 43410;      // 卸出文档结构
 constexpr int LoadForms = 43411;        // 载入文档结构
 constexpr int OddPages = 43412;         // 打印奇数页
 constexpr int EvenPages = 43413;        // 打印偶数页
+constexpr int Refresh = 43112;          // 刷新 (the balance tables)
+constexpr int NextLevelAccounts = 44242; // 下级同级账户
+constexpr int AllLevelAccounts = 44243;  // 所有下级账户
+constexpr int DropIdleAccounts = 44244;  // 去掉零发生额的账户
 
 // ---- Module settings ----
 constexpr int Warehouses = 44201;       // 仓库
@@ -79,9 +83,11 @@ constexpr int StockLimits = 44206;      // 储量设置
 constexpr int GoodsOpening = 44207;     // 存货年初余额
 constexpr int DataFormat = 44208;       // 数据格式
 constexpr int AccountingMethod = 44210; // 核算方法
+constexpr int AddLeafEntry = 44218;     // 增存货 / 增客户 (catalogue lists)
 constexpr int BillPriceKind = 44219;    // 开单价种
 constexpr int MoneyAccounts = 44225;    // 货币资金帐户设置
 constexpr int AccountOpening = 44229;   // 往来帐年初余额
+constexpr int OpenAll = 44231;          // 打开全部 (party catalogue)
 
 // ---- Standard file, edit and help commands ----
 constexpr int FileNew = 57600;          // 新建

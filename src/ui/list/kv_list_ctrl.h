@@ -77,6 +77,8 @@ public:
     virtual int InvertSelection();
     virtual void OnLevelUp();
     virtual void OnLevelDown();
+    // A command of a derived list's own menu items; the base has none.
+    virtual void OnOwnCommand(int command);
     virtual void Print();
     virtual void PageSetup();
     virtual void PrintSetup();
