@@ -7,6 +7,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/path/file_path.h"
 #include "core/sys/host_names.h"
 #include "core/text/gbk.h"
 #include "core/text/text_helpers.h"
@@ -85,15 +86,6 @@ bool CreateLogFile(CDaoDatabase* db, const QString& path)
             QFile::remove(path);
         return false;
     }
-}
-
-// A free name beside the damaged log: "<log>.damaged", "<log>.damaged2", ...
-QString AsideName(const QString& path)
-{
-    QString name = path + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = path + QStringLiteral(".damaged%1").arg(n);
-    return name;
 }
 
 bool IsNotDatabase(const CDaoException& e)
@@ -203,7 +195,7 @@ bool CKvLog::OpenLogDatabase()
             db->Close();
             if (IsNotDatabase(e)) {
                 // Never deleted: the damaged file stays beside the new log.
-                if (!QFile::rename(path, AsideName(path)))
+                if (!QFile::rename(path, DamagedAsideName(path)))
                     return false;
                 return CreateLogFile(db, path);
             }
