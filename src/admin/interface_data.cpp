@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <exception>
 
@@ -34,6 +35,15 @@ void SetCalendarDate(CDaoDatabase* db, int item, const QString& date)
 }
 
 } // namespace
+
+QString CInterfaceData::ImportPath(const QString& path)
+{
+    QString name;
+    do {
+        name = ImportPrefix(path) + QString::number(QRandomGenerator::global()->generate(), 16);
+    } while (QFileInfo::exists(name));
+    return name;
+}
 
 CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host)
     : m_app(app), m_host(host), m_rename(&CFileCompactor::ReplaceFile)
@@ -135,10 +145,6 @@ bool CInterfaceData::Import(const QString& folder)
     CDaoDatabase* db = env.GetDatabase();
     const QString path = db->GetName();
     const QString building = ImportPath(path);
-    if (QFileInfo::exists(building)) {
-        KvMessageBox(QStringLiteral("“%1” 已存在！").arg(building), MsgIcon::Error);
-        return false;
-    }
     db->Close();
 
     bool replaced = false;
