@@ -18,19 +18,6 @@
 
 #include <memory>
 
-namespace {
-
-// Right-trimmed length of UTF-8 bytes, as the recordset wrapper trims texts.
-int TrimmedLength(const char* p, int n)
-{
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t' || p[n - 1] == '\r' || p[n - 1] == '\n'
-                     || p[n - 1] == '\v' || p[n - 1] == '\f'))
-        --n;
-    return n;
-}
-
-} // namespace
-
 CKvMDBBak::CKvMDBBak() = default;
 
 CKvMDBBak::CKvMDBBak(CDaoDatabase* db, TableCreator createTables)
@@ -199,7 +186,8 @@ bool CKvMDBBak::WriteTable(const QString& table, CTableDumpWriter& ar)
         }
         for (int i = 0; i < nT; ++i, ++col) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(h, col));
-            const int n = p ? TrimmedLength(p, sqlite3_column_bytes(h, col)) : 0;
+            // Trailing blanks are part of the value and go into the archive.
+            const int n = p ? sqlite3_column_bytes(h, col) : 0;
             if (TableDumpArchive::IsAscii(QByteArrayView(p, n)))
                 ar.WriteTextBytes(p, n);
             else
