@@ -18,6 +18,19 @@
 
 #include <memory>
 
+namespace {
+
+bool FitsLong(CDaoDatabase* db, const QString& table, const QString& column)
+{
+    const QString c = DaoQuoteName(column);
+    return DaoSelectLong(db, QStringLiteral("SELECT count(*) FROM %1 WHERE NOT (typeof(%2) = 'integer' AND %2 BETWEEN "
+                                            "-2147483648 AND 2147483647)")
+                                 .arg(DaoQuoteName(table), c))
+           == 0;
+}
+
+} // namespace
+
 CKvMDBBak::CKvMDBBak() = default;
 
 CKvMDBBak::CKvMDBBak(CDaoDatabase* db, TableCreator createTables)
@@ -135,7 +148,10 @@ bool CKvMDBBak::WriteTable(const QString& table, CTableDumpWriter& ar)
         switch (f.type) {
         case DaoFieldType::Integer:
         case DaoFieldType::Long:
-            longs << f.name;
+            // A 32-bit item holds the column only when every value is a
+            // 32-bit integer; otherwise the column goes with the doubles,
+            // which carry NULL, reals and wider integers exactly.
+            (FitsLong(m_pDB, table, f.name) ? longs : doubles) << f.name;
             break;
         case DaoFieldType::Double:
             doubles << f.name;
