@@ -3,6 +3,7 @@
 #include "accounts_ui/accounts_commands.h"
 #include "accounts_ui/accounts_forms.h"
 #include "accounts_ui/party_picker.h"
+#include "accounts_ui/settlement_forms.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/kv_log_view.h"
 #include "admin_ui/log_query_dlg.h"
@@ -14,6 +15,7 @@
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
 #include "inventory/bills_ui/cost_sheet_ui.h"
+#include "inventory/bills_ui/goods_bill_ui.h"
 #include "inventory/bills_ui/ledger_forms.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
@@ -68,6 +70,8 @@ void KvInstallWidgets()
     AccountsForms::Install();
     LedgerForms::Install();
     CostSheetUi::Install();
+    SettlementForms::Install();
+    GoodsBillUi::Install();
 }
 
 QString KvEnsureCjkFont(const QString& sample)

@@ -153,9 +153,11 @@ TEST_F(LedgerFormsTest, TheTemplateBoxListsTheLedgersByRight)
     QStringList captions;
     for (int i = 0; i < list->ItemCount(); ++i)
         captions << list->ItemText(i, 3);
-    // Then the party browse forms, one per party type.
-    EXPECT_EQ(captions, (QStringList{"货款往来账", "应付账款余额及发生额表", "应收账款余额及发生额表", "货币资金账",
-                                     "购货客户查询", "销货客户查询", "零售点查询", "存货领用单位查询"}));
+    // The settlement bills first, then the ledgers, then the party browse
+    // forms, one per party type.
+    EXPECT_EQ(captions, (QStringList{"应付账款结算", "应收账款结算", "货款往来账", "应付账款余额及发生额表",
+                                     "应收账款余额及发生额表", "货币资金账", "购货客户查询", "销货客户查询",
+                                     "零售点查询", "存货领用单位查询"}));
 }
 
 TEST_F(LedgerFormsTest, AccountLedgerFromTheTemplateBoxPrints)
