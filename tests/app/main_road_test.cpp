@@ -1,6 +1,11 @@
 // The main road through the running program, driven only as a user drives
 // it: menus, dialogs, keys and typed text. Each step checks what the user
 // reads against a small table of expected figures; a failure names its step.
+#include "accounts_ui/customer_catalog_dlg.h"
+#include "accounts_ui/customer_edit_dlg.h"
+#include "accounts_ui/money_account_edit_dlg.h"
+#include "accounts_ui/money_account_list.h"
+#include "accounts_ui/money_account_list_dlg.h"
 #include "admin_ui/backup_dlg.h"
 #include "admin_ui/year_end_dlg.h"
 #include "admin_ui/year_end_item_list.h"
@@ -18,6 +23,7 @@
 #include "qstring_printer.h"
 #include "running_program.h"
 #include "ui/dialog/browse_folder_dlg.h"
+#include "ui/frame/kv_template_box.h"
 #include "ui/list/catalogue_browse_list.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/login/new_year_file_dlg.h"
@@ -299,6 +305,52 @@ TEST_F(MainRoadTest, UnitSettingsCatalogueBalancesBackupRestoreAndTheNextYear)
         };
         for (const auto& l : ledgers)
             EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+    }
+
+    {
+        SCOPED_TRACE("step 2d: two suppliers, two customers and a money account under the current-accounts tab");
+        m_frame->TemplateBox()->SelectModule(1);
+        QStringList parties;
+        WhenModal<CCustomerCatalogDlg>([&parties](CCustomerCatalogDlg* dlg) {
+            for (const auto& [type, names] : {std::pair{0, QStringList{"东方", "西山"}},
+                                              std::pair{1, QStringList{"南湖", "北岭"}}}) {
+                dlg->TypeCombo()->setCurrentIndex(type);
+                Q_EMIT dlg->TypeCombo()->activated(type);
+                WhenModal<CCustomerEditDlg>([names](CCustomerEditDlg* ed) {
+                    UiTest::Type(ed->Edit(1003), names[0]);
+                    WhenModal<CCustomerEditDlg>([names](CCustomerEditDlg* again) {
+                        // The next party's editor keeps the name typed before.
+                        Fill(again->Edit(1003), names[1]);
+                        WhenModal<CCustomerEditDlg>([](CCustomerEditDlg* last) { last->reject(); });
+                        again->OkButton()->click();
+                    });
+                    ed->OkButton()->click();
+                });
+                dlg->Button(1008)->click();
+                for (const QString& row : Rows(dlg->List(), {}))
+                    parties << dlg->TypeCombo()->currentText() + QLatin1Char(':') + row;
+            }
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("往来客户设置")));
+        EXPECT_EQ(parties, (QStringList{"购货客户:1|东方", "购货客户:2|西山", "销货客户:1|南湖", "销货客户:2|北岭"}));
+
+        QStringList accounts;
+        WhenModal<CMoneyAccountListDlg>([&accounts](CMoneyAccountListDlg* dlg) {
+            WhenModal<CMoneyAccountEditDlg>([](CMoneyAccountEditDlg* ed) {
+                WhenModal<CMoneyAccountEditDlg>([](CMoneyAccountEditDlg* again) { again->reject(); });
+                ed->CodeEdit()->clear();
+                UiTest::Type(ed->CodeEdit(), QStringLiteral("1"));
+                UiTest::Type(ed->NameEdit(), QStringLiteral("现金"));
+                ed->OkButton()->click();
+            });
+            UiTest::Key(dlg->List()->DetailsView(), Qt::Key_N, Qt::ControlModifier);
+            accounts = Rows(dlg->List(), {});
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("货币资金帐户设置")));
+        EXPECT_EQ(accounts, QStringList{"0001|现金"});
+        m_frame->TemplateBox()->SelectModule(0);
     }
 
     const QString media = m_dir.file(QStringLiteral("media"));
