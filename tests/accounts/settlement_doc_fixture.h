@@ -12,6 +12,7 @@
 #include "forms/null_form_frame.h"
 #include "form_doc_helpers.h"
 #include "log_lines.h"
+#include "open_form_docs.h"
 #include "qstring_printer.h"
 
 #include <QDate>
@@ -54,9 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& t : KvDocTemplates().Templates())
-            for (CKvDoc* doc : t->GetDocuments())
-                doc->OnCloseDocument();
+        CloseAllFormDocs();
         CKvonDocMoney::SetDirectoryDialog({});
         KvDocTemplates().Clear();
         ChMFormKinds::UninstallAll();

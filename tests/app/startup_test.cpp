@@ -20,6 +20,7 @@
 #include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue/ch_form_kinds.h"
+#include "open_form_docs.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
 #include "temp_dir.h"
@@ -81,10 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& t : KvDocTemplates().Templates())
-            for (CKvDoc* doc : t->GetDocuments())
-                doc->OnCloseDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllFormDocs();
         frame.reset();
         SetKvApp(nullptr);
         KvDocTemplates().Clear();
