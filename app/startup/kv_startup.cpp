@@ -15,6 +15,7 @@
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
 #include "inventory/bills_ui/cost_sheet_ui.h"
+#include "inventory/bills_ui/goods_bill_ui.h"
 #include "inventory/bills_ui/ledger_forms.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
@@ -70,6 +71,7 @@ void KvInstallWidgets()
     LedgerForms::Install();
     CostSheetUi::Install();
     SettlementForms::Install();
+    GoodsBillUi::Install();
 }
 
 QString KvEnsureCjkFont(const QString& sample)

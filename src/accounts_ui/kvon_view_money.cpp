@@ -209,7 +209,7 @@ void CKvonViewMoney::AddCommands(CKvCommandTable& table)
         return a;
     };
     // F2 is the pick key; the first-free item only shows it.
-    add(CommandId::FindFreeNumber, QStringLiteral("查找连续最大流水号(&Y)"), [this] {
+    add(CommandId::FindFirstFreeSerialNo, QStringLiteral("查找连续最大流水号(&Y)"), [this] {
         if (CurrentNoteName() == kSerialField)
             FillSerialNumber(true);
     });
@@ -233,7 +233,7 @@ void CKvonViewMoney::BuildContextMenu(QMenu* menu)
         connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         menu->insertAction(cut, a);
     };
-    insert(CommandId::FindFreeNumber, QStringLiteral("查找连续最大流水号(&Y)\tF2"));
+    insert(CommandId::FindFirstFreeSerialNo, QStringLiteral("查找连续最大流水号(&Y)\tF2"));
     insert(CommandId::FindMaxNumber, QStringLiteral("查找最大流水号(&M)\tCtrl+F2"));
     insert(CommandId::CustomerCatalog, QStringLiteral("往来客户..."));
     insert(CommandId::MoneyAccounts, QStringLiteral("货币资金账户..."));
@@ -246,7 +246,7 @@ bool CKvonViewMoney::IsContextCommandEnabled(int command)
 {
     const bool body = CurrentArea() == FormArea::kText;
     switch (command) {
-    case CommandId::FindFreeNumber:
+    case CommandId::FindFirstFreeSerialNo:
     case CommandId::FindMaxNumber:
         return !body && IsEditable() && CurrentNoteName() == kSerialField;
     case CommandId::CustomerCatalog:

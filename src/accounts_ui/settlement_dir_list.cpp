@@ -58,9 +58,9 @@ void CSettlementDirList::CustomizeContextMenu(QMenu* menu)
         menu->insertAction(cut, a);
         return a;
     };
-    m_pWithVoucher = insert(CommandId::ShowWithVoucher, QStringLiteral("显示已作会计凭证的单据"));
-    m_pWithoutVoucher = insert(CommandId::ShowWithoutVoucher, QStringLiteral("显示未作会计凭证的单据"));
-    insert(CommandId::ShowSameVoucher, QStringLiteral("显示与选项有相同会计证号的单据"));
+    m_pWithVoucher = insert(CommandId::ShowBookedBills, QStringLiteral("显示已作会计凭证的单据"));
+    m_pWithoutVoucher = insert(CommandId::ShowUnbookedBills, QStringLiteral("显示未作会计凭证的单据"));
+    insert(CommandId::ShowSameVoucherBills, QStringLiteral("显示与选项有相同会计证号的单据"));
     m_pWithVoucher->setCheckable(true);
     m_pWithoutVoucher->setCheckable(true);
     m_pWithVoucher->setChecked(m_dir.m_bWithVoucher);
@@ -77,7 +77,7 @@ bool CSettlementDirList::IsCommandAllowed(int command)
         return selected == 1;
     case CommandId::Delete:
         return selected > 1 || (selected == 1 && m_dir.CanChange(NumberAt(GetFirstSelected())));
-    case CommandId::ShowSameVoucher: {
+    case CommandId::ShowSameVoucherBills: {
         if (selected == 0)
             return false;
         if (selected > 1)
@@ -124,15 +124,15 @@ void CSettlementDirList::OnDelete()
 void CSettlementDirList::OnOwnCommand(int command)
 {
     switch (command) {
-    case CommandId::ShowWithVoucher:
+    case CommandId::ShowBookedBills:
         m_dir.SwitchWithVoucher();
         Fill();
         break;
-    case CommandId::ShowWithoutVoucher:
+    case CommandId::ShowUnbookedBills:
         m_dir.SwitchWithoutVoucher();
         Fill();
         break;
-    case CommandId::ShowSameVoucher:
+    case CommandId::ShowSameVoucherBills:
         if (IsCommandEnabled(command) && m_dir.ShowSameVoucher(NumberAt(GetFirstSelected())))
             Fill();
         break;

@@ -300,9 +300,9 @@ TEST_F(SettlementViewTest, OpeningShowsTheDirectoryWhichFiltersDeletesAndOpensTh
         dlg->MonthList()->setCurrentIndex(0);
         Q_EMIT dlg->MonthList()->activated(0);
         seen << rows(list).join(u',');
-        list->RunCommand(CommandId::ShowWithVoucher);
+        list->RunCommand(CommandId::ShowBookedBills);
         seen << rows(list).join(u',');
-        list->RunCommand(CommandId::ShowWithoutVoucher);
+        list->RunCommand(CommandId::ShowUnbookedBills);
         seen << rows(list).join(u',');
         // Delete 000002 and 000003: the second is another operator's.
         list->ClearSelection();

@@ -91,12 +91,18 @@ constexpr int MoneyAccounts = 44225;    // 货币资金帐户设置
 constexpr int AccountOpening = 44229;   // 往来帐年初余额
 constexpr int OpenAll = 44231;          // 打开全部 (party catalogue)
 
-// ---- Settlement bills and their list ----
-constexpr int ShowWithVoucher = 44226;    // 显示已作会计凭证的单据
-constexpr int ShowWithoutVoucher = 44228; // 显示未作会计凭证的单据
-constexpr int ShowSameVoucher = 44233;    // 显示与选项有相同会计证号的单据
-constexpr int AutoSettle = 44237;         // 自动产生结算记录
-constexpr int FindFreeNumber = 44245;     // 查找连续最大流水号 (bill views)
+// ---- Goods and settlement bills, their views and directories ----
+constexpr int AutoSettle = 44237;          // 自动产生结算记录
+constexpr int QueryItemLedger = 43111;      // 查询明细账
+constexpr int ChangeReceipt = 44221;        // 收发手续的确认与取消
+constexpr int ShowConfirmedBills = 44223;   // 显示已办理收发手续的单据
+constexpr int ShowUnconfirmedBills = 44224; // 显示未办理收发手续的单据
+constexpr int ShowBookedBills = 44226;      // 显示已作会计凭证的单据
+constexpr int ShowUnbookedBills = 44228;    // 显示未作会计凭证的单据
+constexpr int ShowSameVoucherBills = 44233; // 显示与选项有相同会计证号的单据
+constexpr int QueryAccountLedger = 44239;   // 查询往来账
+constexpr int FindFirstFreeSerialNo = 44245; // 查找连续最大流水号
+constexpr int StockQuantity = 44247;        // 存货库存数量
 
 // ---- Standard file, edit and help commands ----
 constexpr int FileNew = 57600;          // 新建

@@ -137,8 +137,9 @@ public:
     static PrintHandler SetPrintHandler(PrintHandler handler);
 
     // --- Commands --------------------------------------------------------------------
-    // Runs a command as the context menu does (no enable test).
-    void RunCommand(int command);
+    // Runs a command as the context menu does (no enable test). A derived
+    // list runs its own commands and passes the others on.
+    virtual void RunCommand(int command);
     // The context menu with every item enabled by IsCommandEnabled.
     QMenu* PrepareContextMenu();
     // The screen point of the last context menu; find takes its column.
