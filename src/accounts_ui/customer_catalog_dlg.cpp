@@ -288,13 +288,7 @@ bool CCustomerCatalogDlg::CanDelete(const QString& code)
     CFrd node;
     if (!PartyCatalogue::Read(m_nType, code, &node, Database()))
         return false;
-    QString message;
-    if (node.CheckDelete(Database(), &message) == 0) {
-        if (!message.isEmpty())
-            KvMessageBox(message, MsgIcon::Warning);
-        return false;
-    }
-    return true;
+    return PassesDeleteCheck(node);
 }
 
 void CCustomerCatalogDlg::DeleteEntry(const QString& code)

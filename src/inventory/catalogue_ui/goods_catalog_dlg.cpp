@@ -402,13 +402,7 @@ bool CGoodsCatalogDlg::CanDelete(const QString& code)
     CChSubt node(code);
     if (node.Select(Database(), kvWhereSelf, false) == 0)
         return false;
-    QString message;
-    if (node.CheckDelete(Database(), &message) == 0) {
-        if (!message.isEmpty())
-            KvMessageBox(message, MsgIcon::Warning);
-        return false;
-    }
-    return true;
+    return PassesDeleteCheck(node);
 }
 
 void CGoodsCatalogDlg::DeleteEntry(const QString& code)

@@ -12,6 +12,7 @@
 
 class CCatalogBrowseList;
 class CDaoDatabase;
+class CKvData;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
@@ -108,6 +109,9 @@ protected:
     // button, it accepts), then the others in order, then a stretch.
     QVBoxLayout* MakeButtonColumn(int openId, const QString& openText,
                                   const QList<std::pair<int, QString>>& others);
+    // The entry's own delete check (CanDelete's last step); the reason of a
+    // refusal is shown as a warning.
+    bool PassesDeleteCheck(CKvData& node);
     // The button runs the list command only when the list enables it.
     void ConnectListButton(int id, int command, std::function<void()> run);
     // Renames the list menu's "new" to adding a group and puts the command
