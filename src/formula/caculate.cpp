@@ -91,6 +91,7 @@ std::unique_ptr<CCaculate> CCaculate::CreateNested()
     std::unique_ptr<CCaculate> nested = Clone();
     CopySettingsTo(nested.get());
     nested->m_nDepth = depth;
+    nested->m_pWork = m_pWork ? m_pWork : &m_nWork;
     return nested;
 }
 
@@ -284,6 +285,8 @@ bool CCaculate::Evaluate(QString* result, int* type, const QString& formula)
     m_strNote.clear();
     m_nCaseLabel = 0;
     m_pos = 0;
+    if (!m_pWork)
+        m_nWork = 0;
     if (formula.isEmpty())
         return true;
     if (!m_bPrepass)
@@ -345,6 +348,8 @@ bool CCaculate::Fail(int code)
 
 bool CCaculate::NextToken()
 {
+    if (++(m_pWork ? *m_pWork : m_nWork) > kMaxWork)
+        return Fail(CALC_ERR_TOO_MUCH_WORK);
     while (m_pos < m_len && IsBlank(m_src[m_pos].unicode()))
         ++m_pos;
     if (m_pos >= m_len) {
@@ -578,9 +583,10 @@ bool CCaculate::Level7(Value& v)
 bool CCaculate::CallName(QStringView name, QStringView args, Value& v)
 {
     const int id = FindBuiltin(name);
-    if (id >= 0)
-        return CallBuiltin(id, args, v);
-    return CallFunction(name.toString(), args.toString(), &v.text, &v.type);
+    const bool ok = id >= 0 ? CallBuiltin(id, args, v) : CallFunction(name.toString(), args.toString(), &v.text, &v.type);
+    if (ok && v.text.size() > kMaxTextLength)
+        return Fail(CALC_ERR_TEXT_TOO_LONG);
+    return ok;
 }
 
 bool CCaculate::SetNumber(Value& v, double x)
@@ -637,6 +643,8 @@ bool CCaculate::ApplyBinary(int op, Value& a, const Value& b)
     // A string is involved: a number takes part as its canonical text.
     const QString x = AsText(a);
     const QString y = AsText(b);
+    if ((op == '+' || op == '-') && x.size() + y.size() >= kMaxTextLength)
+        return Fail(CALC_ERR_TEXT_TOO_LONG);
     int cmp = 0;
     bool truth = false;
     switch (op) {

@@ -12,7 +12,7 @@ DaoFieldDef T(const char* n, int w) { return DaoText(QString::fromLatin1(n), w);
 DaoTableDef SysTab()
 {
     return {QStringLiteral("SYSTAB"),
-            {T("NA", 40), T("KJ", 8), T("AN", 10), L("PY"), L("MM"), T("JT", 3), T("T1", 8), T("T13", 8)},
+            {T("NA", kUnitNameWidth), T("KJ", 8), T("AN", 10), L("PY"), L("MM"), T("JT", 3), T("T1", 8), T("T13", 8)},
             {}};
 }
 
