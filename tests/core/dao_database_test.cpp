@@ -1,4 +1,5 @@
 #include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "db_test_fixture.h"
 
@@ -114,4 +115,44 @@ TEST(DaoDatabaseOpen, MissingFileIsNotCreatedAndNonDatabaseRefused)
     db.Open(good, DaoOpenMode::ReadOnly);
     EXPECT_EQ(db.GetName(), good);
     EXPECT_THROW(db.Execute(QStringLiteral("INSERT INTO X VALUES (1)")), CDaoException);
+}
+
+TEST_F(DbTest, StatementsAreReusedWithTheirValuesCleared)
+{
+    db.CreateTable(SmallTable());
+    const QString insert = QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)");
+    const QString select = QStringLiteral("SELECT B FROM T WHERE A = ?");
+    db.Execute(insert, {1, QStringLiteral("ab")});
+
+    sqlite3_stmt* first = nullptr;
+    sqlite3_stmt* second = nullptr;
+    {
+        CDaoStatement st(&db, select);
+        first = st.Handle();
+        st.Bind({1});
+        EXPECT_TRUE(st.Step()); // left standing on a row: the cache resets it
+        // A second user of the same text while the first holds it gets its own.
+        CDaoStatement other(&db, select);
+        second = other.Handle();
+        EXPECT_NE(second, first);
+    }
+    {
+        CDaoStatement again(&db, select);
+        EXPECT_TRUE(again.Handle() == first || again.Handle() == second);
+        // The values of the last use are gone: an unbound value is NULL.
+        EXPECT_FALSE(again.Step());
+    }
+    // A reset statement blocks neither writes nor schema changes, and a
+    // cached statement follows a changed table.
+    db.Execute(insert, {2, QStringLiteral("cd")});
+    db.AppendField(QStringLiteral("T"), DaoLong(QStringLiteral("C")));
+    EXPECT_EQ(DaoSelectString(&db, select, {2}), QStringLiteral("cd"));
+
+    // A statement that outlives its connection is finalised, never put back.
+    auto late = std::make_unique<CDaoStatement>(&db, select);
+    const QString path = db.GetName();
+    db.Close();
+    late.reset();
+    db.Open(path);
+    EXPECT_EQ(DaoSelectString(&db, select, {1}), QStringLiteral("ab"));
 }
