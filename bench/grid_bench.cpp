@@ -1,5 +1,8 @@
-// Opening a form of 100,000 rows in the grid view, and one paint while
-// scrolling through it (only the visible rows are drawn).
+// The grid view at 1,000 and at 100,000 rows: opening a form, one paint
+// while scrolling through it (only the visible rows are drawn), and one edit
+// of a summed cell with the paint that follows (the totals row follows the
+// edit; goal: the same time at both sizes). The rows are made once per size
+// outside the timing: what is timed is the view.
 #include "forms/kv_doc.h"
 #include "forms_ui/forth_view.h"
 
@@ -12,17 +15,35 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
-constexpr int kRows = 100000;
+constexpr int kColumns = 8;
+
+// The rows of a form of the size, made once.
+const QList<QStringList>& Rows(int count)
+{
+    static std::map<int, QList<QStringList>> made;
+    QList<QStringList>& rows = made[count];
+    if (rows.isEmpty()) {
+        rows.reserve(count);
+        for (int r = 0; r < count; ++r) {
+            QStringList row{QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("商品名称")};
+            for (int c = 2; c < kColumns; ++c)
+                row.append(QString::number(r * 0.25 + c, 'f', 2));
+            rows.append(row);
+        }
+    }
+    return rows;
+}
 
 class BenchDoc final : public CKvDoc
 {
 public:
-    BenchDoc()
+    explicit BenchDoc(int rows)
     {
-        const int columns = 8;
+        const int columns = kColumns;
         m_nShownColumns = columns;
         for (int i = 0; i < columns; ++i) {
             const bool number = i >= 2;
@@ -46,14 +67,8 @@ public:
             w.Set(c, 1, c, 1, QStringLiteral("栏目") + QString::number(c));
             m_FormTemplate.m_aTopWords.append(w);
         }
-        m_aRows.reserve(kRows);
-        for (int r = 0; r < kRows; ++r) {
-            QStringList row{QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("商品名称")};
-            for (int c = 2; c < columns; ++c)
-                row.append(QString::number(r * 0.25 + c, 'f', 2));
-            m_aRows.append(row);
-            m_aRowMarks.append(QString());
-        }
+        m_aRows = Rows(rows);
+        m_aRowMarks = QStringList(rows, QString());
     }
     bool IsReadOnly() override { return false; }
 };
@@ -71,33 +86,46 @@ public:
 
 std::unique_ptr<BenchDoc> g_doc;
 std::unique_ptr<BenchView> g_view;
+int g_size = 0;
 
-void OpenForm()
+void OpenForm(int rows)
 {
-    g_doc = std::make_unique<BenchDoc>();
+    g_view.reset();
+    g_doc = std::make_unique<BenchDoc>(rows);
     g_view = std::make_unique<BenchView>(g_doc.get());
     g_view->resize(1280, 900);
     g_view->InitView();
     g_view->show();
+    g_size = rows;
+}
+
+void Paint(QImage& image)
+{
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    g_view->DrawPage(&painter, g_view->ScreenSurface());
 }
 
 void BM_OpenForm(benchmark::State& state)
 {
+    const int rows = int(state.range(0));
+    Rows(rows);
     for (auto _ : state) {
+        g_view.reset();
+        g_doc.reset();
         QElapsedTimer timer;
         timer.start();
-        g_view.reset();
-        OpenForm();
+        OpenForm(rows);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
 }
-BENCHMARK(BM_OpenForm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenForm)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One paint of the view after each scroll step through the whole form.
 void BM_PaintWhileScrolling(benchmark::State& state)
 {
-    if (!g_view)
-        OpenForm();
+    if (g_size != state.range(0))
+        OpenForm(int(state.range(0)));
     QImage image(g_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar* bar = g_view->verticalScrollBar();
     const int step = std::max(1, bar->maximum() / 997);
@@ -105,12 +133,28 @@ void BM_PaintWhileScrolling(benchmark::State& state)
     for (auto _ : state) {
         position = (position + step) % (bar->maximum() + 1);
         bar->setValue(position);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        g_view->DrawPage(&painter, g_view->ScreenSurface());
+        Paint(image);
     }
 }
-BENCHMARK(BM_PaintWhileScrolling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWhileScrolling)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A changed summed cell, as a keystroke in it makes, and the paint after it.
+void BM_EditAndPaint(benchmark::State& state)
+{
+    if (g_size != state.range(0))
+        OpenForm(int(state.range(0)));
+    QImage image(g_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    Paint(image);
+    const QString area = QStringLiteral("TEXT");
+    int n = 0;
+    for (auto _ : state) {
+        const int row = (n * 37) % g_size;
+        g_view->SetCellData(row, 3, area, QString::number(++n % 1000) + QStringLiteral(".5"));
+        Paint(image);
+    }
+    state.SetLabel("goal: the same at 1,000 and 100,000 rows");
+}
+BENCHMARK(BM_EditAndPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
