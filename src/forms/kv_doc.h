@@ -133,7 +133,9 @@ public:
     // until the rows change through the document or InvalidateTotals. The
     // views draw these texts; they never compute them. An edit of a cell
     // through SetCellData moves the kept sums by the cell's change; loading,
-    // inserting or deleting rows computes them again.
+    // inserting or deleting rows computes them again. Asked for the same
+    // first row and a later end (running totals, page after page), the
+    // kept sums take in only the rows added.
     const QStringList& GetTotals(int first, int end);
     // Forgets the kept totals: after a new layout, or rows changed other than
     // through the document's own operations.

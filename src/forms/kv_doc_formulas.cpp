@@ -101,6 +101,16 @@ void CKvDoc::ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& pos
 const QStringList& CKvDoc::GetTotals(int first, int end)
 {
     const int rows = GetRowCount();
+    if (m_totals.valid && m_totals.first == first && m_totals.rows == rows && end > m_totals.end) {
+        // Running totals page after page: the rows of the new page are added
+        // to the sums kept for the pages before it.
+        const QList<double> more = CGridTotals::Sums(*this, m_totals.end, end);
+        for (qsizetype s = 0; s < more.size() && s < m_totals.sums.size(); ++s)
+            m_totals.sums[s] += more[s];
+        m_totals.end = end;
+        m_totals.texts = CGridTotals::FromSums(*this, m_totals.sums);
+        return m_totals.texts;
+    }
     if (!m_totals.valid || m_totals.first != first || m_totals.end != end || m_totals.rows != rows) {
         QList<double> sums = CGridTotals::Sums(*this, first, end);
         QStringList texts = CGridTotals::FromSums(*this, sums);

@@ -151,3 +151,21 @@ TEST(GridTotalsTest, EditsKeepTheTotalsEqualToAFullComputation)
         }
     }
 }
+
+TEST(GridTotalsTest, RunningTotalsPageAfterPageEqualAFullComputation)
+{
+    GridTestDoc doc;
+    doc.SetColumns({Text(8), Number(CFormColumn::TotalSum),
+                    Number(CFormColumn::TotalFormula, CFormColumn::KindComputed, QStringLiteral("#c2*3"))});
+    QList<QStringList> rows;
+    for (int r = 0; r < 23; ++r)
+        rows.append({QStringLiteral("r"), QString::number(r * 0.37 - 2, 'f', 2), QString()});
+    doc.SetRows(rows);
+    // Pages of 5 rows, then past the end, then an earlier page again.
+    for (int end : {5, 10, 15, 20, 25, 30, 10}) {
+        SCOPED_TRACE(end);
+        EXPECT_EQ(doc.GetTotals(0, end), CGridTotals::Compute(doc, 0, end));
+    }
+    doc.SetCellData(3, 1, QStringLiteral("TEXT"), QStringLiteral("100"));
+    EXPECT_EQ(doc.GetTotals(0, 15), CGridTotals::Compute(doc, 0, 15));
+}
