@@ -3,6 +3,7 @@
 // of a summed cell with the paint that follows (the totals row follows the
 // edit; goal: the same time at both sizes). The rows are made once per size
 // outside the timing: what is timed is the view.
+#include "forms/form_column.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/forth_view.h"
 
@@ -41,7 +42,7 @@ const QList<QStringList>& Rows(int count)
 class BenchDoc final : public CKvDoc
 {
 public:
-    explicit BenchDoc(int rows)
+    explicit BenchDoc(int rows, bool computed = false)
     {
         const int columns = kColumns;
         m_nShownColumns = columns;
@@ -54,10 +55,11 @@ public:
             m_aEditWidth.append(16);
             m_aMoreDecimals.append(2);
             m_aLessDecimals.append(2);
-            m_aColumnKind.append(0);
+            // The last column computed from two others, when asked.
+            m_aColumnKind.append(computed && i == columns - 1 ? CFormColumn::KindComputed : 0);
             m_aScale.append(0);
             m_aTotalKind.append(number ? 1 : 0);
-            m_aFormula.append(QString());
+            m_aFormula.append(computed && i == columns - 1 ? QStringLiteral("#c3*#c4") : QString());
             m_FormTemplate.m_aColumns.append(CFormColumn());
         }
         m_FormTemplate.sFna = QStringLiteral("测试账");
@@ -88,10 +90,12 @@ std::unique_ptr<BenchDoc> g_doc;
 std::unique_ptr<BenchView> g_view;
 int g_size = 0;
 
-void OpenForm(int rows)
+void OpenForm(int rows, bool computed = false)
 {
     g_view.reset();
-    g_doc = std::make_unique<BenchDoc>(rows);
+    g_doc = std::make_unique<BenchDoc>(rows, computed);
+    if (computed)
+        g_doc->ComputeFormulas();
     g_view = std::make_unique<BenchView>(g_doc.get());
     g_view->resize(1280, 900);
     g_view->InitView();
@@ -120,6 +124,29 @@ void BM_OpenForm(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenForm)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Opening with one computed column: the formula over every row first.
+void BM_OpenFormWithComputedColumn(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    Rows(rows);
+    for (auto _ : state) {
+        g_view.reset();
+        g_doc.reset();
+        QElapsedTimer timer;
+        timer.start();
+        OpenForm(rows, true);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+    g_size = 0; // the next benchmark opens its own form
+    state.SetLabel("goal: at most 0.3 s at 100,000 rows");
+}
+BENCHMARK(BM_OpenFormWithComputedColumn)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One paint of the view after each scroll step through the whole form.
 void BM_PaintWhileScrolling(benchmark::State& state)
