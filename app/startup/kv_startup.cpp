@@ -1,6 +1,9 @@
 #include "startup/kv_startup.h"
 
 #include "accounts_ui/accounts_commands.h"
+#include "accounts_ui/accounts_forms.h"
+#include "accounts_ui/party_picker.h"
+#include "accounts_ui/settlement_forms.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/kv_log_view.h"
 #include "admin_ui/log_query_dlg.h"
@@ -11,6 +14,10 @@
 #include "core/db/dao_exception.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
+#include "inventory/bills_ui/cost_sheet_ui.h"
+#include "inventory/bills_ui/goods_bill_ui.h"
+#include "inventory/bills_ui/ledger_forms.h"
+#include "inventory/catalogue_ui/code_query_dlg.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
@@ -60,6 +67,11 @@ void KvInstallWidgets()
     InstallCalculatorDialog();
     CKvLogView::Install();
     CLogQueryDlg::Install();
+    AccountsForms::Install();
+    LedgerForms::Install();
+    CostSheetUi::Install();
+    SettlementForms::Install();
+    GoodsBillUi::Install();
 }
 
 QString KvEnsureCjkFont(const QString& sample)
@@ -114,6 +126,10 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     // The handlers of the modules' settings commands.
     InventorySettingsCommands::Install(app, *frame);
     AccountsCommands::Install(app, *frame);
+    // The code query's "浏览..." picks parties of the query's type in mode 3.
+    CCodeQueryDlg::SetPartyPicker([](CDaoDatabase* db, int mode, QString& code, QWidget* parent) {
+        return PartyPicker::Pick(db, parent, 3, mode, code);
+    });
     ListPrintCommands::InstallListPrinting();
     KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));
 

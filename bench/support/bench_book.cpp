@@ -2,10 +2,13 @@
 
 #include "bench_session.h"
 
+#include "accounts/settlement_line.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/db/kv_dbset.h"
 #include "inventory/bills/goods_bill_kind.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -238,6 +241,67 @@ Summary Generate(const QString& path, const Spec& spec)
     }
     summary.postSeconds = timer.nsecsElapsed() / 1e9;
     return summary;
+}
+
+int AddSettlementLines(CDaoDatabase* db, const Spec& spec, int lines)
+{
+    const Masters m = MakeMasters(spec);
+    const QStringList accounts = {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003")};
+    CDaoTransaction tr(db);
+    for (const QString& a : accounts)
+        if (DaoSelectLong(db, QStringLiteral("Select Count(*) From MONEYDIR Where KNO = ?"), {a}) == 0)
+            db->Execute(QStringLiteral("Insert Into MONEYDIR (KNO, NA, MNO) Values (?, ?, '')"),
+                        {a, QStringLiteral("账户") + a});
+    const int stored = int(DaoSelectLong(db, QStringLiteral("Select Count(*) From MoneySheet")));
+    std::mt19937 random(spec.seed + 7);
+    const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    const QString year = QString::number(spec.year);
+    const auto date = [&](int day) {
+        const QDate d = QDate(spec.year, 1, 1).addDays(std::min(day, 363));
+        return d.toString(QStringLiteral("yyyyMMdd"));
+    };
+    int added = 0;
+    int bill = 0;
+    int serial[2] = {0, 0};
+    while (stored + added < lines) {
+        const int type = bill % 2;
+        ++bill;
+        if (m.parties[type].isEmpty())
+            break;
+        const QString party = m.parties[type][below(int(m.parties[type].size()))];
+        const int day = below(330);
+        CSettlementHeader h;
+        h.m_sYw = QString::number(type);
+        h.m_sJt = date(day);
+        h.m_sJtt = h.m_sJt.mid(4, 2);
+        h.m_sFNo = party;
+        h.m_sOp2 = QStringLiteral("101");
+        CSettlementLine l;
+        l.m_sPy = year;
+        l.m_sPt = h.m_sJt;
+        l.m_sPtt = h.m_sJtt;
+        l.m_sGNo = QStringLiteral("%1").arg(500000 + bill, 6, 10, QLatin1Char('0'));
+        l.m_nF = type == 0 ? -1 : 1;
+        l.m_dMy = Money(100 + below(100000) / 10.0);
+        CSettlementLine::Insert(h, l, db);
+        ++added;
+        const double due = l.m_dMy;
+        const int payments = 1 + below(3);
+        for (int p = 0; p < payments && stored + added < lines; ++p) {
+            CSettlementHeader ph = h;
+            ph.m_sJt = date(day + 5 + below(30) + p * 10);
+            ph.m_sJtt = ph.m_sJt.mid(4, 2);
+            ph.m_sJNo = QStringLiteral("%1").arg(++serial[type] % 1000000, 6, 10, QLatin1Char('0'));
+            CSettlementLine pl = l;
+            pl.m_sKNo = accounts[below(3)];
+            pl.m_nF = -l.m_nF;
+            pl.m_dMy = Money(due / payments);
+            CSettlementLine::Insert(ph, pl, db);
+            ++added;
+        }
+    }
+    tr.Commit();
+    return added;
 }
 
 } // namespace BenchBook

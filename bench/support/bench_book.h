@@ -89,4 +89,11 @@ struct Summary
 // the store in one transaction.
 Summary Generate(const QString& path, const Spec& spec);
 
+// Adds current-account rows until MoneySheet holds `lines` rows: for
+// suppliers and customers in turn, the payable or receivable line of a goods
+// bill and one to three settlement lines paying part of it through three
+// money accounts, dated through the year, written through the settlement
+// store in one transaction. Returns the rows added.
+int AddSettlementLines(CDaoDatabase* db, const Spec& spec, int lines);
+
 } // namespace BenchBook

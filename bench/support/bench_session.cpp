@@ -5,9 +5,14 @@
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms/null_form_frame.h"
+#include "inventory/bills/kvon_doc_ben.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue/ch_form_kinds.h"
+
+namespace {
+constexpr int kCostSheetKind = 151;
+} // namespace
 
 CBenchSession::CBenchSession()
     : m_app(std::make_unique<CKvApp>())
@@ -16,6 +21,7 @@ CBenchSession::CBenchSession()
     KvUserSettings::SetFilePath(m_settings.filePath(QStringLiteral("Kvon.ini")));
     ChFormKinds::Install(
         TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, m_frames.get());
+    ChFormKinds::Install(kCostSheetKind, [] { return std::unique_ptr<CKvDoc>(new CKvonDocBen); }, m_frames.get());
     auto inventory = std::make_unique<CChDataType>();
     m_pInventory = inventory.get();
     std::unique_ptr<CKvDataType> modules[] = {std::move(inventory), std::make_unique<CChMDataType>()};
@@ -45,4 +51,11 @@ CKvonDocDj* CBenchSession::NewBill(int kind)
     CFormEntry entry;
     CKvDocTemplate* bills = m_pInventory->FindFormEntry(entry, TEMPLATE_GOODS_BILL, kind);
     return bills ? static_cast<CKvonDocDj*>(bills->OpenForm(entry, 0, false, false)) : nullptr;
+}
+
+CKvonDocBen* CBenchSession::NewCostSheet()
+{
+    CFormEntry entry;
+    CKvDocTemplate* sheets = m_pInventory->FindFormEntry(entry, kCostSheetKind, 0);
+    return sheets ? static_cast<CKvonDocBen*>(sheets->OpenForm(entry, 0, false, false)) : nullptr;
 }

@@ -9,12 +9,13 @@
 #include <memory>
 
 class CChDataType;
+class CKvonDocBen;
 class CKvonDocDj;
 
 // The program's application object with the inventory and current-accounts
 // modules, logged in as "101" on a year file, with the goods-bill form kind
 // opening documents without windows. User settings go to a folder of its
-// own. One session at a time.
+// own, and the cost computation sheet as well. One session at a time.
 class CBenchSession
 {
 public:
@@ -32,6 +33,9 @@ public:
     // A new goods bill of the kind as the program creates one; null when
     // refused. The form kind's template owns it until it is closed.
     CKvonDocDj* NewBill(int kind);
+    // A new cost computation sheet (the first uncosted month with issues);
+    // null when refused.
+    CKvonDocBen* NewCostSheet();
 
 private:
     QTemporaryDir m_settings;

@@ -52,7 +52,15 @@ DaoTableDef MoneySheet()
             fields,
             {Index("MoneySheet", {QStringLiteral("Yw"), QStringLiteral("FNo"), QStringLiteral("Py"),
                                   QStringLiteral("GNo")}),
-             Index("MoneySheet1", {QStringLiteral("JNo"), QStringLiteral("JT")})}};
+             Index("MoneySheet1", {QStringLiteral("JNo"), QStringLiteral("JT")}), BalanceIndex()}};
+}
+
+DaoIndexDef BalanceIndex()
+{
+    // Covers the grouped sums of the balance tables and the party ledgers:
+    // type and party, then date, direction and amount.
+    return Index("MoneySheet2", {QStringLiteral("Yw"), QStringLiteral("FNo"), QStringLiteral("JT"),
+                                 QStringLiteral("F"), QStringLiteral("MY")});
 }
 
 QList<DaoTableDef> All()

@@ -10,6 +10,9 @@ DaoTableDef MoneyDir();      // MONEYDIR: money accounts
 DaoTableDef Frd();           // FRD: the party catalogue, index "Frd"
 DaoTableDef MoneySheetDir(); // settlement bill headers
 DaoTableDef MoneySheet();    // current-account lines
+// The index of MoneySheet that the balance tables read (type, party, date,
+// direction, amount); year files made before it get it at login.
+DaoIndexDef BalanceIndex();
 
 // All four in creation order.
 QList<DaoTableDef> All();

@@ -1,9 +1,12 @@
 #include "accounts/ch_m_data_type.h"
 
 #include "accounts/accounts_tables.h"
+#include "accounts/ch_m_form_kinds.h"
 #include "core/db/dao_database.h"
+#include "core/db/kv_dbset.h"
 #include "core/pageset/page_set.h"
 #include "core/session/command_ids.h"
+#include "forms/kv_doc_template_list.h"
 
 namespace {
 constexpr const char* kRightNames[] = {
@@ -23,13 +26,34 @@ void CChMDataType::Register()
     m_nResourceId = kResourceId;
     m_sTabLabel = QStringLiteral("货款");
     m_aSettingsCommands = {CommandId::CustomerCatalog, CommandId::MoneyAccounts, 0, CommandId::AccountOpening};
+    for (const ChMFormKinds::Kind& kind : ChMFormKinds::Kinds()) {
+        if (!ChMFormKinds::IsInstalled(kind.templateId))
+            continue;
+        auto t = std::make_unique<CKvDocTemplate>(kResourceId, ChMFormKinds::DocFactory(kind.templateId),
+                                                  ChMFormKinds::FrameFactory(kind.templateId), kind.templateId,
+                                                  kind.userForms);
+        t->m_nGroupId = m_nModuleId;
+        CKvDocTemplate* added = KvDocTemplates().Add(std::move(t));
+        for (const ChMFormKinds::Entry& e : ChMFormKinds::Entries())
+            if (e.templateId == kind.templateId)
+                added->AddFormEntry(e.form, QString::fromUtf8(e.name), QString::fromUtf8(e.caption), e.openOnly,
+                                    QString::fromLatin1(e.code), e.icon, 0);
+    }
     CFormDataType::Register();
 }
 
 void CChMDataType::CreateTables(CDaoDatabase* db)
 {
-    if (db->TableExists(QStringLiteral("Frd")))
+    if (db->TableExists(QStringLiteral("Frd"))) {
+        // An older year file: the tables stay as they are; only the balance
+        // tables' index is added to a MoneySheet that lacks it.
+        const DaoIndexDef index = AccountsTables::BalanceIndex();
+        if (db->TableExists(QStringLiteral("MoneySheet"))
+            && DaoSelectLong(db, QStringLiteral("Select Count(*) From sqlite_master Where type = 'index' And name = ?"),
+                             {DaoIndexName(index.name)}) == 0)
+            db->Execute(DaoCreateIndexSql(QStringLiteral("MoneySheet"), index));
         return;
+    }
     CDaoTransaction tr(db);
     for (const DaoTableDef& def : AccountsTables::All())
         db->CreateTable(def);

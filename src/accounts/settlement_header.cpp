@@ -1,5 +1,6 @@
 #include "accounts/settlement_header.h"
 
+#include "core/calendar/local_date.h"
 #include "core/coded/code_condition.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
@@ -58,7 +59,7 @@ void CSettlementHeader::InitNew(int kind, int dataYear, const QString& operatorN
 {
     Clear();
     m_sYw = Type(kind % 6);
-    m_sJt = QString::number(dataYear * 10000 + today.month() * 100 + today.day());
+    m_sJt = KvDateInYear(dataYear, today);
     m_sOp2 = operatorNo;
     m_sJNo = NextNumberFree(kind % 6, db);
 }

@@ -1,5 +1,7 @@
 #include "accounts_ui/accounts_commands.h"
 
+#include "accounts_ui/account_opening_dlg.h"
+#include "accounts_ui/customer_catalog_dlg.h"
 #include "accounts_ui/money_account_list_dlg.h"
 #include "core/app/kv_app.h"
 #include "core/session/command_ids.h"
@@ -17,9 +19,27 @@ void OnMoneyAccounts(CKvApp& app, QWidget* parent)
     dlg.exec();
 }
 
+void OnCustomerCatalog(CKvApp& app, QWidget* parent)
+{
+    if (!CommandRules::IsEnabledNow(CommandId::CustomerCatalog))
+        return;
+    CCustomerCatalogDlg dlg(app.GetEnv().GetDatabase(), 0, 0, QString(), 0, parent);
+    dlg.exec();
+}
+
+void OnAccountOpening(CKvApp& app, QWidget* parent)
+{
+    if (!CommandRules::IsEnabledNow(CommandId::AccountOpening))
+        return;
+    CAccountOpeningDlg dlg(app.GetEnv().GetDatabase(), app.GetEnv().GetYear(), parent);
+    dlg.exec();
+}
+
 void Install(CKvApp& app, CKvMainFrm& frame)
 {
+    frame.Commands().SetHandler(CommandId::CustomerCatalog, [&app, &frame] { OnCustomerCatalog(app, &frame); });
     frame.Commands().SetHandler(CommandId::MoneyAccounts, [&app, &frame] { OnMoneyAccounts(app, &frame); });
+    frame.Commands().SetHandler(CommandId::AccountOpening, [&app, &frame] { OnAccountOpening(app, &frame); });
 }
 
 } // namespace AccountsCommands

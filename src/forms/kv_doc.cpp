@@ -146,7 +146,7 @@ bool CKvDoc::OnCommand(int id)
             DoFileSave();
         return true;
     case CommandId::FileSaveAs:
-        if (!m_bReadOnly)
+        if (IsCommandEnabled(id))
             SaveDocument(true);
         return true;
     case CommandId::FileClose:

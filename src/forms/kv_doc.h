@@ -107,7 +107,8 @@ public:
     // ---- Commands ---------------------------------------------------------
     // Runs a document command; false when the id is not one of them.
     bool OnCommand(int id);
-    bool IsCommandEnabled(int id) const;
+    // The document's enable rule of a command; a document may close one.
+    virtual bool IsCommandEnabled(int id) const;
 
     // ---- Helpers ----------------------------------------------------------
     bool UpdateReadOnly();

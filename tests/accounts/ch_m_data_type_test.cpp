@@ -116,3 +116,17 @@ TEST_F(ChMDataTypeFile, FailedCreationLeavesNoTable)
         EXPECT_FALSE(db.TableExists(QString::fromLatin1(table))) << table;
     EXPECT_EQ(db.TransactionDepth(), 0);
 }
+
+TEST_F(ChMDataTypeFile, AnOlderFileGetsTheBalanceIndexAtLogin)
+{
+    const QString name = DaoIndexName(QStringLiteral("MoneySheet2"));
+    const QString count = QStringLiteral("Select Count(*) From sqlite_master Where type = 'index' And name = ?");
+    ASSERT_EQ(DaoSelectLong(&m_db, count, {name}), 1);
+    m_db.Execute(QStringLiteral("Drop Index ") + DaoQuoteName(name));
+    m_db.Execute(QStringLiteral("Insert Into MoneySheet (Yw, FNo, JT, F, MY) Values ('0', '1', '20050101', -1, 10)"));
+    m_type->CreateTables(&m_db);
+    EXPECT_EQ(DaoSelectLong(&m_db, count, {name}), 1);
+    // Run again: nothing more.
+    m_type->CreateTables(&m_db);
+    EXPECT_EQ(Count(QStringLiteral("MoneySheet")), 1);
+}

@@ -42,79 +42,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// A login form that picks the test's year file as operator 101.
-class PickYearFile : public IKvLoginUi
-{
-public:
-    bool RunAccountSetForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
-    bool RunFileDialogForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
-    bool Pick(const KvLoginRequest& r, KvLoginChoice& c)
-    {
-        ++shown;
-        if (!answer)
-            return false;
-        c.file = r.file.isEmpty() ? file : r.file;
-        c.operatorNo = QStringLiteral("101");
-        return true;
-    }
-    QString file;
-    bool answer = true;
-    int shown = 0;
-};
-
-// Every start of the program in the same temporary folders.
-class StartupTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        KvUserSettings::SetFilePath(dir.file(QStringLiteral("cfg/Kvon.ini")));
-        login.file = dir.file(QStringLiteral("2005.chd"));
-        CKvonApp maker;
-        maker.SetIdentity();
-        CDaoDatabase db;
-        db.Create(login.file);
-        maker.CreateYearFileTables(&db);
-        maker.InsertInitialRows(&db, 2005);
-    }
-    void TearDown() override
-    {
-        for (const auto& t : KvDocTemplates().Templates())
-            for (CKvDoc* doc : t->GetDocuments())
-                doc->OnCloseDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frame.reset();
-        SetKvApp(nullptr);
-        KvDocTemplates().Clear();
-        ChFormKinds::UninstallAll();
-        ChCarryForward::UninstallSteps();
-        CKvLogDoc::SetQueryDialog({});
-        KvUserSettings::SetFilePath(QString());
-    }
-    std::unique_ptr<CKvMainFrm> Start(const QStringList& args = {QStringLiteral("kvon")})
-    {
-        frame.reset();
-        SetKvApp(nullptr);
-        app = std::make_unique<CKvonApp>();
-        // As the program does: the application object is known from the start.
-        SetKvApp(app.get());
-        KvStartupOptions o;
-        o.settingsFile = dir.file(QStringLiteral("cfg/Kvon.PST"));
-        o.dataHome = dir.file(QStringLiteral("data"));
-        o.programPath = QStringLiteral("/usr/bin/kvon");
-        o.loginUi = &login;
-        return KvInitInstance(*app, args, o);
-    }
-
-    TempDir dir;
-    PickYearFile login;
-    std::unique_ptr<CKvonApp> app;
-    std::unique_ptr<CKvMainFrm> frame;
-};
-
-} // namespace
+#include "startup_fixture.h"
 
 TEST_F(StartupTest, FirstStartShowsTheThreeModules)
 {
@@ -250,9 +178,15 @@ TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)
     ASSERT_NE(inventory, nullptr);
     auto* list = dynamic_cast<CKvTemplateList*>(inventory->FormList());
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->ItemCount(), 1);
-    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("存货明细账"));
-    EXPECT_EQ(list->ItemText(0, 3), QStringLiteral("存货明细账查询"));
+    // The goods bills, the cost computation sheet, the ledgers and the
+    // queries the widgets install.
+    QStringList names;
+    for (int i = 0; i < list->ItemCount(); ++i)
+        names << list->ItemText(i, 0);
+    EXPECT_EQ(names, (QStringList{"购货单", "销货单", "内部调拨单", "货物领用单", "移库单", "存货损溢单", "销货成本单",
+                                  "内部调拨成本单", "出库成本计算表", "存货明细账", "序时报表", "分类报表",
+                                  "存货储量状态", "存货目录", "存货储量查询", "存货价格查询"}));
+    EXPECT_EQ(list->ItemText(9, 3), QStringLiteral("存货明细账查询"));
 
     EXPECT_TRUE(frame->Commands().Execute(CommandId::ViewLog));
     QList<CKvDoc*> docs;

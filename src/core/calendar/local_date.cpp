@@ -1,5 +1,6 @@
 #include "core/calendar/local_date.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -19,4 +20,10 @@ QDate KvToday()
 std::function<QDate()> SetKvToday(std::function<QDate()> clock)
 {
     return std::exchange(Clock(), std::move(clock));
+}
+
+QString KvDateInYear(int year, const QDate& day)
+{
+    const int days = QDate(year, day.month(), 1).daysInMonth();
+    return QString::number(year * 10000 + day.month() * 100 + std::min(day.day(), days));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 #include <functional>
 
@@ -9,3 +10,6 @@
 QDate KvToday();
 // Returns the previous clock (empty when it was the computer's).
 std::function<QDate()> SetKvToday(std::function<QDate()> clock);
+// The day's month and day in another year as "yyyymmdd"; 29 February in a
+// year without one becomes the 28th.
+QString KvDateInYear(int year, const QDate& day);

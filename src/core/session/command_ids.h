@@ -53,6 +53,8 @@ constexpr int ExportInterfaceData = 43132; // 导出标准接口数据
 constexpr int ToggleRights = 43116;     // 收授操作权 (the operators dialog's rights list)
 constexpr int RestoreDefaults = 43203;  // 恢复默认值 (special print fields)
 constexpr int VariableDefaults = 43204; // 恢复默认值 (variable table)
+constexpr int PickKey = 43201;          // F2 in a bill: the picker or the serial number of the current cell
+constexpr int FindMaxNumber = 43202;    // 查找最大流水号 (bill views)
 
 // ---- Form views, form documents, the form list ----
 constexpr int Overprint = 43400;        // 套打
@@ -69,6 +71,10 @@ constexpr int UnloadForms = 43410;      // 卸出文档结构
 constexpr int LoadForms = 43411;        // 载入文档结构
 constexpr int OddPages = 43412;         // 打印奇数页
 constexpr int EvenPages = 43413;        // 打印偶数页
+constexpr int Refresh = 43112;          // 刷新 (the balance tables)
+constexpr int NextLevelAccounts = 44242; // 下级同级账户
+constexpr int AllLevelAccounts = 44243;  // 所有下级账户
+constexpr int DropIdleAccounts = 44244;  // 去掉零发生额的账户
 
 // ---- Module settings ----
 constexpr int Warehouses = 44201;       // 仓库
@@ -79,9 +85,24 @@ constexpr int StockLimits = 44206;      // 储量设置
 constexpr int GoodsOpening = 44207;     // 存货年初余额
 constexpr int DataFormat = 44208;       // 数据格式
 constexpr int AccountingMethod = 44210; // 核算方法
+constexpr int AddLeafEntry = 44218;     // 增存货 / 增客户 (catalogue lists)
 constexpr int BillPriceKind = 44219;    // 开单价种
 constexpr int MoneyAccounts = 44225;    // 货币资金帐户设置
 constexpr int AccountOpening = 44229;   // 往来帐年初余额
+constexpr int OpenAll = 44231;          // 打开全部 (party catalogue)
+
+// ---- Goods and settlement bills, their views and directories ----
+constexpr int AutoSettle = 44237;          // 自动产生结算记录
+constexpr int QueryItemLedger = 43111;      // 查询明细账
+constexpr int ChangeReceipt = 44221;        // 收发手续的确认与取消
+constexpr int ShowConfirmedBills = 44223;   // 显示已办理收发手续的单据
+constexpr int ShowUnconfirmedBills = 44224; // 显示未办理收发手续的单据
+constexpr int ShowBookedBills = 44226;      // 显示已作会计凭证的单据
+constexpr int ShowUnbookedBills = 44228;    // 显示未作会计凭证的单据
+constexpr int ShowSameVoucherBills = 44233; // 显示与选项有相同会计证号的单据
+constexpr int QueryAccountLedger = 44239;   // 查询往来账
+constexpr int FindFirstFreeSerialNo = 44245; // 查找连续最大流水号
+constexpr int StockQuantity = 44247;        // 存货库存数量
 
 // ---- Standard file, edit and help commands ----
 constexpr int FileNew = 57600;          // 新建

@@ -1,6 +1,7 @@
 #include "inventory/bills/goods_bill_header.h"
 
 #include "accounts/settlement_line.h"
+#include "core/calendar/local_date.h"
 #include "core/coded/code_condition.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
@@ -117,7 +118,7 @@ void CGoodsBillHeader::InitNew(int type, int dataYear, const QString& operatorNo
     m_aNotes = QStringList(GetNoteCount(type, db));
     Clear();
     m_sYw = Type(type % 6);
-    m_sPt = QString::number(dataYear * 10000 + today.month() * 100 + today.day());
+    m_sPt = KvDateInYear(dataYear, today);
     m_sDpy = m_sPt.left(4);
     m_sOp0 = operatorNo;
     m_sGNo = GetFreeSerialNo(type % 6, db);

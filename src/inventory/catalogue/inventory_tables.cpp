@@ -62,6 +62,26 @@ void RepairListLengths(CDaoDatabase* db)
     tr.Commit();
 }
 
+// The indexes a table of an older file lacks, created in one transaction.
+void AddMissingIndexes(CDaoDatabase* db)
+{
+    QList<std::pair<QString, DaoIndexDef>> missing;
+    for (const DaoTableDef& def : All()) {
+        if (!db->TableExists(def.name))
+            continue;
+        for (const DaoIndexDef& idx : def.indexes)
+            if (DaoSelectLong(db, QStringLiteral("Select Count(*) From sqlite_master Where type = 'index' And name = ?"),
+                              {DaoIndexName(idx.name)}) == 0)
+                missing.append({def.name, idx});
+    }
+    if (missing.isEmpty())
+        return;
+    CDaoTransaction tr(db);
+    for (const auto& [table, idx] : missing)
+        db->Execute(DaoCreateIndexSql(table, idx));
+    tr.Commit();
+}
+
 } // namespace
 
 DaoTableDef GdLib()
@@ -113,7 +133,9 @@ DaoTableDef P3()
              T("CER", 4),   T("FNO", 14),  T("OP0", 3),  T("OP1", 3),    T("OP2", 3),        T("OP3", 3),
              L("Rn"),       T("CNO", 2),   T("KNO", 14), T("MRY", 50),   D("NU"),            L("F"),
              D("MY"),       D("MYM"),      D("MYPERCENT"), D("MYS"),     D("TAX")},
-            {Index("P3", {"YW", "GNO", "Rn"}), Index("P31", {"KNO", "PT"})}};
+            // P33: the month and item the monthly issue costing reads by.
+            {Index("P3", {"YW", "GNO", "Rn"}), Index("P31", {"KNO", "PT"}), Index("P32", {"PT"}),
+             Index("P33", {"PTT", "KNO"})}};
 }
 
 QList<DaoTableDef> All()
@@ -133,6 +155,7 @@ void CreateOrUpgrade(CDaoDatabase* db)
     }
     if (!older)
         return;
+    AddMissingIndexes(db);
     AddTaxRate(db);
     RepairListLengths(db);
 }

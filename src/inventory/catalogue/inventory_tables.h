@@ -25,7 +25,8 @@ QList<DaoTableDef> All();
 
 // Brings a year file's inventory tables into the current layout. Missing
 // tables are created with their indexes, all in one transaction. A file that
-// had CH already (an older file) then gets CH.TaxRate (17 on every existing
+// had CH already (an older file) then gets the indexes its tables lack (one
+// transaction), CH.TaxRate (17 on every existing
 // row) and the missing caption counts of group 5 (value "0"), each step in
 // one transaction and only when its own test still asks for it, so that
 // opening a file again changes nothing.

@@ -12,13 +12,13 @@
 #include <QPushButton>
 
 namespace {
-CCodeQueryDlg::Picker& GoodsPicker()
+CCodeQueryDlg::Picker& GoodsPickerSlot()
 {
     static CCodeQueryDlg::Picker picker;
     return picker;
 }
 
-CCodeQueryDlg::Picker& PartyPicker()
+CCodeQueryDlg::Picker& PartyPickerSlot()
 {
     static CCodeQueryDlg::Picker picker;
     return picker;
@@ -32,12 +32,22 @@ bool IsPartyMode(int mode)
 
 CCodeQueryDlg::Picker CCodeQueryDlg::SetGoodsPicker(Picker picker)
 {
-    return std::exchange(GoodsPicker(), std::move(picker));
+    return std::exchange(GoodsPickerSlot(), std::move(picker));
 }
 
 CCodeQueryDlg::Picker CCodeQueryDlg::SetPartyPicker(Picker picker)
 {
-    return std::exchange(PartyPicker(), std::move(picker));
+    return std::exchange(PartyPickerSlot(), std::move(picker));
+}
+
+CCodeQueryDlg::Picker CCodeQueryDlg::GoodsPicker()
+{
+    return GoodsPickerSlot();
+}
+
+CCodeQueryDlg::Picker CCodeQueryDlg::PartyPicker()
+{
+    return PartyPickerSlot();
 }
 
 CCodeQueryDlg::CCodeQueryDlg(CDaoDatabase* db, const QString& code, int mode, QWidget* parent)
@@ -67,7 +77,7 @@ CCodeQueryDlg::CCodeQueryDlg(CDaoDatabase* db, const QString& code, int mode, QW
 
 const CCodeQueryDlg::Picker& CCodeQueryDlg::CurrentPicker() const
 {
-    return IsPartyMode(m_nMode) ? PartyPicker() : GoodsPicker();
+    return IsPartyMode(m_nMode) ? PartyPickerSlot() : GoodsPickerSlot();
 }
 
 void CCodeQueryDlg::OnBrowse()

@@ -28,6 +28,9 @@ public:
     // disabled. Each returns the picker it replaces.
     static Picker SetGoodsPicker(Picker picker);
     static Picker SetPartyPicker(Picker picker);
+    // The pickers installed now (empty when none), for other query dialogs.
+    static Picker GoodsPicker();
+    static Picker PartyPicker();
 
     CCodeQueryDlg(CDaoDatabase* db, const QString& code, int mode, QWidget* parent = nullptr);
 

@@ -5,7 +5,12 @@
 #include "core/session/command_rules.h"
 #include "inventory/catalogue_ui/accounting_method_dlg.h"
 #include "inventory/catalogue_ui/bill_price_kind_dlg.h"
+#include "inventory/catalogue/price_limit.h"
+#include "inventory/catalogue_ui/code_query_dlg.h"
 #include "inventory/catalogue_ui/data_format_dlg.h"
+#include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "inventory/catalogue_ui/goods_picker.h"
+#include "inventory/catalogue_ui/price_limit_dlg.h"
 #include "inventory/catalogue_ui/warehouse_list_dlg.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
@@ -27,16 +32,40 @@ std::unique_ptr<QDialog> MakeWarehouseList(CDaoDatabase* db, QWidget* parent)
 {
     return std::make_unique<CWarehouseListDlg>(db, QString(), CWarehouseListDlg::Maintain, parent);
 }
+
+std::unique_ptr<QDialog> MakeGoodsCatalog(CDaoDatabase* db, QWidget* parent)
+{
+    return std::make_unique<CGoodsCatalogDlg>(db, 0, QString(), QString(), false, false, parent);
+}
+
+std::unique_ptr<QDialog> MakeGoodsOpening(CDaoDatabase* db, QWidget* parent)
+{
+    return std::make_unique<CGoodsCatalogDlg>(db, 0, QString(), QString(), false, true, parent);
+}
+
+template <int Kind>
+std::unique_ptr<QDialog> MakePriceLimit(CDaoDatabase* db, QWidget* parent)
+{
+    return std::make_unique<CPriceLimitDlg>(db, Kind, parent);
+}
 } // namespace
 
 void Install(CKvApp& app, CKvMainFrm& frame)
 {
+    // The code query's "浏览..." picks from the inventory catalogue in mode 3.
+    CCodeQueryDlg::SetGoodsPicker([](CDaoDatabase* db, int, QString& code, QWidget* parent) {
+        return GoodsPicker::Pick(db, parent, 3, code);
+    });
     const struct
     {
         int command;
         Maker make;
     } dialogs[] = {
         {CommandId::Warehouses, MakeWarehouseList},
+        {CommandId::GoodsCatalog, MakeGoodsCatalog},
+        {CommandId::GoodsOpening, MakeGoodsOpening},
+        {CommandId::SalePrices, MakePriceLimit<kSalePrices>},
+        {CommandId::StockLimits, MakePriceLimit<kStockLimits>},
         {CommandId::DataFormat, Make<CDataFormatDlg>},
         {CommandId::BillPriceKind, Make<CBillPriceKindDlg>},
         {CommandId::AccountingMethod, Make<CAccountingMethodDlg>},

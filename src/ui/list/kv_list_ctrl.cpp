@@ -169,6 +169,7 @@ void CKvListCtrl::OnDelete() {}
 void CKvListCtrl::OnPaste() {}
 void CKvListCtrl::OnLevelUp() {}
 void CKvListCtrl::OnLevelDown() {}
+void CKvListCtrl::OnOwnCommand(int) {}
 
 void CKvListCtrl::Cut()
 {
@@ -543,7 +544,7 @@ void CKvListCtrl::RunCommand(int command)
     case CommandId::ViewDetails: SetViewMode(command); break;
     case CommandId::LevelUp: OnLevelUp(); break;
     case CommandId::LevelDown: OnLevelDown(); break;
-    default: break;
+    default: OnOwnCommand(command); break;
     }
 }
 

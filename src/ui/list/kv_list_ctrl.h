@@ -77,6 +77,8 @@ public:
     virtual int InvertSelection();
     virtual void OnLevelUp();
     virtual void OnLevelDown();
+    // A command of a derived list's own menu items; the base has none.
+    virtual void OnOwnCommand(int command);
     virtual void Print();
     virtual void PageSetup();
     virtual void PrintSetup();
@@ -135,8 +137,9 @@ public:
     static PrintHandler SetPrintHandler(PrintHandler handler);
 
     // --- Commands --------------------------------------------------------------------
-    // Runs a command as the context menu does (no enable test).
-    void RunCommand(int command);
+    // Runs a command as the context menu does (no enable test). A derived
+    // list runs its own commands and passes the others on.
+    virtual void RunCommand(int command);
     // The context menu with every item enabled by IsCommandEnabled.
     QMenu* PrepareContextMenu();
     // The screen point of the last context menu; find takes its column.

@@ -51,6 +51,10 @@ TEST_F(GoodsBillRecordsTest, NewBillTakesTheDataYearTheOperatorAndTheFirstFreeNu
     EXPECT_EQ(h.m_sOp0, QStringLiteral("102"));
     EXPECT_EQ(h.m_sGNo, QStringLiteral("000002"));
     EXPECT_TRUE(h.m_sPtt.isEmpty());
+
+    // 29 February of today in a data year without one is the 28th.
+    h.InitNew(BILL_ISSUE, 2026, QStringLiteral("102"), QDate(2028, 2, 29), db);
+    EXPECT_EQ(h.m_sPt, QStringLiteral("20260228"));
 }
 
 TEST_F(GoodsBillRecordsTest, HeaderStoresAsManyNotesAsItsTypeCountsAndReadsThemBack)

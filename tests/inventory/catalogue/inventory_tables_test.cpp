@@ -132,7 +132,7 @@ TEST_F(InventoryTablesTest, SchemaOfEveryTableWithItsWidthsAndIndexes)
                                   "Order By m.tbl_name, m.name, p.seqno")),
               (QStringList{"ix_Ch|CLAS", "ix_Ch1|KNO", "ix_GdDir|YW", "ix_GdDir|GNO", "ix_GdNum|KNO", "ix_GdNum|T",
                            "ix_GdPrice|KNO", "ix_GdPrice|T", "ix_P3|YW", "ix_P3|GNO", "ix_P3|Rn", "ix_P31|KNO",
-                           "ix_P31|PT"}));
+                           "ix_P31|PT", "ix_P32|PT", "ix_P33|PTT", "ix_P33|KNO"}));
     // A value wider than its column is refused.
     EXPECT_THROW(Exec(QStringLiteral("Insert Into GDLIB (KNO, NA) Values ('012', 'x')")), CDaoException);
     EXPECT_THROW(Exec(QStringLiteral("Insert Into CH (KNO) Values ('01-2-3-4-5-6-78')")), CDaoException);
@@ -152,6 +152,7 @@ TEST_F(InventoryTablesTest, OlderFilesAreUpgradedOnce)
     // stock limits yet.
     Exec(QStringLiteral("Drop Table CH"));
     Exec(QStringLiteral("Drop Table GDNUM"));
+    Exec(QStringLiteral("Drop Index ix_P33"));
     DaoTableDef old = InventoryTables::Ch();
     old.fields.removeIf([](const DaoFieldDef& f) { return f.name == QLatin1String("TaxRate"); });
     db->CreateTable(old);
@@ -161,6 +162,7 @@ TEST_F(InventoryTablesTest, OlderFilesAreUpgradedOnce)
     EXPECT_EQ(Rows(QStringLiteral("Select KNO, TaxRate From CH Order By KNO")),
               (QStringList{"01|17", "02|17"}));
     EXPECT_TRUE(db->TableExists(QStringLiteral("GDNUM")));
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From sqlite_master Where name = 'ix_P33'")), 1);
     // Opened again, a rate the user set stays.
     Exec(QStringLiteral("Update CH Set TaxRate = 13 Where KNO = '02'"));
     module->CreateTables(db);

@@ -1,0 +1,165 @@
+// The payables table on a generated book (bench/support): the table of all
+// suppliers over the whole year, built by the table document, against the
+// raw grouped sum of the same rows, at two sizes of the current-account
+// table.
+//
+//   balance_table_bench [small lines] [large lines]   (default 100000 500000)
+//
+// The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
+#include "bench_book.h"
+#include "bench_session.h"
+
+#include "accounts/ch_m_data_type.h"
+#include "accounts/ch_m_form_kinds.h"
+#include "accounts/yue_fa_doc.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
+#include "forms/form_data_type.h"
+#include "forms/null_form_frame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 7;
+// Goods-bill lines of the book besides the settlement rows added.
+constexpr int kBillLines = 20000;
+
+double Seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Times
+{
+    long lines = 0;
+    int rows = 0;
+    double table = 0;
+    double raw = 0;
+};
+
+// The grouped sum the table runs, raw: every group stepped and read.
+double RawGroupedSum(CDaoDatabase* db, const QString& start, const QString& end)
+{
+    CDaoStatement st(db->Handle(),
+                     QStringLiteral("Select Trim(FNo), "
+                                    "Sum(Case When JT < ? Then F * MY Else 0 End), "
+                                    "Sum(Case When F > 0 And JT >= ? Then MY Else 0 End), "
+                                    "Sum(Case When F < 0 And JT >= ? Then MY Else 0 End) "
+                                    "From MoneySheet Where Yw = '0' And JT <= ? Group By FNo"));
+    st.Bind({start, start, start, end});
+    double total = 0;
+    while (st.Step())
+        total += sqlite3_column_double(st.Handle(), 1) + sqlite3_column_double(st.Handle(), 2);
+    return total;
+}
+
+Times Measure(const QString& book, const BenchBook::Spec& spec)
+{
+    Times t;
+    NullFrameFactory frames;
+    ChMFormKinds::Install(ChMFormKinds::kPayables, [] { return std::unique_ptr<CKvDoc>(new CYueFaDoc); }, &frames);
+    const QString start = QString::number(spec.year) + QStringLiteral("0101");
+    const QString end = QString::number(spec.year) + QStringLiteral("1231");
+    CYueFaDoc::SetQueryDialog([&](CDaoDatabase*, CYueFaDoc::Query& q) {
+        q.start = start;
+        q.end = end;
+        q.partyCode.clear();
+        q.nextLevel = 1;
+        q.dropIdle = 0;
+        return true;
+    });
+    {
+        CBenchSession session;
+        if (!session.Open(book)) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(book));
+            return t;
+        }
+        CDaoDatabase* db = session.Database();
+        t.lines = DaoSelectLong(db, QStringLiteral("Select Count(*) From MoneySheet"));
+        auto* module = dynamic_cast<CFormDataType*>(session.App().FindDataType(CChMDataType::kModuleId));
+        CFormEntry entry;
+        CKvDocTemplate* tables = module ? module->FindFormEntry(entry, ChMFormKinds::kPayables, 0) : nullptr;
+        auto* doc = tables ? dynamic_cast<CYueFaDoc*>(tables->OpenForm(entry, 1, false, false)) : nullptr;
+        if (!doc) {
+            std::fprintf(stderr, "the payables table did not open\n");
+            return t;
+        }
+        std::vector<double> table, raw;
+        for (int i = 0; i < kRuns; ++i) {
+            const auto t0 = Clock::now();
+            doc->BuildRows();
+            table.push_back(Seconds(t0));
+            const auto t1 = Clock::now();
+            RawGroupedSum(db, start, end);
+            raw.push_back(Seconds(t1));
+        }
+        t.rows = doc->GetRowCount();
+        t.table = Median(table);
+        t.raw = Median(raw);
+        doc->OnCloseDocument();
+    }
+    CYueFaDoc::SetQueryDialog({});
+    ChMFormKinds::UninstallAll();
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int sizes[2] = {argc > 1 ? std::atoi(argv[1]) : 100000, argc > 2 ? std::atoi(argv[2]) : 500000};
+    QTemporaryDir temp;
+    const QString folder = qEnvironmentVariableIsSet("KV_BENCH_DIR") ? qEnvironmentVariable("KV_BENCH_DIR")
+                                                                      : temp.path();
+    BenchBook::Spec spec;
+    spec.billLines = kBillLines;
+    std::printf("Payables table of all suppliers over the year on a generated book: %d parties (%d%% suppliers), "
+                "%d goods-bill lines, settlement rows added to the sizes below\n\n",
+                spec.parties, 40, spec.billLines);
+    Times times[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString dir = folder + QStringLiteral("/balance%1").arg(i);
+        QDir().mkpath(dir);
+        const QString book = dir + QStringLiteral("/2026.chd");
+        QFile::remove(book);
+        BenchBook::Generate(book, spec);
+        {
+            CDaoDatabase db;
+            db.Open(book);
+            BenchBook::AddSettlementLines(&db, spec, sizes[i]);
+        }
+        times[i] = Measure(book, spec);
+    }
+    std::printf("%-40s %12s %12s %8s   %s\n", "", "table", "raw sum", "ratio", "goal");
+    for (const Times& t : times) {
+        char what[96];
+        std::snprintf(what, sizeof what, "%ld current-account lines, %d rows", t.lines, t.rows);
+        std::printf("%-40s %9.1f ms %9.1f ms %8.2f   at most 1.5\n", what, t.table * 1000, t.raw * 1000,
+                    t.raw > 0 ? t.table / t.raw : 0.0);
+    }
+    const double lineGrowth = times[0].lines > 0 ? double(times[1].lines) / times[0].lines : 0;
+    const double timeGrowth = times[0].table > 0 ? times[1].table / times[0].table : 0;
+    std::printf("\ngrowth from %ld to %ld lines: lines x%.2f, table time x%.2f   goal: linear (time growth at most "
+                "the line growth)\n",
+                times[0].lines, times[1].lines, lineGrowth, timeGrowth);
+    return 0;
+}

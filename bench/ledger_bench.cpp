@@ -1,0 +1,407 @@
+// The item ledger and the classified balance table on a generated book
+// (bench/support), each opened as the program opens it (the form document
+// with its layout and rows) beside raw SQL that gives the same figures, at
+// two book sizes.
+//
+//   ledger_bench [small lines] [large lines]   (default 100000 500000)
+//
+// The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
+#include "bench_book.h"
+#include "bench_session.h"
+
+#include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
+#include "forms/form_data_type.h"
+#include "forms/kv_doc.h"
+#include "forms/null_form_frame.h"
+#include "inventory/bills/balance_queries.h"
+#include "inventory/bills/ch_report_doc.h"
+#include "inventory/bills/item_ledger.h"
+#include "inventory/bills/kvon_goods_doc.h"
+#include "inventory/bills/ledger_kinds.h"
+#include "inventory/catalogue/ch_form_kinds.h"
+
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 7;
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Median seconds of kRuns runs after one warm-up run.
+double Time(const std::function<void()>& run)
+{
+    run();
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto t0 = Clock::now();
+        run();
+        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return Median(times);
+}
+
+// The same for a run that times its own part (a document's opening, not its
+// closing).
+double TimeOwn(const std::function<double()>& run)
+{
+    run();
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i)
+        times.push_back(run());
+    return Median(times);
+}
+
+QString Text(sqlite3_stmt* st, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                             sqlite3_column_bytes(st, column));
+}
+
+// What a ledger or a table shows, to compare the two ways.
+struct Figures
+{
+    int rows = 0;
+    double quantity = 0;
+    double amount = 0;
+    bool operator==(const Figures& o) const
+    {
+        return rows == o.rows && std::fabs(quantity - o.quantity) < 1e-6 && std::fabs(amount - o.amount) < 1e-4;
+    }
+};
+
+// The ledger of an item by raw statements: the opening balances, then the
+// lines in order with the running balance (sales, transfers and
+// requisitions of months not yet costed count with no amount), each month
+// closed with its totals. Rows as the ledger counts them.
+Figures RawLedger(CDaoDatabase* db, const QString& item, const QString& endMonth, const QString& lastCosted)
+{
+    Figures f;
+    {
+        CDaoStatement st(db->Handle(), QStringLiteral("Select Count(*), Sum(F * NU), Sum(F * MY) From P3 "
+                                                      "Where KNO = ? And ifnull(trim(GNO), '') = ''"));
+        st.Bind({item});
+        if (st.Step() && sqlite3_column_int(st.Handle(), 0) > 0) {
+            f.quantity = sqlite3_column_double(st.Handle(), 1);
+            f.amount = sqlite3_column_double(st.Handle(), 2);
+            ++f.rows;
+        }
+    }
+    CDaoStatement st(db->Handle(),
+                     QStringLiteral("Select trim(YW), trim(GNO), trim(PTT), trim(PT), trim(TT), trim(T), trim(CER), "
+                                    "trim(FNO), trim(OP0), trim(OP1), trim(OP2), trim(OP3), trim(CNO), trim(MRY), F, "
+                                    "NU, MY, MYS, TAX From P3 Where KNO = ? And PTT >= '01' And PTT <= ? And "
+                                    "ifnull(trim(GNO), '') <> '' Order By PT, GNO, -F, Rn"));
+    st.Bind({item, endMonth});
+    QString month;
+    int inMonth = 0;
+    auto close = [&] {
+        f.rows += inMonth >= 2 ? 2 : 1;
+        inMonth = 0;
+    };
+    while (st.Step()) {
+        sqlite3_stmt* h = st.Handle();
+        QStringList texts;
+        for (int c = 0; c < 14; ++c)
+            texts << Text(h, c);
+        if (texts[2] != month && inMonth > 0)
+            close();
+        month = texts[2];
+        const int sign = sqlite3_column_int(h, 14);
+        const double nu = sqlite3_column_double(h, 15);
+        double my = sqlite3_column_double(h, 16);
+        const QString& yw = texts[0];
+        if (texts[2] > lastCosted && (yw == QLatin1String("1") || yw == QLatin1String("2") || yw == QLatin1String("3")))
+            my = 0;
+        f.quantity += sign * nu;
+        f.amount += sign * my;
+        ++f.rows;
+        ++inMonth;
+    }
+    if (inMonth > 0)
+        close();
+    return f;
+}
+
+// The classified table of the whole catalogue (goods mode) by one raw
+// statement and the item list; closing quantity and amount over all rows.
+Figures RawClassified(CDaoDatabase* db, const QString& start, const QString& end)
+{
+    QHash<QString, int> items;
+    {
+        CDaoStatement st(db->Handle(), QStringLiteral("Select KNO, NA, BEN, TaxRate From CH Where ISGOODS = '1' "
+                                                      "Order By KNO"));
+        int i = 0;
+        while (st.Step())
+            items.insert(Text(st.Handle(), 0), i++);
+    }
+    CDaoStatement st(db->Handle(),
+                     QStringLiteral("Select rtrim(KNO) As G, "
+                                    "Sum(CASE WHEN PT < ?1 Or ifnull(YW, '') = '' THEN F * NU ELSE 0 END), "
+                                    "Sum(CASE WHEN PT < ?1 Or ifnull(YW, '') = '' THEN F * MY ELSE 0 END), "
+                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = 1 THEN NU ELSE 0 END), "
+                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = 1 THEN MY ELSE 0 END), "
+                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = -1 THEN NU ELSE 0 END), "
+                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = -1 THEN MY ELSE 0 END), "
+                                    "Sum(CASE WHEN PT >= ?1 And YW = '1' THEN NU ELSE 0 END), "
+                                    "Sum(CASE WHEN PT >= ?1 And YW = '1' THEN MYS ELSE 0 END) "
+                                    "From P3 Where PT <= ?2 Group By G Order By G"));
+    st.Bind({start, end});
+    Figures f;
+    f.rows = int(items.size());
+    while (st.Step()) {
+        sqlite3_stmt* h = st.Handle();
+        double v[8];
+        for (int c = 0; c < 8; ++c)
+            v[c] = sqlite3_column_double(h, c + 1);
+        f.quantity += v[0] + v[2] - v[4];
+        f.amount += v[1] + v[3] - v[5];
+        if (!items.contains(Text(h, 0)))
+            ++f.rows;
+    }
+    return f;
+}
+
+// The figures of an open document: its rows, and the sums of the closing
+// quantity and amount columns (the classified table) or the last balances
+// (the ledger).
+double CellNumber(CKvDoc* doc, int row, int id)
+{
+    const int p = doc->GetShownColumnIndex(id);
+    return p < 0 ? 0 : doc->m_aRows.value(row).value(p).remove(u',').toDouble();
+}
+
+struct Measure
+{
+    double program = 0; // the form opened
+    double rows = 0;    // its rows computed, without the form
+    double raw = 0;
+    bool same = false;
+};
+
+class Bench
+{
+public:
+    explicit Bench(const QString& book)
+    {
+        // The ledger kinds open without windows, before the modules register.
+        ChFormKinds::Install(TEMPLATE_ITEM_LEDGER, [] { return std::unique_ptr<CKvDoc>(new CKvonGoodsDoc); },
+                             &m_frames);
+        ChFormKinds::Install(TEMPLATE_CLASSIFIED_TABLE, [] { return std::unique_ptr<CKvDoc>(new CChReportDoc); },
+                             &m_frames);
+        m_session = std::make_unique<CBenchSession>();
+        m_ok = m_session->Open(book);
+        m_module = dynamic_cast<CFormDataType*>(m_session->App().FindDataType(7));
+    }
+    bool Ok() const { return m_ok && m_module; }
+    CDaoDatabase* Db() { return m_session->Database(); }
+
+    // The item with about that many lines (the busiest for 0) and its count.
+    QString Item(int lines, int* count)
+    {
+        CDaoStatement st(Db()->Handle(),
+                         lines > 0 ? QStringLiteral("Select KNO, Count(*) As N From P3 Group By KNO "
+                                                    "Order By abs(Count(*) - ?), KNO Limit 1")
+                                   : QStringLiteral("Select KNO, Count(*) As N From P3 Group By KNO "
+                                                    "Order By N Desc, KNO Limit 1"));
+        if (lines > 0)
+            st.Bind({lines});
+        if (!st.Step())
+            return QString();
+        *count = sqlite3_column_int(st.Handle(), 1);
+        return Text(st.Handle(), 0);
+    }
+
+    Measure Ledger(const QString& item, const QString& endMonth)
+    {
+        Measure m;
+        Figures program;
+        m.program = TimeOwn([&] {
+            const auto t0 = Clock::now();
+            CKvDoc* doc = m_module->OpenFormWithParams(TEMPLATE_ITEM_LEDGER, 0,
+                                                       {item, QString(), QStringLiteral("01"), endMonth});
+            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (!doc)
+                return seconds;
+            const int last = doc->GetRowCount() - 1;
+            program = {doc->GetRowCount(), CellNumber(doc, last, CKvonGoodsDoc::BalanceQuantity),
+                       CellNumber(doc, last, CKvonGoodsDoc::BalanceAmount)};
+            doc->OnCloseDocument();
+            return seconds;
+        });
+        QList<LedgerRow> lines;
+        m.rows = Time([&] {
+            ItemLedger::BuildLedgerRows(QString(), item, QStringLiteral("01"), endMonth, &lines, QStringLiteral("00"),
+                                        Db());
+        });
+        Figures raw;
+        m.raw = Time([&] { raw = RawLedger(Db(), item, endMonth, QStringLiteral("00")); });
+        raw.quantity = std::round(raw.quantity * 1e4) / 1e4;
+        raw.amount = std::round(raw.amount * 100) / 100;
+        m.same = program == raw;
+        if (!m.same)
+            std::printf("  ledger figures differ: %d rows %.4f %.2f against %d rows %.4f %.2f\n", program.rows,
+                        program.quantity, program.amount, raw.rows, raw.quantity, raw.amount);
+        return m;
+    }
+
+    Measure Classified()
+    {
+        CChReportDoc::Query query;
+        query.type = -1;
+        query.start = QStringLiteral("20260101");
+        query.end = QStringLiteral("20261231");
+        query.removeEmpty = 0;
+        query.mode = 1;
+        CChReportDoc::QueryDialog previous =
+            CChReportDoc::SetQueryDialog([query](CChReportDoc&, CChReportDoc::Query& q) {
+                q = query;
+                return true;
+            });
+        Measure m;
+        Figures program;
+        m.program = TimeOwn([&] {
+            const auto t0 = Clock::now();
+            CFormEntry entry;
+            CKvDocTemplate* t = m_module->FindFormEntry(entry, TEMPLATE_CLASSIFIED_TABLE, 0);
+            CKvDoc* doc = t ? t->OpenForm(entry, 1, false, false) : nullptr;
+            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (!doc)
+                return seconds;
+            program = {doc->GetRowCount(), 0, 0};
+            for (int r = 0; r < doc->GetRowCount(); ++r) {
+                program.quantity += CellNumber(doc, r, 22);
+                program.amount += CellNumber(doc, r, 24);
+            }
+            doc->OnCloseDocument();
+            return seconds;
+        });
+        QList<ClassifiedBalanceRow> rows;
+        CKvDataArray nodes;
+        BalanceQuery q;
+        q.start = query.start;
+        q.end = query.end;
+        m.rows = Time([&] { BalanceQueries::QueryClassifiedBalances(Db(), q, false, true, &rows, &nodes); });
+        CChReportDoc::SetQueryDialog(previous);
+        Figures raw;
+        m.raw = Time([&] { raw = RawClassified(Db(), query.start, query.end); });
+        // The table shows the quantity hidden by default: compare the amounts.
+        m.same = program.rows == raw.rows && std::fabs(program.amount - raw.amount) < 0.01 * raw.rows + 0.01;
+        if (!m.same)
+            std::printf("  table figures differ: %d rows %.2f against %d rows %.2f\n", program.rows, program.amount,
+                        raw.rows, raw.amount);
+        return m;
+    }
+
+private:
+    NullFrameFactory m_frames;
+    std::unique_ptr<CBenchSession> m_session;
+    CFormDataType* m_module = nullptr;
+    bool m_ok = false;
+};
+
+void Row(const char* what, const Measure& m, const char* goal)
+{
+    std::printf("%-50s %9.2f ms %9.2f ms %9.2f ms %6.2f %6.2f  %-4s %s\n", what, m.program * 1000, m.rows * 1000,
+                m.raw * 1000, m.raw > 0 ? m.program / m.raw : 0.0, m.raw > 0 ? m.rows / m.raw : 0.0,
+                m.same ? "same" : "DIFF", goal);
+}
+
+struct BookResult
+{
+    int lines = 0;
+    int itemLines = 0;
+    Measure firstScreen, fullYear, table;
+};
+
+BookResult Run(const QString& book, int itemLines)
+{
+    BookResult r;
+    Bench bench(book);
+    if (!bench.Ok()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(book));
+        return r;
+    }
+    r.lines = int(DaoSelectLong(bench.Db(), QStringLiteral("Select Count(*) From P3")));
+    const QString item = bench.Item(itemLines, &r.itemLines);
+    r.firstScreen = bench.Ledger(item, QStringLiteral("01"));
+    r.fullYear = bench.Ledger(item, QStringLiteral("12"));
+    r.table = bench.Classified();
+    return r;
+}
+
+void Print(const BookResult& r)
+{
+    char what[120];
+    std::snprintf(what, sizeof what, "item ledger, first month (%d lines in the book)", r.lines);
+    Row(what, r.firstScreen, "at most 1.5");
+    std::snprintf(what, sizeof what, "item ledger, full year (item of %d lines)", r.itemLines);
+    Row(what, r.fullYear, "at most 2");
+    std::snprintf(what, sizeof what, "classified table, whole catalogue (%d lines)", r.lines);
+    Row(what, r.table, "at most 1.5");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int small = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int large = argc > 2 ? std::atoi(argv[2]) : 500000;
+    QTemporaryDir temp;
+    const QString folder = qEnvironmentVariableIsSet("KV_BENCH_DIR") ? qEnvironmentVariable("KV_BENCH_DIR")
+                                                                      : temp.path();
+    QDir(folder).mkpath(QStringLiteral("small"));
+    QDir(folder).mkpath(QStringLiteral("large"));
+    const QString smallBook = folder + QStringLiteral("/small/2026.chd");
+    const QString largeBook = folder + QStringLiteral("/large/2026.chd");
+    BenchBook::Spec spec;
+    for (const auto& [book, lines] : {std::pair{smallBook, small}, std::pair{largeBook, large}}) {
+        if (QFile::exists(book))
+            continue;
+        BenchBook::Spec s = spec;
+        s.billLines = lines;
+        BenchBook::Generate(book, s);
+    }
+    std::printf("Item ledger and classified balance table on a generated book: %d items, %d warehouses, "
+                "%d parties, every bill kind over 12 months; median of %d runs\n\n",
+                spec.items, spec.warehouses, spec.parties, kRuns);
+    std::printf("%-50s %12s %12s %12s %6s %6s\n", "", "form opened", "rows only", "raw SQL", "ratio", "rows");
+    const BookResult a = Run(smallBook, 0);
+    Print(a);
+    // The ledger of an item with as many lines in the large book: its cost
+    // should not grow with the book.
+    const BookResult b = Run(largeBook, a.itemLines);
+    Print(b);
+    // Items carry more lines in the larger book: the ledger's growth is given
+    // per line of the item, which stays flat when the ledger reads by index.
+    const double perLineA = a.itemLines > 0 ? a.fullYear.program / a.itemLines : 0;
+    const double perLineB = b.itemLines > 0 ? b.fullYear.program / b.itemLines : 0;
+    std::printf("\ngrowth from %d to %d lines (%.1fx):\n", a.lines, b.lines, double(b.lines) / std::max(a.lines, 1));
+    std::printf("  item ledger, full year, per line of the item (%d / %d lines): %.2fx (goal: flat)\n", a.itemLines,
+                b.itemLines, perLineA > 0 ? perLineB / perLineA : 0.0);
+    std::printf("  item ledger, first month:                                    %.2fx\n",
+                a.firstScreen.program > 0 ? b.firstScreen.program / a.firstScreen.program : 0.0);
+    std::printf("  classified table:                                            %.2fx (goal: linear, %.1fx)\n",
+                a.table.program > 0 ? b.table.program / a.table.program : 0.0,
+                double(b.lines) / std::max(a.lines, 1));
+    return 0;
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "accounts/settlement_line.h"
+#include "forms/info_box.h"
+#include "forms/kv_doc.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The document of a settlement bill (form kind 160): form 0 pays a supplier
+// (payable settlement), form 1 collects from a customer (receivable
+// settlement). The header is one MoneySheetDir row; each grid row settles
+// an amount of one purchase or sale bill (by its year and number) through
+// one money account. The document lays out the grid and note fields,
+// creates a new bill or loads a stored one, decides when the bill is
+// read-only, checks it and stores it (header and lines as one unit), and
+// carries the entry work of its view: the look-ups of typed codes and goods
+// bills, the serial numbers and the automatic generation of rows.
+// Findings go to the information box.
+class CKvonDocMoney : public CKvDoc
+{
+public:
+    static constexpr int kTemplateId = 160;
+    // Column ids of the grid.
+    enum Column {
+        kGoodsYear = 1,
+        kGoodsNo = 2,
+        kAccountCode = 3,
+        kAccountName = 4,
+        kDue = 10,
+        kSettledBefore = 11,
+        kPaidNow = 12,
+    };
+    // Directions of ExchangeNoteField.
+    static constexpr int kToFields = 1;
+    static constexpr int kToDocument = 0;
+    // The settlement list's query strings: [0] the serial number last chosen
+    // or saved, [1] business month, [2] operator, [3] party, [4] voucher
+    // filter "0" all, "1" with voucher only, "2" without.
+    static constexpr int kQueryStrings = 5;
+
+    // The settlement list of the document's type: shown with the query
+    // strings' filters; on a choice it sets the chosen header and the strings
+    // and answers true.
+    using DirectoryDialog =
+        std::function<bool(CKvonDocMoney& doc, QStringList& strings, CSettlementHeader& chosen)>;
+    static void SetDirectoryDialog(DirectoryDialog dialog);
+
+    // ---- CKvDoc ------------------------------------------------------------
+    void OnInitDocument() override;
+    void SetDefaultFormName(CFormTemplate& t) override;
+    void SetDefaultColumns(CFormTemplate& t) override;
+    int GetColumnShowMode(CFormTemplate& t, int column) override;
+    void SetDefaultHeadNotes(CFormTemplate& t) override;
+    void SetDefaultTopWords(CFormTemplate& t) override;
+    bool IsReadOnly() override;
+    // A single string is a serial number: that bill, when stored.
+    bool RestoreQuery(QStringList strings) override;
+    bool QueryCondition(int open) override;
+    void NewDocument() override;
+    void LoadRows() override;
+    void MakeBlankRow(QStringList& row, QString& mark) override;
+    void ExchangeNoteField(int notePosition, QString& text, int direction) override;
+    bool SaveDocument(bool saveAs) override;
+    bool IsDocModified(QString& prompt) override;
+
+    // ---- Checks (kvon_doc_money_save.cpp) -------------------------------------
+    // Checks the date and sets the business month (JTT); the reason or empty.
+    QString CheckDate();
+    // Takes the note fields into the header, checks the date and the party.
+    QString CheckHeader();
+    // One settlement line per valid row, in row order; every faulty row is
+    // reported in the information box. Returns the number of faulty rows.
+    int CollectLines(CSettlementLineArray& lines);
+
+    // ---- Entry (kvon_doc_money_entry.cpp) -------------------------------------
+    // What an entry step asks of the view besides redrawing.
+    struct EntryResult
+    {
+        bool beep = false;    // the question beep: a look-up failed
+        QString message;      // a message box text, or empty
+    };
+    // A goods-bill number (or year) typed into a row: checks the header,
+    // pads the number, looks the bill up and fills due, settled before and,
+    // when empty, paid now.
+    EntryResult OnGoodsBillChanged(int row);
+    // A money account code typed into a row: padded, looked up, its name
+    // shown.
+    EntryResult OnAccountCodeChanged(int row);
+    // A party code typed into the party field (text): looked up, the name
+    // kept, every row recomputed.
+    EntryResult OnPartyChanged(const QString& text);
+    // Every row's goods bill looked up again (after the party changed).
+    EntryResult RecomputeAllRows();
+    // The serial number field: padded.
+    void OnSerialNoChanged();
+    // The first free number (or the largest + 1) into the serial field;
+    // false with the reason in the box and in message when the date is
+    // wrong.
+    bool FillSerialNumber(bool firstFree, EntryResult& result);
+    // Appends one row per goods bill of the party not settled at the bill's
+    // date; the rows appended (0 with a message when none or the header is
+    // wrong). Each appended row is looked up as if typed.
+    int AutoGenerate(EntryResult& result);
+    // The party information lines for the information box.
+    QStringList PartyInfo(const QString& code, bool& found);
+
+    // ---- Helpers ---------------------------------------------------------------
+    // The business month of a date in the year file (0 before, 13 after).
+    int GetBusinessMonth(const QString& date) const;
+    // The name of the party field: "收款方名称" (payable) or "付款方名称".
+    QString PartyFieldName() const;
+    static bool IsPartyField(const QString& name);
+    // The cell of a shown column (null when hidden) and setting it.
+    QString* Cell(int row, int id);
+    void SetCell(int row, int id, const QString& text);
+    void SetMark(int row, int id, bool bad);
+    bool IsMarked(int row, int id) const;
+    void SetNoteMark(const QString& name, bool bad);
+    QStringList& QueryStrings();
+    IInfoBox& InfoBox() { return *m_pInfoBox; }
+    // A plain amount text of the grid: at most 2 decimals, empty for zero.
+    static QString AmountText(double value, int minDecimals = 0);
+
+    // ---- Data ------------------------------------------------------------------
+    int m_nKind = 0;            // 0 payable, 1 receivable; the party type too
+    QString m_sTypeText;
+    CSettlementHeader m_Header;       // the bill as edited
+    CSettlementHeader m_StoredHeader; // as last read from or written to the file
+    QString m_sPartyName;
+    QString m_sOperatorText;          // 出纳: name(number)
+    QStringList m_aPartyNoteCaptions;
+
+private:
+    // The goods bill's figures of one row into its amount cells.
+    void LookUpRow(int row, EntryResult& result);
+    // Delete the stored bill and insert the new one in one transaction:
+    // false when the number is taken after all (nothing changed).
+    bool StoreBill(const CSettlementHeader& header, const CSettlementLineArray& lines, bool replaceStored);
+    void RefuseSave(const QString& reason, bool showBox);
+
+    IInfoBox* m_pInfoBox = &m_OwnInfoBox;
+    CInfoBoxLines m_OwnInfoBox;
+    QStringList m_aOwnStrings;
+};

@@ -1,0 +1,17 @@
+#include "forms_ui/code_cell_name.h"
+
+#include "forms/kv_doc.h"
+#include "forms_ui/forth_view.h"
+
+bool DrawNameInCodeCell(CForthView& view, QPainter* p, int row, int column, const QString& area, int codeId,
+                        int nameId)
+{
+    const CKvDoc* doc = view.GetDocument();
+    if (!doc || area != FormArea::kText || doc->m_nExtraCells < 1 || doc->GetShownColumnIndex(nameId) >= 0)
+        return false;
+    if (column != doc->GetShownColumnIndex(codeId) || row < 0 || row >= doc->GetRowCount())
+        return false;
+    const QString name = doc->m_aRows[row].value(doc->m_nShownColumns);
+    view.OutputCellText(row, column, p, name, doc->m_aAlign.value(doc->m_aShownIndex.value(column)), area, 0);
+    return true;
+}

@@ -1,0 +1,408 @@
+#include "inventory/bills/goods_bill_editor.h"
+
+#include "accounts/frd.h"
+#include "core/coded/code_condition.h"
+#include "core/db/kv_dbset.h"
+#include "core/text/number_format.h"
+#include "core/text/number_text.h"
+#include "inventory/bills/bill_line_recalc.h"
+#include "inventory/bills/kvon_doc_dj.h"
+#include "inventory/catalogue/bill_price_kind.h"
+#include "inventory/catalogue/ch_subt.h"
+#include "inventory/catalogue/price_limit.h"
+#include "inventory/catalogue/warehouse.h"
+
+#include <utility>
+
+namespace {
+using Col = CKvonDocDj::Column;
+
+CGoodsBillEditor::Beep& BeepHook()
+{
+    static CGoodsBillEditor::Beep beep;
+    return beep;
+}
+
+QString CellNumber(double value, int minDecimals, int maxDecimals)
+{
+    return FormatPlainNumber(value, minDecimals, maxDecimals);
+}
+
+// The catalogue node of exactly that code; false when none.
+bool SelectItem(const QString& code, CChSubt& item, CDaoDatabase* db)
+{
+    item = CChSubt(code);
+    return !code.isEmpty() && item.Select(db, kvWhereSelf, false) > 0;
+}
+
+bool SelectParty(int type, const QString& code, CFrd& party, CDaoDatabase* db)
+{
+    party = CFrd(type, code);
+    return !code.isEmpty() && party.Select(db, kvWhereSelf, false) > 0;
+}
+} // namespace
+
+CGoodsBillEditor::Beep CGoodsBillEditor::SetBeep(Beep beep)
+{
+    return std::exchange(BeepHook(), std::move(beep));
+}
+
+void CGoodsBillEditor::QuestionBeep() const
+{
+    if (BeepHook())
+        BeepHook()();
+}
+
+int CGoodsBillEditor::Type() const
+{
+    return m_doc.StoredType();
+}
+
+// ---- Cells -------------------------------------------------------------------------
+
+bool CGoodsBillEditor::IsShown(int id) const
+{
+    return m_doc.GetShownColumnIndex(id) >= 0;
+}
+
+QString CGoodsBillEditor::Cell(int row, int id) const
+{
+    const int position = m_doc.GetShownColumnIndex(id);
+    if (position < 0 || row < 0 || row >= m_doc.GetRowCount())
+        return QString();
+    return m_doc.m_aRows[row].value(position);
+}
+
+void CGoodsBillEditor::SetCell(int row, int id, const QString& text)
+{
+    const int position = m_doc.GetShownColumnIndex(id);
+    if (position < 0 || row < 0 || row >= m_doc.GetRowCount())
+        return;
+    m_doc.m_aRows[row][position] = text;
+    m_doc.InvalidateTotals();
+}
+
+void CGoodsBillEditor::MarkCell(int row, int id, bool wrong)
+{
+    const int position = m_doc.GetShownColumnIndex(id);
+    if (position < 0 || row < 0 || row >= m_doc.m_aRowMarks.size())
+        return;
+    QString& mark = m_doc.m_aRowMarks[row];
+    if (mark.size() <= position)
+        mark = mark.leftJustified(position + 1, u'0');
+    mark[position] = wrong ? u'1' : u'0';
+}
+
+bool CGoodsBillEditor::IsCellMarked(int row, int id) const
+{
+    const int position = m_doc.GetShownColumnIndex(id);
+    if (position < 0 || row < 0 || row >= m_doc.m_aRowMarks.size())
+        return false;
+    const QString& mark = m_doc.m_aRowMarks[row];
+    return position < mark.size() && mark[position] != u'0';
+}
+
+QString CGoodsBillEditor::NoteName(int noteRow, int position, bool tail) const
+{
+    const QList<QList<int>>& index = tail ? m_doc.m_aTailNoteIndex : m_doc.m_aHeadNoteIndex;
+    if (noteRow < 0 || noteRow >= index.size() || position < 0 || position >= index[noteRow].size())
+        return QString();
+    const int k = index[noteRow][position];
+    return k >= 0 && k < m_doc.m_FormTemplate.m_aHeadNotes.size() ? m_doc.m_FormTemplate.m_aHeadNotes[k].sNote
+                                                                  : QString();
+}
+
+QString CGoodsBillEditor::PartyFieldName() const
+{
+    return m_doc.m_nKind == BILL_PURCHASE ? QStringLiteral("供货方名称") : QStringLiteral("收货方名称");
+}
+
+bool CGoodsBillEditor::IsPartyField(const QString& name)
+{
+    return name.mid(1) == QStringLiteral("货方名称");
+}
+
+bool CGoodsBillEditor::IsHeaderNoteCaption(const QString& name) const
+{
+    return m_doc.m_aHeaderNoteCaptions.contains(name);
+}
+
+bool CGoodsBillEditor::IsBodyCellEditable(int id) const
+{
+    if (id == Col::kItemName || id > 49)
+        return false;
+    if (m_doc.m_nKind == BILL_ISSUE)
+        return id < Col::kPrice;
+    // A move takes price and amount in both costing modes: costing per
+    // warehouse prices the receipt from the stored value and never reprices
+    // moves, so without it every move would carry 0.
+    return true;
+}
+
+// ---- Changes -----------------------------------------------------------------------
+
+void CGoodsBillEditor::OnBodyCellChanged(int row, int id, const QString& text)
+{
+    if (id == Col::kWarehouse || id == Col::kTargetWarehouse)
+        OnWarehouseChanged(row, id, text);
+    else if (id == Col::kItemCode)
+        OnItemCodeChanged(row, text);
+    else if (id >= 10 && id <= 49)
+        RecalculateLine(row, id, text);
+}
+
+void CGoodsBillEditor::OnWarehouseChanged(int row, int id, const QString& text)
+{
+    QString code = text;
+    PadNumberText(&code, CWarehouse::kCodeWidth, false);
+    CWarehouse warehouse;
+    if (!code.isEmpty() && !CWarehouse::Read(code, warehouse, m_doc.m_pDatabase)) {
+        QuestionBeep();
+        MarkCell(row, id, true);
+        return;
+    }
+    MarkCell(row, id, false);
+    SetCell(row, id, code);
+    if (m_doc.m_nKind != BILL_MOVE)
+        return;
+    const int other = id == Col::kWarehouse ? Col::kTargetWarehouse : Col::kWarehouse;
+    if (IsShown(other) && Cell(row, other) == code) {
+        QuestionBeep();
+        SetCell(row, id, QString());
+    }
+}
+
+void CGoodsBillEditor::OnItemCodeChanged(int row, const QString& text)
+{
+    CDaoDatabase* db = m_doc.m_pDatabase;
+    CChSubt item;
+    const bool found = SelectItem(text, item, db);
+    const bool wrong = (!found && !text.isEmpty()) || (found && !item.IsGoods());
+    if (wrong)
+        QuestionBeep();
+    MarkCell(row, Col::kItemCode, wrong);
+    const QString name = found ? item.Name() : QString();
+    if (IsShown(Col::kItemName))
+        SetCell(row, Col::kItemName, name);
+    else if (row >= 0 && row < m_doc.GetRowCount() && m_doc.m_aRows[row].size() > m_doc.m_nShownColumns)
+        m_doc.m_aRows[row][m_doc.m_nShownColumns] = name;
+    for (int n = 0; n < m_doc.m_aItemNoteCaptions.size() && n < CChSubt::kNotes; ++n)
+        if (IsShown(Col::kFirstItemNote + n))
+            SetCell(row, Col::kFirstItemNote + n, found ? item.Text(CChSubt::kFirstNote + n) : QString());
+    if (m_doc.m_nKind != BILL_SALE && m_doc.m_nKind != BILL_TRANSFER)
+        return;
+    QList<CPriceLimit> prices;
+    if (found)
+        CPriceLimit::ReadPrices(text, true, false, &prices, db);
+    for (int n = 0; n < m_doc.m_aPriceKindNames.size(); ++n) {
+        if (!IsShown(Col::kFirstPriceKind + n))
+            continue;
+        const bool has = !prices.isEmpty() && n < prices.first().m_dValues.size();
+        SetCell(row, Col::kFirstPriceKind + n, has ? CellNumber(prices.first().m_dValues[n], 2, 4) : QString());
+    }
+}
+
+void CGoodsBillEditor::RecalculateLine(int row, int id, const QString& text)
+{
+    CBillLineRecalc in;
+    in.kind = m_doc.m_nKind;
+    in.changed = id;
+    for (int c : {int(Col::kItemCode), int(Col::kQuantity), int(Col::kPrice), int(Col::kAmount), int(Col::kDiscount),
+                  int(Col::kGross), int(Col::kTax)})
+        if (IsShown(c))
+            in.shown.insert(c);
+    const auto value = [&](int c) { return TextToDouble(c == id ? text : Cell(row, c)); };
+    in.quantity = value(Col::kQuantity);
+    in.price = value(Col::kPrice);
+    in.amount = value(Col::kAmount);
+    in.discount = value(Col::kDiscount);
+    in.gross = value(Col::kGross);
+    const CAccountingMethod& o = m_doc.m_Options;
+    if (m_doc.m_nKind == BILL_PURCHASE) {
+        in.taxPerBill = o.IsOn(CAccountingMethod::InputTaxPerBill);
+        in.priceIncludesTax = o.IsOn(CAccountingMethod::CostIncludesTax);
+    } else if (m_doc.m_nKind == BILL_SALE) {
+        in.taxPerBill = o.IsOn(CAccountingMethod::OutputTaxPerBill);
+        in.priceIncludesTax = o.IsOn(CAccountingMethod::SalesIncludeTax);
+    }
+    if (in.taxPerBill && id != Col::kTax && IsShown(Col::kTax) && IsShown(Col::kItemCode))
+        in.taxRate = m_doc.GetTaxRate(Cell(row, Col::kItemCode));
+    for (const auto& [column, cell] : ::RecalculateLine(in))
+        SetCell(row, column, cell);
+}
+
+void CGoodsBillEditor::OnNoteChanged(int noteRow, int position, bool tail, const QString& text)
+{
+    const QString name = NoteName(noteRow, position, tail);
+    if (IsPartyField(name)) {
+        OnPartyChanged(noteRow, position, tail, text);
+    } else if (name == QStringLiteral("流水号")) {
+        QString number = text;
+        PadNumberText(&number, 6, false);
+        (tail ? m_doc.m_aTailNoteTexts : m_doc.m_aHeadNoteTexts)[noteRow][position] = number;
+    }
+}
+
+void CGoodsBillEditor::OnPartyChanged(int noteRow, int position, bool tail, const QString& text)
+{
+    CFrd party;
+    const bool found = SelectParty(Type(), text, party, m_doc.m_pDatabase);
+    QStringList& marks = tail ? m_doc.m_aTailNoteMarks : m_doc.m_aHeadNoteMarks;
+    const auto mark = [&](bool wrong) {
+        if (noteRow < 0 || noteRow >= marks.size())
+            return;
+        if (marks[noteRow].size() <= position)
+            marks[noteRow] = marks[noteRow].leftJustified(position + 1, u'0');
+        marks[noteRow][position] = wrong ? u'1' : u'0';
+    };
+    if (!text.isEmpty() && !found) {
+        QuestionBeep();
+        m_doc.m_sPartyName.clear();
+        mark(true);
+        return;
+    }
+    m_doc.m_sPartyName = found ? party.Name() : QString();
+    mark(!(found && party.IsParty()));
+    (tail ? m_doc.m_aTailNoteTexts : m_doc.m_aHeadNoteTexts)[noteRow][position] = text;
+}
+
+// ---- Hints -------------------------------------------------------------------------
+
+QStringList CGoodsBillEditor::WarehouseInfo(const QString& code) const
+{
+    CWarehouse w;
+    if (!CWarehouse::Read(code, w, m_doc.m_pDatabase) && !code.isEmpty())
+        QuestionBeep();
+    QStringList lines{QStringLiteral("代码：") + code, QStringLiteral("名称：") + w.m_sName};
+    for (int i = 0; i < m_doc.m_aWarehouseNoteCaptions.size(); ++i)
+        lines << m_doc.m_aWarehouseNoteCaptions[i] + QStringLiteral("：") + w.m_aNotes.value(i);
+    return lines;
+}
+
+QStringList CGoodsBillEditor::ItemInfo(const QString& code) const
+{
+    CChSubt item;
+    const bool found = SelectItem(code, item, m_doc.m_pDatabase);
+    if (!found && !code.isEmpty())
+        QuestionBeep();
+    QStringList lines{QStringLiteral("代码：") + code, QStringLiteral("名称：") + (found ? item.Name() : QString()),
+                      QStringLiteral("是存货吗：") + (found && item.IsGoods() ? QStringLiteral("是") : QStringLiteral("否")),
+                      QStringLiteral("参考成本：") +
+                          FormatNumber(found ? item.Double(CChSubt::kReferenceCost) : 0, 12, 2, 4)};
+    for (int i = 0; i < m_doc.m_aItemNoteCaptions.size() && i < CChSubt::kNotes; ++i)
+        lines << m_doc.m_aItemNoteCaptions[i] + QStringLiteral("：") +
+                     (found ? item.Text(CChSubt::kFirstNote + i) : QString());
+    return lines;
+}
+
+QStringList CGoodsBillEditor::PartyInfo(const QString& code) const
+{
+    CFrd party;
+    const bool found = SelectParty(Type(), code, party, m_doc.m_pDatabase);
+    if (!found && !code.isEmpty())
+        QuestionBeep();
+    QStringList lines{QStringLiteral("代码：") + code, QStringLiteral("名称：") + (found ? party.Name() : QString()),
+                      QStringLiteral("会计科目：") + (found ? party.Text(CFrd::kSpare) : QString())};
+    for (int i = 0; i < m_doc.m_aPartyNoteCaptions.size(); ++i)
+        lines << m_doc.m_aPartyNoteCaptions[i] + QStringLiteral("：") + (found ? party.Note(i) : QString());
+    return lines;
+}
+
+bool CGoodsBillEditor::PriceInfo(int row, QStringList& lines)
+{
+    if (m_doc.m_bReadOnly || (m_doc.m_nKind != BILL_SALE && m_doc.m_nKind != BILL_TRANSFER) ||
+        !IsShown(Col::kItemCode))
+        return false;
+    CDaoDatabase* db = m_doc.m_pDatabase;
+    const int billing = BillPriceKind::Current(db);
+    if (billing < 0)
+        return false;
+    const QString code = Cell(row, Col::kItemCode);
+    CChSubt item;
+    if (!SelectItem(code, item, db))
+        return false;
+    lines = ItemInfo(code).mid(0, 4);
+    if (!item.IsGoods())
+        return true;
+    QList<CPriceLimit> settings;
+    CPriceLimit::ReadPrices(code, true, false, &settings, db);
+    if (settings.isEmpty() || billing >= settings.first().m_dValues.size())
+        return true;
+    const QList<double>& prices = settings.first().m_dValues;
+    if (Cell(row, Col::kPrice).isEmpty())
+        SetCell(row, Col::kPrice, CellNumber(prices[billing], 2, 4));
+    for (int n = 0; n < m_doc.m_aPriceKindNames.size() && n < prices.size(); ++n)
+        lines << (n == billing ? QStringLiteral("●") : QStringLiteral("○")) + m_doc.m_aPriceKindNames[n] +
+                     QStringLiteral("：") + FormatNumber(prices[n], 0, 2, 4);
+    return true;
+}
+
+// ---- Commands ----------------------------------------------------------------------
+
+QString CGoodsBillEditor::FillSerialNumber(int mode)
+{
+    if (m_doc.m_bReadOnly)
+        return QString();
+    m_doc.ExchangeNoteFields(CKvonDocDj::kToDocument);
+    const QString problem = m_doc.CheckDate();
+    if (!problem.isEmpty())
+        return problem;
+    m_doc.m_Header.m_sGNo = mode == 0 ? CGoodsBillHeader::GetFreeSerialNo(Type(), m_doc.m_pDatabase)
+                                      : CGoodsBillHeader::GetNewSerialNo(Type(), m_doc.m_pDatabase);
+    m_doc.ExchangeNoteFields(CKvonDocDj::kToFields);
+    return QString();
+}
+
+QString CGoodsBillEditor::StockLine(const QString& item, const QString& warehouse) const
+{
+    QVariantList params;
+    QString sql = QStringLiteral("Select Sum(F * NU) From P3 Where ") +
+                  KvSubtreeCondition(QStringLiteral("KNO"), item, QStringLiteral("-"), &params);
+    QString prefix;
+    if (!warehouse.isEmpty()) {
+        sql += QStringLiteral(" And CNO = ?");
+        params << warehouse;
+        prefix = warehouse + QStringLiteral("库");
+    }
+    const double sum = DaoSelectDouble(m_doc.m_pDatabase, sql, params);
+    QString number = FormatNumber(sum, 0, 0, 4);
+    if (number.trimmed().isEmpty())
+        number = QStringLiteral("0");
+    return prefix + QStringLiteral("库存数量：") + number;
+}
+
+QString CGoodsBillEditor::StockQuantityMessage(int row) const
+{
+    if (!IsShown(Col::kItemCode))
+        return QString();
+    const QString item = Cell(row, Col::kItemCode);
+    if (item.isEmpty())
+        return QString();
+    const auto line = [&](int id) { return StockLine(item, IsShown(id) ? Cell(row, id) : QString()); };
+    QString message = item + QStringLiteral("\n\t") + line(Col::kWarehouse) + QStringLiteral("\t\t");
+    if (m_doc.m_nKind == BILL_MOVE)
+        message += QStringLiteral("\n\t") + line(Col::kTargetWarehouse);
+    return message;
+}
+
+bool CGoodsBillEditor::IsSinglePartyCode(const QString& code) const
+{
+    if (code.isEmpty())
+        return false;
+    CFrd party(Type(), code);
+    return party.Select(m_doc.m_pDatabase, kvWhereSubtree, false) == 1;
+}
+
+bool CGoodsBillEditor::IsSingleGoodsCode(const QString& code) const
+{
+    if (code.isEmpty())
+        return false;
+    CChSubt item(code);
+    return item.Select(m_doc.m_pDatabase, kvWhereSubtree, false) == 1 && item.IsGoods();
+}
+
+bool CGoodsBillEditor::IsWarehouse(const QString& code) const
+{
+    CWarehouse w;
+    return !code.isEmpty() && CWarehouse::Read(code, w, m_doc.m_pDatabase);
+}

@@ -1,0 +1,303 @@
+#include "inventory/bills/issue_cost.h"
+
+#include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
+
+#include <sqlite3.h>
+
+#include <QSet>
+
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+constexpr double kNoQuantity = 0.000001;
+constexpr double kLowestCost = -0.00001;
+
+// A number as the statements and the summary write it: six decimals.
+double SixDecimals(double value)
+{
+    return QString::asprintf("%lf", value).toDouble();
+}
+
+// The month's lines to be priced, as a condition on P3 (?1 the month).
+QString PricedLines(bool warehouseMode)
+{
+    return warehouseMode ? QStringLiteral("PTT = ?1 And YW >= '1' And YW <= '3'")
+                         : QStringLiteral("PTT = ?1 And YW >= '1' And YW <= '4'");
+}
+
+// The rows of one item (?2), and of one warehouse (?3) in warehouse mode.
+QString GroupRows(bool warehouseMode)
+{
+    return warehouseMode ? QStringLiteral("KNO = ?2 And CNO = ?3") : QStringLiteral("KNO = ?2");
+}
+
+QVariantList GroupParams(bool warehouseMode, const QString& month, const QString& warehouse, const QString& item)
+{
+    QVariantList params{month, item};
+    if (warehouseMode)
+        params << warehouse;
+    return params;
+}
+
+} // namespace
+
+QString IssueCostMonthText(int month)
+{
+    return QString::asprintf("%02d", month);
+}
+
+namespace {
+
+QString FallbackSql(bool warehouseMode)
+{
+    // Earlier months, or this month's rows without a type on one side of 0.
+    const QString earlier = QStringLiteral("trim(PTT) < ?1");
+    const QString opening = QStringLiteral("(trim(PTT) = ?1 And coalesce(trim(YW), '') = '' And F * NU %1 0)");
+    const auto sum = [&](const char* sign, const char* what) {
+        return QStringLiteral("Total(Case When %1 Or %2 Then %3 Else 0 End)")
+            .arg(earlier, opening.arg(QString::fromLatin1(sign)), QString::fromLatin1(what));
+    };
+    return QStringLiteral("Select %1, %2, %3, %4, Count(*) From P3 Where %5")
+        .arg(sum(">=", "F * NU"), sum(">=", "F * MY"), sum("<=", "F * NU"), sum("<=", "F * MY"),
+             GroupRows(warehouseMode));
+}
+
+double FallbackFrom(CDaoStatement& st, const QVariantList& params)
+{
+    st.Bind(params);
+    double v[4] = {};
+    const bool any = st.Step() && sqlite3_column_int64(st.Handle(), 4) > 0;
+    for (int i = 0; any && i < 4; ++i)
+        v[i] = sqlite3_column_double(st.Handle(), i);
+    st.Reset();
+    if (!any)
+        return 0;
+    const double qp = v[0], ap = v[1], qn = v[2], an = v[3];
+    if (std::fabs(qp) > kNoQuantity && qp * ap > -0.0000001)
+        return ap / qp;
+    if (std::fabs(qn) > kNoQuantity && qn * an > -0.0000001)
+        return an / qn;
+    return 0;
+}
+
+} // namespace
+
+int ComputeIssueCostSummary(bool warehouseMode, const QString& month, bool reopen, QList<IssueCostRow>& rows,
+                            CDaoDatabase* db)
+{
+    rows.clear();
+    // Opening: earlier months, and this month's rows without a type.
+    const QString opening = QStringLiteral("(PTT < ?1 Or coalesce(trim(YW), '') = '')");
+    const QString receipts = warehouseMode
+                                 ? QStringLiteral("(PTT = ?1 And (YW In ('0', '5') Or (YW = '4' And F = 1)))")
+                                 : QStringLiteral("(PTT = ?1 And YW In ('0', '5'))");
+    const QString issues = warehouseMode
+                               ? QStringLiteral("(PTT = ?1 And YW In ('1', '2', '3'))")
+                               : QStringLiteral("(PTT = ?1 And (YW In ('1', '2', '3') Or (YW = '4' And F = -1)))");
+    const QString groups = warehouseMode ? QStringLiteral("CNO, KNO") : QStringLiteral("KNO");
+    // Grouped on the values, not along the item index: the month index then
+    // reads only the rows up to the month.
+    const QString order = warehouseMode ? QStringLiteral("+CNO, +KNO") : QStringLiteral("+KNO");
+    const auto sum = [](const QString& when, const char* what, const char* name) {
+        return QStringLiteral("Total(Case When %1 Then %2 Else 0 End) As %3")
+            .arg(when, QString::fromLatin1(what), QString::fromLatin1(name));
+    };
+    const QString sql =
+        QStringLiteral("Select %1, Sum(Case When %2 Then 1 Else 0 End) As N, %3, %4, %5, %6, %7, %8 From P3 "
+                       "Where PTT <= ?1 Group By %9 Order By %9")
+            .arg(groups, PricedLines(warehouseMode), sum(opening, "F * NU", "Q0"), sum(opening, "F * MY", "A0"),
+                 sum(receipts, "F * NU", "Q1"), sum(receipts, "F * MY", "A1"), sum(issues, "NU", "Q2"),
+                 sum(issues, "MY", "A2"), order);
+
+    KV_Dbset rs(1, 6, 2, db);
+    rs.SetNames({QStringLiteral("N")},
+                {QStringLiteral("Q0"), QStringLiteral("A0"), QStringLiteral("Q1"), QStringLiteral("A1"),
+                 QStringLiteral("Q2"), QStringLiteral("A2")},
+                {QStringLiteral("KNO"), warehouseMode ? QStringLiteral("CNO") : QStringLiteral("KNO")});
+    rs.Open(sql, {month});
+    std::unique_ptr<CDaoStatement> fallback;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        if (rs.m_lValues[0] == 0)
+            continue;
+        const std::vector<double>& v = rs.m_dValues;
+        const double q = v[0] + v[2];
+        const double a = v[1] + v[3];
+        const double q2 = v[4];
+        const double a2 = v[5];
+        IssueCostRow row;
+        row.item = rs.m_sValues[0];
+        row.warehouse = warehouseMode ? rs.m_sValues[1] : QString();
+        double c = 0;
+        if (std::fabs(q) >= kNoQuantity) {
+            c = a / q;
+        } else {
+            // One statement serves every item without stock; one that
+            // cannot be made gives no history.
+            try {
+                if (!fallback)
+                    fallback = std::make_unique<CDaoStatement>(db->Handle(), FallbackSql(warehouseMode));
+                c = FallbackFrom(*fallback, GroupParams(warehouseMode, month, row.warehouse, row.item));
+            } catch (const CDaoException&) {
+                c = 0;
+            }
+        }
+        if (c < kLowestCost)
+            c = 0;
+        double issueCost = c;
+        double issueAmount = c * q2;
+        if (reopen) {
+            issueAmount = a2;
+            issueCost = std::fabs(q2) > 0 ? a2 / q2 : 0;
+            if (issueCost < kLowestCost)
+                issueCost = 0;
+        }
+        row.quantity = QString::asprintf("%.4lf", q);
+        row.unitCost = QString::asprintf("%lf", c);
+        row.amount = QString::asprintf("%.2lf", a);
+        row.issueQuantity = QString::asprintf("%.4lf", q2);
+        row.issueUnitCost = QString::asprintf("%lf", issueCost);
+        row.issueAmount = QString::asprintf("%.2lf", issueAmount);
+        rows.append(row);
+    }
+    return int(rows.size());
+}
+
+double GetFallbackUnitCost(bool warehouseMode, const QString& month, const QString& warehouse, const QString& item,
+                           CDaoDatabase* db)
+{
+    try {
+        CDaoStatement st(db->Handle(), FallbackSql(warehouseMode));
+        return FallbackFrom(st, GroupParams(warehouseMode, month, warehouse, item));
+    } catch (const CDaoException&) {
+        return 0;
+    }
+}
+
+namespace {
+
+// Half away from zero to the cent: sgn(x) * int(100 |x| + 0.5) / 100.
+QString RoundedCents(const QString& x)
+{
+    return QStringLiteral("(Case When %1 < 0 Then -1 When %1 > 0 Then 1 Else 0 End) "
+                          "* Cast(100 * Abs(%1) + 0.5 As Integer) / 100.0")
+        .arg(x);
+}
+
+QString PricedLinesOfGroup(bool warehouseMode)
+{
+    return PricedLines(warehouseMode) + QStringLiteral(" And ") + GroupRows(warehouseMode);
+}
+
+// The remainder ?4 onto the last outgoing line to be priced of the group.
+QString SettleSql(bool warehouseMode)
+{
+    return QStringLiteral("Update P3 Set MY = MY + ?4 Where rowid = (Select rowid From P3 Where %1 And F = -1 "
+                          "Order By YW Desc, GNO Desc, Rn Desc Limit 1)")
+        .arg(PricedLinesOfGroup(warehouseMode));
+}
+
+void Run(CDaoStatement& st, const QVariantList& params)
+{
+    st.Bind(params);
+    while (st.Step()) {
+    }
+    st.Reset();
+}
+
+// Settles the group's remainder when its stock through the month is used up
+// and a value remains.
+void SettleIfUsedUp(CDaoStatement& settle, bool warehouseMode, const QString& month, const QString& warehouse,
+                    const QString& item, double quantity, double value)
+{
+    if (std::fabs(quantity) > kNoQuantity || std::fabs(value) < kNoQuantity)
+        return;
+    QVariantList params = GroupParams(warehouseMode, month, warehouse, item);
+    if (!warehouseMode)
+        params << QVariant(); // ?3 is not used in company mode
+    params << SixDecimals(value);
+    Run(settle, params);
+}
+
+} // namespace
+
+void PriceIssueLines(bool warehouseMode, const QString& month, const QString& warehouse, const QString& item,
+                     double unitCost, CDaoDatabase* db)
+{
+    const QVariantList group = GroupParams(warehouseMode, month, warehouse, item);
+    QVariantList priced = group;
+    if (!warehouseMode)
+        priced << QVariant(); // ?3 is not used in company mode
+    priced << SixDecimals(unitCost);
+    db->Execute(QStringLiteral("Update P3 Set MY = %1 Where %2")
+                    .arg(RoundedCents(QStringLiteral("(NU * ?4)")), PricedLinesOfGroup(warehouseMode)),
+                priced);
+
+    KV_Dbset rs(1, 2, 0, db);
+    rs.SetNames({QStringLiteral("Expr1002")}, {QStringLiteral("Expr1000"), QStringLiteral("Expr1001")}, {});
+    rs.Open(QStringLiteral("Select Total(F * NU), Total(F * MY), Count(*) From P3 Where PTT <= ?1 And ")
+                + GroupRows(warehouseMode),
+            group);
+    if (rs.IsEOF() || rs.m_lValues[0] <= 0)
+        return;
+    const double quantity = rs.m_dValues[0];
+    const double value = rs.m_dValues[1];
+    rs.Close();
+    CDaoStatement settle(db->Handle(), SettleSql(warehouseMode));
+    SettleIfUsedUp(settle, warehouseMode, month, warehouse, item, quantity, value);
+}
+
+void PriceIssueLinesOfMonth(bool warehouseMode, const QString& month, const QList<IssueLinePrice>& prices,
+                            CDaoDatabase* db)
+{
+    // The unit costs of the month in a table of this connection.
+    db->Execute(QStringLiteral("Create Temp Table If Not Exists IssueCostPrice (CNO Text Collate NoCase, "
+                               "KNO Text Collate NoCase, C Real, Primary Key (CNO, KNO))"));
+    db->Execute(QStringLiteral("Delete From IssueCostPrice"));
+    QSet<QString> keys;
+    {
+        CDaoStatement insert(db->Handle(), QStringLiteral("Insert Or Replace Into IssueCostPrice Values (?, ?, ?)"));
+        for (const IssueLinePrice& p : prices) {
+            const QString warehouse = warehouseMode ? p.warehouse : QString();
+            Run(insert, {warehouse, p.item, SixDecimals(p.unitCost)});
+            keys.insert(warehouse + QLatin1Char('|') + p.item);
+        }
+    }
+    const QString match = warehouseMode ? QStringLiteral("i.CNO = P3.CNO And i.KNO = P3.KNO")
+                                        : QStringLiteral("i.CNO = '' And i.KNO = P3.KNO");
+    db->Execute(QStringLiteral("Update P3 Set MY = %1 Where %2 And Exists (Select 1 From IssueCostPrice i Where %3)")
+                    .arg(RoundedCents(QStringLiteral("(NU * (Select C From IssueCostPrice i Where %1))").arg(match)),
+                         PricedLines(warehouseMode), match),
+                {month});
+
+    // The stock through the month of the items priced.
+    QList<std::tuple<QString, QString, double, double>> used;
+    {
+        const QString groups = warehouseMode ? QStringLiteral("CNO, KNO") : QStringLiteral("'', KNO");
+        const QString order = warehouseMode ? QStringLiteral("+CNO, +KNO") : QStringLiteral("+KNO");
+        CDaoStatement stock(db->Handle(),
+                            QStringLiteral("Select %1, Total(F * NU), Total(F * MY) From P3 Where PTT <= ?1 "
+                                           "And KNO In (Select KNO From IssueCostPrice) Group By %2")
+                                .arg(groups, order));
+        stock.Bind({month});
+        while (stock.Step()) {
+            sqlite3_stmt* h = stock.Handle();
+            const auto text = [h](int c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(h, c));
+                return KvRightTrim(t ? QString::fromUtf8(t) : QString());
+            };
+            const QString warehouse = text(0);
+            const QString item = text(1);
+            if (keys.contains(warehouse + QLatin1Char('|') + item))
+                used.append({warehouse, item, sqlite3_column_double(h, 2), sqlite3_column_double(h, 3)});
+        }
+    }
+    CDaoStatement settle(db->Handle(), SettleSql(warehouseMode));
+    for (const auto& [warehouse, item, quantity, value] : used)
+        SettleIfUsedUp(settle, warehouseMode, month, warehouse, item, quantity, value);
+    db->Execute(QStringLiteral("Delete From IssueCostPrice"));
+}

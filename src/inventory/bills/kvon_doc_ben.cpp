@@ -1,0 +1,438 @@
+// Set-up, layout, preconditions and rows of the cost computation sheet.
+#include "inventory/bills/kvon_doc_ben.h"
+
+#include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
+#include "core/param/sys_cs_groups.h"
+#include "core/param/sys_cs_tab.h"
+#include "core/session/operator.h"
+#include "core/text/number_format.h"
+#include "core/text/number_text.h"
+#include "forms/form_host.h"
+#include "forms/form_services.h"
+#include "forms/kv_doc_template.h"
+#include "forms/kv_doc_template_list.h"
+#include "inventory/bills/bill_session.h"
+#include "inventory/bills/cost_sheet.h"
+#include "inventory/bills/goods_bill_header.h"
+#include "inventory/bills/goods_bill_kind.h"
+#include "inventory/catalogue/ch_subt.h"
+
+#include <QHash>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+struct Hooks
+{
+    CKvonDocBen::SheetDialog sheetDialog;
+    CKvonDocBen::WaitPopup wait;
+    CKvonDocBen::Progress progress;
+};
+
+Hooks& Installed()
+{
+    static Hooks hooks;
+    return hooks;
+}
+
+constexpr int kMaxNotes = 10;
+
+QString ColumnText(CDaoStatement& st, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), column));
+    return text ? QString::fromUtf8(text) : QString();
+}
+const QString kBillsOpen = QStringLiteral("尚有开单事务正在工作，请关闭此类事务后才能计算成本!");
+const QString kNotProcessed = QStringLiteral("本月还有未办理过收发手续的单据，请仓管员处理完毕后才能计算成本!");
+
+} // namespace
+
+void CKvonDocBen::ShowWait(bool show)
+{
+    if (Installed().wait)
+        Installed().wait(show);
+}
+
+void CKvonDocBen::ReportProgress(int done, int total)
+{
+    if (Installed().progress)
+        Installed().progress(done, total);
+}
+
+void CKvonDocBen::SetSheetDialog(SheetDialog dialog)
+{
+    Installed().sheetDialog = std::move(dialog);
+}
+
+void CKvonDocBen::SetWaitHooks(WaitPopup wait, Progress progress)
+{
+    Installed().wait = std::move(wait);
+    Installed().progress = std::move(progress);
+}
+
+QStringList& CKvonDocBen::QueryStrings()
+{
+    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
+}
+
+void CKvonDocBen::SetMonth(int month)
+{
+    m_nMonth = month;
+    m_sMonthText = IssueCostMonthText(month);
+}
+
+void CKvonDocBen::OnInitDocument()
+{
+    if (IFormHost* host = FormServices::Host()) {
+        host->ShowInfoBox(true);
+        if (IInfoBox* box = host->InfoBox())
+            m_pInfoBox = box;
+    }
+    m_Options.Load(m_pDatabase);
+    CSysCsTab(m_pDatabase).GetList(SysCsGroup::ItemCaptions, m_aItemNoteCaptions);
+    while (m_aItemNoteCaptions.size() > kMaxNotes)
+        m_aItemNoteCaptions.removeLast();
+    m_nExtraCells = 2;
+    const int last = GetLastCostedMonth(m_pDatabase);
+    if (last > 12)
+        return;
+    if (!m_bOpen) {
+        if (last < 12)
+            SetMonth(last + 1);
+        return;
+    }
+    QStringList& strings = QueryStrings();
+    if (strings.size() == 1) {
+        SetMonth(TextToInt(strings[0].trimmed()));
+    } else {
+        SetMonth(last);
+        strings = QStringList(1);
+    }
+}
+
+void CKvonDocBen::SetDefaultFormName(CFormTemplate& t)
+{
+    t.sFna = m_FormEntry.sName;
+    t.nOpen = 0;
+    t.nTopNum = 2;
+}
+
+void CKvonDocBen::SetDefaultColumns(CFormTemplate& t)
+{
+    const auto add = [&t](int id, int width, int less, int more, const QString& spec, bool shown) {
+        CFormColumn c;
+        c.Set(shown ? id + 100 : id, width, less, more, spec);
+        t.m_aColumns.append(c);
+    };
+    add(kWarehouse, 303, 0, 0, QStringLiteral("仓\\库/MDBSTRING/MID"), WarehouseMode());
+    add(kItemCode, 1206, 0, 0, QStringLiteral("存货代码/CLASSNOSTRING/LEFT"), true);
+    add(kItemName, 3050, 0, 0, QStringLiteral("存货名称/MDBSTRING/LEFT"), true);
+    for (int i = 0; i < m_aItemNoteCaptions.size(); ++i)
+        add(kFirstItemNote + i, 2050, 0, 0, m_aItemNoteCaptions[i] + QStringLiteral("/MDBSTRING/LEFT"), false);
+    add(kQuantity, 814, 0, 4, QStringLiteral("期初及本月购进数量/NUMBER/RIGHT"), true);
+    add(kUnitCost, 1014, 2, 4, QStringLiteral("期初及本月购进单价/NUMBER/RIGHT"), true);
+    add(kAmount, 1214, 2, 2, QStringLiteral("期初及本月购进金额/NUMBER/RIGHT"), true);
+    add(kIssueQuantity, 814, 0, 4, QStringLiteral("本月出库数量/NUMBER/RIGHT"), true);
+    add(kIssueUnitCost, 1014, 2, 4, QStringLiteral("本月出库单价/NUMBER/RIGHT"), true);
+    add(kIssueAmount, 1214, 2, 2, QStringLiteral("本月出库金额/NUMBER/RIGHT"), true);
+    CKvDoc::SetDefaultColumns(t);
+}
+
+int CKvonDocBen::GetColumnShowMode(CFormTemplate& t, int column)
+{
+    const int id = t.m_aColumns[column].Id();
+    if (id == kWarehouse)
+        return WarehouseMode() ? 1 : 0;
+    if (id == kItemCode || (id >= kQuantity && id < kFirstItemNote))
+        return 1;
+    return 2;
+}
+
+void CKvonDocBen::SetDefaultHeadNotes(CFormTemplate& t)
+{
+    const auto add = [&t](int tail, int position, const char* name, const char* words) {
+        CFormHeadNote n;
+        n.Set(tail, 0, position, 1, 0, QString::fromUtf8(name), QString::fromUtf8(words));
+        t.m_aHeadNotes.append(n);
+    };
+    add(0, 1042, "时间", "系统生成");
+    add(1, 0, "主体名", "系统生成");
+    add(1, 40, "主管前导", "主管：");
+    add(1, 47, "主管名", "系统生成");
+    add(1, 80, "制表员前导", "制表：");
+    add(1, 87, "制表员", "系统生成");
+}
+
+void CKvonDocBen::SetDefaultTopWords(CFormTemplate& t)
+{
+    int first = -1, second = -1;
+    QList<int> found;
+    const int h = t.nTopNum;
+    if (h <= 1 || !GetColumnGroup(t, first, found, {kQuantity, kUnitCost, kAmount}) || first < 0
+        || !GetColumnGroup(t, second, found, {kIssueQuantity, kIssueUnitCost, kIssueAmount}) || second < 0) {
+        CKvDoc::SetDefaultTopWords(t);
+        return;
+    }
+    t.m_aTopWords.clear();
+    const auto word = [&t](int shown, int row1, int shown2, int row2, const QString& words) {
+        CFormTopWord w;
+        w.Set(shown + 1, row1, shown2 + 1, row2, words);
+        t.m_aTopWords.append(w);
+    };
+    const auto whole = [&](int id, const QString& words) {
+        const int p = GetShownColumnIndex(id, &t);
+        if (p >= 0)
+            word(p, 1, p, h, words);
+    };
+    whole(kWarehouse, QStringLiteral("仓\\库"));
+    if (GetShownColumnIndex(kItemName, &t) >= 0) {
+        whole(kItemName, QStringLiteral("存货名称"));
+        whole(kItemCode, QStringLiteral("存货代码"));
+    } else {
+        whole(kItemCode, QStringLiteral("存货"));
+    }
+    for (const CFormColumn& c : t.m_aColumns)
+        if (c.IsShown() && c.Id() >= kFirstItemNote)
+            whole(c.Id(), c.Name());
+    const int half = h / 2;
+    const QString below[] = {QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额")};
+    for (const auto& [start, words] : {std::pair{first, QStringLiteral("期初余额及本月购进")},
+                                       std::pair{second, QStringLiteral("本月出库")}}) {
+        int end = start;
+        QList<int> ids;
+        GetColumnGroup(t, end, ids, start == first ? std::initializer_list<int>{kQuantity, kUnitCost, kAmount}
+                                                   : std::initializer_list<int>{kIssueQuantity, kIssueUnitCost,
+                                                                                kIssueAmount});
+        word(start, 1, start + int(ids.size()) - 1, half, words);
+        for (int i = 0; i < ids.size(); ++i)
+            word(start + i, half + 1, start + i, h, below[(ids[i] - kQuantity) % 3]);
+    }
+}
+
+bool CKvonDocBen::IsBillEntryOpen(bool showBox)
+{
+    for (const auto& t : KvDocTemplates().Templates()) {
+        if (t->m_nTemplateId != TEMPLATE_GOODS_BILL || t->GetDocuments().isEmpty())
+            continue;
+        if (showBox)
+            KvMessageBox(kBillsOpen, MsgIcon::Warning);
+        else
+            InfoBox().AddLine(kBillsOpen);
+        return true;
+    }
+    return false;
+}
+
+bool CKvonDocBen::CheckBillsProcessed(bool showBox)
+{
+    if (!m_Options.IsOn(CAccountingMethod::CostAfterWarehouse)
+        || CGoodsBillHeader::CountUnconfirmed(m_sMonthText, QStringLiteral("Op1"), m_pDatabase) == 0)
+        return true;
+    if (showBox)
+        KvMessageBox(kNotProcessed, MsgIcon::Warning);
+    else
+        InfoBox().AddLine(kNotProcessed);
+    return false;
+}
+
+bool CKvonDocBen::QueryCondition(int open)
+{
+    // An opened sheet goes on; it is read-only while a bill is open.
+    if (!open && IsBillEntryOpen(true))
+        return false;
+    CKvDoc::BuildLayout();
+    const int last = GetLastCostedMonth(m_pDatabase);
+    if (last > 12)
+        return false;
+    if (!open) {
+        if (last == 12) {
+            KvMessageBox(QStringLiteral("本年度的成本已全部计算完毕!"), MsgIcon::Warning);
+            return false;
+        }
+        {
+            CBenWait wait;
+            // Months without issues are passed over.
+            while (BuildCostRows(false) == 0 && m_nMonth < 12)
+                SetMonth(m_nMonth + 1);
+        }
+        if (m_aRows.isEmpty()) {
+            KvMessageBox(QStringLiteral("目前尚未发生出库业务！"), MsgIcon::Warning);
+            return false;
+        }
+        if (!CheckBillsProcessed(true))
+            return false;
+    } else {
+        int month = m_nMonth;
+        const SheetDialog& dialog = Installed().sheetDialog;
+        if (!dialog || !dialog(*this, month))
+            return false;
+        SetMonth(month);
+        int rows = 0;
+        {
+            CBenWait wait;
+            rows = BuildCostRows(true);
+        }
+        if (rows == 0) {
+            KvMessageBox(QStringLiteral("本月未发生出库业务！"), MsgIcon::Warning);
+            return false;
+        }
+    }
+    QueryStrings() = QStringList{m_sMonthText};
+    for (int r = 0; r < m_aRows.size(); ++r)
+        SetRowChanged(r, !open);
+    return true;
+}
+
+bool CKvonDocBen::RestoreQuery(QStringList strings)
+{
+    if (strings.size() != 1)
+        return false;
+    const int month = TextToInt(strings[0].trimmed());
+    if (month < 1 || month > 12)
+        return false;
+    SetMonth(month);
+    if (CSysCsTab(m_pDatabase).GetValue(SysCsGroup::CostedMonths, month).isEmpty())
+        return false;
+    CKvDoc::BuildLayout();
+    CBenWait wait;
+    return BuildCostRows(true) > 0;
+}
+
+int CKvonDocBen::BuildCostRows(bool reopen)
+{
+    m_aRows.clear();
+    m_aRowMarks.clear();
+    InvalidateTotals();
+    ComputeIssueCostSummary(WarehouseMode(), m_sMonthText, reopen, m_aSummary, m_pDatabase);
+    m_bSummaryReopened = reopen;
+    // The names and notes of the catalogue in one read.
+    QHash<QString, QStringList> catalogue;
+    {
+        QString columns = QStringLiteral("KNO, NA");
+        for (int i = 0; i < m_aItemNoteCaptions.size(); ++i)
+            columns += QStringLiteral(", NT%1").arg(i);
+        CDaoStatement st(m_pDatabase->Handle(), QStringLiteral("Select %1 From CH").arg(columns));
+        while (st.Step()) {
+            QStringList texts;
+            for (int c = 1; c < st.ColumnCount(); ++c)
+                texts << KvRightTrim(ColumnText(st, c));
+            catalogue.insert(KvRightTrim(ColumnText(st, 0)), texts);
+        }
+    }
+    for (const IssueCostRow& s : m_aSummary) {
+        QStringList row;
+        QString mark;
+        MakeBlankRow(row, mark);
+        m_aRows.append(row);
+        m_aRowMarks.append(mark);
+        const int r = int(m_aRows.size()) - 1;
+        SetShownCell(r, kWarehouse, s.warehouse);
+        SetShownCell(r, kItemCode, s.item);
+        const auto entry = catalogue.constFind(s.item);
+        const bool found = entry != catalogue.constEnd();
+        const QString name = found ? entry->value(0) : QString();
+        if (GetShownColumnIndex(kItemName) >= 0)
+            SetShownCell(r, kItemName, name);
+        else
+            m_aRows[r][m_nShownColumns + kNameCell] = name;
+        SetShownCell(r, kQuantity, s.quantity);
+        SetShownCell(r, kUnitCost, s.unitCost);
+        SetShownCell(r, kAmount, s.amount);
+        SetShownCell(r, kIssueQuantity, s.issueQuantity);
+        SetShownCell(r, kIssueUnitCost, s.issueUnitCost);
+        SetShownCell(r, kIssueAmount, s.issueAmount);
+        for (int i = 0; i < m_aItemNoteCaptions.size(); ++i)
+            SetShownCell(r, kFirstItemNote + i, found ? entry->value(1 + i) : QString());
+        SetRowChanged(r, false);
+    }
+    return int(m_aSummary.size());
+}
+
+void CKvonDocBen::NewDocument()
+{
+    m_sPreparer = COperator::DisplayName(BillSession::OperatorName(), BillSession::OperatorNo());
+}
+
+void CKvonDocBen::LoadRows()
+{
+    CSysCsTab sheet;
+    m_sPreparer.clear();
+    if (CSysCsTab().SelectRow(SysCsGroup::CostedMonths, m_nMonth, &sheet, m_pDatabase) != 1)
+        return;
+    COperator op;
+    const QString number = sheet.CsVal.trimmed();
+    if (!number.isEmpty() && COperator::LoadByNumber(number, &op, m_pDatabase))
+        m_sPreparer = COperator::DisplayName(op.m_sName, number);
+}
+
+QString CKvonDocBen::ShownCell(int row, int id) const
+{
+    const int p = GetShownColumnIndex(id);
+    return p >= 0 && row >= 0 && row < m_aRows.size() && p < m_aRows[row].size() ? m_aRows[row][p] : QString();
+}
+
+void CKvonDocBen::SetShownCell(int row, int id, const QString& text)
+{
+    const int p = GetShownColumnIndex(id);
+    if (p >= 0 && row >= 0 && row < m_aRows.size() && p < m_aRows[row].size())
+        m_aRows[row][p] = text;
+}
+
+bool CKvonDocBen::IsRowChanged(int row) const
+{
+    const int cell = m_nShownColumns + kChangedCell;
+    return row >= 0 && row < m_aRows.size() && cell < m_aRows[row].size()
+           && m_aRows[row][cell] != QLatin1String("0");
+}
+
+void CKvonDocBen::SetRowChanged(int row, bool changed)
+{
+    const int cell = m_nShownColumns + kChangedCell;
+    if (row >= 0 && row < m_aRows.size() && cell < m_aRows[row].size())
+        m_aRows[row][cell] = changed ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool CKvonDocBen::IsColumnEditable(int shownColumn) const
+{
+    return shownColumn >= 0 && shownColumn < m_aShownIndex.size()
+           && m_FormTemplate.m_aColumns[m_aShownIndex[shownColumn]].Id() > kIssueQuantity;
+}
+
+bool CKvonDocBen::OnIssueCellChanged(int row, int id)
+{
+    for (int needed : {kIssueQuantity, kIssueUnitCost, kIssueAmount})
+        if (GetShownColumnIndex(needed) < 0)
+            return false;
+    const double quantity = TextToDouble(ShownCell(row, kIssueQuantity));
+    bool other = false;
+    if (id == kIssueUnitCost) {
+        SetShownCell(row, kIssueAmount, FormatPlainNumber(quantity * TextToDouble(ShownCell(row, kIssueUnitCost)), 0, 2));
+        other = true;
+    } else if (id == kIssueAmount && std::abs(quantity) > 0.0000001) {
+        SetShownCell(row, kIssueUnitCost, FormatPlainNumber(TextToDouble(ShownCell(row, kIssueAmount)) / quantity, 0, 4));
+        other = true;
+    }
+    SetRowChanged(row, true);
+    InvalidateTotals();
+    return other;
+}
+
+QStringList CKvonDocBen::ItemInfoLines(const QString& code, bool& found) const
+{
+    CChSubt item(code);
+    found = !code.isEmpty() && item.Select(m_pDatabase, kvWhereSelf, false) > 0;
+    QStringList lines{QStringLiteral("代码：") + code, QStringLiteral("名称：") + (found ? item.Name() : QString()),
+                      QStringLiteral("是存货吗：") + (found ? (item.IsGoods() ? QStringLiteral("是") : QStringLiteral("否")) : QString()),
+                      QStringLiteral("参考成本：")
+                          + (found ? FormatNumber(item.Double(CChSubt::kReferenceCost), 12, 2, 4) : QString())};
+    for (int i = 0; i < m_aItemNoteCaptions.size(); ++i)
+        lines << m_aItemNoteCaptions[i] + QStringLiteral("：") + (found ? item.Text(CChSubt::kFirstNote + i) : QString());
+    return lines;
+}

@@ -1,0 +1,144 @@
+// Read-only rule and saving of the cost computation sheet.
+#include "inventory/bills/kvon_doc_ben.h"
+
+#include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "core/text/number_text.h"
+#include "forms/form_frame.h"
+#include "forms/form_services.h"
+#include "inventory/bills/bill_session.h"
+#include "inventory/bills/cost_sheet.h"
+#include "inventory/bills/goods_bill_kind.h"
+
+namespace {
+const QString kSaveFailed = QStringLiteral("存盘失败！");
+constexpr int kLogCostSheet = 14;
+// A sheet rebuilt this often while being saved is refused.
+constexpr int kRebuilds = 3;
+} // namespace
+
+bool CKvonDocBen::IsReadOnly()
+{
+    if (IsBillEntryOpen(false) || !CheckBillsProcessed(false))
+        return true;
+    QString reason;
+    if (!CheckCostSheetChange(m_nMonth, reason, false, BillSession::OperatorNo(), m_pDatabase)) {
+        InfoBox().AddLine(reason);
+        return true;
+    }
+    return false;
+}
+
+void CKvonDocBen::RefuseSave(const QString& reason)
+{
+    InfoBox().AddLine(reason);
+    InfoBox().AddLine(kSaveFailed);
+    KvMessageBox(reason, MsgIcon::Warning);
+}
+
+bool CKvonDocBen::RowsAreCurrent()
+{
+    QList<IssueCostRow> now;
+    ComputeIssueCostSummary(WarehouseMode(), m_sMonthText, m_bSummaryReopened, now, m_pDatabase);
+    if (now.size() != m_aSummary.size() || m_aRows.size() != m_aSummary.size())
+        return false;
+    const bool warehouseMode = WarehouseMode();
+    for (int r = 0; r < now.size(); ++r) {
+        if (!now[r].SameSource(m_aSummary[r]) || ShownCell(r, kItemCode) != now[r].item
+            || (warehouseMode && ShownCell(r, kWarehouse) != now[r].warehouse))
+            return false;
+    }
+    return true;
+}
+
+QList<MonthCosting::Price> CKvonDocBen::ChangedPrices() const
+{
+    QList<MonthCosting::Price> prices;
+    const bool warehouseMode = WarehouseMode();
+    for (int r = 0; r < m_aRows.size(); ++r)
+        if (IsRowChanged(r))
+            prices.append({warehouseMode ? ShownCell(r, kWarehouse) : QString(), ShownCell(r, kItemCode),
+                           TextToDouble(ShownCell(r, kIssueUnitCost))});
+    return prices;
+}
+
+bool CKvonDocBen::IsCommandEnabled(int id) const
+{
+    return id != CommandId::FileSaveAs && CKvDoc::IsCommandEnabled(id);
+}
+
+bool CKvonDocBen::SaveDocument(bool saveAs)
+{
+    if (saveAs)
+        return false;
+    if (UpdateReadOnly()) {
+        RefuseSave(QStringLiteral("该文档是只读的，不能存盘！"));
+        return false;
+    }
+    if (GetShownColumnIndex(kIssueUnitCost) < 0 || GetShownColumnIndex(kItemCode) < 0
+        || (WarehouseMode() && GetShownColumnIndex(kWarehouse) < 0)) {
+        RefuseSave(QStringLiteral("无单价栏或无存货栏，不能存盘！"));
+        return false;
+    }
+    if (m_editingRow) {
+        const int row = m_editingRow();
+        if (row >= 0)
+            SetRowChanged(row, true);
+    }
+
+    CBenWait wait;
+    QList<MonthCosting::Price> prices;
+    try {
+        for (int rebuilt = 0;; ++rebuilt) {
+            CDaoTransaction tr(m_pDatabase, true);
+            if (RowsAreCurrent()) {
+                prices = ChangedPrices();
+                MonthCosting::Close(WarehouseMode(), m_nMonth, prices, BillSession::OperatorNo(), m_pDatabase,
+                                    &CKvonDocBen::ReportProgress);
+                tr.Commit();
+                break;
+            }
+            // The month's bills changed since the rows were made: the sheet
+            // is computed afresh and every row priced, or nothing is saved.
+            tr.Rollback();
+            BuildCostRows(false);
+            for (int r = 0; r < m_aRows.size(); ++r)
+                SetRowChanged(r, true);
+            for (IFormFrame* f : Frames())
+                f->MoveToCurrentCell();
+            if (rebuilt >= kRebuilds || m_aRows.isEmpty()) {
+                RefuseSave(QStringLiteral("本月单据已发生变化，请重新打开成本计算表！"));
+                return false;
+            }
+            if (KvMessageBox(QStringLiteral("本月单据在计算之后又有变动，已按现有单据重新计算。\n\n按重新计算的结果存盘吗？"),
+                             MsgIcon::Question, MsgButtons::YesNo)
+                != MsgAnswer::Yes) {
+                InfoBox().AddLine(kSaveFailed);
+                return false;
+            }
+        }
+    } catch (const CDaoException& e) {
+        RefuseSave(e.message());
+        return false;
+    }
+    for (const MonthCosting::Price& p : prices)
+        InfoBox().AddLine(p.item);
+    InfoBox().AddLine(QStringLiteral("存盘成功！"));
+    FormServices::WriteLog(GoodsBill::kModuleId, kLogCostSheet, QStringLiteral("操作 %1 月份成本计算单。").arg(m_nMonth));
+    return true;
+}
+
+bool CKvonDocBen::IsDocModified(QString& prompt)
+{
+    prompt.clear();
+    UpdateReadOnly();
+    if (!m_bOpen)
+        return !m_aRows.isEmpty();
+    if (!IsViewModified())
+        return false;
+    for (int r = 0; r < m_aRows.size(); ++r)
+        if (IsRowChanged(r))
+            return true;
+    return false;
+}

@@ -1,0 +1,234 @@
+#include "ledger_fixture.h"
+
+#include "accounts/yue_fa_doc.h"
+#include "core/calendar/local_date.h"
+
+#include <QDate>
+
+#include <optional>
+
+namespace {
+
+using Doc = CYueFaDoc;
+
+// The table with the direction column of the opening balance hidden.
+class NoOpeningSideDoc : public CYueFaDoc
+{
+public:
+    int GetColumnShowMode(CFormTemplate& t, int column) override
+    {
+        return t.m_aColumns.value(column).Id() == OpeningSide ? 0 : CYueFaDoc::GetColumnShowMode(t, column);
+    }
+};
+
+class BalanceTableTest : public LedgerTest
+{
+protected:
+    void InstallKinds() override
+    {
+        for (int id : {ChMFormKinds::kPayables, ChMFormKinds::kReceivables})
+            Install(id, [this]() -> std::unique_ptr<CKvDoc> {
+                if (hideOpeningSide)
+                    return std::make_unique<NoOpeningSideDoc>();
+                return std::make_unique<Doc>();
+            });
+    }
+    void SetUp() override
+    {
+        m_previousClock = SetKvToday([] { return QDate(2026, 2, 15); });
+        LedgerTest::SetUp();
+        Doc::SetQueryDialog([this](CDaoDatabase*, Doc::Query& q) {
+            shown.append(q);
+            if (!answer)
+                return false;
+            q = *answer;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        Doc::SetQueryDialog({});
+        LedgerTest::TearDown();
+        SetKvToday(m_previousClock);
+    }
+    Doc* Table(int templateId, const char* code, int nextLevel, int dropIdle, const char* start = "20260201",
+               const char* end = "20260228")
+    {
+        answer = Doc::Query{QString(), QString::fromLatin1(start), QString::fromLatin1(end), QString::fromLatin1(code),
+                            nextLevel, dropIdle};
+        auto* doc = dynamic_cast<Doc*>(Open(templateId));
+        if (!doc)
+            ADD_FAILURE() << sink.Last().toStdString();
+        return doc;
+    }
+    static QStringList Figures(const Doc* doc)
+    {
+        return Cells(doc, {Doc::Code, Doc::OpeningSide, Doc::Opening, Doc::Debit, Doc::Credit, Doc::ClosingSide,
+                           Doc::Closing});
+    }
+    // The customers' group 01 with 01-1 (a sale in the period), 01-2 (no
+    // rows) and 01-3 (a sale before the period only), and the customer 02.
+    void Customers()
+    {
+        Party(1, "01", "华东", false);
+        Party(1, "01-1", "甲店");
+        Party(1, "01-2", "乙店");
+        Party(1, "01-3", "丙店");
+        Party(1, "02", "丁店");
+        Line({"1", "20260210", "", "01-1", "", "2026", "000001", 1, 500});
+        Line({"1", "20260110", "", "01-3", "", "2026", "000002", 1, 80});
+        Line({"1", "20260301", "", "02", "", "2026", "000003", 1, 60});
+    }
+
+    std::optional<Doc::Query> answer;
+    QList<Doc::Query> shown;
+    bool hideOpeningSide = false;
+    std::function<QDate()> m_previousClock;
+};
+
+} // namespace
+
+TEST_F(BalanceTableTest, NextLevelListsTheGroupsPartiesAndDropsTheIdleOnes)
+{
+    Customers();
+    Doc* doc = Table(ChMFormKinds::kReceivables, "01", 1, 0);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("华东"));
+    EXPECT_TRUE(doc->ShowsTotals());
+    EXPECT_EQ(Figures(doc), (QStringList{"01-1|平||500||借|500", "01-2|平||||平|", "01-3|借|80|||借|80"}));
+
+    Doc* idle = Table(ChMFormKinds::kReceivables, "01", 1, 1);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(Figures(idle), QStringList{"01-1|平||500||借|500"});
+}
+
+TEST_F(BalanceTableTest, AllLevelsIndentsRollsUpAndHasNoTotalsRow)
+{
+    Customers();
+    Party(1, "01-1-1", "甲店一部");
+    Line({"1", "20260211", "", "01-1-1", "", "2026", "000004", 1, 20});
+    Doc* doc = Table(ChMFormKinds::kReceivables, "", 0, 0);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->ShowsTotals());
+    EXPECT_EQ(Figures(doc), (QStringList{"01|借|80|520||借|600", "01-1|平||520||借|520", "01-1-1|平||20||借|20",
+                                         "01-2|平||||平|", "01-3|借|80|||借|80", "02|平||||平|"}));
+    // The name column is hidden by default: the names, indented two blanks
+    // per level, are the rows' extra texts.
+    QStringList names;
+    for (const QStringList& row : doc->m_aRows)
+        names << row.value(doc->m_nShownColumns + Doc::ExtraName);
+    EXPECT_EQ(names, (QStringList{"华东", "  甲店", "    甲店一部", "  乙店", "  丙店", "丁店"}));
+}
+
+TEST_F(BalanceTableTest, ASupplierAcrossThePeriod)
+{
+    Party(0, "1", "甲厂");
+    Line({"0", "20260105", "", "1", "", "2026", "000001", -1, 1000});
+    Line({"0", "20260210", "000001", "1", "0001", "2026", "000001", 1, 400});
+    // After the period: not counted.
+    Line({"0", "20260305", "000002", "1", "0001", "2026", "000001", 1, 100});
+    Doc* doc = Table(ChMFormKinds::kPayables, "", 1, 0);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Figures(doc), QStringList{"1|贷|1000|400||贷|600"});
+    EXPECT_EQ(Cells(doc, {Doc::OpeningCredit, Doc::ClosingDebit, Doc::ClosingCredit}), QStringList{"-|-|-"});
+    const QStringList& row = doc->m_aRows[0];
+    EXPECT_EQ(row.mid(doc->m_nShownColumns), (QStringList{"甲厂", "-1000", "-600"}));
+
+    hideOpeningSide = true;
+    Doc* signedDoc = Table(ChMFormKinds::kPayables, "", 1, 0);
+    ASSERT_NE(signedDoc, nullptr);
+    EXPECT_EQ(Figures(signedDoc), QStringList{"1|-|-1000|400||贷|600"});
+}
+
+TEST_F(BalanceTableTest, TheTotalsOfTheRowsShown)
+{
+    Customers();
+    Doc* doc = Table(ChMFormKinds::kReceivables, "01", 1, 0);
+    ASSERT_NE(doc, nullptr);
+    const QStringList totals = doc->ComputeTotals(0, doc->GetRowCount());
+    QStringList shown;
+    for (int id : {Doc::OpeningSide, Doc::Opening, Doc::Debit, Doc::Credit, Doc::ClosingSide, Doc::Closing})
+        shown << totals.value(doc->GetShownColumnIndex(id));
+    EXPECT_EQ(shown, (QStringList{"借", "80.00", "500.00", "", "借", "580.00"}));
+    EXPECT_EQ(doc->ComputeTotals(0, 0).value(doc->GetShownColumnIndex(Doc::OpeningSide)), QStringLiteral("平"));
+}
+
+TEST_F(BalanceTableTest, BackAndDrillDown)
+{
+    Customers();
+    Party(1, "01-1-1", "甲店一部");
+    Doc* doc = Table(ChMFormKinds::kReceivables, "", 1, 0);
+    ASSERT_NE(doc, nullptr);
+    // The top level: no way back; 02 has nothing below it.
+    EXPECT_EQ(doc->RowCode(0), QStringLiteral("01"));
+    EXPECT_FALSE(doc->CanGoBack(0));
+    EXPECT_EQ(doc->GoBack(0), -1);
+    EXPECT_FALSE(doc->CanDrillDown(1));
+    EXPECT_FALSE(doc->DrillDown(1));
+    EXPECT_TRUE(doc->CanDrillDown(0));
+
+    ASSERT_TRUE(doc->DrillDown(0));
+    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("01"));
+    ASSERT_TRUE(doc->DrillDown(0));
+    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("01-1"));
+    EXPECT_EQ(Figures(doc), QStringList{"01-1-1|平||||平|"});
+    // Back to 01 with its row 01-1 current, then to the top with 01 current.
+    EXPECT_EQ(doc->GoBack(0), 0);
+    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("01"));
+    ASSERT_TRUE(doc->CanGoBack(2));
+    EXPECT_EQ(doc->GoBack(2), 0);
+    EXPECT_EQ(doc->m_sPartyCode, QString());
+}
+
+TEST_F(BalanceTableTest, BackFromADeepRowInAllLevelsGoesToTheParentOfTheGroupShown)
+{
+    Customers();
+    Party(1, "01-1-1", "甲店一部");
+    Party(1, "01-1-1-1", "甲店一部一组");
+    Doc* doc = Table(ChMFormKinds::kReceivables, "01-1", 0, 0);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->RowCode(1), QStringLiteral("01-1-1-1"));
+    // Not to 01-1-1 (the parent of the row's parent) but to 01, the group
+    // above 01-1, with the row of 01-1 current.
+    const int row = doc->GoBack(1);
+    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("01"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(doc->RowCode(row), QStringLiteral("01-1"));
+}
+
+TEST_F(BalanceTableTest, TheQueryStringsAndTheDateLine)
+{
+    // Nothing saved: the business month of today's month, the top level,
+    // next level, idle parties kept.
+    Doc* doc = Table(ChMFormKinds::kPayables, "", 0, 1, "20260301", "20260331");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, QStringLiteral("0"));
+    EXPECT_EQ(QStringList({shown[0].start, shown[0].end, shown[0].partyCode}),
+              (QStringList{"20260201", "20260228", ""}));
+    EXPECT_EQ(shown[0].nextLevel, 1);
+    EXPECT_EQ(shown[0].dropIdle, 0);
+    EXPECT_EQ(module->FindTemplate(ChMFormKinds::kPayables)->m_aQueryStrings,
+              (QStringList{"20260301", "20260331", "", "0", "1"}));
+    QString words;
+    ASSERT_TRUE(doc->FormatNoteField(QStringLiteral("日期"), words));
+    EXPECT_EQ(words, QStringLiteral("2026年03月01日至2026年03月31日"));
+    EXPECT_EQ(doc->m_FormTemplate.sFna, QStringLiteral("应付账款余额及发生额表"));
+
+    // Cancel: nothing opens.
+    answer.reset();
+    EXPECT_EQ(Open(ChMFormKinds::kReceivables), nullptr);
+}
+
+TEST_F(BalanceTableTest, TheHeadingWordsOfTheDefaultLayout)
+{
+    Doc* doc = Table(ChMFormKinds::kPayables, "", 1, 0);
+    ASSERT_NE(doc, nullptr);
+    QStringList words;
+    for (const CFormTopWord& w : doc->m_FormTemplate.m_aTopWords)
+        words << QStringLiteral("%1,%2-%3,%4 %5").arg(w.nCol1).arg(w.nRow1).arg(w.nCol2).arg(w.nRow2).arg(w.sWords);
+    // Shown: code, opening side and balance, debit, credit, closing side
+    // and balance; the name column is hidden.
+    EXPECT_EQ(words, (QStringList{"1,1-1,2 账    户", "2,1-3,2 期初余额", "4,1-5,1 发  生  额", "4,2-4,2 借方",
+                                  "5,2-5,2 贷方", "6,1-7,2 期末余额"}));
+}

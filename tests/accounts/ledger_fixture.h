@@ -1,0 +1,131 @@
+#pragma once
+
+#include "../core/login_fixture.h"
+
+#include "accounts/ch_m_data_type.h"
+#include "accounts/ch_m_form_kinds.h"
+#include "core/db/kv_dbset.h"
+#include "forms/kv_doc.h"
+#include "forms/kv_doc_template.h"
+#include "forms/kv_doc_template_list.h"
+#include "forms/null_form_frame.h"
+#include "qstring_printer.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The program with the current-accounts module and its ledger form kinds
+// installed (documents open without windows) on a new year file 2026,
+// logged in as the administrator "101". Settlement rows are stored
+// directly, the way the goods bills and the settlement bills store them.
+class LedgerTest : public LoginTest
+{
+protected:
+    using Factory = std::function<std::unique_ptr<CKvDoc>()>;
+
+    // Installs the document class of each ledger kind before the module
+    // registers them.
+    virtual void InstallKinds() = 0;
+    void SetUp() override
+    {
+        LoginTest::SetUp();
+        InstallKinds();
+        auto type = std::make_unique<CChMDataType>();
+        module = type.get();
+        module->Initialize();
+        app.AddDataType(std::move(type));
+        file = MakeYearFile(dir.file(QStringLiteral("甲")), 2026);
+        ui.accountSet = [this](const KvLoginRequest&, KvLoginChoice& c) {
+            c.file = file;
+            c.operatorNo = QStringLiteral("101");
+            c.rootFolder = dir.path();
+            return true;
+        };
+        ASSERT_TRUE(app.OpenDataFile(QString()));
+        db = app.GetEnv().GetDatabase();
+    }
+    void TearDown() override
+    {
+        KvDocTemplates().Clear();
+        ChMFormKinds::UninstallAll();
+        LoginTest::TearDown();
+    }
+
+    void Install(int templateId, Factory factory) { ChMFormKinds::Install(templateId, std::move(factory), &frames); }
+
+    // A party (isParty) or group of a type.
+    void Party(int type, const char* code, const char* name, bool isParty = true)
+    {
+        const QString c = QString::fromLatin1(code);
+        db->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values (?, ?, ?, ?, ?)"),
+                    {QString::number(type), c, QString::fromUtf8(name), isParty ? QStringLiteral("1") : QStringLiteral("0"),
+                     int(c.count(QLatin1Char('-')) + 1)});
+    }
+    void Account(const char* code, const char* name)
+    {
+        db->Execute(QStringLiteral("Insert Into MONEYDIR (KNO, NA, MNO) Values (?, ?, '')"),
+                    {QString::fromLatin1(code), QString::fromUtf8(name)});
+    }
+    // One MoneySheet row: a generated line of a goods bill (empty serial
+    // number and account) or a settlement line.
+    struct Row
+    {
+        const char* yw;
+        const char* jt;
+        const char* jno;
+        const char* fno;
+        const char* kno;
+        const char* py;
+        const char* gno;
+        int f;
+        double my;
+        const char* tt = "";
+        const char* cer = "";
+    };
+    void Line(const Row& r)
+    {
+        const QString jt = QString::fromLatin1(r.jt);
+        db->Execute(QStringLiteral("Insert Into MoneySheet (Yw, JT, JTT, JNo, FNo, Op2, TT, Cer, Op3, KNo, PY, PTT, PT, "
+                                   "GNo, F, MY) Values (?, ?, ?, ?, ?, '101', ?, ?, '', ?, ?, ?, ?, ?, ?, ?)"),
+                    {QString::fromLatin1(r.yw), jt, jt.mid(4, 2), QString::fromLatin1(r.jno), QString::fromLatin1(r.fno),
+                     QString::fromLatin1(r.tt), QString::fromLatin1(r.cer), QString::fromLatin1(r.kno),
+                     QString::fromLatin1(r.py), jt.mid(4, 2), jt, QString::fromLatin1(r.gno), r.f, r.my});
+    }
+
+    CFormEntry Entry(int templateId, int form = 0) const
+    {
+        for (const CFormEntry& e : module->FindTemplate(templateId)->m_aEntries)
+            if (e.nForm == form)
+                return e;
+        return CFormEntry();
+    }
+    // Opened from the template box: the query is asked.
+    CKvDoc* Open(int templateId) { return module->FindTemplate(templateId)->OpenForm(Entry(templateId), 1, false, false); }
+    // Opened with query strings (saved ones, or a link from another form).
+    CKvDoc* OpenWith(int templateId, const QStringList& strings)
+    {
+        return module->FindTemplate(templateId)->OpenFormWithParams(Entry(templateId), strings, false);
+    }
+
+    // The texts of the shown columns of the ids, joined by "|", per row.
+    static QStringList Cells(const CKvDoc* doc, std::initializer_list<int> ids)
+    {
+        QStringList out;
+        for (const QStringList& row : doc->m_aRows) {
+            QStringList cells;
+            for (int id : ids) {
+                const int p = doc->GetShownColumnIndex(id);
+                cells << (p < 0 ? QStringLiteral("-") : row.value(p));
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    NullFrameFactory frames;
+    CChMDataType* module = nullptr;
+    QString file;
+    CDaoDatabase* db = nullptr;
+};

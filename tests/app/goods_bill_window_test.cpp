@@ -1,0 +1,239 @@
+// A purchase bill typed, saved, reopened and deleted in the running main
+// window, as the clerk does it.
+#include "startup_fixture.h"
+
+#include "core/app/message_sink.h"
+#include "core/calendar/local_date.h"
+#include "core/session/command_ids.h"
+#include "forms_ui/form_child_frm.h"
+#include "forms_ui/form_ui_host.h"
+#include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/kvon_doc_dj.h"
+#include "inventory/bills_ui/goods_bill_dir_dlg.h"
+#include "inventory/bills_ui/goods_bill_dir_list.h"
+#include "inventory/bills_ui/kvon_view_dj.h"
+#include "inventory/catalogue/ch_data_type.h"
+#include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/frame/out_box.h"
+#include "ui_test_util.h"
+#include "when_modal.h"
+
+#include <QInputMethodEvent>
+#include <QListWidget>
+
+namespace {
+
+class GoodsBillWindowTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        m_clock = SetKvToday([] { return QDate(2005, 3, 15); });
+        {
+            // The clerk's rights: purchase bills, warehouses, catalogues, ledgers.
+            CDaoDatabase file;
+            file.Open(login.file);
+            for (const char* code : {"0713", "0701", "0702", "0801", "0721", "0806"})
+                file.Execute(QStringLiteral("Insert Into PWR (OPNO, PWR) Values ('102', ?)"), {QString::fromLatin1(code)});
+        }
+        KvInstallWidgets();
+        // The clerk: the operator who holds the business rights.
+        login.operatorNo = QStringLiteral("102");
+        frame = Start();
+        ASSERT_TRUE(frame);
+        // The modules' tables are made at the login.
+        CDaoDatabase* db = app->GetEnv().GetDatabase();
+        // One header note for purchases, typed in Chinese.
+        db->Execute(QStringLiteral("Delete From SysCsTab Where CS = 5 And CSN = 40"));
+        db->Execute(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (5, 40, '', '1')"));
+        db->Execute(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (40, 0, '', '备注')"));
+        db->Execute(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, TaxRate) Values ('1', '螺钉', '1', 1, 17)"));
+        db->Execute(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, TaxRate) Values ('2', '油漆', '1', 1, 17)"));
+        db->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values ('0', '1', '甲厂', '1', 1)"));
+        host = std::make_unique<CFormUiHost>(frame.get());
+        host->Install();
+        frame->resize(1400, 900);
+        auto* inventory = dynamic_cast<CChDataType*>(app->FindDataType(7));
+        ASSERT_NE(inventory, nullptr);
+        list = dynamic_cast<CKvTemplateList*>(inventory->FormList());
+        ASSERT_NE(list, nullptr);
+    }
+    void TearDown() override
+    {
+        StartupTest::TearDown();
+        host.reset();
+        SetKvToday(m_clock);
+    }
+
+    CKvonDocDj* OpenBill()
+    {
+        for (const auto& t : KvDocTemplates().Templates())
+            if (t->m_nTemplateId == TEMPLATE_GOODS_BILL && !t->GetDocuments().isEmpty())
+                return static_cast<CKvonDocDj*>(t->GetDocuments().last());
+        return nullptr;
+    }
+    static CKvonViewDj* ViewOf(CKvonDocDj* doc)
+    {
+        auto* f = dynamic_cast<CFormChildFrm*>(doc->Frames().value(0));
+        return f ? dynamic_cast<CKvonViewDj*>(f->View()) : nullptr;
+    }
+    // The template box's entry chosen with a key (Ctrl+N new, Ctrl+O open).
+    void ChooseEntry(int row, int key)
+    {
+        list->SelectRow(row);
+        UiTest::Key(list->CurrentView(), key, Qt::ControlModifier);
+    }
+    // Into a cell, the caret at its start or (end) after its text.
+    static void GoToCell(CKvonViewDj* view, int row, int id, bool end = false)
+    {
+        const int column = view->Bill()->GetShownColumnIndex(id);
+        ASSERT_GE(column, 0) << id;
+        view->MoveToCell(row, column, end ? 999 : 0, FormArea::kText, 0, 0, true);
+    }
+    static void GoToField(CKvonViewDj* view, const QString& name)
+    {
+        int row = 0, position = 0;
+        bool tail = false;
+        ASSERT_TRUE(view->Bill()->FindNoteField(name, row, position, tail));
+        view->MoveToCell(row, position, 0, tail ? FormArea::kFoot : FormArea::kHead, 0, 0, true);
+    }
+    QStringList InfoLines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < frame->OutBox()->List()->count(); ++i)
+            lines << frame->OutBox()->List()->item(i)->text();
+        return lines;
+    }
+
+    std::function<QDate()> m_clock;
+    std::unique_ptr<CFormUiHost> host;
+    CKvTemplateList* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
+{
+    CRecordingSink sink;
+    ASSERT_EQ(list->ItemText(0, 0), QStringLiteral("购货单"));
+    ChooseEntry(0, Qt::Key_N);
+    CKvonDocDj* doc = OpenBill();
+    ASSERT_NE(doc, nullptr);
+    CKvonViewDj* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsEditable());
+
+    // A new purchase starts on the supplier.
+    EXPECT_EQ(view->CurrentFieldName(), QStringLiteral("供货方名称"));
+    UiTest::Type(view, QStringLiteral("1"));
+    UiTest::Key(view, Qt::Key_Return);
+    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
+    // Back on the supplier, the information box shows it.
+    GoToField(view, QStringLiteral("供货方名称"));
+    EXPECT_TRUE(InfoLines().contains(QStringLiteral("名称：甲厂"))) << InfoLines().join(u'|').toStdString();
+
+    GoToField(view, QStringLiteral("备注"));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("急件"));
+    QApplication::sendEvent(view, &commit);
+
+    const struct
+    {
+        const char* item;
+        const char* quantity;
+        const char* price;
+    } lines[] = {{"1", "10", "2.5"}, {"2", "4", "3"}};
+    for (int r = 0; r < 2; ++r) {
+        GoToCell(view, r, CKvonDocDj::kItemCode);
+        if (r == 1) {
+            // Enter on an empty code opens the catalogue to pick from.
+            bool shown = false;
+            WhenModal<CGoodsCatalogDlg>([&shown](CGoodsCatalogDlg* dlg) {
+                shown = true;
+                dlg->reject();
+            });
+            UiTest::Key(view, Qt::Key_Return);
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(view->CurrentColumnId(), CKvonDocDj::kItemCode);
+        }
+        UiTest::Type(view, QString::fromLatin1(lines[r].item));
+        GoToCell(view, r, CKvonDocDj::kQuantity);
+        UiTest::Type(view, QString::fromLatin1(lines[r].quantity));
+        GoToCell(view, r, CKvonDocDj::kPrice);
+        UiTest::Type(view, QString::fromLatin1(lines[r].price));
+        GoToCell(view, r, CKvonDocDj::kAmount);
+        // Down from a used last row adds the next line.
+        UiTest::Key(view, Qt::Key_Down);
+    }
+    ASSERT_GE(doc->GetRowCount(), 2);
+    const int amount = doc->GetShownColumnIndex(CKvonDocDj::kAmount);
+    const int name = doc->GetShownColumnIndex(CKvonDocDj::kItemName);
+    EXPECT_EQ(doc->m_aRows[0][amount], QStringLiteral("25"));
+    EXPECT_EQ(doc->m_aRows[1][amount], QStringLiteral("12"));
+    EXPECT_EQ(doc->m_aRows[1][name], QStringLiteral("油漆"));
+    view->viewport()->repaint();
+    EXPECT_EQ(view->CapitalAmountText(), QStringLiteral("叁拾柒元整"));
+
+    // Saved with the key, then once more from the menu.
+    UiTest::Key(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(InfoLines().contains(QStringLiteral("存盘成功！"))) << InfoLines().join(u'|').toStdString();
+    const QString number = doc->m_Header.m_sGNo;
+    EXPECT_EQ(number, QStringLiteral("000001"));
+    GoToCell(view, 1, CKvonDocDj::kQuantity, true);
+    UiTest::Key(view, Qt::Key_Backspace);
+    UiTest::Type(view, QStringLiteral("5"));
+    GoToCell(view, 1, CKvonDocDj::kAmount);
+    frame->OutBox()->List()->clear();
+    EXPECT_TRUE(frame->Commands().Execute(CommandId::FileSave));
+    EXPECT_TRUE(InfoLines().contains(QStringLiteral("存盘成功！")));
+    EXPECT_EQ(doc->m_aRows[1][amount], QStringLiteral("15"));
+    doc->OnCloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Reopened from the directory.
+    WhenModal<CGoodsBillDirDlg>([](CGoodsBillDirDlg* dlg) {
+        ASSERT_EQ(dlg->List()->ItemCount(), 1);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("购货单"));
+        dlg->List()->SelectRow(0);
+        dlg->List()->OnOpen();
+    });
+    ChooseEntry(0, Qt::Key_O);
+    doc = OpenBill();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_Header.m_sGNo, number);
+    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
+    ASSERT_GE(doc->GetRowCount(), 2);
+    EXPECT_EQ(doc->m_aRows[1][amount], QStringLiteral("15"));
+    EXPECT_EQ(doc->m_Header.m_aNotes.value(0), QStringLiteral("急件"));
+    // The row's item opens its ledger, the supplier the account-current ledger.
+    view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    GoToCell(view, 0, CKvonDocDj::kQuantity);
+    EXPECT_TRUE(view->RunCommand(CommandId::QueryItemLedger));
+    EXPECT_TRUE(view->RunCommand(CommandId::QueryAccountLedger));
+    for (int id : {152, 161}) {
+        bool open = false;
+        for (const auto& t : KvDocTemplates().Templates())
+            open = open || (t->m_nTemplateId == id && !t->GetDocuments().isEmpty());
+        EXPECT_TRUE(open) << id << " " << sink.Texts().join(u'|').toStdString();
+    }
+    doc->OnCloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Deleted from the directory, which is then closed without a choice.
+    bool emptied = false;
+    WhenModal<CGoodsBillDirDlg>([&emptied](CGoodsBillDirDlg* dlg) {
+        dlg->List()->SelectRow(0);
+        dlg->List()->RunCommand(CommandId::Delete);
+        emptied = dlg->List()->ItemCount() == 0;
+        dlg->reject();
+    });
+    ChooseEntry(0, Qt::Key_O);
+    EXPECT_TRUE(emptied);
+    EXPECT_EQ(OpenBill(), nullptr);
+    EXPECT_TRUE(sink.Texts().contains(QStringLiteral("真的要删除此单据吗？")));
+    CGoodsBillHeader gone;
+    EXPECT_FALSE(gone.Load(BILL_PURCHASE, number, app->GetEnv().GetDatabase()));
+}

@@ -1,0 +1,129 @@
+#include "ledger_ui_fixture.h"
+
+#include "forms/form_top_word.h"
+#include "inventory/bills/ch_report_doc.h"
+#include "inventory/bills/ledger_kinds.h"
+#include "inventory/bills_ui/ch_report_query_dlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QLineEdit* Edit(QDialog* dlg, const char* id)
+{
+    return dlg->findChild<QLineEdit*>(QString::fromLatin1(id));
+}
+
+void Click(QDialog* dlg, const char* name)
+{
+    dlg->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+}
+
+} // namespace
+
+TEST_F(LedgerUiTest, ClassifiedTableOpensFromTheTemplateBoxThroughItsQuery)
+{
+    CKvTemplateList* list = StartOnInventoryTab();
+    ASSERT_NE(list, nullptr);
+    CRecordingSink sink;
+    bool asked = false;
+    WhenModal<CChReportQueryDlg>([&](CChReportQueryDlg* dlg) {
+        asked = true;
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("打开分类报表"));
+        // A first opening: sales, the whole year, remove-empty, lower level.
+        EXPECT_EQ(dlg->TypeList()->currentText(), QStringLiteral("销货业务"));
+        EXPECT_EQ(Edit(dlg, "1076")->text() + Edit(dlg, "1077")->text() + Edit(dlg, "1078")->text(),
+                  QStringLiteral("20050101"));
+        EXPECT_EQ(Edit(dlg, "1080")->text() + Edit(dlg, "1081")->text(), QStringLiteral("1231"));
+        EXPECT_TRUE(dlg->findChild<QCheckBox*>(QStringLiteral("1088"))->isChecked());
+        EXPECT_TRUE(dlg->findChild<QRadioButton*>(QStringLiteral("1090"))->isChecked());
+        EXPECT_EQ(dlg->WarehouseList()->itemText(0), QStringLiteral("全部"));
+        EXPECT_TRUE(dlg->PartyEdit()->isEnabled());
+        // The party is closed for moves and for all types.
+        for (int position : {5, 6, 0}) {
+            dlg->TypeList()->setCurrentIndex(position);
+            EXPECT_FALSE(dlg->PartyEdit()->isEnabled()) << position;
+        }
+        // 30 February is refused and the dialog stays.
+        Edit(dlg, "1077")->setText(QStringLiteral("02"));
+        Edit(dlg, "1078")->setText(QStringLiteral("30"));
+        Click(dlg, "ok");
+        EXPECT_EQ(sink.Last(), QStringLiteral("起始日份不合理！"));
+        EXPECT_TRUE(dlg->isVisible());
+        Edit(dlg, "1077")->setText(QStringLiteral("01"));
+        Edit(dlg, "1078")->setText(QStringLiteral("01"));
+        dlg->findChild<QRadioButton*>(QStringLiteral("1089"))->setChecked(true);
+        Click(dlg, "ok");
+    });
+    OpenEntry(list, QStringLiteral("分类报表"));
+    ASSERT_TRUE(asked);
+    const QList<CKvDoc*> docs = Documents(TEMPLATE_CLASSIFIED_TABLE);
+    ASSERT_EQ(docs.size(), 1);
+    CKvDoc* doc = docs.first();
+    // Goods mode without empty rows; the names stand in the extra cells
+    // while the name column is hidden, and the code column is headed "存货".
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(Cell(doc, 0, CChReportDoc::Code), QStringLiteral("1-1"));
+    EXPECT_EQ(doc->m_aRows[0].value(doc->m_nShownColumns), QStringLiteral("螺钉"));
+    EXPECT_EQ(Cell(doc, 0, 12), QStringLiteral("150"));
+    EXPECT_EQ(Cell(doc, 0, 15), QStringLiteral("80"));
+    EXPECT_EQ(Cell(doc, 0, 18), QStringLiteral("45"));
+    EXPECT_EQ(Cell(doc, 0, 24), QStringLiteral("185"));
+    bool headed = false;
+    for (const CFormTopWord& w : doc->m_FormTemplate.m_aTopWords)
+        headed = headed || (w.sWords == QStringLiteral("存货") && w.nCol1 == 1);
+    EXPECT_TRUE(headed);
+    // The totals sum the amount columns.
+    const QStringList totals = doc->GetTotals(0, doc->GetRowCount());
+    EXPECT_EQ(totals.value(doc->GetShownColumnIndex(12)).toDouble(), 150);
+    EXPECT_EQ(totals.value(doc->GetShownColumnIndex(15)).toDouble(), 200);
+
+    const QStringList pages = PrintToPdf(doc);
+    if (!pages.isEmpty()) {
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("余额及发生额表")));
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("螺钉")));
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("2005年01月01日")));
+    }
+}
+
+TEST_F(LedgerUiTest, ChronologicalTableListsMonthsWithTheRunningBalance)
+{
+    CKvTemplateList* list = StartOnInventoryTab();
+    ASSERT_NE(list, nullptr);
+    WhenModal<CChReportQueryDlg>([&](CChReportQueryDlg* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("打开序时报表"));
+        EXPECT_EQ(dlg->findChild<QRadioButton*>(QStringLiteral("1089"))->text(), QStringLiteral("逐日"));
+        EXPECT_EQ(dlg->findChild<QRadioButton*>(QStringLiteral("1090"))->text(), QStringLiteral("逐月"));
+        Edit(dlg, "1091")->setText(QStringLiteral("1"));
+        dlg->TypeList()->setCurrentIndex(0);
+        Click(dlg, "ok");
+    });
+    OpenEntry(list, QStringLiteral("序时报表"));
+    const QList<CKvDoc*> docs = Documents(TEMPLATE_DATED_TABLE);
+    ASSERT_EQ(docs.size(), 1);
+    CKvDoc* doc = docs.first();
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(Cell(doc, 0, CChReportDoc::Code), QStringLiteral("期初"));
+    EXPECT_EQ(Cell(doc, 0, 24), QStringLiteral("150"));
+    EXPECT_EQ(Cell(doc, 1, CChReportDoc::Code), QStringLiteral("03"));
+    EXPECT_EQ(Cell(doc, 1, 24), QStringLiteral("185"));
+    QString words = QStringLiteral("货物类别");
+    auto* report = dynamic_cast<CChReportDoc*>(doc);
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->FormatNoteField(words, words));
+    EXPECT_EQ(words, QStringLiteral("(1)五金"));
+    // The chosen conditions are what the next opening offers.
+    EXPECT_EQ(doc->GetDocTemplate()->m_aQueryStrings.value(0), QStringLiteral("-1"));
+    EXPECT_EQ(doc->GetDocTemplate()->m_aQueryStrings.value(2), QStringLiteral("1"));
+    const QStringList pages = PrintToPdf(doc);
+    if (!pages.isEmpty()) {
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("期初")));
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("五金")));
+    }
+}

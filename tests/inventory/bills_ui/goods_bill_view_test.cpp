@@ -1,0 +1,295 @@
+#include "../bills/bills_fixture.h"
+
+#include "core/app/message_sink.h"
+#include "core/session/command_ids.h"
+#include "inventory/bills/goods_bill_editor.h"
+#include "inventory/bills_ui/kvon_view_dj.h"
+#include "inventory/bills_ui/marked_cell_color.h"
+#include "inventory/bills_ui/goods_bill_pickers.h"
+#include "ui/frame/kv_command_table.h"
+#include "recording_paint_device.h"
+#include "ui_test_util.h"
+
+#include <QMenu>
+#include <QPainter>
+
+#include <memory>
+
+namespace {
+
+using Col = CKvonDocDj::Column;
+
+// A goods bill in its view; the operator "101" holds the rights of the
+// catalogues. The catalogue pickers and the ledger links are stubs.
+class GoodsBillViewTest : public BillsTest
+{
+protected:
+    void SetUp() override
+    {
+        BillsTest::SetUp();
+        GiveRights({"0701", "0702", "0801"});
+        GoodsBillPickers::Hooks hooks;
+        hooks.item = [this](CDaoDatabase*, QString& code, bool picking, QWidget*) {
+            picked << QStringLiteral("%1:%2").arg(picking ? QStringLiteral("pick") : QStringLiteral("keep")).arg(code);
+            code = QStringLiteral("1-1");
+            return picking;
+        };
+        hooks.party = [this](CDaoDatabase*, int type, QString& code, bool picking, QWidget*) {
+            picked << QStringLiteral("%1:%2").arg(type).arg(code);
+            code = QStringLiteral("2-1");
+            return picking;
+        };
+        m_previousPickers = GoodsBillPickers::SetHooks(hooks);
+        m_previousOpener = CKvonViewDj::SetFormOpener([this](int module, int id, int form, const QStringList& s) {
+            opened << QStringLiteral("%1/%2/%3:%4").arg(module).arg(id).arg(form).arg(s.join(u','));
+        });
+        m_previousBeep = CGoodsBillEditor::SetBeep([] {});
+    }
+    void TearDown() override
+    {
+        view.reset();
+        GoodsBillPickers::SetHooks(m_previousPickers);
+        CKvonViewDj::SetFormOpener(m_previousOpener);
+        CGoodsBillEditor::SetBeep(m_previousBeep);
+        BillsTest::TearDown();
+    }
+    void GiveRights(std::initializer_list<const char*> codes)
+    {
+        Exec(QStringLiteral("Delete From PWR Where OPNO = '101' And PWR <> '0001'"));
+        for (const char* code : codes)
+            Exec(QStringLiteral("Insert Into PWR (OPNO, PWR) Values ('101', ?)"), {QString::fromLatin1(code)});
+        app.GetEnv().LoadRights();
+    }
+    CKvonViewDj* Show(CKvonDocDj* doc)
+    {
+        view = std::make_unique<CKvonViewDj>(doc);
+        view->resize(1200, 700);
+        view->InitView();
+        view->show();
+        return view.get();
+    }
+    void GoToCell(int row, int id)
+    {
+        const int column = view->Bill()->GetShownColumnIndex(id);
+        ASSERT_GE(column, 0) << id;
+        view->MoveToCell(row, column, 0, FormArea::kText, 0, 0, true);
+    }
+    void GoToField(const QString& name)
+    {
+        int row = 0, position = 0;
+        bool tail = false;
+        ASSERT_TRUE(view->Bill()->FindNoteField(name, row, position, tail));
+        view->MoveToCell(row, position, 0, tail ? FormArea::kFoot : FormArea::kHead, 0, 0, true);
+    }
+    QString Cell(int row, int id) { return view->Editor().Cell(row, id); }
+    QStringList MenuTexts()
+    {
+        view->UpdateContextMenu();
+        QStringList texts;
+        for (QAction* a : view->ContextMenu()->actions())
+            if (!a->isSeparator())
+                texts << (a->isEnabled() ? QString() : QStringLiteral("-")) + a->text().section(u'\t', 0, 0);
+        return texts;
+    }
+
+    std::unique_ptr<CKvonViewDj> view;
+    QStringList picked;
+    QStringList opened;
+    GoodsBillPickers::Hooks m_previousPickers;
+    CKvonViewDj::FormOpener m_previousOpener;
+    CGoodsBillEditor::Beep m_previousBeep;
+};
+
+} // namespace
+
+TEST_F(GoodsBillViewTest, SerialNumberKeysOnTheSerialField)
+{
+    for (const char* n : {"000001", "000002", "000004"})
+        PutBill(BILL_PURCHASE, n, "20260310", "101", "1", {Line("01", "1-1", 1, 1, 1)});
+    Show(NewBill(BILL_PURCHASE));
+    // A new purchase starts on the supplier.
+    EXPECT_EQ(view->CurrentFieldName(), QStringLiteral("供货方名称"));
+    GoToField(QStringLiteral("流水号"));
+    UiTest::Key(view.get(), Qt::Key_F2);
+    EXPECT_EQ(Note(view->Bill(), QStringLiteral("流水号")), QStringLiteral("000003"));
+    EXPECT_TRUE(view->IsModified());
+    UiTest::Key(view.get(), Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(Note(view->Bill(), QStringLiteral("流水号")), QStringLiteral("000005"));
+
+    // Not from a body cell.
+    GoToCell(0, Col::kQuantity);
+    EXPECT_FALSE(view->Commands().IsEnabled(CommandId::FindMaxNumber));
+    EXPECT_FALSE(view->RunCommand(CommandId::FindMaxNumber));
+
+    // A date in error: the number stays, the reason is shown.
+    CRecordingSink sink;
+    SetNote(view->Bill(), QStringLiteral("开单月"), QStringLiteral("13"));
+    GoToField(QStringLiteral("流水号"));
+    UiTest::Key(view.get(), Qt::Key_F2);
+    EXPECT_EQ(Note(view->Bill(), QStringLiteral("流水号")), QStringLiteral("000005"));
+    ASSERT_EQ(sink.Messages().size(), 1);
+    EXPECT_TRUE(sink.Last().endsWith(QStringLiteral("\n无法产生流水号！")));
+    EXPECT_EQ(Info(view->Bill()).last(), QStringLiteral("无法产生流水号！"));
+}
+
+TEST_F(GoodsBillViewTest, EnterAndF2OpenThePickersWhereACodeIsMissing)
+{
+    Show(NewBill(BILL_PURCHASE));
+    // A goods item's code moves on.
+    GoToCell(0, Col::kItemCode);
+    UiTest::Type(view.get(), QStringLiteral("2"));
+    UiTest::Key(view.get(), Qt::Key_Return);
+    EXPECT_TRUE(picked.isEmpty());
+    EXPECT_EQ(view->CurrentColumnId(), Col::kItemName);
+    EXPECT_EQ(Cell(0, Col::kItemName), QStringLiteral("油漆"));
+    // Down adds the second line. An empty code and a class open the picker;
+    // its choice is taken in.
+    UiTest::Key(view.get(), Qt::Key_Down);
+    ASSERT_EQ(view->Bill()->GetRowCount(), 2);
+    for (const char* code : {"", "1"}) {
+        GoToCell(1, Col::kItemCode);
+        view->SetCellData(1, view->Bill()->GetShownColumnIndex(Col::kItemCode), FormArea::kText, QString::fromLatin1(code));
+        UiTest::Key(view.get(), Qt::Key_Return);
+        EXPECT_EQ(picked.takeFirst(), QStringLiteral("pick:") + QString::fromLatin1(code));
+        EXPECT_EQ(Cell(1, Col::kItemCode), QStringLiteral("1-1"));
+        EXPECT_EQ(Cell(1, Col::kItemName), QStringLiteral("螺钉"));
+        EXPECT_EQ(view->CurrentColumnId(), Col::kItemCode);
+    }
+    // F2 on the item name keeps the catalogue: nothing is taken in.
+    GoToCell(0, Col::kItemName);
+    UiTest::Key(view.get(), Qt::Key_F2);
+    EXPECT_EQ(picked.takeFirst(), QStringLiteral("keep:"));
+    EXPECT_EQ(Cell(0, Col::kItemCode), QStringLiteral("2"));
+
+    // A warehouse typed 1 becomes 01 and the grid moves on.
+    GoToCell(0, Col::kWarehouse);
+    UiTest::Type(view.get(), QStringLiteral("1"));
+    UiTest::Key(view.get(), Qt::Key_Return);
+    EXPECT_EQ(Cell(0, Col::kWarehouse), QStringLiteral("01"));
+    EXPECT_NE(view->CurrentColumnId(), Col::kWarehouse);
+
+    // The party field: an unknown code opens the party picker of suppliers.
+    GoToField(QStringLiteral("供货方名称"));
+    UiTest::Type(view.get(), QStringLiteral("9"));
+    UiTest::Key(view.get(), Qt::Key_Return);
+    EXPECT_EQ(picked.takeFirst(), QStringLiteral("0:9"));
+    EXPECT_EQ(view->Bill()->m_sPartyName, QStringLiteral("乙厂"));
+    EXPECT_EQ(view->GetCellTextColor(view->CurrentColumn(), view->CurrentRow(), view->CurrentArea()),
+              view->GetAreaTextColor(view->CurrentArea()));
+
+    // Without the catalogue right the picker is greyed and F2 does nothing.
+    GiveRights({"0701", "0801"});
+    GoToCell(0, Col::kItemCode);
+    UiTest::Key(view.get(), Qt::Key_F2);
+    EXPECT_TRUE(picked.isEmpty());
+    EXPECT_TRUE(MenuTexts().contains(QStringLiteral("-存货目录...")));
+}
+
+TEST_F(GoodsBillViewTest, StockQuantityAndLedgerLinks)
+{
+    PutBill(BILL_PURCHASE, "000001", "20260310", "101", "1", {Line("01", "1-1", 1, 10, 10)});
+    Show(NewBill(BILL_PURCHASE));
+    GoToCell(0, Col::kItemCode);
+    UiTest::Type(view.get(), QStringLiteral("1-1"));
+    GoToCell(0, Col::kWarehouse);
+    UiTest::Type(view.get(), QStringLiteral("01"));
+    GoToCell(0, Col::kQuantity);
+    CRecordingSink sink;
+    UiTest::Key(view.get(), Qt::Key_F2);
+    EXPECT_EQ(sink.Last(), QStringLiteral("1-1\n\t01库库存数量：10\t\t"));
+
+    view->RunCommand(CommandId::QueryItemLedger);
+    SetNote(view->Bill(), QStringLiteral("供货方名称"), QStringLiteral("1"));
+    view->RunCommand(CommandId::QueryAccountLedger);
+    EXPECT_EQ(opened, (QStringList{"7/152/0:1-1,01", "8/161/0:0,1,0"}));
+
+    const QStringList menu = MenuTexts();
+    int cut = 0;
+    while (cut < menu.size() && !menu[cut].contains(QStringLiteral("剪切")))
+        ++cut;
+    ASSERT_GE(cut, 8) << menu.join(u'|').toStdString();
+    EXPECT_EQ(menu.mid(cut - 8, 8),
+              (QStringList{"-查找连续最大流水号(&Y)", "-查找最大流水号(&M)", "往来客户...", "存货仓库...", "存货目录...",
+                           "查询明细账", "存货库存数量", "查询往来账"}));
+}
+
+TEST_F(GoodsBillViewTest, AccountLedgerIsOfferedOnPurchasesAndSalesOnly)
+{
+    struct Case
+    {
+        int kind;
+        bool offered;
+    };
+    for (const Case& c : {Case{BILL_PURCHASE, true}, Case{BILL_SALE, true}, Case{BILL_TRANSFER, false},
+                          Case{BILL_LOSSGAIN, false}}) {
+        Show(NewBill(c.kind));
+        EXPECT_EQ(MenuTexts().contains(QStringLiteral("查询往来账")), c.offered) << c.kind;
+        view.reset();
+    }
+}
+
+TEST_F(GoodsBillViewTest, CellsTakeTypingByKindAndShowMarksInBlue)
+{
+    Show(NewBill(BILL_ISSUE));
+    GoToCell(0, Col::kItemCode);
+    UiTest::Type(view.get(), QStringLiteral("9"));
+    GoToCell(0, Col::kQuantity);
+    // The unknown code is marked and drawn blue.
+    const int code = view->Bill()->GetShownColumnIndex(Col::kItemCode);
+    EXPECT_EQ(view->GetCellTextColor(code, 0, FormArea::kText), kMarkedCellColor);
+    EXPECT_NE(view->GetCellTextColor(code + 1, 0, FormArea::kText), kMarkedCellColor);
+    // A marked head field is blue, its neighbours are not.
+    GoToField(QStringLiteral("收货方名称"));
+    const int row = view->CurrentRow();
+    const int party = view->CurrentColumn();
+    UiTest::Type(view.get(), QStringLiteral("9"));
+    GoToField(QStringLiteral("流水号"));
+    EXPECT_EQ(view->GetCellTextColor(party, row, FormArea::kHead), kMarkedCellColor);
+    EXPECT_NE(view->GetCellTextColor(view->CurrentColumn(), view->CurrentRow(), FormArea::kHead), kMarkedCellColor);
+    // A requisition's price cannot be typed into.
+    if (view->Bill()->GetShownColumnIndex(Col::kPrice) >= 0) {
+        GoToCell(0, Col::kPrice);
+        UiTest::Type(view.get(), QStringLiteral("5"));
+        EXPECT_EQ(Cell(0, Col::kPrice), QString());
+    }
+}
+
+TEST_F(GoodsBillViewTest, TotalsRowSumsAmountsWithTheCapitalFiguresAndThePartyShowsItsName)
+{
+    Show(NewBill(BILL_PURCHASE));
+    UiTest::Type(view.get(), QStringLiteral("1"));
+    const char* const lines[][3] = {{"1-1", "10", "2.5"}, {"2", "4", "3"}};
+    for (int r = 0; r < 2; ++r) {
+        GoToCell(r, Col::kItemCode);
+        UiTest::Type(view.get(), QString::fromLatin1(lines[r][0]));
+        GoToCell(r, Col::kQuantity);
+        UiTest::Type(view.get(), QString::fromLatin1(lines[r][1]));
+        GoToCell(r, Col::kPrice);
+        UiTest::Type(view.get(), QString::fromLatin1(lines[r][2]));
+        GoToCell(r, Col::kAmount);
+        UiTest::Key(view.get(), Qt::Key_Down);
+    }
+    CRecordingPaintDevice device(3000, 3000, 96);
+    {
+        QPainter p(&device);
+        view->DrawPage(&p, view->ScreenSurface());
+    }
+    const CRecordingPaintDevice::Page& page = device.PageAt(device.PageCount() - 1);
+    const CGridGeometry& g = view->Geometry();
+    const auto totals = [&](int id) {
+        return page.TextsIn(g.CellRect(0, view->Bill()->GetShownColumnIndex(id), FormArea::kFormFoot)).join(QString());
+    };
+    EXPECT_TRUE(page.TextsIn(g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).contains(QStringLiteral("合计")));
+    EXPECT_EQ(totals(Col::kAmount), QStringLiteral("37.00"));
+    EXPECT_EQ(totals(Col::kPrice), QString());
+    EXPECT_EQ(totals(Col::kQuantity), QString());
+    EXPECT_TRUE(device.Texts(device.PageCount() - 1).join(QString()).contains(QStringLiteral("叁拾柒元整")));
+    // The supplier's field shows the name, not the code typed.
+    int row = 0, position = 0;
+    bool tail = false;
+    ASSERT_TRUE(view->Bill()->FindNoteField(QStringLiteral("供货方名称"), row, position, tail));
+    const QRect field(QPoint(g.FieldLeft(position, FormArea::kHead, row, true), g.RowTop(row, FormArea::kHead)),
+                      QSize(300, g.RowTop(1, FormArea::kHead) - g.RowTop(0, FormArea::kHead)));
+    EXPECT_TRUE(page.TextsIn(field).join(QString()).contains(QStringLiteral("甲厂")))
+        << page.TextsIn(field).join(u'|').toStdString();
+}
