@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -141,6 +142,44 @@ void BM_OpenFormWithComputedColumn(benchmark::State& state)
     g_size = 0; // the next benchmark opens its own form
     state.SetLabel("goal: at most 0.3 s at 100,000 rows");
 }
+// Resident memory of the process, in bytes.
+double ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 : 0;
+}
+
+// The memory a form's rows take: 100,000 rows of 20 cells as a document
+// holds them (goal: at most 0.3 KB per row).
+void BM_RowMemory(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    constexpr int cells = 20;
+    double perRow = 0;
+    for (auto _ : state) {
+        const double before = ResidentBytes();
+        QList<QStringList> held;
+        held.reserve(rows);
+        for (int r = 0; r < rows; ++r) {
+            QStringList row;
+            row.reserve(cells);
+            row.append(QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')));
+            row.append(QStringLiteral("商品名称") + QString::number(r % 97));
+            for (int c = 2; c < cells; ++c)
+                row.append(QString::number(r * 0.25 + c, 'f', 2));
+            held.append(row);
+        }
+        perRow = (ResidentBytes() - before) / rows;
+        benchmark::DoNotOptimize(held);
+    }
+    state.counters["KB_per_row"] = perRow / 1024;
+    state.SetLabel("goal: at most 0.3 KB per row of 20 cells");
+}
+BENCHMARK(BM_RowMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_OpenFormWithComputedColumn)
     ->Arg(1000)
     ->Arg(100000)
