@@ -254,9 +254,9 @@ bool CCaculate::Evaluate(QString* result, int* type, const QString& formula)
         return EvaluateText(formula, result, type);
     std::shared_ptr<const Prepassed> p;
     for (const RecentFormula& r : std::as_const(m_recent)) {
-        // The same characters in memory: the kept copy holds them, so no
-        // other text can stand there meanwhile.
-        if (r.text.constData() == formula.constData() && r.text.size() == formula.size()) {
+        // The same shared text: it cannot have changed while the copy kept
+        // here shares it. (Other texts go by their characters below.)
+        if (r.text.isSharedWith(formula)) {
             p = r.prepassed;
             break;
         }

@@ -156,3 +156,24 @@ TEST_F(DbTest, StatementsAreReusedWithTheirValuesCleared)
     db.Open(path);
     EXPECT_EQ(DaoSelectString(&db, select, {1}), QStringLiteral("ab"));
 }
+
+TEST(DaoDatabaseCreate, ACreatedFileIsMarkedWithItsFirstTransactionOrWhenClosed)
+{
+    TempDir dir;
+    const QString built = dir.file(QStringLiteral("built.chd"));
+    const QString empty = dir.file(QStringLiteral("empty.chd"));
+    {
+        CDaoDatabase db;
+        db.Create(built);
+        CDaoTransaction tr(&db);
+        db.CreateTable({QStringLiteral("T"), {DaoLong(QStringLiteral("A"))}, {}});
+        tr.Commit();
+        CDaoDatabase other;
+        other.Create(empty);
+    }
+    for (const QString& path : {built, empty}) {
+        CDaoDatabase db;
+        db.Open(path, DaoOpenMode::ReadOnly);
+        EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("PRAGMA application_id")), 0x4B564F4E) << path.toStdString();
+    }
+}
