@@ -1,6 +1,8 @@
 // Printing a form of 1,000 and of 100,000 rows to PDF with running totals,
 // side by side in one process: the time per page at 100,000 rows against
-// the time per page at 1,000 rows (goal: at most 1.2 times).
+// the time per page at 1,000 rows (goal: at most 1.2 times). And the time
+// until the print preview of the 100,000-row form is up with its first page
+// (goal: at once, as for a form of one page).
 #include "core/session/command_ids.h"
 #include "forms/form_column.h"
 #include "forms/kv_doc.h"
@@ -8,7 +10,10 @@
 #include "ui/print/app_printer.h"
 #include "ui/print/print_info.h"
 
+#include "forms_ui/form_preview_dlg.h"
+
 #include <QApplication>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -124,6 +129,38 @@ void BM_PrintRunningTotals(benchmark::State& state)
     state.SetLabel("goal: ratio at most 1.2");
 }
 BENCHMARK(BM_PrintRunningTotals)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_PreviewFirstPage(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    PrintDoc doc(rows);
+    PrintView view(&doc);
+    view.resize(1000, 700);
+    view.InitView();
+    AppPrinter().Reset();
+    AppPrinter().EnsurePrinter();
+    int pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        double seconds = 0;
+        std::function<void()> closeWhenUp = [&] {
+            if (auto* dlg = qobject_cast<CFormPreviewDlg*>(QApplication::activeModalWidget())) {
+                seconds = timer.nsecsElapsed() / 1e9;
+                pages = dlg->PageCount();
+                dlg->reject();
+                return;
+            }
+            QTimer::singleShot(0, closeWhenUp);
+        };
+        QTimer::singleShot(0, closeWhenUp);
+        timer.start();
+        view.RunCommand(CommandId::FilePrintPreview);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["pages"] = pages;
+    state.SetLabel("goal: the first page at once");
+}
+BENCHMARK(BM_PreviewFirstPage)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
