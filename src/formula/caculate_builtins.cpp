@@ -89,8 +89,8 @@ bool CCaculate::BeginArgs(const CalcCall& call, ArgScope& scope)
     if (scope.depth > kMaxDepthOfArguments || call.tooDeep)
         return Fail(CALC_ERR_BRACKET);
     bool inPlace = call.hookFree;
-    for (qsizetype i = 0; inPlace && i < call.variables.size(); ++i)
-        inPlace = IsBoundVariable(call.variables[i]);
+    for (auto it = call.variables.cbegin(); inPlace && it != call.variables.cend(); ++it)
+        inPlace = IsBoundVariable(*it);
     if (!inPlace) {
         scope.nested = CreateNested();
         if (!scope.nested)
@@ -135,7 +135,10 @@ bool CCaculate::EvalArgument(ArgScope& scope, int index, Value& v)
         v.type = CALC_TYPE_NUMBER;
         return true;
     }
-    const CalcProgram& program = index < 0 ? *call.wholeProgram : *call.argPrograms[index];
+    const std::shared_ptr<const CalcProgram>& chosen = index < 0 ? call.wholeProgram : call.argPrograms.value(index);
+    if (!chosen)
+        return Fail(CALC_ERR_TOO_MANY_ARGS); // not reached: the count is checked first
+    const CalcProgram& program = *chosen;
     if (!scope.nested)
         return EvalInPlace(program, scope.depth, v);
     if (!scope.nested->EvaluateProgram(program, &v.text, &v.type)) {

@@ -6,6 +6,7 @@
 #include "formula/calc_split.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -78,11 +79,9 @@ ProgramCache& Cache()
     return cache;
 }
 
-void AddVariables(QStringList& to, const QStringList& from)
+void AddVariables(QSet<QString>& to, const QSet<QString>& from)
 {
-    for (const QString& v : from)
-        if (!to.contains(v))
-            to.append(v);
+    to.unite(from);
 }
 
 } // namespace
@@ -214,7 +213,7 @@ std::shared_ptr<const CalcProgram> CCaculate::Compile(QStringView text, int dept
             if (tok.startsWith(u'#')) {
                 t.nameOk = AllNameChars(tok.mid(1));
                 if (t.nameOk)
-                    AddVariables(prog->variables, {t.text});
+                    prog->variables.insert(t.text);
             }
         } else {
             qsizetype open = 0;
@@ -248,11 +247,12 @@ std::shared_ptr<const CalcProgram> CCaculate::Compile(QStringView text, int dept
                     AddVariables(call->variables, p->variables);
                     call->argPrograms.append(std::move(p));
                 }
-                call->wholeProgram = call->argc == 1 && call->argTexts[0] == call->args
-                                         ? call->argPrograms[0]
-                                         : Compile(call->args, depth + 1);
-                call->hookFree = call->hookFree && call->wholeProgram->hookFree;
-                AddVariables(call->variables, call->wholeProgram->variables);
+                // The whole text is read as one argument only by the built-ins
+                // of at most one argument: then it is that argument (or blank).
+                if (call->argc == 1)
+                    call->wholeProgram = call->argPrograms[0];
+                else if (call->argc == 0)
+                    call->wholeProgram = Compile(call->args, depth + 1);
             }
             prog->hookFree = prog->hookFree && call->hookFree;
             AddVariables(prog->variables, call->variables);

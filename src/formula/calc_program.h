@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,10 +19,12 @@ struct CalcCall
     int argc = 0;           // top-level arguments (0 for a blank text)
     QStringList argTexts;   // their raw texts
     QList<std::shared_ptr<const CalcProgram>> argPrograms;
-    std::shared_ptr<const CalcProgram> wholeProgram; // the whole argument text
+    // The whole argument text as one argument (built-ins of at most one
+    // argument; null for more).
+    std::shared_ptr<const CalcProgram> wholeProgram;
     // Every argument, however deep, reaches no hook but the variables listed.
     bool hookFree = true;
-    QStringList variables;
+    QSet<QString> variables;
     bool tooDeep = false;   // nested past the evaluator's limit: not read
 };
 
@@ -49,5 +52,5 @@ struct CalcProgram
     QList<CalcToken> tokens;
     bool empty = true;
     bool hookFree = true;     // no hook function anywhere
-    QStringList variables;    // every variable, built-in arguments included
+    QSet<QString> variables;  // every variable, built-in arguments included
 };
