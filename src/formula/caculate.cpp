@@ -496,7 +496,7 @@ bool CCaculate::CallName(const CalcToken& token, Value& v)
     const CalcCall& call = *token.call;
     if (call.builtin >= 0)
         return CallBuiltin(call, v);
-    return CallFunction(call.name, call.args, &v.text, &v.type);
+    return CallFunction(call.name, call.args.toString(), &v.text, &v.type);
 }
 
 bool CCaculate::SetNumber(Value& v, double x)

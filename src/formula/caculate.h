@@ -134,7 +134,8 @@ private:
 
     bool EvaluateText(QStringView text, QString* result, int* type);
     bool EvaluateProgram(const CalcProgram& program, QString* result, int* type);
-    static std::shared_ptr<const CalcProgram> Compile(QStringView text, int depth = 0);
+    // Reads text, a view of source (which the calls keep).
+    static std::shared_ptr<const CalcProgram> Compile(const QString& source, QStringView text, int depth = 0);
     static std::shared_ptr<const CalcProgram> CompileCached(const QString& text);
     std::shared_ptr<const Prepassed> PrepassCached(const QString& formula);
     bool Fail(int code);

@@ -129,7 +129,7 @@ bool CCaculate::EvalInPlace(const CalcProgram& program, int depth, Value& v)
 bool CCaculate::EvalArgument(ArgScope& scope, int index, Value& v)
 {
     const CalcCall& call = *scope.call;
-    const QString& raw = index < 0 ? call.args : call.argTexts[index];
+    const QStringView raw = index < 0 ? call.args : call.argTexts[index];
     if (IsBlankText(raw)) {
         v.text.clear();
         v.type = CALC_TYPE_NUMBER;
@@ -182,7 +182,7 @@ bool CCaculate::BuiltinIif(const CalcCall& call, Value& v)
 {
     if (!CheckArgs(call, 3, 3))
         return false;
-    const QStringList& a = call.argTexts;
+    const QList<QStringView>& a = call.argTexts;
     if (IsBlankText(a[0]))
         return Fail(CALC_ERR_TOO_FEW_ARGS);
     ArgScope scope;
@@ -199,7 +199,7 @@ bool CCaculate::BuiltinIif(const CalcCall& call, Value& v)
 
 bool CCaculate::BuiltinCase(bool progressive, const CalcCall& call, Value& v)
 {
-    const QStringList& a = call.argTexts;
+    const QList<QStringView>& a = call.argTexts;
     if (a.isEmpty()) {
         v.text = QStringLiteral("0");
         v.type = CALC_TYPE_NUMBER;
@@ -250,7 +250,7 @@ bool CCaculate::BuiltinStrRepl(const CalcCall& call, Value& v)
 {
     if (!CheckArgs(call, 3, 3))
         return false;
-    const QStringList& a = call.argTexts;
+    const QList<QStringView>& a = call.argTexts;
     if (IsBlankText(a[1]))
         return Fail(CALC_ERR_TOO_FEW_ARGS);
     Value parts[3];
@@ -268,7 +268,7 @@ bool CCaculate::BuiltinFormatCode(const CalcCall& call, Value& v)
 {
     if (!CheckArgs(call, 2, 3))
         return false;
-    const QStringList& a = call.argTexts;
+    const QList<QStringView>& a = call.argTexts;
     if (IsBlankText(a[1]) || (a.size() == 3 && IsBlankText(a[2])))
         return Fail(CALC_ERR_TOO_FEW_ARGS);
     ArgScope scope;
@@ -302,7 +302,7 @@ bool CCaculate::BuiltinRound(const CalcCall& call, Value& v)
 {
     if (!CheckArgs(call, 1, 3))
         return false;
-    const QStringList& a = call.argTexts;
+    const QList<QStringView>& a = call.argTexts;
     ArgScope scope;
     if (!BeginArgs(call, scope))
         return false;
@@ -328,7 +328,7 @@ bool CCaculate::BuiltinText(int id, const CalcCall& call, Value& v)
     const int maxArgs = id == F_STR ? 3 : ((id == F_LEFT || id == F_RIGHT) ? 2 : 1);
     if (!CheckArgs(call, 1, maxArgs))
         return false;
-    const QStringList& a = call.argTexts;
+    const QList<QStringView>& a = call.argTexts;
     ArgScope scope;
     if (!BeginArgs(call, scope))
         return false;

@@ -86,7 +86,7 @@ void AddVariables(QSet<QString>& to, const QSet<QString>& from)
 
 } // namespace
 
-std::shared_ptr<const CalcProgram> CCaculate::Compile(QStringView text, int depth)
+std::shared_ptr<const CalcProgram> CCaculate::Compile(const QString& source, QStringView text, int depth)
 {
     auto prog = std::make_shared<CalcProgram>();
     prog->empty = text.isEmpty();
@@ -221,14 +221,15 @@ std::shared_ptr<const CalcProgram> CCaculate::Compile(QStringView text, int dept
                 ++open;
             auto call = std::make_shared<CalcCall>();
             call->name = tok.left(open).toString();
-            call->args = tok.mid(open + 1, tok.size() - open - 2).toString();
+            call->source = source;
+            call->args = tok.mid(open + 1, tok.size() - open - 2);
             t.nameOk = AllNameChars(call->name);
             call->builtin = t.nameOk ? FindBuiltin(call->name) : -1;
             if (call->builtin >= 0) {
-                const QStringView args(call->args);
+                const QStringView args = call->args;
                 if (!IsBlankText(args)) {
                     CalcSplit::ForEachArgument(args, [&](int, qsizetype from, qsizetype to) {
-                        call->argTexts.append(args.mid(from, to - from).toString());
+                        call->argTexts.append(args.mid(from, to - from));
                         return true;
                     });
                 }
@@ -241,8 +242,8 @@ std::shared_ptr<const CalcProgram> CCaculate::Compile(QStringView text, int dept
                 call->hookFree = false;
                 call->tooDeep = true;
             } else {
-                for (const QString& a : std::as_const(call->argTexts)) {
-                    std::shared_ptr<const CalcProgram> p = Compile(a, depth + 1);
+                for (const QStringView a : std::as_const(call->argTexts)) {
+                    std::shared_ptr<const CalcProgram> p = Compile(source, a, depth + 1);
                     call->hookFree = call->hookFree && p->hookFree;
                     AddVariables(call->variables, p->variables);
                     call->argPrograms.append(std::move(p));
@@ -252,7 +253,7 @@ std::shared_ptr<const CalcProgram> CCaculate::Compile(QStringView text, int dept
                 if (call->argc == 1)
                     call->wholeProgram = call->argPrograms[0];
                 else if (call->argc == 0)
-                    call->wholeProgram = Compile(call->args, depth + 1);
+                    call->wholeProgram = Compile(source, call->args, depth + 1);
             }
             prog->hookFree = prog->hookFree && call->hookFree;
             AddVariables(prog->variables, call->variables);
@@ -271,8 +272,10 @@ std::shared_ptr<const CalcProgram> CCaculate::CompileCached(const QString& text)
         return *it;
     if (cache.programs.size() >= kCacheSize)
         cache.programs.clear();
-    std::shared_ptr<const CalcProgram> prog = Compile(text);
-    cache.programs.insert(text, prog);
+    // A copy of its own: the program's calls are views of it.
+    const QString owned(text.constData(), text.size());
+    std::shared_ptr<const CalcProgram> prog = Compile(owned, owned);
+    cache.programs.insert(owned, prog);
     return prog;
 }
 
@@ -296,7 +299,7 @@ std::shared_ptr<const CCaculate::Prepassed> CCaculate::PrepassCached(const QStri
     }
     if (cache.prepassed.size() >= kCacheSize)
         cache.prepassed.clear();
-    cache.prepassed.insert(formula, p);
+    cache.prepassed.insert(QString(formula.constData(), formula.size()), p);
     return p;
 }
 

@@ -14,10 +14,13 @@ struct CalcProgram;
 struct CalcCall
 {
     QString name;
-    QString args;           // the raw text between the brackets
+    // The formula's text, shared by every call read from it: the texts
+    // below are views of it, so a call nested in others copies nothing.
+    QString source;
+    QStringView args;       // the raw text between the brackets
     int builtin = -1;       // the built-in's id, or -1 for a hook function
     int argc = 0;           // top-level arguments (0 for a blank text)
-    QStringList argTexts;   // their raw texts
+    QList<QStringView> argTexts; // their raw texts
     QList<std::shared_ptr<const CalcProgram>> argPrograms;
     // The whole argument text as one argument (built-ins of at most one
     // argument; null for more).
