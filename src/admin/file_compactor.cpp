@@ -1,6 +1,5 @@
 #include "admin/file_compactor.h"
 
-#include "admin/copy_database_tables.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 
@@ -18,20 +17,10 @@ qint64 FileSize(const QString& path)
     return fi.isFile() ? fi.size() : 0;
 }
 
-// A journal left beside a file belongs to that file; a file put in its place
-// must not meet it.
-bool HasJournal(const QString& path)
-{
-    for (const char* suffix : {"-journal", "-wal"})
-        if (QFileInfo::exists(path + QLatin1String(suffix)))
-            return true;
-    return false;
-}
-
 } // namespace
 
-CFileCompactor::CFileCompactor(CDaoDatabase* connection, CreateTables createTables)
-    : m_db(connection), m_createTables(std::move(createTables)), m_rename(&CFileCompactor::ReplaceFile)
+CFileCompactor::CFileCompactor(CDaoDatabase* connection)
+    : m_db(connection)
 {
 }
 
@@ -49,62 +38,26 @@ bool CFileCompactor::ReplaceFile(const QString& from, const QString& to)
     return !ec;
 }
 
-QString CFileCompactor::BuildCopy(const QString& path, const QString& copy)
-{
-    if (QFileInfo::exists(copy))
-        return QStringLiteral("“%1” 已存在！").arg(copy);
-    CDaoDatabase fresh;
-    try {
-        fresh.Create(copy);
-    } catch (const CDaoException&) {
-        return QStringLiteral("创建 “%1” 失败！").arg(copy);
-    }
-    try {
-        if (m_createTables)
-            m_createTables(&fresh);
-        fresh.Close();
-    } catch (const CDaoException&) {
-        fresh.Close();
-        return QStringLiteral("创建 “%1” 失败！").arg(copy);
-    }
-    return CopyDatabaseTables(path, copy);
-}
-
 CompactResult CFileCompactor::Run()
 {
     CompactResult r;
     r.path = m_db->GetName();
-    m_db->Close();
     r.sizeBefore = FileSize(r.path);
-
-    const QString copy = CopyPath(r.path);
-    bool copyMade = false;
+    r.sizeAfter = r.sizeBefore;
     if (!QFileInfo(r.path).isFile()) {
         r.error = QStringLiteral("数据库文件“%1” 不存在！").arg(r.path);
-    } else {
-        const bool leftover = QFileInfo::exists(copy);
-        r.error = BuildCopy(r.path, copy);
-        copyMade = !leftover && QFileInfo::exists(copy);
+        return r;
     }
-    const qint64 copySize = FileSize(copy);
-
-    if (r.error.isEmpty() && copySize < r.sizeBefore) {
-        if (HasJournal(r.path) || HasJournal(copy) || !m_rename(copy, r.path))
-            r.error = QStringLiteral("更新数据库文件“%1” 失败！").arg(r.path);
-        else
-            r.replaced = true;
+    if (m_db->TransactionDepth() > 0) {
+        r.error = QStringLiteral("有未完成的数据处理，不能整理数据库文件“%1”！").arg(r.path);
+        return r;
     }
-    // A copy made here never outlives the run: either it took the file's
-    // place or the file itself is still there.
-    if (copyMade && !r.replaced)
-        QFile::remove(copy);
-
-    r.sizeAfter = r.replaced ? copySize : r.sizeBefore;
     try {
-        m_db->Open(r.path);
-        r.reopened = true;
-    } catch (const CDaoException&) {
-        r.reopened = false;
+        m_db->Execute(QStringLiteral("VACUUM"));
+    } catch (const CDaoException& e) {
+        r.error = e.message();
+        return r;
     }
+    r.sizeAfter = FileSize(r.path);
     return r;
 }

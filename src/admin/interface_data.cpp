@@ -9,11 +9,14 @@
 #include "core/calendar/business_months.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/schema/framework_tables.h"
 #include "core/text/gbk.h"
+#include "core/text/text_helpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <exception>
 
@@ -32,6 +35,15 @@ void SetCalendarDate(CDaoDatabase* db, int item, const QString& date)
 }
 
 } // namespace
+
+QString CInterfaceData::ImportPath(const QString& path)
+{
+    QString name;
+    do {
+        name = ImportPrefix(path) + QString::number(QRandomGenerator::global()->generate(), 16);
+    } while (QFileInfo::exists(name));
+    return name;
+}
 
 CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host)
     : m_app(app), m_host(host), m_rename(&CFileCompactor::ReplaceFile)
@@ -133,10 +145,6 @@ bool CInterfaceData::Import(const QString& folder)
     CDaoDatabase* db = env.GetDatabase();
     const QString path = db->GetName();
     const QString building = ImportPath(path);
-    if (QFileInfo::exists(building)) {
-        KvMessageBox(QStringLiteral("“%1” 已存在！").arg(building), MsgIcon::Error);
-        return false;
-    }
     db->Close();
 
     bool replaced = false;
@@ -198,7 +206,7 @@ bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int ye
                 if (flag == 0 && n <= month)
                     month = n - 1;
             }
-            db->Execute(QStringLiteral("UPDATE SYSTAB SET NA = ?, MM = ?"), {Gbk::Left(unitName, 40), month});
+            db->Execute(QStringLiteral("UPDATE SYSTAB SET NA = ?, MM = ?"), {LeftCharacters(unitName, FrameworkTables::kUnitNameWidth), month});
             tr.Commit();
         }
 

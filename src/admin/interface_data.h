@@ -27,8 +27,11 @@ public:
     CInterfaceData(CKvApp& app, IAdminHost& host);
 
     static QString GetInterfaceFileName() { return QStringLiteral("Format.int"); }
-    // The temporary name of the year file being imported.
-    static QString ImportPath(const QString& path) { return path + QStringLiteral("_kvImport"); }
+    // A fresh temporary name for the year file being imported beside path:
+    // "<path>_kvImport." and a random number, so that a file left by an
+    // import cut short never blocks the next one.
+    static QString ImportPath(const QString& path);
+    static QString ImportPrefix(const QString& path) { return path + QStringLiteral("_kvImport."); }
 
     // The framework's part of "Format.int" (lines ended by a line feed)
     // followed by every module's text in module-list order.

@@ -39,20 +39,7 @@ void CSystemCommands::Compact(bool logFile)
     CompactResult r;
     {
         CAdminWait wait(m_host);
-        CFileCompactor compactor(db, [this, logFile](CDaoDatabase* fresh) {
-            if (logFile)
-                m_host.CreateLogTables(fresh);
-            else
-                m_app.CreateYearFileTables(fresh);
-        });
-        r = compactor.Run();
-    }
-    if (!r.reopened) {
-        const QString text = logFile ? QStringLiteral("打开当前日志文件 “%1” 失败！")
-                                     : QStringLiteral("打开当前年度文件 “%1” 失败！");
-        KvMessageBox(text.arg(r.path), MsgIcon::Error);
-        m_host.ExitProgram(1);
-        return;
+        r = CFileCompactor(db).Run();
     }
     if (!r.error.isEmpty()) {
         KvMessageBox(r.error, MsgIcon::Error);

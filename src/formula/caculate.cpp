@@ -43,6 +43,7 @@ std::unique_ptr<CCaculate> CCaculate::CreateNested()
     CopySettingsTo(nested.get());
     nested->m_nDepth = depth;
     nested->m_today = Today();
+    nested->m_pWork = m_pWork ? m_pWork : &m_nWork;
     return nested;
 }
 
@@ -248,6 +249,8 @@ bool CCaculate::Evaluate(QString* result, int* type, const QString& formula)
     m_strNote.clear();
     m_nCaseLabel = 0;
     m_pos = 0;
+    if (!m_pWork)
+        m_nWork = 0;
     if (formula.isEmpty())
         return true;
     if (!m_bPrepass)
@@ -337,6 +340,8 @@ bool CCaculate::Fail(int code)
 
 bool CCaculate::NextToken()
 {
+    if (++(m_pWork ? *m_pWork : m_nWork) > kMaxWork)
+        return Fail(CALC_ERR_TOO_MUCH_WORK);
     const CalcToken& t = m_prog->tokens[m_next];
     m_pos = t.end;
     m_nBrackets = t.brackets;
@@ -494,9 +499,11 @@ bool CCaculate::Level7(Value& v)
 bool CCaculate::CallName(const CalcToken& token, Value& v)
 {
     const CalcCall& call = *token.call;
-    if (call.builtin >= 0)
-        return CallBuiltin(call, v);
-    return CallFunction(call.name, call.args.toString(), &v.text, &v.type);
+    const bool ok = call.builtin >= 0 ? CallBuiltin(call, v)
+                                      : CallFunction(call.name, call.args.toString(), &v.text, &v.type);
+    if (ok && v.text.size() > kMaxTextLength)
+        return Fail(CALC_ERR_TEXT_TOO_LONG);
+    return ok;
 }
 
 bool CCaculate::SetNumber(Value& v, double x)
@@ -553,6 +560,8 @@ bool CCaculate::ApplyBinary(int op, Value& a, const Value& b)
     // A string is involved: a number takes part as its canonical text.
     const QString x = AsText(a);
     const QString y = AsText(b);
+    if ((op == '+' || op == '-') && x.size() + y.size() >= kMaxTextLength)
+        return Fail(CALC_ERR_TEXT_TOO_LONG);
     int cmp = 0;
     bool truth = false;
     switch (op) {

@@ -124,6 +124,11 @@ public:
     bool CheckArgumentRange(QStringView args, int min, int max);
     static bool IsAllCharsInSet(QStringView text, QStringView set);
 
+    // Limits of one evaluation, nested evaluations included: tokens read,
+    // and the length of any text value.
+    static constexpr qint64 kMaxWork = 2'000'000;
+    static constexpr qsizetype kMaxTextLength = 1 << 20;
+
 private:
     struct Value
     {
@@ -200,4 +205,8 @@ private:
     QList<RecentFormula> m_recent;
     // Nesting of brackets and nested evaluators, against runaway formulas.
     int m_nDepth = 0;
+    // Tokens read by the outermost evaluation; nested evaluators count on
+    // their outermost evaluator's counter.
+    qint64 m_nWork = 0;
+    qint64* m_pWork = nullptr;
 };

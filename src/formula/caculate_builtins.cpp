@@ -293,6 +293,8 @@ bool CCaculate::BuiltinFormatCode(const CalcCall& call, Value& v)
     const int length = Gbk::Width(codeText);
     if (Gbk::Width(fillText) != 1 || w < length)
         return Fail(CALC_ERR_TYPE_MISMATCH);
+    if (w - length > kMaxTextLength)
+        return Fail(CALC_ERR_TEXT_TOO_LONG);
     v.text = fillText.repeated(w - length) + codeText;
     v.type = CALC_TYPE_STRING;
     return true;

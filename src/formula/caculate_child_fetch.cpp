@@ -3,6 +3,7 @@
 #include "formula/caculate_child.h"
 
 #include "core/db/dao_exception.h"
+#include "core/db/dao_guard.h"
 #include "core/path/common_tools.h"
 #include "core/path/file_path.h"
 #include "core/db/dao_statement.h"
@@ -29,39 +30,7 @@ int DaysInMonth(int year, int month)
     return days[month - 1];
 }
 
-// Lets a formula's statement read and nothing else: no writes, no schema
-// changes, no ATTACH or DETACH, no PRAGMA, no transactions, no extensions.
-// The flag behind the user pointer records that something was refused.
-int ReadOnlyAuthorizer(void* refused, int action, const char* arg1, const char* arg2, const char*, const char*)
-{
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    case SQLITE_FUNCTION: {
-        const char* fn = arg2 ? arg2 : arg1;
-        if (!fn || sqlite3_stricmp(fn, "load_extension") != 0)
-            return SQLITE_OK;
-        break;
-    }
-    default:
-        break;
-    }
-    *static_cast<bool*>(refused) = true;
-    return SQLITE_DENY;
-}
-
-// Installs the authorizer for one query and removes it however the query ends.
-struct AuthorizerGuard
-{
-    explicit AuthorizerGuard(sqlite3* db) : m_db(db) { sqlite3_set_authorizer(m_db, ReadOnlyAuthorizer, &refused); }
-    ~AuthorizerGuard() { sqlite3_set_authorizer(m_db, nullptr, nullptr); }
-    sqlite3* m_db;
-    bool refused = false;
-};
-
-enum class QueryResult { Ok, Refused, Failed };
+enum class QueryResult { Ok, Refused, OverBudget, Failed };
 
 // Runs a formula's statement as a single read-only query and reads the first
 // row's first column; no row leaves value null.
@@ -70,18 +39,18 @@ QueryResult RunReadOnlyQuery(CDaoDatabase* db, const QString& sql, QVariant* val
     *value = QVariant();
     if (!db || !db->IsOpen())
         return QueryResult::Failed;
-    AuthorizerGuard guard(db->Handle());
+    CDaoGuard guard(db, DaoStatementPolicy::Query());
     std::unique_ptr<CDaoStatement> stmt;
     try {
-        stmt = std::make_unique<CDaoStatement>(db->Handle(), sql);
+        stmt = guard.Prepare(sql);
     } catch (const CDaoException& e) {
         // Our own refusals (a second statement, an empty text) carry code 0.
-        return (e.code() == 0 || guard.refused) ? QueryResult::Refused : QueryResult::Failed;
+        return (e.code() == 0 || guard.Refused()) ? QueryResult::Refused : QueryResult::Failed;
     }
     if (!stmt->IsReadOnly() || sqlite3_column_count(stmt->Handle()) < 1)
         return QueryResult::Refused;
     try {
-        if (stmt->Step()) {
+        if (guard.Step(*stmt)) {
             sqlite3_stmt* h = stmt->Handle();
             switch (sqlite3_column_type(h, 0)) {
             case SQLITE_NULL: *value = QVariant(); break;
@@ -94,7 +63,9 @@ QueryResult RunReadOnlyQuery(CDaoDatabase* db, const QString& sql, QVariant* val
             }
         }
     } catch (const CDaoException&) {
-        return guard.refused ? QueryResult::Refused : QueryResult::Failed;
+        if (guard.OverBudget())
+            return QueryResult::OverBudget;
+        return guard.Refused() ? QueryResult::Refused : QueryResult::Failed;
     }
     return QueryResult::Ok;
 }
@@ -271,6 +242,7 @@ bool CCaculateChild::FunctionSql(const QString& args, QString* value, int* type)
     QVariant result;
     switch (RunReadOnlyQuery(m_pFetchDatabase, statement, &result)) {
     case QueryResult::Refused: return FailWith(FETCH_ERR_NOT_QUERY);
+    case QueryResult::OverBudget: return FailWith(FETCH_ERR_QUERY_WORK);
     case QueryResult::Failed: return FailWith(FETCH_ERR_QUERY);
     case QueryResult::Ok: break;
     }

@@ -18,6 +18,8 @@ QString CalcErrorMessage(int code)
     case CALC_ERR_UNPAIRED_QUOTE: return QStringLiteral("引号不配对！");
     case CALC_ERR_TYPE_MISMATCH: return QStringLiteral("数据类型不匹配！");
     case CALC_ERR_MATH_DOMAIN: return QStringLiteral("数学函数的定义域出错！");
+    case CALC_ERR_TOO_MUCH_WORK: return QStringLiteral("公式的计算量超出限制！");
+    case CALC_ERR_TEXT_TOO_LONG: return QStringLiteral("公式结果的文字太长！");
     default: return QString();
     }
 }

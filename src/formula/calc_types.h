@@ -26,6 +26,11 @@ enum CalcError : int {
     CALC_ERR_UNPAIRED_QUOTE = -13,
     CALC_ERR_TYPE_MISMATCH = -14,
     CALC_ERR_MATH_DOMAIN = -15,
+    // The evaluation, with everything it evaluated on the way, read more
+    // than CCaculate::kMaxWork tokens.
+    CALC_ERR_TOO_MUCH_WORK = -16,
+    // A text value would be longer than CCaculate::kMaxTextLength.
+    CALC_ERR_TEXT_TOO_LONG = -17,
 };
 
 // The message of an evaluator error code; empty for any other code.

@@ -49,9 +49,11 @@ bool CDataCheckStore::Select(int number, CDataCheckTopic* out) const
 
 QString CDataCheckStore::Save(bool isNew, int oldNumber, const CDataCheckTopic& topic) const
 {
+    // The number is checked and taken under the write lock: another program
+    // adding a topic meanwhile cannot take it too.
+    CDaoTransaction trans(m_db, true);
     if ((isNew || topic.number != oldNumber) && Select(topic.number, nullptr))
         return QStringLiteral("此序号的主题已存在！");
-    CDaoTransaction trans(m_db);
     CSysCsTab access;
     if (!isNew)
         access.DeleteRow(kGroup, oldNumber, m_db);
@@ -85,7 +87,7 @@ QList<int> CDataCheckStore::Paste(const QString& text) const
     QList<int> numbers;
     if (records.isEmpty())
         return numbers;
-    CDaoTransaction trans(m_db);
+    CDaoTransaction trans(m_db, true);
     int next = NextNumber();
     CSysCsTab access;
     for (CDataCheckTopic& t : records) {

@@ -20,6 +20,7 @@ QString FetchErrorMessage(int code)
     case FETCH_ERR_NOT_QUERY: return QStringLiteral("只能执行一条查询语句！");
     case FETCH_ERR_VARIABLE_LOOP: return QStringLiteral("变量循环引用！");
     case FETCH_ERR_CODE_PARTS: return QStringLiteral("代码参数不能多于四部分！");
+    case FETCH_ERR_QUERY_WORK: return QStringLiteral("数据查询的计算量超出限制！");
     default: return QString();
     }
 }

@@ -26,6 +26,8 @@ enum FetchError : int {
     FETCH_ERR_VARIABLE_LOOP = -215,
     // A code argument of a data function has more than four "\" parts.
     FETCH_ERR_CODE_PARTS = -216,
+    // A query of sql was stopped for using up its work budget.
+    FETCH_ERR_QUERY_WORK = -217,
 };
 
 // The message of a fetch error code; empty for any other code.

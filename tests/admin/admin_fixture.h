@@ -10,9 +10,12 @@
 #include "temp_dir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // A host that records what the commands asked of the application.
 class FakeAdminHost : public IAdminHost
@@ -81,6 +84,8 @@ public:
             return;
         CDaoDatabase* db = KvApp()->GetEnv().GetDatabase();
         importedInto = db->GetName();
+        if (onImport)
+            onImport();
         for (const QByteArray& line : f.readAll().split('\n')) {
             if (line.isEmpty())
                 continue;
@@ -92,6 +97,7 @@ public:
         }
     }
     bool failOnImport = false;
+    std::function<void()> onImport;
     QString seenText;
     QString importedInto;
 };
@@ -139,6 +145,11 @@ protected:
     TempDir dir;
     CKvApp app;
     GoodsModule* goods = nullptr;
+    // Files of imports cut short beside the year file.
+    QStringList ImportLeftovers() const
+    {
+        return QDir(dir.path()).entryList({QFileInfo(path).fileName() + QStringLiteral("_kvImport*")}, QDir::Files);
+    }
     FakeAdminHost host;
     CRecordingSink sink;
     QString path;

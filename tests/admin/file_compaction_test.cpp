@@ -3,7 +3,15 @@
 #include "admin/system_commands.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 namespace {
 
@@ -49,7 +57,6 @@ TEST_F(AdminTest, CompactingAFileThatShrinksReplacesItAndLogs)
     EXPECT_EQ(GoodsCount(), 10);
     EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT CSVAL FROM SysCsTab WHERE CS = 77")), QStringLiteral("保留"));
     EXPECT_EQ(DaoSelectLong(Db(), QStringLiteral("SELECT count(*) FROM OPR")), 2);
-    EXPECT_FALSE(QFileInfo::exists(CFileCompactor::CopyPath(path)));
     EXPECT_EQ(app.GetEnv().GetYear(), 2005);
 }
 
@@ -64,97 +71,128 @@ TEST_F(AdminTest, CompactingAFileThatDoesNotShrinkKeepsIt)
         db.Execute(QStringLiteral("VACUUM"));
     }
     Db()->Open(path);
-    const QByteArray digest = Digest(path);
     const qint64 before = QFileInfo(path).size();
 
     CSystemCommands commands(app, host);
     ASSERT_TRUE(commands.OnCompactDataFile());
-    EXPECT_EQ(Digest(path), digest);
+    EXPECT_EQ(QFileInfo(path).size(), before);
     EXPECT_EQ(sink.Last(), SizeMessage(QStringLiteral("当前年度文件："), path, before, before));
     EXPECT_EQ(host.logged, QList<int>{8});
-    EXPECT_FALSE(QFileInfo::exists(CFileCompactor::CopyPath(path)));
     EXPECT_EQ(GoodsCount(), 20);
 }
 
-TEST_F(AdminTest, ALeftoverCopyBlocksTheCompactionAndStays)
+TEST_F(AdminTest, AnotherProgramsWritesSurviveCompaction)
 {
-    AddGoods(100);
-    const QString copy = dir.write(QStringLiteral("2005.chd_kvCopy"), "earlier run");
-    const QByteArray digest = Digest(path);
-
-    CSystemCommands commands(app, host);
-    ASSERT_TRUE(commands.OnCompactDataFile());
-    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("“") + copy + QStringLiteral("” 已存在！")});
-    EXPECT_TRUE(host.logged.isEmpty());
-    EXPECT_EQ(Digest(copy), QCryptographicHash::hash("earlier run", QCryptographicHash::Sha256));
-    EXPECT_EQ(Digest(path), digest);
-    EXPECT_TRUE(Db()->IsOpen());
-    EXPECT_EQ(GoodsCount(), 100);
-}
-
-TEST_F(AdminTest, AFailedRenameLeavesTheFileReadable)
-{
+    // A second connection, as another program on the same file has, writes
+    // a row every few milliseconds while this one compacts again and again.
     AddGoods(2000);
-    Db()->Execute(QStringLiteral("DELETE FROM Goods WHERE Code >= '00005'"));
-    const QByteArray digest = Digest(path);
-
-    CFileCompactor compactor(Db(), [this](CDaoDatabase* fresh) { app.CreateYearFileTables(fresh); });
-    bool asked = false;
-    compactor.SetRename([&](const QString&, const QString&) {
-        asked = true;
-        return false;
+    Db()->Execute(QStringLiteral("DELETE FROM Goods WHERE Code >= '00010'"));
+    std::atomic<bool> stop = false;
+    QList<int> committed;
+    QString writerError;
+    std::thread writer([&] {
+        CDaoDatabase other;
+        other.Open(path);
+        for (int i = 0; !stop; ++i) {
+            try {
+                other.Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (901, ?, '', '')"),
+                              {i});
+                committed << i;
+            } catch (const CDaoException& e) {
+                writerError = e.message();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     });
-    const CompactResult r = compactor.Run();
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(r.error, QStringLiteral("更新数据库文件“") + path + QStringLiteral("” 失败！"));
-    EXPECT_FALSE(r.replaced);
-    EXPECT_EQ(r.sizeAfter, r.sizeBefore);
-    EXPECT_TRUE(r.reopened);
-    EXPECT_EQ(Digest(path), digest);
-    EXPECT_EQ(GoodsCount(), 5);
-    EXPECT_FALSE(QFileInfo::exists(CFileCompactor::CopyPath(path)));
+    for (int run = 0; run < 4; ++run) {
+        const CompactResult r = CFileCompactor(Db()).Run();
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        Db()->Execute(QStringLiteral("INSERT INTO Goods (Code, Name) VALUES (?, '')"), {QStringLiteral("9%1").arg(run)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    stop = true;
+    writer.join();
+    EXPECT_TRUE(writerError.isEmpty()) << writerError.toStdString();
+    ASSERT_FALSE(committed.isEmpty());
+
+    CDaoDatabase fresh;
+    fresh.Open(path);
+    EXPECT_EQ(DaoSelectLong(&fresh, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE CS = 901")), committed.size());
+    EXPECT_EQ(DaoSelectLong(&fresh, QStringLiteral("SELECT count(*) FROM Goods")), 14);
 }
 
-TEST_F(AdminTest, ACopyThatFailsKeepsTheFile)
+TEST_F(AdminTest, ABusyFileIsToldAndNothingEnds)
 {
-    // A table the fresh file does not get cannot be copied.
-    Db()->Execute(QStringLiteral("CREATE TABLE Extra (A INTEGER)"));
-    Db()->Execute(QStringLiteral("INSERT INTO Extra VALUES (1)"));
-    const QByteArray digest = Digest(path);
+    AddGoods(500);
+    Db()->Execute(QStringLiteral("DELETE FROM Goods"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     CSystemCommands commands(app, host);
     ASSERT_TRUE(commands.OnCompactDataFile());
-    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("拷贝表 “Extra” 失败！")});
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(path)});
+    EXPECT_EQ(host.exitCode, -1);
     EXPECT_TRUE(host.logged.isEmpty());
-    EXPECT_EQ(Digest(path), digest);
-    EXPECT_FALSE(QFileInfo::exists(CFileCompactor::CopyPath(path)));
     EXPECT_TRUE(Db()->IsOpen());
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    sink.Clear();
+    ASSERT_TRUE(commands.OnCompactDataFile());
+    EXPECT_EQ(host.logged, QList<int>{8});
 }
 
-TEST_F(AdminTest, AMissingFileIsReportedAndEndsTheProgramOnReopen)
+TEST_F(AdminTest, ACompactionKilledHalfWayLeavesTheFileWholeAndTheNextOneWorks)
+{
+    AddGoods(20000);
+    Db()->Execute(QStringLiteral("DELETE FROM Goods WHERE Code >= '00100'"));
+    Db()->Close();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CDaoDatabase db;
+        db.Open(path);
+        for (;;)
+            CFileCompactor(&db).Run();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    Db()->Open(path);
+    EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(GoodsCount(), 100);
+    const CompactResult r = CFileCompactor(Db()).Run();
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(GoodsCount(), 100);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("2005.chd?*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(AdminTest, CompactionKeepsEveryTableAndValueExactly)
+{
+    // A table the program does not know and values no narrower type holds.
+    Db()->Execute(QStringLiteral("CREATE TABLE Extra (A INTEGER, B TEXT)"));
+    Db()->Execute(QStringLiteral("INSERT INTO Extra VALUES (5000000000, 'x  '), (NULL, NULL), (3.75, '䶮')"));
+    CSystemCommands commands(app, host);
+    ASSERT_TRUE(commands.OnCompactDataFile());
+    EXPECT_EQ(host.logged, QList<int>{8});
+    EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT group_concat(quote(A) || '|' || quote(B), ';') FROM Extra")),
+              QStringLiteral("5000000000|'x  ';NULL|NULL;3.75|'䶮'"));
+}
+
+TEST_F(AdminTest, AMissingFileIsReportedAndNothingEnds)
 {
     // The file vanishes while the session holds it.
     ASSERT_TRUE(QFile::remove(path));
-    CFileCompactor compactor(Db(), {});
-    const CompactResult r = compactor.Run();
-    EXPECT_EQ(r.error, QStringLiteral("数据库文件“") + path + QStringLiteral("” 不存在！"));
-    EXPECT_FALSE(r.reopened);
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_FALSE(QFileInfo::exists(CFileCompactor::CopyPath(path)));
-
-    // Through the command the failed reopen ends the program with code 1.
-    CDaoDatabase other;
-    const QString moved = dir.file(QStringLiteral("2006.chd"));
-    other.Create(moved);
-    other.Close();
-    Db()->Open(moved);
-    ASSERT_TRUE(QFile::remove(moved));
-    sink.Clear();
     CSystemCommands commands(app, host);
-    commands.OnCompactDataFile();
-    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("打开当前年度文件 “") + moved + QStringLiteral("” 失败！")});
-    EXPECT_EQ(host.exitCode, 1);
+    ASSERT_TRUE(commands.OnCompactDataFile());
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("数据库文件“") + path + QStringLiteral("” 不存在！")});
+    EXPECT_EQ(host.exitCode, -1);
     EXPECT_TRUE(host.logged.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(Db()->IsOpen());
 }
 
 TEST_F(AdminTest, LogCompactionNeedsTheLogSwitch)

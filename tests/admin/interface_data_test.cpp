@@ -7,6 +7,11 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace {
 
 QByteArray Digest(const QString& path)
@@ -163,10 +168,10 @@ TEST_F(AdminTest, ImportSetsTheBusinessMonthFromTheLowestOpenPeriod)
                   QStringLiteral("20051212"));
         // The old rows are gone, the module's file was read from the folder.
         EXPECT_EQ(GoodsCount(), 2);
-        EXPECT_EQ(goods->importedInto, CInterfaceData::ImportPath(path));
+        EXPECT_TRUE(goods->importedInto.startsWith(CInterfaceData::ImportPrefix(path)));
         EXPECT_TRUE(goods->seenText.contains(QStringLiteral("[存货]")));
         EXPECT_FALSE(goods->seenText.contains(QLatin1Char('\r')));
-        EXPECT_FALSE(QFileInfo::exists(CInterfaceData::ImportPath(path)));
+        EXPECT_TRUE(ImportLeftovers().isEmpty());
         EXPECT_EQ(host.waitDepth, 0);
     }
 }
@@ -241,7 +246,7 @@ TEST_F(AdminTest, AnImportThatFailsHalfWayKeepsTheOldYearFile)
         EXPECT_EQ(sink.Last(), failAtRename ? QStringLiteral("更新数据库文件“") + path + QStringLiteral("” 失败！")
                                             : QStringLiteral("导入失败"));
         EXPECT_EQ(Digest(path), digest);
-        EXPECT_FALSE(QFileInfo::exists(CInterfaceData::ImportPath(path)));
+        EXPECT_TRUE(ImportLeftovers().isEmpty());
         EXPECT_TRUE(Db()->IsOpen());
         EXPECT_EQ(Db()->GetName(), path);
         EXPECT_EQ(GoodsCount(), 4);
@@ -249,4 +254,50 @@ TEST_F(AdminTest, AnImportThatFailsHalfWayKeepsTheOldYearFile)
         EXPECT_EQ(host.exitCode, -1);
         EXPECT_EQ(host.waitDepth, 0);
     }
+}
+
+TEST_F(AdminTest, AFileLeftByAnImportCutShortBlocksNothing)
+{
+    // A child process killed in the middle of an import leaves its file.
+    const QString unit = QStringLiteral("东风厂");
+    Db()->Execute(QStringLiteral("UPDATE SYSTAB SET NA = ?"), {unit});
+    app.GetEnv().GetYear(true);
+    TempDir out;
+    host.folder = out.path();
+    CSystemCommands commands(app, host);
+    ASSERT_TRUE(commands.OnExportInterfaceData());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Stops for good as the file being built is filled.
+        goods->onImport = [] { raise(SIGKILL); };
+        commands.OnImportInterfaceData();
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(ImportLeftovers().size(), 1);
+
+    sink.Clear();
+    host.logins = 0;
+    ASSERT_TRUE(commands.OnImportInterfaceData());
+    EXPECT_EQ(sink.Texts().size(), 1) << sink.Texts().join(u'|').toStdString(); // the question only
+    EXPECT_EQ(host.logins, 1);
+    EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT NA FROM SYSTAB")), unit);
+    EXPECT_EQ(ImportLeftovers().size(), 1); // the other program's file is never taken away
+}
+
+TEST_F(AdminTest, AUnitNameOutsideGbkComesBackWholeThroughExportAndImport)
+{
+    // 40 characters, the column's width; the first is not in GBK.
+    const QString unit = QStringLiteral("䶮") + QString(38, u'中') + QString::fromUcs4(U"\U00020000");
+    Db()->Execute(QStringLiteral("UPDATE SYSTAB SET NA = ?"), {unit});
+    app.GetEnv().GetYear(true);
+    TempDir out;
+    host.folder = out.path();
+    CSystemCommands commands(app, host);
+    ASSERT_TRUE(commands.OnExportInterfaceData());
+    ASSERT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
+
+    ASSERT_TRUE(commands.OnImportInterfaceData());
+    EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT NA FROM SYSTAB")), unit);
 }

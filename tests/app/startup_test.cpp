@@ -131,7 +131,7 @@ TEST_F(StartupTest, LayoutTabAndLabelSurviveARestart)
     EXPECT_EQ(frame->TemplateBox()->TabText(2), QStringLiteral("报表"));
 }
 
-TEST_F(StartupTest, StartEndsOnAnUnusableSettingsFileOrCommandLine)
+TEST_F(StartupTest, StartEndsOnAnUnusableCommandLineAndSetsADamagedSettingsFileAside)
 {
     frame = Start({QStringLiteral("kvon"), login.file});
     EXPECT_TRUE(frame);
@@ -154,8 +154,14 @@ TEST_F(StartupTest, StartEndsOnAnUnusableSettingsFileOrCommandLine)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(junk);
     f.close();
-    EXPECT_FALSE(Start());
-    EXPECT_EQ(QFileInfo(pst).size(), junk.size());
+    // A damaged settings file is kept under a new name and replaced.
+    sink.Clear();
+    frame = Start();
+    EXPECT_TRUE(frame);
+    EXPECT_TRUE(sink.Texts().contains(QStringLiteral("设置文件“%1”已损坏，已改名为“%2”保存，并建立新的设置文件。")
+                                          .arg(pst, pst + QStringLiteral(".damaged"))))
+        << sink.Texts().join(u'|').toStdString();
+    EXPECT_EQ(QFileInfo(pst + QStringLiteral(".damaged")).size(), junk.size());
 }
 
 TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)

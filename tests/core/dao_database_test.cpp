@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 DaoTableDef SmallTable()
@@ -176,4 +178,45 @@ TEST(DaoDatabaseCreate, ACreatedFileIsMarkedWithItsFirstTransactionOrWhenClosed)
         db.Open(path, DaoOpenMode::ReadOnly);
         EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("PRAGMA application_id")), 0x4B564F4E) << path.toStdString();
     }
+}
+
+TEST_F(DbTest, EngineFailuresSpeakToTheUser)
+{
+    db.CreateTable(SmallTable());
+    // A text wider than its column names the field and its width.
+    try {
+        db.Execute(QStringLiteral("INSERT INTO T (B) VALUES (?)"), {QStringLiteral("abcde")});
+        FAIL() << "no exception";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("字段“B”不能超过4个字符！"));
+    }
+
+    // Another program holds the file: every connection waits a while, then
+    // says so; the connection stays usable.
+    const QString path = db.GetName();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+        FAIL() << "no exception";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(path));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)")), 1);
+}
+
+TEST_F(DbTest, EveryConnectionIsDefensive)
+{
+    db.CreateTable(SmallTable());
+    // The engine's own records cannot be written, no virtual table module
+    // exists and no extension loads, whatever the statement.
+    db.Execute(QStringLiteral("PRAGMA writable_schema = ON"));
+    EXPECT_THROW(db.Execute(QStringLiteral("UPDATE sqlite_master SET sql = 'x'")), CDaoException);
+    EXPECT_THROW(db.Execute(QStringLiteral("CREATE VIRTUAL TABLE V USING fts3(t)")), CDaoException);
+    EXPECT_THROW(db.Execute(QStringLiteral("SELECT load_extension('x')")), CDaoException);
+    EXPECT_THROW(db.Execute(QStringLiteral("SELECT fts3_tokenizer('simple')")), CDaoException);
+    EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT Mid('abc', 2)")), QStringLiteral("bc"));
 }

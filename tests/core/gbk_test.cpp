@@ -13,3 +13,16 @@ TEST(Gbk, WidthCutAndCodec)
     EXPECT_EQ(b, QByteArray("\xD6\xD0"));
     EXPECT_EQ(Gbk::Decode(b), QStringLiteral("中"));
 }
+
+TEST(Gbk, CharactersOutsideGbkSurviveTheCodec)
+{
+    // GBK characters keep their GBK bytes; the others are written too.
+    for (const QString& s : {QStringLiteral("䶮"), QStringLiteral("€"), QString::fromUcs4(U"\U00020000"),
+                             QStringLiteral("ab中䶮c")}) {
+        SCOPED_TRACE(s.toStdString());
+        const QByteArray b = Gbk::Encode(s);
+        EXPECT_FALSE(b.contains('?'));
+        EXPECT_EQ(Gbk::Decode(b), s);
+    }
+    EXPECT_EQ(Gbk::Encode(QStringLiteral("ab中c")), QByteArray("ab\xD6\xD0" "c"));
+}

@@ -125,3 +125,17 @@ TEST_F(CopyTest, UnsupportedTypeOrMissingTableWritesNothing)
     EXPECT_EQ(DaoSelectLong(&dst, QStringLiteral("SELECT count(*) FROM Dated")), 0);
     EXPECT_FALSE(DaoCopyTableRows(&db, &dst, QStringLiteral("NoSuch")));
 }
+
+TEST_F(CopyTest, EveryStoredValueCrossesAsItIs)
+{
+    // Values no 32-bit integer, no NULL-less read and no trimmed text holds.
+    db.Execute(QStringLiteral("DELETE FROM Items"));
+    dst.Execute(QStringLiteral("DELETE FROM Items"));
+    db.Execute(QStringLiteral("INSERT INTO Items (Code, N, Price) VALUES ('a  ', 5000000000, 1), (NULL, NULL, NULL), "
+                              "('䶮', 3.75, -0.5)"));
+    EXPECT_TRUE(DaoCopyTableRows(&db, &dst, QStringLiteral("Items")));
+    const QString all = QStringLiteral("SELECT group_concat(quote(Code) || '|' || quote(N) || '|' || quote(Price), ';') "
+                                       "FROM (SELECT * FROM Items ORDER BY rowid)");
+    EXPECT_EQ(DaoSelectString(&dst, all), DaoSelectString(&db, all));
+    EXPECT_EQ(DaoSelectString(&dst, all), QStringLiteral("'a  '|5000000000|1.0;NULL|NULL|NULL;'䶮'|3.75|-0.5"));
+}

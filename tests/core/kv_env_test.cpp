@@ -171,7 +171,7 @@ TEST(KvEnv, CheckFileReportsCodesThroughShowError)
     CKvEnv env;
     CRecordingSink sink;
     EXPECT_EQ(env.ShowError(-3, true), 0);
-    EXPECT_EQ(env.ShowError(-14, true), 0);
+    EXPECT_EQ(env.ShowError(-99, true), 0);
     EXPECT_TRUE(sink.Texts().isEmpty());
     EXPECT_EQ(env.ShowError(CKvEnv::NoSuchOperator, false), 0);
     EXPECT_TRUE(sink.Texts().isEmpty());
@@ -373,4 +373,25 @@ TEST(KvEnv, RelativeSettingsPathsAreTakenFromTheDataFolder)
     ASSERT_TRUE(env.Open(dir.file(QStringLiteral("2005.chd")), QStringLiteral("102"), false, QStringLiteral("chd")));
     EXPECT_EQ(env.ResolveDataPath(QStringLiteral("./2005.CWD")), dir.file(QStringLiteral("2005.CWD")));
     EXPECT_EQ(env.ResolveDataPath(QStringLiteral("/x/2005.CWD")), QStringLiteral("/x/2005.CWD"));
+}
+
+TEST(KvEnv, AYearFileInAFolderThatTakesNoFilesIsRefusedNamingTheFolder)
+{
+    TempDir dir;
+    const QString folder = dir.file(QStringLiteral("只读"));
+    QDir().mkpath(folder);
+    YearFileBuilder::Build(folder + QStringLiteral("/2005.chd"), 2005, kStaff);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool writable = QFileInfo(folder).isWritable();
+    if (!writable) {
+        CRecordingSink sink;
+        CKvEnv env;
+        EXPECT_FALSE(env.Open(folder + QStringLiteral("/2005.chd"), QStringLiteral("101"), true, QStringLiteral("chd")));
+        EXPECT_FALSE(env.IsOpen());
+        ASSERT_EQ(sink.Texts().size(), 1);
+        EXPECT_TRUE(sink.Last().contains(QStringLiteral("“%1”").arg(folder))) << sink.Last().toStdString();
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (writable)
+        GTEST_SKIP() << "this user may write into any folder";
 }

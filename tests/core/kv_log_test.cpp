@@ -1,4 +1,5 @@
 #include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
@@ -7,6 +8,7 @@
 #include "temp_dir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -233,7 +235,7 @@ TEST_F(LogTest, TaskNumberTakenByAnotherComputerIsRetried)
     log.Execute(QStringLiteral("INSERT INTO KvTask VALUES (1, 77, '20050101080000', '20050101090000', 'B', 'u')"));
     // Another computer files a task under the number just taken, once.
     g_duplicates = 1;
-    sqlite3_create_function(log.Handle(), "dup_once", 0, SQLITE_UTF8, nullptr, DuplicateOnce, nullptr, nullptr);
+    sqlite3_create_function(log.Handle(), "dup_once", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, DuplicateOnce, nullptr, nullptr);
     log.Execute(QStringLiteral("CREATE TRIGGER dup AFTER INSERT ON KvTask WHEN NEW.sComputer = 'A' AND dup_once() "
                                "BEGIN INSERT INTO KvTask VALUES (NEW.nTask, 88, NEW.sT1, NEW.sT1, 'C', 'v'); END"));
 
@@ -365,4 +367,68 @@ TEST(LogSessionTest, TheLogFollowsTheOpenYearFile)
     EXPECT_EQ(DaoSelectString(&log, QStringLiteral("SELECT sNote FROM KvLog WHERE nTaskID = 1")),
               QStringLiteral("操作员：管理员(101) 结束工作"));
     SetKvApp(nullptr);
+}
+
+TEST_F(LogTest, AnUnusableLogIsSetAsideOrSwitchedOffAndTheYearFileWorksOn)
+{
+    // A log of other columns, and one with a damaged page: set aside, and a
+    // new log takes their place.
+    for (const char* kind : {"columns", "page"}) {
+        SCOPED_TRACE(kind);
+        const QString path = LogPath(2005);
+        {
+            CDaoDatabase log;
+            log.Create(path);
+            if (QByteArray(kind) == "columns") {
+                log.Execute(QStringLiteral("CREATE TABLE KvTask (x INTEGER)"));
+            } else {
+                CKvLog::CreateLogTables(&log);
+                CDaoTransaction tr(&log);
+                for (int i = 0; i < 300; ++i)
+                    log.Execute(QStringLiteral("INSERT INTO KvLog VALUES (1, 'a', '20050101000000', 0, ?)"),
+                                {QString(200, u'n')});
+                tr.Commit();
+            }
+        }
+        if (QByteArray(kind) == "page") {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() - 4096 * 3);
+            f.write(QByteArray(4096, '\x5a'));
+        }
+        CRecordingSink sink;
+        ASSERT_TRUE(CKvLog::BeginWork(QString()));
+        EXPECT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
+        EXPECT_TRUE(app.IsLogOn());
+        EXPECT_EQ(Count(Log(), QStringLiteral("KvTask")), 1);
+        EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".damaged")));
+        Log()->Close();
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".damaged"));
+    }
+
+    // A log that cannot be opened at all: named in a message, no logging for
+    // the session, nothing ends.
+    ASSERT_TRUE(QDir().mkpath(LogPath(2005)));
+    CRecordingSink sink;
+    EXPECT_TRUE(CKvLog::BeginWork(QString()));
+    ASSERT_EQ(sink.Texts().size(), 1);
+    EXPECT_TRUE(sink.Last().startsWith(QStringLiteral("日志文件“%1”不能使用，本次工作不记日志。").arg(LogPath(2005))))
+        << sink.Last().toStdString();
+    EXPECT_FALSE(app.IsLogOn());
+    EXPECT_FALSE(Log()->IsOpen());
+}
+
+TEST_F(LogTest, ALongOperatorNameIsCutToItsColumnWithCharactersWhole)
+{
+    // 19 characters, then one outside the basic plane at the cut.
+    const QString name = QString(19, u'甲') + QString::fromUcs4(U"\U00020000") + QStringLiteral("乙");
+    Login(2005, QStringLiteral("101"), name);
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    const QList<CKvLogLine> lines = Lines(1, Log());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].sOp, QString(19, u'甲') + QString::fromUcs4(U"\U00020000"));
+    QStringList ops;
+    EXPECT_EQ(CKvLog::LoadOperatorNames(ops, Log()), 1);
+    EXPECT_EQ(ops, QStringList{lines[0].sOp});
 }

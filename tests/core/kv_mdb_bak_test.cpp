@@ -165,11 +165,12 @@ TEST_F(ArchiveTest, SmallDatabaseIsWrittenByteForByte)
         // SysCsTab first: 4 columns, 2 long, 0 double, 2 text, 1 row
         + Hex("1B") + "SysCsTab(CS,CSN,CSNA,CSVAL)" + Hex("04000000 02000000 00000000 02000000 01000000")
         + Hex("04000000 01000000") + Hex("04 D2BBD4C2") + Hex("08") + "20240101"
-        // Items: longs Qty, Id, then the double, then the text
-        + Hex("18") + "Items(Qty,Id,Price,Name)" + Hex("04000000 02000000 01000000 01000000 02000000")
-        + Hex("03000000 07000000 000000000000F83F 03") + "A'b"
-        // the null row: 0, 0, the null double, the empty text
-        + Hex("00000000 00000000 8C2B924648C813C4 00");
+        // Items: no longs (Qty and Id hold NULL, which only a double item
+        // carries), the doubles Qty, Price, Id, then the text
+        + Hex("18") + "Items(Qty,Price,Id,Name)" + Hex("04000000 00000000 03000000 01000000 02000000")
+        + Hex("0000000000000840 000000000000F83F 0000000000001C40 05") + "A'b  " // trailing blanks kept
+        // the null row: three null doubles, the empty text
+        + Hex("8C2B924648C813C4 8C2B924648C813C4 8C2B924648C813C4 00");
     EXPECT_EQ(ReadFile(path).toHex(' '), expected.toHex(' '));
     EXPECT_TRUE(sink.Texts().isEmpty());
 }
@@ -204,6 +205,13 @@ TEST_F(ArchiveTest, RoundTripKeepsQuotesLongChineseTextsAndExactDoubles)
     src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"), {-7, longName, QVariant(), -2});
     src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"), {2147483647, QStringLiteral(""), 2e18, 0});
     src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"), {0, QStringLiteral("a\"b;--"), -1e-300, 0});
+    // Characters outside GBK and trailing blanks.
+    src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"),
+                {5, QStringLiteral("䶮") + QString::fromUcs4(U"\U00020000") + QStringLiteral("  "), 1.5, 1});
+    // Integers no 32-bit item holds: a wide one, NULL and a real.
+    src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"), {qlonglong(5000000000), QStringLiteral("w"), 1, 1});
+    src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"), {QVariant(), QStringLiteral("n"), 1, 1});
+    src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"), {3.75, QStringLiteral("r"), 1, 1});
     src.Execute(QStringLiteral("INSERT INTO OPR VALUES ('101', '管理员', 'sha$digest')"));
     const QString path = dir.file(QStringLiteral("round.bak"));
     ASSERT_TRUE(Writer(&src).SaveArchive(path));
@@ -216,7 +224,7 @@ TEST_F(ArchiveTest, RoundTripKeepsQuotesLongChineseTextsAndExactDoubles)
     EXPECT_EQ(dst.GetName(), dir.file(QStringLiteral("target.chd")));
 
     QStringList goods = Dump(src, QStringLiteral("Goods"));
-    ASSERT_EQ(goods.size(), 4);
+    ASSERT_EQ(goods.size(), 8);
     EXPECT_TRUE(goods[1].contains(QStringLiteral("|NULL|"))); // the null double
     goods[2].replace(QStringLiteral("2.0e+18"), QStringLiteral("0.0")); // beyond 1e18: restored as 0
     EXPECT_EQ(Dump(dst, QStringLiteral("Goods")), goods);

@@ -232,3 +232,60 @@ TEST_F(LoginFlowTest, ReloginWhoseFileFailsToOpenEndsTheProgram)
     EXPECT_EQ(app.ExitRequested(), 0);
     EXPECT_EQ(sink.Last(), QStringLiteral("该文件不存在！"));
 }
+
+TEST_F(LoginFlowTest, MissingOrDamagedFrameworkTablesAreRefusedWithoutACrash)
+{
+    const QString damaged = QStringLiteral("此文件已损坏，无法打开！");
+    const struct { const char* name; const char* damage; QString message; } cases[] = {
+        {"no parameter table", "DROP TABLE SysCsTab", damaged},
+        {"no operator table", "DROP TABLE OPR", damaged},
+        {"no rights table", "DROP TABLE PWR", damaged},
+        {"a parameter column missing", "ALTER TABLE SysCsTab DROP COLUMN CSVAL", damaged},
+        {"no unit table", "DROP TABLE SYSTAB", QStringLiteral("无法打开此文件！")},
+        {"no unit row", "DELETE FROM SYSTAB", QStringLiteral("无环境信息！")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = MakeYearFile(root + QStringLiteral("/") + QString::fromUtf8(c.name), 2006);
+        {
+            CDaoDatabase db;
+            db.Open(file);
+            db.Execute(QString::fromUtf8(c.damage), {}, dbSkipOnError);
+        }
+        ChooseInAccountSetForm(file, QStringLiteral("101"));
+        sink.Clear();
+        EXPECT_FALSE(app.OpenDataFile(QString()));
+        EXPECT_FALSE(app.GetEnv().IsOpen());
+        EXPECT_EQ(sink.Last(), c.message);
+        EXPECT_FALSE(app.ExitRequested());
+    }
+
+    // A damaged page of the parameter table.
+    const QString file = MakeYearFile(this->root + QStringLiteral("/page"), 2007);
+    {
+        CDaoDatabase db;
+        db.Open(file);
+        CDaoTransaction tr(&db);
+        for (int i = 0; i < 400; ++i)
+            db.Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (900, ?, 'x', ?)"),
+                       {i, QString(150, u'字')});
+        tr.Commit();
+    }
+    qint64 root = 0, pageSize = 0;
+    {
+        CDaoDatabase db;
+        db.Open(file);
+        root = DaoSelectLong(&db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'SysCsTab'"));
+        pageSize = DaoSelectLong(&db, QStringLiteral("SELECT page_size FROM pragma_page_size()"));
+    }
+    ASSERT_GT(root, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((root - 1) * pageSize);
+    f.write(QByteArray(int(pageSize), '\x5a'));
+    f.close();
+    ChooseInAccountSetForm(file, QStringLiteral("101"));
+    sink.Clear();
+    EXPECT_FALSE(app.OpenDataFile(QString()));
+    EXPECT_TRUE(sink.Last().startsWith(QStringLiteral("此文件已损坏，无法打开！"))) << sink.Last().toStdString();
+}

@@ -152,6 +152,24 @@ TEST(OperatorPassword, DigestFormIsSaltedAndFitsTheColumn)
     EXPECT_FALSE(COperator::IsLegacyPassword(QString()));
 }
 
+TEST(OperatorPassword, APlainPasswordThatLooksLikeADigestStillLogsIn)
+{
+    const QString digest = COperator::MakePasswordText(QStringLiteral("pass9"));
+    // Texts a user may have typed as a password in the old program; only the
+    // real digest parses as one.
+    for (const QString& plain : {QStringLiteral("$"), QStringLiteral("$abc"), QStringLiteral("$1$"),
+                                 QStringLiteral("$y$x$"), QStringLiteral("$6$salt"), QStringLiteral("$价格$"),
+                                 digest.left(digest.size() - 1)}) {
+        SCOPED_TRACE(plain.toStdString());
+        EXPECT_TRUE(COperator::IsLegacyPassword(plain));
+        EXPECT_TRUE(COperator::CheckPassword(plain, plain));
+        EXPECT_FALSE(COperator::CheckPassword(QStringLiteral("x"), plain));
+    }
+    EXPECT_FALSE(COperator::IsLegacyPassword(digest));
+    EXPECT_TRUE(COperator::CheckPassword(QStringLiteral("pass9"), digest));
+    EXPECT_FALSE(COperator::CheckPassword(digest, digest));
+}
+
 TEST_F(DbTest, NarrowPasswordColumnIsWidenedBeforeADigestIsStored)
 {
     db.CreateTable({QStringLiteral("OPR"),

@@ -1,4 +1,5 @@
 #include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
@@ -53,15 +54,22 @@ TEST(SettingsFile, EmptyFileGetsItsTable)
     EXPECT_TRUE(DaoTableExists(app.GetSettingsDatabase(), QStringLiteral("SysCsTab")));
 }
 
-TEST(SettingsFile, UnopenableFileIsLeftUntouched)
+TEST(SettingsFile, ADamagedFileIsSetAsideAndReplaced)
 {
     TempDir dir;
-    const QByteArray junk("this is not a database file, but it is somebody's file");
+    QByteArray junk(8192, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 7919 + 13) % 251);
     const QString path = dir.write(QStringLiteral("Kvon.PST"), junk);
+    CRecordingSink sink;
     CKvApp app;
-    EXPECT_FALSE(app.OpenSettingsFile(path));
-    EXPECT_EQ(app.GetSettingsDatabase(), nullptr);
-    QFile f(path);
+    ASSERT_TRUE(app.OpenSettingsFile(path));
+    ASSERT_NE(app.GetSettingsDatabase(), nullptr);
+    EXPECT_TRUE(DaoTableExists(app.GetSettingsDatabase(), QStringLiteral("SysCsTab")));
+    const QString aside = path + QStringLiteral(".damaged");
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("设置文件“%1”已损坏，已改名为“%2”保存，并建立新的设置文件。")
+                                            .arg(path, aside)});
+    QFile f(aside);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), junk);
 }

@@ -19,6 +19,7 @@ struct YearFileBuilder
         CDaoDatabase db;
         db.Create(path);
         db.CreateTable(FrameworkTables::SysTab());
+        db.CreateTable(FrameworkTables::SysCsTab());
         db.CreateTable(FrameworkTables::Opr());
         db.CreateTable(FrameworkTables::Pwr());
         if (sysTabRow)

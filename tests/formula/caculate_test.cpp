@@ -96,7 +96,7 @@ TEST(Caculate, NumbersOperatorsAndErrors)
 TEST(Caculate, ErrorMessagesAndPositions)
 {
     EXPECT_EQ(CalcErrorMessage(CALC_ERR_NUMBER), QStringLiteral("数字出错！"));
-    EXPECT_EQ(CalcErrorMessage(-16), QString());
+    EXPECT_EQ(CalcErrorMessage(-18), QString());
 
     struct P { const char* formula; bool prepass; int code; int position; };
     const P cases[] = {

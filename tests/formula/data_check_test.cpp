@@ -1,3 +1,4 @@
+#include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
 #include "core/schema/framework_tables.h"
 #include "formula/data_check.h"
@@ -5,6 +6,8 @@
 #include "qstring_printer.h"
 
 #include <QSet>
+
+#include <thread>
 
 namespace {
 
@@ -115,4 +118,52 @@ TEST_F(DataCheckTest, TopicsChangePasteAndRights)
     EXPECT_EQ(check.LoadCommonVariables().m_vars.GetSize(), 0);
     // An unchanged set is not saved again.
     EXPECT_FALSE(check.SaveCommonVariables(edited, check.LoadCommonVariables()));
+}
+
+TEST_F(DataCheckTest, TwoProgramsAddingTopicsNeverShareANumber)
+{
+    // Two connections on the year file, as two programs would have, each
+    // adding topics the two ways a user can: typed with the proposed number
+    // (retried when the other took it) and pasted.
+    CDaoDatabase mine, theirs;
+    mine.Open(yearDb.GetName());
+    theirs.Open(yearDb.GetName());
+    auto adder = [](CDaoDatabase* db, int count, QString* failure) {
+        CDataCheckStore store(db);
+        try {
+            for (int i = 0; i < count; ++i) {
+                if (i % 2 == 0) {
+                    store.Paste(QStringLiteral("主题\n1\n"));
+                    continue;
+                }
+                while (!store.Save(true, 0, {store.NextNumber(), QStringLiteral("主题"), QStringLiteral("1")})
+                            .isEmpty()) {
+                }
+            }
+        } catch (const CDaoException& e) {
+            *failure = e.message();
+        }
+    };
+    QString theirFailure, myFailure;
+    std::thread other(adder, &theirs, 300, &theirFailure);
+    adder(&mine, 300, &myFailure);
+    other.join();
+    EXPECT_TRUE(myFailure.isEmpty()) << myFailure.toStdString();
+    EXPECT_TRUE(theirFailure.isEmpty()) << theirFailure.toStdString();
+    EXPECT_EQ(DaoSelectLong(&yearDb, QStringLiteral("SELECT count(*) FROM SysCsTab")), 600);
+    EXPECT_EQ(DaoSelectLong(&yearDb, QStringLiteral("SELECT count(DISTINCT CSN) FROM SysCsTab")), 600);
+}
+
+TEST_F(DataCheckTest, HostileTopicsFailAndTheOthersStillRun)
+{
+    AddTopic(1, "长文字", "formatcode(\"1\",2147483647)");
+    AddTopic(2, "无尽查询", "sql(\"with recursive r(x) as (select 1 union all select x + 1 from r) select count(*) from r\")");
+    AddTopic(3, "库地址", "sql(\"select hex(fts3_tokenizer('simple'))\", 1)");
+    AddTopic(4, "平衡", "0");
+    CDataCheck check(&yearDb, hasRight);
+    check.Open();
+    ASSERT_TRUE(check.Check(3, {}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(check.State(i), DATA_CHECK_FAILED) << i;
+    EXPECT_EQ(check.State(3), DATA_CHECK_BALANCED);
 }

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 struct Result
@@ -175,6 +177,17 @@ TEST_F(FetchTest, SqlReadsOnly)
         {"sql(\"pragma writable_schema=1\")", false, "", 0, FETCH_ERR_NOT_QUERY},
         {"sql(\"begin\")", false, "", 0, FETCH_ERR_NOT_QUERY},
         {"sql(\"select load_extension('x')\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        // Hostile statements: engine internals, pragma tables, unknown
+        // functions, endless or huge work.
+        {"sql(\"select hex(fts3_tokenizer('simple'))\", 1)", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"select sqlite_version()\", 1)", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"select length(zeroblob(1000000000))\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"select count(*) from pragma_table_info('P3')\")", false, "", 0, FETCH_ERR_NOT_QUERY},
+        {"sql(\"with recursive r(x) as (select 1 union all select x + 1 from r) select count(*) from r\")",
+         false, "", 0, FETCH_ERR_QUERY_WORK},
+        {"sql(\"select length(replace(printf('%.*c', 10000000, 'x'), 'x', 'xxxxxxxxxx'))\")", false, "", 0,
+         FETCH_ERR_QUERY},
+        {"sql(\"select upper(KNO) || Mid(KNO, 2) from P3 order by KNO\", 1)", true, "011", CALC_TYPE_STRING, 0},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.formula);
@@ -196,6 +209,27 @@ TEST_F(FetchTest, SqlReadsOnly)
     // A statement against another file given as the third argument.
     EXPECT_EQ(Eval(calc, QStringLiteral("sql(\"select T1 from SYSTAB\", 1, ") + Quoted(bookPath) + u')').value,
               QStringLiteral("T2"));
+}
+
+TEST_F(FetchTest, SqlNeverReachesAVirtualTableOfAnotherFile)
+{
+    // A file built outside the program with a full-text table: the forged
+    // tokenizer attack needs its module, which no connection of ours has.
+    const QString path = dir.file(QStringLiteral("fts.db"));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE VIRTUAL TABLE f USING fts3(t); INSERT INTO f VALUES ('a');", nullptr,
+                           nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    CCaculateChild calc;
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("zw()"), CALC_TYPE_STRING, {}));
+    for (const char* statement : {"select count(*) from f", "select fts3_tokenizer('simple', x'0100000000000000')"}) {
+        SCOPED_TRACE(statement);
+        const Result r = Eval(calc, QStringLiteral("sql(\"%1\", 0, %2)").arg(QString::fromUtf8(statement), Quoted(path)));
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.code == FETCH_ERR_QUERY || r.code == FETCH_ERR_NOT_QUERY) << r.code;
+    }
 }
 
 namespace {
@@ -232,4 +266,34 @@ TEST_F(FetchTest, ModuleFunctionsAfterOwnNames)
     EXPECT_EQ(Eval(calc, QStringLiteral("other()")).code, CALC_ERR_FUNCTION_NAME);
     EXPECT_EQ(Eval(calc, QStringLiteral("day(2000, 2)")).value, QStringLiteral("29"));
     SetKvApp(nullptr);
+}
+
+TEST_F(FetchTest, HostileFormulasEndWithAFormulaError)
+{
+    CCaculateChild calc;
+    // #v1 uses #v2 twice, which uses #v3 twice, ...: 2^31 evaluations.
+    for (int i = 1; i <= 31; ++i)
+        calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#v%1").arg(i),
+                                             i == 31 ? QStringLiteral("1") : QStringLiteral("#v%1+#v%1").arg(i + 1),
+                                             CALC_TYPE_NUMBER, {}));
+    // The same doubling on a text.
+    for (int i = 1; i <= 30; ++i)
+        calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#t%1").arg(i),
+                                             i == 30 ? QStringLiteral("\"xxxxxxxx\"") : QStringLiteral("#t%1+#t%1").arg(i + 1),
+                                             CALC_TYPE_STRING, {}));
+    const struct { const char* formula; int code; } cases[] = {
+        {"#v1", CALC_ERR_TOO_MUCH_WORK},
+        {"#t1", CALC_ERR_TEXT_TOO_LONG},
+        {"formatcode(\"1\",2147483647)", CALC_ERR_TEXT_TOO_LONG},
+        {"formatcode(\"1\",2147483647,\"x\")", CALC_ERR_TEXT_TOO_LONG},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.formula);
+        const Result r = Eval(calc, QString::fromUtf8(k.formula));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.code, k.code);
+    }
+    // The budget is per evaluation: the next formula starts afresh.
+    EXPECT_EQ(Eval(calc, QStringLiteral("#v20")).value, QStringLiteral("2048"));
+    EXPECT_EQ(Eval(calc, QStringLiteral("formatcode(\"1\",5)")).value, QStringLiteral("00001"));
 }

@@ -186,6 +186,9 @@ public:
     std::optional<int> ExitRequested() const { return m_exitCode; }
 
 private:
+    // OpenDataFile's steps after the file is open: calendar, stamp, modules.
+    void StartSession(const QString& version);
+
     IKvLoginUi* m_loginUi = nullptr;
     std::optional<int> m_exitCode;
 };

@@ -1,16 +1,21 @@
 #include "core/app/file_types.h"
 #include "core/app/identity.h"
 #include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
 #include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/log/kv_log.h"
 #include "core/login/initial_password.h"
+#include "core/path/file_path.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 QString CKvApp::DefaultSettingsFilePath()
 {
@@ -24,8 +29,21 @@ bool CKvApp::OpenSettingsFile(const QString& path)
     auto db = std::make_unique<CDaoDatabase>();
     try {
         db->Open(file);
-    } catch (const CDaoException&) {
-        // Not there or not readable: try to create it below.
+        // A damaged page of the settings table shows here, not later.
+        if (db->TableExists(CSysCsTab::TableDef().name))
+            DaoSelectLong(db.get(), QStringLiteral("SELECT count(CSVAL) + count(CSNA) FROM SysCsTab"));
+    } catch (const CDaoException& e) {
+        db->Close();
+        const int primary = e.code() & 0xff;
+        if (QFileInfo(file).isFile() && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)) {
+            // A damaged file is kept under a new name and replaced below.
+            const QString aside = DamagedAsideName(file);
+            if (!QFile::rename(file, aside))
+                return false;
+            KvMessageBox(QStringLiteral("设置文件“%1”已损坏，已改名为“%2”保存，并建立新的设置文件。").arg(file, aside),
+                         MsgIcon::Warning);
+        }
+        // Otherwise not there or not readable: try to create it below.
     }
     if (!db->IsOpen()) {
         try {

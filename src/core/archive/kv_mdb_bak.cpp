@@ -20,13 +20,13 @@
 
 namespace {
 
-// Right-trimmed length of UTF-8 bytes, as the recordset wrapper trims texts.
-int TrimmedLength(const char* p, int n)
+bool FitsLong(CDaoDatabase* db, const QString& table, const QString& column)
 {
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t' || p[n - 1] == '\r' || p[n - 1] == '\n'
-                     || p[n - 1] == '\v' || p[n - 1] == '\f'))
-        --n;
-    return n;
+    const QString c = DaoQuoteName(column);
+    return DaoSelectLong(db, QStringLiteral("SELECT count(*) FROM %1 WHERE NOT (typeof(%2) = 'integer' AND %2 BETWEEN "
+                                            "-2147483648 AND 2147483647)")
+                                 .arg(DaoQuoteName(table), c))
+           == 0;
 }
 
 } // namespace
@@ -148,7 +148,10 @@ bool CKvMDBBak::WriteTable(const QString& table, CTableDumpWriter& ar)
         switch (f.type) {
         case DaoFieldType::Integer:
         case DaoFieldType::Long:
-            longs << f.name;
+            // A 32-bit item holds the column only when every value is a
+            // 32-bit integer; otherwise the column goes with the doubles,
+            // which carry NULL, reals and wider integers exactly.
+            (FitsLong(m_pDB, table, f.name) ? longs : doubles) << f.name;
             break;
         case DaoFieldType::Double:
             doubles << f.name;
@@ -199,7 +202,8 @@ bool CKvMDBBak::WriteTable(const QString& table, CTableDumpWriter& ar)
         }
         for (int i = 0; i < nT; ++i, ++col) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(h, col));
-            const int n = p ? TrimmedLength(p, sqlite3_column_bytes(h, col)) : 0;
+            // Trailing blanks are part of the value and go into the archive.
+            const int n = p ? sqlite3_column_bytes(h, col) : 0;
             if (TableDumpArchive::IsAscii(QByteArrayView(p, n)))
                 ar.WriteTextBytes(p, n);
             else

@@ -35,7 +35,9 @@ bool FitsGroup(DaoFieldType type, int group)
 {
     switch (group) {
     case 0: return type == DaoFieldType::Integer || type == DaoFieldType::Long || type == DaoFieldType::Double;
-    case 1: return type == DaoFieldType::Double;
+    // Integer columns whose values do not all fit 32 bits are archived as
+    // doubles.
+    case 1: return type == DaoFieldType::Double || type == DaoFieldType::Integer || type == DaoFieldType::Long;
     default: return type == DaoFieldType::Text;
     }
 }

@@ -9,7 +9,7 @@
 CTableDumpReader::CTableDumpReader(const char* data, qint64 size)
     : m_data(data)
     , m_size(size)
-    , m_decoder("GBK")
+    , m_decoder("GB18030")
 {
 }
 

@@ -23,7 +23,7 @@ bool IsAscii(QStringView s)
 
 CTableDumpWriter::CTableDumpWriter(QIODevice* out)
     : m_out(out)
-    , m_encoder("GBK")
+    , m_encoder("GB18030")
 {
     m_buffer.reserve(kBufferSize);
 }

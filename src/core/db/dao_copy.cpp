@@ -4,6 +4,24 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
+namespace {
+
+QVariant ColumnValue(sqlite3_stmt* st, int col)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(st, col));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, col);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                 sqlite3_column_bytes(st, col));
+    }
+}
+
+} // namespace
+
 bool DaoCopyTableRows(CDaoDatabase* src, CDaoDatabase* dst, const QString& table,
                       const std::function<void(const QString&)>& progress, const QStringList& keys)
 {
@@ -45,53 +63,44 @@ bool DaoCopyTableRows(CDaoDatabase* src, CDaoDatabase* dst, const QString& table
     const QString existsSql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
                                   .arg(DaoQuoteName(table), conditions.join(QStringLiteral(" AND ")));
 
-    KV_Dbset rs(int(longs.size()), int(doubles.size()), int(texts.size()), src);
-    try {
-        rs.SetNames(longs, doubles, texts);
-        rs.Open(QStringLiteral("SELECT %1 FROM %2").arg(list, DaoQuoteName(table)));
-    } catch (const CDaoException&) {
-        return false;
-    }
-
+    // Each value goes over as the engine stores it: 64-bit integers, reals
+    // in integer columns, NULL and trailing blanks stay what they are.
+    std::unique_ptr<CDaoStatement> select;
     std::unique_ptr<CDaoStatement> insert;
     try {
+        select = std::make_unique<CDaoStatement>(src->Handle(),
+                                                 QStringLiteral("SELECT %1 FROM %2").arg(list, DaoQuoteName(table)));
         insert = std::make_unique<CDaoStatement>(dst->Handle(), insertSql);
     } catch (const CDaoException&) {
         return false;
     }
-    QVariantList values;
-    while (!rs.IsEOF()) {
-        values.clear();
-        for (qint32 v : rs.m_lValues)
-            values << v;
-        for (double v : rs.m_dValues)
-            values << v;
-        for (const QString& v : rs.m_sValues)
-            values << v;
-        if (!keyPositions.isEmpty()) {
-            QVariantList keyValues;
-            QString display;
-            for (int p : keyPositions) {
-                keyValues << values[p];
-                display += values[p].toString() + QStringLiteral("  ");
+    sqlite3_stmt* row = select->Handle();
+    const int n = int(columns.size());
+    try {
+        while (select->Step()) {
+            if (!keyPositions.isEmpty()) {
+                QVariantList keyValues;
+                QString display;
+                for (int p : keyPositions) {
+                    const QVariant v = ColumnValue(row, p);
+                    keyValues << v;
+                    display += KvRightTrim(v.toString()) + QStringLiteral("  ");
+                }
+                if (progress)
+                    progress(display);
+                if (DaoSelectLong(dst, existsSql, keyValues) >= 1)
+                    continue;
+            } else if (progress) {
+                progress(QString());
             }
-            if (progress)
-                progress(display);
-            if (DaoSelectLong(dst, existsSql, keyValues) >= 1) {
-                rs.MoveNext();
-                continue;
-            }
-        } else if (progress) {
-            progress(QString());
-        }
-        try {
             insert->Reset();
-            insert->Bind(values);
+            for (int i = 0; i < n; ++i)
+                if (sqlite3_bind_value(insert->Handle(), i + 1, sqlite3_column_value(row, i)) != SQLITE_OK)
+                    return false;
             insert->Step();
-        } catch (const CDaoException&) {
-            return false;
         }
-        rs.MoveNext();
+    } catch (const CDaoException&) {
+        return false;
     }
     return true;
 }

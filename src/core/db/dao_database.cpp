@@ -16,6 +16,34 @@ namespace {
 // Marks files this program created (a SQLite header field).
 constexpr int kApplicationId = 0x4B564F4E; // "KVON"
 
+// How long a connection waits for another program's lock before it reports
+// the file busy.
+constexpr int kBusyWaitMs = 5000;
+
+void RefuseFunction(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_error(ctx, "function not available", -1);
+}
+
+// Every connection, whatever file it opens: a file's schema cannot run
+// anything but plain functions, nothing may write the engine's own records
+// or load code, and no virtual table module exists (a file naming one is
+// refused when it is read).
+void Harden(sqlite3* db)
+{
+    sqlite3_busy_timeout(db, kBusyWaitMs);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_drop_modules(db, nullptr);
+    // The full-text tokenizer function outlives its dropped module: it is
+    // replaced by one that only fails.
+    for (int args : {1, 2})
+        sqlite3_create_function_v2(db, "fts3_tokenizer", args, SQLITE_UTF8, nullptr, &RefuseFunction, nullptr,
+                                   nullptr, nullptr);
+}
+
 } // namespace
 
 CDaoDatabase::CDaoDatabase() = default;
@@ -36,7 +64,7 @@ void CDaoDatabase::OpenHandle(const QString& path, int flags)
         throw CDaoException(QStringLiteral("不能打开数据库“%1”：%2").arg(path, msg), rc);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    Harden(db);
     m_db = db;
     m_cache = std::make_shared<CDaoStatementCache>(db);
     m_name = path;

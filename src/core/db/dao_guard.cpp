@@ -4,6 +4,8 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 
+#include <QSet>
+
 #include <sqlite3.h>
 
 namespace {
@@ -32,9 +34,48 @@ QString FirstKeyword(const QString& sql)
     return sql.mid(i, j - i).toUpper();
 }
 
+// Engine steps between two looks at the work budget.
+constexpr int kProgressSteps = 1000;
+
 const QString kAttachRefusal = QStringLiteral("附加或分离数据库文件(ATTACH、DETACH、VACUUM)");
 
 } // namespace
+
+bool DaoKnownFunction(const QString& name)
+{
+    static const QSet<QString> known = [] {
+        QSet<QString> s;
+        for (const char* n : {
+                 // scalar
+                 "abs", "char", "coalesce", "format", "glob", "hex", "ifnull", "iif", "instr", "length",
+                 "like", "likelihood", "likely", "lower", "ltrim", "max", "min", "nullif", "printf", "quote",
+                 "random", "replace", "round", "rtrim", "sign", "soundex", "substr", "substring", "trim",
+                 "typeof", "unhex", "unicode", "unlikely", "upper", "concat", "concat_ws",
+                 // mathematics
+                 "acos", "asin", "atan", "atan2", "ceil", "ceiling", "cos", "exp", "floor", "ln", "log",
+                 "log10", "log2", "mod", "pi", "pow", "power", "sin", "sqrt", "tan", "trunc",
+                 // date and time
+                 "date", "time", "datetime", "julianday", "unixepoch", "strftime", "current_date",
+                 "current_time", "current_timestamp",
+                 // aggregate
+                 "avg", "count", "group_concat", "string_agg", "sum", "total",
+                 // window
+                 "row_number", "rank", "dense_rank", "percent_rank", "cume_dist", "ntile", "lag", "lead",
+                 "first_value", "last_value", "nth_value",
+                 // the program's own (RegisterJetFunctions)
+                 "mid", "len", "val", "str"})
+            s.insert(QString::fromLatin1(n));
+        return s;
+    }();
+    return known.contains(name.toLower());
+}
+
+DaoStatementPolicy DaoStatementPolicy::Query()
+{
+    DaoStatementPolicy p;
+    p.workBudget = 20'000'000;
+    return p;
+}
 
 DaoStatementPolicy DaoStatementPolicy::Maintenance()
 {
@@ -47,14 +88,34 @@ DaoStatementPolicy DaoStatementPolicy::Maintenance()
 CDaoGuard::CDaoGuard(CDaoDatabase* db, DaoStatementPolicy policy)
     : m_handle(db ? db->Handle() : nullptr), m_policy(policy)
 {
-    if (m_handle)
-        sqlite3_set_authorizer(m_handle, &CDaoGuard::Authorize, this);
+    if (!m_handle)
+        return;
+    sqlite3_set_authorizer(m_handle, &CDaoGuard::Authorize, this);
+    m_savedLength = sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, DaoStatementPolicy::kMaxLength);
+    if (m_policy.workBudget > 0)
+        sqlite3_progress_handler(m_handle, kProgressSteps, &CDaoGuard::Progress, this);
 }
 
 CDaoGuard::~CDaoGuard()
 {
-    if (m_handle)
-        sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+    if (!m_handle)
+        return;
+    sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+    sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, m_savedLength);
+    if (m_policy.workBudget > 0)
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+}
+
+int CDaoGuard::Progress(void* guard)
+{
+    auto* self = static_cast<CDaoGuard*>(guard);
+    self->m_work += kProgressSteps;
+    if (self->m_work <= self->m_policy.workBudget)
+        return 0;
+    self->m_overBudget = true;
+    if (self->m_refusal.isEmpty())
+        self->m_refusal = QStringLiteral("语句的计算量超出限制");
+    return 1;
 }
 
 int CDaoGuard::Authorize(void* guard, int action, const char* a, const char* b, const char*, const char*)
@@ -71,10 +132,12 @@ int CDaoGuard::Check(int action, const char* a, const char* b)
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_FUNCTION:
+        if (b && DaoKnownFunction(QString::fromUtf8(b)))
+            return SQLITE_OK;
         if (b && sqlite3_stricmp(b, "load_extension") == 0)
             refused = QStringLiteral("加载扩展");
         else
-            return SQLITE_OK;
+            refused = QStringLiteral("函数 %1").arg(QString::fromUtf8(b));
         break;
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
@@ -113,12 +176,16 @@ int CDaoGuard::Check(int action, const char* a, const char* b)
 
 void CDaoGuard::RaiseRefusal(int code)
 {
+    if (m_overBudget)
+        throw CDaoException(QStringLiteral("语句的计算量超出限制，已停止！"), SQLITE_INTERRUPT);
     throw CDaoException(QStringLiteral("不允许执行此语句：%1！").arg(m_refusal), code);
 }
 
 std::unique_ptr<CDaoStatement> CDaoGuard::Prepare(const QString& sql)
 {
     m_refusal.clear();
+    m_work = 0;
+    m_overBudget = false;
     // VACUUM attaches its target only when it runs, and inside a
     // transaction it would not even get that far: refused here.
     if (FirstKeyword(sql) == QLatin1String("VACUUM")) {

@@ -11,20 +11,33 @@ struct sqlite3;
 // What a statement that comes from outside the program (a statement the
 // user typed) may do on a connection. Whatever the policy, such a
 // statement never attaches or detaches files (and so never runs VACUUM,
-// which attaches its target), never runs a PRAGMA, never begins, ends or
-// marks a transaction, never creates or drops a virtual table and never
-// loads an extension.
+// which attaches its target), never runs a PRAGMA (nor reads a pragma's
+// table), never begins, ends or marks a transaction, never creates or drops
+// a virtual table, calls only the known functions (DaoKnownFunction) and
+// makes no text or blob longer than kMaxLength.
 struct DaoStatementPolicy
 {
     // INSERT, UPDATE and DELETE on the tables of the open file.
     bool writes = false;
     // CREATE, DROP and ALTER of tables, indexes, views and triggers.
     bool schemaChanges = false;
+    // Engine steps one statement may take before it is stopped; 0 is no
+    // limit.
+    qint64 workBudget = 0;
+
+    static constexpr int kMaxLength = 1 << 24;
 
     // The administrator's SQL maintenance of the open year file: reads,
     // writes and schema changes of its tables.
     static DaoStatementPolicy Maintenance();
+    // A formula's query: reads, within a work budget.
+    static DaoStatementPolicy Query();
 };
+
+// A function an outside statement may call: the engine's plain scalar,
+// aggregate, date and window functions and the program's own. Nothing that
+// reveals the engine's internals, makes large blobs or loads code.
+bool DaoKnownFunction(const QString& name);
 
 // Prepares and runs outside statements on a connection under a policy while
 // it lives. A refused statement raises CDaoException with SQLITE_AUTH and a
@@ -45,13 +58,19 @@ public:
 
     // The last statement was refused.
     bool Refused() const { return !m_refusal.isEmpty(); }
+    // The last statement was stopped for using up its work budget.
+    bool OverBudget() const { return m_overBudget; }
 
 private:
     static int Authorize(void* guard, int action, const char* a, const char* b, const char* c, const char* d);
+    static int Progress(void* guard);
     int Check(int action, const char* a, const char* b);
     [[noreturn]] void RaiseRefusal(int code);
 
     sqlite3* m_handle;
     DaoStatementPolicy m_policy;
     QString m_refusal;
+    int m_savedLength = 0;
+    qint64 m_work = 0;
+    bool m_overBudget = false;
 };

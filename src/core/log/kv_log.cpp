@@ -5,9 +5,12 @@
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/path/file_path.h"
 #include "core/sys/host_names.h"
 #include "core/text/gbk.h"
+#include "core/text/text_helpers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,12 +25,13 @@ namespace {
 
 constexpr int kNoteBytes = 230;
 constexpr int kNameWidth = 240;   // sComputer, sUser
+constexpr int kOpWidth = 20;      // sOp
 constexpr int kOpenAttempts = 3;  // a busy log file is tried this often
 constexpr int kTaskAttempts = 10; // new task numbers tried after a collision
 
 QString ComputerName()
 {
-    return QSysInfo::machineHostName().left(kNameWidth);
+    return LeftCharacters(QSysInfo::machineHostName(), kNameWidth);
 }
 
 QString UserName()
@@ -38,7 +42,7 @@ QString UserName()
             break;
         name = qEnvironmentVariable(var);
     }
-    return name.left(kNameWidth);
+    return LeftCharacters(name, kNameWidth);
 }
 
 bool SameFile(const QString& a, const QString& b)
@@ -58,14 +62,14 @@ DaoTableDef TaskTable()
 DaoTableDef LineTable()
 {
     return {QStringLiteral("KvLog"),
-            {DaoLong(QStringLiteral("nTask")), DaoText(QStringLiteral("sOp"), 20), DaoText(QStringLiteral("sT"), 14),
+            {DaoLong(QStringLiteral("nTask")), DaoText(QStringLiteral("sOp"), kOpWidth), DaoText(QStringLiteral("sT"), 14),
              DaoLong(QStringLiteral("nTaskID")), DaoText(QStringLiteral("sNote"), 240)},
             {DaoIndexDef{QStringLiteral("KvLog"), {QStringLiteral("nTask")}, false}}};
 }
 
 DaoTableDef OperatorTable()
 {
-    return {QStringLiteral("KvLogOp"), {DaoText(QStringLiteral("sOp"), 20)}, {}};
+    return {QStringLiteral("KvLogOp"), {DaoText(QStringLiteral("sOp"), kOpWidth)}, {}};
 }
 
 // Creates a new log file with its tables; a half-made file is removed again.
@@ -82,15 +86,6 @@ bool CreateLogFile(CDaoDatabase* db, const QString& path)
             QFile::remove(path);
         return false;
     }
-}
-
-// A free name beside the damaged log: "<log>.damaged", "<log>.damaged2", ...
-QString AsideName(const QString& path)
-{
-    QString name = path + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = path + QStringLiteral(".damaged%1").arg(n);
-    return name;
 }
 
 bool IsNotDatabase(const CDaoException& e)
@@ -114,6 +109,26 @@ void CreateMissingTables(CDaoDatabase* db)
         else
             db->CreateMissingIndexes(def);
     }
+}
+
+// Every column of every log table reads to the last row: false for a table
+// of other columns or a damaged page.
+bool LogTablesReadable(CDaoDatabase* db)
+{
+    try {
+        for (const DaoTableDef& def : {TaskTable(), LineTable(), OperatorTable()}) {
+            QStringList columns;
+            for (const DaoFieldDef& f : def.fields)
+                columns << u'[' + f.name + u']';
+            CDaoStatement st(db->Handle(),
+                             QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), DaoQuoteName(def.name)));
+            while (st.Step()) {
+            }
+        }
+    } catch (const CDaoException&) {
+        return false;
+    }
+    return true;
 }
 
 QString WorkNote(const QString& op, const char* what)
@@ -152,7 +167,7 @@ void CKvLog::InsertLine(long task, const QString& op, const QString& time, int c
     if (Gbk::Width(text) > kNoteBytes)
         text = Gbk::Left(text, kNoteBytes) + QStringLiteral("...");
     log->Execute(QStringLiteral("INSERT INTO KvLog (nTask, sOp, sT, nTaskID, sNote) VALUES (?, ?, ?, ?, ?)"),
-                 {qint64(task), op, time, category, text});
+                 {qint64(task), LeftCharacters(op, kOpWidth), time, category, text});
 }
 
 bool CKvLog::OpenLogDatabase()
@@ -173,12 +188,17 @@ bool CKvLog::OpenLogDatabase()
         try {
             db->Open(path, DaoOpenMode::ReadWrite);
             CreateMissingTables(db);
+            if (!LogTablesReadable(db))
+                throw CDaoException(QStringLiteral("日志文件“%1”已损坏！").arg(path), SQLITE_CORRUPT);
+            // A file that takes no writes fails here, not at the first line.
+            db->BeginTrans(true);
+            db->Rollback();
             return true;
         } catch (const CDaoException& e) {
             db->Close();
             if (IsNotDatabase(e)) {
                 // Never deleted: the damaged file stays beside the new log.
-                if (!QFile::rename(path, AsideName(path)))
+                if (!QFile::rename(path, DamagedAsideName(path)))
                     return false;
                 return CreateLogFile(db, path);
             }
@@ -188,8 +208,7 @@ bool CKvLog::OpenLogDatabase()
             QThread::msleep(200);
         }
     }
-    KvMessageBox(QStringLiteral("日志文件“%1”正被其他程序占用，无法打开：\n%2").arg(path, busyMessage), MsgIcon::Error);
-    return false;
+    throw CDaoException(busyMessage);
 }
 
 void CKvLog::CreateLogTables(CDaoDatabase* log)
@@ -217,6 +236,26 @@ bool CKvLog::BeginWork(const QString& previousOperator)
     CKvApp* app = KvApp();
     if (!app || !app->IsLogOn())
         return true;
+    // A log that cannot be used leaves the session without logging; the
+    // year file works on.
+    const QString path = GetLogFilePath();
+    QString reason;
+    try {
+        if (StartWork(previousOperator))
+            return true;
+        reason = QStringLiteral("无法打开或建立日志文件。");
+    } catch (const CDaoException& e) {
+        reason = e.message();
+    }
+    app->GetLogDatabase()->Close();
+    app->SetLogOn(false);
+    KvMessageBox(QStringLiteral("日志文件“%1”不能使用，本次工作不记日志。\n%2").arg(path, reason), MsgIcon::Warning);
+    return true;
+}
+
+bool CKvLog::StartWork(const QString& previousOperator)
+{
+    CKvApp* app = KvApp();
     const QString current = app->GetLogSessionInfo().OperatorLogName();
     CDaoDatabase* db = app->GetLogDatabase();
     CKvLog& task = app->GetLogTask();
@@ -296,8 +335,9 @@ void CKvLog::InsertTask(CKvLog* task, CDaoDatabase* log)
     throw CDaoException(QStringLiteral("日志任务号冲突，无法登记本次工作！"));
 }
 
-void CKvLog::AddOperatorName(const QString& op, CDaoDatabase* log)
+void CKvLog::AddOperatorName(const QString& name, CDaoDatabase* log)
 {
+    const QString op = LeftCharacters(name, kOpWidth);
     CDaoTransaction tr(log, true);
     log->Execute(QStringLiteral("INSERT INTO KvLogOp (sOp) VALUES (?)"), {op}, dbDenyWrite);
     if (DaoSelectLong(log, QStringLiteral("SELECT count(*) FROM KvLogOp WHERE sOp = ?"), {op}) >= 2)

@@ -41,16 +41,18 @@ public:
     // ---- Work session ----
     // Opens (or creates) the log of the open year file on the application's
     // log database. A file that is not a database is moved aside and a new
-    // log is created; a busy file is retried, then reported. False when the
-    // switch is off or the log can be neither opened nor created.
+    // log is created, and so is a log whose tables have other columns or a
+    // damaged page; a busy file is retried, then fails with CDaoException.
+    // False when the switch is off or the log can be neither opened nor
+    // created.
     static bool OpenLogDatabase();
     static void CreateLogTables(CDaoDatabase* log);
     // The log file of the open year file; empty when none is open.
     static QString GetLogFilePath();
     // Starts work after a login; previousOperator is the log name of the
-    // operator logged in before (empty for none). False when the switch is
-    // on and the log cannot be opened: the program must then end at once
-    // with exit code 1.
+    // operator logged in before (empty for none). A log that cannot be
+    // opened, created or written is named in a message and the switch is off
+    // for the rest of the run; the year file works on. Always true.
     static bool BeginWork(const QString& previousOperator);
     // Ends work: sets the task's end time, writes the "结束工作" line for op
     // (empty: the current operator) and closes the log.
@@ -88,4 +90,8 @@ public:
     QString sT2;
     QString sComputer;
     QString sUser;
+
+private:
+    // BeginWork's steps; false or CDaoException when the log cannot be used.
+    static bool StartWork(const QString& previousOperator);
 };

@@ -1,5 +1,6 @@
 #include "core/app/identity.h"
 #include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
 #include "core/calendar/business_months.h"
 #include "core/db/dao_exception.h"
 #include "core/log/kv_log.h"
@@ -129,14 +130,24 @@ bool CKvApp::OpenDataFile(const QString& file)
     CKvEnv::SaveLoginSettings(m_env.GetFilePath(), m_env.GetOperatorNo(), internalName, version,
                               choice.rootFolder, choice.loginMode, choice.listStyle);
 
-    // 9. The log's work session; a log that can be neither opened nor
-    // created ends the program.
-    if (!CKvLog::BeginWork(previousOperator)) {
-        EndProgram(1);
+    // 9. The log's work session; a log that cannot be used leaves the
+    // session without logging.
+    CKvLog::BeginWork(previousOperator);
+
+    // 10-15. Title, calendar, version stamp, template box and modules. A
+    // file the engine cannot read or write here is closed with a message.
+    try {
+        StartSession(version);
+    } catch (const CDaoException& e) {
+        m_env.Close();
+        KvMessageBox(m_env.ErrorText(CKvEnv::FileDamaged) + u'\n' + e.message(), MsgIcon::Warning);
         return false;
     }
+    return true;
+}
 
-    // 10-12. Title, calendar, version stamp.
+void CKvApp::StartSession(const QString& version)
+{
     if (m_loginUi)
         m_loginUi->OnSessionOpened();
     CDaoDatabase* db = m_env.GetDatabase();
@@ -145,7 +156,6 @@ bool CKvApp::OpenDataFile(const QString& file)
     KvVersionStamp::Write(db, KvVersionStamp::ProductText(
                                   m_sProductName.isEmpty() ? KvIdentity::ProductName : m_sProductName, version));
 
-    // 13-15. Template box and modules.
     if (m_loginUi)
         m_loginUi->RestoreTemplateBox();
     for (const auto& t : DataTypes()) {
@@ -155,5 +165,4 @@ bool CKvApp::OpenDataFile(const QString& file)
     }
     if (m_loginUi)
         m_loginUi->ShowTemplateBox();
-    return true;
 }

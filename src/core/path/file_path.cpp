@@ -1,5 +1,7 @@
 #include "core/path/file_path.h"
 
+#include <QFileInfo>
+
 qsizetype LastPathSeparator(const QString& path)
 {
     for (qsizetype i = path.size() - 1; i >= 0; --i)
@@ -27,4 +29,12 @@ QString SafeFileName(const QString& name)
             c = u'_';
     }
     return out;
+}
+
+QString DamagedAsideName(const QString& path)
+{
+    QString name = path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = path + QStringLiteral(".damaged%1").arg(n);
+    return name;
 }

@@ -19,3 +19,7 @@ QString GetFileExtension(const QString& path);
 // characters refused in names (: * ? " < > |), control characters and
 // leading dots each become "_".
 QString SafeFileName(const QString& name);
+
+// A free name beside a damaged file that is set aside (never deleted):
+// "<path>.damaged", "<path>.damaged2", ...
+QString DamagedAsideName(const QString& path);

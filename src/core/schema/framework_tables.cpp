@@ -18,7 +18,7 @@ DaoIndexDef FormIndex(const char* table)
 DaoTableDef SysTab()
 {
     return {QStringLiteral("SYSTAB"),
-            {T("NA", 40), T("KJ", 8), T("AN", 10), L("PY"), L("MM"), T("JT", 3), T("T1", 8), T("T13", 8)},
+            {T("NA", kUnitNameWidth), T("KJ", 8), T("AN", 10), L("PY"), L("MM"), T("JT", 3), T("T1", 8), T("T13", 8)},
             {}};
 }
 

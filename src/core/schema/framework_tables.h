@@ -8,6 +8,9 @@ class CDaoDatabase;
 // The page-settings tables belong to the page settings store; the modules add
 // their own tables after these.
 namespace FrameworkTables {
+// Characters of SYSTAB.NA, the unit name.
+constexpr int kUnitNameWidth = 40;
+
 DaoTableDef SysTab();        // SYSTAB: unit, supervisor, code, year, month, ...
 DaoTableDef SysCsTab();      // SYSCSTAB: the parameter table
 DaoTableDef Opr();           // OPR: operators

@@ -2,7 +2,9 @@
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/schema/framework_tables.h"
 #include "core/session/operator.h"
 
 #include <QDir>
@@ -90,6 +92,32 @@ QString CKvEnv::DefaultRootFolder()
     return QDir::homePath() + QStringLiteral("/朔禾岚数据/");
 }
 
+namespace {
+
+// Reads every row and column of the tables a session reads at login: a
+// missing table or column, or a damaged page, fails here and not later.
+bool SessionTablesReadable(CDaoDatabase* db)
+{
+    try {
+        for (const DaoTableDef& def : {FrameworkTables::SysTab(), FrameworkTables::SysCsTab(),
+                                       FrameworkTables::Opr(), FrameworkTables::Pwr()}) {
+            QStringList columns;
+            // Brackets: a missing column in double quotes would read as a text.
+            for (const DaoFieldDef& f : def.fields)
+                columns << u'[' + f.name + u']';
+            CDaoStatement st(db->Handle(),
+                             QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), DaoQuoteName(def.name)));
+            while (st.Step()) {
+            }
+        }
+    } catch (const CDaoException&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CKvEnv::Open(const QString& file, const QString& operatorNo, bool show, const QString& ext)
 {
     m_sExt = ext;
@@ -115,6 +143,10 @@ bool CKvEnv::Open(const QString& file, const QString& operatorNo, bool show, con
         m_db.Close();
         return ShowError(FileNotDatabase, show);
     }
+    if (!SessionTablesReadable(&m_db)) {
+        m_db.Close();
+        return ShowError(FileDamaged, show);
+    }
     m_sDataFolder = folder;
     m_nYear = year;
     m_sOperatorNo = operatorNo;
@@ -126,6 +158,7 @@ bool CKvEnv::Open(const QString& file, const QString& operatorNo, bool show, con
     m_sFilePath = QFileInfo(path).absoluteFilePath();
     return true;
 }
+
 
 bool CKvEnv::CheckFile(QString& file, QString& folder, int& year, bool show)
 {
@@ -153,6 +186,10 @@ bool CKvEnv::CheckFile(QString& file, QString& folder, int& year, bool show)
         return ShowError(FileReadOnly, show);
     if (fi.fileName().startsWith(QLatin1Char('.')))
         return ShowError(FileHidden, show);
+    if (!m_bReadOnlyProbe && !QFileInfo(fi.absolutePath()).isWritable()) {
+        m_sFailedFolder = fi.absolutePath();
+        return ShowError(FolderReadOnly, show);
+    }
 
     const QString fileName = fi.fileName();
     const int fileYear = YearOfTitle(fileName.left(fileName.lastIndexOf(QLatin1Char('.'))));
@@ -287,6 +324,11 @@ QString CKvEnv::ErrorText(int code) const
         return QStringLiteral("无此操作员！");
     case FileNotDatabase:
         return QStringLiteral("无法打开此文件！");
+    case FileDamaged:
+        return QStringLiteral("此文件已损坏，无法打开！");
+    case FolderReadOnly:
+        return QStringLiteral("不能在文件夹“%1”中写入文件，无法打开其中的账务数据文件！\n请让当前用户能够写入此文件夹。")
+            .arg(m_sFailedFolder);
     default:
         return QString();
     }

@@ -29,6 +29,12 @@ public:
         NoOperators = -11,
         NoSuchOperator = -12,
         FileNotDatabase = -13,
+        // A table the session reads is missing, lacks a column or cannot be
+        // read to its end.
+        FileDamaged = -14,
+        // The file's folder takes no new files (the engine writes its journal
+        // there).
+        FolderReadOnly = -15,
     };
 
     CKvEnv();
@@ -149,6 +155,7 @@ private:
     QString m_sPassword;
     QString m_sRights;
     QString m_sExt;
+    QString m_sFailedFolder; // the folder of a FolderReadOnly status
     QString m_sLegalRep;
     QString m_sT13;
 };

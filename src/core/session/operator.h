@@ -44,6 +44,8 @@ public:
     static bool CheckPassword(const QString& typed, const QString& stored);
     // True for a stored verifier that is a password kept as typed.
     static bool IsLegacyPassword(const QString& stored);
+    // The stored text parses as a digest of the password library.
+    static bool IsPasswordDigest(const QString& stored);
     // Widens OPR.PSD to PasswordWidth when a file holds it narrower, keeping
     // the rows. Returns false when the table or column is missing.
     static bool EnsurePasswordColumn(CDaoDatabase* db);

@@ -64,7 +64,26 @@ bool EqualConstantTime(const char* a, qsizetype na, const char* b, qsizetype nb)
 
 bool COperator::IsLegacyPassword(const QString& stored)
 {
-    return !stored.isEmpty() && !stored.startsWith(QLatin1Char('$'));
+    return !stored.isEmpty() && !IsPasswordDigest(stored);
+}
+
+bool COperator::IsPasswordDigest(const QString& stored)
+{
+    // A digest is a text the library reads as one: hashing anything with it
+    // as the setting gives a text of its length that keeps every part but
+    // the last (scheme, cost, salt).
+    if (!stored.startsWith(QLatin1Char('$')))
+        return false;
+    for (QChar c : stored)
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f)
+            return false;
+    const QByteArray setting = stored.toLatin1();
+    CryptArea area;
+    const char* out = crypt_rn("", setting.constData(), area.data.get(), int(sizeof(crypt_data)));
+    if (!out || out[0] != '$' || qsizetype(strlen(out)) != setting.size())
+        return false;
+    const qsizetype last = setting.lastIndexOf('$');
+    return last > 0 && memcmp(out, setting.constData(), size_t(last + 1)) == 0;
 }
 
 QString COperator::MakePasswordText(const QString& typed)

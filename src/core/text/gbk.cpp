@@ -52,15 +52,17 @@ QString Left(QStringView s, int maxBytes)
     return s.left(FitLength(s, maxBytes)).toString();
 }
 
+// GB18030 writes every GBK character as GBK does and every other character
+// too, so nothing is lost and a GBK reader still reads the GBK part.
 QByteArray Encode(QStringView s)
 {
-    QStringEncoder enc("GBK");
+    QStringEncoder enc("GB18030");
     return enc.encode(s);
 }
 
 QString Decode(const QByteArray& bytes)
 {
-    QStringDecoder dec("GBK");
+    QStringDecoder dec("GB18030");
     return dec.decode(bytes);
 }
 

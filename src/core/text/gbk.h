@@ -21,7 +21,8 @@ QString Left(QStringView s, int maxBytes);
 // Number of QChar units of the longest head of s that fits into maxBytes.
 qsizetype FitLength(QStringView s, int maxBytes);
 
-// Conversion for files and clipboard texts exchanged in GBK.
+// Conversion for files and clipboard texts exchanged in GBK: written and read
+// as GB18030, its superset, so that no character is lost.
 QByteArray Encode(QStringView s);
 QString Decode(const QByteArray& bytes);
 

@@ -78,3 +78,11 @@ QString DropTrailingLeadByte(const QString& text)
         return text.left(text.size() - 1);
     return text;
 }
+
+QString LeftCharacters(const QString& text, int count)
+{
+    qsizetype i = 0;
+    for (int n = 0; n < count && i < text.size(); ++n)
+        i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+    return text.left(i);
+}

@@ -29,3 +29,7 @@ QByteArray DropTrailingLeadByte(const QByteArray& gbk);
 // The same for a text: a QString never holds half a GBK character, so only
 // a dangling high surrogate (half a character) can be dropped.
 QString DropTrailingLeadByte(const QString& text);
+
+// The first count characters of a text as the database counts them (a
+// surrogate pair is one character and is never split).
+QString LeftCharacters(const QString& text, int count);

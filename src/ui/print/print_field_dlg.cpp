@@ -127,13 +127,16 @@ bool CPrintFieldDlg::CheckInput()
     f.m_nItalic = m_pItalic->isChecked() ? 1 : 0;
     f.m_nUnderline = m_pUnderline->isChecked() ? 1 : 0;
 
+    // The number is checked and taken under the write lock, so that another
+    // program adding a field meanwhile cannot take it too; a changed field
+    // replaces its row in the same transaction.
+    CDaoTransaction tr(m_pDb, true);
     if ((m_bAdd || number != m_nNumber) && PrintPaper::FieldExists(m_nProject, number, m_pDb)) {
+        tr.Rollback();
         KvMessageBox(QStringLiteral("字域序号重复！"));
         m_pNumber->setFocus();
         return false;
     }
-    // A changed field replaces its row in one transaction.
-    CDaoTransaction tr(m_pDb);
     if (!m_bAdd)
         CSysCsTab().DeleteRow(m_nProject, m_nNumber, m_pDb);
     f.Save(m_nProject, m_pDb);
