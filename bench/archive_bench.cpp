@@ -1,6 +1,7 @@
 // Dumps a year file of 200,000 rows into a table-dump archive and rebuilds a
 // year file from it, and copies the same file with the engine's online backup
-// (sqlite3_backup) in the same run; prints the three times side by side.
+// (sqlite3_backup) in the same run, three times each; prints the median
+// times side by side.
 #include "core/app/message_sink.h"
 #include "core/archive/kv_mdb_bak.h"
 #include "core/db/dao_database.h"
@@ -14,8 +15,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -63,13 +66,19 @@ CDaoDatabase* YearFile()
     return &db;
 }
 
-double g_dump = 0, g_restore = 0, g_backup = 0;
+std::vector<double> g_dump, g_restore, g_backup;
 
-void Keep(double& best, std::chrono::steady_clock::time_point t0)
+void Keep(std::vector<double>& times, std::chrono::steady_clock::time_point t0)
 {
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (best == 0 || s < best)
-        best = s;
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+}
+
+double Median(std::vector<double> times)
+{
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 void Dump(benchmark::State& state)
@@ -89,6 +98,7 @@ void Restore(benchmark::State& state)
 {
     YearFile();
     CDaoDatabase target;
+    QFile::remove(PathOf("restored.chd"));
     target.Create(PathOf("restored.chd"));
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -119,9 +129,9 @@ void EngineBackup(benchmark::State& state)
     }
 }
 
-BENCHMARK(Dump)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Restore)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(EngineBackup)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dump)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(Restore)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineBackup)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -130,10 +140,11 @@ int main(int argc, char** argv)
     CRecordingSink quiet; // a failure shows up as a skipped benchmark
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (g_dump > 0 && g_restore > 0 && g_backup > 0)
-        std::printf("year file of %d rows: dump %.3f s, restore %.3f s, engine backup %.3f s "
+    const double dump = Median(g_dump), restore = Median(g_restore), backup = Median(g_backup);
+    if (dump > 0 && restore > 0 && backup > 0)
+        std::printf("year file of %d rows, medians of %zu runs: dump %.3f s, restore %.3f s, engine backup %.3f s "
                     "(dump %.1f x, restore %.1f x the backup)\n",
-                    kRows, g_dump, g_restore, g_backup, g_dump / g_backup, g_restore / g_backup);
+                    kRows, g_backup.size(), dump, restore, backup, dump / backup, restore / backup);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 //   balance_table_bench [small lines] [large lines]   (default 100000 500000)
 //
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
+#include "bench_args.h"
 #include "bench_book.h"
 #include "bench_session.h"
 
@@ -126,10 +127,10 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
 
 int main(int argc, char** argv)
 {
-    const int sizes[2] = {argc > 1 ? std::atoi(argv[1]) : 100000, argc > 2 ? std::atoi(argv[2]) : 500000};
+    const BenchArgs::BookSizes bookSizes = BenchArgs::Sizes(argc, argv);
+    const int sizes[2] = {bookSizes.small, bookSizes.large};
     QTemporaryDir temp;
-    const QString folder = qEnvironmentVariableIsSet("KV_BENCH_DIR") ? qEnvironmentVariable("KV_BENCH_DIR")
-                                                                      : temp.path();
+    const QString folder = BenchArgs::Folder(temp);
     BenchBook::Spec spec;
     spec.billLines = kBillLines;
     std::printf("Payables table of all suppliers over the year on a generated book: %d parties (%d%% suppliers), "

@@ -1,12 +1,13 @@
-// Lists a catalogue of 50 classes with 40 items each (2,050 rows) as a tree,
-// children in numeric order, as the catalogue browser does; and finds the
-// next free child code.
+// Lists a catalogue of 500 classes with 40 items each (20,500 rows) as a
+// tree, children in numeric order, as the catalogue browser does (goal: at
+// most 0.1 s in one query); and finds the next free child code.
 #include "core/coded/kv_data.h"
 #include "core/db/dao_database.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -34,8 +35,8 @@ CDaoDatabase* Db()
                          DaoText(QStringLiteral("NA"), 40)},
                         {{QStringLiteral("ch_kno"), {QStringLiteral("KNO")}, true}}});
         CDaoTransaction tr(&db);
-        for (int c = 1; c <= 50; ++c) {
-            const QString cls = QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
+        for (int c = 1; c <= 500; ++c) {
+            const QString cls = QStringLiteral("%1").arg(c, 3, 10, QLatin1Char('0'));
             db.Execute(QStringLiteral("Insert Into CH Values (1, ?, ?)"), {cls, QStringLiteral("类") + cls});
             for (int i = 1; i <= 40; ++i)
                 db.Execute(QStringLiteral("Insert Into CH Values (2, ?, ?)"),
@@ -46,14 +47,30 @@ CDaoDatabase* Db()
     return &db;
 }
 
+int g_statements = 0;
+
+int CountStatement(unsigned, void*, void*, void*)
+{
+    ++g_statements;
+    return 0;
+}
+
 void BM_LoadSubtree(benchmark::State& state)
 {
     CDaoDatabase* db = Db();
+    qsizetype size = 0;
     for (auto _ : state) {
         CKvDataArray rows;
+        g_statements = 0;
+        sqlite3_trace_v2(db->Handle(), SQLITE_TRACE_STMT, CountStatement, nullptr);
         CBenchItem().LoadSubtree(db, &rows);
+        sqlite3_trace_v2(db->Handle(), 0, nullptr, nullptr);
+        size = rows.size();
         benchmark::DoNotOptimize(rows.size());
     }
+    state.counters["rows"] = double(size);
+    state.counters["queries"] = g_statements;
+    state.SetLabel("goal: at most 100 ms, one query");
 }
 BENCHMARK(BM_LoadSubtree)->Unit(benchmark::kMillisecond);
 
@@ -61,7 +78,7 @@ void BM_NextChildCode(benchmark::State& state)
 {
     CDaoDatabase* db = Db();
     CBenchItem item;
-    item.SetCode(QStringLiteral("25"));
+    item.SetCode(QStringLiteral("250"));
     for (auto _ : state) {
         QString next;
         item.GetNextChildCode(&next, db);

@@ -1,6 +1,7 @@
 // Reads 1,000,000 rows of three columns through the recordset wrapper and
-// through a bare sqlite3_step loop that reads the same values into the same
-// types, and prints the ratio of the two times.
+// through a bare sqlite3_step loop that reads the engine's values as they
+// are (the text as its bytes, no conversion), and prints the ratio of the
+// two times: what the wrapper costs over the engine.
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
 
@@ -66,14 +67,12 @@ void ReadBare(benchmark::State& state)
         sqlite3_prepare_v2(db->Handle(), sql.constData(), -1, &st, nullptr);
         qint32 n = 0;
         double p = 0;
-        QString na;
         qint64 sum = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             n = sqlite3_column_int(st, 0);
             p = sqlite3_column_double(st, 1);
-            na = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                                   sqlite3_column_bytes(st, 2));
-            sum += n + qint64(p) + na.size();
+            const unsigned char* na = sqlite3_column_text(st, 2);
+            sum += n + qint64(p) + sqlite3_column_bytes(st, 2) + (na ? na[0] : 0);
         }
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(sum);

@@ -1,56 +1,62 @@
-// Evaluations per second of a typical column formula with three number
-// variables. The goal is at least 500,000 per second on one core.
+// Evaluations per second of a typical column formula through the evaluator
+// the forms use (the application evaluator with a row's column values), side
+// by side: read once and evaluated again (goal: at least 500,000 per
+// second), and read anew for every evaluation (goal: at least 150,000).
 #include "formula/caculate.h"
+#include "formula/form_column_caculate.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QHash>
-
 namespace {
 
-class CBenchCaculate : public CCaculate
-{
-public:
-    bool GetVariable(const QString& name, QString* value, int* type) override
-    {
-        auto it = m_vars.constFind(name);
-        if (it == m_vars.constEnd())
-            return CCaculate::GetVariable(name, value, type);
-        *value = *it;
-        *type = CALC_TYPE_NUMBER;
-        return true;
-    }
-    void CopySettingsTo(CCaculate* other) override
-    {
-        static_cast<CBenchCaculate*>(other)->m_vars = m_vars;
-    }
-    std::unique_ptr<CCaculate> Clone() const override { return std::make_unique<CBenchCaculate>(); }
+const QString kFormula = QStringLiteral("#c3*#c4+round(#c5/3,2)");
 
-    QHash<QString, QString> m_vars;
-};
-
-void BM_ColumnFormula(benchmark::State& state)
+void BindRow(CFormColumnCaculate& calc)
 {
-    CBenchCaculate calc;
-    calc.m_vars.insert(QStringLiteral("#c3"), QStringLiteral("12.5"));
-    calc.m_vars.insert(QStringLiteral("#c4"), QStringLiteral("3"));
-    calc.m_vars.insert(QStringLiteral("#c5"), QStringLiteral("100"));
+    calc.SetColumnValue(QStringLiteral("#c1"), QStringLiteral("001"), CALC_TYPE_STRING);
+    calc.SetColumnValue(QStringLiteral("#c2"), QStringLiteral("商品"), CALC_TYPE_STRING);
+    calc.SetColumnValue(QStringLiteral("#c3"), QStringLiteral("12.5"), CALC_TYPE_NUMBER);
+    calc.SetColumnValue(QStringLiteral("#c4"), QStringLiteral("3"), CALC_TYPE_NUMBER);
+    calc.SetColumnValue(QStringLiteral("#c5"), QStringLiteral("100"), CALC_TYPE_NUMBER);
+}
+
+void Run(benchmark::State& state, bool readEachTime, double goal)
+{
+    CFormColumnCaculate calc;
+    BindRow(calc);
+    calc.m_bPrepass = true;
     calc.Prepare();
-    const QString formula = QStringLiteral("#c3*#c4+round(#c5/3,2)");
     QString value;
     int type = 0;
+    // A form keeps its formulas as texts of its own.
+    const QString formula(kFormula.constData(), kFormula.size());
     for (auto _ : state) {
-        if (!calc.Evaluate(&value, &type, formula))
+        // A text new to the evaluator, and nothing kept from earlier readings.
+        const QString text = readEachTime ? QString(kFormula.constData(), kFormula.size()) : formula;
+        if (readEachTime)
+            CCaculate::ForgetCompiledFormulas();
+        if (!calc.Evaluate(&value, &type, text))
             state.SkipWithError("evaluation failed");
         benchmark::DoNotOptimize(value);
     }
-    state.SetItemsProcessed(state.iterations());
     state.counters["evaluations_per_second"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(QStringLiteral("goal: at least %1 per second").arg(goal, 0, 'f', 0).toStdString());
     if (value != QStringLiteral("70.83"))
         state.SkipWithError("wrong result");
 }
-BENCHMARK(BM_ColumnFormula);
+
+void BM_ColumnFormulaCompiled(benchmark::State& state)
+{
+    Run(state, false, 500000);
+}
+BENCHMARK(BM_ColumnFormulaCompiled);
+
+void BM_ColumnFormulaParsedEachTime(benchmark::State& state)
+{
+    Run(state, true, 150000);
+}
+BENCHMARK(BM_ColumnFormulaParsedEachTime);
 
 } // namespace
 

@@ -1,10 +1,15 @@
-// Opening a form of 100,000 rows in the grid view, and one paint while
-// scrolling through it (only the visible rows are drawn).
+// The grid view at 1,000 and at 100,000 rows: opening a form, one paint
+// while scrolling through it (only the visible rows are drawn), and one edit
+// of a summed cell with the paint that follows (the totals row follows the
+// edit; goal: the same time at both sizes). The rows are made once per size
+// outside the timing: what is timed is the view.
+#include "forms/form_column.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/forth_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -12,17 +17,35 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
-constexpr int kRows = 100000;
+constexpr int kColumns = 8;
+
+// The rows of a form of the size, made once.
+const QList<QStringList>& Rows(int count)
+{
+    static std::map<int, QList<QStringList>> made;
+    QList<QStringList>& rows = made[count];
+    if (rows.isEmpty()) {
+        rows.reserve(count);
+        for (int r = 0; r < count; ++r) {
+            QStringList row{QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("商品名称")};
+            for (int c = 2; c < kColumns; ++c)
+                row.append(QString::number(r * 0.25 + c, 'f', 2));
+            rows.append(row);
+        }
+    }
+    return rows;
+}
 
 class BenchDoc final : public CKvDoc
 {
 public:
-    BenchDoc()
+    explicit BenchDoc(int rows, bool computed = false)
     {
-        const int columns = 8;
+        const int columns = kColumns;
         m_nShownColumns = columns;
         for (int i = 0; i < columns; ++i) {
             const bool number = i >= 2;
@@ -33,10 +56,11 @@ public:
             m_aEditWidth.append(16);
             m_aMoreDecimals.append(2);
             m_aLessDecimals.append(2);
-            m_aColumnKind.append(0);
+            // The last column computed from two others, when asked.
+            m_aColumnKind.append(computed && i == columns - 1 ? CFormColumn::KindComputed : 0);
             m_aScale.append(0);
             m_aTotalKind.append(number ? 1 : 0);
-            m_aFormula.append(QString());
+            m_aFormula.append(computed && i == columns - 1 ? QStringLiteral("#c3*#c4") : QString());
             m_FormTemplate.m_aColumns.append(CFormColumn());
         }
         m_FormTemplate.sFna = QStringLiteral("测试账");
@@ -46,14 +70,8 @@ public:
             w.Set(c, 1, c, 1, QStringLiteral("栏目") + QString::number(c));
             m_FormTemplate.m_aTopWords.append(w);
         }
-        m_aRows.reserve(kRows);
-        for (int r = 0; r < kRows; ++r) {
-            QStringList row{QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("商品名称")};
-            for (int c = 2; c < columns; ++c)
-                row.append(QString::number(r * 0.25 + c, 'f', 2));
-            m_aRows.append(row);
-            m_aRowMarks.append(QString());
-        }
+        m_aRows = Rows(rows);
+        m_aRowMarks = QStringList(rows, QString());
     }
     bool IsReadOnly() override { return false; }
 };
@@ -71,33 +89,109 @@ public:
 
 std::unique_ptr<BenchDoc> g_doc;
 std::unique_ptr<BenchView> g_view;
+int g_size = 0;
 
-void OpenForm()
+void OpenForm(int rows, bool computed = false)
 {
-    g_doc = std::make_unique<BenchDoc>();
+    g_view.reset();
+    g_doc = std::make_unique<BenchDoc>(rows, computed);
+    if (computed)
+        g_doc->ComputeFormulas();
     g_view = std::make_unique<BenchView>(g_doc.get());
     g_view->resize(1280, 900);
     g_view->InitView();
     g_view->show();
+    g_size = rows;
+}
+
+void Paint(QImage& image)
+{
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    g_view->DrawPage(&painter, g_view->ScreenSurface());
 }
 
 void BM_OpenForm(benchmark::State& state)
 {
+    const int rows = int(state.range(0));
+    Rows(rows);
     for (auto _ : state) {
+        g_view.reset();
+        g_doc.reset();
         QElapsedTimer timer;
         timer.start();
-        g_view.reset();
-        OpenForm();
+        OpenForm(rows);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
 }
-BENCHMARK(BM_OpenForm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenForm)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Opening with one computed column: the formula over every row first.
+void BM_OpenFormWithComputedColumn(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    Rows(rows);
+    for (auto _ : state) {
+        g_view.reset();
+        g_doc.reset();
+        QElapsedTimer timer;
+        timer.start();
+        OpenForm(rows, true);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+    g_size = 0; // the next benchmark opens its own form
+    state.SetLabel("goal: at most 0.3 s at 100,000 rows");
+}
+// Resident memory of the process, in bytes.
+double ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 : 0;
+}
+
+// The memory a form's rows take: 100,000 rows of 20 cells as a document
+// holds them (goal: at most 0.3 KB per row).
+void BM_RowMemory(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    constexpr int cells = 20;
+    double perRow = 0;
+    for (auto _ : state) {
+        const double before = ResidentBytes();
+        QList<QStringList> held;
+        held.reserve(rows);
+        for (int r = 0; r < rows; ++r) {
+            QStringList row;
+            row.reserve(cells);
+            row.append(QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')));
+            row.append(QStringLiteral("商品名称") + QString::number(r % 97));
+            for (int c = 2; c < cells; ++c)
+                row.append(QString::number(r * 0.25 + c, 'f', 2));
+            held.append(row);
+        }
+        perRow = (ResidentBytes() - before) / rows;
+        benchmark::DoNotOptimize(held);
+    }
+    state.counters["KB_per_row"] = perRow / 1024;
+    state.SetLabel("goal: at most 0.3 KB per row of 20 cells");
+}
+BENCHMARK(BM_RowMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_OpenFormWithComputedColumn)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One paint of the view after each scroll step through the whole form.
 void BM_PaintWhileScrolling(benchmark::State& state)
 {
-    if (!g_view)
-        OpenForm();
+    if (g_size != state.range(0))
+        OpenForm(int(state.range(0)));
     QImage image(g_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar* bar = g_view->verticalScrollBar();
     const int step = std::max(1, bar->maximum() / 997);
@@ -105,12 +199,28 @@ void BM_PaintWhileScrolling(benchmark::State& state)
     for (auto _ : state) {
         position = (position + step) % (bar->maximum() + 1);
         bar->setValue(position);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        g_view->DrawPage(&painter, g_view->ScreenSurface());
+        Paint(image);
     }
 }
-BENCHMARK(BM_PaintWhileScrolling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWhileScrolling)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A changed summed cell, as a keystroke in it makes, and the paint after it.
+void BM_EditAndPaint(benchmark::State& state)
+{
+    if (g_size != state.range(0))
+        OpenForm(int(state.range(0)));
+    QImage image(g_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    Paint(image);
+    const QString area = QStringLiteral("TEXT");
+    int n = 0;
+    for (auto _ : state) {
+        const int row = (n * 37) % g_size;
+        g_view->SetCellData(row, 3, area, QString::number(++n % 1000) + QStringLiteral(".5"));
+        Paint(image);
+    }
+    state.SetLabel("goal: the same at 1,000 and 100,000 rows");
+}
+BENCHMARK(BM_EditAndPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -6,6 +6,7 @@
 //   ledger_bench [small lines] [large lines]   (default 100000 500000)
 //
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
+#include "bench_args.h"
 #include "bench_book.h"
 #include "bench_session.h"
 
@@ -364,11 +365,9 @@ void Print(const BookResult& r)
 
 int main(int argc, char** argv)
 {
-    const int small = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int large = argc > 2 ? std::atoi(argv[2]) : 500000;
+    const auto [small, large] = BenchArgs::Sizes(argc, argv);
     QTemporaryDir temp;
-    const QString folder = qEnvironmentVariableIsSet("KV_BENCH_DIR") ? qEnvironmentVariable("KV_BENCH_DIR")
-                                                                      : temp.path();
+    const QString folder = BenchArgs::Folder(temp);
     QDir(folder).mkpath(QStringLiteral("small"));
     QDir(folder).mkpath(QStringLiteral("large"));
     const QString smallBook = folder + QStringLiteral("/small/2026.chd");

@@ -6,7 +6,6 @@
 #include "core/db/kv_dbset.h"
 #include "core/pageset/page_set.h"
 #include "core/session/command_ids.h"
-#include "forms/kv_doc_template_list.h"
 
 namespace {
 constexpr const char* kRightNames[] = {
@@ -26,19 +25,7 @@ void CChMDataType::Register()
     m_nResourceId = kResourceId;
     m_sTabLabel = QStringLiteral("货款");
     m_aSettingsCommands = {CommandId::CustomerCatalog, CommandId::MoneyAccounts, 0, CommandId::AccountOpening};
-    for (const ChMFormKinds::Kind& kind : ChMFormKinds::Kinds()) {
-        if (!ChMFormKinds::IsInstalled(kind.templateId))
-            continue;
-        auto t = std::make_unique<CKvDocTemplate>(kResourceId, ChMFormKinds::DocFactory(kind.templateId),
-                                                  ChMFormKinds::FrameFactory(kind.templateId), kind.templateId,
-                                                  kind.userForms);
-        t->m_nGroupId = m_nModuleId;
-        CKvDocTemplate* added = KvDocTemplates().Add(std::move(t));
-        for (const ChMFormKinds::Entry& e : ChMFormKinds::Entries())
-            if (e.templateId == kind.templateId)
-                added->AddFormEntry(e.form, QString::fromUtf8(e.name), QString::fromUtf8(e.caption), e.openOnly,
-                                    QString::fromLatin1(e.code), e.icon, 0);
-    }
+    ChMFormKinds::Installed().AddTemplates(kResourceId, m_nModuleId, ChMFormKinds::Kinds(), ChMFormKinds::Entries());
     CFormDataType::Register();
 }
 

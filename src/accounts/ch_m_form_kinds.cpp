@@ -1,24 +1,12 @@
 #include "accounts/ch_m_form_kinds.h"
 
-#include <QHash>
-
 namespace ChMFormKinds {
 
-namespace {
-
-struct Installed
+CFormKindRegistry& Installed()
 {
-    CKvDocTemplate::DocFactory docFactory;
-    IFormFrameFactory* frames = nullptr;
-};
-
-QHash<int, Installed>& Registry()
-{
-    static QHash<int, Installed> registry;
+    static CFormKindRegistry registry;
     return registry;
 }
-
-} // namespace
 
 const QList<Kind>& Kinds()
 {
@@ -42,31 +30,6 @@ const QList<Entry>& Entries()
         {kPartyBrowse, 3, "存货领用单位", "存货领用单位查询", 1, "0813", 663},
     };
     return entries;
-}
-
-void Install(int templateId, CKvDocTemplate::DocFactory docFactory, IFormFrameFactory* frames)
-{
-    Registry().insert(templateId, Installed{std::move(docFactory), frames});
-}
-
-void UninstallAll()
-{
-    Registry().clear();
-}
-
-bool IsInstalled(int templateId)
-{
-    return Registry().contains(templateId);
-}
-
-CKvDocTemplate::DocFactory DocFactory(int templateId)
-{
-    return Registry().value(templateId).docFactory;
-}
-
-IFormFrameFactory* FrameFactory(int templateId)
-{
-    return Registry().value(templateId).frames;
 }
 
 } // namespace ChMFormKinds

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/kv_doc_template.h"
+#include "forms/form_kind_registry.h"
 
 #include <QList>
 
@@ -21,34 +21,25 @@ constexpr int kReceivables = 163;
 constexpr int kMoneyLedger = 164;
 constexpr int kPartyBrowse = 165;
 
-struct Entry
-{
-    int templateId;
-    int form;
-    const char* name;
-    const char* caption;
-    int openOnly; // 1: opened only, no new document
-    const char* code; // also the right the operator needs
-    int icon;
-};
-
-struct Kind
-{
-    int templateId;
-    int userForms; // 1: the list also offers the user's forms of the kind
-};
+using Entry = FormKindEntry;
+using Kind = FormKind;
 
 // Every kind in registration order, installed or not.
 const QList<Kind>& Kinds();
 // Every entry in list order, installed or not.
 const QList<Entry>& Entries();
+// The document classes installed for the module's kinds.
+CFormKindRegistry& Installed();
 
-// Installs the document class of a kind (frames: null for the form
-// framework's default frames). A second call replaces the first.
-void Install(int templateId, CKvDocTemplate::DocFactory docFactory, IFormFrameFactory* frames = nullptr);
-void UninstallAll();
-bool IsInstalled(int templateId);
-CKvDocTemplate::DocFactory DocFactory(int templateId);
-IFormFrameFactory* FrameFactory(int templateId);
+// Installs the document class of a kind in the module (frames: null for the
+// form framework's default frames). A second call replaces the first.
+inline void Install(int templateId, CKvDocTemplate::DocFactory docFactory, IFormFrameFactory* frames = nullptr)
+{
+    Installed().Install(templateId, std::move(docFactory), frames);
+}
+inline void UninstallAll()
+{
+    Installed().UninstallAll();
+}
 
 } // namespace ChMFormKinds

@@ -55,27 +55,12 @@ void CKvonDocMoneyBook::SetDefaultFormName(CFormTemplate& t)
 
 void CKvonDocMoneyBook::SetDefaultColumns(CFormTemplate& t)
 {
-    struct Def { int type; int fact; int decimals; const char* spec; };
-    static const Def defs[] = {
-        {1, 404, 0, "年/STRING DIGIT/MID"},
-        {102, 202, 0, "月/STRING DIGIT/MID"},
-        {103, 202, 0, "日/STRING DIGIT/MID"},
-        {4, 202, 0, "业务月/STRING DIGIT/MID"},
-        {5, 808, 0, "年月日/STRING DIGIT/MID"},
-        {6, 404, 0, "月日/STRING DIGIT/MID"},
-        {110, 1212, 0, "货单/STRING DIGIT/MID"},
-        {111, 606, 0, "结算单/STRING DIGIT/MID"},
-        {12, 808, 0, "会计凭证/STRING DIGIT/MID"},
+    LedgerCells::AddColumns(t, {
         {120, 3030, 0, "客户/STRING DIGIT/LEFT"},
         {130, 1214, 2, "借方金额/NUMBER/RIGHT"},
         {131, 1214, 2, "贷方金额/NUMBER/RIGHT"},
         {132, 1214, 2, "余  额/NUMBER/RIGHT"},
-    };
-    for (const Def& d : defs) {
-        CFormColumn c;
-        c.Set(d.type, d.fact, d.decimals, d.decimals, QString::fromUtf8(d.spec));
-        t.m_aColumns.append(c);
-    }
+    });
     CKvDoc::SetDefaultColumns(t);
 }
 
@@ -86,8 +71,7 @@ int CKvonDocMoneyBook::GetColumnShowMode(CFormTemplate& t, int column)
 
 void CKvonDocMoneyBook::SetDefaultHeadNotes(CFormTemplate& t)
 {
-    struct Def { int tail; int position; const char* note; const char* words; };
-    static const Def defs[] = {
+    LedgerCells::AddNotes(t, {
         {0, 0, "账户前导", "账户："},
         {0, 5008, "账户名称", "系统生成"},
         {0, 293, "页码", "第 #pp 页"},
@@ -97,12 +81,7 @@ void CKvonDocMoneyBook::SetDefaultHeadNotes(CFormTemplate& t)
         {1, 57, "主管名", "系统生成"},
         {1, 80, "出纳员前导", "出纳："},
         {1, 87, "操作员(出纳)", "系统生成"},
-    };
-    for (const Def& d : defs) {
-        CFormHeadNote n;
-        n.Set(d.tail, 0, d.position, 1, 0, QString::fromUtf8(d.note), QString::fromUtf8(d.words));
-        t.m_aHeadNotes.append(n);
-    }
+    });
 }
 
 bool CKvonDocMoneyBook::RestoreQuery(QStringList strings)

@@ -75,28 +75,13 @@ void CKvonDocMoneySheet::SetDefaultFormName(CFormTemplate& t)
 
 void CKvonDocMoneySheet::SetDefaultColumns(CFormTemplate& t)
 {
-    struct Def { int type; int fact; int decimals; const char* spec; };
-    static const Def defs[] = {
-        {1, 404, 0, "年/STRING DIGIT/MID"},
-        {102, 202, 0, "月/STRING DIGIT/MID"},
-        {103, 202, 0, "日/STRING DIGIT/MID"},
-        {4, 202, 0, "业务月/STRING DIGIT/MID"},
-        {5, 808, 0, "年月日/STRING DIGIT/MID"},
-        {6, 404, 0, "月日/STRING DIGIT/MID"},
-        {110, 1212, 0, "货单/STRING DIGIT/MID"},
-        {111, 606, 0, "结算单/STRING DIGIT/MID"},
-        {12, 808, 0, "会计凭证/STRING DIGIT/MID"},
+    LedgerCells::AddColumns(t, {
         {20, 404, 0, "账户/STRING DIGIT/MID"},
         {130, 1214, 2, "借方金额/NUMBER/RIGHT"},
         {131, 1214, 2, "贷方金额/NUMBER/RIGHT"},
         {132, 1214, 2, "逐单余额/NUMBER/RIGHT"},
         {133, 1214, 2, "余  额/NUMBER/RIGHT"},
-    };
-    for (const Def& d : defs) {
-        CFormColumn c;
-        c.Set(d.type, d.fact, d.decimals, d.decimals, QString::fromUtf8(d.spec));
-        t.m_aColumns.append(c);
-    }
+    });
     CKvDoc::SetDefaultColumns(t);
 }
 
@@ -107,8 +92,7 @@ int CKvonDocMoneySheet::GetColumnShowMode(CFormTemplate& t, int column)
 
 void CKvonDocMoneySheet::SetDefaultHeadNotes(CFormTemplate& t)
 {
-    struct Def { int tail; int position; const char* note; const char* words; };
-    static const Def defs[] = {
+    LedgerCells::AddNotes(t, {
         {0, 0, "客户前导", "客户："},
         {0, 5008, "客户名称", "系统生成"},
         {0, 293, "页码", "第 #pp 页"},
@@ -118,12 +102,7 @@ void CKvonDocMoneySheet::SetDefaultHeadNotes(CFormTemplate& t)
         {1, 57, "主管名", "系统生成"},
         {1, 80, "操作员前导", "记账："},
         {1, 87, "操作员(记账)", "系统生成"},
-    };
-    for (const Def& d : defs) {
-        CFormHeadNote n;
-        n.Set(d.tail, 0, d.position, 1, 0, QString::fromUtf8(d.note), QString::fromUtf8(d.words));
-        t.m_aHeadNotes.append(n);
-    }
+    });
 }
 
 bool CKvonDocMoneySheet::RestoreQuery(QStringList strings)

@@ -2,9 +2,51 @@
 
 #include "accounts/settlement_line.h"
 #include "core/text/number_format.h"
+#include "forms/form_column.h"
+#include "forms/form_head_note.h"
+#include "forms/form_template.h"
 #include "forms/kv_doc.h"
 
 namespace LedgerCells {
+
+namespace {
+
+void AddColumn(CFormTemplate& t, const ColumnDef& d)
+{
+    CFormColumn c;
+    c.Set(d.type, d.fact, d.decimals, d.decimals, QString::fromUtf8(d.spec));
+    t.m_aColumns.append(c);
+}
+
+} // namespace
+
+void AddColumns(CFormTemplate& t, std::initializer_list<ColumnDef> own)
+{
+    static const ColumnDef common[] = {
+        {Year, 404, 0, "年/STRING DIGIT/MID"},
+        {100 + Month, 202, 0, "月/STRING DIGIT/MID"},
+        {100 + Day, 202, 0, "日/STRING DIGIT/MID"},
+        {BusinessMonth, 202, 0, "业务月/STRING DIGIT/MID"},
+        {Date, 808, 0, "年月日/STRING DIGIT/MID"},
+        {MonthDay, 404, 0, "月日/STRING DIGIT/MID"},
+        {100 + GoodsBill, 1212, 0, "货单/STRING DIGIT/MID"},
+        {100 + Settlement, 606, 0, "结算单/STRING DIGIT/MID"},
+        {Voucher, 808, 0, "会计凭证/STRING DIGIT/MID"},
+    };
+    for (const ColumnDef& d : common)
+        AddColumn(t, d);
+    for (const ColumnDef& d : own)
+        AddColumn(t, d);
+}
+
+void AddNotes(CFormTemplate& t, std::initializer_list<NoteDef> notes)
+{
+    for (const NoteDef& d : notes) {
+        CFormHeadNote n;
+        n.Set(d.tail, 0, d.position, 1, 0, QString::fromUtf8(d.note), QString::fromUtf8(d.words));
+        t.m_aHeadNotes.append(n);
+    }
+}
 
 QString Amount(double value)
 {

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
+class CFormTemplate;
 class CKvDoc;
 class CSettlementHeader;
 class CSettlementLine;
@@ -14,6 +17,30 @@ namespace LedgerCells {
 // Column ids both ledgers share.
 enum Column { Year = 1, Month = 2, Day = 3, BusinessMonth = 4, Date = 5, MonthDay = 6, GoodsBill = 10,
               Settlement = 11, Voucher = 12 };
+
+// A column of a ledger's default layout: the type (the column id, plus 100
+// when shown at first), the width, the decimals and the column's spec.
+struct ColumnDef
+{
+    int type;
+    int fact;
+    int decimals;
+    const char* spec;
+};
+// A head (tail 0) or tail (1) note of a ledger's default layout, in row 0.
+struct NoteDef
+{
+    int tail;
+    int position;
+    const char* note;
+    const char* words;
+};
+
+// The default columns of a settlement ledger: the common ones above (the
+// date, the goods bill, the settlement and the voucher), then its own.
+void AddColumns(CFormTemplate& t, std::initializer_list<ColumnDef> own);
+// Appends the default head and tail notes in order.
+void AddNotes(CFormTemplate& t, std::initializer_list<NoteDef> notes);
 
 // Up to two decimals, trailing zeros dropped, no group separators; empty
 // for a value within 1e-7 of zero.

@@ -23,16 +23,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-QPushButton* MakeButton(QWidget* parent, int id, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
-
 CCustomerCatalogDlg::CCustomerCatalogDlg(CDaoDatabase* db, int mode, int type, const QString& code, int ledgerStyle,
                                          QWidget* parent)
     : CCatalogBrowseDlg(941, db, mode, parent)
@@ -58,20 +48,11 @@ CCustomerCatalogDlg::CCustomerCatalogDlg(CDaoDatabase* db, int mode, int type, c
     top->addWidget(new QLabel(QStringLiteral("父级组："), this));
     top->addWidget(m_pLevelText, 1);
 
-    auto* buttons = new QVBoxLayout;
-    QPushButton* open = MakeButton(this, 1053, QStringLiteral("&O.打开"));
-    open->setDefault(true);
-    SetOkButton(open);
-    buttons->addWidget(open);
-    const struct
-    {
-        int id;
-        const char* text;
-    } others[] = {{1055, "打开全部"}, {1054, "&I.进子目"}, {1066, "&X.关闭"}, {1007, "&Z.增类组"},
-                  {1008, "&N.增客户"}, {1009, "&M.修改"},   {1003, "&D.删除"}};
-    for (const auto& o : others)
-        buttons->addWidget(MakeButton(this, o.id, QString::fromUtf8(o.text)));
-    buttons->addStretch(1);
+    QVBoxLayout* buttons = MakeButtonColumn(
+        1053, QStringLiteral("&O.打开"),
+        {{1055, QStringLiteral("打开全部")}, {1054, QStringLiteral("&I.进子目")}, {1066, QStringLiteral("&X.关闭")},
+         {1007, QStringLiteral("&Z.增类组")}, {1008, QStringLiteral("&N.增客户")}, {1009, QStringLiteral("&M.修改")},
+         {1003, QStringLiteral("&D.删除")}});
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(List(), 1);
@@ -87,29 +68,14 @@ CCustomerCatalogDlg::CCustomerCatalogDlg(CDaoDatabase* db, int mode, int type, c
     layout->addLayout(styles);
     resize(720, 420);
 
-    connect(open, &QPushButton::clicked, this, &CCustomerCatalogDlg::accept);
     connect(Button(1055), &QPushButton::clicked, this, &CCustomerCatalogDlg::OpenAll);
-    connect(Button(1054), &QPushButton::clicked, this, [this] {
-        if (List()->IsCommandEnabled(CommandId::LevelDown))
-            GoForward();
-    });
+    ConnectListButton(1054, CommandId::LevelDown, [this] { GoForward(); });
     connect(Button(1066), &QPushButton::clicked, this, &CCustomerCatalogDlg::CloseOrBack);
     connect(Button(1007), &QPushButton::clicked, this, [this] { Add(false); });
     connect(Button(1008), &QPushButton::clicked, this, [this] { Add(true); });
-    connect(Button(1009), &QPushButton::clicked, this, [this] {
-        if (List()->IsCommandEnabled(CommandId::Modify))
-            ModifySelected();
-    });
-    connect(Button(1003), &QPushButton::clicked, this, [this] {
-        if (List()->IsCommandEnabled(CommandId::Delete))
-            DeleteSelected();
-    });
+    ConnectListButton(1009, CommandId::Modify, [this] { ModifySelected(); });
+    ConnectListButton(1003, CommandId::Delete, [this] { DeleteSelected(); });
     connect(m_pTypes, &QComboBox::activated, this, &CCustomerCatalogDlg::OnTypeChosen);
-}
-
-QPushButton* CCustomerCatalogDlg::Button(int id) const
-{
-    return findChild<QPushButton*>(QString::number(id));
 }
 
 QRadioButton* CCustomerCatalogDlg::StyleRadio(int style) const
@@ -245,19 +211,14 @@ bool CCustomerCatalogDlg::IsListCommandAllowed(int command)
 
 void CCustomerCatalogDlg::CustomizeListMenu(QMenu* menu)
 {
+    InsertAddLeafAction(menu, QStringLiteral("增客户(&N)\tCtrl+N"));
     const auto actions = menu->actions();
     for (QAction* a : actions) {
-        const int command = a->data().toInt();
-        if (command == CommandId::New) {
-            a->setText(QStringLiteral("增类组(&Z)"));
-            auto* party = new QAction(QStringLiteral("增客户(&N)\tCtrl+N"), menu);
-            party->setData(CommandId::AddLeafEntry);
-            menu->insertAction(a, party);
-        } else if (command == CommandId::Open) {
-            auto* all = new QAction(QStringLiteral("打开全部"), menu);
-            all->setData(CommandId::OpenAll);
-            menu->insertAction(a, all);
-        }
+        if (a->data().toInt() != CommandId::Open)
+            continue;
+        auto* all = new QAction(QStringLiteral("打开全部"), menu);
+        all->setData(CommandId::OpenAll);
+        menu->insertAction(a, all);
     }
 }
 
@@ -327,13 +288,7 @@ bool CCustomerCatalogDlg::CanDelete(const QString& code)
     CFrd node;
     if (!PartyCatalogue::Read(m_nType, code, &node, Database()))
         return false;
-    QString message;
-    if (node.CheckDelete(Database(), &message) == 0) {
-        if (!message.isEmpty())
-            KvMessageBox(message, MsgIcon::Warning);
-        return false;
-    }
-    return true;
+    return PassesDeleteCheck(node);
 }
 
 void CCustomerCatalogDlg::DeleteEntry(const QString& code)

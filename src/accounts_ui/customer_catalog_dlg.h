@@ -36,7 +36,6 @@ public:
     // The radio chosen: 1 or 2 (0 without a ledger style).
     int LedgerStyle() const;
 
-    QPushButton* Button(int id) const;
     QComboBox* TypeCombo() const { return m_pTypes; }
     QLabel* LevelLabel() const { return m_pLevelText; }
     QRadioButton* StyleRadio(int style) const;

@@ -37,20 +37,39 @@ bool CGridTotals::IsTotalColumn(const CKvDoc& doc, int shown)
     return doc.m_aValueType.value(t).startsWith(QLatin1String("NUMBER")) || doc.m_aColumnKind.value(t) != 0;
 }
 
+bool CGridTotals::IsSummed(const CKvDoc& doc, int shown)
+{
+    return IsTotalColumn(doc, shown) && doc.m_aTotalKind.value(doc.m_aShownIndex[shown]) == CFormColumn::TotalSum;
+}
+
 QStringList CGridTotals::Compute(CKvDoc& doc, int first, int end)
+{
+    return FromSums(doc, Sums(doc, first, end));
+}
+
+QList<double> CGridTotals::Sums(const CKvDoc& doc, int first, int end)
 {
     const int n = doc.m_nShownColumns;
     QList<double> sums(n, 0.0);
-    QStringList totals;
+    QList<int> summed;
     for (int s = 0; s < n; ++s)
-        totals.append(QString());
+        if (IsSummed(doc, s))
+            summed.append(s);
     end = std::min(end, doc.GetRowCount());
     for (int r = std::max(first, 0); r < end; ++r) {
         const QStringList& row = doc.m_aRows[r];
-        for (int s = 0; s < n; ++s)
-            if (IsTotalColumn(doc, s) && doc.m_aTotalKind.value(doc.m_aShownIndex[s]) == CFormColumn::TotalSum)
-                sums[s] += TextToDouble(row.value(s));
+        for (int s : std::as_const(summed))
+            sums[s] += TextToDouble(row.value(s));
     }
+    return sums;
+}
+
+QStringList CGridTotals::FromSums(CKvDoc& doc, const QList<double>& sums)
+{
+    const int n = doc.m_nShownColumns;
+    QStringList totals;
+    for (int s = 0; s < n; ++s)
+        totals.append(QString());
     for (int s = 0; s < n; ++s)
         totals[s] = SumText(sums[s]);
     {
@@ -62,7 +81,7 @@ QStringList CGridTotals::Compute(CKvDoc& doc, int first, int end)
             doc.ComputeRowFormulas(calc, positions, formulas, totals);
     }
     for (int s = 0; s < n; ++s)
-        if (IsTotalColumn(doc, s) && doc.m_aTotalKind.value(doc.m_aShownIndex[s]) == CFormColumn::TotalSum)
+        if (IsSummed(doc, s))
             totals[s] = SumText(sums[s]);
     return totals;
 }

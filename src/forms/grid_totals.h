@@ -17,6 +17,14 @@ public:
     // Total texts (unformatted, no separators) per shown column over rows
     // first .. end - 1. Formula errors are not reported here.
     static QStringList Compute(CKvDoc& doc, int first, int end);
+    // The two steps of Compute: the sums of the summed columns over the
+    // rows (0 for the other columns), and the texts of the totals row made
+    // from them. The texts depend on the sums alone, so a document keeps the
+    // sums and follows each edit with the old value out and the new one in.
+    static QList<double> Sums(const CKvDoc& doc, int first, int end);
+    static QStringList FromSums(CKvDoc& doc, const QList<double>& sums);
+    // The column is summed into the totals row.
+    static bool IsSummed(const CKvDoc& doc, int shown);
     // The shown column that carries the caption, or -1.
     static int CaptionColumn(const CKvDoc& doc);
     // "合计", or "累计" for running totals on paper; spread over a column

@@ -132,7 +132,11 @@ public:
     // ---- Totals -----------------------------------------------------------
     // The totals row over rows first .. end - 1 (CGridTotals::Compute), kept
     // until the rows change through the document or InvalidateTotals. The
-    // views draw these texts; they never compute them.
+    // views draw these texts; they never compute them. An edit of a cell
+    // through SetCellData moves the kept sums by the cell's change; loading,
+    // inserting or deleting rows computes them again. Asked for the same
+    // first row and a later end (running totals, page after page), the
+    // kept sums take in only the rows added.
     const QStringList& GetTotals(int first, int end);
     // Forgets the kept totals: after a new layout, or rows changed other than
     // through the document's own operations.
@@ -197,8 +201,11 @@ private:
         int first = 0;
         int end = 0;
         int rows = 0;
+        QList<double> sums;
         QStringList texts;
     };
+    // Follows a changed cell of the rows in the kept totals.
+    void UpdateTotals(int row, int column, const QString& before, const QString& after);
 
     QString m_strTitle;
     KeptTotals m_totals;

@@ -101,10 +101,39 @@ void CKvDoc::ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& pos
 const QStringList& CKvDoc::GetTotals(int first, int end)
 {
     const int rows = GetRowCount();
+    if (m_totals.valid && m_totals.first == first && m_totals.rows == rows && end > m_totals.end) {
+        // Running totals page after page: the rows of the new page are added
+        // to the sums kept for the pages before it.
+        const QList<double> more = CGridTotals::Sums(*this, m_totals.end, end);
+        for (qsizetype s = 0; s < more.size() && s < m_totals.sums.size(); ++s)
+            m_totals.sums[s] += more[s];
+        m_totals.end = end;
+        m_totals.texts = CGridTotals::FromSums(*this, m_totals.sums);
+        return m_totals.texts;
+    }
     if (!m_totals.valid || m_totals.first != first || m_totals.end != end || m_totals.rows != rows) {
-        m_totals = {true, first, end, rows, CGridTotals::Compute(*this, first, end)};
+        QList<double> sums = CGridTotals::Sums(*this, first, end);
+        QStringList texts = CGridTotals::FromSums(*this, sums);
+        m_totals = {true, first, end, rows, std::move(sums), std::move(texts)};
     }
     return m_totals.texts;
+}
+
+void CKvDoc::UpdateTotals(int row, int column, const QString& before, const QString& after)
+{
+    if (!m_totals.valid)
+        return;
+    if (m_totals.rows != GetRowCount() || column < 0 || column >= m_totals.sums.size()) {
+        InvalidateTotals();
+        return;
+    }
+    if (row < m_totals.first || row >= m_totals.end || !CGridTotals::IsSummed(*this, column))
+        return; // the totals row does not read this cell
+    const double change = TextToDouble(after) - TextToDouble(before);
+    if (change == 0)
+        return;
+    m_totals.sums[column] += change;
+    m_totals.texts = CGridTotals::FromSums(*this, m_totals.sums);
 }
 
 void CKvDoc::ComputeFormulas()

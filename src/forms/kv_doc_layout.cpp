@@ -355,10 +355,12 @@ void CKvDoc::GetCellData(int row, int column, const QString& area, QString& text
 
 void CKvDoc::SetCellData(int row, int column, const QString& area, const QString& text)
 {
-    InvalidateTotals();
-    if (area == FormArea::kText)
-        m_aRows[row][column] = text;
-    else if (area == FormArea::kHead)
+    if (area == FormArea::kText) {
+        QString& cell = m_aRows[row][column];
+        const QString before = cell;
+        cell = text;
+        UpdateTotals(row, column, before, text);
+    } else if (area == FormArea::kHead)
         m_aHeadNoteTexts[row][column] = text;
     else
         m_aTailNoteTexts[row][column] = text;

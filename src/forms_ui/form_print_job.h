@@ -21,8 +21,8 @@ public:
     void OnPrepareDC(QPainter* dc, CPrintInfo& info) override;
     void OnPrint(QPainter* dc, CPrintInfo& info) override;
 
-    // Prepares the job and shows its pages in the print preview; false when
-    // the job was refused.
+    // Prepares the job and shows its pages in the print preview, each page
+    // drawn when it is shown; false when the job was refused.
     bool Preview(QWidget* parent);
 
     // The page the counter stands for (0 before any).

@@ -3,6 +3,7 @@
 #include "core/text/c_format.h"
 #include "core/text/number_text.h"
 #include "formula/calc_number.h"
+#include "formula/calc_program.h"
 #include "formula/calc_split.h"
 #include "formula/calc_text.h"
 
@@ -20,56 +21,6 @@ constexpr double kEps = 1e-7;
 
 using CalcSplit::IsBlank;
 using CalcSplit::IsBlankText;
-
-inline bool IsOperatorChar(char16_t c)
-{
-    switch (c) {
-    case '+': case '-': case '*': case '/': case '(': case ')': case '[': case ']':
-    case '^': case '&': case '|': case '!': case '=': case '<': case '>':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Characters that end a number literal.
-inline bool EndsNumber(char16_t c)
-{
-    switch (c) {
-    case ' ': case '\t': case '\r': case '\n':
-    case '+': case '-': case '*': case '/': case '(': case ')': case '[': case ']':
-    case '^': case '!': case '<': case '&': case '|': case '>': case '=':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Characters that end a name ('(' and '[' turn it into a call).
-inline bool EndsName(char16_t c)
-{
-    switch (c) {
-    case ' ': case '\t': case '\r': case '\n':
-    case '+': case '-': case '*': case '/': case ')': case ']':
-    case '^': case '!': case '=': case '<': case '&': case '|': case '>': case '"':
-        return true;
-    default:
-        return false;
-    }
-}
-
-inline bool IsNameChar(char16_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-inline bool AllNameChars(QStringView s)
-{
-    for (QChar c : s)
-        if (!IsNameChar(c.unicode()))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -91,8 +42,21 @@ std::unique_ptr<CCaculate> CCaculate::CreateNested()
     std::unique_ptr<CCaculate> nested = Clone();
     CopySettingsTo(nested.get());
     nested->m_nDepth = depth;
+    nested->m_today = Today();
     nested->m_pWork = m_pWork ? m_pWork : &m_nWork;
     return nested;
+}
+
+bool CCaculate::IsBoundVariable(const QString&) const
+{
+    return false;
+}
+
+QDate CCaculate::Today()
+{
+    if (!m_today.isValid())
+        m_today = QDate::currentDate();
+    return m_today;
 }
 
 bool CCaculate::Prepare()
@@ -291,15 +255,33 @@ bool CCaculate::Evaluate(QString* result, int* type, const QString& formula)
         return true;
     if (!m_bPrepass)
         return EvaluateText(formula, result, type);
-    QString text = formula;
-    if (!StripLineComment(text) || !StripBlockComments(text, 0) || !StripBlockComments(text, 1))
+    std::shared_ptr<const Prepassed> p;
+    for (const RecentFormula& r : std::as_const(m_recent)) {
+        // The same shared text: it cannot have changed while the copy kept
+        // here shares it. (Other texts go by their characters below.)
+        if (r.text.isSharedWith(formula)) {
+            p = r.prepassed;
+            break;
+        }
+    }
+    if (!p) {
+        p = PrepassCached(formula);
+        // A form's column formulas, evaluated row after row.
+        if (m_recent.size() >= 16)
+            m_recent.removeFirst();
+        m_recent.append({formula, p});
+    }
+    m_strNote = p->note;
+    if (!p->ok) {
+        m_nError = p->error;
         return false;
-    m_nCaseLabel = ReadCaseLabel(text);
+    }
+    m_nCaseLabel = p->label;
     if (m_bSelectCase && m_nCaseLabel != m_nSelectedCase)
         return true;
-    if (text.isEmpty())
+    if (p->program->empty)
         return true;
-    return EvaluateText(text, result, type);
+    return EvaluateProgram(*p->program, result, type);
 }
 
 bool CCaculate::EvaluateNumber(double* value, const QString& formula)
@@ -324,15 +306,25 @@ bool CCaculate::EvaluateText(QStringView text, QString* result, int* type)
     m_pos = 0;
     if (text.isEmpty())
         return true;
+    const std::shared_ptr<const CalcProgram> program = CompileCached(text.toString());
+    return EvaluateProgram(*program, result, type);
+}
+
+bool CCaculate::EvaluateProgram(const CalcProgram& program, QString* result, int* type)
+{
+    *type = CALC_TYPE_NUMBER;
+    result->clear();
+    m_pos = 0;
+    if (program.empty)
+        return true;
     m_nError = 0;
-    m_src = text.data();
-    m_len = text.size();
+    m_prog = &program;
+    m_next = 0;
     m_nBrackets = 0;
     Value v;
     const bool ok = NextToken() && Level1(v);
-    m_src = nullptr;
-    m_len = 0;
-    m_tok = QStringView();
+    m_prog = nullptr;
+    m_cur = nullptr;
     if (!ok)
         return false;
     *result = std::move(v.text);
@@ -350,89 +342,18 @@ bool CCaculate::NextToken()
 {
     if (++(m_pWork ? *m_pWork : m_nWork) > kMaxWork)
         return Fail(CALC_ERR_TOO_MUCH_WORK);
-    while (m_pos < m_len && IsBlank(m_src[m_pos].unicode()))
-        ++m_pos;
-    if (m_pos >= m_len) {
-        m_kind = TOK_END;
-        m_tok = QStringView();
-        return true;
-    }
-    const qsizetype start = m_pos;
-    const char16_t c = m_src[m_pos].unicode();
-    if (IsOperatorChar(c)) {
-        m_kind = TOK_OPERATOR;
-        const char16_t next = m_pos + 1 < m_len ? m_src[m_pos + 1].unicode() : 0;
-        m_op = c;
-        ++m_pos;
-        if (c == '&' || c == '|') {
-            if (next != c)
-                return Fail(CALC_ERR_OPERATOR);
-            m_op = c == '&' ? OP_AND : OP_OR;
-            ++m_pos;
-        } else if (next == '=' && (c == '!' || c == '<' || c == '>')) {
-            m_op = c == '!' ? OP_NE : (c == '<' ? OP_LE : OP_GE);
-            ++m_pos;
-        } else if (c == '(' || c == '[') {
-            ++m_nBrackets;
-            if (m_nDepth + m_nBrackets > kMaxDepth)
-                return Fail(CALC_ERR_BRACKET);
-        } else if (c == ')' || c == ']') {
-            if (--m_nBrackets < 0)
-                return Fail(CALC_ERR_BRACKET);
-        }
-        m_tok = QStringView(m_src + start, m_pos - start);
-        return true;
-    }
-    if (c == '"') {
-        qsizetype end = start + 1;
-        while (end < m_len && m_src[end] != u'"')
-            ++end;
-        if (end >= m_len) {
-            m_pos = m_len;
-            return Fail(CALC_ERR_UNPAIRED_QUOTE);
-        }
-        m_kind = TOK_STRING;
-        m_tok = QStringView(m_src + start + 1, end - start - 1);
-        m_pos = end + 1;
-        return true;
-    }
-    if ((c >= '0' && c <= '9') || c == '.') {
-        while (m_pos < m_len && !EndsNumber(m_src[m_pos].unicode()))
-            ++m_pos;
-        m_tok = QStringView(m_src + start, m_pos - start);
-        m_kind = IsNumberText(m_tok, 0, 0) ? TOK_NUMBER : TOK_STRING;
-        return true;
-    }
-    m_kind = TOK_NAME;
-    while (m_pos < m_len) {
-        const char16_t d = m_src[m_pos].unicode();
-        if (EndsName(d))
-            break;
-        if (d == '(' || d == '[') {
-            // A call: runs to the bracket that closes this one; brackets in
-            // string literals do not count.
-            int depth = 0;
-            bool inString = false;
-            for (; m_pos < m_len; ++m_pos) {
-                const char16_t e = m_src[m_pos].unicode();
-                if (e == '"')
-                    inString = !inString;
-                else if (inString)
-                    continue;
-                else if (e == '(' || e == '[')
-                    ++depth;
-                else if ((e == ')' || e == ']') && --depth == 0)
-                    break;
-            }
-            if (m_pos >= m_len)
-                return Fail(CALC_ERR_NO_RIGHT_BRACKET);
-            ++m_pos;
-            m_kind = TOK_CALL;
-            break;
-        }
-        ++m_pos;
-    }
-    m_tok = QStringView(m_src + start, m_pos - start);
+    const CalcToken& t = m_prog->tokens[m_next];
+    m_pos = t.end;
+    m_nBrackets = t.brackets;
+    if (t.kind == CalcToken::kError)
+        return Fail(t.error);
+    m_cur = &t;
+    m_kind = t.kind;
+    m_op = t.op;
+    if (t.kind != TOK_END)
+        ++m_next;
+    if (t.opensBracket && m_nDepth + m_nBrackets > kMaxDepth)
+        return Fail(CALC_ERR_BRACKET);
     return true;
 }
 
@@ -542,37 +463,32 @@ bool CCaculate::Level7(Value& v)
             return Fail(CALC_ERR_BRACKET);
         return NextToken();
     case TOK_NUMBER:
-        v.text = m_tok.toString();
+        v.text = m_cur->text;
         v.type = CALC_TYPE_NUMBER;
         return NextToken();
     case TOK_STRING:
-        v.text = m_tok.toString();
+        v.text = m_cur->text;
         v.type = CALC_TYPE_STRING;
         return NextToken();
     case TOK_NAME:
-        if (m_tok.startsWith(u'#')) {
-            if (!AllNameChars(m_tok.mid(1)))
+        if (m_cur->text.startsWith(u'#')) {
+            if (!m_cur->nameOk)
                 return Fail(CALC_ERR_NAME_CHAR);
             v.text.clear();
             v.type = CALC_TYPE_NUMBER;
-            if (!GetVariable(m_tok.toString(), &v.text, &v.type))
+            if (!GetVariable(m_cur->text, &v.text, &v.type))
                 return false;
         } else {
-            v.text = m_tok.toString();
+            v.text = m_cur->text;
             v.type = CALC_TYPE_STRING;
         }
         return NextToken();
     case TOK_CALL: {
-        qsizetype open = 0;
-        while (m_tok[open] != u'(' && m_tok[open] != u'[')
-            ++open;
-        const QStringView name = m_tok.left(open);
-        const QStringView args = m_tok.mid(open + 1, m_tok.size() - open - 2);
-        if (!AllNameChars(name))
+        if (!m_cur->nameOk)
             return Fail(CALC_ERR_NAME_CHAR);
         v.text.clear();
         v.type = CALC_TYPE_NUMBER;
-        if (!CallName(name, args, v))
+        if (!CallName(*m_cur, v))
             return false;
         return NextToken();
     }
@@ -580,10 +496,11 @@ bool CCaculate::Level7(Value& v)
     return Fail(CALC_ERR_SYMBOL);
 }
 
-bool CCaculate::CallName(QStringView name, QStringView args, Value& v)
+bool CCaculate::CallName(const CalcToken& token, Value& v)
 {
-    const int id = FindBuiltin(name);
-    const bool ok = id >= 0 ? CallBuiltin(id, args, v) : CallFunction(name.toString(), args.toString(), &v.text, &v.type);
+    const CalcCall& call = *token.call;
+    const bool ok = call.builtin >= 0 ? CallBuiltin(call, v)
+                                      : CallFunction(call.name, call.args.toString(), &v.text, &v.type);
     if (ok && v.text.size() > kMaxTextLength)
         return Fail(CALC_ERR_TEXT_TOO_LONG);
     return ok;

@@ -2,10 +2,15 @@
 
 #include "formula/calc_types.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
+
+struct CalcCall;
+struct CalcProgram;
+struct CalcToken;
 
 // Evaluates one formula text and gives back its value as a text with a type
 // tag (CalcValueType). Knows literals, operators, comments, notes, a case
@@ -17,6 +22,13 @@
 // context); Prepare; Evaluate as often as needed; after a false result,
 // GetErrorInfo. An object is never used for a nested evaluation of its own:
 // functions and variables evaluate their texts with CreateNested().
+//
+// A text is read once: its program (its tokens, each built-in argument read
+// into a program of its own) is kept by the text and evaluated again with
+// the values of the moment. Built-in functions evaluate their arguments in
+// place; only an argument that reaches a hook (a function of the
+// application, or a variable the object does not hold as a bound value)
+// gets a nested evaluator. Today's date is read once per object.
 class CCaculate
 {
 public:
@@ -63,6 +75,28 @@ public:
     // with the error set, when formulas are nested too deeply.
     std::unique_ptr<CCaculate> CreateNested();
 
+    // A variable whose value the object holds itself, so that reading it
+    // needs no nested evaluator and changes nothing. Own answer: false.
+    virtual bool IsBoundVariable(const QString& name) const;
+
+    // Today's date as this evaluation sees it: read once per object (nested
+    // evaluators take it over), so one computation has one date.
+    QDate Today();
+    void SetToday(const QDate& date) { m_today = date; }
+
+    // Drops the read programs of this thread (they are kept by text).
+    static void ForgetCompiledFormulas();
+
+    // A formula after the pre-pass, kept by its text.
+    struct Prepassed
+    {
+        bool ok = true;
+        int error = 0;
+        QString note;
+        int label = 0;
+        std::shared_ptr<const CalcProgram> program;
+    };
+
     QString GetNote() const { return m_strNote; }
     int ErrorCode() const { return m_nError; }
     // The reading position (offset in the evaluated text) of the last evaluation.
@@ -104,6 +138,11 @@ private:
     enum TokenKind { TOK_END = 0, TOK_OPERATOR = 1, TOK_NAME = 2, TOK_CALL = 3, TOK_NUMBER = 4, TOK_STRING = 5 };
 
     bool EvaluateText(QStringView text, QString* result, int* type);
+    bool EvaluateProgram(const CalcProgram& program, QString* result, int* type);
+    // Reads text, a view of source (which the calls keep).
+    static std::shared_ptr<const CalcProgram> Compile(const QString& source, QStringView text, int depth = 0);
+    static std::shared_ptr<const CalcProgram> CompileCached(const QString& text);
+    std::shared_ptr<const Prepassed> PrepassCached(const QString& formula);
     bool Fail(int code);
     bool NextToken();
     bool Level1(Value& v);
@@ -116,20 +155,31 @@ private:
     bool ApplyBinary(int op, Value& a, const Value& b);
     bool ApplyUnary(int op, Value& v);
     bool SetNumber(Value& v, double x);
-    bool CallName(QStringView name, QStringView args, Value& v);
+    bool CallName(const CalcToken& token, Value& v);
 
-    // Built-in functions (caculate_builtins.cpp).
-    bool CallBuiltin(int id, QStringView args, Value& v);
-    bool EvalArgument(CCaculate* nested, QStringView raw, Value& v);
-    bool EvalNumberArgument(CCaculate* nested, QStringView raw, double* x);
-    bool BuiltinIif(QStringView args, Value& v);
-    bool BuiltinCase(bool progressive, QStringView args, Value& v);
-    bool BuiltinStrRepl(QStringView args, Value& v);
-    bool BuiltinFormatCode(QStringView args, Value& v);
-    bool BuiltinRound(QStringView args, Value& v);
-    bool BuiltinText(int id, QStringView args, Value& v);
-    bool BuiltinDate(QStringView args, Value& v);
-    bool BuiltinMath(int id, QStringView args, Value& v);
+    // Built-in functions (caculate_builtins.cpp). The arguments of one call
+    // are evaluated in a scope: in place, or by one nested evaluator.
+    struct ArgScope
+    {
+        const CalcCall* call = nullptr;
+        std::unique_ptr<CCaculate> nested;
+        int depth = 0;
+    };
+    bool BeginArgs(const CalcCall& call, ArgScope& scope);
+    // Argument index (-1: the whole argument text).
+    bool EvalArgument(ArgScope& scope, int index, Value& v);
+    bool EvalNumberArgument(ArgScope& scope, int index, double* x);
+    bool EvalInPlace(const CalcProgram& program, int depth, Value& v);
+    bool CheckArgs(const CalcCall& call, int min, int max);
+    bool CallBuiltin(const CalcCall& call, Value& v);
+    bool BuiltinIif(const CalcCall& call, Value& v);
+    bool BuiltinCase(bool progressive, const CalcCall& call, Value& v);
+    bool BuiltinStrRepl(const CalcCall& call, Value& v);
+    bool BuiltinFormatCode(const CalcCall& call, Value& v);
+    bool BuiltinRound(const CalcCall& call, Value& v);
+    bool BuiltinText(int id, const CalcCall& call, Value& v);
+    bool BuiltinDate(const CalcCall& call, Value& v);
+    bool BuiltinMath(int id, const CalcCall& call, Value& v);
     static int FindBuiltin(QStringView name);
     static QString AsText(const Value& v);
 
@@ -138,13 +188,21 @@ private:
     QString m_strNote;
 
     // Evaluation state, valid during one evaluation.
-    const QChar* m_src = nullptr;
-    qsizetype m_len = 0;
+    const CalcProgram* m_prog = nullptr;
+    int m_next = 0;               // the token NextToken reads
+    const CalcToken* m_cur = nullptr;
     qsizetype m_pos = 0;
     int m_kind = TOK_END;
     int m_op = 0;
-    QStringView m_tok;
     int m_nBrackets = 0;
+    QDate m_today;
+    // The formulas this object evaluated last, known by their shared text.
+    struct RecentFormula
+    {
+        QString text;
+        std::shared_ptr<const Prepassed> prepassed;
+    };
+    QList<RecentFormula> m_recent;
     // Nesting of brackets and nested evaluators, against runaway formulas.
     int m_nDepth = 0;
     // Tokens read by the outermost evaluation; nested evaluators count on

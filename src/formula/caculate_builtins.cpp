@@ -8,6 +8,7 @@
 #include "core/text/number_text.h"
 #include "core/text/text_helpers.h"
 #include "formula/calc_number.h"
+#include "formula/calc_program.h"
 #include "formula/calc_split.h"
 #include "formula/calc_text.h"
 
@@ -43,6 +44,8 @@ constexpr BuiltinName kBuiltins[] = {
 };
 
 constexpr double kEps = 1e-7;
+// Brackets and nested evaluations together (as in the evaluator).
+constexpr int kMaxDepthOfArguments = 200;
 
 using CalcSplit::IsBlankText;
 
@@ -50,21 +53,6 @@ inline bool IsTrimChar(QChar c)
 {
     const char16_t u = c.unicode();
     return u == ' ' || u == '\t' || u == '\r' || u == '\n';
-}
-
-// Raw texts of the top-level arguments.
-using ArgList = QVarLengthArray<QStringView, 8>;
-
-ArgList SplitArgs(QStringView args)
-{
-    ArgList out;
-    if (IsBlankText(args))
-        return out;
-    CalcSplit::ForEachArgument(args, [&](int, qsizetype start, qsizetype end) {
-        out.append(args.mid(start, end - start));
-        return true;
-    });
-    return out;
 }
 
 // A count or position: the number's text read with "%d".
@@ -83,24 +71,87 @@ int CCaculate::FindBuiltin(QStringView name)
     return -1;
 }
 
-bool CCaculate::EvalArgument(CCaculate* nested, QStringView raw, Value& v)
+bool CCaculate::CheckArgs(const CalcCall& call, int min, int max)
 {
+    if (call.argc < min)
+        return Fail(CALC_ERR_TOO_FEW_ARGS);
+    if (call.argc > max)
+        return Fail(CALC_ERR_TOO_MANY_ARGS);
+    return true;
+}
+
+bool CCaculate::BeginArgs(const CalcCall& call, ArgScope& scope)
+{
+    scope.call = &call;
+    scope.nested.reset();
+    // The same limit as for a nested evaluator.
+    scope.depth = m_nDepth + m_nBrackets + 1;
+    if (scope.depth > kMaxDepthOfArguments || call.tooDeep)
+        return Fail(CALC_ERR_BRACKET);
+    bool inPlace = call.hookFree;
+    for (auto it = call.variables.cbegin(); inPlace && it != call.variables.cend(); ++it)
+        inPlace = IsBoundVariable(*it);
+    if (!inPlace) {
+        scope.nested = CreateNested();
+        if (!scope.nested)
+            return false;
+    }
+    return true;
+}
+
+bool CCaculate::EvalInPlace(const CalcProgram& program, int depth, Value& v)
+{
+    // The evaluation of the caller stands still meanwhile.
+    const CalcProgram* prog = m_prog;
+    const int next = m_next;
+    const CalcToken* cur = m_cur;
+    const qsizetype pos = m_pos;
+    const int kind = m_kind;
+    const int op = m_op;
+    const int brackets = m_nBrackets;
+    const int ownDepth = m_nDepth;
+    const int error = m_nError;
+    m_nDepth = depth;
+    const bool ok = EvaluateProgram(program, &v.text, &v.type);
+    m_prog = prog;
+    m_next = next;
+    m_cur = cur;
+    m_pos = pos;
+    m_kind = kind;
+    m_op = op;
+    m_nBrackets = brackets;
+    m_nDepth = ownDepth;
+    if (ok)
+        m_nError = error;
+    return ok;
+}
+
+bool CCaculate::EvalArgument(ArgScope& scope, int index, Value& v)
+{
+    const CalcCall& call = *scope.call;
+    const QStringView raw = index < 0 ? call.args : call.argTexts[index];
     if (IsBlankText(raw)) {
         v.text.clear();
         v.type = CALC_TYPE_NUMBER;
         return true;
     }
-    if (!nested->EvaluateText(raw, &v.text, &v.type)) {
-        CopyErrorFrom(nested);
+    const std::shared_ptr<const CalcProgram>& chosen = index < 0 ? call.wholeProgram : call.argPrograms.value(index);
+    if (!chosen)
+        return Fail(CALC_ERR_TOO_MANY_ARGS); // not reached: the count is checked first
+    const CalcProgram& program = *chosen;
+    if (!scope.nested)
+        return EvalInPlace(program, scope.depth, v);
+    if (!scope.nested->EvaluateProgram(program, &v.text, &v.type)) {
+        CopyErrorFrom(scope.nested.get());
         return false;
     }
     return true;
 }
 
-bool CCaculate::EvalNumberArgument(CCaculate* nested, QStringView raw, double* x)
+bool CCaculate::EvalNumberArgument(ArgScope& scope, int index, double* x)
 {
     Value v;
-    if (!EvalArgument(nested, raw, v))
+    if (!EvalArgument(scope, index, v))
         return false;
     if (v.type != CALC_TYPE_NUMBER)
         return Fail(CALC_ERR_TYPE_MISMATCH);
@@ -108,46 +159,47 @@ bool CCaculate::EvalNumberArgument(CCaculate* nested, QStringView raw, double* x
     return true;
 }
 
-bool CCaculate::CallBuiltin(int id, QStringView args, Value& v)
+bool CCaculate::CallBuiltin(const CalcCall& call, Value& v)
 {
+    const int id = call.builtin;
     switch (id) {
-    case F_IIF: return BuiltinIif(args, v);
-    case F_CASEIF: return BuiltinCase(true, args, v);
-    case F_CASEONE: return BuiltinCase(false, args, v);
-    case F_STRREPL: return BuiltinStrRepl(args, v);
-    case F_FORMATCODE: return BuiltinFormatCode(args, v);
-    case F_ROUND: return BuiltinRound(args, v);
-    case F_DATE: return BuiltinDate(args, v);
+    case F_IIF: return BuiltinIif(call, v);
+    case F_CASEIF: return BuiltinCase(true, call, v);
+    case F_CASEONE: return BuiltinCase(false, call, v);
+    case F_STRREPL: return BuiltinStrRepl(call, v);
+    case F_FORMATCODE: return BuiltinFormatCode(call, v);
+    case F_ROUND: return BuiltinRound(call, v);
+    case F_DATE: return BuiltinDate(call, v);
     case F_LEN: case F_VAL: case F_STR: case F_LEFT: case F_RIGHT:
     case F_TRIM: case F_TRIML: case F_TRIMR: case F_MONEY: case F_NUM:
-        return BuiltinText(id, args, v);
+        return BuiltinText(id, call, v);
     default:
-        return BuiltinMath(id, args, v);
+        return BuiltinMath(id, call, v);
     }
 }
 
-bool CCaculate::BuiltinIif(QStringView args, Value& v)
+bool CCaculate::BuiltinIif(const CalcCall& call, Value& v)
 {
-    if (!CheckArgumentCount(args, 3))
+    if (!CheckArgs(call, 3, 3))
         return false;
-    const ArgList a = SplitArgs(args);
+    const QList<QStringView>& a = call.argTexts;
     if (IsBlankText(a[0]))
         return Fail(CALC_ERR_TOO_FEW_ARGS);
-    std::unique_ptr<CCaculate> nested = CreateNested();
-    if (!nested)
+    ArgScope scope;
+    if (!BeginArgs(call, scope))
         return false;
     double condition = 0;
-    if (!EvalNumberArgument(nested.get(), a[0], &condition))
+    if (!EvalNumberArgument(scope, 0, &condition))
         return false;
-    const QStringView chosen = std::fabs(condition) > kEps ? a[1] : a[2];
-    if (IsBlankText(chosen))
+    const int chosen = std::fabs(condition) > kEps ? 1 : 2;
+    if (IsBlankText(a[chosen]))
         return Fail(CALC_ERR_TOO_FEW_ARGS);
-    return EvalArgument(nested.get(), chosen, v);
+    return EvalArgument(scope, chosen, v);
 }
 
-bool CCaculate::BuiltinCase(bool progressive, QStringView args, Value& v)
+bool CCaculate::BuiltinCase(bool progressive, const CalcCall& call, Value& v)
 {
-    const ArgList a = SplitArgs(args);
+    const QList<QStringView>& a = call.argTexts;
     if (a.isEmpty()) {
         v.text = QStringLiteral("0");
         v.type = CALC_TYPE_NUMBER;
@@ -155,13 +207,13 @@ bool CCaculate::BuiltinCase(bool progressive, QStringView args, Value& v)
     }
     if (a.size() % 2 == 0)
         return Fail(CALC_ERR_TOO_FEW_ARGS);
-    std::unique_ptr<CCaculate> nested = CreateNested();
-    if (!nested)
+    ArgScope scope;
+    if (!BeginArgs(call, scope))
         return false;
     QVarLengthArray<double, 16> x;
-    for (QStringView raw : a) {
+    for (int i = 0; i < call.argc; ++i) {
         double d = 0;
-        if (!EvalNumberArgument(nested.get(), raw, &d))
+        if (!EvalNumberArgument(scope, i, &d))
             return false;
         x.append(d);
     }
@@ -194,17 +246,17 @@ bool CCaculate::BuiltinCase(bool progressive, QStringView args, Value& v)
     return true;
 }
 
-bool CCaculate::BuiltinStrRepl(QStringView args, Value& v)
+bool CCaculate::BuiltinStrRepl(const CalcCall& call, Value& v)
 {
-    if (!CheckArgumentCount(args, 3))
+    if (!CheckArgs(call, 3, 3))
         return false;
-    const ArgList a = SplitArgs(args);
+    const QList<QStringView>& a = call.argTexts;
     if (IsBlankText(a[1]))
         return Fail(CALC_ERR_TOO_FEW_ARGS);
     Value parts[3];
     for (int i = 0; i < 3; ++i) {
-        std::unique_ptr<CCaculate> nested = CreateNested();
-        if (!nested || !EvalArgument(nested.get(), a[i], parts[i]))
+        ArgScope scope;
+        if (!BeginArgs(call, scope) || !EvalArgument(scope, i, parts[i]))
             return false;
     }
     v.text = ReplaceAll(AsText(parts[0]), AsText(parts[1]), AsText(parts[2]));
@@ -212,24 +264,24 @@ bool CCaculate::BuiltinStrRepl(QStringView args, Value& v)
     return true;
 }
 
-bool CCaculate::BuiltinFormatCode(QStringView args, Value& v)
+bool CCaculate::BuiltinFormatCode(const CalcCall& call, Value& v)
 {
-    if (!CheckArgumentRange(args, 2, 3))
+    if (!CheckArgs(call, 2, 3))
         return false;
-    const ArgList a = SplitArgs(args);
+    const QList<QStringView>& a = call.argTexts;
     if (IsBlankText(a[1]) || (a.size() == 3 && IsBlankText(a[2])))
         return Fail(CALC_ERR_TOO_FEW_ARGS);
-    std::unique_ptr<CCaculate> nested = CreateNested();
-    if (!nested)
+    ArgScope scope;
+    if (!BeginArgs(call, scope))
         return false;
     Value code;
     Value width;
     Value fill;
     fill.text = QStringLiteral("0");
     fill.type = CALC_TYPE_STRING;
-    if (!EvalArgument(nested.get(), a[0], code) || !EvalArgument(nested.get(), a[1], width))
+    if (!EvalArgument(scope, 0, code) || !EvalArgument(scope, 1, width))
         return false;
-    if (a.size() == 3 && !EvalArgument(nested.get(), a[2], fill))
+    if (a.size() == 3 && !EvalArgument(scope, 2, fill))
         return false;
     // A width that is not a number, a fill other than one byte and a code
     // wider than the width are refused as values of the wrong kind.
@@ -248,17 +300,17 @@ bool CCaculate::BuiltinFormatCode(QStringView args, Value& v)
     return true;
 }
 
-bool CCaculate::BuiltinRound(QStringView args, Value& v)
+bool CCaculate::BuiltinRound(const CalcCall& call, Value& v)
 {
-    if (!CheckArgumentRange(args, 1, 3))
+    if (!CheckArgs(call, 1, 3))
         return false;
-    const ArgList a = SplitArgs(args);
-    std::unique_ptr<CCaculate> nested = CreateNested();
-    if (!nested)
+    const QList<QStringView>& a = call.argTexts;
+    ArgScope scope;
+    if (!BeginArgs(call, scope))
         return false;
     double x[3] = {0, 0, 0};
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (!EvalNumberArgument(nested.get(), a[i], &x[i]))
+        if (!EvalNumberArgument(scope, int(i), &x[i]))
             return false;
     auto toInt = [](double d) {
         d = std::trunc(d);
@@ -273,17 +325,17 @@ bool CCaculate::BuiltinRound(QStringView args, Value& v)
     return true;
 }
 
-bool CCaculate::BuiltinText(int id, QStringView args, Value& v)
+bool CCaculate::BuiltinText(int id, const CalcCall& call, Value& v)
 {
     const int maxArgs = id == F_STR ? 3 : ((id == F_LEFT || id == F_RIGHT) ? 2 : 1);
-    if (!CheckArgumentRange(args, 1, maxArgs))
+    if (!CheckArgs(call, 1, maxArgs))
         return false;
-    const ArgList a = SplitArgs(args);
-    std::unique_ptr<CCaculate> nested = CreateNested();
-    if (!nested)
+    const QList<QStringView>& a = call.argTexts;
+    ArgScope scope;
+    if (!BeginArgs(call, scope))
         return false;
     Value first;
-    if (!EvalArgument(nested.get(), a[0], first))
+    if (!EvalArgument(scope, 0, first))
         return false;
 
     if (id == F_MONEY || id == F_NUM) {
@@ -344,7 +396,7 @@ bool CCaculate::BuiltinText(int id, QStringView args, Value& v)
     int n[2] = {0, 0};
     for (qsizetype i = 1; i < a.size(); ++i) {
         Value arg;
-        if (!EvalArgument(nested.get(), a[i], arg))
+        if (!EvalArgument(scope, int(i), arg))
             return false;
         if (arg.type != CALC_TYPE_NUMBER)
             return Fail(CALC_ERR_TYPE_MISMATCH);
@@ -368,21 +420,21 @@ bool CCaculate::BuiltinText(int id, QStringView args, Value& v)
     }
 }
 
-bool CCaculate::BuiltinDate(QStringView args, Value& v)
+bool CCaculate::BuiltinDate(const CalcCall& call, Value& v)
 {
-    if (!CheckArgumentRange(args, 0, 1))
+    if (!CheckArgs(call, 0, 1))
         return false;
-    const QDate today = QDate::currentDate();
-    if (IsBlankText(args)) {
+    const QDate today = Today();
+    if (IsBlankText(call.args)) {
         v.text = QString::number(today.year() * 10000 + today.month() * 100 + today.day());
         v.type = CALC_TYPE_STRING;
         return true;
     }
-    std::unique_ptr<CCaculate> nested = CreateNested();
-    if (!nested)
+    ArgScope scope;
+    if (!BeginArgs(call, scope))
         return false;
     double x = 0;
-    if (!EvalNumberArgument(nested.get(), args, &x))
+    if (!EvalNumberArgument(scope, -1, &x))
         return false;
     const double part = std::trunc(x);
     v.text = QString::number(part == 0 ? today.year() : (part == 1 ? today.month() : today.day()));
@@ -390,15 +442,15 @@ bool CCaculate::BuiltinDate(QStringView args, Value& v)
     return true;
 }
 
-bool CCaculate::BuiltinMath(int id, QStringView args, Value& v)
+bool CCaculate::BuiltinMath(int id, const CalcCall& call, Value& v)
 {
-    if (!CheckArgumentCount(args, 1))
+    if (!CheckArgs(call, 1, 1))
         return false;
-    std::unique_ptr<CCaculate> nested = CreateNested();
-    if (!nested)
+    ArgScope scope;
+    if (!BeginArgs(call, scope))
         return false;
     double x = 0;
-    if (!EvalNumberArgument(nested.get(), args, &x))
+    if (!EvalNumberArgument(scope, -1, &x))
         return false;
     if ((id == F_SQRT || id == F_LN || id == F_LOG) && x < -1e-6)
         return Fail(CALC_ERR_MATH_DOMAIN);

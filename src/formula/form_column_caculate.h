@@ -21,10 +21,13 @@ public:
 
     // Defines or replaces a column variable (name with its "#").
     void SetColumnValue(const QString& name, const QString& value, int type);
-    void ClearColumnValues() { m_columns.clear(); }
-    bool HasColumnValue(const QString& name) const { return m_columns.contains(name); }
+    void ClearColumnValues();
+    bool HasColumnValue(const QString& name) const { return Find(name) != nullptr; }
 
     bool GetVariable(const QString& name, QString* value, int* type) override;
+    // The column variables are bound values: built-in arguments reading
+    // them are evaluated in place.
+    bool IsBoundVariable(const QString& name) const override;
     void CopySettingsTo(CCaculate* other) override;
     std::unique_ptr<CCaculate> Clone() const override;
 
@@ -33,6 +36,11 @@ private:
     {
         QString text;
         int type = CALC_TYPE_NUMBER;
+        bool set = false;
     };
+    const ColumnValue* Find(const QString& name) const;
+
+    // "#c1", "#c2", ... by their number; other names by name.
+    QList<ColumnValue> m_numbered;
     QHash<QString, ColumnValue> m_columns;
 };

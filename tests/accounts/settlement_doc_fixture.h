@@ -10,7 +10,9 @@
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms/null_form_frame.h"
+#include "form_doc_helpers.h"
 #include "log_lines.h"
+#include "open_form_docs.h"
 #include "qstring_printer.h"
 
 #include <QDate>
@@ -24,7 +26,7 @@
 // logged in as "101" on 15 March 2026. Parties: supplier 1 "甲厂", the
 // supplier group 2 with supplier 2-1 "乙厂", customer 1 "丙店". Money
 // account 0001 "现金". Operators 102 and 104 "出纳甲" exist. Log lines are collected.
-class SettlementDocTest : public LoginTest
+class SettlementDocTest : public LoginTest, protected FormDocHelpers<CKvonDocMoney>
 {
 protected:
     void SetUp() override
@@ -53,9 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& t : KvDocTemplates().Templates())
-            for (CKvDoc* doc : t->GetDocuments())
-                doc->OnCloseDocument();
+        CloseAllFormDocs();
         CKvonDocMoney::SetDirectoryDialog({});
         KvDocTemplates().Clear();
         ChMFormKinds::UninstallAll();
@@ -90,22 +90,6 @@ protected:
         for (; !rs.IsEOF(); rs.MoveNext())
             out << rs.m_sValues[0];
         return out;
-    }
-
-    CFormEntry Entry(int kind) const
-    {
-        for (const CFormEntry& e : m_template->m_aEntries)
-            if (e.nForm == kind)
-                return e;
-        return CFormEntry();
-    }
-    CKvonDocMoney* NewBill(int kind)
-    {
-        return static_cast<CKvonDocMoney*>(m_template->OpenForm(Entry(kind), 0, false, false));
-    }
-    CKvonDocMoney* OpenBill(int kind, const QString& number)
-    {
-        return static_cast<CKvonDocMoney*>(m_template->OpenFormWithParams(Entry(kind), {number}, false));
     }
 
     // The generated line of a goods bill (kind 0 purchase, 1 sale) of the
@@ -158,41 +142,9 @@ protected:
         }
     }
 
-    static void SetRow(CKvonDocMoney* doc, int row, std::initializer_list<std::pair<int, const char*>> cells)
-    {
-        while (doc->GetRowCount() <= row)
-            doc->AddEmptyRow();
-        for (const auto& [id, text] : cells) {
-            const int position = doc->GetShownColumnIndex(id);
-            ASSERT_GE(position, 0) << "column " << id << " is not shown";
-            doc->m_aRows[row][position] = QString::fromUtf8(text);
-        }
-    }
-    static QString CellText(CKvonDocMoney* doc, int row, int id)
-    {
-        const int position = doc->GetShownColumnIndex(id);
-        return position < 0 ? QStringLiteral("-") : doc->m_aRows[row][position];
-    }
-    static void SetNote(CKvonDocMoney* doc, const QString& name, const QString& text)
-    {
-        int row = 0, position = 0;
-        bool tail = false;
-        ASSERT_TRUE(doc->FindNoteField(name, row, position, tail)) << name.toStdString();
-        (tail ? doc->m_aTailNoteTexts : doc->m_aHeadNoteTexts)[row][position] = text;
-    }
-    static QString Note(CKvonDocMoney* doc, const QString& name)
-    {
-        QString text = name;
-        doc->GetNoteFieldText(text);
-        return text;
-    }
-    static QStringList Info(CKvonDocMoney* doc) { return dynamic_cast<CInfoBoxLines&>(doc->InfoBox()).Lines(); }
-    static void MarkEdited(CKvonDocMoney* doc) { doc->Frames().first()->SetViewModified(true); }
-
     QDate m_today = QDate(2026, 3, 15);
     NullFrameFactory m_frames;
     CChMDataType* module = nullptr;
-    CKvDocTemplate* m_template = nullptr;
     QString file;
     CDaoDatabase* db = nullptr;
     LogLines m_log;

@@ -132,6 +132,15 @@ TEST_F(CustomerCatalogUiTest, PartiesAreKeptPerType)
         });
         dlg->Button(1008)->click();
         EXPECT_EQ(Codes(dlg), (QStringList{"1-1", "1-5", "1-6"}));
+
+        // The context menu: the two adds, and "打开全部" (picking only) just
+        // before the open command.
+        const QStringList menu = ContextMenu(dlg->List());
+        EXPECT_TRUE(menu.contains(QStringLiteral("增客户(&N)\tCtrl+N"))) << qPrintable(menu.join(u','));
+        EXPECT_TRUE(menu.contains(QStringLiteral("增类组(&Z)")));
+        const qsizetype all = menu.indexOf(QStringLiteral("-打开全部"));
+        ASSERT_GE(all, 0) << qPrintable(menu.join(u','));
+        EXPECT_TRUE(menu.value(all + 1).contains(QStringLiteral("打开"))) << qPrintable(menu.join(u','));
         dlg->Button(1066)->click();
         EXPECT_EQ(dlg->Level(), "");
         dlg->Button(1066)->click();

@@ -17,6 +17,7 @@
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "open_form_docs.h"
 #include "pdf_text.h"
 #include "qstring_printer.h"
 #include "ui/frame/kv_command_table.h"
@@ -47,10 +48,7 @@ class LedgerFormsTest : public AccountsUiTest
 protected:
     void TearDown() override
     {
-        for (const auto& t : KvDocTemplates().Templates())
-            for (CKvDoc* doc : t->GetDocuments())
-                doc->OnCloseDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllFormDocs();
         m_host.reset();
         AppPrinter().Reset();
         AccountsUiTest::TearDown();

@@ -2,6 +2,7 @@
 #include "accounts/settlement_line.h"
 #include "accounts_ui/kvon_view_money.h"
 #include "accounts_ui/customer_catalog_dlg.h"
+#include "open_form_docs.h"
 #include "ui/list/catalogue_browse_list.h"
 #include "accounts_ui/money_account_list_dlg.h"
 #include "accounts_ui/settlement_dir_dlg.h"
@@ -71,10 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& t : KvDocTemplates().Templates())
-            for (CKvDoc* doc : t->GetDocuments())
-                doc->OnCloseDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllFormDocs();
         m_host.reset();
         AccountsUiTest::TearDown();
         SetKvToday(m_previousClock);

@@ -7,6 +7,7 @@
 #include "admin_ui/system_command_set.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
+#include "core/log/kv_log.h"
 #include "ui/frame/kv_command_table.h"
 
 #include <QAction>
@@ -60,6 +61,19 @@ protected:
             return false;
         item->trigger();
         return true;
+    }
+    // The notes of the application log's lines, oldest first.
+    QStringList LogNotes()
+    {
+        CDaoDatabase log;
+        log.Open(CKvLog::GetLogFilePath(), DaoOpenMode::ReadOnly);
+        QStringList notes;
+        KV_Dbset rs(0, 0, 1, &log);
+        rs.SetNames({}, {}, {QStringLiteral("sNote")});
+        rs.Open(QStringLiteral("SELECT sNote FROM KvLog ORDER BY rowid"));
+        for (; !rs.IsEOF(); rs.MoveNext())
+            notes << rs.m_sValues[0];
+        return notes;
     }
 
     QString path;

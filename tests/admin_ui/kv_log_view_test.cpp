@@ -12,6 +12,7 @@
 #include "forms_ui/form_child_frm.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/form_view_commands.h"
+#include "open_form_docs.h"
 #include "pdf_text.h"
 #include "recording_paint_device.h"
 #include "scoped_user_settings.h"
@@ -60,10 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& t : KvDocTemplates().Templates())
-            for (CKvDoc* doc : t->GetDocuments())
-                doc->OnCloseDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllFormDocs();
         KvDocTemplates().Clear();
         host.reset();
         frame.reset();

@@ -84,18 +84,6 @@ protected:
         return DaoSelectString(Db(), QStringLiteral("SELECT group_concat(Code, ',') FROM (SELECT Code FROM Goods "
                                                     "ORDER BY Code)"));
     }
-    QStringList LogNotes()
-    {
-        CDaoDatabase log;
-        log.Open(CKvLog::GetLogFilePath(), DaoOpenMode::ReadOnly);
-        QStringList notes;
-        KV_Dbset rs(0, 0, 1, &log);
-        rs.SetNames({}, {}, {QStringLiteral("sNote")});
-        rs.Open(QStringLiteral("SELECT sNote FROM KvLog ORDER BY rowid"));
-        for (; !rs.IsEOF(); rs.MoveNext())
-            notes << rs.m_sValues[0];
-        return notes;
-    }
     // Selects the rows of the list as the user does.
     static void Select(CYearEndDlg* dlg, const QList<int>& rows)
     {

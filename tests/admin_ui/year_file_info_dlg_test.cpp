@@ -29,18 +29,6 @@ protected:
         return DaoSelectString(app->GetSettingsDatabase(),
                                QStringLiteral("SELECT CSNA || '=' || CSVAL FROM SysCsTab WHERE CS = 0 AND CSN = 0"));
     }
-    QStringList LogNotes()
-    {
-        CDaoDatabase log;
-        log.Open(CKvLog::GetLogFilePath(), DaoOpenMode::ReadOnly);
-        QStringList notes;
-        KV_Dbset rs(0, 0, 1, &log);
-        rs.SetNames({}, {}, {QStringLiteral("sNote")});
-        rs.Open(QStringLiteral("SELECT sNote FROM KvLog ORDER BY rowid"));
-        for (; !rs.IsEOF(); rs.MoveNext())
-            notes << rs.m_sValues[0];
-        return notes;
-    }
     QString SysTab()
     {
         return DaoSelectString(Db(), QStringLiteral("SELECT NA || '|' || T1 || '|' || KJ || '|' || AN FROM SYSTAB"));

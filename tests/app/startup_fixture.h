@@ -9,6 +9,7 @@
 #include "forms/kv_doc_template_list.h"
 #include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_form_kinds.h"
+#include "open_form_docs.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
 #include "temp_dir.h"
@@ -58,10 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& t : KvDocTemplates().Templates())
-            for (CKvDoc* doc : t->GetDocuments())
-                doc->OnCloseDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllFormDocs();
         frame.reset();
         SetKvApp(nullptr);
         KvDocTemplates().Clear();

@@ -1,4 +1,5 @@
 #include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "db_test_fixture.h"
 
@@ -116,6 +117,67 @@ TEST(DaoDatabaseOpen, MissingFileIsNotCreatedAndNonDatabaseRefused)
     db.Open(good, DaoOpenMode::ReadOnly);
     EXPECT_EQ(db.GetName(), good);
     EXPECT_THROW(db.Execute(QStringLiteral("INSERT INTO X VALUES (1)")), CDaoException);
+}
+
+TEST_F(DbTest, StatementsAreReusedWithTheirValuesCleared)
+{
+    db.CreateTable(SmallTable());
+    const QString insert = QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)");
+    const QString select = QStringLiteral("SELECT B FROM T WHERE A = ?");
+    db.Execute(insert, {1, QStringLiteral("ab")});
+
+    sqlite3_stmt* first = nullptr;
+    sqlite3_stmt* second = nullptr;
+    {
+        CDaoStatement st(&db, select);
+        first = st.Handle();
+        st.Bind({1});
+        EXPECT_TRUE(st.Step()); // left standing on a row: the cache resets it
+        // A second user of the same text while the first holds it gets its own.
+        CDaoStatement other(&db, select);
+        second = other.Handle();
+        EXPECT_NE(second, first);
+    }
+    {
+        CDaoStatement again(&db, select);
+        EXPECT_TRUE(again.Handle() == first || again.Handle() == second);
+        // The values of the last use are gone: an unbound value is NULL.
+        EXPECT_FALSE(again.Step());
+    }
+    // A reset statement blocks neither writes nor schema changes, and a
+    // cached statement follows a changed table.
+    db.Execute(insert, {2, QStringLiteral("cd")});
+    db.AppendField(QStringLiteral("T"), DaoLong(QStringLiteral("C")));
+    EXPECT_EQ(DaoSelectString(&db, select, {2}), QStringLiteral("cd"));
+
+    // A statement that outlives its connection is finalised, never put back.
+    auto late = std::make_unique<CDaoStatement>(&db, select);
+    const QString path = db.GetName();
+    db.Close();
+    late.reset();
+    db.Open(path);
+    EXPECT_EQ(DaoSelectString(&db, select, {1}), QStringLiteral("ab"));
+}
+
+TEST(DaoDatabaseCreate, ACreatedFileIsMarkedWithItsFirstTransactionOrWhenClosed)
+{
+    TempDir dir;
+    const QString built = dir.file(QStringLiteral("built.chd"));
+    const QString empty = dir.file(QStringLiteral("empty.chd"));
+    {
+        CDaoDatabase db;
+        db.Create(built);
+        CDaoTransaction tr(&db);
+        db.CreateTable({QStringLiteral("T"), {DaoLong(QStringLiteral("A"))}, {}});
+        tr.Commit();
+        CDaoDatabase other;
+        other.Create(empty);
+    }
+    for (const QString& path : {built, empty}) {
+        CDaoDatabase db;
+        db.Open(path, DaoOpenMode::ReadOnly);
+        EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("PRAGMA application_id")), 0x4B564F4E) << path.toStdString();
+    }
 }
 
 TEST_F(DbTest, EngineFailuresSpeakToTheUser)

@@ -157,6 +157,14 @@ std::vector<Case> Cases()
              return true;
          },
          true, {"01", "01-10", "01-2", "01-2-1", "02"}, {}, {}, "N01|  N01-2|    N01-2-1|  N01-10|N02"},
+        {"subtree of one record, without its look-alikes", {"01", "01-10", "01-2", "01-2-1", "011", "011-1", "02"}, {},
+         [](CDaoDatabase* db, QString* out) {
+             CKvDataArray rows;
+             CTestItem("01").LoadSubtree(db, &rows);
+             *out = Joined(rows, 1);
+             return true;
+         },
+         true, {"01", "01-10", "01-2", "01-2-1", "011", "011-1", "02"}, {}, {}, "  N01-2|    N01-2-1|  N01-10"},
 
         {"paste onto itself makes a copy", {"1", "1-1", "3"}, {},
          [](CDaoDatabase* db, QString* out) {

@@ -2,6 +2,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
 #include "core/pageset/page_set.h"
+#include "core/schema/framework_tables.h"
 #include "core/session/operator.h"
 #include "db_test_fixture.h"
 
@@ -76,7 +77,13 @@ TEST_F(YearFileTest, NewYearFileHasExactlyTheFirstRowsInOrder)
         Rows(&db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"));
     for (const QString& idx : indexes)
         EXPECT_FALSE(db.TableExists(idx)) << idx.toStdString();
-    EXPECT_EQ(indexes.size(), 3);
+    EXPECT_EQ(indexes.size(), 7);
+    // The form tables are read by form: a file made before their indexes
+    // gets them when opened.
+    EXPECT_TRUE(indexes.contains(DaoIndexName(QStringLiteral("KvFormFormula"))));
+    db.Execute(QStringLiteral("DROP INDEX ") + DaoQuoteName(DaoIndexName(QStringLiteral("KvFormFormula"))));
+    FrameworkTables::CreateMissingIndexes(&db);
+    EXPECT_EQ(Rows(&db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name")), indexes);
 
     app.InsertInitialRows(&db, 2005);
     EXPECT_EQ(Rows(&db, QStringLiteral("SELECT NA || '|' || KJ || '|' || coalesce(AN, 'null') || '|' || PY || '|' || "

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 GridTestColumn Text(int width)
 {
@@ -97,4 +99,73 @@ TEST(GridTotalsTest, CaptionColumnAndText)
     EXPECT_EQ(CGridTotals::CaptionText(6, true), QStringLiteral("累计"));
     EXPECT_EQ(CGridTotals::CaptionText(10, false), QStringLiteral("合  计"));
     EXPECT_EQ(CGridTotals::CaptionText(16, true), QStringLiteral("累    计"));
+}
+
+TEST(GridTotalsTest, EditsKeepTheTotalsEqualToAFullComputation)
+{
+    const QString text = QStringLiteral("TEXT");
+    struct Edit
+    {
+        const char* what;
+        std::function<void(GridTestDoc&)> apply;
+    };
+    const Edit edits[] = {
+        {"a number", [&](GridTestDoc& d) { d.SetCellData(0, 1, text, QStringLiteral("7.75")); }},
+        {"a number in another column", [&](GridTestDoc& d) { d.SetCellData(2, 2, text, QStringLiteral("0.3")); }},
+        {"emptied", [&](GridTestDoc& d) { d.SetCellData(1, 1, text, QString()); }},
+        {"an empty cell filled", [&](GridTestDoc& d) { d.SetCellData(1, 1, text, QStringLiteral("12")); }},
+        {"a text in a number column", [&](GridTestDoc& d) { d.SetCellData(3, 2, text, QStringLiteral("abc")); }},
+        {"a number with separators", [&](GridTestDoc& d) { d.SetCellData(3, 2, text, QStringLiteral("1,234.5")); }},
+        {"the same value again", [&](GridTestDoc& d) { d.SetCellData(3, 2, text, QStringLiteral("1,234.5")); }},
+        {"a text column", [&](GridTestDoc& d) { d.SetCellData(0, 0, text, QStringLiteral("zz")); }},
+        {"a column without total", [&](GridTestDoc& d) { d.SetCellData(0, 4, text, QStringLiteral("99")); }},
+        {"a computed cell", [&](GridTestDoc& d) { d.SetCellData(2, 3, text, QStringLiteral("8")); }},
+        {"rows inserted", [&](GridTestDoc& d) { d.InsertDeleteRows(2, -1, -2); }},
+        {"a new row filled", [&](GridTestDoc& d) { d.SetCellData(0, 1, text, QStringLiteral("0.01")); }},
+        {"rows deleted", [&](GridTestDoc& d) { d.InsertDeleteRows(0, 0, 1); }},
+        {"rows appended and filled",
+         [&](GridTestDoc& d) {
+             d.AppendRows(2);
+             d.SetCellData(d.GetRowCount() - 1, 2, text, QStringLiteral("-0.7"));
+         }},
+        {"rows dropped from the end", [&](GridTestDoc& d) { d.AppendRows(-1); }},
+        {"a head note", [&](GridTestDoc& d) { d.SetCellData(0, 0, QStringLiteral("HEAD"), QStringLiteral("x")); }},
+        {"a cell outside the page", [&](GridTestDoc& d) { d.SetCellData(0, 2, text, QStringLiteral("4.5")); }},
+    };
+    // The whole form, and one page of it.
+    const std::pair<int, int> ranges[] = {{0, 1000}, {1, 3}};
+    for (const auto& [first, end] : ranges) {
+        GridTestDoc doc;
+        doc.SetColumns({Text(8), Number(CFormColumn::TotalSum), Number(CFormColumn::TotalSum),
+                        Number(CFormColumn::TotalFormula, CFormColumn::KindComputed, QStringLiteral("#c2*2+#c3")),
+                        Number(CFormColumn::TotalNone)});
+        doc.SetRows({{"a", "1.25", "10", "", "5"}, {"b", "2.5", "20", "", "5"}, {"c", "-3", "0.1", "", "5"},
+                     {"d", "4", "0.2", "", "5"}});
+        doc.m_aHeadNoteTexts = {{QString()}};
+        doc.GetTotals(first, end);
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(e.what);
+            e.apply(doc);
+            const QStringList kept = doc.GetTotals(first, end);
+            EXPECT_EQ(kept, CGridTotals::Compute(doc, first, end)) << first << ".." << end;
+        }
+    }
+}
+
+TEST(GridTotalsTest, RunningTotalsPageAfterPageEqualAFullComputation)
+{
+    GridTestDoc doc;
+    doc.SetColumns({Text(8), Number(CFormColumn::TotalSum),
+                    Number(CFormColumn::TotalFormula, CFormColumn::KindComputed, QStringLiteral("#c2*3"))});
+    QList<QStringList> rows;
+    for (int r = 0; r < 23; ++r)
+        rows.append({QStringLiteral("r"), QString::number(r * 0.37 - 2, 'f', 2), QString()});
+    doc.SetRows(rows);
+    // Pages of 5 rows, then past the end, then an earlier page again.
+    for (int end : {5, 10, 15, 20, 25, 30, 10}) {
+        SCOPED_TRACE(end);
+        EXPECT_EQ(doc.GetTotals(0, end), CGridTotals::Compute(doc, 0, end));
+    }
+    doc.SetCellData(3, 1, QStringLiteral("TEXT"), QStringLiteral("100"));
+    EXPECT_EQ(doc.GetTotals(0, 15), CGridTotals::Compute(doc, 0, 15));
 }

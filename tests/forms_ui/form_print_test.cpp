@@ -3,6 +3,7 @@
 #include "core/pageset/page_set.h"
 #include "forms/form_services.h"
 #include "forms_ui/form_child_frm.h"
+#include "forms_ui/form_preview_dlg.h"
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/pagesetup/form_page_setup_dlg.h"
@@ -15,11 +16,13 @@
 #include "ui/print/app_printer.h"
 #include "ui/print/print_info.h"
 #include "ui/print/special_print.h"
+#include "when_modal.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
@@ -280,7 +283,7 @@ TEST_F(FormPrintTest, PreviewHidesTheWindowBarsUntilItEnds)
         }
     });
     ASSERT_TRUE(shown->RunCommand(CommandId::OverprintPreview));
-    EXPECT_EQ(during.dialog, QStringLiteral("QPrintPreviewDialog"));
+    EXPECT_EQ(during.dialog, QStringLiteral("CFormPreviewDlg"));
     EXPECT_TRUE(during.toolBarHidden);
     EXPECT_TRUE(during.overprint);
     // Afterwards the bars that were shown are shown again, the others stay hidden.
@@ -332,3 +335,40 @@ TEST_F(FormPrintTest, PageSetupOkSavesAndLogsCancelDoesNeither)
 }
 
 } // namespace
+
+TEST_F(FormPrintTest, PreviewDrawsEachPageWhenItIsShownAndPrintsThemAll)
+{
+    struct
+    {
+        int pages = 0;
+        QStringList texts;
+        QList<int> drawn;
+        bool firstHasContent = false;
+    } seen;
+    WhenModal<CFormPreviewDlg>([&](CFormPreviewDlg* dlg) {
+        seen.pages = dlg->PageCount();
+        // Only the first page is drawn when the preview comes up.
+        seen.drawn.append(dlg->DrawnPages());
+        seen.texts.append(dlg->PageText());
+        seen.firstHasContent = !dlg->Picture().isNull();
+        EXPECT_FALSE(dlg->PreviousButton()->isEnabled());
+        dlg->NextButton()->click();
+        dlg->NextButton()->click();
+        seen.drawn.append(dlg->DrawnPages());
+        seen.texts.append(dlg->PageText());
+        EXPECT_FALSE(dlg->NextButton()->isEnabled());
+        dlg->PreviousButton()->click();
+        seen.texts.append(dlg->PageText());
+        dlg->PrintButton()->click();
+        dlg->reject();
+    });
+    ASSERT_TRUE(view->RunCommand(CommandId::FilePrintPreview));
+    EXPECT_EQ(seen.pages, 3);
+    EXPECT_EQ(seen.drawn, (QList<int>{1, 3}));
+    EXPECT_TRUE(seen.firstHasContent);
+    EXPECT_EQ(seen.texts, (QStringList{QStringLiteral("第 1 页 / 共 3 页"), QStringLiteral("第 3 页 / 共 3 页"),
+                                       QStringLiteral("第 2 页 / 共 3 页")}));
+    if (!HasPdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    EXPECT_EQ(PdfPages().size(), 3);
+}

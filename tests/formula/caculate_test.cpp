@@ -229,6 +229,17 @@ TEST(Caculate, RunawayNestingFailsCleanly)
         calls = QStringLiteral("abs(") + calls + u')';
     EXPECT_FALSE(calc.Evaluate(&value, &type, calls));
     EXPECT_EQ(calc.ErrorCode(), CALC_ERR_BRACKET);
+    // Calls of two arguments each, nested: read in time proportional to the text.
+    QString rounds = QStringLiteral("1");
+    for (int i = 0; i < 1000; ++i)
+        rounds = QStringLiteral("round(") + rounds + QStringLiteral(",2)");
+    EXPECT_FALSE(calc.Evaluate(&value, &type, rounds));
+    EXPECT_EQ(calc.ErrorCode(), CALC_ERR_BRACKET);
+    QString fewer = QStringLiteral("1.234");
+    for (int i = 0; i < 40; ++i)
+        fewer = QStringLiteral("round(") + fewer + QStringLiteral(",2)");
+    ASSERT_TRUE(calc.Evaluate(&value, &type, fewer));
+    EXPECT_EQ(value, QStringLiteral("1.23"));
     QString powers = QStringLiteral("1");
     for (int i = 0; i < 200000; ++i)
         powers += QStringLiteral("^1");

@@ -21,18 +21,24 @@ struct Case
     int type;
 };
 
-// Evaluates each case on a fresh evaluator. A failure must report the expected code
-// both through ErrorCode() and through GetErrorInfo(), with that code's message.
+// Evaluates each case on a fresh evaluator, twice: as a text read for the
+// first time, and again from the program kept of it. A failure must report
+// the expected code both through ErrorCode() and through GetErrorInfo(),
+// with that code's message, at the same position both times.
 inline void RunCases(const std::vector<Case>& cases, bool prepass = false)
 {
     for (const Case& c : cases) {
-        CCaculate calc;
+      CCaculate::ForgetCompiledFormulas();
+      CCaculate calc;
+      int firstPosition = -1;
+      for (const char* reading : {"first reading", "kept program"}) {
         calc.m_bPrepass = prepass;
         QString value;
         int type = 0;
         const QString formula = QString::fromUtf8(c.formula);
         const bool ok = calc.Evaluate(&value, &type, formula);
         SCOPED_TRACE(c.formula);
+        SCOPED_TRACE(reading);
         if (c.code == 0) {
             ASSERT_TRUE(ok) << "error " << calc.ErrorCode();
             EXPECT_EQ(value, QString::fromUtf8(c.text));
@@ -46,7 +52,11 @@ inline void RunCases(const std::vector<Case>& cases, bool prepass = false)
             EXPECT_TRUE(calc.GetErrorInfo(&code, &message, &position));
             EXPECT_EQ(code, c.code);
             EXPECT_EQ(message, CalcErrorMessage(c.code));
+            if (firstPosition >= 0)
+                EXPECT_EQ(position, firstPosition);
+            firstPosition = position;
         }
+      }
     }
 }
 

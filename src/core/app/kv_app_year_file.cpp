@@ -10,12 +10,15 @@
 
 void CKvApp::CreateYearFileTables(CDaoDatabase* db)
 {
+    // One transaction for every table: a file is synced once, not per table.
+    CDaoTransaction tr(db);
     for (const DaoTableDef& def : FrameworkTables::All())
         db->CreateTable(def);
     CPageSet::CreatePageTables(db);
     CPageSet::CreateFontTable(db);
     for (const auto& t : DataTypes())
         t->CreateTables(db);
+    tr.Commit();
 }
 
 QString CKvApp::InitialPasswordVerifier() const
@@ -30,6 +33,7 @@ void CKvApp::InsertInitialRows(CDaoDatabase* db, int year)
     // No password is stored as NULL, any other only in its digest form.
     const QString verifier = InitialPasswordVerifier();
     const QVariant password = verifier.isEmpty() ? QVariant() : QVariant(verifier);
+    CDaoTransaction tr(db);
     db->Execute(QStringLiteral("INSERT INTO SYSTAB (NA, KJ, PY, MM, JT, T1, T13) VALUES (?, ?, ?, 0, '031', ?, '')"),
                 {QStringLiteral("××单位"), QStringLiteral("×××"), year, QStringLiteral("×××")});
     const QString insertOperator = QStringLiteral("INSERT INTO OPR (OPNO, NA, PSD) VALUES (?, ?, ?)");
@@ -47,6 +51,7 @@ void CKvApp::InsertInitialRows(CDaoDatabase* db, int year)
     ResetBusinessMonths(db, year);
     for (const auto& t : DataTypes())
         t->InsertInitialData(db, year);
+    tr.Commit();
 }
 
 void CKvApp::CopyTablesToNewYear(CDaoDatabase* src, CDaoDatabase* dst)

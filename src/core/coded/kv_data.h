@@ -178,6 +178,9 @@ private:
     // Clone, checked to be of this record's class.
     std::unique_ptr<CKvData> Twin() const;
     void LoadRow(const KV_Dbset& rs);
+    // LoadSubtree with one query; false when the table's keys need the
+    // level-by-level reading.
+    bool LoadSubtreeAtOnce(CDaoDatabase* db, const SchemaInfo& info, CKvDataArray* out) const;
     QString SelectText(const SchemaInfo& info, const QString& where, const QString& orderBy) const;
     // Rows matching a copy of this record with the given code (the record
     // itself is not changed).

@@ -7,7 +7,13 @@
 #include "core/coded/code_condition.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_schema.h"
+#include "core/db/jet_functions.h"
 #include "core/db/kv_dbset.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -130,6 +136,8 @@ bool CKvData::IsReferenced(CDaoDatabase* db) const
 void CKvData::LoadSubtree(CDaoDatabase* db, CKvDataArray* out) const
 {
     const SchemaInfo info = GetSchemaInfo();
+    if (LoadSubtreeAtOnce(db, info, out))
+        return;
     CKvDataArray children;
     Twin()->SelectAll(db, &children, kvWhereChildren);
     const QString indent(2 * KvCodeDepth(Code(), info.separator), QLatin1Char(' '));
@@ -142,6 +150,71 @@ void CKvData::LoadSubtree(CDaoDatabase* db, CKvDataArray* out) const
         node->CopyValues(child);
         node->LoadSubtree(db, out);
     }
+}
+
+bool CKvData::LoadSubtreeAtOnce(CDaoDatabase* db, const SchemaInfo& info, CKvDataArray* out) const
+{
+    // One range query for the whole subtree, put in tree order here. Only
+    // for a table whose one key is a code with a separator: other keys
+    // would select each level by its parent's values.
+    if (!info.HasCode() || info.separator.isEmpty())
+        return false;
+    for (int col = 0; col < info.ColumnCount(); ++col)
+        if (info.keyFlags[col] && col != info.longCount + info.doubleCount + info.codeIndex)
+            return false;
+    const QString top = Code();
+    if (!KvIsSafeCode(top, info.separator))
+        return true;
+    CKvDataArray rows;
+    Twin()->SelectAll(db, &rows, kvWhereSubtree, QString(), QStringLiteral("Order By ") + DaoQuoteName(info.CodeName()));
+
+    // Children by their parent's code; the level column, where there is one,
+    // must agree with the code's depth, as the level-by-level reading asks.
+    const QString& sep = info.separator;
+    const int topDepth = top.isEmpty() ? 0 : KvCodeDepth(top, sep);
+    QHash<QString, QList<int>> children;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString code = rows[i].m_sValues[info.codeIndex];
+        if (code.isEmpty() || code == top)
+            continue;
+        const qsizetype cut = code.lastIndexOf(sep);
+        const QString parent = cut < 0 ? QString() : code.left(cut);
+        if (cut == 0 || (cut > 0 && cut + sep.size() >= code.size()))
+            continue; // an empty segment: no level-by-level reading finds it
+        if (info.HasLevel() && rows[i].m_lValues[info.levelIndex] != KvCodeDepth(code, sep))
+            continue;
+        children[parent].append(i);
+    }
+    // Siblings in the order of the number in their own segment, then by code.
+    for (QList<int>& list : children) {
+        std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
+            const QString& ca = rows[a].m_sValues[info.codeIndex];
+            const QString& cb = rows[b].m_sValues[info.codeIndex];
+            const double va = Jet::Val(ca.mid(ca.lastIndexOf(sep) + sep.size()));
+            const double vb = Jet::Val(cb.mid(cb.lastIndexOf(sep) + sep.size()));
+            if (va != vb)
+                return va < vb;
+            return ca.compare(cb, Qt::CaseInsensitive) < 0;
+        });
+    }
+    // Depth first, with an explicit stack.
+    std::vector<std::pair<QString, int>> stack{{top, 0}};
+    while (!stack.empty()) {
+        auto& [parent, next] = stack.back();
+        const auto it = children.constFind(parent);
+        if (it == children.constEnd() || next >= it->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const int i = (*it)[next++];
+        CKvData row(rows[i]);
+        const int depth = topDepth + int(stack.size()) - 1;
+        if (info.nameIndex >= 0)
+            row.m_sValues[info.nameIndex] = QString(2 * depth, QLatin1Char(' ')) + row.m_sValues[info.nameIndex];
+        out->append(row);
+        stack.emplace_back(row.m_sValues[info.codeIndex], 0);
+    }
+    return true;
 }
 
 int CKvData::GetMaxCodeLength(CDaoDatabase* db) const

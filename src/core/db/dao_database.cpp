@@ -2,6 +2,7 @@
 
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
+#include "core/db/dao_statement_cache.h"
 #include "core/db/jet_functions.h"
 
 #include <QFileInfo>
@@ -65,6 +66,7 @@ void CDaoDatabase::OpenHandle(const QString& path, int flags)
     sqlite3_extended_result_codes(db, 1);
     Harden(db);
     m_db = db;
+    m_cache = std::make_shared<CDaoStatementCache>(db);
     m_name = path;
     m_readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
     m_depth = 0;
@@ -88,13 +90,17 @@ void CDaoDatabase::Create(const QString& path)
     if (QFileInfo::exists(path))
         throw CDaoException(QStringLiteral("数据库“%1”已存在！").arg(path));
     OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    try {
-        Execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
-    } catch (...) {
-        Close();
-        QFile::remove(path);
-        throw;
-    }
+    // The mark goes in with the first transaction (or at Close), so a file
+    // built in one transaction reaches the disk once.
+    m_markPending = true;
+}
+
+void CDaoDatabase::WritePendingMark()
+{
+    if (!m_markPending)
+        return;
+    m_markPending = false;
+    Execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
 }
 
 void CDaoDatabase::Open(const QString& path, DaoOpenMode mode)
@@ -115,6 +121,16 @@ void CDaoDatabase::Close()
 {
     if (!m_db)
         return;
+    if (m_markPending && m_depth == 0) {
+        try {
+            WritePendingMark();
+        } catch (const CDaoException&) {
+            // An unmarked file is still a database of this program.
+        }
+    }
+    m_markPending = false;
+    // Statements still in use finalise themselves; the idle ones go now.
+    m_cache.reset();
     if (m_depth > 0)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
@@ -126,9 +142,11 @@ void CDaoDatabase::Close()
 void CDaoDatabase::Swap(CDaoDatabase& other) noexcept
 {
     std::swap(m_db, other.m_db);
+    std::swap(m_cache, other.m_cache);
     std::swap(m_name, other.m_name);
     std::swap(m_readOnly, other.m_readOnly);
     std::swap(m_depth, other.m_depth);
+    std::swap(m_markPending, other.m_markPending);
 }
 
 int CDaoDatabase::Execute(const QString& sql, const QVariantList& params, int options)
@@ -140,7 +158,7 @@ int CDaoDatabase::Execute(const QString& sql, const QVariantList& params, int op
             return 0;
         }
     }
-    CDaoStatement st(m_db, sql);
+    CDaoStatement st(this, sql);
     st.Bind(params);
     while (st.Step()) {
     }
@@ -153,9 +171,17 @@ void CDaoDatabase::BeginTrans(bool immediate)
         throw CDaoException(QStringLiteral("数据库未打开！"));
     if (m_depth > 0 && sqlite3_get_autocommit(m_db))
         m_depth = 0; // the engine ended the transaction after an I/O failure
-    if (m_depth == 0)
+    if (m_depth == 0) {
         Execute(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
+        if (m_markPending) {
+            try {
+                WritePendingMark();
+            } catch (...) {
+                Execute(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        }
+    } else
         Execute(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth));
     ++m_depth;
 }
@@ -204,10 +230,12 @@ QStringList CDaoDatabase::GetTableNames() const
 
 bool CDaoDatabase::TableExists(const QString& table) const
 {
-    for (const QString& n : GetTableNames())
-        if (n.compare(table, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    if (m_db && table.compare(QLatin1String("sqlite_master"), Qt::CaseInsensitive) == 0)
+        return true;
+    CDaoStatement st(const_cast<CDaoDatabase*>(this),
+                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    st.Bind({table});
+    return st.Step();
 }
 
 QList<DaoFieldDef> CDaoDatabase::GetFields(const QString& table) const
@@ -215,7 +243,7 @@ QList<DaoFieldDef> CDaoDatabase::GetFields(const QString& table) const
     if (!TableExists(table))
         throw CDaoException(QStringLiteral("找不到表“%1”！").arg(table));
     QList<DaoFieldDef> out;
-    CDaoStatement st(m_db, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+    CDaoStatement st(const_cast<CDaoDatabase*>(this), QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
     st.Bind({table});
     while (st.Step()) {
         DaoFieldDef f;
@@ -229,10 +257,12 @@ QList<DaoFieldDef> CDaoDatabase::GetFields(const QString& table) const
 
 bool CDaoDatabase::FieldExists(const QString& table, const QString& field) const
 {
-    for (const DaoFieldDef& f : GetFields(table))
-        if (f.name.compare(field, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    if (!TableExists(table))
+        throw CDaoException(QStringLiteral("找不到表“%1”！").arg(table));
+    CDaoStatement st(const_cast<CDaoDatabase*>(this),
+                     QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"));
+    st.Bind({table, field});
+    return st.Step();
 }
 
 void CDaoDatabase::CreateTable(const DaoTableDef& def)
@@ -242,6 +272,21 @@ void CDaoDatabase::CreateTable(const DaoTableDef& def)
     for (const DaoIndexDef& idx : def.indexes)
         Execute(DaoCreateIndexSql(def.name, idx));
     tr.Commit();
+}
+
+void CDaoDatabase::CreateMissingIndexes(const DaoTableDef& def)
+{
+    if (def.indexes.isEmpty() || m_readOnly || !TableExists(def.name))
+        return;
+    QList<DaoIndexDef> missing;
+    for (const DaoIndexDef& idx : def.indexes) {
+        CDaoStatement st(this, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"));
+        st.Bind({DaoIndexName(idx.name)});
+        if (!st.Step())
+            missing << idx;
+    }
+    for (const DaoIndexDef& idx : missing)
+        Execute(DaoCreateIndexSql(def.name, idx, true), {}, dbSkipOnError);
 }
 
 void CDaoDatabase::AppendField(const QString& table, const DaoFieldDef& field)

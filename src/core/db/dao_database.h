@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
+class CDaoStatementCache;
 struct sqlite3;
 
 // Execute options: fail on error raises CDaoException and changes nothing;
@@ -63,20 +66,30 @@ public:
 
     // Creates a table with its indexes in one transaction.
     void CreateTable(const DaoTableDef& def);
+    // Gives an existing table the indexes of its definition that it lacks
+    // (a file made before they were declared). A table that does not exist
+    // or a file that cannot be written is left as it is.
+    void CreateMissingIndexes(const DaoTableDef& def);
     // Appends a field to an existing table.
     void AppendField(const QString& table, const DaoFieldDef& field);
 
     // The engine connection, for the recordset and statement classes.
     sqlite3* Handle() const { return m_db; }
+    // The prepared statements kept for reuse while the file is open (null
+    // when closed). CDaoStatement made on this database uses it.
+    std::shared_ptr<CDaoStatementCache> StatementCache() const { return m_cache; }
 
 private:
     void OpenHandle(const QString& path, int flags);
     void Probe();
+    void WritePendingMark();
 
     sqlite3* m_db = nullptr;
+    std::shared_ptr<CDaoStatementCache> m_cache;
     QString m_name;
     bool m_readOnly = false;
     int m_depth = 0;
+    bool m_markPending = false; // a created file still lacks its mark
 };
 
 // Begins a transaction (or savepoint) and rolls it back unless committed.

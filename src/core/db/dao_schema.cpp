@@ -105,12 +105,13 @@ QString DaoCreateTableSql(const DaoTableDef& def)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(DaoQuoteName(def.name), cols.join(QStringLiteral(", ")));
 }
 
-QString DaoCreateIndexSql(const QString& table, const DaoIndexDef& idx)
+QString DaoCreateIndexSql(const QString& table, const DaoIndexDef& idx, bool ifMissing)
 {
     QStringList cols;
     for (const QString& c : idx.columns)
         cols << DaoQuoteName(c);
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), DaoQuoteName(DaoIndexName(idx.name)),
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+        .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
+             DaoQuoteName(DaoIndexName(idx.name)),
              DaoQuoteName(table), cols.join(QStringLiteral(", ")));
 }

@@ -68,4 +68,5 @@ QString DaoQuoteName(const QString& name);
 // CREATE TABLE text of a definition (without its indexes).
 QString DaoCreateTableSql(const DaoTableDef& def);
 // CREATE INDEX text of one index of a table.
-QString DaoCreateIndexSql(const QString& table, const DaoIndexDef& idx);
+// With ifMissing an index that exists already is left as it is.
+QString DaoCreateIndexSql(const QString& table, const DaoIndexDef& idx, bool ifMissing = false);

@@ -1,6 +1,8 @@
 #include "core/db/dao_statement.h"
 
+#include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/db/dao_statement_cache.h"
 
 #include <QRegularExpression>
 
@@ -39,9 +41,28 @@ CDaoStatement::CDaoStatement(sqlite3* db, const QString& sql)
 {
     if (!db)
         throw CDaoException(QStringLiteral("数据库未打开！"));
-    const QByteArray text = sql.toUtf8();
+    PrepareText();
+}
+
+CDaoStatement::CDaoStatement(CDaoDatabase* db, const QString& sql)
+    : m_db(db ? db->Handle() : nullptr)
+    , m_sql(sql)
+{
+    if (!m_db)
+        throw CDaoException(QStringLiteral("数据库未打开！"));
+    std::shared_ptr<CDaoStatementCache> cache = db->StatementCache();
+    if (cache)
+        m_stmt = cache->Take(sql);
+    if (!m_stmt)
+        PrepareText();
+    m_cache = cache;
+}
+
+void CDaoStatement::PrepareText()
+{
+    const QByteArray text = m_sql.toUtf8();
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, &tail);
     if (rc != SQLITE_OK)
         Fail(rc);
     if (!m_stmt)
@@ -59,6 +80,14 @@ CDaoStatement::CDaoStatement(sqlite3* db, const QString& sql)
 
 CDaoStatement::~CDaoStatement()
 {
+    if (!m_stmt)
+        return;
+    if (std::shared_ptr<CDaoStatementCache> cache = m_cache.lock()) {
+        if (cache->Connection() == m_db) {
+            cache->Put(m_sql, m_stmt);
+            return;
+        }
+    }
     sqlite3_finalize(m_stmt);
 }
 

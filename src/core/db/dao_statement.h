@@ -4,6 +4,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
+class CDaoDatabase;
+class CDaoStatementCache;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -15,10 +19,15 @@ QString DaoEngineMessage(sqlite3* db, int code);
 // One prepared SQL statement of a database connection. Exactly one statement
 // per text: a text with a second statement after the first is refused.
 // Values are bound by position ('?'); a null QVariant binds NULL.
+//
+// Made on a CDaoDatabase, the statement comes from the connection's cache
+// of prepared statements and goes back to it when destroyed, so a text the
+// program runs again is prepared once.
 class CDaoStatement
 {
 public:
     CDaoStatement(sqlite3* db, const QString& sql);
+    CDaoStatement(CDaoDatabase* db, const QString& sql);
     ~CDaoStatement();
     CDaoStatement(const CDaoStatement&) = delete;
     CDaoStatement& operator=(const CDaoStatement&) = delete;
@@ -38,8 +47,10 @@ public:
 
 private:
     void Fail(int rc) const;
+    void PrepareText();
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    std::weak_ptr<CDaoStatementCache> m_cache;
 };

@@ -100,7 +100,7 @@ void KV_Dbset::Open(const QString& sql, const QVariantList& params)
     Close();
     if (!m_db || !m_db->IsOpen())
         throw CDaoException(QStringLiteral("数据库未打开！"));
-    m_stmt = std::make_unique<CDaoStatement>(m_db->Handle(), sql);
+    m_stmt = std::make_unique<CDaoStatement>(m_db, sql);
     m_stmt->Bind(params);
     BindColumns();
     m_count = 0;

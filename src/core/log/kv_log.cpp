@@ -56,7 +56,7 @@ DaoTableDef TaskTable()
             {DaoLong(QStringLiteral("nTask")), DaoLong(QStringLiteral("nThreadID")), DaoText(QStringLiteral("sT1"), 14),
              DaoText(QStringLiteral("sT2"), 14), DaoText(QStringLiteral("sComputer"), kNameWidth),
              DaoText(QStringLiteral("sUser"), kNameWidth)},
-            {}};
+            {DaoIndexDef{QStringLiteral("KvTask"), {QStringLiteral("nTask")}, false}}};
 }
 
 DaoTableDef LineTable()
@@ -64,7 +64,7 @@ DaoTableDef LineTable()
     return {QStringLiteral("KvLog"),
             {DaoLong(QStringLiteral("nTask")), DaoText(QStringLiteral("sOp"), kOpWidth), DaoText(QStringLiteral("sT"), 14),
              DaoLong(QStringLiteral("nTaskID")), DaoText(QStringLiteral("sNote"), 240)},
-            {}};
+            {DaoIndexDef{QStringLiteral("KvLog"), {QStringLiteral("nTask")}, false}}};
 }
 
 DaoTableDef OperatorTable()
@@ -103,9 +103,12 @@ bool IsBusy(const CDaoException& e)
 // An empty file opens as an empty database: give it the tables it lacks.
 void CreateMissingTables(CDaoDatabase* db)
 {
-    for (const DaoTableDef& def : {TaskTable(), LineTable(), OperatorTable()})
+    for (const DaoTableDef& def : {TaskTable(), LineTable(), OperatorTable()}) {
         if (!db->TableExists(def.name))
             db->CreateTable(def);
+        else
+            db->CreateMissingIndexes(def);
+    }
 }
 
 // Every column of every log table reads to the last row: false for a table

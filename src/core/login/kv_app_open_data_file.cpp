@@ -6,6 +6,7 @@
 #include "core/log/kv_log.h"
 #include "core/login/login_ui.h"
 #include "core/login/version_stamp.h"
+#include "core/schema/framework_tables.h"
 #include "core/session/operator.h"
 
 namespace {
@@ -151,6 +152,7 @@ void CKvApp::StartSession(const QString& version)
         m_loginUi->OnSessionOpened();
     CDaoDatabase* db = m_env.GetDatabase();
     RepairBusinessMonths(db, m_env.GetYear());
+    FrameworkTables::CreateMissingIndexes(db);
     KvVersionStamp::Write(db, KvVersionStamp::ProductText(
                                   m_sProductName.isEmpty() ? KvIdentity::ProductName : m_sProductName, version));
 

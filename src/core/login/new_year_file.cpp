@@ -195,6 +195,9 @@ bool CNewYearFile::Build(const QString& temp, const QString& target, int year, c
     }
     const QString path = QFileInfo(target).path() + QLatin1Char('/');
     try {
+        // One transaction: the tables, their first rows and the stamp reach
+        // the disk together.
+        CDaoTransaction tr(&db);
         m_app.CreateYearFileTables(&db);
         if (titles.isEmpty()) {
             m_app.InsertInitialRows(&db, year);
@@ -223,6 +226,7 @@ bool CNewYearFile::Build(const QString& temp, const QString& target, int year, c
         const QString product = m_app.m_sProductName.isEmpty() ? KvIdentity::ProductName : m_app.m_sProductName;
         const QString version = m_app.m_sVersion.isEmpty() ? KvIdentity::Version : m_app.m_sVersion;
         KvVersionStamp::Write(&db, KvVersionStamp::ProductText(product, version));
+        tr.Commit();
     } catch (const CDaoException& e) {
         KvMessageBox(failed + QLatin1Char('\n') + e.message(), MsgIcon::Error);
         return false;

@@ -218,7 +218,7 @@ void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
     {
         KV_Dbset rs(19, 0, 0, db);
         rs.SetNames(pageColumns, {}, {});
-        rs.Open(QStringLiteral("SELECT %1 FROM KVPAGESET WHERE nFlag = ? AND rtrim(sFieldMode) = ?")
+        rs.Open(QStringLiteral("SELECT %1 FROM KVPAGESET WHERE nFlag = ? AND sFieldMode = ?")
                     .arg(pageColumns.join(QLatin1Char(','))),
                 {nFlag, sFieldMode});
         if (rs.IsEOF()) {
@@ -232,7 +232,7 @@ void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
     for (int ord = 0; ord < FontCount; ++ord) {
         KV_Dbset rs(13, 0, 1, db);
         rs.SetNames(fontColumns, {}, {QStringLiteral("lfFaceName")});
-        rs.Open(QStringLiteral("SELECT %1,lfFaceName FROM KVFONT WHERE nFlag = ? AND rtrim(sFieldMode) = ? "
+        rs.Open(QStringLiteral("SELECT %1,lfFaceName FROM KVFONT WHERE nFlag = ? AND sFieldMode = ? "
                                "AND nOrd = ?")
                     .arg(fontColumns.join(QLatin1Char(','))),
                 {nFlag, sFieldMode, ord});
@@ -244,7 +244,7 @@ void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
     Widths.clear();
     KV_Dbset rs(1, 0, 0, db);
     rs.m_lNames[0] = QStringLiteral("NWIDTH");
-    rs.Open(QStringLiteral("SELECT NWIDTH FROM FIELDWIDTH WHERE NFLAG = ? AND rtrim(SFIELDMODE) = ? ORDER BY NFIELD"),
+    rs.Open(QStringLiteral("SELECT NWIDTH FROM FIELDWIDTH WHERE NFLAG = ? AND SFIELDMODE = ? ORDER BY NFIELD"),
             {nFlag, sFieldMode});
     for (; !rs.IsEOF(); rs.MoveNext())
         Widths << rs.m_lValues[0];

@@ -1,5 +1,6 @@
 #include "core/schema/framework_tables.h"
 
+#include "core/db/dao_database.h"
 #include "core/param/sys_cs_tab.h"
 
 namespace FrameworkTables {
@@ -7,6 +8,11 @@ namespace FrameworkTables {
 namespace {
 DaoFieldDef L(const char* n) { return DaoLong(QString::fromLatin1(n)); }
 DaoFieldDef T(const char* n, int w) { return DaoText(QString::fromLatin1(n), w); }
+// Every form open reads the rows of one form: nFlag and nForm.
+DaoIndexDef FormIndex(const char* table)
+{
+    return DaoIndexDef{QString::fromLatin1(table), {QStringLiteral("nFlag"), QStringLiteral("nForm")}, false};
+}
 } // namespace
 
 DaoTableDef SysTab()
@@ -35,21 +41,21 @@ DaoTableDef Pwr()
 
 DaoTableDef KvFormList()
 {
-    return {QStringLiteral("KvFormList"), {L("nFlag"), L("nForm"), T("sFna", 200), L("nOpen"), L("nTopNum")}, {}};
+    return {QStringLiteral("KvFormList"), {L("nFlag"), L("nForm"), T("sFna", 200), L("nOpen"), L("nTopNum")}, {FormIndex("KvFormList")}};
 }
 
 DaoTableDef KvFormFormula()
 {
     return {QStringLiteral("KvFormFormula"),
             {L("nFlag"), L("nForm"), L("nCol"), L("nType"), L("nFact"), L("nLess"), L("nMore"), T("sFormula", 200)},
-            {}};
+            {FormIndex("KvFormFormula")}};
 }
 
 DaoTableDef KvFormTopWord()
 {
     return {QStringLiteral("KvFormTopWord"),
             {L("nFlag"), L("nForm"), L("nCol1"), L("nRow1"), L("nCol2"), L("nRow2"), T("sWords", 100)},
-            {}};
+            {FormIndex("KvFormTopWord")}};
 }
 
 DaoTableDef KvFormHeadNote()
@@ -57,7 +63,7 @@ DaoTableDef KvFormHeadNote()
     return {QStringLiteral("KvFormHeadNote"),
             {L("nFlag"), L("nForm"), L("bIsTail"), L("nRow"), L("nColPecent"), L("bIsUse"), L("bIsSystem"),
              T("sNote", 20), T("sWords", 200)},
-            {}};
+            {FormIndex("KvFormHeadNote")}};
 }
 
 DaoTableDef KvVar()
@@ -71,6 +77,12 @@ QList<DaoTableDef> All()
 {
     return {SysTab(), SysCsTab(), Opr(), Pwr(), KvFormList(), KvFormFormula(), KvFormTopWord(), KvFormHeadNote(),
             KvVar()};
+}
+
+void CreateMissingIndexes(CDaoDatabase* db)
+{
+    for (const DaoTableDef& def : All())
+        db->CreateMissingIndexes(def);
 }
 
 QStringList CopiedToNewYear()

@@ -6,7 +6,6 @@
 #include "core/db/kv_dbset.h"
 #include "core/pageset/page_set.h"
 #include "core/session/command_ids.h"
-#include "forms/kv_doc_template_list.h"
 #include "inventory/catalogue/bill_price_kind.h"
 #include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_form_kinds.h"
@@ -58,19 +57,7 @@ void CChDataType::Register()
     using namespace CommandId;
     m_aSettingsCommands = {Warehouses, GoodsCatalog,  SalePrices, StockLimits,     0, GoodsOpening,
                            0,          DataFormat,    CommandId::BillPriceKind, 0,            AccountingMethod};
-    for (const ChFormKinds::Kind& kind : ChFormKinds::Kinds()) {
-        if (!ChFormKinds::IsInstalled(kind.templateId))
-            continue;
-        auto t = std::make_unique<CKvDocTemplate>(kResourceId, ChFormKinds::DocFactory(kind.templateId),
-                                                  ChFormKinds::FrameFactory(kind.templateId), kind.templateId,
-                                                  kind.userForms);
-        t->m_nGroupId = m_nModuleId;
-        CKvDocTemplate* added = KvDocTemplates().Add(std::move(t));
-        for (const ChFormKinds::Entry& e : ChFormKinds::Entries())
-            if (e.templateId == kind.templateId)
-                added->AddFormEntry(e.form, QString::fromUtf8(e.name), QString::fromUtf8(e.caption), e.openOnly,
-                                    QString::fromLatin1(e.code), e.icon, 0);
-    }
+    ChFormKinds::Installed().AddTemplates(kResourceId, m_nModuleId, ChFormKinds::Kinds(), ChFormKinds::Entries());
     CFormDataType::Register();
 }
 

@@ -1,24 +1,12 @@
 #include "inventory/catalogue/ch_form_kinds.h"
 
-#include <QHash>
-
 namespace ChFormKinds {
 
-namespace {
-
-struct Installed
+CFormKindRegistry& Installed()
 {
-    CKvDocTemplate::DocFactory docFactory;
-    IFormFrameFactory* frames = nullptr;
-};
-
-QHash<int, Installed>& Registry()
-{
-    static QHash<int, Installed> registry;
+    static CFormKindRegistry registry;
     return registry;
 }
-
-} // namespace
 
 const QList<Kind>& Kinds()
 {
@@ -50,31 +38,6 @@ const QList<Entry>& Entries()
         {158, 1, "存货价格查询", "存货价格查询", 1, "0728", 631},
     };
     return entries;
-}
-
-void Install(int templateId, CKvDocTemplate::DocFactory docFactory, IFormFrameFactory* frames)
-{
-    Registry().insert(templateId, Installed{std::move(docFactory), frames});
-}
-
-void UninstallAll()
-{
-    Registry().clear();
-}
-
-bool IsInstalled(int templateId)
-{
-    return Registry().contains(templateId);
-}
-
-CKvDocTemplate::DocFactory DocFactory(int templateId)
-{
-    return Registry().value(templateId).docFactory;
-}
-
-IFormFrameFactory* FrameFactory(int templateId)
-{
-    return Registry().value(templateId).frames;
 }
 
 } // namespace ChFormKinds

@@ -13,7 +13,6 @@
 #include "inventory/catalogue_ui/goods_edit_dlg.h"
 #include "ui/list/catalogue_browse_list.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,14 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton* MakeButton(QWidget* parent, int id, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* MakeLabel(QWidget* parent, int id, const QString& text = {})
 {
     auto* l = new QLabel(text, parent);
@@ -94,20 +85,10 @@ CGoodsCatalogDlg::CGoodsCatalogDlg(CDaoDatabase* db, int mode, const QString& co
     top->addWidget(MakeLabel(this, 0, QStringLiteral("名称中包含：")));
     top->addWidget(m_pFilter);
 
-    auto* buttons = new QVBoxLayout;
-    QPushButton* open = MakeButton(this, 1005, QStringLiteral("&O.打开"));
-    open->setDefault(true);
-    SetOkButton(open);
-    buttons->addWidget(open);
-    const struct
-    {
-        int id;
-        const char* text;
-    } others[] = {{1011, "&I.进下级"}, {1006, "&X.关闭"}, {1007, "&Z.增类组"},
-                  {1008, "&N.增存货"}, {1009, "&M.修改"}, {1003, "&D.删除"}};
-    for (const auto& o : others)
-        buttons->addWidget(MakeButton(this, o.id, QString::fromUtf8(o.text)));
-    buttons->addStretch(1);
+    QVBoxLayout* buttons = MakeButtonColumn(
+        1005, QStringLiteral("&O.打开"),
+        {{1011, QStringLiteral("&I.进下级")}, {1006, QStringLiteral("&X.关闭")}, {1007, QStringLiteral("&Z.增类组")},
+         {1008, QStringLiteral("&N.增存货")}, {1009, QStringLiteral("&M.修改")}, {1003, QStringLiteral("&D.删除")}});
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(List(), 1);
@@ -130,38 +111,20 @@ CGoodsCatalogDlg::CGoodsCatalogDlg(CDaoDatabase* db, int mode, const QString& co
     m_pTotal->setAlignment(Qt::AlignRight);
     resize(720, 420);
 
-    connect(open, &QPushButton::clicked, this, &CGoodsCatalogDlg::accept);
-    connect(Button(1011), &QPushButton::clicked, this, [this] {
-        if (List()->IsCommandEnabled(CommandId::LevelDown))
-            GoForward();
-    });
+    ConnectListButton(1011, CommandId::LevelDown, [this] { GoForward(); });
     connect(Button(1006), &QPushButton::clicked, this, &CGoodsCatalogDlg::CloseOrBack);
     connect(Button(1007), &QPushButton::clicked, this, [this] {
         if (m_sNameFilter.isEmpty())
             Add(false);
     });
-    connect(Button(1008), &QPushButton::clicked, this, [this] {
-        if (List()->IsCommandEnabled(CommandId::AddLeafEntry))
-            Add(true);
-    });
-    connect(Button(1009), &QPushButton::clicked, this, [this] {
-        if (List()->IsCommandEnabled(CommandId::Modify))
-            ModifySelected();
-    });
-    connect(Button(1003), &QPushButton::clicked, this, [this] {
-        if (List()->IsCommandEnabled(CommandId::Delete))
-            DeleteSelected();
-    });
+    ConnectListButton(1008, CommandId::AddLeafEntry, [this] { Add(true); });
+    ConnectListButton(1009, CommandId::Modify, [this] { ModifySelected(); });
+    ConnectListButton(1003, CommandId::Delete, [this] { DeleteSelected(); });
     connect(m_pFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_sNameFilter = text;
         Refill({}, true);
     });
     connect(m_pWarehouses, &QComboBox::activated, this, &CGoodsCatalogDlg::OnWarehouseChosen);
-}
-
-QPushButton* CGoodsCatalogDlg::Button(int id) const
-{
-    return findChild<QPushButton*>(QString::number(id));
 }
 
 void CGoodsCatalogDlg::Add(bool item)
@@ -344,15 +307,7 @@ bool CGoodsCatalogDlg::IsListCommandAllowed(int command)
 
 void CGoodsCatalogDlg::CustomizeListMenu(QMenu* menu)
 {
-    for (QAction* a : menu->actions()) {
-        if (a->data().toInt() != CommandId::New)
-            continue;
-        a->setText(QStringLiteral("增类组(&Z)"));
-        auto* item = new QAction(QStringLiteral("增存货(&N)\tCtrl+N"), menu);
-        item->setData(CommandId::AddLeafEntry);
-        menu->insertAction(a, item);
-        break;
-    }
+    InsertAddLeafAction(menu, QStringLiteral("增存货(&N)\tCtrl+N"));
 }
 
 QList<QIcon> CGoodsCatalogDlg::GetIcons()
@@ -447,13 +402,7 @@ bool CGoodsCatalogDlg::CanDelete(const QString& code)
     CChSubt node(code);
     if (node.Select(Database(), kvWhereSelf, false) == 0)
         return false;
-    QString message;
-    if (node.CheckDelete(Database(), &message) == 0) {
-        if (!message.isEmpty())
-            KvMessageBox(message, MsgIcon::Warning);
-        return false;
-    }
-    return true;
+    return PassesDeleteCheck(node);
 }
 
 void CGoodsCatalogDlg::DeleteEntry(const QString& code)

@@ -36,7 +36,6 @@ public:
     bool IsOpening() const { return m_bOpening; }
     int Rights() const { return m_nRights; }
 
-    QPushButton* Button(int id) const;
     QLineEdit* NameFilter() const { return m_pFilter; }
     QLabel* LevelLabel() const { return m_pLevelText; }
     QLabel* TotalLabel() const { return m_pTotal; }

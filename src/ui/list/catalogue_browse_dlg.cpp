@@ -3,6 +3,7 @@
 #include "core/app/db_error_report.h"
 #include "core/app/message_sink.h"
 #include "core/coded/catalogue_browse.h"
+#include "core/coded/kv_data.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/session/command_ids.h"
@@ -159,6 +160,16 @@ bool CCatalogBrowseDlg::CheckInput()
 {
     if (FilterCommand(CommandId::Open))
         OpenSelected();
+    return false;
+}
+
+bool CCatalogBrowseDlg::PassesDeleteCheck(CKvData& node)
+{
+    QString message;
+    if (node.CheckDelete(m_pDb, &message) != 0)
+        return true;
+    if (!message.isEmpty())
+        KvMessageBox(message, MsgIcon::Warning);
     return false;
 }
 

@@ -7,9 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 class CCatalogBrowseList;
 class CDaoDatabase;
+class CKvData;
 class QMenu;
+class QPushButton;
+class QVBoxLayout;
 
 // The shared design of the catalogue dialogs: a list showing one level of
 // a hierarchical catalogue, with going down into a group and back up, new,
@@ -35,6 +41,8 @@ public:
     QString Level() const { return m_sLevel; }
     void SetLevel(const QString& code) { m_sLevel = code; }
     CCatalogBrowseList* List() const { return m_pList; }
+    // The dialog's button of the id (buttons are named after their ids).
+    QPushButton* Button(int id) const;
 
     // --- What the concrete dialog answers ------------------------------------
     // Asked before the list runs a command (menu, key, double click, Enter,
@@ -96,6 +104,19 @@ protected:
     void OnInitDialog() override;
     // Enters a group: it becomes the level, its first row is selected.
     void EnterGroup(const QString& code);
+
+    // The column of buttons beside the list: the open button (the default
+    // button, it accepts), then the others in order, then a stretch.
+    QVBoxLayout* MakeButtonColumn(int openId, const QString& openText,
+                                  const QList<std::pair<int, QString>>& others);
+    // The entry's own delete check (CanDelete's last step); the reason of a
+    // refusal is shown as a warning.
+    bool PassesDeleteCheck(CKvData& node);
+    // The button runs the list command only when the list enables it.
+    void ConnectListButton(int id, int command, std::function<void()> run);
+    // Renames the list menu's "new" to adding a group and puts the command
+    // that adds a leaf entry, under the text, before it.
+    static void InsertAddLeafAction(QMenu* menu, const QString& text);
 
 private:
     CDaoDatabase* m_pDb;

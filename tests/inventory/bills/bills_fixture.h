@@ -7,6 +7,7 @@
 #include "forms/null_form_frame.h"
 #include "forms/kv_doc_template.h"
 #include "inventory/bills/kvon_doc_dj.h"
+#include "form_doc_helpers.h"
 #include "log_lines.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@
 // (tax rate 17) and 1-2 "螺母" (tax rate 13) and the item 2 "油漆"; the
 // supplier 1 "甲厂", the supplier group 2 with supplier 2-1 "乙厂", and the
 // customer 1 "丙店". Log lines are collected as "category:note".
-class BillsTest : public InventoryYearTest
+class BillsTest : public InventoryYearTest, protected FormDocHelpers<CKvonDocDj>
 {
 protected:
     void AddModules() override
@@ -64,58 +65,6 @@ protected:
         SetKvToday(m_previousClock);
     }
 
-    CFormEntry Entry(int kind) const
-    {
-        for (const CFormEntry& e : m_template->m_aEntries)
-            if (e.nForm == kind)
-                return e;
-        return CFormEntry();
-    }
-    // A new bill of the kind as the program opens one; null when refused.
-    CKvonDocDj* NewBill(int kind)
-    {
-        return static_cast<CKvonDocDj*>(m_template->OpenForm(Entry(kind), 0, false, false));
-    }
-    // The stored bill of that number opened by its number; null when refused.
-    CKvonDocDj* OpenBill(int kind, const QString& number)
-    {
-        return static_cast<CKvonDocDj*>(m_template->OpenFormWithParams(Entry(kind), {number}, false));
-    }
-
-    // Sets cells of a row by column id; rows are appended up to it.
-    static void SetRow(CKvonDocDj* doc, int row, std::initializer_list<std::pair<int, const char*>> cells)
-    {
-        while (doc->GetRowCount() <= row)
-            doc->AddEmptyRow();
-        for (const auto& [id, text] : cells) {
-            const int position = doc->GetShownColumnIndex(id);
-            ASSERT_GE(position, 0) << "column " << id << " is not shown";
-            doc->m_aRows[row][position] = QString::fromUtf8(text);
-        }
-    }
-    // The text of a shown cell by column id; "-" when the column is hidden.
-    static QString CellText(CKvonDocDj* doc, int row, int id)
-    {
-        const int position = doc->GetShownColumnIndex(id);
-        return position < 0 ? QStringLiteral("-") : doc->m_aRows[row][position];
-    }
-    // Sets a note field's text by name.
-    static void SetNote(CKvonDocDj* doc, const QString& name, const QString& text)
-    {
-        int row = 0, position = 0;
-        bool tail = false;
-        ASSERT_TRUE(doc->FindNoteField(name, row, position, tail)) << name.toStdString();
-        (tail ? doc->m_aTailNoteTexts : doc->m_aHeadNoteTexts)[row][position] = text;
-    }
-    static QString Note(CKvonDocDj* doc, const QString& name)
-    {
-        QString text = name;
-        doc->GetNoteFieldText(text);
-        return text;
-    }
-    static QStringList Info(CKvonDocDj* doc) { return dynamic_cast<CInfoBoxLines&>(doc->InfoBox()).Lines(); }
-    static void MarkEdited(CKvonDocDj* doc) { doc->Frames().first()->SetViewModified(true); }
-
     // A bill stored directly: header of the type and number, dated in 2026,
     // made by op0, and its lines.
     void PutBill(int type, const char* number, const char* date, const char* op0, const char* party,
@@ -154,7 +103,6 @@ protected:
     }
 
     NullFrameFactory m_frames;
-    CKvDocTemplate* m_template = nullptr;
     LogLines m_log;
     std::function<QDate()> m_previousClock;
 };

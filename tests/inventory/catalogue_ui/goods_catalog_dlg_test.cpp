@@ -398,3 +398,24 @@ TEST_F(GoodsCatalogUiTest, ATaxRateAbove100IsRefused)
     EXPECT_EQ(ed.result(), QDialog::Accepted);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CH Where KNO = '1' And TAXRATE = 100")), 1);
 }
+
+TEST_F(GoodsCatalogUiTest, AReferencedItemIsNotDeletedAndTheReasonIsShown)
+{
+    CKvMainFrm* frame = StartInventory(QStringLiteral("102"));
+    ASSERT_TRUE(frame);
+    AddNodes({"1|五金|0", "1-1|螺钉|1", "1-2|螺母|1"});
+    Db()->Execute(QStringLiteral("Insert Into GDNUM (KNO, T, BISUSING, NU0, NU1) Values ('1-1', '20050101', '1', 1, 2)"));
+    CGoodsCatalogDlg dlg(Db(), 0, QStringLiteral("1-1"), QString(), false, false, frame);
+    dlg.show();
+    CCatalogBrowseList* list = dlg.List();
+    ASSERT_EQ(Selected(list), QStringList{"1-1"});
+
+    CRecordingSink sink;
+    UiTest::Key(list->DetailsView(), Qt::Key_Delete);
+    ASSERT_EQ(sink.Messages().size(), 2) << qPrintable(sink.Texts().join(u','));
+    EXPECT_EQ(sink.Messages()[1].icon, MsgIcon::Warning);
+    EXPECT_TRUE(sink.Messages()[1].text.endsWith(QStringLiteral("已被引用，不能删除！"))) << qPrintable(sink.Last());
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CH Where KNO = '1-1'")), 1);
+    EXPECT_EQ(Selected(list), QStringList{"1-1"});
+    dlg.reject();
+}

@@ -1,0 +1,175 @@
+// Printing a form of 1,000 and of 100,000 rows to PDF with running totals,
+// side by side in one process: the time per page at 100,000 rows against
+// the time per page at 1,000 rows (goal: at most 1.2 times). And the time
+// until the print preview of the 100,000-row form is up with its first page
+// (goal: at once, as for a form of one page).
+#include "core/session/command_ids.h"
+#include "forms/form_column.h"
+#include "forms/kv_doc.h"
+#include "forms_ui/forth_view.h"
+#include "ui/print/app_printer.h"
+#include "ui/print/print_info.h"
+
+#include "forms_ui/form_preview_dlg.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class PrintDoc final : public CKvDoc
+{
+public:
+    explicit PrintDoc(int rows)
+    {
+        const int columns = 6;
+        m_nShownColumns = columns;
+        for (int i = 0; i < columns; ++i) {
+            const bool number = i >= 2;
+            m_aShownWidths.append(number ? 12 : 16);
+            m_aShownIndex.append(i);
+            m_aAlign.append(number ? QStringLiteral("RIGHT") : QStringLiteral("LEFT"));
+            m_aValueType.append(number ? QStringLiteral("NUMBER") : QStringLiteral("STRING"));
+            m_aEditWidth.append(16);
+            m_aMoreDecimals.append(2);
+            m_aLessDecimals.append(2);
+            m_aColumnKind.append(0);
+            m_aScale.append(0);
+            m_aTotalKind.append(number ? CFormColumn::TotalSum : 0);
+            m_aFormula.append(QString());
+            m_FormTemplate.m_aColumns.append(CFormColumn());
+        }
+        m_FormTemplate.sFna = QStringLiteral("打印测试账");
+        m_FormTemplate.nTopNum = 1;
+        for (int c = 1; c <= columns; ++c) {
+            CFormTopWord w;
+            w.Set(c, 1, c, 1, QStringLiteral("栏目") + QString::number(c));
+            m_FormTemplate.m_aTopWords.append(w);
+        }
+        for (int r = 0; r < rows; ++r) {
+            QStringList row{QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("商品名称")};
+            for (int c = 2; c < columns; ++c)
+                row.append(QString::number(r * 0.25 + c, 'f', 2));
+            m_aRows.append(row);
+            m_aRowMarks.append(QString());
+        }
+    }
+    bool IsReadOnly() override { return true; }
+};
+
+class PrintView final : public CForthView
+{
+public:
+    using CForthView::CForthView;
+    void InitLayout() override
+    {
+        Layout().totalsRows = 1;
+        CForthView::InitLayout();
+    }
+};
+
+struct Printed
+{
+    double seconds = 0;
+    int pages = 0;
+};
+
+Printed PrintForm(int rows, const QString& file)
+{
+    PrintDoc doc(rows);
+    PrintView view(&doc);
+    view.resize(1000, 700);
+    view.InitView();
+    CPrintInfo info;
+    CGridSurface paper;
+    Printed out;
+    if (!view.PreparePrintJob(info, paper))
+        return out;
+    const int perPage = std::max(1, view.MakeGeometry(paper).RowsPerPage());
+    out.pages = (rows + perPage - 1) / perPage;
+    AppPrinter().Reset();
+    if (!AppPrinter().EnsurePrinter())
+        return out;
+    AppPrinter().Printer()->setOutputFileName(file);
+    QElapsedTimer timer;
+    timer.start();
+    if (!view.RunCommand(CommandId::FilePrintDirect))
+        out.pages = 0;
+    out.seconds = timer.nsecsElapsed() / 1e9;
+    return out;
+}
+
+void BM_PrintRunningTotals(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Printed small;
+    Printed large;
+    for (auto _ : state) {
+        small = PrintForm(1000, dir.filePath(QStringLiteral("small.pdf")));
+        large = PrintForm(100000, dir.filePath(QStringLiteral("large.pdf")));
+        state.SetIterationTime(large.seconds);
+    }
+    if (small.pages == 0 || large.pages == 0) {
+        state.SkipWithError("the form was not printed");
+        return;
+    }
+    const double perPageSmall = small.seconds / small.pages;
+    const double perPageLarge = large.seconds / large.pages;
+    state.counters["pages"] = large.pages;
+    state.counters["ms_per_page_1000_rows"] = perPageSmall * 1e3;
+    state.counters["ms_per_page_100000_rows"] = perPageLarge * 1e3;
+    state.counters["ratio"] = perPageLarge / perPageSmall;
+    state.SetLabel("goal: ratio at most 1.2");
+}
+BENCHMARK(BM_PrintRunningTotals)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_PreviewFirstPage(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    PrintDoc doc(rows);
+    PrintView view(&doc);
+    view.resize(1000, 700);
+    view.InitView();
+    AppPrinter().Reset();
+    AppPrinter().EnsurePrinter();
+    int pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        double seconds = 0;
+        std::function<void()> closeWhenUp = [&] {
+            if (auto* dlg = qobject_cast<CFormPreviewDlg*>(QApplication::activeModalWidget())) {
+                seconds = timer.nsecsElapsed() / 1e9;
+                pages = dlg->PageCount();
+                dlg->reject();
+                return;
+            }
+            QTimer::singleShot(0, closeWhenUp);
+        };
+        QTimer::singleShot(0, closeWhenUp);
+        timer.start();
+        view.RunCommand(CommandId::FilePrintPreview);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["pages"] = pages;
+    state.SetLabel("goal: the first page at once");
+}
+BENCHMARK(BM_PreviewFirstPage)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
