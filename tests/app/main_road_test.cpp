@@ -14,7 +14,11 @@
 #include "core/db/kv_dbset.h"
 #include "forms/form_data_type.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills/kvon_goods_doc.h"
+#include "inventory/bills_ui/kvon_view_dj.h"
+#include "ui/frame/mdi_client.h"
+#include <QMdiSubWindow>
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
 #include "inventory/catalogue_ui/goods_edit_dlg.h"
 #include "inventory/catalogue_ui/warehouse_edit_dlg.h"
@@ -190,6 +194,38 @@ protected:
         return rows;
     }
 
+    // Selects the form in the inventory's list of the template box.
+    void SelectForm(const QString& name)
+    {
+        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
+        auto* list = inventory ? dynamic_cast<CKvTemplateList*>(inventory->FormList()) : nullptr;
+        ASSERT_TRUE(list);
+        list->ClearSelection();
+        for (int row = 0; row < list->ItemCount(); ++row)
+            if (list->ItemText(row, 0) == name)
+                list->SelectRow(row);
+    }
+    // The goods bill in the active document window.
+    CKvonViewDj* BillView()
+    {
+        QMdiSubWindow* sub = m_frame->MdiClient()->activeSubWindow();
+        return sub ? sub->findChild<CKvonViewDj*>() : nullptr;
+    }
+    // Types each line's cells (the cell is clicked, then the text typed);
+    // Down leaves the line.
+    void TypeLines(CKvonViewDj* view, const QList<QList<QPair<int, QString>>>& lines)
+    {
+        for (int row = 0; row < lines.size(); ++row) {
+            for (const auto& [id, text] : lines[row]) {
+                const int column = view->Bill()->GetShownColumnIndex(id);
+                ASSERT_GE(column, 0) << id;
+                view->MoveToCell(row, column, 0, FormArea::kText, 0, 0, true);
+                UiTest::Type(view, text);
+            }
+            UiTest::Key(view, Qt::Key_Down);
+        }
+    }
+
     // "存货明细账" chosen in the template box and opened for the item over
     // the year; the rows as "abstract|balance quantity|balance amount".
     QStringList ItemLedger(const QString& classRow, int itemRow)
@@ -241,7 +277,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainRoadTest, UnitSettingsCatalogueBalancesBackupRestoreAndTheNextYear)
+TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheNextYear)
 {
     ASSERT_TRUE(Start(QStringLiteral("101")));
 
@@ -353,6 +389,37 @@ TEST_F(MainRoadTest, UnitSettingsCatalogueBalancesBackupRestoreAndTheNextYear)
         m_frame->TemplateBox()->SelectModule(0);
     }
 
+    {
+        SCOPED_TRACE("step 3a: a purchase bill of two lines entered and saved");
+        SelectForm(QStringLiteral("购货单"));
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+        CKvonViewDj* view = BillView();
+        ASSERT_TRUE(view);
+        using Col = CKvonDocDj::Column;
+        UiTest::Type(view, QStringLiteral("1"));
+        TypeLines(view, {{{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-1")}, {Col::kQuantity, QStringLiteral("20")},
+                          {Col::kPrice, QStringLiteral("2.6")}},
+                         {{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("5")},
+                          {Col::kPrice, QStringLiteral("3")}}});
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
+        QStringList info;
+        for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
+            info << m_host->InfoBoxList()->item(i)->text();
+        EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << info.join(QLatin1Char('|')).toStdString();
+        CloseDocuments();
+        // By hand: 10 at 2.50 and 20 at 2.60 make 30 worth 77.00; 4 at 3.00
+        // and 5 at 3.00 make 9 worth 27.00.
+        const struct {
+            int item;
+            QStringList rows;
+        } ledgers[] = {
+            {0, {"期 初 余 额|10|25", "从东方购进|30|77", "本 年 累 计|30|77"}},
+            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "本 年 累 计|9|27"}},
+        };
+        for (const auto& l : ledgers)
+            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+    }
+
     const QString media = m_dir.file(QStringLiteral("media"));
     QDir().mkpath(media);
     {
@@ -417,7 +484,8 @@ TEST_F(MainRoadTest, UnitSettingsCatalogueBalancesBackupRestoreAndTheNextYear)
         EXPECT_EQ(carried, (QStringList{"仓库目录", "存货目录", "存货明细账"}));
         LogInAs(QStringLiteral("102"));
         EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
-        EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|10|2.50|25.00", "1-2|复件：苹果|4|3.00|12.00"}));
-        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 1), (QStringList{"期 初 余 额|4|12"}));
+        // The closing balances of 2026, the purchase included (77.00 / 30 = 2.5667).
+        EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|30|2.5667|77.00", "1-2|复件：苹果|9|3.00|27.00"}));
+        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 1), (QStringList{"期 初 余 额|9|27"}));
     }
 }
