@@ -1,33 +1,13 @@
 #include "forms/form_rows.h"
 
+#include <QVarLengthArray>
+
 #include <cstring>
 
 // A row buffer: quint32 header (cell count, top bit set when the offsets are
 // 32-bit), one end offset per cell (16 or 32 bits, native order), the text.
 namespace {
 constexpr quint32 kWide = 0x80000000u;
-
-// UTF-8 length of the text; a lone surrogate counts as the replacement
-// character it decodes to.
-qsizetype Utf8Length(QStringView s)
-{
-    qsizetype n = 0;
-    const qsizetype len = s.size();
-    const char16_t* p = s.utf16();
-    for (qsizetype i = 0; i < len; ++i) {
-        const char16_t u = p[i];
-        if (u < 0x80)
-            n += 1;
-        else if (u < 0x800)
-            n += 2;
-        else if (QChar::isHighSurrogate(u) && i + 1 < len && QChar::isLowSurrogate(p[i + 1])) {
-            n += 4;
-            ++i;
-        } else
-            n += 3;
-    }
-    return n;
-}
 
 char* PutUtf8(char* out, QStringView s)
 {
@@ -111,30 +91,38 @@ CFormRows::CFormRows(std::initializer_list<QStringList> rows)
 
 QByteArray CFormRows::Encode(const QStringList& cells)
 {
+    // The text is written once into a scratch buffer of the largest size it
+    // can take (three bytes per UTF-16 unit), then copied at its size.
     const qsizetype count = cells.size();
-    qsizetype textSize = 0;
+    qsizetype units = 0;
     for (const QString& s : cells)
-        textSize += Utf8Length(s);
+        units += s.size();
+    QVarLengthArray<char, 2048> text(units * 3);
+    QVarLengthArray<quint32, 64> ends(count);
+    char* at = text.data();
+    for (qsizetype c = 0; c < count; ++c) {
+        at = PutUtf8(at, cells.at(c));
+        ends[c] = quint32(at - text.data());
+    }
+    const qsizetype textSize = at - text.data();
     const bool wide = textSize > 0xFFFF;
     const qsizetype width = wide ? 4 : 2;
     QByteArray b(qsizetype(sizeof(quint32)) + count * width + textSize, Qt::Uninitialized);
     char* out = b.data();
     const quint32 head = quint32(count) | (wide ? kWide : 0u);
     std::memcpy(out, &head, sizeof head);
-    char* offsets = out + sizeof head;
-    char* const text = offsets + count * width;
-    char* at = text;
-    for (const QString& s : cells) {
-        at = PutUtf8(at, s);
-        const quint32 end = quint32(at - text);
-        if (wide) {
-            std::memcpy(offsets, &end, 4);
-        } else {
-            const quint16 e = quint16(end);
-            std::memcpy(offsets, &e, 2);
+    out += sizeof head;
+    if (wide) {
+        std::memcpy(out, ends.data(), size_t(count) * 4);
+    } else {
+        for (qsizetype c = 0; c < count; ++c) {
+            const quint16 e = quint16(ends[c]);
+            std::memcpy(out + 2 * c, &e, 2);
         }
-        offsets += width;
     }
+    out += count * width;
+    if (textSize > 0)
+        std::memcpy(out, text.data(), size_t(textSize));
     return b;
 }
 
