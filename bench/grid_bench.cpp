@@ -161,7 +161,7 @@ void BM_RowMemory(benchmark::State& state)
     double perRow = 0;
     for (auto _ : state) {
         const double before = ResidentBytes();
-        QList<QStringList> held;
+        CFormRows held;
         held.reserve(rows);
         for (int r = 0; r < rows; ++r) {
             QStringList row;

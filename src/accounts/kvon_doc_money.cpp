@@ -304,18 +304,19 @@ void CKvonDocMoney::NewDocument()
     m_sOperatorText = COperator::DisplayName(OperatorName(), m_Header.m_sOp2);
 }
 
-QString* CKvonDocMoney::Cell(int row, int id)
+std::optional<QString> CKvonDocMoney::Cell(int row, int id) const
 {
     const int position = GetShownColumnIndex(id);
-    if (row < 0 || row >= m_aRows.size() || position < 0 || position >= m_aRows[row].size())
-        return nullptr;
-    return &m_aRows[row][position];
+    if (row < 0 || row >= m_aRows.size() || position < 0 || position >= m_aRows.cellCount(row))
+        return std::nullopt;
+    return m_aRows.cell(row, position);
 }
 
 void CKvonDocMoney::SetCell(int row, int id, const QString& text)
 {
-    if (QString* cell = Cell(row, id))
-        *cell = text;
+    const int position = GetShownColumnIndex(id);
+    if (row >= 0 && row < m_aRows.size() && position >= 0)
+        m_aRows.setCell(row, position, text);
 }
 
 void CKvonDocMoney::SetMark(int row, int id, bool bad)
@@ -386,7 +387,7 @@ void CKvonDocMoney::LoadRows()
         if (GetShownColumnIndex(kAccountName) >= 0)
             SetCell(r, kAccountName, name);
         else
-            m_aRows[r][m_nShownColumns] = name;
+            m_aRows.setCell(r, m_nShownColumns, name);
         double due = 0, settled = 0;
         CSettlementLine::GetPaidOfGoodsBill(m_nKind, line.m_sPy, line.m_sGNo, m_Header.m_sJt, due, settled,
                                             QString(), db);

@@ -4,6 +4,7 @@
 #include "forms/info_box.h"
 #include "forms/kv_doc.h"
 
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -114,7 +115,7 @@ public:
     QString PartyFieldName() const;
     static bool IsPartyField(const QString& name);
     // The cell of a shown column (null when hidden) and setting it.
-    QString* Cell(int row, int id);
+    std::optional<QString> Cell(int row, int id) const;
     void SetCell(int row, int id, const QString& text);
     void SetMark(int row, int id, bool bad);
     bool IsMarked(int row, int id) const;

@@ -14,8 +14,8 @@ const QString kBillMissing = QStringLiteral("输入的货单号不存在!");
 
 void CKvonDocMoney::LookUpRow(int row, EntryResult& result)
 {
-    QString* numberCell = Cell(row, kGoodsNo);
-    const QString* yearCell = Cell(row, kGoodsYear);
+    const std::optional<QString> numberCell = Cell(row, kGoodsNo);
+    const std::optional<QString> yearCell = Cell(row, kGoodsYear);
     if (!numberCell || !yearCell)
         return;
     QString number = *numberCell;
@@ -31,10 +31,10 @@ void CKvonDocMoney::LookUpRow(int row, EntryResult& result)
         result.beep = true;
         SetMark(row, kGoodsNo, true);
     }
-    *numberCell = number;
+    SetCell(row, kGoodsNo, number);
     SetCell(row, kDue, AmountText(due));
     SetCell(row, kSettledBefore, AmountText(settled));
-    if (const QString* now = Cell(row, kPaidNow); now && now->isEmpty())
+    if (const std::optional<QString> now = Cell(row, kPaidNow); now && now->isEmpty())
         SetCell(row, kPaidNow, AmountText(due - settled));
     InvalidateTotals();
 }
@@ -57,11 +57,11 @@ CKvonDocMoney::EntryResult CKvonDocMoney::OnGoodsBillChanged(int row)
 CKvonDocMoney::EntryResult CKvonDocMoney::OnAccountCodeChanged(int row)
 {
     EntryResult result;
-    QString* cell = Cell(row, kAccountCode);
+    const std::optional<QString> cell = Cell(row, kAccountCode);
     if (!cell)
         return result;
     const QString code = CMoneyAccount::PadCode(*cell);
-    *cell = code;
+    SetCell(row, kAccountCode, code);
     CMoneyAccount account;
     const bool found = !code.isEmpty() && CMoneyAccount::Read(code, account, m_pDatabase) > 0;
     result.beep = !found && !code.isEmpty();
@@ -69,8 +69,8 @@ CKvonDocMoney::EntryResult CKvonDocMoney::OnAccountCodeChanged(int row)
     const QString name = found ? account.m_sName : QString();
     if (GetShownColumnIndex(kAccountName) >= 0)
         SetCell(row, kAccountName, name);
-    else if (row < m_aRows.size() && m_nShownColumns < m_aRows[row].size())
-        m_aRows[row][m_nShownColumns] = name;
+    else if (row < m_aRows.size() && m_nShownColumns < m_aRows.cellCount(row))
+        m_aRows.setCell(row, m_nShownColumns, name);
     return result;
 }
 

@@ -76,13 +76,13 @@ int CKvonDocMoney::CollectLines(CSettlementLineArray& lines)
         const QString prefix = QStringLiteral("第%1行：").arg(r + 1);
         CSettlementLine line;
         line.m_nF = m_nKind == 0 ? 1 : -1;
-        if (const QString* amount = Cell(r, kPaidNow))
+        if (const std::optional<QString> amount = Cell(r, kPaidNow))
             line.m_dMy = TextToDouble(*amount);
         if (std::fabs(line.m_dMy) < kZero)
             continue;
-        if (const QString* year = Cell(r, kGoodsYear))
+        if (const std::optional<QString> year = Cell(r, kGoodsYear))
             line.m_sPy = year->trimmed();
-        if (const QString* number = Cell(r, kGoodsNo)) {
+        if (const std::optional<QString> number = Cell(r, kGoodsNo)) {
             QString gno = *number;
             PadNumberText(&gno, 6, false);
             line.m_sGNo = gno;
@@ -100,7 +100,7 @@ int CKvonDocMoney::CollectLines(CSettlementLineArray& lines)
                 continue;
             }
         }
-        if (const QString* code = Cell(r, kAccountCode)) {
+        if (const std::optional<QString> code = Cell(r, kAccountCode)) {
             line.m_sKNo = *code;
             CMoneyAccount account;
             if (line.m_sKNo.isEmpty() || CMoneyAccount::Read(line.m_sKNo, account, db) <= 0) {

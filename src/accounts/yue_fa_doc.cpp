@@ -294,7 +294,7 @@ QString CYueFaDoc::RowCode(int row) const
     const int p = GetShownColumnIndex(Code);
     if (p < 0 || row < 0 || row >= m_aRows.size())
         return QString();
-    return m_aRows[row].value(p);
+    return m_aRows.cell(row, p);
 }
 
 bool CYueFaDoc::CanDrillDown(int row) const
@@ -365,7 +365,7 @@ QStringList CYueFaDoc::ComputeTotals(int first, int end) const
     QHash<int, double> sums;
     const int summed[] = {OpeningDebit, OpeningCredit, Debit, Credit, ClosingDebit, ClosingCredit};
     for (int r = first; r < end; ++r) {
-        const QStringList& row = m_aRows[r];
+        const QStringList row = m_aRows.row(r);
         opening += TextToDouble(row.value(m_nShownColumns + ExtraOpening));
         closing += TextToDouble(row.value(m_nShownColumns + ExtraClosing));
         for (int id : summed)

@@ -190,7 +190,7 @@ bool CKvonViewMoney::DrawTextCell(QPainter* p, int row, int column, const QStrin
             || row >= doc->GetRowCount())
             return false;
         const int t = doc->m_aShownIndex.value(column);
-        OutputCellText(row, column, p, doc->m_aRows[row].value(doc->m_nShownColumns), doc->m_aAlign.value(t),
+        OutputCellText(row, column, p, doc->m_aRows.cell(row, doc->m_nShownColumns), doc->m_aAlign.value(t),
                        area, 0);
         return true;
     }
@@ -278,10 +278,11 @@ bool CKvonViewMoney::OnEnterKey()
         return true;
     }
     if (CurrentArea() == FormArea::kText && ColumnId(CurrentColumn()) == C::kAccountCode) {
-        QString* cell = doc->Cell(CurrentRow(), C::kAccountCode);
+        std::optional<QString> cell = doc->Cell(CurrentRow(), C::kAccountCode);
         if (!cell)
             return false;
         *cell = CMoneyAccount::PadCode(*cell);
+        doc->SetCell(CurrentRow(), C::kAccountCode, *cell);
         LoadCurrentCell();
         CMoneyAccount account;
         if (!cell->isEmpty() && CMoneyAccount::Read(*cell, account, doc->m_pDatabase) > 0)

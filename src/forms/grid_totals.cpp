@@ -57,9 +57,8 @@ QList<double> CGridTotals::Sums(const CKvDoc& doc, int first, int end)
             summed.append(s);
     end = std::min(end, doc.GetRowCount());
     for (int r = std::max(first, 0); r < end; ++r) {
-        const QStringList& row = doc.m_aRows[r];
         for (int s : std::as_const(summed))
-            sums[s] += TextToDouble(row.value(s));
+            sums[s] += TextToDouble(doc.m_aRows.cell(r, s));
     }
     return sums;
 }

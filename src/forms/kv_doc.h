@@ -2,6 +2,7 @@
 
 #include "core/session/command_ids.h"
 #include "forms/form_entry.h"
+#include "forms/form_rows.h"
 #include "forms/form_template.h"
 
 #include <QList>
@@ -182,7 +183,7 @@ public:
     QList<int> m_aTotalKind;
     QStringList m_aFormula;
     // Rows of cells (shown columns, then the extra cells) and their marks.
-    QList<QStringList> m_aRows;
+    CFormRows m_aRows;
     QStringList m_aRowMarks;
 
 protected:

@@ -144,21 +144,31 @@ void CKvDoc::ComputeFormulas()
     QStringList formulas;
     if (!ParseColumnFormulas(calc, positions, formulas))
         return;
-    for (QStringList& row : m_aRows)
+    for (qsizetype r = 0; r < m_aRows.size(); ++r) {
+        QStringList row = m_aRows.row(r);
         ComputeRowFormulas(calc, positions, formulas, row);
+        m_aRows.setRow(r, row);
+    }
 }
 
 void CKvDoc::FormatNumberColumns()
 {
     InvalidateTotals();
-    for (int s = 0; s < m_nShownColumns; ++s) {
-        if (!IsNumberColumn(s))
-            continue;
-        const int t = m_aShownIndex[s];
-        const double factor = std::pow(10.0, m_aScale[t]);
-        for (QStringList& row : m_aRows) {
+    QList<int> numbers;
+    for (int s = 0; s < m_nShownColumns; ++s)
+        if (IsNumberColumn(s))
+            numbers.append(s);
+    if (numbers.isEmpty())
+        return;
+    // Each row is decoded and stored once for all its number columns.
+    for (qsizetype r = 0; r < m_aRows.size(); ++r) {
+        QStringList row = m_aRows.row(r);
+        for (int s : std::as_const(numbers)) {
+            const int t = m_aShownIndex[s];
+            const double factor = std::pow(10.0, m_aScale[t]);
             const double value = TextToDouble(WithoutCommas(row[s])) * factor;
             row[s] = WithoutCommas(FormatNumber(value, 0, 0, m_aMoreDecimals[t]));
         }
+        m_aRows.setRow(r, row);
     }
 }

@@ -336,7 +336,7 @@ void CKvDoc::GetCellData(int row, int column, const QString& area, QString& text
                          int& limit2, bool)
 {
     if (area == FormArea::kText) {
-        text = m_aRows[row][column];
+        text = m_aRows.cell(row, column);
         const int t = m_aShownIndex[column];
         mask = m_aValueType[t];
         limit = m_aEditWidth[t];
@@ -356,9 +356,8 @@ void CKvDoc::GetCellData(int row, int column, const QString& area, QString& text
 void CKvDoc::SetCellData(int row, int column, const QString& area, const QString& text)
 {
     if (area == FormArea::kText) {
-        QString& cell = m_aRows[row][column];
-        const QString before = cell;
-        cell = text;
+        const QString before = m_aRows.cell(row, column);
+        m_aRows.setCell(row, column, text);
         UpdateTotals(row, column, before, text);
     } else if (area == FormArea::kHead)
         m_aHeadNoteTexts[row][column] = text;

@@ -131,7 +131,7 @@ TEST_F(BalanceTableTest, ASupplierAcrossThePeriod)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Figures(doc), QStringList{"1|贷|1000|400||贷|600"});
     EXPECT_EQ(Cells(doc, {Doc::OpeningCredit, Doc::ClosingDebit, Doc::ClosingCredit}), QStringList{"-|-|-"});
-    const QStringList& row = doc->m_aRows[0];
+    const QStringList& row = doc->m_aRows.row(0);
     EXPECT_EQ(row.mid(doc->m_nShownColumns), (QStringList{"甲厂", "-1000", "-600"}));
 
     hideOpeningSide = true;

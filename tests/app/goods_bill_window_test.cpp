@@ -170,9 +170,9 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     ASSERT_GE(doc->GetRowCount(), 2);
     const int amount = doc->GetShownColumnIndex(CKvonDocDj::kAmount);
     const int name = doc->GetShownColumnIndex(CKvonDocDj::kItemName);
-    EXPECT_EQ(doc->m_aRows[0][amount], QStringLiteral("25"));
-    EXPECT_EQ(doc->m_aRows[1][amount], QStringLiteral("12"));
-    EXPECT_EQ(doc->m_aRows[1][name], QStringLiteral("油漆"));
+    EXPECT_EQ(doc->m_aRows.cell(0, amount), QStringLiteral("25"));
+    EXPECT_EQ(doc->m_aRows.cell(1, amount), QStringLiteral("12"));
+    EXPECT_EQ(doc->m_aRows.cell(1, name), QStringLiteral("油漆"));
     view->viewport()->repaint();
     EXPECT_EQ(view->CapitalAmountText(), QStringLiteral("叁拾柒元整"));
 
@@ -188,7 +188,7 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     frame->OutBox()->List()->clear();
     EXPECT_TRUE(frame->Commands().Execute(CommandId::FileSave));
     EXPECT_TRUE(InfoLines().contains(QStringLiteral("存盘成功！")));
-    EXPECT_EQ(doc->m_aRows[1][amount], QStringLiteral("15"));
+    EXPECT_EQ(doc->m_aRows.cell(1, amount), QStringLiteral("15"));
     doc->OnCloseDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -205,7 +205,7 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     EXPECT_EQ(doc->m_Header.m_sGNo, number);
     EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
     ASSERT_GE(doc->GetRowCount(), 2);
-    EXPECT_EQ(doc->m_aRows[1][amount], QStringLiteral("15"));
+    EXPECT_EQ(doc->m_aRows.cell(1, amount), QStringLiteral("15"));
     EXPECT_EQ(doc->m_Header.m_aNotes.value(0), QStringLiteral("急件"));
     // The row's item opens its ledger, the supplier the account-current ledger.
     view = ViewOf(doc);

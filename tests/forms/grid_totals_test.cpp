@@ -60,7 +60,7 @@ TEST(GridTotalsTest, TheDocumentKeepsItsTotalsUntilItsRowsChange)
     EXPECT_EQ(doc.GetTotals(0, 2)[1], "3");
 
     // Kept while nothing goes through the document...
-    doc.m_aRows[0][1] = QStringLiteral("5");
+    doc.m_aRows.setCell(0, 1, QStringLiteral("5"));
     EXPECT_EQ(doc.GetTotals(0, 2)[1], "3");
     doc.InvalidateTotals();
     EXPECT_EQ(doc.GetTotals(0, 2)[1], "7");

@@ -137,7 +137,7 @@ TEST_F(FormTest, ComputedColumnsFollowLabelsAndScale)
     CKvDoc* doc = t->OpenForm(t->m_aEntries[0], 1, true, false);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_aFormula[6], QStringLiteral("#c1+\"!\""));
-    const QStringList& r0 = doc->m_aRows[0];
+    const QStringList& r0 = doc->m_aRows.row(0);
     EXPECT_EQ(r0[1], QStringLiteral("1000"));
     EXPECT_EQ(r0[2], QStringLiteral("150")); // 1.5 with scale 2
     EXPECT_EQ(r0[4], QStringLiteral("1001.5"));
@@ -145,7 +145,7 @@ TEST_F(FormTest, ComputedColumnsFollowLabelsAndScale)
     EXPECT_EQ(r0[5], QStringLiteral("螺丝!"));
 
     // A cell holding a quote and a function call is a plain text value.
-    const QStringList& r1 = doc->m_aRows[1];
+    const QStringList& r1 = doc->m_aRows.row(1);
     EXPECT_EQ(r1[5], QStringLiteral("\"),sql(\"delete from OPR!"));
     EXPECT_EQ(r1[2], QString()); // not a number: 0, shown empty
     EXPECT_EQ(r1[4], QStringLiteral("2"));
@@ -162,20 +162,20 @@ TEST_F(FormTest, ColumnFormulaErrors)
     doc->SetCellData(1, 1, FormArea::kText, QStringLiteral("5"));
     doc->SetCellData(1, 2, FormArea::kText, QStringLiteral("6"));
     doc->ComputeFormulas();
-    EXPECT_EQ(doc->m_aRows[0][3], QStringLiteral("12"));
+    EXPECT_EQ(doc->m_aRows.cell(0, 3), QStringLiteral("12"));
 
     // An unpaired quote: one message, no row computed.
     doc->m_aFormula[3] = QStringLiteral("#c2+\"x//y");
-    doc->m_aRows[0][3].clear();
+    doc->m_aRows.setCell(0, 3, QString());
     doc->ComputeFormulas();
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("栏公式：“#c2+\"x//y”出错！")});
-    EXPECT_TRUE(doc->m_aRows[0][3].isEmpty());
+    EXPECT_TRUE(doc->m_aRows.cell(0, 3).isEmpty());
 
     // A failing evaluation empties that row's cell only.
     doc->m_aFormula[3] = QStringLiteral("#c2/(#c3-4)");
     doc->ComputeFormulas();
-    EXPECT_EQ(doc->m_aRows[0][3], QString());
-    EXPECT_EQ(doc->m_aRows[1][3], QStringLiteral("2.5"));
+    EXPECT_EQ(doc->m_aRows.cell(0, 3), QString());
+    EXPECT_EQ(doc->m_aRows.cell(1, 3), QStringLiteral("2.5"));
 
     // The totals row of the view uses the same two steps on its own row.
     CFormColumnCaculate calc;

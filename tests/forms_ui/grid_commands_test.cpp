@@ -123,7 +123,7 @@ TEST_F(GridCommandsTest, CopyOfABlockAndOfSelectedText)
     // Text selected inside a cell: the selected characters only.
     view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
     EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditCopy));
-    doc.m_aRows[0][0] = QStringLiteral("xyz");
+    doc.m_aRows.setCell(0, 0, QStringLiteral("xyz"));
     view->MoveToCell(0, 0, 1, FormArea::kText, 0, 0, true);
     view->MoveToCell(0, 0, 3, FormArea::kText, 0, 0, false);
     Key(view.get(), Qt::Key_C, Qt::ControlModifier);
@@ -145,7 +145,7 @@ TEST_F(GridCommandsTest, PasteInsertsRowsAtColumnZeroAndOverwritesElsewhere)
     // From column 1: overwritten, clipped at the last column and last row.
     view->MoveToCell(6, 1, 0, FormArea::kText, 0, 0, true);
     view->RunCommand(CommandId::EditPaste);
-    EXPECT_EQ(doc.m_aRows[6], QStringList({"a4", "p", "q", "h4"}));
+    EXPECT_EQ(doc.m_aRows.row(6), QStringList({"a4", "p", "q", "h4"}));
     EXPECT_EQ(doc.GetRowCount(), 7);
 
     // A single value goes in at the caret, replacing selected text.
@@ -153,14 +153,14 @@ TEST_F(GridCommandsTest, PasteInsertsRowsAtColumnZeroAndOverwritesElsewhere)
     view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
     view->MoveToCell(0, 0, 1, FormArea::kText, 0, 0, false);
     view->RunCommand(CommandId::EditPaste);
-    EXPECT_EQ(doc.m_aRows[0][0], QStringLiteral("Z0"));
+    EXPECT_EQ(doc.m_aRows.cell(0, 0), QStringLiteral("Z0"));
     EXPECT_EQ(view->CurrentCaret(), 1);
 
     // TABs without a line feed are no row: nothing is pasted.
     CopyTextToClipboard(QStringLiteral("x\ty"), kClipFormatText);
     view->MoveToCell(2, 1, 0, FormArea::kText, 0, 0, true);
     view->RunCommand(CommandId::EditPaste);
-    EXPECT_EQ(doc.m_aRows[2][1], QStringLiteral("t"));
+    EXPECT_EQ(doc.m_aRows.cell(2, 1), QStringLiteral("t"));
 }
 
 TEST_F(GridCommandsTest, WholeRowDeleteMovesHiddenCellsWithTheirRows)
@@ -169,7 +169,7 @@ TEST_F(GridCommandsTest, WholeRowDeleteMovesHiddenCellsWithTheirRows)
     Key(view.get(), Qt::Key_Delete);
     ASSERT_EQ(doc.GetRowCount(), 3);
     EXPECT_EQ(view->Layout().bodyRows, 3);
-    EXPECT_EQ(doc.m_aRows[2], QStringList({"a4", "b4", "c4", "h4"}));
+    EXPECT_EQ(doc.m_aRows.row(2), QStringList({"a4", "b4", "c4", "h4"}));
     EXPECT_EQ(doc.m_aRowMarks, QStringList({"m0", "m1", "m4"}));
     EXPECT_EQ(view->CurrentRow(), 2);
     // Cleared cells and moved cells are reported.
@@ -186,14 +186,14 @@ TEST_F(GridCommandsTest, WholeRowDeleteKeepsARowWithAReadOnlyCell)
     view->Select(2, 0, 3, 2);
     view->RunCommand(CommandId::Delete);
     ASSERT_EQ(doc.GetRowCount(), 4);
-    EXPECT_EQ(doc.m_aRows[2], QStringList({"", "b2", "", "h2"}));
-    EXPECT_EQ(doc.m_aRows[3], QStringList({"a4", "b4", "c4", "h4"}));
+    EXPECT_EQ(doc.m_aRows.row(2), QStringList({"", "b2", "", "h2"}));
+    EXPECT_EQ(doc.m_aRows.row(3), QStringList({"a4", "b4", "c4", "h4"}));
     EXPECT_EQ(doc.m_aRowMarks, QStringList({"m0", "m1", "m2", "m4"}));
 
     // A rectangle short of the whole width only clears its cells.
     view->Select(0, 1, 1, 2);
     view->RunCommand(CommandId::Delete);
-    EXPECT_EQ(doc.m_aRows[1], QStringList({"a1", "", "", "h1"}));
+    EXPECT_EQ(doc.m_aRows.row(1), QStringList({"a1", "", "", "h1"}));
     EXPECT_EQ(doc.GetRowCount(), 4);
     EXPECT_EQ(view->CurrentRow(), 0);
     EXPECT_EQ(view->CurrentColumn(), 1);
@@ -203,12 +203,12 @@ TEST_F(GridCommandsTest, UndoRedoAndANewEditClearsRedo)
 {
     view->MoveToCell(1, 0, 2, FormArea::kText, 0, 0, true);
     view->TypeText(QStringLiteral("x"));
-    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1x"));
+    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a1x"));
     view->MoveToCell(3, 2, 0, FormArea::kText, 0, 0, true);
     view->changes.clear();
 
     Key(view.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1"));
+    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a1"));
     EXPECT_EQ(view->CurrentRow(), 1);
     EXPECT_EQ(view->CurrentCaret(), 2);
     EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditUndo));
@@ -218,21 +218,21 @@ TEST_F(GridCommandsTest, UndoRedoAndANewEditClearsRedo)
     EXPECT_EQ(view->changes[0].text, QStringLiteral("a1"));
 
     Key(view.get(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1x"));
+    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a1x"));
     view->RunCommand(CommandId::EditUndo);
     EXPECT_TRUE(view->Commands().IsEnabled(CommandId::EditRedo));
     Key(view.get(), Qt::Key_End);
     Key(view.get(), Qt::Key_Backspace);
-    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a"));
+    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a"));
     EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditRedo));
     view->RunCommand(CommandId::EditUndo);
-    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("a1"));
+    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a1"));
 }
 
 TEST_F(GridCommandsTest, FindWrapsAndSkipsTheCurrentCell)
 {
-    doc.m_aRows[1][2] = QStringLiteral("key");
-    doc.m_aRows[3][0] = QStringLiteral("a key");
+    doc.m_aRows.setCell(1, 2, QStringLiteral("key"));
+    doc.m_aRows.setCell(3, 0, QStringLiteral("a key"));
     view->find = QStringLiteral("key");
     view->MoveToCell(3, 1, 0, FormArea::kText, 0, 0, true);
     view->RunCommand(CommandId::EditFind);
@@ -268,14 +268,14 @@ TEST_F(GridCommandsTest, ReplaceWholeCellsOnlyAndSkipsReadOnlyCells)
     view->with = QStringLiteral("z");
     view->whole = true;
     view->RunCommand(CommandId::EditReplace);
-    EXPECT_EQ(doc.m_aRows[0], QStringList({"z", "abc", "ab", ""}));
-    EXPECT_EQ(doc.m_aRows[1], QStringList({"xab", "z", "", ""}));
+    EXPECT_EQ(doc.m_aRows.row(0), QStringList({"z", "abc", "ab", ""}));
+    EXPECT_EQ(doc.m_aRows.row(1), QStringList({"xab", "z", "", ""}));
     EXPECT_EQ(view->changes.size(), 2);
 
     view->whole = false;
     view->RunCommand(CommandId::EditReplace);
-    EXPECT_EQ(doc.m_aRows[0][1], QStringLiteral("zc"));
-    EXPECT_EQ(doc.m_aRows[1][0], QStringLiteral("xz"));
+    EXPECT_EQ(doc.m_aRows.cell(0, 1), QStringLiteral("zc"));
+    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("xz"));
 }
 
 TEST_F(GridCommandsTest, CalculatorStartsFromTheSelectionAndSendsBack)
@@ -298,16 +298,16 @@ TEST_F(GridCommandsTest, CalculatorStartsFromTheSelectionAndSendsBack)
     Key(view.get(), Qt::Key_F12);
     EXPECT_EQ(expression, QStringLiteral("1000+2"));
     EXPECT_TRUE(canSend);
-    EXPECT_EQ(doc.m_aRows[0][1], QStringLiteral("1002"));
+    EXPECT_EQ(doc.m_aRows.cell(0, 1), QStringLiteral("1002"));
     view->RunCommand(CommandId::EditUndo);
-    EXPECT_EQ(doc.m_aRows[0][1], QStringLiteral("1,000"));
+    EXPECT_EQ(doc.m_aRows.cell(0, 1), QStringLiteral("1,000"));
 
     // A text cell only shows the result.
     view->MoveToCell(1, 0, 0, FormArea::kText, 0, 0, true);
     view->RunCommand(CommandId::Calculator);
     EXPECT_FALSE(canSend);
     EXPECT_EQ(expression, QString());
-    EXPECT_EQ(doc.m_aRows[1][0], QString());
+    EXPECT_EQ(doc.m_aRows.cell(1, 0), QString());
     SetCalculatorRunner(previous);
 }
 
@@ -329,8 +329,8 @@ TEST_F(GridCommandsTest, RowCommandsAndPasteIntoSeveralCells)
     CopyTextToClipboard(QStringLiteral("v\n"), kClipFormatText);
     view->Select(3, 0, 4, 2);
     Key(view.get(), Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(doc.m_aRows[3], QStringList({"v", "v", "v", "h1"}));
-    EXPECT_EQ(doc.m_aRows[4], QStringList({"v", "v", "v", "h2"}));
+    EXPECT_EQ(doc.m_aRows.row(3), QStringList({"v", "v", "v", "h1"}));
+    EXPECT_EQ(doc.m_aRows.row(4), QStringList({"v", "v", "v", "h2"}));
 }
 
 TEST_F(GridCommandsTest, ReadOnlyViewCopiesAndSelectsButDoesNotEdit)

@@ -296,7 +296,7 @@ QString CChReportDoc::HiddenName(int row) const
 {
     if (GetShownColumnIndex(Name) >= 0 || row < 0 || row >= m_aRows.size() || m_nExtraCells < 1)
         return QString();
-    return m_aRows[row].value(m_nShownColumns);
+    return m_aRows.cell(row, m_nShownColumns);
 }
 
 void CChReportDoc::SetDefaultTopWords(CFormTemplate& t)

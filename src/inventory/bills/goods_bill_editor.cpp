@@ -70,7 +70,7 @@ QString CGoodsBillEditor::Cell(int row, int id) const
     const int position = m_doc.GetShownColumnIndex(id);
     if (position < 0 || row < 0 || row >= m_doc.GetRowCount())
         return QString();
-    return m_doc.m_aRows[row].value(position);
+    return m_doc.m_aRows.cell(row, position);
 }
 
 void CGoodsBillEditor::SetCell(int row, int id, const QString& text)
@@ -78,7 +78,7 @@ void CGoodsBillEditor::SetCell(int row, int id, const QString& text)
     const int position = m_doc.GetShownColumnIndex(id);
     if (position < 0 || row < 0 || row >= m_doc.GetRowCount())
         return;
-    m_doc.m_aRows[row][position] = text;
+    m_doc.m_aRows.setCell(row, position, text);
     m_doc.InvalidateTotals();
 }
 
@@ -184,8 +184,8 @@ void CGoodsBillEditor::OnItemCodeChanged(int row, const QString& text)
     const QString name = found ? item.Name() : QString();
     if (IsShown(Col::kItemName))
         SetCell(row, Col::kItemName, name);
-    else if (row >= 0 && row < m_doc.GetRowCount() && m_doc.m_aRows[row].size() > m_doc.m_nShownColumns)
-        m_doc.m_aRows[row][m_doc.m_nShownColumns] = name;
+    else if (row >= 0 && row < m_doc.GetRowCount() && m_doc.m_aRows.cellCount(row) > m_doc.m_nShownColumns)
+        m_doc.m_aRows.setCell(row, m_doc.m_nShownColumns, name);
     for (int n = 0; n < m_doc.m_aItemNoteCaptions.size() && n < CChSubt::kNotes; ++n)
         if (IsShown(Col::kFirstItemNote + n))
             SetCell(row, Col::kFirstItemNote + n, found ? item.Text(CChSubt::kFirstNote + n) : QString());

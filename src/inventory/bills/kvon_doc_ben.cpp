@@ -341,7 +341,7 @@ int CKvonDocBen::BuildCostRows(bool reopen)
         if (GetShownColumnIndex(kItemName) >= 0)
             SetShownCell(r, kItemName, name);
         else
-            m_aRows[r][m_nShownColumns + kNameCell] = name;
+            m_aRows.setCell(r, m_nShownColumns + kNameCell, name);
         SetShownCell(r, kQuantity, s.quantity);
         SetShownCell(r, kUnitCost, s.unitCost);
         SetShownCell(r, kAmount, s.amount);
@@ -375,28 +375,27 @@ void CKvonDocBen::LoadRows()
 QString CKvonDocBen::ShownCell(int row, int id) const
 {
     const int p = GetShownColumnIndex(id);
-    return p >= 0 && row >= 0 && row < m_aRows.size() && p < m_aRows[row].size() ? m_aRows[row][p] : QString();
+    return p >= 0 ? m_aRows.cell(row, p) : QString();
 }
 
 void CKvonDocBen::SetShownCell(int row, int id, const QString& text)
 {
     const int p = GetShownColumnIndex(id);
-    if (p >= 0 && row >= 0 && row < m_aRows.size() && p < m_aRows[row].size())
-        m_aRows[row][p] = text;
+    if (p >= 0)
+        m_aRows.setCell(row, p, text);
 }
 
 bool CKvonDocBen::IsRowChanged(int row) const
 {
     const int cell = m_nShownColumns + kChangedCell;
-    return row >= 0 && row < m_aRows.size() && cell < m_aRows[row].size()
-           && m_aRows[row][cell] != QLatin1String("0");
+    return row >= 0 && row < m_aRows.size() && cell < m_aRows.cellCount(row)
+           && m_aRows.cell(row, cell) != QLatin1String("0");
 }
 
 void CKvonDocBen::SetRowChanged(int row, bool changed)
 {
     const int cell = m_nShownColumns + kChangedCell;
-    if (row >= 0 && row < m_aRows.size() && cell < m_aRows[row].size())
-        m_aRows[row][cell] = changed ? QStringLiteral("1") : QStringLiteral("0");
+    m_aRows.setCell(row, cell, changed ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool CKvonDocBen::IsColumnEditable(int shownColumn) const

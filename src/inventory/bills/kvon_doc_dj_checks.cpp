@@ -182,7 +182,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     };
 
     for (int r = 0; r < rows; ++r) {
-        const QStringList& row = m_aRows[r];
+        const QStringList row = m_aRows.row(r);
         double q = number(row, kQuantity);
         double g = number(row, kGross);
         const double d = number(row, kDiscount);

@@ -217,7 +217,7 @@ bool CKvonViewDj::DrawTextCell(QPainter* p, int row, int column, const QString& 
         if (ColumnId(column) != Col::kItemCode || m_editor.IsShown(Col::kItemName) || row >= m_pBill->GetRowCount())
             return false;
         const int t = m_pBill->m_aShownIndex.value(column);
-        OutputCellText(row, column, p, m_pBill->m_aRows[row].value(m_pBill->m_nShownColumns),
+        OutputCellText(row, column, p, m_pBill->m_aRows.cell(row, m_pBill->m_nShownColumns),
                        m_pBill->m_aAlign.value(t), area, 0);
         return true;
     }
