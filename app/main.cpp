@@ -4,6 +4,7 @@
 #include "startup/kv_startup.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/qt_message_sink.h"
+#include "ui/sys/qt_translations.h"
 
 #include <QApplication>
 
@@ -15,6 +16,9 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(KvIdentity::InternalName);
     QApplication::setOrganizationName(QStringLiteral("RoVuruv"));
+    // Qt's standard buttons and dialogs in Chinese, as the rest of the program.
+    if (!KvInstallQtTranslations())
+        std::fprintf(stderr, "kvon: Qt's Chinese translations (qtbase_zh_CN.qm) are missing\n");
 
     CQtMessageSink sink;
     SetKvMessageSink(&sink);

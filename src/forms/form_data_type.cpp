@@ -166,6 +166,19 @@ int CFormDataType::GetFormIndex(int templateId, int form) const
     return -1;
 }
 
+bool CFormDataType::CanOpenForm(bool create) const
+{
+    if (!m_pFormList)
+        return false;
+    const QList<int> selected = m_pFormList->GetSelectedPositions();
+    if (selected.size() != 1)
+        return false;
+    int templateId = 0;
+    CFormEntry entry;
+    const CKvDocTemplate* t = GetFormEntryAt(selected.first(), templateId, entry);
+    return t && entry.bEnabled && !(create && entry.bOpenOnly);
+}
+
 int CFormDataType::OpenSelectedForm(int open, int properties)
 {
     if (!m_pFormList)

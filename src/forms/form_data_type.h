@@ -31,6 +31,9 @@ public:
     bool OpenOperationLog() override;
     void NewForm() override;
     void OpenForm() override;
+    // One enabled form selected in the form list, and for a new form one
+    // that is not open-only.
+    bool CanOpenForm(bool create) const override;
     virtual void ShowFormProperties();
     // The commands of the module's settings menu in order, 0 a separator;
     // the widget layer makes the menu from them. Empty: no settings menu.

@@ -26,7 +26,9 @@ public:
     }
     void SaveListStyle() override { ++savedStyles; }
     void NewForm() override { ++newForms; }
+    bool CanOpenForm(bool create) const override { return create && formSelected; }
 
+    bool formSelected = false;
     int savedStyles = 0;
     int newForms = 0;
     std::unique_ptr<QMenu> m_menu;

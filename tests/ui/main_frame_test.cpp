@@ -180,6 +180,9 @@ TEST_F(FrameTest, FileNewShowsTheHiddenTemplateBoxFirst)
     EXPECT_TRUE(f.Commands().Execute(CommandId::FileNew));
     EXPECT_TRUE(f.IsTemplateBarVisible());
     EXPECT_EQ(modules[0]->newForms, 0);
+    // With the template box shown, a form must be selected in the module.
+    EXPECT_FALSE(f.Commands().Execute(CommandId::FileNew));
+    modules[0]->formSelected = true;
     EXPECT_TRUE(f.Commands().Execute(CommandId::FileNew));
     EXPECT_EQ(modules[0]->newForms, 1);
 }

@@ -82,6 +82,9 @@ public:
     virtual bool OpenOperationLog() { return false; }
     virtual void NewForm() {}
     virtual void OpenForm() {}
+    // Whether NewForm (create) or OpenForm would open a form now: the rule
+    // of the main window's "新建" and "打开" commands.
+    virtual bool CanOpenForm(bool create) const { return false; }
     virtual void AddSystemLogOperations(QList<int>& codes, QStringList& names) {}
     // The module's own log operations, numbered within the module.
     virtual void GetLogOperations(QList<int>& codes, QStringList& names) {}

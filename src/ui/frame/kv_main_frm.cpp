@@ -1,6 +1,7 @@
 #include "ui/frame/kv_main_frm.h"
 
 #include "core/app/kv_app.h"
+#include "core/app/kv_data_type.h"
 #include "core/app/message_sink.h"
 #include "core/app/template_box_settings.h"
 #include "core/path/file_copy.h"
@@ -110,8 +111,12 @@ void CKvMainFrm::CreateCommands()
 {
     CKvCommandTable& c = *m_commands;
     const auto always = [] { return true; };
-    c.Add(CommandId::FileNew, QStringLiteral("新建(&N)\tCtrl+N"), [this] { OnFileNew(); }, always);
-    c.Add(CommandId::FileOpen, QStringLiteral("打开(&O)...\tCtrl+O"), [this] { OnFileOpen(); }, always);
+    // New and open bring back a hidden template box, or open the form
+    // selected in the current module's form list.
+    c.Add(CommandId::FileNew, QStringLiteral("新建(&N)\tCtrl+N"), [this] { OnFileNew(); },
+          [this] { return CanOpenForm(true); });
+    c.Add(CommandId::FileOpen, QStringLiteral("打开(&O)...\tCtrl+O"), [this] { OnFileOpen(); },
+          [this] { return CanOpenForm(false); });
     // Copy and paste belong to the document views: disabled until a view
     // installs its handlers.
     c.Add(CommandId::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));
@@ -302,8 +307,18 @@ void CKvMainFrm::ShowTemplateBar(bool show)
         m_templateBox->setVisible(show);
 }
 
+bool CKvMainFrm::CanOpenForm(bool create) const
+{
+    if (!IsTemplateBarVisible())
+        return true;
+    const CKvDataType* type = m_app.GetCurrentDataType();
+    return type && type->CanOpenForm(create);
+}
+
 void CKvMainFrm::OnFileNew()
 {
+    if (!CanOpenForm(true))
+        return;
     if (!IsTemplateBarVisible()) {
         ShowTemplateBar(true);
         return;
@@ -314,6 +329,8 @@ void CKvMainFrm::OnFileNew()
 
 void CKvMainFrm::OnFileOpen()
 {
+    if (!CanOpenForm(false))
+        return;
     if (!IsTemplateBarVisible()) {
         ShowTemplateBar(true);
         return;

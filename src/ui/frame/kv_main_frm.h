@@ -95,6 +95,8 @@ private:
     void CreateMenus();
     bool CreateToolBar();
     void CreateStatusBar();
+    // The rule of "新建" (create) and "打开".
+    bool CanOpenForm(bool create) const;
     void OnFileNew();
     void OnFileOpen();
     void OnSubWindowActivated();

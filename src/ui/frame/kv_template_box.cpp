@@ -5,6 +5,8 @@
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/module_name_dlg.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -49,6 +51,10 @@ void CKvTemplateBox::AddModuleTab(CKvDataType* type, const KvModuleWindow& windo
     m_types << type;
     m_windows << windows;
     m_tabs->addTab(page, type->m_sTabLabel);
+    // "新建" and "打开" follow the form selected in the module's list.
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>())
+        if (QItemSelectionModel* selection = view->selectionModel())
+            connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { m_mainFrm->Commands().Refresh(); });
     if (!first)
         page->setEnabled(false);
 }

@@ -1,0 +1,491 @@
+// The main road through the running program, driven only as a user drives
+// it: menus, dialogs, keys and typed text. Each step checks what the user
+// reads against a small table of expected figures; a failure names its step.
+#include "accounts_ui/customer_catalog_dlg.h"
+#include "accounts_ui/customer_edit_dlg.h"
+#include "accounts_ui/money_account_edit_dlg.h"
+#include "accounts_ui/money_account_list.h"
+#include "accounts_ui/money_account_list_dlg.h"
+#include "admin_ui/backup_dlg.h"
+#include "admin_ui/year_end_dlg.h"
+#include "admin_ui/year_end_item_list.h"
+#include "admin_ui/year_file_info_dlg.h"
+#include "core/app/message_sink.h"
+#include "core/db/kv_dbset.h"
+#include "forms/form_data_type.h"
+#include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/kvon_doc_dj.h"
+#include "inventory/bills/kvon_goods_doc.h"
+#include "inventory/bills_ui/kvon_view_dj.h"
+#include "ui/frame/mdi_client.h"
+#include <QMdiSubWindow>
+#include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "inventory/catalogue_ui/goods_edit_dlg.h"
+#include "inventory/catalogue_ui/warehouse_edit_dlg.h"
+#include "inventory/catalogue_ui/warehouse_list.h"
+#include "inventory/catalogue_ui/warehouse_list_dlg.h"
+#include "qstring_printer.h"
+#include "running_program.h"
+#include "ui/dialog/browse_folder_dlg.h"
+#include "ui/frame/kv_template_box.h"
+#include "ui/list/catalogue_browse_list.h"
+#include "ui/edit/mask_edit.h"
+#include "ui/login/new_year_file_dlg.h"
+#include "ui_test_util.h"
+#include "when_modal.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QTreeView>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Plain(QString text)
+{
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))).remove(QStringLiteral("...")).trimmed();
+}
+
+// Opens the menu and chooses the command, as a click on it does; false when
+// it is missing or greyed.
+bool Choose(CKvMainFrm& frame, const QString& menuTitle, const QString& command)
+{
+    for (QAction* top : frame.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu || Plain(top->text()) != menuTitle)
+            continue;
+        Q_EMIT menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (Plain(a->text()) == command) {
+                if (!a->isEnabled())
+                    return false;
+                a->trigger();
+                return true;
+            }
+    }
+    return false;
+}
+
+QStringList Rows(CWarehouseList* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->ItemCount(); ++i)
+        rows << list->ItemText(i, 0) + QLatin1Char('|') + list->ItemText(i, 1);
+    return rows;
+}
+
+// Code, name and the given further columns of every row of a list.
+QStringList Rows(CKvListCtrl* list, QList<int> more)
+{
+    QStringList rows;
+    for (int i = 0; i < list->ItemCount(); ++i) {
+        QStringList cells{list->ItemText(i, 0), list->ItemText(i, 1)};
+        for (int c : more)
+            cells << list->ItemText(i, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Types into an editor field and leaves it.
+void Fill(CMaskEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    edit->del();
+    UiTest::Type(edit, text);
+    Q_EMIT edit->editingFinished();
+}
+
+// Answers the item editor with the fields (by control id) and OK; the
+// editor that comes back for the next new entry is cancelled.
+void FillEditor(const QList<QPair<int, QString>>& fields, bool comesBack)
+{
+    WhenModal<CGoodsEditDlg>([fields, comesBack](CGoodsEditDlg* ed) {
+        for (const auto& [id, text] : fields)
+            Fill(ed->Edit(id), text);
+        if (comesBack)
+            WhenModal<CGoodsEditDlg>([](CGoodsEditDlg* again) { again->reject(); });
+        ed->OkButton()->click();
+    });
+}
+
+class MainRoadTest : public RunningProgram
+{
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        m_home = qgetenv("HOME");
+        qputenv("HOME", m_dir.file(QStringLiteral("home")).toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        RunningProgram::TearDown();
+        qputenv("HOME", m_home);
+    }
+    // 系统 > 操作环境注册 as another operator.
+    void LogInAs(const QString& operatorNo)
+    {
+        m_login.operatorNo = operatorNo;
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("操作环境注册")));
+        ASSERT_EQ(m_app->GetEnv().GetOperatorNo(), operatorNo);
+    }
+    // The warehouses as 设置 > 仓库 lists them; adds the given ones first
+    // through Ctrl+N, typed code and name, and OK.
+    QStringList Warehouses(const QList<QPair<QString, QString>>& add = {})
+    {
+        QStringList rows;
+        WhenModal<CWarehouseListDlg>([&](CWarehouseListDlg* dlg) {
+            for (const auto& [code, name] : add) {
+                WhenModal<CWarehouseEditDlg>([code, name](CWarehouseEditDlg* ed) {
+                    ed->CodeEdit()->clear();
+                    UiTest::Type(ed->CodeEdit(), code);
+                    UiTest::Type(ed->NameEdit(), name);
+                    ed->OkButton()->click();
+                });
+                UiTest::Key(dlg->List()->DetailsView(), Qt::Key_N, Qt::ControlModifier);
+            }
+            rows = Rows(dlg->List());
+            dlg->reject();
+        });
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("仓库")));
+        return rows;
+    }
+    void ChooseFolder(CBackupDlg* dlg, const QString& folder)
+    {
+        WhenModal<CBrowseFolderDlg>([folder](CBrowseFolderDlg* browse) {
+            browse->PathEdit()->setText(folder);
+            browse->accept();
+        });
+        dlg->BrowseButton()->click();
+    }
+
+    // The items and their opening balances in the first warehouse as
+    // 设置 > 存货年初余额 shows them inside the first class; opens the given
+    // rows' balance fields first.
+    QStringList OpeningBalances(const QList<QPair<int, QList<QPair<int, QString>>>>& enter = {})
+    {
+        QStringList rows;
+        WhenModal<CGoodsCatalogDlg>([&](CGoodsCatalogDlg* dlg) {
+            QWidget* view = dlg->List()->DetailsView();
+            UiTest::Key(view, Qt::Key_Return);
+            for (const auto& [row, fields] : enter) {
+                dlg->List()->ClearSelection();
+                dlg->List()->SelectRow(row);
+                FillEditor(fields, false);
+                UiTest::Key(view, Qt::Key_Return);
+            }
+            rows = Rows(dlg->List(), {2, 3, 4});
+            dlg->reject();
+        });
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("存货年初余额")));
+        return rows;
+    }
+
+    // Selects the form in the inventory's list of the template box.
+    void SelectForm(const QString& name)
+    {
+        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
+        auto* list = inventory ? dynamic_cast<CKvTemplateList*>(inventory->FormList()) : nullptr;
+        ASSERT_TRUE(list);
+        list->ClearSelection();
+        for (int row = 0; row < list->ItemCount(); ++row)
+            if (list->ItemText(row, 0) == name)
+                list->SelectRow(row);
+    }
+    // The goods bill in the active document window.
+    CKvonViewDj* BillView()
+    {
+        QMdiSubWindow* sub = m_frame->MdiClient()->activeSubWindow();
+        return sub ? sub->findChild<CKvonViewDj*>() : nullptr;
+    }
+    // Types each line's cells (the cell is clicked, then the text typed);
+    // Down leaves the line.
+    void TypeLines(CKvonViewDj* view, const QList<QList<QPair<int, QString>>>& lines)
+    {
+        for (int row = 0; row < lines.size(); ++row) {
+            for (const auto& [id, text] : lines[row]) {
+                const int column = view->Bill()->GetShownColumnIndex(id);
+                ASSERT_GE(column, 0) << id;
+                view->MoveToCell(row, column, 0, FormArea::kText, 0, 0, true);
+                UiTest::Type(view, text);
+            }
+            UiTest::Key(view, Qt::Key_Down);
+        }
+    }
+
+    // "存货明细账" chosen in the template box and opened for the item over
+    // the year; the rows as "abstract|balance quantity|balance amount".
+    QStringList ItemLedger(const QString& classRow, int itemRow)
+    {
+        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
+        auto* list = inventory ? dynamic_cast<CKvTemplateList*>(inventory->FormList()) : nullptr;
+        if (!list)
+            return {QStringLiteral("no form list")};
+        list->ClearSelection();
+        for (int row = 0; row < list->ItemCount(); ++row)
+            if (list->ItemText(row, 0) == QStringLiteral("存货明细账"))
+                list->SelectRow(row);
+        WhenModal<CGoodsCatalogDlg>([classRow, itemRow](CGoodsCatalogDlg* dlg) {
+            QWidget* view = dlg->List()->DetailsView();
+            for (int row = 0; row < dlg->List()->ItemCount(); ++row)
+                if (dlg->List()->ItemText(row, 0) == classRow) {
+                    dlg->List()->ClearSelection();
+                    dlg->List()->SelectRow(row);
+                }
+            UiTest::Key(view, Qt::Key_Return);
+            dlg->List()->ClearSelection();
+            dlg->List()->SelectRow(itemRow);
+            dlg->FromEdit()->setText(QStringLiteral("1"));
+            dlg->ToEdit()->setText(QStringLiteral("12"));
+            dlg->Button(1005)->click();
+        });
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        CKvDoc* doc = nullptr;
+        for (const auto& t : KvDocTemplates().Templates())
+            for (CKvDoc* d : t->GetDocuments())
+                if (dynamic_cast<CKvonGoodsDoc*>(d))
+                    doc = d;
+        if (!doc)
+            return {QStringLiteral("no ledger")};
+        auto cell = [doc](int row, int id) {
+            const int p = doc->GetShownColumnIndex(id);
+            return p < 0 ? QString() : doc->m_aRows.value(row).value(p).trimmed();
+        };
+        QStringList rows;
+        for (int r = 0; r < doc->GetRowCount(); ++r)
+            rows << cell(r, CKvonGoodsDoc::Abstract) + QLatin1Char('|') + cell(r, CKvonGoodsDoc::BalanceQuantity)
+                        + QLatin1Char('|') + cell(r, CKvonGoodsDoc::BalanceAmount);
+        CloseDocuments();
+        return rows;
+    }
+
+    QByteArray m_home;
+};
+
+} // namespace
+
+TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheNextYear)
+{
+    ASSERT_TRUE(Start(QStringLiteral("101")));
+
+    {
+        SCOPED_TRACE("step 1: the unit name through 年度文件信息");
+        WhenModal<CYearFileInfoDlg>([](CYearFileInfoDlg* dlg) {
+            dlg->UnitEdit()->clear();
+            UiTest::Type(dlg->UnitEdit(), QStringLiteral("朔禾商贸"));
+            static_cast<QPushButton*>(dlg->OkButton())->click();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("年度文件信息")));
+        const struct { QString what, expected; } shown[] = {
+            {m_app->GetEnv().GetUnitName(), QStringLiteral("朔禾商贸")},
+            {m_frame->windowTitle().section(QStringLiteral("："), 1).section(QLatin1Char('('), 0, 0),
+             QStringLiteral("朔禾商贸")},
+        };
+        for (const auto& s : shown)
+            EXPECT_EQ(s.what, s.expected);
+    }
+
+    {
+        SCOPED_TRACE("step 2: two warehouses as the clerk who keeps the settings");
+        LogInAs(QStringLiteral("102"));
+        EXPECT_EQ(Warehouses({{QStringLiteral("2"), QStringLiteral("东库")}}),
+                  (QStringList{"01|仓库(一)", "02|东库"}));
+    }
+
+    {
+        SCOPED_TRACE("step 2b: a class and two items, the second a pasted copy; opening balances");
+        QStringList rows;
+        WhenModal<CGoodsCatalogDlg>([&rows](CGoodsCatalogDlg* dlg) {
+            QWidget* view = dlg->List()->DetailsView();
+            FillEditor({{1003, QStringLiteral("水果")}}, true);
+            UiTest::Key(view, Qt::Key_N, Qt::ControlModifier);
+            UiTest::Key(view, Qt::Key_Return);
+            FillEditor({{1001, QStringLiteral("1")}, {1003, QStringLiteral("苹果")}, {1026, QStringLiteral("2.5")}}, true);
+            dlg->Button(1008)->click();
+            dlg->List()->ClearSelection();
+            dlg->List()->SelectRow(0);
+            UiTest::Key(view, Qt::Key_C, Qt::ControlModifier);
+            UiTest::Key(view, Qt::Key_V, Qt::ControlModifier);
+            rows = Rows(dlg->List(), {2, 3});
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("存货目录设置")));
+        EXPECT_EQ(rows, (QStringList{"1-1|苹果|存货|2.50", "1-2|复件：苹果|存货|2.50"}));
+
+        EXPECT_EQ(OpeningBalances({{0, {{1057, QStringLiteral("10")}, {1059, QStringLiteral("25")}}},
+                                   {1, {{1057, QStringLiteral("4")}, {1058, QStringLiteral("3")}}}}),
+                  (QStringList{"1-1|苹果|10|2.50|25.00", "1-2|复件：苹果|4|3.00|12.00"}));
+    }
+
+    {
+        SCOPED_TRACE("step 2c: the item ledger of the first item");
+        const struct {
+            int item;
+            QStringList rows;
+        } ledgers[] = {
+            {0, {"期 初 余 额|10|25"}},
+            {1, {"期 初 余 额|4|12"}},
+        };
+        for (const auto& l : ledgers)
+            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+    }
+
+    {
+        SCOPED_TRACE("step 2d: two suppliers, two customers and a money account under the current-accounts tab");
+        m_frame->TemplateBox()->SelectModule(1);
+        QStringList parties;
+        WhenModal<CCustomerCatalogDlg>([&parties](CCustomerCatalogDlg* dlg) {
+            for (const auto& [type, names] : {std::pair{0, QStringList{"东方", "西山"}},
+                                              std::pair{1, QStringList{"南湖", "北岭"}}}) {
+                dlg->TypeCombo()->setCurrentIndex(type);
+                Q_EMIT dlg->TypeCombo()->activated(type);
+                WhenModal<CCustomerEditDlg>([names](CCustomerEditDlg* ed) {
+                    UiTest::Type(ed->Edit(1003), names[0]);
+                    WhenModal<CCustomerEditDlg>([names](CCustomerEditDlg* again) {
+                        // The next party's editor keeps the name typed before.
+                        Fill(again->Edit(1003), names[1]);
+                        WhenModal<CCustomerEditDlg>([](CCustomerEditDlg* last) { last->reject(); });
+                        again->OkButton()->click();
+                    });
+                    ed->OkButton()->click();
+                });
+                dlg->Button(1008)->click();
+                for (const QString& row : Rows(dlg->List(), {}))
+                    parties << dlg->TypeCombo()->currentText() + QLatin1Char(':') + row;
+            }
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("往来客户设置")));
+        EXPECT_EQ(parties, (QStringList{"购货客户:1|东方", "购货客户:2|西山", "销货客户:1|南湖", "销货客户:2|北岭"}));
+
+        QStringList accounts;
+        WhenModal<CMoneyAccountListDlg>([&accounts](CMoneyAccountListDlg* dlg) {
+            WhenModal<CMoneyAccountEditDlg>([](CMoneyAccountEditDlg* ed) {
+                WhenModal<CMoneyAccountEditDlg>([](CMoneyAccountEditDlg* again) { again->reject(); });
+                ed->CodeEdit()->clear();
+                UiTest::Type(ed->CodeEdit(), QStringLiteral("1"));
+                UiTest::Type(ed->NameEdit(), QStringLiteral("现金"));
+                ed->OkButton()->click();
+            });
+            UiTest::Key(dlg->List()->DetailsView(), Qt::Key_N, Qt::ControlModifier);
+            accounts = Rows(dlg->List(), {});
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("货币资金帐户设置")));
+        EXPECT_EQ(accounts, QStringList{"0001|现金"});
+        m_frame->TemplateBox()->SelectModule(0);
+    }
+
+    {
+        SCOPED_TRACE("step 3a: a purchase bill of two lines entered and saved");
+        SelectForm(QStringLiteral("购货单"));
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+        CKvonViewDj* view = BillView();
+        ASSERT_TRUE(view);
+        using Col = CKvonDocDj::Column;
+        UiTest::Type(view, QStringLiteral("1"));
+        TypeLines(view, {{{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-1")}, {Col::kQuantity, QStringLiteral("20")},
+                          {Col::kPrice, QStringLiteral("2.6")}},
+                         {{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("5")},
+                          {Col::kPrice, QStringLiteral("3")}}});
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
+        QStringList info;
+        for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
+            info << m_host->InfoBoxList()->item(i)->text();
+        EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << info.join(QLatin1Char('|')).toStdString();
+        CloseDocuments();
+        // By hand: 10 at 2.50 and 20 at 2.60 make 30 worth 77.00; 4 at 3.00
+        // and 5 at 3.00 make 9 worth 27.00.
+        const struct {
+            int item;
+            QStringList rows;
+        } ledgers[] = {
+            {0, {"期 初 余 额|10|25", "从东方购进|30|77", "本 年 累 计|30|77"}},
+            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "本 年 累 计|9|27"}},
+        };
+        for (const auto& l : ledgers)
+            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+    }
+
+    const QString media = m_dir.file(QStringLiteral("media"));
+    QDir().mkpath(media);
+    {
+        SCOPED_TRACE("step 3: back up, add a warehouse, restore and find the two of the backup");
+        CRecordingSink sink;
+        QString target;
+        WhenModal<CBackupDlg>([&](CBackupDlg* dlg) {
+            dlg->OkButton()->click();
+            ChooseFolder(dlg, media);
+            target = dlg->TargetEdit()->text();
+            dlg->OkButton()->click();
+            EXPECT_TRUE(dlg->InstructionsEdit()->toPlainText().contains(QStringLiteral("备份成功")));
+            dlg->CancelButton()->click();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("数据备份")));
+        ASSERT_TRUE(QFile::exists(target)) << target.toStdString();
+
+        EXPECT_EQ(Warehouses({{QStringLiteral("3"), QStringLiteral("西库")}}),
+                  (QStringList{"01|仓库(一)", "02|东库", "03|西库"}));
+
+        LogInAs(QStringLiteral("101"));
+        m_login.operatorNo = QStringLiteral("102"); // the login after the restore
+        WhenModal<CBackupDlg>([&](CBackupDlg* dlg) {
+            ChooseFolder(dlg, media);
+            ASSERT_EQ(dlg->BackupList()->count(), 1);
+            dlg->OkButton()->click();
+            EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  请退出重新注册。"));
+            dlg->OkButton()->click();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("数据恢复")));
+        ASSERT_EQ(m_app->GetEnv().GetOperatorNo(), QStringLiteral("102"));
+        EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
+    }
+
+    {
+        SCOPED_TRACE("step 4: a 2027 year file, the year carried forward into it");
+        LogInAs(QStringLiteral("101"));
+        WhenModal<CNewYearFileDlg>([](CNewYearFileDlg* dlg) {
+            UiTest::Type(dlg->YearEdit(), QStringLiteral("2027"));
+            dlg->NewButton()->click();
+            EXPECT_EQ(dlg->YearList()->count(), 2);
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("建立新年度数据文件")));
+        m_login.file = m_dir.file(QStringLiteral("2027.chd"));
+        ASSERT_TRUE(QFile::exists(m_login.file));
+        LogInAs(QStringLiteral("101"));
+        ASSERT_EQ(m_app->GetEnv().GetYear(), 2027);
+
+        QStringList carried;
+        WhenModal<CYearEndDlg>([&carried](CYearEndDlg* dlg) {
+            EXPECT_EQ(dlg->PreviousYearLabel()->text().contains(QStringLiteral("2026")), true);
+            for (int row = 0; row < dlg->Items().size(); ++row)
+                if (QStringList{"仓库目录", "存货目录", "存货明细账"}.contains(dlg->Items()[row].name)) {
+                    dlg->List()->SelectRow(row);
+                    carried << dlg->Items()[row].name;
+                }
+            static_cast<QPushButton*>(dlg->OkButton())->click();
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("年末转账")));
+        EXPECT_EQ(carried, (QStringList{"仓库目录", "存货目录", "存货明细账"}));
+        LogInAs(QStringLiteral("102"));
+        EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
+        // The closing balances of 2026, the purchase included (77.00 / 30 = 2.5667).
+        EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|30|2.5667|77.00", "1-2|复件：苹果|9|3.00|27.00"}));
+        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 1), (QStringList{"期 初 余 额|9|27"}));
+    }
+}

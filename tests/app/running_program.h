@@ -1,0 +1,126 @@
+#pragma once
+
+#include "admin/kv_log_doc.h"
+#include "core/app/user_settings.h"
+#include "core/db/dao_database.h"
+#include "core/log/kv_log.h"
+#include "core/login/login_ui.h"
+#include "forms/kv_doc.h"
+#include "forms/kv_doc_template.h"
+#include "forms/kv_doc_template_list.h"
+#include "forms_ui/form_ui_host.h"
+#include "accounts/ch_m_form_kinds.h"
+#include "inventory/catalogue/ch_carry_forward.h"
+#include "inventory/catalogue/ch_form_kinds.h"
+#include "product/kvon_app.h"
+#include "startup/kv_startup.h"
+#include "temp_dir.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/sys/qt_translations.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The login form answered for one operator of the test's year file.
+class LoginAs : public IKvLoginUi
+{
+public:
+    bool RunAccountSetForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
+    bool RunFileDialogForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
+    bool Pick(const KvLoginRequest& r, KvLoginChoice& c)
+    {
+        ++shown;
+        c.file = file;
+        c.operatorNo = operatorNo;
+        return true;
+    }
+    QString file;
+    QString operatorNo = QStringLiteral("101");
+    int shown = 0;
+};
+
+// The program as main starts it, on a new 2026 year file in a temporary
+// folder: the widgets' hooks, start-up with the login, and the form host.
+// Besides the administrator 101 and 102 (every right) the file has the
+// clerk 201, who may only keep the warehouses and the parties.
+class RunningProgram : public ::testing::Test
+{
+protected:
+    static QString Clerk() { return QStringLiteral("201"); }
+
+    void SetUp() override
+    {
+        KvUserSettings::SetFilePath(m_dir.file(QStringLiteral("cfg/Kvon.ini")));
+        m_login.file = m_dir.file(QStringLiteral("2026.chd"));
+        CKvonApp maker;
+        maker.SetIdentity();
+        maker.CreateDataTypes();
+        CDaoDatabase db;
+        db.Create(m_login.file);
+        maker.CreateYearFileTables(&db);
+        maker.InsertInitialRows(&db, 2026);
+        db.Execute(QStringLiteral("INSERT INTO OPR (OPNO, NA) VALUES (?, '开单员')"), {Clerk()});
+        db.Execute(QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES (?, '0701'), (?, '0801')"), {Clerk(), Clerk()});
+        db.Close();
+        // The maker's templates are not the program's.
+        KvDocTemplates().Clear();
+        // As main does.
+        static const bool translated = KvInstallQtTranslations() != nullptr;
+        ASSERT_TRUE(translated);
+    }
+    void TearDown() override { Stop(); KvUserSettings::SetFilePath(QString()); }
+
+    CKvMainFrm* Start(const QString& operatorNo = QStringLiteral("101"))
+    {
+        Stop();
+        KvInstallWidgets();
+        m_app = std::make_unique<CKvonApp>();
+        SetKvApp(m_app.get());
+        m_login.operatorNo = operatorNo;
+        KvStartupOptions o;
+        o.settingsFile = m_dir.file(QStringLiteral("cfg/Kvon.PST"));
+        o.dataHome = m_dir.file(QStringLiteral("data"));
+        o.programPath = QStringLiteral("/usr/bin/kvon");
+        o.loginUi = &m_login;
+        m_frame = KvInitInstance(*m_app, {QStringLiteral("kvon")}, o);
+        if (m_frame) {
+            m_host = std::make_unique<CFormUiHost>(m_frame.get());
+            m_host->Install();
+        }
+        return m_frame.get();
+    }
+    void CloseDocuments()
+    {
+        for (const auto& t : KvDocTemplates().Templates())
+            for (CKvDoc* doc : t->GetDocuments())
+                doc->OnCloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void Stop()
+    {
+        if (!m_app)
+            return;
+        CloseDocuments();
+        m_host.reset();
+        m_frame.reset();
+        if (m_app->GetEnv().IsOpen())
+            CKvLog::EndWork();
+        SetKvApp(nullptr);
+        m_app.reset();
+        KvDocTemplates().Clear();
+        ChFormKinds::UninstallAll();
+        ChMFormKinds::UninstallAll();
+        ChCarryForward::UninstallSteps();
+        CKvLogDoc::SetQueryDialog({});
+    }
+    CDaoDatabase* Db() { return m_app->GetEnv().GetDatabase(); }
+
+    TempDir m_dir;
+    LoginAs m_login;
+    std::unique_ptr<CKvonApp> m_app;
+    std::unique_ptr<CKvMainFrm> m_frame;
+    std::unique_ptr<CFormUiHost> m_host;
+};
