@@ -11,11 +11,14 @@
 #include "admin_ui/year_end_item_list.h"
 #include "admin_ui/year_file_info_dlg.h"
 #include "core/app/message_sink.h"
+#include "core/calendar/local_date.h"
 #include "core/db/kv_dbset.h"
 #include "forms/form_data_type.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills/kvon_goods_doc.h"
+#include "inventory/bills_ui/goods_bill_dir_dlg.h"
+#include "inventory/bills_ui/goods_bill_dir_list.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "ui/frame/mdi_client.h"
 #include <QMdiSubWindow>
@@ -129,10 +132,13 @@ protected:
         RunningProgram::SetUp();
         m_home = qgetenv("HOME");
         qputenv("HOME", m_dir.file(QStringLiteral("home")).toLocal8Bit());
+        // New bills are dated in January, the month costed below.
+        m_clock = SetKvToday([] { return QDate(2026, 1, 15); });
     }
     void TearDown() override
     {
         RunningProgram::TearDown();
+        SetKvToday(m_clock);
         qputenv("HOME", m_home);
     }
     // 系统 > 操作环境注册 as another operator.
@@ -272,7 +278,30 @@ protected:
         return rows;
     }
 
+    // Selects the bill in the template box, 新建, types the party code
+    // and the lines, and 保存; the information box's lines.
+    QStringList EnterBill(const QString& form, const QString& party,
+                          const QList<QList<QPair<int, QString>>>& lines)
+    {
+        SelectForm(form);
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+        CKvonViewDj* view = BillView();
+        if (!view)
+            return {QStringLiteral("no bill")};
+        if (!party.isEmpty())
+            UiTest::Type(view, party);
+        TypeLines(view, lines);
+        m_host->InfoBoxList()->clear();
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
+        QStringList info;
+        for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
+            info << m_host->InfoBoxList()->item(i)->text();
+        CloseDocuments();
+        return info;
+    }
+
     QByteArray m_home;
+    std::function<QDate()> m_clock;
 };
 
 } // namespace
@@ -420,6 +449,90 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
             EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
     }
 
+    {
+        SCOPED_TRACE("step 3b: a sale bill of one line entered and saved");
+        using Col = CKvonDocDj::Column;
+        const QStringList info = EnterBill(QStringLiteral("销货单"), QStringLiteral("1"),
+                                           {{{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-1")},
+                                             {Col::kQuantity, QStringLiteral("12")}, {Col::kPrice, QStringLiteral("4")}}});
+        EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << info.join(QLatin1Char('|')).toStdString();
+        // Not costed yet: the sale moves the quantity only (30 - 12 = 18).
+        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 0),
+                  (QStringList{"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|77", "本 月 合 计|18|77",
+                               "本 年 累 计|18|77"}));
+    }
+
+    {
+        SCOPED_TRACE("step 3c: a requisition, a move to the east warehouse and a loss");
+        using Col = CKvonDocDj::Column;
+        const struct {
+            QString form, party;
+            QList<QPair<int, QString>> line;
+        } bills[] = {
+            {QStringLiteral("货物领用单"), QString(),
+             {{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-1")}, {Col::kQuantity, QStringLiteral("3")}}},
+            {QStringLiteral("移库单"), QString(),
+             {{Col::kWarehouse, QStringLiteral("01")}, {Col::kTargetWarehouse, QStringLiteral("02")},
+              {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("4")}}},
+            {QStringLiteral("存货损溢单"), QString(),
+             {{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("-1")}}},
+        };
+        for (const auto& b : bills) {
+            const QStringList info = EnterBill(b.form, b.party, {b.line});
+            EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << b.form.toStdString() << ": " << info.join(QLatin1Char('|')).toStdString();
+        }
+        // Still not costed: 18 - 3 = 15 of the first item; the move is in
+        // and out of the same item (9 + 4 - 4), the loss takes one (8).
+        const struct {
+            int item;
+            QStringList rows;
+        } ledgers[] = {
+            {0, {"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|77", "领出|15|77", "本 月 合 计|15|77",
+                 "本 年 累 计|15|77"}},
+            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "从仓库(一)移入|13|27", "移至东库|9|27", "|8|27",
+                 "本 月 合 计|8|27", "本 年 累 计|8|27"}},
+        };
+        for (const auto& l : ledgers)
+            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+    }
+
+    {
+        SCOPED_TRACE("step 3d: the keeper confirms the receipts in the bill directory");
+        for (const QString form : {QStringLiteral("购货单"), QStringLiteral("销货单")}) {
+            QStringList before, after;
+            WhenModal<CGoodsBillDirDlg>([&](CGoodsBillDirDlg* dlg) {
+                CGoodsBillDirList* list = dlg->List();
+                const auto rows = [list] {
+                    QStringList out;
+                    for (int r = 0; r < list->ItemCount(); ++r) {
+                        QStringList cells;
+                        for (int c = 0; c < list->ColumnCount(); ++c)
+                            cells << list->ItemText(r, c);
+                        out << cells.join(QLatin1Char('|'));
+                    }
+                    return out;
+                };
+                before = rows();
+                list->SelectRow(0);
+                // The context menu's command, as the list runs the chosen one.
+                bool ran = false;
+                for (QAction* a : list->PrepareContextMenu()->actions())
+                    if (a->text() == QStringLiteral("收发手续的确认与取消") && a->isEnabled()) {
+                        list->RunCommand(a->data().toInt());
+                        ran = true;
+                    }
+                EXPECT_TRUE(ran) << form.toStdString();
+                after = rows();
+                dlg->reject();
+            });
+            SelectForm(form);
+            ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+            // Number, date, party, biller, keeper and voucher: the keeper is 102.
+            EXPECT_EQ(before, QStringList{"000001|2026_01_15|1|102||"}) << form.toStdString();
+            EXPECT_EQ(after, QStringList{"000001|2026_01_15|1|102|102|"}) << form.toStdString();
+        }
+    }
+
     const QString media = m_dir.file(QStringLiteral("media"));
     QDir().mkpath(media);
     {
@@ -484,8 +597,10 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         EXPECT_EQ(carried, (QStringList{"仓库目录", "存货目录", "存货明细账"}));
         LogInAs(QStringLiteral("102"));
         EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
-        // The closing balances of 2026, the purchase included (77.00 / 30 = 2.5667).
-        EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|30|2.5667|77.00", "1-2|复件：苹果|9|3.00|27.00"}));
-        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 1), (QStringList{"期 初 余 额|9|27"}));
+        // The closing balances of 2026 in the first warehouse, carried before
+        // any costing: quantities moved (30 - 12 - 3 = 15; 9 - 4 - 1 = 4),
+        // amounts as bought (77.00 / 15 = 5.1333, 27.00 / 4 = 6.75).
+        EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|15|5.1333|77.00", "1-2|复件：苹果|4|6.75|27.00"}));
+        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 1), (QStringList{"期 初 余 额|8|27"}));
     }
 }
