@@ -15,6 +15,7 @@
 #include "core/db/kv_dbset.h"
 #include "forms/form_data_type.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/kvon_doc_ben.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills/kvon_goods_doc.h"
 #include "inventory/bills_ui/goods_bill_dir_dlg.h"
@@ -475,22 +476,24 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
              {{Col::kWarehouse, QStringLiteral("01")}, {Col::kTargetWarehouse, QStringLiteral("02")},
               {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("4")}}},
             {QStringLiteral("存货损溢单"), QString(),
-             {{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("-1")}}},
+             {{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("-1")},
+              {Col::kPrice, QStringLiteral("3")}}},
         };
         for (const auto& b : bills) {
             const QStringList info = EnterBill(b.form, b.party, {b.line});
             EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << b.form.toStdString() << ": " << info.join(QLatin1Char('|')).toStdString();
         }
         // Still not costed: 18 - 3 = 15 of the first item; the move is in
-        // and out of the same item (9 + 4 - 4), the loss takes one (8).
+        // and out of the same item (9 + 4 - 4), the loss takes one at the
+        // typed cost (8 worth 27.00 - 3.00 = 24.00).
         const struct {
             int item;
             QStringList rows;
         } ledgers[] = {
             {0, {"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|77", "领出|15|77", "本 月 合 计|15|77",
                  "本 年 累 计|15|77"}},
-            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "从仓库(一)移入|13|27", "移至东库|9|27", "|8|27",
-                 "本 月 合 计|8|27", "本 年 累 计|8|27"}},
+            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "从仓库(一)移入|13|27", "移至东库|9|27", "|8|24",
+                 "本 月 合 计|8|24", "本 年 累 计|8|24"}},
         };
         for (const auto& l : ledgers)
             EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
@@ -531,6 +534,55 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
             EXPECT_EQ(before, QStringList{"000001|2026_01_15|1|102||"}) << form.toStdString();
             EXPECT_EQ(after, QStringList{"000001|2026_01_15|1|102|102|"}) << form.toStdString();
         }
+    }
+
+    {
+        SCOPED_TRACE("step 3e: January costed through a new 出库成本计算表, saved");
+        SelectForm(QStringLiteral("出库成本计算表"));
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+        CKvonDocBen* sheet = nullptr;
+        for (const auto& t : KvDocTemplates().Templates())
+            for (CKvDoc* d : t->GetDocuments())
+                if (auto* ben = dynamic_cast<CKvonDocBen*>(d))
+                    sheet = ben;
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->m_nMonth, 1);
+        using Col = CKvonDocBen::Column;
+        QStringList rows;
+        for (int r = 0; r < sheet->GetRowCount(); ++r) {
+            QStringList cells;
+            for (int id : {Col::kWarehouse, Col::kItemCode, Col::kQuantity, Col::kUnitCost, Col::kAmount,
+                           Col::kIssueQuantity, Col::kIssueUnitCost, Col::kIssueAmount})
+                cells << sheet->ShownCell(r, id).trimmed();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        // By hand, one average per item over both warehouses: the first item
+        // has 30 worth 77.00 (2.566667) and issues 12 + 3 = 15 worth 38.50;
+        // the second has 9 worth 27.00 less the loss of 1 at 3.00, so 8 worth
+        // 24.00 (3.00), and issues the 4 moved, worth 12.00.
+        EXPECT_EQ(rows, (QStringList{"|1-1|30.0000|2.566667|77.00|15.0000|2.566667|38.50",
+                                     "|1-2|8.0000|3.000000|24.00|4.0000|3.000000|12.00"}));
+        m_host->InfoBoxList()->clear();
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
+        QStringList info;
+        for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
+            info << m_host->InfoBoxList()->item(i)->text();
+        EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << info.join(QLatin1Char('|')).toStdString();
+        CloseDocuments();
+        // The sale takes 12 × 2.566667 = 30.80 (77.00 - 30.80 = 46.20), the
+        // requisition 3 × 2.566667 = 7.70 (38.50); both lines of the move
+        // carry 4 × 3.00 = 12.00.
+        const struct {
+            int item;
+            QStringList rows;
+        } ledgers[] = {
+            {0, {"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|46.2", "领出|15|38.5", "本 月 合 计|15|38.5",
+                 "本 年 累 计|15|38.5"}},
+            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "从仓库(一)移入|13|39", "移至东库|9|27", "|8|24",
+                 "本 月 合 计|8|24", "本 年 累 计|8|24"}},
+        };
+        for (const auto& l : ledgers)
+            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
     }
 
     const QString media = m_dir.file(QStringLiteral("media"));
@@ -597,10 +649,10 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         EXPECT_EQ(carried, (QStringList{"仓库目录", "存货目录", "存货明细账"}));
         LogInAs(QStringLiteral("102"));
         EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
-        // The closing balances of 2026 in the first warehouse, carried before
-        // any costing: quantities moved (30 - 12 - 3 = 15; 9 - 4 - 1 = 4),
-        // amounts as bought (77.00 / 15 = 5.1333, 27.00 / 4 = 6.75).
-        EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|15|5.1333|77.00", "1-2|复件：苹果|4|6.75|27.00"}));
-        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 1), (QStringList{"期 初 余 额|8|27"}));
+        // The costed closing balances of 2026 in the first warehouse: 15 of
+        // the first item worth 38.50; of the second 9 - 4 - 1 = 4 worth
+        // 27.00 - 12.00 - 3.00 = 12.00. Its ledger counts both warehouses.
+        EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|15|2.5667|38.50", "1-2|复件：苹果|4|3.00|12.00"}));
+        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 1), (QStringList{"期 初 余 额|8|24"}));
     }
 }
