@@ -20,7 +20,10 @@
 #include "inventory/bills/kvon_goods_doc.h"
 #include "inventory/bills_ui/goods_bill_dir_dlg.h"
 #include "inventory/bills_ui/goods_bill_dir_list.h"
+#include "inventory/bills/ledger_kinds.h"
+#include "inventory/bills_ui/ch_report_query_dlg.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
+#include "inventory/catalogue_ui/code_query_dlg.h"
 #include "ui/frame/mdi_client.h"
 #include <QMdiSubWindow>
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
@@ -50,6 +53,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +303,24 @@ protected:
             info << m_host->InfoBoxList()->item(i)->text();
         CloseDocuments();
         return info;
+    }
+
+    // The rows of the open document of the form kind, its shown cells
+    // joined; the document is closed.
+    QStringList ShownRows(int templateId)
+    {
+        QStringList rows;
+        for (const auto& t : KvDocTemplates().Templates())
+            if (t->m_nTemplateId == templateId)
+                for (CKvDoc* doc : t->GetDocuments())
+                    for (int r = 0; r < doc->GetRowCount(); ++r) {
+                        QStringList cells;
+                        for (int c = 0; c < doc->m_nShownColumns; ++c)
+                            cells << doc->m_aRows.row(r).value(c).trimmed();
+                        rows << cells.join(QLatin1Char('|'));
+                    }
+        CloseDocuments();
+        return rows;
     }
 
     QByteArray m_home;
@@ -583,6 +605,29 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         };
         for (const auto& l : ledgers)
             EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+    }
+
+    {
+        SCOPED_TRACE("step 3f: the classified table of every business over the year");
+        WhenModal<CChReportQueryDlg>([](CChReportQueryDlg* dlg) {
+            dlg->TypeList()->setCurrentIndex(0);
+            const struct { const char* id; const char* text; } dates[] = {
+                {"1076", "2026"}, {"1077", "01"}, {"1078", "01"}, {"1080", "12"}, {"1081", "31"}};
+            for (const auto& d : dates) {
+                QLineEdit* edit = dlg->findChild<QLineEdit*>(QString::fromLatin1(d.id));
+                edit->clear();
+                UiTest::Type(edit, QString::fromLatin1(d.text));
+            }
+            dlg->findChild<QRadioButton*>(QStringLiteral("1089"))->setChecked(true);
+            dlg->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        });
+        SelectForm(QStringLiteral("分类报表"));
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        // Per item: opening, receipts, issues and closing amounts. The first
+        // item: 25.00 + 52.00 (20 × 2.60) - 38.50 = 38.50; the second:
+        // 12.00 + 15.00 bought + 12.00 moved in - (12.00 moved out + 3.00
+        // lost) = 24.00.
+        EXPECT_EQ(ShownRows(TEMPLATE_CLASSIFIED_TABLE), (QStringList{"1-1|25|52|38.5|38.5", "1-2|12|27|15|24"}));
     }
 
     const QString media = m_dir.file(QStringLiteral("media"));
