@@ -24,6 +24,9 @@
 #include "inventory/bills_ui/ch_report_query_dlg.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
+#include "inventory/catalogue_ui/price_limit_dlg.h"
+#include "inventory/catalogue_ui/price_limit_edit_dlg.h"
+#include "inventory/catalogue_ui/price_limit_lists.h"
 #include "ui/frame/mdi_client.h"
 #include <QMdiSubWindow>
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
@@ -608,7 +611,7 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
     }
 
     {
-        SCOPED_TRACE("step 3f: the classified table of every business over the year");
+        SCOPED_TRACE("step 3f: the classified table over the year; stock limits and the stock status table");
         WhenModal<CChReportQueryDlg>([](CChReportQueryDlg* dlg) {
             dlg->TypeList()->setCurrentIndex(0);
             const struct { const char* id; const char* text; } dates[] = {
@@ -628,6 +631,38 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         // 12.00 + 15.00 bought + 12.00 moved in - (12.00 moved out + 3.00
         // lost) = 24.00.
         EXPECT_EQ(ShownRows(TEMPLATE_CLASSIFIED_TABLE), (QStringList{"1-1|25|52|38.5|38.5", "1-2|12|27|15|24"}));
+
+        // Stock limits through 储量设置, then the stock status of every item.
+        WhenModal<CPriceLimitDlg>([](CPriceLimitDlg* dlg) {
+            CPriceCatalogList* catalogue = dlg->Catalogue();
+            UiTest::Key(catalogue->DetailsView(), Qt::Key_Return);
+            const QStringList limits[] = {{"20", "40"}, {"1", "5"}};
+            for (int item = 0; item < 2; ++item) {
+                catalogue->ClearSelection();
+                catalogue->SelectRow(item);
+                WhenModal<CPriceLimitEditDlg>([values = limits[item]](CPriceLimitEditDlg* ed) {
+                    WhenModal<CPriceLimitEditDlg>([](CPriceLimitEditDlg* again) { again->reject(); });
+                    const QStringList day{"2026", "1", "1"};
+                    const QList<CMaskEdit*> edits{ed->YearEdit(), ed->MonthEdit(), ed->DayEdit(), ed->ValueEdit(0),
+                                                  ed->ValueEdit(1)};
+                    for (int i = 0; i < edits.size(); ++i)
+                        Fill(edits[i], (day + values).at(i));
+                    ed->OkButton()->click();
+                });
+                dlg->Button(1071)->click();
+            }
+            dlg->Button(2)->click();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("储量设置")));
+        WhenModal<CCodeQueryDlg>([](CCodeQueryDlg* dlg) { dlg->findChild<QPushButton*>(QStringLiteral("ok"))->click(); });
+        SelectForm(QStringLiteral("存货储量状态"));
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        // Code, name, low, high, stock over both warehouses, status and
+        // reference cost: 15 is below 20; 8 (4 + 4 moved east) above 5.
+        QStringList status;
+        for (const QString& row : ShownRows(TEMPLATE_STOCK_STATUS))
+            status << row.section(QLatin1Char('|'), 0, 6);
+        EXPECT_EQ(status, (QStringList{"1-1|苹果|20|40|15|偏低|2.5", "1-2|复件：苹果|1|5|8|偏高|2.5"}));
     }
 
     const QString media = m_dir.file(QStringLiteral("media"));
