@@ -4,6 +4,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/db/scratch_file.h"
 #include "core/schema/framework_tables.h"
 #include "core/session/operator.h"
 
@@ -130,6 +131,10 @@ bool CKvEnv::Open(const QString& file, const QString& operatorNo, bool show, con
     int year = 0;
     if (!CheckFile(path, folder, year, show))
         return false;
+    // Files left by an import, restore or new year file cut short go now;
+    // those a running program still holds stay.
+    if (!m_bReadOnlyProbe)
+        CScratchFile::RemoveLeftovers(folder);
     // The file is opened once; a file that is no database, or a database
     // that is not a year file, cannot be opened as one.
     m_db.Close();
