@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -26,6 +27,16 @@ bool IsReadOnlyFile(const QFileInfo& fi)
         return true;
     const QFile::Permissions p = fi.permissions();
     return !(p & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+// Whether a file can be made in the folder: the engine makes its journal
+// there. Tried, not read from permission bits, which say nothing of
+// read-only mounts or access lists. A probe left by a program killed here
+// carries the scratch-file suffix and goes with the next cleaning.
+bool FolderTakesFiles(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.probe.XXXXXX") + QLatin1String(CScratchFile::kSuffix));
+    return probe.open();
 }
 
 // The year a file title stands for: digits only, at least kFirstYear; else 0.
@@ -191,7 +202,7 @@ bool CKvEnv::CheckFile(QString& file, QString& folder, int& year, bool show)
         return ShowError(FileReadOnly, show);
     if (fi.fileName().startsWith(QLatin1Char('.')))
         return ShowError(FileHidden, show);
-    if (!m_bReadOnlyProbe && !QFileInfo(fi.absolutePath()).isWritable()) {
+    if (!m_bReadOnlyProbe && !FolderTakesFiles(fi.absolutePath())) {
         m_sFailedFolder = fi.absolutePath();
         return ShowError(FolderReadOnly, show);
     }
