@@ -242,7 +242,12 @@ bool CKvMDBBak::RestoreTable(CTableDumpReader& ar, CDaoDatabase* target)
                 sqlite3_bind_double(h, pos++, std::fabs(d) <= TableDumpArchive::LargestDouble ? d : 0.0);
         }
         for (qint32 i = 0; i < nT; ++i) {
-            const QByteArrayView v = ar.ReadTextView();
+            const std::optional<QByteArrayView> text = ar.ReadNullableTextView();
+            if (!text) {
+                sqlite3_bind_null(h, pos++);
+                continue;
+            }
+            const QByteArrayView v = *text;
             if (TableDumpArchive::IsAscii(v)) {
                 sqlite3_bind_text(h, pos++, v.data(), int(v.size()), SQLITE_STATIC);
             } else {
