@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -382,11 +384,13 @@ TEST(KvEnv, RelativeSettingsPathsAreTakenFromTheDataFolder)
 TEST(KvEnv, AYearFileInAFolderThatTakesNoFilesIsRefusedNamingTheFolder)
 {
     // The folder is the administrator's and takes no files from anyone else;
-    // the year file itself may be written by all.
-    TempDir dir;
+    // the year file itself may be written by all. Made under /tmp, which
+    // every user reaches, whatever the temporary folder of this user is.
+    QTemporaryDir dir(QStringLiteral("/tmp/kv-folder-test-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                           | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    const QString folder = dir.file(QStringLiteral("只读"));
+    const QString folder = dir.filePath(QStringLiteral("只读"));
     QDir().mkpath(folder);
     const QString year = folder + QStringLiteral("/2005.chd");
     YearFileBuilder::Build(year, 2005, kStaff);
@@ -394,6 +398,9 @@ TEST(KvEnv, AYearFileInAFolderThatTakesNoFilesIsRefusedNamingTheFolder)
                                     | QFileDevice::WriteOther);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                       | QFileDevice::ExeOther);
+    const auto writableAgain = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
 
     // Run as a user who is not the administrator: the tests may run as the
     // administrator, who may write into any folder of a local disk.
@@ -402,6 +409,8 @@ TEST(KvEnv, AYearFileInAFolderThatTakesNoFilesIsRefusedNamingTheFolder)
     if (child == 0) {
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(10);
+        if (!QFileInfo(year).isReadable())
+            _exit(15);
         CRecordingSink sink;
         CKvEnv env;
         if (env.Open(year, QStringLiteral("101"), true, QStringLiteral("chd")) || env.IsOpen())
@@ -417,7 +426,8 @@ TEST(KvEnv, AYearFileInAFolderThatTakesNoFilesIsRefusedNamingTheFolder)
     int status = -1;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    // 10: could not become another user; 11: opened; 12, 13: wrong message; 14: a file left behind.
+    // 10: could not become another user; 11: opened; 12, 13: wrong message; 14: a file left behind;
+    // 15: the year file out of reach.
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
     // The administrator may write there, and opens it.
@@ -426,5 +436,4 @@ TEST(KvEnv, AYearFileInAFolderThatTakesNoFilesIsRefusedNamingTheFolder)
         EXPECT_TRUE(env.Open(year, QStringLiteral("101"), false, QStringLiteral("chd")));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("2005.chd")});
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
