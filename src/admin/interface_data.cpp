@@ -9,6 +9,7 @@
 #include "core/calendar/business_months.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/db/scratch_file.h"
 #include "core/schema/framework_tables.h"
 #include "core/text/gbk.h"
 #include "core/text/text_helpers.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <exception>
 
@@ -35,15 +35,6 @@ void SetCalendarDate(CDaoDatabase* db, int item, const QString& date)
 }
 
 } // namespace
-
-QString CInterfaceData::ImportPath(const QString& path)
-{
-    QString name;
-    do {
-        name = ImportPrefix(path) + QString::number(QRandomGenerator::global()->generate(), 16);
-    } while (QFileInfo::exists(name));
-    return name;
-}
 
 CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host)
     : m_app(app), m_host(host), m_rename(&CFileCompactor::ReplaceFile)
@@ -144,7 +135,9 @@ bool CInterfaceData::Import(const QString& folder)
 
     CDaoDatabase* db = env.GetDatabase();
     const QString path = db->GetName();
-    const QString building = ImportPath(path);
+    // Built under a fresh name; a file left by an import cut short blocks nothing.
+    const CScratchFile scratch(ImportPrefix(path));
+    const QString& building = scratch.Path();
     db->Close();
 
     bool replaced = false;
@@ -161,8 +154,6 @@ bool CInterfaceData::Import(const QString& folder)
             if (!replaced)
                 KvMessageBox(QStringLiteral("更新数据库文件“%1” 失败！").arg(path), MsgIcon::Error);
         }
-        if (!replaced)
-            QFile::remove(building);
     }
 
     try {

@@ -30,7 +30,6 @@ public:
     // A fresh temporary name for the year file being imported beside path:
     // "<path>_kvImport." and a random number, so that a file left by an
     // import cut short never blocks the next one.
-    static QString ImportPath(const QString& path);
     static QString ImportPrefix(const QString& path) { return path + QStringLiteral("_kvImport."); }
 
     // The framework's part of "Format.int" (lines ended by a line feed)

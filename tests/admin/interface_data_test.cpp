@@ -256,7 +256,7 @@ TEST_F(AdminTest, AnImportThatFailsHalfWayKeepsTheOldYearFile)
     }
 }
 
-TEST_F(AdminTest, AFileLeftByAnImportCutShortBlocksNothing)
+TEST_F(AdminTest, AFileLeftByAnImportCutShortBlocksNothingAndGoesWithTheNextImport)
 {
     // A child process killed in the middle of an import leaves its file.
     const QString unit = QStringLiteral("东风厂");
@@ -275,7 +275,7 @@ TEST_F(AdminTest, AFileLeftByAnImportCutShortBlocksNothing)
         _exit(0);
     }
     waitpid(child, nullptr, 0);
-    ASSERT_EQ(ImportLeftovers().size(), 1);
+    ASSERT_EQ(ImportLeftovers().size(), 2) << ImportLeftovers().join(u' ').toStdString(); // the file and its lock
 
     sink.Clear();
     host.logins = 0;
@@ -283,7 +283,7 @@ TEST_F(AdminTest, AFileLeftByAnImportCutShortBlocksNothing)
     EXPECT_EQ(sink.Texts().size(), 1) << sink.Texts().join(u'|').toStdString(); // the question only
     EXPECT_EQ(host.logins, 1);
     EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT NA FROM SYSTAB")), unit);
-    EXPECT_EQ(ImportLeftovers().size(), 1); // the other program's file is never taken away
+    EXPECT_TRUE(ImportLeftovers().isEmpty()) << ImportLeftovers().join(u' ').toStdString();
 }
 
 TEST_F(AdminTest, AUnitNameOutsideGbkComesBackWholeThroughExportAndImport)

@@ -8,10 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -377,21 +383,57 @@ TEST(KvEnv, RelativeSettingsPathsAreTakenFromTheDataFolder)
 
 TEST(KvEnv, AYearFileInAFolderThatTakesNoFilesIsRefusedNamingTheFolder)
 {
-    TempDir dir;
-    const QString folder = dir.file(QStringLiteral("只读"));
+    // The folder is the administrator's and takes no files from anyone else;
+    // the year file itself may be written by all. Made under /tmp, which
+    // every user reaches, whatever the temporary folder of this user is.
+    QTemporaryDir dir(QStringLiteral("/tmp/kv-folder-test-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString folder = dir.filePath(QStringLiteral("只读"));
     QDir().mkpath(folder);
-    YearFileBuilder::Build(folder + QStringLiteral("/2005.chd"), 2005, kStaff);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool writable = QFileInfo(folder).isWritable();
-    if (!writable) {
+    const QString year = folder + QStringLiteral("/2005.chd");
+    YearFileBuilder::Build(year, 2005, kStaff);
+    QFile::setPermissions(year, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                    | QFileDevice::WriteOther);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther);
+    const auto writableAgain = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+
+    // Run as a user who is not the administrator: the tests may run as the
+    // administrator, who may write into any folder of a local disk.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        if (!QFileInfo(year).isReadable())
+            _exit(15);
         CRecordingSink sink;
         CKvEnv env;
-        EXPECT_FALSE(env.Open(folder + QStringLiteral("/2005.chd"), QStringLiteral("101"), true, QStringLiteral("chd")));
-        EXPECT_FALSE(env.IsOpen());
-        ASSERT_EQ(sink.Texts().size(), 1);
-        EXPECT_TRUE(sink.Last().contains(QStringLiteral("“%1”").arg(folder))) << sink.Last().toStdString();
+        if (env.Open(year, QStringLiteral("101"), true, QStringLiteral("chd")) || env.IsOpen())
+            _exit(11);
+        if (sink.Texts().size() != 1)
+            _exit(12);
+        if (!sink.Last().contains(QStringLiteral("“%1”").arg(folder)))
+            _exit(13);
+        if (QDir(folder).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("2005.chd")})
+            _exit(14);
+        _exit(0);
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (writable)
-        GTEST_SKIP() << "this user may write into any folder";
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    // 10: could not become another user; 11: opened; 12, 13: wrong message; 14: a file left behind;
+    // 15: the year file out of reach.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    // The administrator may write there, and opens it.
+    if (geteuid() == 0) {
+        CKvEnv env;
+        EXPECT_TRUE(env.Open(year, QStringLiteral("101"), false, QStringLiteral("chd")));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("2005.chd")});
+    }
 }

@@ -2,6 +2,7 @@
 #include "core/app/message_sink.h"
 #include "core/archive/kv_mdb_bak.h"
 #include "core/archive/table_dump_archive.h"
+#include "core/archive/table_dump_error.h"
 #include "core/archive/table_dump_reader.h"
 #include "core/archive/table_dump_writer.h"
 #include "core/db/dao_database.h"
@@ -138,6 +139,9 @@ TEST(TableDumpArchiveFormat, WriterAndReaderAgreeOnEveryPrefixForm)
         w.WriteText(QStringLiteral("库存"));
         w.WriteLong(-2);
         w.WriteDouble(1234.56789012);
+        w.WriteNullText();
+        w.WriteText(QString());
+        w.WriteNullText();
         w.Flush();
     }
     EXPECT_EQ(bytes.mid(256, 3), Hex("FFFF00")); // after 00 and FE + 254 bytes
@@ -147,6 +151,12 @@ TEST(TableDumpArchiveFormat, WriterAndReaderAgreeOnEveryPrefixForm)
     EXPECT_EQ(r.ReadTextBytes(), Gbk::Encode(u"库存"));
     EXPECT_EQ(r.ReadLong(), -2);
     EXPECT_EQ(r.ReadDouble(), 1234.56789012);
+    EXPECT_FALSE(r.ReadNullableTextView().has_value());
+    const std::optional<QByteArrayView> empty = r.ReadNullableTextView();
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
+    // Where the archive needs a text, such as a header, a null one is refused.
+    EXPECT_THROW(r.ReadText(), CTableDumpError);
     EXPECT_TRUE(r.AtEnd());
 }
 
@@ -169,8 +179,8 @@ TEST_F(ArchiveTest, SmallDatabaseIsWrittenByteForByte)
         // carries), the doubles Qty, Price, Id, then the text
         + Hex("18") + "Items(Qty,Price,Id,Name)" + Hex("04000000 00000000 03000000 01000000 02000000")
         + Hex("0000000000000840 000000000000F83F 0000000000001C40 05") + "A'b  " // trailing blanks kept
-        // the null row: three null doubles, the empty text
-        + Hex("8C2B924648C813C4 8C2B924648C813C4 8C2B924648C813C4 00");
+        // the null row: three null doubles, the null text
+        + Hex("8C2B924648C813C4 8C2B924648C813C4 8C2B924648C813C4 FFFFFFFFFFFFFF");
     EXPECT_EQ(ReadFile(path).toHex(' '), expected.toHex(' '));
     EXPECT_TRUE(sink.Texts().isEmpty());
 }
@@ -212,6 +222,8 @@ TEST_F(ArchiveTest, RoundTripKeepsQuotesLongChineseTextsAndExactDoubles)
     src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"), {qlonglong(5000000000), QStringLiteral("w"), 1, 1});
     src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"), {QVariant(), QStringLiteral("n"), 1, 1});
     src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"), {3.75, QStringLiteral("r"), 1, 1});
+    // A null text, apart from the empty one above.
+    src.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?, ?)"), {8, QVariant(), 1, 1});
     src.Execute(QStringLiteral("INSERT INTO OPR VALUES ('101', '管理员', 'sha$digest')"));
     const QString path = dir.file(QStringLiteral("round.bak"));
     ASSERT_TRUE(Writer(&src).SaveArchive(path));
@@ -224,8 +236,9 @@ TEST_F(ArchiveTest, RoundTripKeepsQuotesLongChineseTextsAndExactDoubles)
     EXPECT_EQ(dst.GetName(), dir.file(QStringLiteral("target.chd")));
 
     QStringList goods = Dump(src, QStringLiteral("Goods"));
-    ASSERT_EQ(goods.size(), 8);
+    ASSERT_EQ(goods.size(), 9);
     EXPECT_TRUE(goods[1].contains(QStringLiteral("|NULL|"))); // the null double
+    EXPECT_TRUE(goods[8].contains(QStringLiteral("|NULL|"))); // the null text
     goods[2].replace(QStringLiteral("2.0e+18"), QStringLiteral("0.0")); // beyond 1e18: restored as 0
     EXPECT_EQ(Dump(dst, QStringLiteral("Goods")), goods);
     EXPECT_EQ(Dump(dst, QStringLiteral("OPR")), Dump(src, QStringLiteral("OPR")));

@@ -2,9 +2,13 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "test_home.h"
+
+#include <memory>
+
 int main(int argc, char** argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
+    const std::unique_ptr<QTemporaryDir> home(UseOwnHomeFolder());
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

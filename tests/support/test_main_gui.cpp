@@ -2,11 +2,15 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "test_home.h"
+
+#include <memory>
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
+    const std::unique_ptr<QTemporaryDir> home(UseOwnHomeFolder());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

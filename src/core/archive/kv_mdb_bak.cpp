@@ -201,6 +201,10 @@ bool CKvMDBBak::WriteTable(const QString& table, CTableDumpWriter& ar)
                 ar.WriteDouble(sqlite3_column_double(h, col));
         }
         for (int i = 0; i < nT; ++i, ++col) {
+            if (sqlite3_column_type(h, col) == SQLITE_NULL) {
+                ar.WriteNullText();
+                continue;
+            }
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(h, col));
             // Trailing blanks are part of the value and go into the archive.
             const int n = p ? sqlite3_column_bytes(h, col) : 0;

@@ -9,9 +9,9 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
+#include "core/db/scratch_file.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -149,8 +149,8 @@ bool CKvMDBBak::Rebuild(CTableDumpReader& ar, qint32 tableCount)
     // The new database is built beside the old file and takes its place only
     // when every row went in; until then the old file stays as it was.
     const QString target = m_pDB->GetName();
-    const QString temp = target + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                 QLatin1Char('0'));
+    const CScratchFile scratch(target + QLatin1Char('.'));
+    const QString& temp = scratch.Path();
     CDaoDatabase fresh;
     try {
         fresh.Create(temp);
@@ -158,11 +158,7 @@ bool CKvMDBBak::Rebuild(CTableDumpReader& ar, qint32 tableCount)
         KvMessageBox(QStringLiteral("创建当前年度数据文件失败！"), MsgIcon::Error);
         return false;
     }
-    const auto removeTemp = qScopeGuard([&] {
-        fresh.Close();
-        QFile::remove(temp);
-        RemoveJournals(temp);
-    });
+    const auto closeTemp = qScopeGuard([&] { fresh.Close(); });
 
     create(&fresh);
     {
@@ -246,7 +242,12 @@ bool CKvMDBBak::RestoreTable(CTableDumpReader& ar, CDaoDatabase* target)
                 sqlite3_bind_double(h, pos++, std::fabs(d) <= TableDumpArchive::LargestDouble ? d : 0.0);
         }
         for (qint32 i = 0; i < nT; ++i) {
-            const QByteArrayView v = ar.ReadTextView();
+            const std::optional<QByteArrayView> text = ar.ReadNullableTextView();
+            if (!text) {
+                sqlite3_bind_null(h, pos++);
+                continue;
+            }
+            const QByteArrayView v = *text;
             if (TableDumpArchive::IsAscii(v)) {
                 sqlite3_bind_text(h, pos++, v.data(), int(v.size()), SQLITE_STATIC);
             } else {

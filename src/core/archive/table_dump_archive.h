@@ -26,6 +26,11 @@ QByteArray Signature();
 // and a 2-byte length below 0xFFFE; else 0xFF, 0xFFFF and a 4-byte length.
 QByteArray TextPrefix(quint32 length);
 
+// A null text: 0xFF, 0xFFFF and this 4-byte length. No text is that long, so
+// no archive without null texts holds it, and a reader that does not know the
+// mark refuses the archive as incomplete rather than reading wrong values.
+constexpr quint32 NullTextMark = 0xFFFFFFFF;
+
 // The 2-byte value after 0xFF that marks a wide-character text, which this
 // program never writes and refuses to read.
 constexpr quint16 WideTextMark = 0xFFFE;

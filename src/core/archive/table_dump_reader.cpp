@@ -50,6 +50,14 @@ double CTableDumpReader::ReadDouble()
 
 QByteArrayView CTableDumpReader::ReadTextView()
 {
+    const std::optional<QByteArrayView> text = ReadNullableTextView();
+    if (!text)
+        throw CTableDumpError(QStringLiteral("备份文件不完整！"));
+    return *text;
+}
+
+std::optional<QByteArrayView> CTableDumpReader::ReadNullableTextView()
+{
     Require(1);
     qint64 n = static_cast<unsigned char>(m_data[m_pos++]);
     if (n == 0xFF) {
@@ -59,8 +67,11 @@ QByteArrayView CTableDumpReader::ReadTextView()
         n = p[0] | p[1] << 8;
         if (n == TableDumpArchive::WideTextMark)
             throw CTableDumpError(QStringLiteral("备份文件中有不支持的宽字符文本！"));
-        if (n == 0xFFFF)
+        if (n == 0xFFFF) {
             n = quint32(ReadLong());
+            if (n == TableDumpArchive::NullTextMark)
+                return std::nullopt;
+        }
     }
     Require(n);
     const char* p = m_data + m_pos;

@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 // Reads the items of a table-dump archive from bytes in memory. Every length
 // and count is checked against the bytes left before anything is taken; an
 // item the bytes cannot hold raises CTableDumpError.
@@ -22,8 +24,11 @@ public:
 
     qint32 ReadLong();
     double ReadDouble();
-    // A text's GBK bytes as stored (valid while the reader's bytes are).
+    // A text's GBK bytes as stored (valid while the reader's bytes are). A
+    // null text where a text must be raises CTableDumpError.
     QByteArrayView ReadTextView();
+    // The same, a null text read as nullopt.
+    std::optional<QByteArrayView> ReadNullableTextView();
     QByteArray ReadTextBytes() { return ReadTextView().toByteArray(); }
     // A text decoded from GBK, a last half double-byte character dropped.
     QString ReadText();

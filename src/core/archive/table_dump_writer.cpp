@@ -66,7 +66,7 @@ void CTableDumpWriter::WriteText(const QString& text)
 
 void CTableDumpWriter::WriteTextBytes(const char* gbk, qsizetype length)
 {
-    if (length < 0 || quint64(length) > 0xFFFFFFFFu)
+    if (length < 0 || quint64(length) >= TableDumpArchive::NullTextMark)
         throw CTableDumpError(QStringLiteral("文本过长，无法写入备份文件！"));
     const QByteArray prefix = TableDumpArchive::TextPrefix(quint32(length));
     Reserve(prefix.size() + length);
@@ -78,6 +78,13 @@ void CTableDumpWriter::WriteTextBytes(const char* gbk, qsizetype length)
         return;
     }
     m_buffer.append(gbk, length);
+}
+
+void CTableDumpWriter::WriteNullText()
+{
+    const QByteArray prefix = TableDumpArchive::TextPrefix(TableDumpArchive::NullTextMark);
+    Reserve(prefix.size());
+    m_buffer.append(prefix);
 }
 
 void CTableDumpWriter::Flush()

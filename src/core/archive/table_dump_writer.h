@@ -24,6 +24,8 @@ public:
     // A text already in GBK bytes, with its length prefix.
     void WriteTextBytes(const char* gbk, qsizetype length);
     void WriteTextBytes(const QByteArray& gbk) { WriteTextBytes(gbk.constData(), gbk.size()); }
+    // The mark of a null text.
+    void WriteNullText();
 
     // Passes the buffer on to the device.
     void Flush();

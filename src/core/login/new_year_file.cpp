@@ -6,6 +6,7 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
+#include "core/db/scratch_file.h"
 #include "core/log/kv_log.h"
 #include "core/login/version_stamp.h"
 #include "core/param/sys_cs_groups.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -156,16 +156,12 @@ bool CNewYearFile::Create(const QString& folder, const QString& year, const QStr
         return false;
     }
 
-    const QString temp = path + QStringLiteral(".%1.%2.%3.new")
-                                    .arg(year, m_ext, QString::number(QRandomGenerator::global()->generate(), 16));
-    if (!Build(temp, target, yearNumber, titles)) {
-        QFile::remove(temp);
-        QFile::remove(temp + QStringLiteral("-journal"));
+    const CScratchFile scratch(path + QStringLiteral(".%1.%2.").arg(year, m_ext));
+    const QString& temp = scratch.Path();
+    if (!Build(temp, target, yearNumber, titles))
         return false;
-    }
     // Rename refuses an existing target: a file made meanwhile is kept.
     if (!QFile::rename(temp, target)) {
-        QFile::remove(temp);
         KvMessageBox(failed, MsgIcon::Error);
         return false;
     }

@@ -4,11 +4,13 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/db/scratch_file.h"
 #include "core/schema/framework_tables.h"
 #include "core/session/operator.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -25,6 +27,16 @@ bool IsReadOnlyFile(const QFileInfo& fi)
         return true;
     const QFile::Permissions p = fi.permissions();
     return !(p & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+// Whether a file can be made in the folder: the engine makes its journal
+// there. Tried, not read from permission bits, which say nothing of
+// read-only mounts or access lists. A probe left by a program killed here
+// carries the scratch-file suffix and goes with the next cleaning.
+bool FolderTakesFiles(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.probe.XXXXXX") + QLatin1String(CScratchFile::kSuffix));
+    return probe.open();
 }
 
 // The year a file title stands for: digits only, at least kFirstYear; else 0.
@@ -130,6 +142,10 @@ bool CKvEnv::Open(const QString& file, const QString& operatorNo, bool show, con
     int year = 0;
     if (!CheckFile(path, folder, year, show))
         return false;
+    // Files left by an import, restore or new year file cut short go now;
+    // those a running program still holds stay.
+    if (!m_bReadOnlyProbe)
+        CScratchFile::RemoveLeftovers(folder);
     // The file is opened once; a file that is no database, or a database
     // that is not a year file, cannot be opened as one.
     m_db.Close();
@@ -186,7 +202,7 @@ bool CKvEnv::CheckFile(QString& file, QString& folder, int& year, bool show)
         return ShowError(FileReadOnly, show);
     if (fi.fileName().startsWith(QLatin1Char('.')))
         return ShowError(FileHidden, show);
-    if (!m_bReadOnlyProbe && !QFileInfo(fi.absolutePath()).isWritable()) {
+    if (!m_bReadOnlyProbe && !FolderTakesFiles(fi.absolutePath())) {
         m_sFailedFolder = fi.absolutePath();
         return ShowError(FolderReadOnly, show);
     }
