@@ -6,6 +6,8 @@
 #include "accounts_ui/money_account_edit_dlg.h"
 #include "accounts_ui/money_account_list.h"
 #include "accounts_ui/money_account_list_dlg.h"
+#include "accounts/kvon_doc_money.h"
+#include "accounts_ui/kvon_view_money.h"
 #include "admin_ui/backup_dlg.h"
 #include "admin_ui/year_end_dlg.h"
 #include "admin_ui/year_end_item_list.h"
@@ -208,10 +210,11 @@ protected:
         return rows;
     }
 
-    // Selects the form in the inventory's list of the template box.
-    void SelectForm(const QString& name)
+    // Selects the form in a module's list of the template box (7 the
+    // inventory, 8 the current accounts).
+    void SelectForm(const QString& name, int module = 7)
     {
-        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
+        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(module));
         auto* list = inventory ? dynamic_cast<CKvTemplateList*>(inventory->FormList()) : nullptr;
         ASSERT_TRUE(list);
         list->ClearSelection();
@@ -663,6 +666,50 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         for (const QString& row : ShownRows(TEMPLATE_STOCK_STATUS))
             status << row.section(QLatin1Char('|'), 0, 6);
         EXPECT_EQ(status, (QStringList{"1-1|苹果|20|40|15|偏低|2.5", "1-2|复件：苹果|1|5|8|偏高|2.5"}));
+    }
+
+    {
+        SCOPED_TRACE("step 3g: the supplier paid through a settlement bill generated from the context menu");
+        m_frame->TemplateBox()->SelectModule(1);
+        SelectForm(QStringLiteral("应付账款结算单"), 8);
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+        QMdiSubWindow* sub = m_frame->MdiClient()->activeSubWindow();
+        auto* view = sub ? sub->findChild<CKvonViewMoney*>() : nullptr;
+        ASSERT_TRUE(view);
+        using M = CKvonDocMoney;
+        const auto goTo = [view](int row, int id) {
+            view->MoveToCell(row, view->Doc()->GetShownColumnIndex(id), 0, FormArea::kText, 0, 0, true);
+        };
+        UiTest::Type(view, QStringLiteral("1"));
+        goTo(0, M::kAccountCode);
+        view->UpdateContextMenu();
+        bool generated = false;
+        for (QAction* a : view->ContextMenu()->actions())
+            if (a->text() == QStringLiteral("自动产生结算记录") && a->isEnabled()) {
+                a->trigger();
+                generated = true;
+            }
+        ASSERT_TRUE(generated);
+        M* doc = view->Doc();
+        QStringList lines;
+        for (int r = 0; r < doc->GetRowCount(); ++r)
+            lines << doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsNo)).trimmed() + QLatin1Char('|')
+                         + doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kPaidNow)).trimmed();
+        // After the empty first line, the purchase bill: 20 × 2.60 + 5 × 3.00 = 67.00.
+        EXPECT_EQ(lines, (QStringList{"|", "000001|67.00"}));
+        for (int r = 1; r < doc->GetRowCount(); ++r) {
+            goTo(r, M::kAccountCode);
+            UiTest::Type(view, QStringLiteral("1"));
+        }
+        goTo(0, M::kGoodsNo);
+        m_host->InfoBoxList()->clear();
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
+        QStringList info;
+        for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
+            info << m_host->InfoBoxList()->item(i)->text();
+        EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << info.join(QLatin1Char('|')).toStdString();
+        CloseDocuments();
+        m_frame->TemplateBox()->SelectModule(0);
     }
 
     const QString media = m_dir.file(QStringLiteral("media"));
