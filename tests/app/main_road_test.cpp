@@ -8,6 +8,8 @@
 #include "accounts_ui/money_account_list_dlg.h"
 #include "accounts/kvon_doc_money.h"
 #include "accounts_ui/kvon_view_money.h"
+#include "accounts_ui/balance_query_dlg.h"
+#include "accounts/ch_m_form_kinds.h"
 #include "admin_ui/backup_dlg.h"
 #include "admin_ui/year_end_dlg.h"
 #include "admin_ui/year_end_item_list.h"
@@ -669,7 +671,7 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
     }
 
     {
-        SCOPED_TRACE("step 3g: the supplier paid through a settlement bill generated from the context menu");
+        SCOPED_TRACE("step 3g: the supplier paid through a generated settlement bill; its ledger and the payables table");
         m_frame->TemplateBox()->SelectModule(1);
         SelectForm(QStringLiteral("应付账款结算单"), 8);
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
@@ -709,6 +711,36 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
             info << m_host->InfoBoxList()->item(i)->text();
         EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << info.join(QLatin1Char('|')).toStdString();
         CloseDocuments();
+
+        // The supplier's account-current ledger, chosen from the parties.
+        WhenModal<CCustomerCatalogDlg>([](CCustomerCatalogDlg* dlg) {
+            dlg->List()->ClearSelection();
+            dlg->List()->SelectRow(0);
+            dlg->Button(1053)->click();
+        });
+        SelectForm(QStringLiteral("往来账"), 8);
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        // Month, day, goods bill, settlement bill, paid, due, balance, bill
+        // balance: 67.00 owed by the purchase, then paid; a zero shows blank.
+        EXPECT_EQ(ShownRows(ChMFormKinds::kAccountLedger),
+                  (QStringList{"01|15|(2026)000001|||67|67|67", "01|15|(2026)000001|000001|67|||"}));
+
+        // The payables table over the year.
+        WhenModal<CBalanceQueryDlg>([](CBalanceQueryDlg* dlg) {
+            const char* const values[][2] = {{"1096", "2026"}, {"1097", "01"}, {"1098", "01"},
+                                             {"1099", "2026"}, {"1100", "12"}, {"1101", "31"}};
+            for (const auto& v : values) {
+                QLineEdit* edit = dlg->Edit(QString::fromLatin1(v[0]).toInt());
+                edit->clear();
+                UiTest::Type(edit, QString::fromLatin1(v[1]));
+            }
+            dlg->OkButton()->click();
+        });
+        SelectForm(QStringLiteral("应付账款余额及发生额表"), 8);
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        // Code, opening, the year's payments and purchases, closing: the
+        // first supplier owes 67.00 and is paid 67.00, so both ends are even.
+        EXPECT_EQ(ShownRows(ChMFormKinds::kPayables), (QStringList{"1|平||67|67|平|", "2|平||||平|"}));
         m_frame->TemplateBox()->SelectModule(0);
     }
 
