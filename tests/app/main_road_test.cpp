@@ -738,8 +738,9 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         });
         SelectForm(QStringLiteral("应付账款余额及发生额表"), 8);
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
-        // Code, opening, the year's payments and purchases, closing: the
-        // first supplier owes 67.00 and is paid 67.00, so both ends are even.
+        // Code, opening side and amount, debit (paid), credit (owed), closing
+        // side and amount: the first supplier is owed 67.00 and paid 67.00,
+        // so both ends are even.
         EXPECT_EQ(ShownRows(ChMFormKinds::kPayables), (QStringList{"1|平||67|67|平|", "2|平||||平|"}));
         m_frame->TemplateBox()->SelectModule(0);
     }
