@@ -6,17 +6,31 @@
 #include "accounts_ui/money_account_edit_dlg.h"
 #include "accounts_ui/money_account_list.h"
 #include "accounts_ui/money_account_list_dlg.h"
+#include "accounts/kvon_doc_money.h"
+#include "accounts_ui/kvon_view_money.h"
+#include "accounts_ui/balance_query_dlg.h"
+#include "accounts/ch_m_form_kinds.h"
 #include "admin_ui/backup_dlg.h"
 #include "admin_ui/year_end_dlg.h"
 #include "admin_ui/year_end_item_list.h"
 #include "admin_ui/year_file_info_dlg.h"
 #include "core/app/message_sink.h"
+#include "core/calendar/local_date.h"
 #include "core/db/kv_dbset.h"
 #include "forms/form_data_type.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/kvon_doc_ben.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills/kvon_goods_doc.h"
+#include "inventory/bills_ui/goods_bill_dir_dlg.h"
+#include "inventory/bills_ui/goods_bill_dir_list.h"
+#include "inventory/bills/ledger_kinds.h"
+#include "inventory/bills_ui/ch_report_query_dlg.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
+#include "inventory/catalogue_ui/code_query_dlg.h"
+#include "inventory/catalogue_ui/price_limit_dlg.h"
+#include "inventory/catalogue_ui/price_limit_edit_dlg.h"
+#include "inventory/catalogue_ui/price_limit_lists.h"
 #include "ui/frame/mdi_client.h"
 #include <QMdiSubWindow>
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
@@ -46,6 +60,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -129,10 +144,13 @@ protected:
         RunningProgram::SetUp();
         m_home = qgetenv("HOME");
         qputenv("HOME", m_dir.file(QStringLiteral("home")).toLocal8Bit());
+        // New bills are dated in January, the month costed below.
+        m_clock = SetKvToday([] { return QDate(2026, 1, 15); });
     }
     void TearDown() override
     {
         RunningProgram::TearDown();
+        SetKvToday(m_clock);
         qputenv("HOME", m_home);
     }
     // 系统 > 操作环境注册 as another operator.
@@ -194,10 +212,11 @@ protected:
         return rows;
     }
 
-    // Selects the form in the inventory's list of the template box.
-    void SelectForm(const QString& name)
+    // Selects the form in a module's list of the template box (7 the
+    // inventory, 8 the current accounts).
+    void SelectForm(const QString& name, int module = 7)
     {
-        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
+        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(module));
         auto* list = inventory ? dynamic_cast<CKvTemplateList*>(inventory->FormList()) : nullptr;
         ASSERT_TRUE(list);
         list->ClearSelection();
@@ -272,7 +291,48 @@ protected:
         return rows;
     }
 
+    // Selects the bill in the template box, 新建, types the party code
+    // and the lines, and 保存; the information box's lines.
+    QStringList EnterBill(const QString& form, const QString& party,
+                          const QList<QList<QPair<int, QString>>>& lines)
+    {
+        SelectForm(form);
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+        CKvonViewDj* view = BillView();
+        if (!view)
+            return {QStringLiteral("no bill")};
+        if (!party.isEmpty())
+            UiTest::Type(view, party);
+        TypeLines(view, lines);
+        m_host->InfoBoxList()->clear();
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
+        QStringList info;
+        for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
+            info << m_host->InfoBoxList()->item(i)->text();
+        CloseDocuments();
+        return info;
+    }
+
+    // The rows of the open document of the form kind, its shown cells
+    // joined; the document is closed.
+    QStringList ShownRows(int templateId)
+    {
+        QStringList rows;
+        for (const auto& t : KvDocTemplates().Templates())
+            if (t->m_nTemplateId == templateId)
+                for (CKvDoc* doc : t->GetDocuments())
+                    for (int r = 0; r < doc->GetRowCount(); ++r) {
+                        QStringList cells;
+                        for (int c = 0; c < doc->m_nShownColumns; ++c)
+                            cells << doc->m_aRows.row(r).value(c).trimmed();
+                        rows << cells.join(QLatin1Char('|'));
+                    }
+        CloseDocuments();
+        return rows;
+    }
+
     QByteArray m_home;
+    std::function<QDate()> m_clock;
 };
 
 } // namespace
@@ -420,6 +480,271 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
             EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
     }
 
+    {
+        SCOPED_TRACE("step 3b: a sale bill of one line entered and saved");
+        using Col = CKvonDocDj::Column;
+        const QStringList info = EnterBill(QStringLiteral("销货单"), QStringLiteral("1"),
+                                           {{{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-1")},
+                                             {Col::kQuantity, QStringLiteral("12")}, {Col::kPrice, QStringLiteral("4")}}});
+        EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << info.join(QLatin1Char('|')).toStdString();
+        // Not costed yet: the sale moves the quantity only (30 - 12 = 18).
+        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 0),
+                  (QStringList{"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|77", "本 月 合 计|18|77",
+                               "本 年 累 计|18|77"}));
+    }
+
+    {
+        SCOPED_TRACE("step 3c: a requisition, a move to the east warehouse and a loss");
+        using Col = CKvonDocDj::Column;
+        const struct {
+            QString form, party;
+            QList<QPair<int, QString>> line;
+        } bills[] = {
+            {QStringLiteral("货物领用单"), QString(),
+             {{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-1")}, {Col::kQuantity, QStringLiteral("3")}}},
+            {QStringLiteral("移库单"), QString(),
+             {{Col::kWarehouse, QStringLiteral("01")}, {Col::kTargetWarehouse, QStringLiteral("02")},
+              {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("4")}}},
+            {QStringLiteral("存货损溢单"), QString(),
+             {{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("-1")},
+              {Col::kPrice, QStringLiteral("3")}}},
+        };
+        for (const auto& b : bills) {
+            const QStringList info = EnterBill(b.form, b.party, {b.line});
+            EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << b.form.toStdString() << ": " << info.join(QLatin1Char('|')).toStdString();
+        }
+        // Still not costed: 18 - 3 = 15 of the first item; the move is in
+        // and out of the same item (9 + 4 - 4), the loss takes one at the
+        // typed cost (8 worth 27.00 - 3.00 = 24.00).
+        const struct {
+            int item;
+            QStringList rows;
+        } ledgers[] = {
+            {0, {"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|77", "领出|15|77", "本 月 合 计|15|77",
+                 "本 年 累 计|15|77"}},
+            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "从仓库(一)移入|13|27", "移至东库|9|27", "|8|24",
+                 "本 月 合 计|8|24", "本 年 累 计|8|24"}},
+        };
+        for (const auto& l : ledgers)
+            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+    }
+
+    {
+        SCOPED_TRACE("step 3d: the keeper confirms the receipts in the bill directory");
+        for (const QString form : {QStringLiteral("购货单"), QStringLiteral("销货单")}) {
+            QStringList before, after;
+            WhenModal<CGoodsBillDirDlg>([&](CGoodsBillDirDlg* dlg) {
+                CGoodsBillDirList* list = dlg->List();
+                const auto rows = [list] {
+                    QStringList out;
+                    for (int r = 0; r < list->ItemCount(); ++r) {
+                        QStringList cells;
+                        for (int c = 0; c < list->ColumnCount(); ++c)
+                            cells << list->ItemText(r, c);
+                        out << cells.join(QLatin1Char('|'));
+                    }
+                    return out;
+                };
+                before = rows();
+                list->SelectRow(0);
+                // The context menu's command, as the list runs the chosen one.
+                bool ran = false;
+                for (QAction* a : list->PrepareContextMenu()->actions())
+                    if (a->text() == QStringLiteral("收发手续的确认与取消") && a->isEnabled()) {
+                        list->RunCommand(a->data().toInt());
+                        ran = true;
+                    }
+                EXPECT_TRUE(ran) << form.toStdString();
+                after = rows();
+                dlg->reject();
+            });
+            SelectForm(form);
+            ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+            // Number, date, party, biller, keeper and voucher: the keeper is 102.
+            EXPECT_EQ(before, QStringList{"000001|2026_01_15|1|102||"}) << form.toStdString();
+            EXPECT_EQ(after, QStringList{"000001|2026_01_15|1|102|102|"}) << form.toStdString();
+        }
+    }
+
+    {
+        SCOPED_TRACE("step 3e: January costed through a new 出库成本计算表, saved");
+        SelectForm(QStringLiteral("出库成本计算表"));
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+        CKvonDocBen* sheet = nullptr;
+        for (const auto& t : KvDocTemplates().Templates())
+            for (CKvDoc* d : t->GetDocuments())
+                if (auto* ben = dynamic_cast<CKvonDocBen*>(d))
+                    sheet = ben;
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->m_nMonth, 1);
+        using Col = CKvonDocBen::Column;
+        QStringList rows;
+        for (int r = 0; r < sheet->GetRowCount(); ++r) {
+            QStringList cells;
+            for (int id : {Col::kWarehouse, Col::kItemCode, Col::kQuantity, Col::kUnitCost, Col::kAmount,
+                           Col::kIssueQuantity, Col::kIssueUnitCost, Col::kIssueAmount})
+                cells << sheet->ShownCell(r, id).trimmed();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        // By hand, one average per item over both warehouses: the first item
+        // has 30 worth 77.00 (2.566667) and issues 12 + 3 = 15 worth 38.50;
+        // the second has 9 worth 27.00 less the loss of 1 at 3.00, so 8 worth
+        // 24.00 (3.00), and issues the 4 moved, worth 12.00.
+        EXPECT_EQ(rows, (QStringList{"|1-1|30.0000|2.566667|77.00|15.0000|2.566667|38.50",
+                                     "|1-2|8.0000|3.000000|24.00|4.0000|3.000000|12.00"}));
+        m_host->InfoBoxList()->clear();
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
+        QStringList info;
+        for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
+            info << m_host->InfoBoxList()->item(i)->text();
+        EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << info.join(QLatin1Char('|')).toStdString();
+        CloseDocuments();
+        // The sale takes 12 × 2.566667 = 30.80 (77.00 - 30.80 = 46.20), the
+        // requisition 3 × 2.566667 = 7.70 (38.50); both lines of the move
+        // carry 4 × 3.00 = 12.00.
+        const struct {
+            int item;
+            QStringList rows;
+        } ledgers[] = {
+            {0, {"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|46.2", "领出|15|38.5", "本 月 合 计|15|38.5",
+                 "本 年 累 计|15|38.5"}},
+            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "从仓库(一)移入|13|39", "移至东库|9|27", "|8|24",
+                 "本 月 合 计|8|24", "本 年 累 计|8|24"}},
+        };
+        for (const auto& l : ledgers)
+            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+    }
+
+    {
+        SCOPED_TRACE("step 3f: the classified table over the year; stock limits and the stock status table");
+        WhenModal<CChReportQueryDlg>([](CChReportQueryDlg* dlg) {
+            dlg->TypeList()->setCurrentIndex(0);
+            const struct { const char* id; const char* text; } dates[] = {
+                {"1076", "2026"}, {"1077", "01"}, {"1078", "01"}, {"1080", "12"}, {"1081", "31"}};
+            for (const auto& d : dates) {
+                QLineEdit* edit = dlg->findChild<QLineEdit*>(QString::fromLatin1(d.id));
+                edit->clear();
+                UiTest::Type(edit, QString::fromLatin1(d.text));
+            }
+            dlg->findChild<QRadioButton*>(QStringLiteral("1089"))->setChecked(true);
+            dlg->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        });
+        SelectForm(QStringLiteral("分类报表"));
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        // Per item: opening, receipts, issues and closing amounts. The first
+        // item: 25.00 + 52.00 (20 × 2.60) - 38.50 = 38.50; the second:
+        // 12.00 + 15.00 bought + 12.00 moved in - (12.00 moved out + 3.00
+        // lost) = 24.00.
+        EXPECT_EQ(ShownRows(TEMPLATE_CLASSIFIED_TABLE), (QStringList{"1-1|25|52|38.5|38.5", "1-2|12|27|15|24"}));
+
+        // Stock limits through 储量设置, then the stock status of every item.
+        WhenModal<CPriceLimitDlg>([](CPriceLimitDlg* dlg) {
+            CPriceCatalogList* catalogue = dlg->Catalogue();
+            UiTest::Key(catalogue->DetailsView(), Qt::Key_Return);
+            const QStringList limits[] = {{"20", "40"}, {"1", "5"}};
+            for (int item = 0; item < 2; ++item) {
+                catalogue->ClearSelection();
+                catalogue->SelectRow(item);
+                WhenModal<CPriceLimitEditDlg>([values = limits[item]](CPriceLimitEditDlg* ed) {
+                    WhenModal<CPriceLimitEditDlg>([](CPriceLimitEditDlg* again) { again->reject(); });
+                    const QStringList day{"2026", "1", "1"};
+                    const QList<CMaskEdit*> edits{ed->YearEdit(), ed->MonthEdit(), ed->DayEdit(), ed->ValueEdit(0),
+                                                  ed->ValueEdit(1)};
+                    for (int i = 0; i < edits.size(); ++i)
+                        Fill(edits[i], (day + values).at(i));
+                    ed->OkButton()->click();
+                });
+                dlg->Button(1071)->click();
+            }
+            dlg->Button(2)->click();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("储量设置")));
+        WhenModal<CCodeQueryDlg>([](CCodeQueryDlg* dlg) { dlg->findChild<QPushButton*>(QStringLiteral("ok"))->click(); });
+        SelectForm(QStringLiteral("存货储量状态"));
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        // Code, name, low, high, stock over both warehouses, status and
+        // reference cost: 15 is below 20; 8 (4 + 4 moved east) above 5.
+        QStringList status;
+        for (const QString& row : ShownRows(TEMPLATE_STOCK_STATUS))
+            status << row.section(QLatin1Char('|'), 0, 6);
+        EXPECT_EQ(status, (QStringList{"1-1|苹果|20|40|15|偏低|2.5", "1-2|复件：苹果|1|5|8|偏高|2.5"}));
+    }
+
+    {
+        SCOPED_TRACE("step 3g: the supplier paid through a generated settlement bill; its ledger and the payables table");
+        m_frame->TemplateBox()->SelectModule(1);
+        SelectForm(QStringLiteral("应付账款结算单"), 8);
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+        QMdiSubWindow* sub = m_frame->MdiClient()->activeSubWindow();
+        auto* view = sub ? sub->findChild<CKvonViewMoney*>() : nullptr;
+        ASSERT_TRUE(view);
+        using M = CKvonDocMoney;
+        const auto goTo = [view](int row, int id) {
+            view->MoveToCell(row, view->Doc()->GetShownColumnIndex(id), 0, FormArea::kText, 0, 0, true);
+        };
+        UiTest::Type(view, QStringLiteral("1"));
+        goTo(0, M::kAccountCode);
+        view->UpdateContextMenu();
+        bool generated = false;
+        for (QAction* a : view->ContextMenu()->actions())
+            if (a->text() == QStringLiteral("自动产生结算记录") && a->isEnabled()) {
+                a->trigger();
+                generated = true;
+            }
+        ASSERT_TRUE(generated);
+        M* doc = view->Doc();
+        QStringList lines;
+        for (int r = 0; r < doc->GetRowCount(); ++r)
+            lines << doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsNo)).trimmed() + QLatin1Char('|')
+                         + doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kPaidNow)).trimmed();
+        // After the empty first line, the purchase bill: 20 × 2.60 + 5 × 3.00 = 67.00.
+        EXPECT_EQ(lines, (QStringList{"|", "000001|67.00"}));
+        for (int r = 1; r < doc->GetRowCount(); ++r) {
+            goTo(r, M::kAccountCode);
+            UiTest::Type(view, QStringLiteral("1"));
+        }
+        goTo(0, M::kGoodsNo);
+        m_host->InfoBoxList()->clear();
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
+        QStringList info;
+        for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
+            info << m_host->InfoBoxList()->item(i)->text();
+        EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << info.join(QLatin1Char('|')).toStdString();
+        CloseDocuments();
+
+        // The supplier's account-current ledger, chosen from the parties.
+        WhenModal<CCustomerCatalogDlg>([](CCustomerCatalogDlg* dlg) {
+            dlg->List()->ClearSelection();
+            dlg->List()->SelectRow(0);
+            dlg->Button(1053)->click();
+        });
+        SelectForm(QStringLiteral("往来账"), 8);
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        // Month, day, goods bill, settlement bill, paid, due, balance, bill
+        // balance: 67.00 owed by the purchase, then paid; a zero shows blank.
+        EXPECT_EQ(ShownRows(ChMFormKinds::kAccountLedger),
+                  (QStringList{"01|15|(2026)000001|||67|67|67", "01|15|(2026)000001|000001|67|||"}));
+
+        // The payables table over the year.
+        WhenModal<CBalanceQueryDlg>([](CBalanceQueryDlg* dlg) {
+            const char* const values[][2] = {{"1096", "2026"}, {"1097", "01"}, {"1098", "01"},
+                                             {"1099", "2026"}, {"1100", "12"}, {"1101", "31"}};
+            for (const auto& v : values) {
+                QLineEdit* edit = dlg->Edit(QString::fromLatin1(v[0]).toInt());
+                edit->clear();
+                UiTest::Type(edit, QString::fromLatin1(v[1]));
+            }
+            dlg->OkButton()->click();
+        });
+        SelectForm(QStringLiteral("应付账款余额及发生额表"), 8);
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        // Code, opening side and amount, debit (paid), credit (owed), closing
+        // side and amount: the first supplier is owed 67.00 and paid 67.00,
+        // so both ends are even.
+        EXPECT_EQ(ShownRows(ChMFormKinds::kPayables), (QStringList{"1|平||67|67|平|", "2|平||||平|"}));
+        m_frame->TemplateBox()->SelectModule(0);
+    }
+
     const QString media = m_dir.file(QStringLiteral("media"));
     QDir().mkpath(media);
     {
@@ -484,8 +809,10 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         EXPECT_EQ(carried, (QStringList{"仓库目录", "存货目录", "存货明细账"}));
         LogInAs(QStringLiteral("102"));
         EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
-        // The closing balances of 2026, the purchase included (77.00 / 30 = 2.5667).
-        EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|30|2.5667|77.00", "1-2|复件：苹果|9|3.00|27.00"}));
-        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 1), (QStringList{"期 初 余 额|9|27"}));
+        // The costed closing balances of 2026 in the first warehouse: 15 of
+        // the first item worth 38.50; of the second 9 - 4 - 1 = 4 worth
+        // 27.00 - 12.00 - 3.00 = 12.00. Its ledger counts both warehouses.
+        EXPECT_EQ(OpeningBalances(), (QStringList{"1-1|苹果|15|2.5667|38.50", "1-2|复件：苹果|4|3.00|12.00"}));
+        EXPECT_EQ(ItemLedger(QStringLiteral("1"), 1), (QStringList{"期 初 余 额|8|24"}));
     }
 }
