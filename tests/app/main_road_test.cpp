@@ -32,6 +32,8 @@
 #include "inventory/catalogue_ui/price_limit_edit_dlg.h"
 #include "inventory/catalogue_ui/price_limit_lists.h"
 #include "ui/frame/mdi_client.h"
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QMdiSubWindow>
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
 #include "inventory/catalogue_ui/goods_edit_dlg.h"
@@ -373,7 +375,10 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
             FillEditor({{1003, QStringLiteral("水果")}}, true);
             UiTest::Key(view, Qt::Key_N, Qt::ControlModifier);
             UiTest::Key(view, Qt::Key_Return);
-            FillEditor({{1001, QStringLiteral("1")}, {1003, QStringLiteral("苹果")}, {1026, QStringLiteral("2.5")}}, true);
+            // The item's tax rate 17 % goes with the pasted copy too.
+            FillEditor({{1001, QStringLiteral("1")}, {1003, QStringLiteral("苹果")}, {1094, QStringLiteral("17")},
+                        {1026, QStringLiteral("2.5")}},
+                       true);
             dlg->Button(1008)->click();
             dlg->List()->ClearSelection();
             dlg->List()->SelectRow(0);
@@ -413,7 +418,10 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
                 dlg->TypeCombo()->setCurrentIndex(type);
                 Q_EMIT dlg->TypeCombo()->activated(type);
                 WhenModal<CCustomerEditDlg>([names](CCustomerEditDlg* ed) {
-                    UiTest::Type(ed->Edit(1003), names[0]);
+                    // The first name comes in as the input method's commit string.
+                    QInputMethodEvent commit;
+                    commit.setCommitString(names[0]);
+                    QApplication::sendEvent(ed->Edit(1003), &commit);
                     WhenModal<CCustomerEditDlg>([names](CCustomerEditDlg* again) {
                         // The next party's editor keeps the name typed before.
                         Fill(again->Edit(1003), names[1]);
@@ -458,9 +466,53 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         using Col = CKvonDocDj::Column;
         UiTest::Type(view, QStringLiteral("1"));
         TypeLines(view, {{{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-1")}, {Col::kQuantity, QStringLiteral("20")},
-                          {Col::kPrice, QStringLiteral("2.6")}},
-                         {{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("5")},
-                          {Col::kPrice, QStringLiteral("3")}}});
+                          {Col::kPrice, QStringLiteral("2.6")}}});
+        // The second line's item is picked from the catalogue that F2 opens
+        // on the item code: class 1, then its second item.
+        const auto moveTo = [view](int row, int id) {
+            view->MoveToCell(row, view->Bill()->GetShownColumnIndex(id), 0, FormArea::kText, 0, 0, true);
+        };
+        moveTo(1, Col::kWarehouse);
+        UiTest::Type(view, QStringLiteral("01"));
+        moveTo(1, Col::kItemCode);
+        bool picked = false;
+        WhenModal<CGoodsCatalogDlg>([&picked](CGoodsCatalogDlg* dlg) {
+            const auto select = [dlg](const QString& text) {
+                dlg->List()->ClearSelection();
+                for (int row = 0; row < dlg->List()->ItemCount(); ++row)
+                    if (dlg->List()->ItemText(row, 0) == text) {
+                        dlg->List()->SelectRow(row);
+                        return true;
+                    }
+                return false;
+            };
+            if (select(QStringLiteral("1")))
+                UiTest::Key(dlg->List()->DetailsView(), Qt::Key_Return);
+            picked = select(QStringLiteral("1-2"));
+            dlg->Button(1005)->click();
+        });
+        UiTest::Key(view, Qt::Key_F2);
+        EXPECT_TRUE(picked);
+        moveTo(1, Col::kQuantity);
+        UiTest::Type(view, QStringLiteral("5"));
+        moveTo(1, Col::kPrice);
+        UiTest::Type(view, QStringLiteral("3"));
+        UiTest::Key(view, Qt::Key_Down);
+        // Tax on, at the items' rate of 17 % inside the cost (the year file's
+        // options: cost and payables include tax, tax per bill): 52.00 * 17 /
+        // 117 = 7.56 and 15.00 * 17 / 117 = 2.18; the amounts stay the cost,
+        // so the ledgers, the costing and the payable below are unchanged.
+        {
+            CKvonDocDj* bill = view->Bill();
+            const auto cell = [bill](int row, int id) {
+                return bill->m_aRows.value(row).value(bill->GetShownColumnIndex(id)).trimmed();
+            };
+            QStringList lines;
+            for (int row = 0; row < 2; ++row)
+                lines << cell(row, Col::kItemCode) + QLatin1Char('|') + cell(row, Col::kItemName) + QLatin1Char('|')
+                             + cell(row, Col::kAmount) + QLatin1Char('|') + cell(row, Col::kTax);
+            EXPECT_EQ(lines, (QStringList{"1-1|苹果|52|7.56", "1-2|复件：苹果|15|2.18"}));
+        }
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
         QStringList info;
         for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
