@@ -47,6 +47,7 @@
 #include "ui/list/catalogue_browse_list.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/login/new_year_file_dlg.h"
+#include "ui/login/open_data_file_dlg.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
 
@@ -61,6 +62,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -341,10 +343,48 @@ protected:
 
 TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheNextYear)
 {
-    ASSERT_TRUE(Start(QStringLiteral("101")));
+    {
+        SCOPED_TRACE("step 1: an empty data folder; an account set with a 2026 year file through the login form; 101");
+        const QString books = m_dir.file(QStringLiteral("books"));
+        QDir().mkpath(books);
+        bool loggedIn = false;
+        WhenModal<COpenDataFileDlg>([&](COpenDataFileDlg* form) {
+            WhenModal<CBrowseFolderDlg>([books](CBrowseFolderDlg* browse) {
+                browse->PathEdit()->setText(books);
+                browse->accept();
+            });
+            form->findChild<QPushButton*>(QStringLiteral("1303"))->click();
+            EXPECT_EQ(form->AccountSetList()->ItemCount(), 0);
+            WhenModal<CNewYearFileDlg>([](CNewYearFileDlg* create) {
+                UiTest::Type(create->YearEdit(), QStringLiteral("2026"));
+                create->NewButton()->click();
+                EXPECT_EQ(create->YearList()->count(), 1);
+                create->reject();
+            });
+            form->NewButton()->click();
+            ASSERT_EQ(form->AccountSetList()->ItemCount(), 1);
+            form->AccountSetList()->SelectRow(0);
+            const int admin = form->OperatorBox()->findText(QStringLiteral("101 管理员"));
+            ASSERT_GE(admin, 0);
+            form->OperatorBox()->setCurrentIndex(admin);
+            form->OkButton()->click();
+            loggedIn = true;
+        });
+        ASSERT_TRUE(Start(QStringLiteral("101"), true));
+        ASSERT_TRUE(loggedIn);
+        const struct { QString what, expected; } session[] = {
+            {m_app->GetEnv().GetFilePath(), books + QStringLiteral("/2026.chd")},
+            {m_app->GetEnv().GetOperatorNo(), QStringLiteral("101")},
+            {QString::number(m_app->GetEnv().GetYear()), QStringLiteral("2026")},
+        };
+        for (const auto& s : session)
+            EXPECT_EQ(s.what, s.expected);
+        // Later logins answer for this file.
+        m_login.file = m_app->GetEnv().GetFilePath();
+    }
 
     {
-        SCOPED_TRACE("step 1: the unit name through 年度文件信息");
+        SCOPED_TRACE("step 1b: the unit name through 年度文件信息");
         WhenModal<CYearFileInfoDlg>([](CYearFileInfoDlg* dlg) {
             dlg->UnitEdit()->clear();
             UiTest::Type(dlg->UnitEdit(), QStringLiteral("朔禾商贸"));
@@ -841,7 +881,7 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
             dlg->reject();
         });
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("建立新年度数据文件")));
-        m_login.file = m_dir.file(QStringLiteral("2027.chd"));
+        m_login.file = QFileInfo(m_login.file).dir().filePath(QStringLiteral("2027.chd"));
         ASSERT_TRUE(QFile::exists(m_login.file));
         LogInAs(QStringLiteral("101"));
         ASSERT_EQ(m_app->GetEnv().GetYear(), 2027);
