@@ -32,6 +32,8 @@
 #include "inventory/catalogue_ui/price_limit_edit_dlg.h"
 #include "inventory/catalogue_ui/price_limit_lists.h"
 #include "ui/frame/mdi_client.h"
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QMdiSubWindow>
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
 #include "inventory/catalogue_ui/goods_edit_dlg.h"
@@ -45,6 +47,7 @@
 #include "ui/list/catalogue_browse_list.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/login/new_year_file_dlg.h"
+#include "ui/login/open_data_file_dlg.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
 
@@ -59,6 +62,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -339,10 +343,48 @@ protected:
 
 TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheNextYear)
 {
-    ASSERT_TRUE(Start(QStringLiteral("101")));
+    {
+        SCOPED_TRACE("step 1: an empty data folder; an account set with a 2026 year file through the login form; 101");
+        const QString books = m_dir.file(QStringLiteral("books"));
+        QDir().mkpath(books);
+        bool loggedIn = false;
+        WhenModal<COpenDataFileDlg>([&](COpenDataFileDlg* form) {
+            WhenModal<CBrowseFolderDlg>([books](CBrowseFolderDlg* browse) {
+                browse->PathEdit()->setText(books);
+                browse->accept();
+            });
+            form->findChild<QPushButton*>(QStringLiteral("1303"))->click();
+            EXPECT_EQ(form->AccountSetList()->ItemCount(), 0);
+            WhenModal<CNewYearFileDlg>([](CNewYearFileDlg* create) {
+                UiTest::Type(create->YearEdit(), QStringLiteral("2026"));
+                create->NewButton()->click();
+                EXPECT_EQ(create->YearList()->count(), 1);
+                create->reject();
+            });
+            form->NewButton()->click();
+            ASSERT_EQ(form->AccountSetList()->ItemCount(), 1);
+            form->AccountSetList()->SelectRow(0);
+            const int admin = form->OperatorBox()->findText(QStringLiteral("101 管理员"));
+            ASSERT_GE(admin, 0);
+            form->OperatorBox()->setCurrentIndex(admin);
+            form->OkButton()->click();
+            loggedIn = true;
+        });
+        ASSERT_TRUE(Start(QStringLiteral("101"), true));
+        ASSERT_TRUE(loggedIn);
+        const struct { QString what, expected; } session[] = {
+            {m_app->GetEnv().GetFilePath(), books + QStringLiteral("/2026.chd")},
+            {m_app->GetEnv().GetOperatorNo(), QStringLiteral("101")},
+            {QString::number(m_app->GetEnv().GetYear()), QStringLiteral("2026")},
+        };
+        for (const auto& s : session)
+            EXPECT_EQ(s.what, s.expected);
+        // Later logins answer for this file.
+        m_login.file = m_app->GetEnv().GetFilePath();
+    }
 
     {
-        SCOPED_TRACE("step 1: the unit name through 年度文件信息");
+        SCOPED_TRACE("step 1b: the unit name through 年度文件信息");
         WhenModal<CYearFileInfoDlg>([](CYearFileInfoDlg* dlg) {
             dlg->UnitEdit()->clear();
             UiTest::Type(dlg->UnitEdit(), QStringLiteral("朔禾商贸"));
@@ -373,7 +415,10 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
             FillEditor({{1003, QStringLiteral("水果")}}, true);
             UiTest::Key(view, Qt::Key_N, Qt::ControlModifier);
             UiTest::Key(view, Qt::Key_Return);
-            FillEditor({{1001, QStringLiteral("1")}, {1003, QStringLiteral("苹果")}, {1026, QStringLiteral("2.5")}}, true);
+            // The item's tax rate 17 % goes with the pasted copy too.
+            FillEditor({{1001, QStringLiteral("1")}, {1003, QStringLiteral("苹果")}, {1094, QStringLiteral("17")},
+                        {1026, QStringLiteral("2.5")}},
+                       true);
             dlg->Button(1008)->click();
             dlg->List()->ClearSelection();
             dlg->List()->SelectRow(0);
@@ -413,7 +458,10 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
                 dlg->TypeCombo()->setCurrentIndex(type);
                 Q_EMIT dlg->TypeCombo()->activated(type);
                 WhenModal<CCustomerEditDlg>([names](CCustomerEditDlg* ed) {
-                    UiTest::Type(ed->Edit(1003), names[0]);
+                    // The first name comes in as the input method's commit string.
+                    QInputMethodEvent commit;
+                    commit.setCommitString(names[0]);
+                    QApplication::sendEvent(ed->Edit(1003), &commit);
                     WhenModal<CCustomerEditDlg>([names](CCustomerEditDlg* again) {
                         // The next party's editor keeps the name typed before.
                         Fill(again->Edit(1003), names[1]);
@@ -458,9 +506,53 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         using Col = CKvonDocDj::Column;
         UiTest::Type(view, QStringLiteral("1"));
         TypeLines(view, {{{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-1")}, {Col::kQuantity, QStringLiteral("20")},
-                          {Col::kPrice, QStringLiteral("2.6")}},
-                         {{Col::kWarehouse, QStringLiteral("01")}, {Col::kItemCode, QStringLiteral("1-2")}, {Col::kQuantity, QStringLiteral("5")},
-                          {Col::kPrice, QStringLiteral("3")}}});
+                          {Col::kPrice, QStringLiteral("2.6")}}});
+        // The second line's item is picked from the catalogue that F2 opens
+        // on the item code: class 1, then its second item.
+        const auto moveTo = [view](int row, int id) {
+            view->MoveToCell(row, view->Bill()->GetShownColumnIndex(id), 0, FormArea::kText, 0, 0, true);
+        };
+        moveTo(1, Col::kWarehouse);
+        UiTest::Type(view, QStringLiteral("01"));
+        moveTo(1, Col::kItemCode);
+        bool picked = false;
+        WhenModal<CGoodsCatalogDlg>([&picked](CGoodsCatalogDlg* dlg) {
+            const auto select = [dlg](const QString& text) {
+                dlg->List()->ClearSelection();
+                for (int row = 0; row < dlg->List()->ItemCount(); ++row)
+                    if (dlg->List()->ItemText(row, 0) == text) {
+                        dlg->List()->SelectRow(row);
+                        return true;
+                    }
+                return false;
+            };
+            if (select(QStringLiteral("1")))
+                UiTest::Key(dlg->List()->DetailsView(), Qt::Key_Return);
+            picked = select(QStringLiteral("1-2"));
+            dlg->Button(1005)->click();
+        });
+        UiTest::Key(view, Qt::Key_F2);
+        EXPECT_TRUE(picked);
+        moveTo(1, Col::kQuantity);
+        UiTest::Type(view, QStringLiteral("5"));
+        moveTo(1, Col::kPrice);
+        UiTest::Type(view, QStringLiteral("3"));
+        UiTest::Key(view, Qt::Key_Down);
+        // Tax on, at the items' rate of 17 % inside the cost (the year file's
+        // options: cost and payables include tax, tax per bill): 52.00 * 17 /
+        // 117 = 7.56 and 15.00 * 17 / 117 = 2.18; the amounts stay the cost,
+        // so the ledgers, the costing and the payable below are unchanged.
+        {
+            CKvonDocDj* bill = view->Bill();
+            const auto cell = [bill](int row, int id) {
+                return bill->m_aRows.value(row).value(bill->GetShownColumnIndex(id)).trimmed();
+            };
+            QStringList lines;
+            for (int row = 0; row < 2; ++row)
+                lines << cell(row, Col::kItemCode) + QLatin1Char('|') + cell(row, Col::kItemName) + QLatin1Char('|')
+                             + cell(row, Col::kAmount) + QLatin1Char('|') + cell(row, Col::kTax);
+            EXPECT_EQ(lines, (QStringList{"1-1|苹果|52|7.56", "1-2|复件：苹果|15|2.18"}));
+        }
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
         QStringList info;
         for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
@@ -789,7 +881,7 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
             dlg->reject();
         });
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("建立新年度数据文件")));
-        m_login.file = m_dir.file(QStringLiteral("2027.chd"));
+        m_login.file = QFileInfo(m_login.file).dir().filePath(QStringLiteral("2027.chd"));
         ASSERT_TRUE(QFile::exists(m_login.file));
         LogInAs(QStringLiteral("101"));
         ASSERT_EQ(m_app->GetEnv().GetYear(), 2027);

@@ -73,7 +73,10 @@ protected:
     }
     void TearDown() override { Stop(); KvUserSettings::SetFilePath(QString()); }
 
-    CKvMainFrm* Start(const QString& operatorNo = QStringLiteral("101"))
+    // Starts the program; with throughTheForms the first login goes through
+    // the program's own login forms (the test drives them) and the stub
+    // answers only the later ones.
+    CKvMainFrm* Start(const QString& operatorNo = QStringLiteral("101"), bool throughTheForms = false)
     {
         Stop();
         KvInstallWidgets();
@@ -84,8 +87,10 @@ protected:
         o.settingsFile = m_dir.file(QStringLiteral("cfg/Kvon.PST"));
         o.dataHome = m_dir.file(QStringLiteral("data"));
         o.programPath = QStringLiteral("/usr/bin/kvon");
-        o.loginUi = &m_login;
+        o.loginUi = throughTheForms ? nullptr : &m_login;
         m_frame = KvInitInstance(*m_app, {QStringLiteral("kvon")}, o);
+        if (m_frame && throughTheForms)
+            m_app->SetLoginUi(&m_login);
         if (m_frame) {
             m_host = std::make_unique<CFormUiHost>(m_frame.get());
             m_host->Install();
