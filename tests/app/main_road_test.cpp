@@ -26,6 +26,8 @@
 #include "inventory/bills_ui/goods_bill_dir_list.h"
 #include "inventory/bills/ledger_kinds.h"
 #include "inventory/bills_ui/ch_report_query_dlg.h"
+#include "inventory/bills_ui/cost_sheet_dlg.h"
+#include "inventory/bills_ui/cost_sheet_list.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
 #include "inventory/catalogue_ui/price_limit_dlg.h"
@@ -333,6 +335,48 @@ protected:
                     }
         CloseDocuments();
         return rows;
+    }
+
+    // The costed months as the list of 出库成本计算表's 文件 > 打开 shows
+    // them; the selected (last) month's sheet is deleted first when asked.
+    QStringList CostedMonths(bool deleteLast = false)
+    {
+        QStringList months;
+        WhenModal<CCostSheetDlg>([&months, deleteLast](CCostSheetDlg* dlg) {
+            if (deleteLast)
+                UiTest::Key(dlg->List()->DetailsView(), Qt::Key_Delete);
+            for (int r = 0; r < dlg->List()->ItemCount(); ++r)
+                months << dlg->List()->ItemText(r, 0).simplified() + QLatin1Char('|') + dlg->List()->ItemText(r, 1);
+            dlg->reject();
+        });
+        SelectForm(QStringLiteral("出库成本计算表"));
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        CloseDocuments();
+        return months;
+    }
+    // The first stored 货物领用单 opened through its bill directory; the
+    // window is left open.
+    CKvonViewDj* OpenRequisition()
+    {
+        WhenModal<CGoodsBillDirDlg>([](CGoodsBillDirDlg* dlg) {
+            dlg->List()->ClearSelection();
+            dlg->List()->SelectRow(0);
+            dlg->OkButton()->click();
+        });
+        SelectForm(QStringLiteral("货物领用单"));
+        EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+        return BillView();
+    }
+    // The bill's first line as "item code|quantity".
+    static QString FirstLine(CKvonViewDj* view)
+    {
+        if (!view)
+            return QStringLiteral("no bill");
+        CKvonDocDj* bill = view->Bill();
+        const auto cell = [bill](int id) {
+            return bill->m_aRows.value(0).value(bill->GetShownColumnIndex(id)).trimmed();
+        };
+        return cell(CKvonDocDj::Column::kItemCode) + QLatin1Char('|') + cell(CKvonDocDj::Column::kQuantity);
     }
 
     QByteArray m_home;
@@ -840,7 +884,7 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
     const QString media = m_dir.file(QStringLiteral("media"));
     QDir().mkpath(media);
     {
-        SCOPED_TRACE("step 3: back up, add a warehouse, restore and find the two of the backup");
+        SCOPED_TRACE("step 3: back up, change the requisition, restore and read it as before");
         CRecordingSink sink;
         QString target;
         WhenModal<CBackupDlg>([&](CBackupDlg* dlg) {
@@ -854,8 +898,30 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("数据备份")));
         ASSERT_TRUE(QFile::exists(target)) << target.toStdString();
 
-        EXPECT_EQ(Warehouses({{QStringLiteral("3"), QStringLiteral("西库")}}),
-                  (QStringList{"01|仓库(一)", "02|东库", "03|西库"}));
+        // January's cost sheet, the last costed month and 102's own, is
+        // deleted in its list, so the requisition (not confirmed by a keeper)
+        // can change: its 3 become 5.
+        EXPECT_EQ(CostedMonths(true), QStringList{});
+        {
+            CKvonViewDj* view = OpenRequisition();
+            ASSERT_TRUE(view);
+            view->MoveToCell(0, view->Bill()->GetShownColumnIndex(CKvonDocDj::Column::kQuantity), 0, FormArea::kText,
+                             0, 0, true);
+            for (int i = 0; i < 4; ++i)
+                UiTest::Key(view, Qt::Key_Delete);
+            UiTest::Type(view, QStringLiteral("5"));
+            UiTest::Key(view, Qt::Key_Down);
+            m_host->InfoBoxList()->clear();
+            ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("保存")));
+            QStringList info;
+            for (int i = 0; i < m_host->InfoBoxList()->count(); ++i)
+                info << m_host->InfoBoxList()->item(i)->text();
+            EXPECT_TRUE(info.contains(QStringLiteral("存盘成功！"))) << info.join(QLatin1Char('|')).toStdString();
+            CloseDocuments();
+        }
+        QStringList changed{FirstLine(OpenRequisition())};
+        CloseDocuments();
+        changed << CostedMonths();
 
         LogInAs(QStringLiteral("101"));
         m_login.operatorNo = QStringLiteral("102"); // the login after the restore
@@ -868,7 +934,13 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         });
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("数据恢复")));
         ASSERT_EQ(m_app->GetEnv().GetOperatorNo(), QStringLiteral("102"));
-        EXPECT_EQ(Warehouses(), (QStringList{"01|仓库(一)", "02|东库"}));
+        QStringList restored{FirstLine(OpenRequisition())};
+        CloseDocuments();
+        restored << CostedMonths();
+        // The requisition's first line, then the costed months with their
+        // operator: after the change, and after the restore as before it.
+        EXPECT_EQ((QList<QStringList>{changed, restored}),
+                  (QList<QStringList>{{"1-1|5"}, {"1-1|3", "1 月|102"}}));
     }
 
     {
