@@ -3,9 +3,7 @@
 // of a summed cell with the paint that follows (the totals row follows the
 // edit; goal: the same time at both sizes). The rows are made once per size
 // outside the timing: what is timed is the view.
-#include "forms/form_column.h"
-#include "forms/kv_doc.h"
-#include "forms_ui/forth_view.h"
+#include "bench_grid_doc.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,87 +15,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
 constexpr int kColumns = 8;
 
-// The rows of a form of the size, made once.
-const QList<QStringList>& Rows(int count)
-{
-    static std::map<int, QList<QStringList>> made;
-    QList<QStringList>& rows = made[count];
-    if (rows.isEmpty()) {
-        rows.reserve(count);
-        for (int r = 0; r < count; ++r) {
-            QStringList row{QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("商品名称")};
-            for (int c = 2; c < kColumns; ++c)
-                row.append(QString::number(r * 0.25 + c, 'f', 2));
-            rows.append(row);
-        }
-    }
-    return rows;
-}
-
-class BenchDoc final : public CKvDoc
-{
-public:
-    explicit BenchDoc(int rows, bool computed = false)
-    {
-        const int columns = kColumns;
-        m_nShownColumns = columns;
-        for (int i = 0; i < columns; ++i) {
-            const bool number = i >= 2;
-            m_aShownWidths.append(number ? 12 : 16);
-            m_aShownIndex.append(i);
-            m_aAlign.append(number ? QStringLiteral("RIGHT") : QStringLiteral("LEFT"));
-            m_aValueType.append(number ? QStringLiteral("NUMBER") : QStringLiteral("STRING"));
-            m_aEditWidth.append(16);
-            m_aMoreDecimals.append(2);
-            m_aLessDecimals.append(2);
-            // The last column computed from two others, when asked.
-            m_aColumnKind.append(computed && i == columns - 1 ? CFormColumn::KindComputed : 0);
-            m_aScale.append(0);
-            m_aTotalKind.append(number ? 1 : 0);
-            m_aFormula.append(computed && i == columns - 1 ? QStringLiteral("#c3*#c4") : QString());
-            m_FormTemplate.m_aColumns.append(CFormColumn());
-        }
-        m_FormTemplate.sFna = QStringLiteral("测试账");
-        m_FormTemplate.nTopNum = 1;
-        for (int c = 1; c <= columns; ++c) {
-            CFormTopWord w;
-            w.Set(c, 1, c, 1, QStringLiteral("栏目") + QString::number(c));
-            m_FormTemplate.m_aTopWords.append(w);
-        }
-        m_aRows = Rows(rows);
-        m_aRowMarks = QStringList(rows, QString());
-    }
-    bool IsReadOnly() override { return false; }
-};
-
-class BenchView final : public CForthView
-{
-public:
-    using CForthView::CForthView;
-    void InitLayout() override
-    {
-        Layout().totalsRows = 1;
-        CForthView::InitLayout();
-    }
-};
-
-std::unique_ptr<BenchDoc> g_doc;
-std::unique_ptr<BenchView> g_view;
+std::unique_ptr<CBenchGridDoc> g_doc;
+std::unique_ptr<CBenchGridView> g_view;
 int g_size = 0;
 
 void OpenForm(int rows, bool computed = false)
 {
     g_view.reset();
-    g_doc = std::make_unique<BenchDoc>(rows, computed);
+    g_doc = std::make_unique<CBenchGridDoc>(QStringLiteral("测试账"), kColumns, rows, false, computed);
     if (computed)
         g_doc->ComputeFormulas();
-    g_view = std::make_unique<BenchView>(g_doc.get());
+    g_view = std::make_unique<CBenchGridView>(g_doc.get());
     g_view->resize(1280, 900);
     g_view->InitView();
     g_view->show();
@@ -114,7 +47,7 @@ void Paint(QImage& image)
 void BM_OpenForm(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    Rows(rows);
+    BenchGridRows(rows, kColumns);
     for (auto _ : state) {
         g_view.reset();
         g_doc.reset();
@@ -130,7 +63,7 @@ BENCHMARK(BM_OpenForm)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark:
 void BM_OpenFormWithComputedColumn(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    Rows(rows);
+    BenchGridRows(rows, kColumns);
     for (auto _ : state) {
         g_view.reset();
         g_doc.reset();

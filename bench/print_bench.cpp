@@ -4,9 +4,7 @@
 // until the print preview of the 100,000-row form is up with its first page
 // (goal: at once, as for a form of one page).
 #include "core/session/command_ids.h"
-#include "forms/form_column.h"
-#include "forms/kv_doc.h"
-#include "forms_ui/forth_view.h"
+#include "bench_grid_doc.h"
 #include "ui/print/app_printer.h"
 #include "ui/print/print_info.h"
 
@@ -24,57 +22,6 @@
 
 namespace {
 
-class PrintDoc final : public CKvDoc
-{
-public:
-    explicit PrintDoc(int rows)
-    {
-        const int columns = 6;
-        m_nShownColumns = columns;
-        for (int i = 0; i < columns; ++i) {
-            const bool number = i >= 2;
-            m_aShownWidths.append(number ? 12 : 16);
-            m_aShownIndex.append(i);
-            m_aAlign.append(number ? QStringLiteral("RIGHT") : QStringLiteral("LEFT"));
-            m_aValueType.append(number ? QStringLiteral("NUMBER") : QStringLiteral("STRING"));
-            m_aEditWidth.append(16);
-            m_aMoreDecimals.append(2);
-            m_aLessDecimals.append(2);
-            m_aColumnKind.append(0);
-            m_aScale.append(0);
-            m_aTotalKind.append(number ? CFormColumn::TotalSum : 0);
-            m_aFormula.append(QString());
-            m_FormTemplate.m_aColumns.append(CFormColumn());
-        }
-        m_FormTemplate.sFna = QStringLiteral("打印测试账");
-        m_FormTemplate.nTopNum = 1;
-        for (int c = 1; c <= columns; ++c) {
-            CFormTopWord w;
-            w.Set(c, 1, c, 1, QStringLiteral("栏目") + QString::number(c));
-            m_FormTemplate.m_aTopWords.append(w);
-        }
-        for (int r = 0; r < rows; ++r) {
-            QStringList row{QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("商品名称")};
-            for (int c = 2; c < columns; ++c)
-                row.append(QString::number(r * 0.25 + c, 'f', 2));
-            m_aRows.append(row);
-            m_aRowMarks.append(QString());
-        }
-    }
-    bool IsReadOnly() override { return true; }
-};
-
-class PrintView final : public CForthView
-{
-public:
-    using CForthView::CForthView;
-    void InitLayout() override
-    {
-        Layout().totalsRows = 1;
-        CForthView::InitLayout();
-    }
-};
-
 struct Printed
 {
     double seconds = 0;
@@ -83,8 +30,8 @@ struct Printed
 
 Printed PrintForm(int rows, const QString& file)
 {
-    PrintDoc doc(rows);
-    PrintView view(&doc);
+    CBenchGridDoc doc(QStringLiteral("打印测试账"), 6, rows, true);
+    CBenchGridView view(&doc);
     view.resize(1000, 700);
     view.InitView();
     CPrintInfo info;
@@ -133,8 +80,8 @@ BENCHMARK(BM_PrintRunningTotals)->UseManualTime()->Unit(benchmark::kSecond)->Ite
 void BM_PreviewFirstPage(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    PrintDoc doc(rows);
-    PrintView view(&doc);
+    CBenchGridDoc doc(QStringLiteral("打印测试账"), 6, rows, true);
+    CBenchGridView view(&doc);
     view.resize(1000, 700);
     view.InitView();
     AppPrinter().Reset();
