@@ -253,6 +253,13 @@ protected:
 
     // "存货明细账" chosen in the template box and opened for the item over
     // the year; the rows as "abstract|balance quantity|balance amount".
+    // The ledgers of the items of the first class, in their order.
+    void ExpectItemLedgers(const QList<QStringList>& byItem)
+    {
+        for (int item = 0; item < byItem.size(); ++item)
+            EXPECT_EQ(ItemLedger(QStringLiteral("1"), item), byItem[item]) << item;
+    }
+
     QStringList ItemLedger(const QString& classRow, int itemRow)
     {
         auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
@@ -481,15 +488,10 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
 
     {
         SCOPED_TRACE("step 2c: the item ledger of the first item");
-        const struct {
-            int item;
-            QStringList rows;
-        } ledgers[] = {
-            {0, {"期 初 余 额|10|25"}},
-            {1, {"期 初 余 额|4|12"}},
-        };
-        for (const auto& l : ledgers)
-            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+        ExpectItemLedgers({
+            {"期 初 余 额|10|25"},
+            {"期 初 余 额|4|12"},
+        });
     }
 
     {
@@ -605,15 +607,10 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         CloseDocuments();
         // By hand: 10 at 2.50 and 20 at 2.60 make 30 worth 77.00; 4 at 3.00
         // and 5 at 3.00 make 9 worth 27.00.
-        const struct {
-            int item;
-            QStringList rows;
-        } ledgers[] = {
-            {0, {"期 初 余 额|10|25", "从东方购进|30|77", "本 年 累 计|30|77"}},
-            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "本 年 累 计|9|27"}},
-        };
-        for (const auto& l : ledgers)
-            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+        ExpectItemLedgers({
+            {"期 初 余 额|10|25", "从东方购进|30|77", "本 年 累 计|30|77"},
+            {"期 初 余 额|4|12", "从东方购进|9|27", "本 年 累 计|9|27"},
+        });
     }
 
     {
@@ -652,17 +649,12 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         // Still not costed: 18 - 3 = 15 of the first item; the move is in
         // and out of the same item (9 + 4 - 4), the loss takes one at the
         // typed cost (8 worth 27.00 - 3.00 = 24.00).
-        const struct {
-            int item;
-            QStringList rows;
-        } ledgers[] = {
-            {0, {"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|77", "领出|15|77", "本 月 合 计|15|77",
-                 "本 年 累 计|15|77"}},
-            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "从仓库(一)移入|13|27", "移至东库|9|27", "|8|24",
-                 "本 月 合 计|8|24", "本 年 累 计|8|24"}},
-        };
-        for (const auto& l : ledgers)
-            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+        ExpectItemLedgers({
+            {"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|77", "领出|15|77", "本 月 合 计|15|77",
+                 "本 年 累 计|15|77"},
+            {"期 初 余 额|4|12", "从东方购进|9|27", "从仓库(一)移入|13|27", "移至东库|9|27", "|8|24",
+                 "本 月 合 计|8|24", "本 年 累 计|8|24"},
+        });
     }
 
     {
@@ -738,17 +730,12 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         // The sale takes 12 × 2.566667 = 30.80 (77.00 - 30.80 = 46.20), the
         // requisition 3 × 2.566667 = 7.70 (38.50); both lines of the move
         // carry 4 × 3.00 = 12.00.
-        const struct {
-            int item;
-            QStringList rows;
-        } ledgers[] = {
-            {0, {"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|46.2", "领出|15|38.5", "本 月 合 计|15|38.5",
-                 "本 年 累 计|15|38.5"}},
-            {1, {"期 初 余 额|4|12", "从东方购进|9|27", "从仓库(一)移入|13|39", "移至东库|9|27", "|8|24",
-                 "本 月 合 计|8|24", "本 年 累 计|8|24"}},
-        };
-        for (const auto& l : ledgers)
-            EXPECT_EQ(ItemLedger(QStringLiteral("1"), l.item), l.rows) << l.item;
+        ExpectItemLedgers({
+            {"期 初 余 额|10|25", "从东方购进|30|77", "销往南湖|18|46.2", "领出|15|38.5", "本 月 合 计|15|38.5",
+                 "本 年 累 计|15|38.5"},
+            {"期 初 余 额|4|12", "从东方购进|9|27", "从仓库(一)移入|13|39", "移至东库|9|27", "|8|24",
+                 "本 月 合 计|8|24", "本 年 累 计|8|24"},
+        });
     }
 
     {
