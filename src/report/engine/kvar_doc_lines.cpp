@@ -51,7 +51,8 @@ bool CKvarDoc::GetSelectionLines(KvarSelectionLines* out) const
         return false;
     const KvarRect s = SelectionRange();
     const int topLeft = data.PointIndex(s.left, s.top);
-    const struct {
+    const struct
+    {
         int point;
         bool vertical;
     } reference[kInner] = {{topLeft, true},

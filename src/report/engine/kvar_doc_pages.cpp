@@ -37,9 +37,9 @@ struct Axis
     const QList<qint32>& sizes;
     int first;
     int end;
-    int count;           // columns (rows) of the sheet
-    qint64 available;    // what a page offers the body
-    bool stripWise;      // every body column (row) printed on its own with the fixed ones
+    int count;        // columns (rows) of the sheet
+    qint64 available; // what a page offers the body
+    bool stripWise;   // every body column (row) printed on its own with the fixed ones
     const QList<qint32>& breaks;
 
     qint64 Fixed() const { return Sum(sizes, 0, first) + Sum(sizes, end, count); }
@@ -84,6 +84,18 @@ struct Axis
     }
 };
 
+Axis ColumnAxis(const CKvarDoc& doc, const KvarRect& body, const KvarPair& available)
+{
+    const CKvarData& d = doc.data;
+    return {d.arColWidth, body.left, body.right, d.nColNum, available.first, doc.bPrintColWise, d.arColBreak};
+}
+
+Axis RowAxis(const CKvarDoc& doc, const KvarRect& body, const KvarPair& available)
+{
+    const CKvarData& d = doc.data;
+    return {d.arRowHeight, body.top, body.bottom, d.nRowNum, available.second, doc.bPrintRowWise, d.arRowBreak};
+}
+
 } // namespace
 
 KvarPair CKvarDoc::SumSizes(int firstColumn, int firstRow, int columnEnd, int rowEnd) const
@@ -121,10 +133,8 @@ KvarPair CKvarDoc::CountPrintPages(int zoom) const
     KvarRect body;
     if (!GetPrintableSize(zoom, &available) || !GetBodyRange(&body))
         return {0, 0};
-    const Axis columns{data.arColWidth, body.left, body.right, data.nColNum, available.first, bPrintColWise,
-                       data.arColBreak};
-    const Axis rows{data.arRowHeight, body.top, body.bottom, data.nRowNum, available.second, bPrintRowWise,
-                    data.arRowBreak};
+    const Axis columns = ColumnAxis(*this, body, available);
+    const Axis rows = RowAxis(*this, body, available);
     return {columns.PageCount(), rows.PageCount()};
 }
 
@@ -134,10 +144,8 @@ KvarRect CKvarDoc::GetPageRange(int pageColumn, int pageRow) const
     KvarRect body;
     if (!GetPrintableSize(data.nLpFact, &available) || !GetBodyRange(&body))
         return {};
-    const Axis columns{data.arColWidth, body.left, body.right, data.nColNum, available.first, bPrintColWise,
-                       data.arColBreak};
-    const Axis rows{data.arRowHeight, body.top, body.bottom, data.nRowNum, available.second, bPrintRowWise,
-                    data.arRowBreak};
+    const Axis columns = ColumnAxis(*this, body, available);
+    const Axis rows = RowAxis(*this, body, available);
     const auto [left, right] = columns.PageSpan(pageColumn);
     const auto [top, bottom] = rows.PageSpan(pageRow);
     return {left, top, right, bottom};

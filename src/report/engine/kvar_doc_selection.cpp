@@ -60,8 +60,8 @@ bool CKvarDoc::IsMultiArea() const
 KvarRect CKvarDoc::SelectionRange() const
 {
     KvarRect range = data.nSelMode == 2 ? data.rectSel
-                                        : KvarRect{data.ptCurCell.first, data.ptCurCell.second,
-                                                   data.ptCurCell.first, data.ptCurCell.second};
+                                        : KvarRect{data.ptCurCell.first, data.ptCurCell.second, data.ptCurCell.first,
+                                                   data.ptCurCell.second};
     range = Normalized(range);
     range.left = Clamp(range.left, data.nColNum);
     range.right = Clamp(range.right, data.nColNum);

@@ -46,14 +46,15 @@ TEST(KvarSelection, ClampSelectionBringsTheRangeIntoTheSheet)
 TEST(KvarSelection, AreaContainsCellsHeadersAndTheCorner)
 {
     const Doc doc(3, 4); // rows 0..2, columns 0..3
-    const struct {
+    const struct
+    {
         KvarRect area;
         int column, row;
         bool holds;
     } cases[] = {
-        {{1, 1, 2, 2}, 2, 1, true},   {{1, 1, 2, 2}, 3, 1, false},  {{1, 1, 2, 2}, 1, 0, false},
-        {{1, 0, 2, 2}, 2, -1, true},  {{1, 1, 2, 2}, 2, -1, false}, {{1, 0, 2, 2}, 3, -1, false},
-        {{0, 1, 3, 1}, -1, 1, true},  {{0, 1, 2, 1}, -1, 1, false}, {{0, 1, 3, 1}, -1, 2, false},
+        {{1, 1, 2, 2}, 2, 1, true},   {{1, 1, 2, 2}, 3, 1, false},   {{1, 1, 2, 2}, 1, 0, false},
+        {{1, 0, 2, 2}, 2, -1, true},  {{1, 1, 2, 2}, 2, -1, false},  {{1, 0, 2, 2}, 3, -1, false},
+        {{0, 1, 3, 1}, -1, 1, true},  {{0, 1, 2, 1}, -1, 1, false},  {{0, 1, 3, 1}, -1, 2, false},
         {{0, 0, 3, 2}, -1, -1, true}, {{0, 0, 3, 1}, -1, -1, false},
     };
     for (const auto& t : cases) {
@@ -219,14 +220,14 @@ TEST(KvarLines, EdgesAndBackgroundAreReadAndWritten)
     const auto color = [&](int c, int r) { return doc.data.arLineColor.at(doc.data.PointIndex(c, r)); };
     EXPECT_EQ(style(1, 1), (KvarPair{0, 2}));
     EXPECT_EQ(color(1, 1), (KvarPair{0, 0x10}));
-    EXPECT_EQ(style(2, 1), (KvarPair{0, 2}));  // inner vertical, top
-    EXPECT_EQ(style(1, 2), (KvarPair{0, 0}));  // left, inner horizontal
-    EXPECT_EQ(style(3, 2), (KvarPair{2, 1}));  // right edge; its horizontal line is the next cell's
-    EXPECT_EQ(style(3, 1), (KvarPair{2, 1}));  // the horizontal line of (right + 1, top) untouched
+    EXPECT_EQ(style(2, 1), (KvarPair{0, 2})); // inner vertical, top
+    EXPECT_EQ(style(1, 2), (KvarPair{0, 0})); // left, inner horizontal
+    EXPECT_EQ(style(3, 2), (KvarPair{2, 1})); // right edge; its horizontal line is the next cell's
+    EXPECT_EQ(style(3, 1), (KvarPair{2, 1})); // the horizontal line of (right + 1, top) untouched
     EXPECT_EQ(color(3, 1), before.arLineColor.at(doc.data.PointIndex(3, 1)));
-    EXPECT_EQ(style(2, 3), (KvarPair{1, 3}));  // bottom edge; its vertical line is the cell below's
+    EXPECT_EQ(style(2, 3), (KvarPair{1, 3})); // bottom edge; its vertical line is the cell below's
     EXPECT_EQ(color(2, 3), (KvarPair{0, 0x30}));
-    EXPECT_EQ(style(3, 3), (KvarPair{1, 1}));  // the corner point (right + 1, bottom + 1)
+    EXPECT_EQ(style(3, 3), (KvarPair{1, 1})); // the corner point (right + 1, bottom + 1)
     for (int r = 1; r <= 2; ++r) {
         for (int c = 1; c <= 2; ++c)
             EXPECT_EQ(doc.data.arBkColor.at(doc.data.CellIndex(c, r)), 0x123456);
@@ -258,7 +259,8 @@ TEST(KvarLines, SeveralAreasAndEmptySheetsAreLeftAlone)
 
 TEST(KvarSizes, FromTheScreen)
 {
-    const struct {
+    const struct
+    {
         int zoom;
         double scale;
         int width;

@@ -68,7 +68,8 @@ TEST(KvarPagination, PrintableSize)
 
 TEST(KvarPagination, ColumnsPerPage)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         QList<qint32> widths;
         QList<qint32> breaks;
@@ -78,11 +79,17 @@ TEST(KvarPagination, ColumnsPerPage)
         {"two of 500 beside fixed 300 + 300", {300, 500, 500, 500, 500, 500, 300}, {}, false, {{1, 3}, {3, 5}, {5, 6}}},
         {"as wide as the page: alone", {300, 1100, 200, 300}, {}, false, {{1, 2}, {2, 3}}},
         {"reaching the width: next page", {300, 600, 500, 300}, {}, false, {{1, 2}, {2, 3}}},
-        {"a break on column 3 ends the page after 4", {300, 100, 100, 100, 100, 100, 100, 300}, {3}, false,
+        {"a break on column 3 ends the page after 4",
+         {300, 100, 100, 100, 100, 100, 100, 300},
+         {3},
+         false,
          {{1, 5}, {5, 7}}},
         {"a break on the last body column", {300, 100, 100, 100, 300}, {3}, false, {{1, 4}}},
         {"breaks ignored column-wise", {50, 100, 100, 100, 100, 100, 100, 50}, {3}, true, {{1, 7}}},
-        {"column-wise, fixed 100: three of 300", {50, 300, 300, 300, 300, 300, 300, 300, 50}, {}, true,
+        {"column-wise, fixed 100: three of 300",
+         {50, 300, 300, 300, 300, 300, 300, 300, 50},
+         {},
+         true,
          {{1, 4}, {4, 7}, {7, 8}}},
         {"column-wise, fixed 600: one of 500", {300, 500, 500, 500, 300}, {}, true, {{1, 2}, {2, 3}, {3, 4}}},
         {"a last column wider than the page", {300, 500, 1200, 300}, {}, false, {{1, 2}, {2, 3}}},

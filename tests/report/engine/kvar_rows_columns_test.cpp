@@ -52,7 +52,8 @@ void ExpectFullArrays(const CKvarData& d)
 
 TEST(KvarRowsColumns, InsertingRowsMovesAndGrowsVerticalSpans)
 {
-    const struct {
+    const struct
+    {
         int start;
         KvarPair span; // rows of the span over column 1 afterwards
     } cases[] = {{0, {0, 5}}, {2, {0, 5}}, {3, {0, 5}}, {4, {0, 3}}, {5, {0, 3}}};
@@ -85,7 +86,7 @@ TEST(KvarRowsColumns, NewRowsAndColumnsCopyTheirNeighbour)
     doc.data.arLineStyle[doc.data.PointIndex(1, 2)] = {3, 2}; // the last row's lines
     doc.data.arLineColor[doc.data.PointIndex(1, 2)] = {0xAA, 0xBB};
     doc.data.arLineStyle[doc.data.PointIndex(1, 3)] = {0, 0}; // the bottom grid row
-    ASSERT_TRUE(doc.InsertRowsColumns(0, 99, 0, 2)); // appends
+    ASSERT_TRUE(doc.InsertRowsColumns(0, 99, 0, 2));          // appends
     ExpectFullArrays(doc.data);
     EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{50, 60, 90, 90, 90}));
     for (int r : {3, 4}) {
@@ -132,17 +133,16 @@ TEST(KvarRowsColumns, InsertingIntoAnEmptyDirectionUsesDefaults)
 
 TEST(KvarRowsColumns, DeletingShrinksSpans)
 {
-    const struct {
-        KvarPair span;   // columns of a span in row 0
+    const struct
+    {
+        KvarPair span;    // columns of a span in row 0
         int first, count; // columns deleted
-        int code;        // of the span's remaining cells
+        int code;         // of the span's remaining cells
         KvarPair after;
     } cases[] = {
-        {{0, 4}, 1, 2, 6, {0, 2}},
-        {{3, 6}, 2, 3, 6, {2, 3}},
+        {{0, 4}, 1, 2, 6, {0, 2}}, {{3, 6}, 2, 3, 6, {2, 3}},
         {{2, 3}, 3, 1, 2, {0, 0}}, // one column left: the plain code
-        {{2, 4}, 0, 1, 6, {1, 3}},
-        {{2, 4}, 5, 2, 6, {2, 4}},
+        {{2, 4}, 0, 1, 6, {1, 3}}, {{2, 4}, 5, 2, 6, {2, 4}},
     };
     for (const auto& t : cases) {
         Doc doc(2, 8);
@@ -197,10 +197,11 @@ TEST(KvarRowsColumns, DeletingKeepsTheRestAndTheCurrentCellInside)
 
 TEST(KvarRowsColumns, ImpossibleDeletionsChangeNothing)
 {
-    const struct {
+    const struct
+    {
         int a, b, c, d;
-    } cases[] = {{0, 0, 0, 0}, {-1, 0, 1, 0}, {0, -1, 0, 1}, {0, 0, -1, 1}, {2, 0, 2, 0},
-                 {0, 3, 0, 2}, {3, 4, 0, 1}, {3, 4, 1, 0}};
+    } cases[] = {{0, 0, 0, 0}, {-1, 0, 1, 0}, {0, -1, 0, 1}, {0, 0, -1, 1},
+                 {2, 0, 2, 0}, {0, 3, 0, 2},  {3, 4, 0, 1},  {3, 4, 1, 0}};
     for (const auto& t : cases) {
         Doc doc(4, 3);
         const CKvarData before = doc.data;
@@ -272,8 +273,8 @@ TEST(KvarRowsColumns, MixedChangesKeepTheSheetWhole)
             const int a = pick(-1, columns), b = pick(-1, rows), c = pick(0, 3), d = pick(0, 3);
             doc.data.ptCurCell = {pick(-2, columns + 2), pick(-2, rows + 2)};
             const bool done = doc.DeleteRowsColumns(a, b, c, d);
-            const bool valid = a >= 0 && b >= 0 && (c > 0 || d > 0) && !(a >= columns && b >= rows)
-                               && a + c <= columns && b + d <= rows;
+            const bool valid = a >= 0 && b >= 0 && (c > 0 || d > 0) && !(a >= columns && b >= rows) && a + c <= columns
+                               && b + d <= rows;
             ASSERT_EQ(done, valid) << "step " << step;
             if (done) {
                 model.remove(b, d);
