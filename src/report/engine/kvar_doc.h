@@ -267,7 +267,5 @@ public:
     QList<KvarRowColChange> arRowColChanges;
 
 private:
-    bool InsertRows(int start, int count);
-    bool InsertColumns(int start, int count);
     void SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int pixels, double scale);
 };

@@ -7,6 +7,8 @@ namespace {
 constexpr qint32 kNewRowHeight = 70;
 constexpr qint32 kNewColumnWidth = 300;
 constexpr KvarPair kNewNumFormat{2, 2};
+constexpr KvarPair kNewLineStyle{1, 1};
+constexpr KvarPair kNewLineColor{CKvarData::kGridColor, CKvarData::kGridColor};
 
 // Inserts the block into the list at the index.
 template <typename T>
@@ -65,6 +67,80 @@ void RemoveColumnsFrom(QList<T>& list, int rows, int width, int at, int count)
     list = std::move(out);
 }
 
+// The sheet along its rows or along its columns: a line is a row (a
+// column), `across` counts along the other direction.
+struct Lines
+{
+    CKvarData& d;
+    bool rows;
+
+    int Count() const { return rows ? d.nRowNum : d.nColNum; }
+    int Across() const { return rows ? d.nColNum : d.nRowNum; }
+    // The value of a pair that belongs to this direction: the row of a span
+    // corner, the vertical alignment code; the column, the horizontal code.
+    qint32& Of(KvarPair& pair) const { return rows ? pair.second : pair.first; }
+    int Cell(int line, int k) const { return rows ? d.CellIndex(k, line) : d.CellIndex(line, k); }
+    int Point(int line, int k) const { return rows ? d.PointIndex(k, line) : d.PointIndex(line, k); }
+
+    // Inserts count lines before line `at` of a per-cell list (per-point with
+    // points); entry k of every new line is make(k).
+    template <typename T, typename Make>
+    void Insert(QList<T>& list, bool points, int at, int count, Make make) const
+    {
+        const int extra = points ? 1 : 0;
+        if (rows)
+            InsertRowsInto(list, d.nColNum + extra, at, count, make);
+        else
+            InsertColumnsInto(list, d.nRowNum + extra, d.nColNum + extra, at, count, make);
+    }
+};
+
+// Inserts count rows (columns) before `start`, or after the last one when
+// start lies outside. The new lines copy the formats and lines of the one
+// they are inserted at (the last when appending; defaults in a sheet
+// without any) and get empty texts and the number format (2, 2).
+bool InsertLines(CKvarData& d, bool rows, int start, int count)
+{
+    const Lines lines{d, rows};
+    if (count <= 0 || d.nColNum < 0 || d.nRowNum < 0
+        || (qint64(lines.Count()) + count + 1) * (lines.Across() + 1) > CKvarData::kMaxPoints)
+        return false;
+    d.FitArraysToCounts();
+    if (start < 0 || start > lines.Count())
+        start = lines.Count();
+    const int source = lines.Count() == 0 ? -1 : qMin(start, lines.Count() - 1);
+
+    // a span holding the source line grows, one beyond it moves on
+    for (int i = 0; i < d.arAlign.size(); ++i) {
+        if (lines.Of(d.arAlign[i]) <= 3)
+            continue;
+        if (lines.Of(d.arSpanStart[i]) > source)
+            lines.Of(d.arSpanStart[i]) += count;
+        if (lines.Of(d.arSpanEnd[i]) >= source)
+            lines.Of(d.arSpanEnd[i]) += count;
+    }
+
+    QList<qint32>& sizes = rows ? d.arRowHeight : d.arColWidth;
+    sizes.insert(start, count, source >= 0 ? sizes.at(source) : rows ? kNewRowHeight : kNewColumnWidth);
+
+    // grid lines and cell formats come in after the source line, as its
+    // copies; texts and number formats at the start
+    const auto copy = [&lines, source](const auto& list, bool points, auto none) {
+        return [&list, &lines, source, points, none](int k) {
+            return source < 0 ? none : list.at(points ? lines.Point(source, k) : lines.Cell(source, k));
+        };
+    };
+    lines.Insert(d.arLineStyle, true, source + 1, count, copy(d.arLineStyle, true, kNewLineStyle));
+    lines.Insert(d.arLineColor, true, source + 1, count, copy(d.arLineColor, true, kNewLineColor));
+    lines.Insert(d.arBkColor, false, source + 1, count, copy(d.arBkColor, false, CKvarData::kWhite));
+    for (QList<KvarPair>* list : {&d.arAlign, &d.arSpanStart, &d.arSpanEnd})
+        lines.Insert(*list, false, source + 1, count, copy(*list, false, KvarPair{}));
+    lines.Insert(d.arNumFormat, false, start, count, [](int) { return kNewNumFormat; });
+    lines.Insert(d.arText, false, start, count, [](int) { return QString(); });
+    (rows ? d.nRowNum : d.nColNum) += count;
+    return true;
+}
+
 // A span's first (last) column or row after count were deleted from `at` on:
 // one beyond them moves back, one among them becomes `inside`.
 qint32 ShiftedSpanEnd(qint32 value, int at, int count, int inside)
@@ -92,99 +168,11 @@ bool CKvarDoc::InsertRowsColumns(int startColumn, int startRow, int columnCount,
         startColumn = data.nColNum;
     if (startRow < 0 || startRow > data.nRowNum)
         startRow = data.nRowNum;
-    const bool columns = InsertColumns(startColumn, columnCount);
-    const bool rows = InsertRows(startRow, rowCount);
+    const bool columns = InsertLines(data, false, startColumn, columnCount);
+    const bool rows = InsertLines(data, true, startRow, rowCount);
     if (!columns && !rows)
         return false;
     arRowColChanges.append({startColumn, startRow, columns ? columnCount : 0, rows ? rowCount : 0});
-    return true;
-}
-
-bool CKvarDoc::InsertRows(int start, int count)
-{
-    CKvarData& d = data;
-    if (count <= 0 || d.nColNum < 0 || d.nRowNum < 0
-        || (qint64(d.nRowNum) + count + 1) * (d.nColNum + 1) > CKvarData::kMaxPoints)
-        return false;
-    d.FitArraysToCounts();
-    if (start < 0 || start > d.nRowNum)
-        start = d.nRowNum;
-    const int source = d.nRowNum == 0 ? -1 : qMin(start, d.nRowNum - 1);
-    const int width = d.nColNum;
-
-    // a vertical span holding the source row grows, one below it moves down
-    for (int i = 0; i < d.arAlign.size(); ++i) {
-        if (d.arAlign.at(i).second <= 3)
-            continue;
-        if (d.arSpanStart.at(i).second > source)
-            d.arSpanStart[i].second += count;
-        if (d.arSpanEnd.at(i).second >= source)
-            d.arSpanEnd[i].second += count;
-    }
-
-    d.arRowHeight.insert(start, count, source >= 0 ? d.arRowHeight.at(source) : kNewRowHeight);
-
-    // new grid rows and new rows of cells come after the source row, as its
-    // copies; texts and number formats go in at the start
-    const auto point = [&](const QList<KvarPair>& list, KvarPair none) {
-        return [&list, none, source, &d](int c) { return source >= 0 ? list.at(d.PointIndex(c, source)) : none; };
-    };
-    InsertRowsInto(d.arLineStyle, width + 1, source + 1, count, point(d.arLineStyle, {1, 1}));
-    InsertRowsInto(d.arLineColor, width + 1, source + 1, count,
-                   point(d.arLineColor, {CKvarData::kGridColor, CKvarData::kGridColor}));
-    const auto cell = [&](const auto& list, auto none) {
-        return [&list, none, source, &d](int c) { return source >= 0 ? list.at(d.CellIndex(c, source)) : none; };
-    };
-    InsertRowsInto(d.arBkColor, width, source + 1, count, cell(d.arBkColor, CKvarData::kWhite));
-    InsertRowsInto(d.arAlign, width, source + 1, count, cell(d.arAlign, KvarPair{}));
-    InsertRowsInto(d.arSpanStart, width, source + 1, count, cell(d.arSpanStart, KvarPair{}));
-    InsertRowsInto(d.arSpanEnd, width, source + 1, count, cell(d.arSpanEnd, KvarPair{}));
-    InsertRowsInto(d.arNumFormat, width, start, count, [](int) { return kNewNumFormat; });
-    InsertRowsInto(d.arText, width, start, count, [](int) { return QString(); });
-    d.nRowNum += count;
-    return true;
-}
-
-bool CKvarDoc::InsertColumns(int start, int count)
-{
-    CKvarData& d = data;
-    if (count <= 0 || d.nColNum < 0 || d.nRowNum < 0
-        || (qint64(d.nColNum) + count + 1) * (d.nRowNum + 1) > CKvarData::kMaxPoints)
-        return false;
-    d.FitArraysToCounts();
-    if (start < 0 || start > d.nColNum)
-        start = d.nColNum;
-    const int source = d.nColNum == 0 ? -1 : qMin(start, d.nColNum - 1);
-    const int width = d.nColNum;
-
-    // a horizontal span holding the source column grows, one beyond it moves
-    for (int i = 0; i < d.arAlign.size(); ++i) {
-        if (d.arAlign.at(i).first <= 3)
-            continue;
-        if (d.arSpanStart.at(i).first > source)
-            d.arSpanStart[i].first += count;
-        if (d.arSpanEnd.at(i).first >= source)
-            d.arSpanEnd[i].first += count;
-    }
-
-    d.arColWidth.insert(start, count, source >= 0 ? d.arColWidth.at(source) : kNewColumnWidth);
-
-    const auto point = [&](const QList<KvarPair>& list, KvarPair none) {
-        return [&list, none, source, &d](int r) { return source >= 0 ? list.at(d.PointIndex(source, r)) : none; };
-    };
-    InsertColumnsInto(d.arLineStyle, d.nRowNum + 1, width + 1, source + 1, count, point(d.arLineStyle, {1, 1}));
-    InsertColumnsInto(d.arLineColor, d.nRowNum + 1, width + 1, source + 1, count,
-                      point(d.arLineColor, {CKvarData::kGridColor, CKvarData::kGridColor}));
-    const auto cell = [&](const auto& list, auto none) {
-        return [&list, none, source, &d](int r) { return source >= 0 ? list.at(d.CellIndex(source, r)) : none; };
-    };
-    InsertColumnsInto(d.arBkColor, d.nRowNum, width, source + 1, count, cell(d.arBkColor, CKvarData::kWhite));
-    InsertColumnsInto(d.arAlign, d.nRowNum, width, source + 1, count, cell(d.arAlign, KvarPair{}));
-    InsertColumnsInto(d.arSpanStart, d.nRowNum, width, source + 1, count, cell(d.arSpanStart, KvarPair{}));
-    InsertColumnsInto(d.arSpanEnd, d.nRowNum, width, source + 1, count, cell(d.arSpanEnd, KvarPair{}));
-    InsertColumnsInto(d.arNumFormat, d.nRowNum, width, start, count, [](int) { return kNewNumFormat; });
-    InsertColumnsInto(d.arText, d.nRowNum, width, start, count, [](int) { return QString(); });
-    d.nColNum += count;
     return true;
 }
 
@@ -199,7 +187,7 @@ bool CKvarDoc::DeleteRowsColumns(int firstColumn, int firstRow, int columnCount,
     const int width = d.nColNum;
     if (rows > 0) {
         const qsizetype cells = qsizetype(rows) * width, points = qsizetype(rows) * (width + 1);
-        for (auto* list : {&d.arAlign, &d.arSpanStart, &d.arSpanEnd, &d.arNumFormat})
+        for (QList<KvarPair>* list : {&d.arAlign, &d.arSpanStart, &d.arSpanEnd, &d.arNumFormat})
             list->remove(qsizetype(b) * width, cells);
         d.arText.remove(qsizetype(b) * width, cells);
         d.arBkColor.remove(qsizetype(b) * width, cells);
@@ -209,7 +197,7 @@ bool CKvarDoc::DeleteRowsColumns(int firstColumn, int firstRow, int columnCount,
     }
     if (c > 0) {
         const int left = d.nRowNum - rows;
-        for (auto* list : {&d.arAlign, &d.arSpanStart, &d.arSpanEnd, &d.arNumFormat})
+        for (QList<KvarPair>* list : {&d.arAlign, &d.arSpanStart, &d.arSpanEnd, &d.arNumFormat})
             RemoveColumnsFrom(*list, left, width, a, c);
         RemoveColumnsFrom(d.arText, left, width, a, c);
         RemoveColumnsFrom(d.arBkColor, left, width, a, c);
@@ -222,24 +210,19 @@ bool CKvarDoc::DeleteRowsColumns(int firstColumn, int firstRow, int columnCount,
     d.nRowNum -= rows;
 
     // spans shrink; one left with a single column (row) becomes a plain code
-    for (int i = 0; i < d.arAlign.size(); ++i) {
-        KvarPair& align = d.arAlign[i];
-        KvarPair& from = d.arSpanStart[i];
-        KvarPair& to = d.arSpanEnd[i];
-        if (align.first > 3) {
-            from.first = ShiftedSpanEnd(from.first, a, c, a);
-            to.first = ShiftedSpanEnd(to.first, a, c, a - 1);
-            if (from.first >= to.first) {
-                align.first %= 4;
-                from.first = to.first = 0;
-            }
-        }
-        if (align.second > 3) {
-            from.second = ShiftedSpanEnd(from.second, b, rows, b);
-            to.second = ShiftedSpanEnd(to.second, b, rows, b - 1);
-            if (from.second >= to.second) {
-                align.second %= 4;
-                from.second = to.second = 0;
+    for (const Lines lines : {Lines{d, false}, Lines{d, true}}) {
+        const int at = lines.rows ? b : a, count = lines.rows ? rows : c;
+        for (int i = 0; i < d.arAlign.size(); ++i) {
+            qint32& code = lines.Of(d.arAlign[i]);
+            qint32& from = lines.Of(d.arSpanStart[i]);
+            qint32& to = lines.Of(d.arSpanEnd[i]);
+            if (code <= 3)
+                continue;
+            from = ShiftedSpanEnd(from, at, count, at);
+            to = ShiftedSpanEnd(to, at, count, at - 1);
+            if (from >= to) {
+                code %= 4;
+                from = to = 0;
             }
         }
     }
