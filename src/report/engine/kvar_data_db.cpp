@@ -14,7 +14,6 @@
 #include "report/engine/report_cell_text.h"
 #include "report/engine/report_tables.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -45,13 +44,21 @@ QString StoredSubNo(const QString& sSubNo)
 }
 
 // Up to `count` integers separated by any white space; missing ones are 0.
-QList<int> Numbers(const QString& text, int count)
+QList<int> Numbers(QStringView text, int count)
 {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    const QStringList words = text.split(space, Qt::SkipEmptyParts);
     QList<int> out(count, 0);
-    for (int i = 0; i < count && i < words.size(); ++i)
-        out[i] = ScanInt(words.at(i));
+    for (int i = 0; i < count; ++i) {
+        qsizetype start = 0;
+        while (start < text.size() && IsCSpace(text[start]))
+            ++start;
+        qsizetype end = start;
+        while (end < text.size() && !IsCSpace(text[end]))
+            ++end;
+        if (end == start)
+            break;
+        out[i] = ScanInt(text.mid(start, end - start));
+        text = text.mid(end);
+    }
     return out;
 }
 

@@ -340,16 +340,10 @@ bool CKvarData::ReadFileContent(const QString& path, bool headerOnly, QString* e
     const qint64 size = file.size();
     if (size == 0 || (!headerOnly && ext != QLatin1String("JVQ") && ext != QLatin1String("BSJ")))
         return false;
-    // The file is read where it lies; nothing is allocated for it.
-    QByteArray copy;
-    const char* bytes = reinterpret_cast<const char*>(file.map(0, size));
-    if (!bytes) {
-        copy = file.readAll();
-        if (copy.size() != size)
-            return Refuse(error, kOpenFailed);
-        bytes = copy.constData();
-    }
-    CTableDumpReader in(bytes, size);
+    const QByteArray content = file.readAll();
+    if (content.size() != size)
+        return Refuse(error, kOpenFailed);
+    CTableDumpReader in(content.constData(), content.size());
     try {
         if (headerOnly) {
             CKvarData header;

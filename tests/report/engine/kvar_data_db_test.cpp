@@ -33,7 +33,9 @@ private:
 QStringList Dump(CDaoDatabase* db)
 {
     QStringList rows;
-    for (const DaoTableDef& def : ReportTables::All() << FrameworkTables::KvVar()) {
+    QList<DaoTableDef> tables = ReportTables::All();
+    tables << FrameworkTables::KvVar();
+    for (const DaoTableDef& def : tables) {
         CDaoStatement st(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(def.name));
         while (st.Step()) {
             QStringList values;
