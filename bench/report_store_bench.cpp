@@ -67,8 +67,7 @@ double Seconds(const std::function<void(int)>& run, int i)
 // Median seconds of kRuns runs of each side after one warm-up run, the two
 // sides taking turns so that both meet the same load; run gets the run's
 // number.
-std::pair<double, double> TimeSideBySide(const std::function<void(int)>& program,
-                                         const std::function<void(int)>& raw)
+std::pair<double, double> TimeSideBySide(const std::function<void(int)>& program, const std::function<void(int)>& raw)
 {
     program(0);
     raw(0);
@@ -261,8 +260,8 @@ void ProgramFiles(const BenchReport::Files& files, int run)
 
 struct RawFile
 {
-    std::vector<QString> texts;   // every text, in file order
-    std::vector<QByteArray> raw;  // the fixed-size runs between them
+    std::vector<QString> texts;  // every text, in file order
+    std::vector<QByteArray> raw; // the fixed-size runs between them
 };
 
 class RawBytes
@@ -462,8 +461,8 @@ Figures Measure(const QString& folder, int subTables)
     std::tie(f.programDb, f.rawDb) = TimeSideBySide([&](int run) { ProgramDatabase(&programDb, spec, run); },
                                                     [&](int run) { RawDatabase(rawDb.Handle(), spec, run); });
     Check(SubTableRows(&programDb) == SubTableRows(&rawDb), "the year files differ");
-    std::tie(f.programFiles, f.rawFiles) = TimeSideBySide([&](int run) { ProgramFiles(programFiles, run); },
-                                                          [&](int run) { RawFiles(rawFiles, run); });
+    std::tie(f.programFiles, f.rawFiles) =
+        TimeSideBySide([&](int run) { ProgramFiles(programFiles, run); }, [&](int run) { RawFiles(rawFiles, run); });
     Check(SameFiles(programFiles, rawFiles), "the files differ");
     for (double* t : {&f.programDb, &f.rawDb, &f.programFiles, &f.rawFiles})
         *t /= subTables;

@@ -123,8 +123,7 @@ void Report(const QString& message, MsgIcon icon, QString* error)
 
 MsgIcon IconOf(const QString& message)
 {
-    return message == kNotReport || message == kEmpty || message == kEmptyNotSaved ? MsgIcon::Warning
-                                                                                    : MsgIcon::Error;
+    return message == kNotReport || message == kEmpty || message == kEmptyNotSaved ? MsgIcon::Warning : MsgIcon::Error;
 }
 
 } // namespace
@@ -169,9 +168,8 @@ bool CKvarData::ReadCells(CTableDumpReader& in, QString* error)
         return Refuse(error, kEmpty);
     if ((qint64(rows) + 1) * (qint64(columns) + 1) > kMaxPoints)
         throw CTableDumpError(kOpenFailed);
-    QStringList texts = ReadList<QString>(in, qint64(rows) * columns, 1, [](CTableDumpReader& r) {
-        return ReportCellText::CleanCell(r.ReadText());
-    });
+    QStringList texts = ReadList<QString>(in, qint64(rows) * columns, 1,
+                                          [](CTableDumpReader& r) { return ReportCellText::CleanCell(r.ReadText()); });
     nColNum = columns;
     nRowNum = rows;
     arText = std::move(texts);

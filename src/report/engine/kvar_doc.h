@@ -107,23 +107,23 @@ public:
     void ApplyLineUndoText(const CKvarUndoEntry& entry);
 
     // --- members
-    CKvarData data;              // the sheet being edited
-    CKvarData savedData;         // the sheet as last opened or saved, variables included
-    bool bCompareOnSave = true;  // savedData is what is stored
-    bool bBoldState = false;     // character formats of the selection
+    CKvarData data;             // the sheet being edited
+    CKvarData savedData;        // the sheet as last opened or saved, variables included
+    bool bCompareOnSave = true; // savedData is what is stored
+    bool bBoldState = false;    // character formats of the selection
     bool bItalicState = false;
     bool bUnderlineState = false;
-    int nHAlignState = 0;        // alignment of the selection
+    int nHAlignState = 0; // alignment of the selection
     int nVAlignState = 0;
-    int nEditState = 0;          // the cell part shown and edited, 0 to 3
+    int nEditState = 0; // the cell part shown and edited, 0 to 3
     std::array<int, kCounterCount> nChangeCount{};
-    QString sFilePath;           // file storage: the report file (*.JVQ)
-    QString sSubFilePath;        // file storage: the open sub-table file (*.BSJ)
-    bool bSubTable = false;      // a sub-table is open over its mother
-    bool bReadOnly = false;      // nothing counts as a change, nothing is saved
-    bool bDatabaseFormat = true; // kept in the year file, else in files
-    int nNo = -1;                // report number in the year file, -1 not yet stored
-    QString sSubNo;              // number path of the open sub-table
+    QString sFilePath;              // file storage: the report file (*.JVQ)
+    QString sSubFilePath;           // file storage: the open sub-table file (*.BSJ)
+    bool bSubTable = false;         // a sub-table is open over its mother
+    bool bReadOnly = false;         // nothing counts as a change, nothing is saved
+    bool bDatabaseFormat = true;    // kept in the year file, else in files
+    int nNo = -1;                   // report number in the year file, -1 not yet stored
+    QString sSubNo;                 // number path of the open sub-table
     QList<CKvarUndoEntry> undoList; // oldest first
     QList<CKvarUndoEntry> redoList;
     QList<CKvarData> undoSnapshots; // one per kind-10 record of the list, in order

@@ -217,14 +217,16 @@ TEST_F(KvarDataFile, HostileFilesFailFastAndChangeNothing)
     QList<Case> cases;
     for (qsizetype cut = 1; cut < whole.size(); ++cut)
         cases.append({QStringLiteral("cut %1").arg(cut), whole.left(cut), QStringLiteral("打开文档失败。")});
-    cases.append({QStringLiteral("huge counts"), header + longs({0x7FFFFFFF, 0x7FFFFFFF}),
-                  QStringLiteral("打开文档失败。")});
+    cases.append(
+        {QStringLiteral("huge counts"), header + longs({0x7FFFFFFF, 0x7FFFFFFF}), QStringLiteral("打开文档失败。")});
     cases.append({QStringLiteral("more cells than bytes"), header + longs({1000, 1000}) + QByteArray(5000, '\0'),
                   QStringLiteral("打开文档失败。")});
-    cases.append({QStringLiteral("length 0xFFFFFFFF"), magic + QByteArray(7, '\xFF'), QStringLiteral("打开文档失败。")});
+    cases.append(
+        {QStringLiteral("length 0xFFFFFFFF"), magic + QByteArray(7, '\xFF'), QStringLiteral("打开文档失败。")});
     cases.append({QStringLiteral("wide text"), magic + QByteArray("\xFF\xFE\xFF\x02\x00\x00\x00", 7),
                   QStringLiteral("打开文档失败。")});
-    cases.append({QStringLiteral("magic"), Bytes([](CTableDumpWriter& w) { w.WriteText(QStringLiteral("Kvar-> 2.0")); }),
+    cases.append({QStringLiteral("magic"),
+                  Bytes([](CTableDumpWriter& w) { w.WriteText(QStringLiteral("Kvar-> 2.0")); }),
                   QStringLiteral("非朔禾岚报表软件！")});
     // The variables' count at the very end claims far more than is left.
     CKvarData noVarSheet = small;
