@@ -1,6 +1,8 @@
 #pragma once
 
 #include "formula/formula_var_set.h"
+#include "report/engine/kvar_pair.h"
+#include "report/engine/kvar_rect.h"
 
 #include <QList>
 #include <QString>
@@ -9,36 +11,6 @@
 class CDaoDatabase;
 class CTableDumpReader;
 class CTableDumpWriter;
-
-// Two 32-bit values of a report sheet: (vertical, horizontal) line style or
-// colour of a grid point, (horizontal, vertical) alignment code, (column,
-// row) of a span's corner or of the current cell, (fewest, most) decimals
-// of a number format, (width, height) of the paper.
-struct KvarPair
-{
-    qint32 first = 0;
-    qint32 second = 0;
-
-    friend bool operator==(const KvarPair& a, const KvarPair& b) { return a.first == b.first && a.second == b.second; }
-    friend bool operator!=(const KvarPair& a, const KvarPair& b) { return !(a == b); }
-};
-
-// Four 32-bit values: margins (0.1 mm), fixed reference columns and rows,
-// or a cell area (left column, top row, right column, bottom row; rectSel
-// holds anchor column, anchor row, end column, end row, not normalised).
-struct KvarRect
-{
-    qint32 left = 0;
-    qint32 top = 0;
-    qint32 right = 0;
-    qint32 bottom = 0;
-
-    friend bool operator==(const KvarRect& a, const KvarRect& b)
-    {
-        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-    }
-    friend bool operator!=(const KvarRect& a, const KvarRect& b) { return !(a == b); }
-};
 
 // The whole content of one report sheet. A value class: it draws nothing
 // and knows no window. Copying copies everything but the variables;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "report/engine/kvar_cell_format.h"
 #include "report/engine/kvar_data.h"
+#include "report/engine/kvar_row_col_change.h"
 #include "report/engine/kvar_undo_entry.h"
 
 #include <QList>
@@ -8,28 +10,6 @@
 #include <QStringList>
 
 #include <array>
-
-// The formats of one cell as drawing and printing need them: edges in the
-// order left, top, right, bottom.
-struct CKvarCellFormat
-{
-    std::array<qint32, 4> edgeStyle{};
-    std::array<qint32, 4> edgeColor{};
-    qint32 background = 0xFFFFFF;
-    KvarPair align;
-    KvarPair spanStart;
-    KvarPair spanEnd;
-};
-
-// A pending insertion (positive change) or deletion (negative) of columns
-// or rows since the last save, which saving carries into the sub-tables.
-struct KvarRowColChange
-{
-    qint32 nStartCol = 0;
-    qint32 nStartRow = 0;
-    qint32 nColChange = 0;
-    qint32 nRowChange = 0;
-};
 
 // A report opened for editing, without its window: the sheet being edited
 // and the sheet as last opened or saved, where the report is kept, the edit
