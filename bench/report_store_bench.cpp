@@ -8,10 +8,12 @@
 //   rows the save writes, in one transaction per sheet;
 //   files: the report file and each sub-table file read and written back
 //   after one changed value, vs the same bytes read and written in one
-//   call each, with the same texts decoded and encoded.
+//   call each (and flushed to the disk, as the program's replacing write
+//   does), with the same texts decoded and encoded.
 //
 // Both sides work on copies of the same files, and the stored rows and file
-// bytes are compared after the runs. Medians of 7 runs after a warm-up.
+// bytes are compared after the runs. Medians of 9 runs after a warm-up, the
+// two sides taking turns.
 //
 //   report_store_bench   (the files go to $KV_BENCH_DIR when set, else a temporary folder)
 #include "bench_args.h"
@@ -30,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,12 +40,14 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 7;
+constexpr int kRuns = 9;
 constexpr int kChangedCell = 41; // row 3, column B: a cell without mother text
 constexpr int kChangedX = 2, kChangedY = 3;
 
@@ -52,17 +57,26 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Median seconds of kRuns runs after one warm-up run; run gets the run's number.
-double Time(const std::function<void(int)>& run)
+double Seconds(const std::function<void(int)>& run, int i)
 {
-    run(0);
-    std::vector<double> times;
+    const auto t0 = Clock::now();
+    run(i);
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Median seconds of kRuns runs of each side after one warm-up run, the two
+// sides taking turns so that both meet the same load; run gets the run's
+// number.
+std::pair<double, double> TimeSideBySide(const std::function<void(int)>& program, const std::function<void(int)>& raw)
+{
+    program(0);
+    raw(0);
+    std::vector<double> a, b;
     for (int i = 1; i <= kRuns; ++i) {
-        const auto t0 = Clock::now();
-        run(i);
-        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        a.push_back(Seconds(program, i));
+        b.push_back(Seconds(raw, i));
     }
-    return Median(times);
+    return {Median(a), Median(b)};
 }
 
 QString ChangedValue(int run)
@@ -246,8 +260,8 @@ void ProgramFiles(const BenchReport::Files& files, int run)
 
 struct RawFile
 {
-    std::vector<QString> texts;   // every text, in file order
-    std::vector<QByteArray> raw;  // the fixed-size runs between them
+    std::vector<QString> texts;  // every text, in file order
+    std::vector<QByteArray> raw; // the fixed-size runs between them
 };
 
 class RawBytes
@@ -390,10 +404,13 @@ QByteArray ReadWhole(const QString& path)
     return f.readAll();
 }
 
+// In one call, and on the disk before the next step, as a replaced file must be.
 void WriteWhole(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(), "raw write failed");
+    Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush()
+              && fdatasync(f.handle()) == 0,
+          "raw write failed");
 }
 
 void RawFiles(const BenchReport::Files& files, int run)
@@ -441,11 +458,11 @@ Figures Measure(const QString& folder, int subTables)
     programDb.Open(programBook);
     rawDb.Open(rawBook);
     Figures f{};
-    f.programDb = Time([&](int run) { ProgramDatabase(&programDb, spec, run); });
-    f.rawDb = Time([&](int run) { RawDatabase(rawDb.Handle(), spec, run); });
+    std::tie(f.programDb, f.rawDb) = TimeSideBySide([&](int run) { ProgramDatabase(&programDb, spec, run); },
+                                                    [&](int run) { RawDatabase(rawDb.Handle(), spec, run); });
     Check(SubTableRows(&programDb) == SubTableRows(&rawDb), "the year files differ");
-    f.programFiles = Time([&](int run) { ProgramFiles(programFiles, run); });
-    f.rawFiles = Time([&](int run) { RawFiles(rawFiles, run); });
+    std::tie(f.programFiles, f.rawFiles) =
+        TimeSideBySide([&](int run) { ProgramFiles(programFiles, run); }, [&](int run) { RawFiles(rawFiles, run); });
     Check(SameFiles(programFiles, rawFiles), "the files differ");
     for (double* t : {&f.programDb, &f.rawDb, &f.programFiles, &f.rawFiles})
         *t /= subTables;

@@ -28,8 +28,7 @@ CKvarData::CKvarData()
     vars.Clear();
 }
 
-CKvarData::CKvarData(const CKvarData& other)
-    : CKvarData()
+CKvarData::CKvarData(const CKvarData& other) : CKvarData()
 {
     CopyFrom(other);
 }
@@ -119,8 +118,8 @@ bool CKvarData::IsSameInfo(const CKvarData& o) const
 
 bool CKvarData::IsSamePageSetup(const CKvarData& o) const
 {
-    return bIsRowFirst == o.bIsRowFirst && nScrFact == o.nScrFact && nLpFact == o.nLpFact
-           && rectBound == o.rectBound && rectStatic == o.rectStatic && sizePaper == o.sizePaper;
+    return bIsRowFirst == o.bIsRowFirst && nScrFact == o.nScrFact && nLpFact == o.nLpFact && rectBound == o.rectBound
+           && rectStatic == o.rectStatic && sizePaper == o.sizePaper;
 }
 
 bool CKvarData::IsSamePageBreaks(const CKvarData& o) const

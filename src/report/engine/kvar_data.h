@@ -1,6 +1,8 @@
 #pragma once
 
 #include "formula/formula_var_set.h"
+#include "report/engine/kvar_pair.h"
+#include "report/engine/kvar_rect.h"
 
 #include <QList>
 #include <QString>
@@ -9,39 +11,6 @@
 class CDaoDatabase;
 class CTableDumpReader;
 class CTableDumpWriter;
-
-// Two 32-bit values of a report sheet: (vertical, horizontal) line style or
-// colour of a grid point, (horizontal, vertical) alignment code, (column,
-// row) of a span's corner or of the current cell, (fewest, most) decimals
-// of a number format, (width, height) of the paper.
-struct KvarPair
-{
-    qint32 first = 0;
-    qint32 second = 0;
-
-    friend bool operator==(const KvarPair& a, const KvarPair& b)
-    {
-        return a.first == b.first && a.second == b.second;
-    }
-    friend bool operator!=(const KvarPair& a, const KvarPair& b) { return !(a == b); }
-};
-
-// Four 32-bit values: margins (0.1 mm), fixed reference columns and rows,
-// or a cell area (left column, top row, right column, bottom row; rectSel
-// holds anchor column, anchor row, end column, end row, not normalised).
-struct KvarRect
-{
-    qint32 left = 0;
-    qint32 top = 0;
-    qint32 right = 0;
-    qint32 bottom = 0;
-
-    friend bool operator==(const KvarRect& a, const KvarRect& b)
-    {
-        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-    }
-    friend bool operator!=(const KvarRect& a, const KvarRect& b) { return !(a == b); }
-};
 
 // The whole content of one report sheet. A value class: it draws nothing
 // and knows no window. Copying copies everything but the variables;
@@ -116,7 +85,8 @@ public:
     // --- the year file's report tables (nNo the report number, sSubNo the
     // sub-table's number path, "" for the report itself; "/" and "\" both
     // separate its levels). The single loaders and savers raise
-    // CDaoException on a database failure.
+    // CDaoException on a database failure; LoadInfo also on a row whose
+    // counts no sheet can have.
     bool LoadInfo(int nNo, CDaoDatabase* db);
     void SaveInfo(int nNo, CDaoDatabase* db) const;
     bool LoadPageSetup(int nNo, CDaoDatabase* db);
@@ -138,8 +108,7 @@ public:
     // every cell; with valuesOnly the counts and the values alone) in one
     // read. A report without a row loads as an empty sheet. False, the sheet
     // unchanged and *error set, on a database failure.
-    bool LoadFromDatabase(int nNo, const QString& sSubNo, bool valuesOnly, CDaoDatabase* db,
-                          QString* error = nullptr);
+    bool LoadFromDatabase(int nNo, const QString& sSubNo, bool valuesOnly, CDaoDatabase* db, QString* error = nullptr);
     // Saves the sheet in one transaction: with compare only the tables whose
     // content differs from saved (the sheet as last loaded or saved), the
     // sub-table always, the variables unless unchanged. A part too wide for
@@ -149,8 +118,7 @@ public:
                         QString* error = nullptr);
     // Rewrites every table of the report, the sub-table when sSubNo is not
     // empty, and the variables, in one transaction; as SaveToDatabase.
-    bool SaveAllToDatabase(int nNo, const QString& sSubNo, bool valuesOnly, CDaoDatabase* db,
-                           QString* error = nullptr);
+    bool SaveAllToDatabase(int nNo, const QString& sSubNo, bool valuesOnly, CDaoDatabase* db, QString* error = nullptr);
     // Loads the counts and the sub-table values (cells without one empty)
     // of a report that a database reference names ("file/5/1/2", or "5/1"
     // on db). A named year file is opened read-only for the call. False when
@@ -202,33 +170,33 @@ public:
     QString sReadPsd;    // stored form of the read-only password; empty: none
     qint32 nRowNum = 0;
     qint32 nColNum = 0;
-    QList<qint32> arRowHeight;    // per row
-    QList<qint32> arColWidth;     // per column
-    QList<KvarPair> arLineStyle;  // per grid point
-    QList<KvarPair> arLineColor;  // per grid point
-    QList<qint32> arBkColor;      // per cell
-    QList<KvarPair> arAlign;      // per cell
-    QList<KvarPair> arSpanStart;  // per cell: first column and row of its span (0, 0 without)
-    QList<KvarPair> arSpanEnd;    // per cell: last column and row of its span
-    QList<KvarPair> arNumFormat;  // per cell
-    QStringList arText;           // per cell: the cell texts (report_cell_text.h)
-    KvarRect rectBound;           // page margins
-    KvarRect rectStatic;          // fixed columns left, rows top, columns right, rows bottom
-    KvarPair sizePaper;           // as oriented (exchanged while landscape)
-    QList<qint32> arColBreak;     // columns after which a manual page break falls
-    QList<qint32> arRowBreak;     // rows after which one falls
-    qint32 bIsRowFirst = 0;       // bit 0 columns first, bit 1 landscape
-    qint32 nScrFact = 100;        // screen zoom, percent
-    qint32 nLpFact = 100;         // printing zoom, percent
-    KvarPair ptCurCell;           // current cell (column, row)
-    qint32 nTextScroll = 0;       // first shown position of the edited text
-    qint32 nCaret = 0;            // caret position in the current cell's text
-    qint32 nSelMode = 0;          // 0 caret only, 1 text selected in the cell, 2 cell range
-    QList<KvarRect> arSelAreas;   // further areas of a multi-area selection
-    KvarRect rectSel;             // current cell range
+    QList<qint32> arRowHeight;   // per row
+    QList<qint32> arColWidth;    // per column
+    QList<KvarPair> arLineStyle; // per grid point
+    QList<KvarPair> arLineColor; // per grid point
+    QList<qint32> arBkColor;     // per cell
+    QList<KvarPair> arAlign;     // per cell
+    QList<KvarPair> arSpanStart; // per cell: first column and row of its span (0, 0 without)
+    QList<KvarPair> arSpanEnd;   // per cell: last column and row of its span
+    QList<KvarPair> arNumFormat; // per cell
+    QStringList arText;          // per cell: the cell texts (report_cell_text.h)
+    KvarRect rectBound;          // page margins
+    KvarRect rectStatic;         // fixed columns left, rows top, columns right, rows bottom
+    KvarPair sizePaper;          // as oriented (exchanged while landscape)
+    QList<qint32> arColBreak;    // columns after which a manual page break falls
+    QList<qint32> arRowBreak;    // rows after which one falls
+    qint32 bIsRowFirst = 0;      // bit 0 columns first, bit 1 landscape
+    qint32 nScrFact = 100;       // screen zoom, percent
+    qint32 nLpFact = 100;        // printing zoom, percent
+    KvarPair ptCurCell;          // current cell (column, row)
+    qint32 nTextScroll = 0;      // first shown position of the edited text
+    qint32 nCaret = 0;           // caret position in the current cell's text
+    qint32 nSelMode = 0;         // 0 caret only, 1 text selected in the cell, 2 cell range
+    QList<KvarRect> arSelAreas;  // further areas of a multi-area selection
+    KvarRect rectSel;            // current cell range
     qint32 nTextSelStart = 0;
     qint32 nTextSelEnd = 0;
-    CFormulaVarSet vars;          // the report's formula variables (module 3, report number)
+    CFormulaVarSet vars; // the report's formula variables (module 3, report number)
 
 private:
     bool ReadFileContent(const QString& path, bool headerOnly, QString* error);

@@ -14,8 +14,6 @@
 #include "report/engine/report_cell_text.h"
 #include "report/engine/report_tables.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 using KvarSupport::At;
@@ -45,13 +43,21 @@ QString StoredSubNo(const QString& sSubNo)
 }
 
 // Up to `count` integers separated by any white space; missing ones are 0.
-QList<int> Numbers(const QString& text, int count)
+QList<int> Numbers(QStringView text, int count)
 {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    const QStringList words = text.split(space, Qt::SkipEmptyParts);
     QList<int> out(count, 0);
-    for (int i = 0; i < count && i < words.size(); ++i)
-        out[i] = ScanInt(words.at(i));
+    for (int i = 0; i < count; ++i) {
+        qsizetype start = 0;
+        while (start < text.size() && IsCSpace(text[start]))
+            ++start;
+        qsizetype end = start;
+        while (end < text.size() && !IsCSpace(text[end]))
+            ++end;
+        if (end == start)
+            break;
+        out[i] = ScanInt(text.mid(start, end - start));
+        text = text.mid(end);
+    }
     return out;
 }
 
@@ -127,7 +133,7 @@ void Fail(QString* error, const QString& message)
         *error = message;
 }
 
-// A row with counts this program could not hold is a damaged row.
+// Counts this program could not hold belong to a damaged row.
 bool PlausibleCounts(qint64 rows, qint64 columns)
 {
     return rows >= 0 && columns >= 0 && (rows + 1) * (columns + 1) <= CKvarData::kMaxPoints;
@@ -140,8 +146,10 @@ bool CKvarData::LoadInfo(int nNo, CDaoDatabase* db)
     CDaoStatement st(db, QStringLiteral("SELECT sNa, sCopyRight, sWritePsd, sReadPsd, nRowNum, nColNum "
                                         "FROM bbInfo WHERE nNo = ?"));
     st.Bind({nNo});
-    if (!st.Step() || !PlausibleCounts(st.ColumnInt(4), st.ColumnInt(5)))
+    if (!st.Step())
         return false;
+    if (!PlausibleCounts(st.ColumnInt(4), st.ColumnInt(5)))
+        throw CDaoException(QStringLiteral("报表（%1）的行数或栏数已损坏，无法打开！").arg(nNo));
     sNa = Text(st, 0);
     sCopyRight = Text(st, 1);
     sWritePsd = Text(st, 2);
@@ -157,8 +165,7 @@ void CKvarData::SaveInfo(int nNo, CDaoDatabase* db) const
     db->Execute(QStringLiteral("DELETE FROM bbInfo WHERE nNo = ?"), {nNo});
     db->Execute(QStringLiteral("INSERT INTO bbInfo (nNo, sNa, sCopyRight, sWritePsd, sReadPsd, nRowNum, nColNum) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {nNo, sNa, sCopyRight, StoredPasswordForm(sWritePsd), StoredPasswordForm(sReadPsd),
-                 nRowNum, nColNum});
+                {nNo, sNa, sCopyRight, StoredPasswordForm(sWritePsd), StoredPasswordForm(sReadPsd), nRowNum, nColNum});
     SaveCatalogRow(nNo, QString(), db);
 }
 
@@ -462,9 +469,9 @@ void CKvarData::SaveCatalogRow(int nNo, const QString& sSubNo, CDaoDatabase* db)
     // The report's own submission number is the catalogue's to set: the row
     // being replaced keeps it.
     const QString reportNo =
-        sub.isEmpty() ? DaoSelectString(db, QStringLiteral("SELECT srptNo FROM bbInfo7 WHERE nNo = ? AND sSubNo = ?"),
-                                        {nNo, sub})
-                      : srptNo;
+        sub.isEmpty()
+            ? DaoSelectString(db, QStringLiteral("SELECT srptNo FROM bbInfo7 WHERE nNo = ? AND sSubNo = ?"), {nNo, sub})
+            : srptNo;
     db->Execute(QStringLiteral("DELETE FROM bbInfo7 WHERE nNo = ? AND sSubNo = ?"), {nNo, sub});
     db->Execute(QStringLiteral("INSERT INTO bbInfo7 (nNo, sSubNo, sNa, srptNo) VALUES (?, ?, ?, ?)"),
                 {nNo, sub, sub.isEmpty() ? sNa : sTitle, reportNo});
@@ -554,8 +561,8 @@ void CKvarData::SaveTables(const CKvarData* saved, bool compare, int nNo, const 
         vars.Save(db);
 }
 
-bool CKvarData::SaveToDatabase(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo,
-                               CDaoDatabase* db, QString* error)
+bool CKvarData::SaveToDatabase(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo, CDaoDatabase* db,
+                               QString* error)
 {
     return SaveInTransaction(saved, compare, nNo, sSubNo, false, db, error);
 }
@@ -565,8 +572,8 @@ bool CKvarData::SaveAllToDatabase(int nNo, const QString& sSubNo, bool valuesOnl
     return SaveInTransaction(nullptr, false, nNo, sSubNo, valuesOnly, db, error);
 }
 
-bool CKvarData::SaveInTransaction(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo,
-                                  bool valuesOnly, CDaoDatabase* db, QString* error)
+bool CKvarData::SaveInTransaction(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo, bool valuesOnly,
+                                  CDaoDatabase* db, QString* error)
 {
     if (!db || !db->IsOpen()) {
         Fail(error, kNoDatabase);

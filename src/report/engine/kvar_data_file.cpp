@@ -123,8 +123,7 @@ void Report(const QString& message, MsgIcon icon, QString* error)
 
 MsgIcon IconOf(const QString& message)
 {
-    return message == kNotReport || message == kEmpty || message == kEmptyNotSaved ? MsgIcon::Warning
-                                                                                    : MsgIcon::Error;
+    return message == kNotReport || message == kEmpty || message == kEmptyNotSaved ? MsgIcon::Warning : MsgIcon::Error;
 }
 
 } // namespace
@@ -169,9 +168,8 @@ bool CKvarData::ReadCells(CTableDumpReader& in, QString* error)
         return Refuse(error, kEmpty);
     if ((qint64(rows) + 1) * (qint64(columns) + 1) > kMaxPoints)
         throw CTableDumpError(kOpenFailed);
-    QStringList texts = ReadList<QString>(in, qint64(rows) * columns, 1, [](CTableDumpReader& r) {
-        return ReportCellText::CleanCell(r.ReadText());
-    });
+    QStringList texts = ReadList<QString>(in, qint64(rows) * columns, 1,
+                                          [](CTableDumpReader& r) { return ReportCellText::CleanCell(r.ReadText()); });
     nColNum = columns;
     nRowNum = rows;
     arText = std::move(texts);
@@ -340,16 +338,10 @@ bool CKvarData::ReadFileContent(const QString& path, bool headerOnly, QString* e
     const qint64 size = file.size();
     if (size == 0 || (!headerOnly && ext != QLatin1String("JVQ") && ext != QLatin1String("BSJ")))
         return false;
-    // The file is read where it lies; nothing is allocated for it.
-    QByteArray copy;
-    const char* bytes = reinterpret_cast<const char*>(file.map(0, size));
-    if (!bytes) {
-        copy = file.readAll();
-        if (copy.size() != size)
-            return Refuse(error, kOpenFailed);
-        bytes = copy.constData();
-    }
-    CTableDumpReader in(bytes, size);
+    const QByteArray content = file.readAll();
+    if (content.size() != size)
+        return Refuse(error, kOpenFailed);
+    CTableDumpReader in(content.constData(), content.size());
     try {
         if (headerOnly) {
             CKvarData header;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "report/engine/kvar_cell_format.h"
 #include "report/engine/kvar_data.h"
+#include "report/engine/kvar_row_col_change.h"
+#include "report/engine/kvar_selection_alignment.h"
+#include "report/engine/kvar_selection_lines.h"
+#include "report/engine/kvar_selection_sizes.h"
 #include "report/engine/kvar_undo_entry.h"
 
 #include <QList>
@@ -8,66 +13,6 @@
 #include <QStringList>
 
 #include <array>
-
-// The formats of one cell as drawing and printing need them: edges in the
-// order left, top, right, bottom.
-struct CKvarCellFormat
-{
-    std::array<qint32, 4> edgeStyle{};
-    std::array<qint32, 4> edgeColor{};
-    qint32 background = 0xFFFFFF;
-    KvarPair align;
-    KvarPair spanStart;
-    KvarPair spanEnd;
-};
-
-// The alignment of a selection, for the alignment dialog and the format
-// bar: the codes of its reference cell and whether every cell shares them.
-struct KvarSelectionAlignment
-{
-    KvarPair codes;               // (horizontal, vertical)
-    bool horizontalUniform = true;
-    bool verticalUniform = true;
-    bool multiArea = false;       // several areas are selected
-};
-
-// The lines and background of a selection, for the line dialog: the four
-// edges in the order left, top, right, bottom, the inner lines and the
-// cells' background. Read, a flag tells that its value holds over the whole
-// selection; written, that its value is to be applied.
-struct KvarSelectionLines
-{
-    std::array<qint32, 4> edgeStyle{};
-    std::array<bool, 4> edgeStyleGiven{};
-    std::array<qint32, 4> edgeColor{};
-    std::array<bool, 4> edgeColorGiven{};
-    qint32 innerStyle = 0;
-    bool innerStyleGiven = false;
-    qint32 innerColor = 0;
-    bool innerColorGiven = false;
-    qint32 background = 0xFFFFFF;
-    bool backgroundGiven = false;
-};
-
-// The sizes of a selection, for the size dialog.
-struct KvarSelectionSizes
-{
-    KvarRect range;               // left, top, right, bottom, inclusive
-    qint32 width = 0;             // of its first column
-    qint32 height = 0;            // of its first row
-    bool widthsUniform = true;    // every column of the range has that width
-    bool heightsUniform = true;
-};
-
-// A pending insertion (positive change) or deletion (negative) of columns
-// or rows since the last save, which saving carries into the sub-tables.
-struct KvarRowColChange
-{
-    qint32 nStartCol = 0;
-    qint32 nStartRow = 0;
-    qint32 nColChange = 0;
-    qint32 nRowChange = 0;
-};
 
 // A report opened for editing, without its window: the sheet being edited
 // and the sheet as last opened or saved, where the report is kept, the edit
@@ -152,8 +97,8 @@ public:
     void ClearCellSpan(int column, int row, bool horizontal, bool vertical);
     // Writes the codes into every cell of the area; a spanning code makes the
     // area its span.
-    void SetAreaAlignment(int horizontal, int vertical, int left, int top, int right, int bottom,
-                          bool setHorizontal, bool setVertical);
+    void SetAreaAlignment(int horizontal, int vertical, int left, int top, int right, int bottom, bool setHorizontal,
+                          bool setVertical);
 
     // --- lines and backgrounds of the selection's edges and inner lines
     // False, out untouched, for an empty sheet or several areas.
@@ -185,8 +130,7 @@ public:
     // firstRow; spans shrink; the current cell stays inside, selection mode 0.
     bool DeleteRowsColumns(int firstColumn, int firstRow, int columnCount, int rowCount);
     // A cell position (column, row) as it is after such a deletion.
-    KvarPair AdjustCellAfterDelete(KvarPair cell, int firstColumn, int firstRow, int columnCount,
-                                   int rowCount) const;
+    KvarPair AdjustCellAfterDelete(KvarPair cell, int firstColumn, int firstRow, int columnCount, int rowCount) const;
 
     // --- pagination: body cells per printed page (sizes in 0.1 mm, zoom in
     // percent, 0 or less taken as 100; ranges half-open: first column, first
@@ -239,27 +183,27 @@ public:
     void ApplyLineUndoText(const CKvarUndoEntry& entry);
 
     // --- members
-    CKvarData data;              // the sheet being edited
-    CKvarData savedData;         // the sheet as last opened or saved, variables included
-    bool bCompareOnSave = true;  // savedData is what is stored
-    bool bBoldState = false;     // character formats of the selection
+    CKvarData data;             // the sheet being edited
+    CKvarData savedData;        // the sheet as last opened or saved, variables included
+    bool bCompareOnSave = true; // savedData is what is stored
+    bool bBoldState = false;    // character formats of the selection
     bool bItalicState = false;
     bool bUnderlineState = false;
-    int nHAlignState = 0;        // alignment of the selection
+    int nHAlignState = 0; // alignment of the selection
     int nVAlignState = 0;
-    int nEditState = 0;          // the cell part shown and edited, 0 to 3
+    int nEditState = 0;                  // the cell part shown and edited, 0 to 3
     double dScreenScaleX = kScreenScale; // screen pixels per 0.1 mm at zoom 100
     double dScreenScaleY = kScreenScale;
-    bool bPrintRowWise = false;  // every body row printed as a strip of its own
-    bool bPrintColWise = false;  // every body column printed as one
+    bool bPrintRowWise = false; // every body row printed as a strip of its own
+    bool bPrintColWise = false; // every body column printed as one
     std::array<int, kCounterCount> nChangeCount{};
-    QString sFilePath;           // file storage: the report file (*.JVQ)
-    QString sSubFilePath;        // file storage: the open sub-table file (*.BSJ)
-    bool bSubTable = false;      // a sub-table is open over its mother
-    bool bReadOnly = false;      // nothing counts as a change, nothing is saved
-    bool bDatabaseFormat = true; // kept in the year file, else in files
-    int nNo = -1;                // report number in the year file, -1 not yet stored
-    QString sSubNo;              // number path of the open sub-table
+    QString sFilePath;              // file storage: the report file (*.JVQ)
+    QString sSubFilePath;           // file storage: the open sub-table file (*.BSJ)
+    bool bSubTable = false;         // a sub-table is open over its mother
+    bool bReadOnly = false;         // nothing counts as a change, nothing is saved
+    bool bDatabaseFormat = true;    // kept in the year file, else in files
+    int nNo = -1;                   // report number in the year file, -1 not yet stored
+    QString sSubNo;                 // number path of the open sub-table
     QList<CKvarUndoEntry> undoList; // oldest first
     QList<CKvarUndoEntry> redoList;
     QList<CKvarData> undoSnapshots; // one per kind-10 record of the list, in order

@@ -123,8 +123,7 @@ void CKvarDoc::CountChange(bool add, int part, int kind)
     }
 }
 
-bool CKvarDoc::MakeSizeUndoText(const QList<qint32>& widths, const QList<qint32>& heights,
-                                CKvarUndoEntry* out) const
+bool CKvarDoc::MakeSizeUndoText(const QList<qint32>& widths, const QList<qint32>& heights, CKvarUndoEntry* out) const
 {
     QString text;
     for (int i = 0; i < data.nColNum; ++i)

@@ -6,8 +6,14 @@
 namespace ReportTables {
 
 namespace {
-DaoFieldDef L(const char* n) { return DaoLong(QString::fromLatin1(n)); }
-DaoFieldDef T(const char* n, int w) { return DaoText(QString::fromLatin1(n), w); }
+DaoFieldDef L(const char* n)
+{
+    return DaoLong(QString::fromLatin1(n));
+}
+DaoFieldDef T(const char* n, int w)
+{
+    return DaoText(QString::fromLatin1(n), w);
+}
 
 // Each table has one index named after it.
 DaoTableDef Table(const char* name, QList<DaoFieldDef> fields, QStringList indexColumns)
@@ -66,8 +72,7 @@ DaoTableDef BbInfo6()
 
 DaoTableDef BbInfo7()
 {
-    return Table("bbInfo7",
-                 {L("nNo"), T("sSubNo", kSubNoWidth), T("sNa", kNameWidth), T("srptNo", kReportNoWidth)},
+    return Table("bbInfo7", {L("nNo"), T("sSubNo", kSubNoWidth), T("sNa", kNameWidth), T("srptNo", kReportNoWidth)},
                  {QStringLiteral("nNo"), QStringLiteral("sSubNo")});
 }
 

@@ -18,12 +18,12 @@ class CDaoDatabase;
 namespace ReportTables {
 
 // Characters of the text columns the sheet's savers fill.
-constexpr int kNameWidth = 60;        // bbInfo.sNa, bbInfo7.sNa
-constexpr int kSubNoWidth = 15;       // bbInfo6.sSubNo, bbInfo7.sSubNo
-constexpr int kReportNoWidth = 20;    // bbInfo7.srptNo
-constexpr int kBreakWidth = 20;       // bbInfo2.sValue
-constexpr int kFormatWidth = 30;      // bbInfo4.sValue
-constexpr int kCellWidth = 250;       // bbInfo5.sValue, bbInfo6.sValue
+constexpr int kNameWidth = 60;     // bbInfo.sNa, bbInfo7.sNa
+constexpr int kSubNoWidth = 15;    // bbInfo6.sSubNo, bbInfo7.sSubNo
+constexpr int kReportNoWidth = 20; // bbInfo7.srptNo
+constexpr int kBreakWidth = 20;    // bbInfo2.sValue
+constexpr int kFormatWidth = 30;   // bbInfo4.sValue
+constexpr int kCellWidth = 250;    // bbInfo5.sValue, bbInfo6.sValue
 
 DaoTableDef BbInfo();
 DaoTableDef BbInfo1();

@@ -33,7 +33,9 @@ private:
 QStringList Dump(CDaoDatabase* db)
 {
     QStringList rows;
-    for (const DaoTableDef& def : ReportTables::All() << FrameworkTables::KvVar()) {
+    QList<DaoTableDef> tables = ReportTables::All();
+    tables << FrameworkTables::KvVar();
+    for (const DaoTableDef& def : tables) {
         CDaoStatement st(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(def.name));
         while (st.Step()) {
             QStringList values;
@@ -71,8 +73,7 @@ TEST_F(KvarDataDb, ReportComesBackAsSaved)
     EXPECT_EQ(loaded.sTitle, sheet.sNa);
     EXPECT_EQ(loaded.vars.nSoft, 3);
     EXPECT_EQ(loaded.vars.nNo, 5);
-    EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT sNa FROM bbInfo7 WHERE nNo = 5 AND sSubNo = ''")),
-              sheet.sNa);
+    EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT sNa FROM bbInfo7 WHERE nNo = 5 AND sSubNo = ''")), sheet.sNa);
 }
 
 TEST_F(KvarDataDb, SavingRewritesOnlyTheTablesThatChanged)
@@ -85,11 +86,13 @@ TEST_F(KvarDataDb, SavingRewritesOnlyTheTablesThatChanged)
         void (*edit)(CKvarData&);
         QSet<QString> tables;
     } cases[] = {
-        {"one fetch formula", [](CKvarData& d) { ReportCellText::SetCellPart(d.arText[2], QStringLiteral("#b"), 1); },
+        {"one fetch formula",
+         [](CKvarData& d) { ReportCellText::SetCellPart(d.arText[2], QStringLiteral("#b"), 1); },
          {QStringLiteral("bbInfo5")}},
         {"a column width", [](CKvarData& d) { d.arColWidth[1] = 260; }, {QStringLiteral("bbInfo3")}},
         {"the program", [](CKvarData& d) { d.sSumProgram += QLatin1Char('x'); }, {QStringLiteral("bbInfo4")}},
-        {"a variable", [](CKvarData& d) { d.vars.m_vars[0].m_sExpression = QStringLiteral("2"); },
+        {"a variable",
+         [](CKvarData& d) { d.vars.m_vars[0].m_sExpression = QStringLiteral("2"); },
          {QStringLiteral("KVVAR")}},
         {"nothing", [](CKvarData&) {}, {}},
     };
@@ -213,6 +216,14 @@ TEST_F(KvarDataDb, WhatALoadGivesForMissingAndOutlyingRows)
     EXPECT_EQ(sub.arText[0], kSep + kSep + kSep);
     EXPECT_EQ(sub.arText[1], kSep + kSep + kSep + QStringLiteral("7"));
     EXPECT_EQ(sub.arText[2], kSep + kSep + kSep);
+
+    // Counts no sheet can have: a damaged row, refused, the sheet unchanged.
+    db.Execute(QStringLiteral("UPDATE bbInfo SET nRowNum = -1"));
+    QString error;
+    EXPECT_FALSE(sub.LoadFromDatabase(5, QString(), false, &db, &error));
+    EXPECT_EQ(error, QStringLiteral("报表（5）的行数或栏数已损坏，无法打开！"));
+    EXPECT_EQ(sub.nRowNum, 2);
+    EXPECT_FALSE(sub.LoadByReference(QStringLiteral("5"), &db));
 }
 
 TEST_F(KvarDataDb, FailedSaveLeavesEveryTableAsBefore)
@@ -228,7 +239,8 @@ TEST_F(KvarDataDb, FailedSaveLeavesEveryTableAsBefore)
     edited.arBkColor[0] = 0xFF;
     edited.arText[0] = QStringLiteral("changed");
     // The texts come after info and formats were rewritten.
-    db.Execute(QStringLiteral("CREATE TRIGGER fail BEFORE DELETE ON bbInfo5 BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    db.Execute(
+        QStringLiteral("CREATE TRIGGER fail BEFORE DELETE ON bbInfo5 BEGIN SELECT RAISE(ABORT, 'injected'); END"));
     QString error;
     EXPECT_FALSE(edited.SaveToDatabase(&saved, true, 5, QString(), &db, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("injected"))) << qPrintable(error);
@@ -283,8 +295,9 @@ TEST_F(KvarDataDb, SubTablesByExactNumberPath)
     ASSERT_TRUE(mother.LoadFromDatabase(5, QString(), false, &db));
     mother.sNa = QStringLiteral("改名");
     ASSERT_TRUE(mother.SaveToDatabase(nullptr, false, 5, QString(), &db));
-    EXPECT_EQ(DaoSelectString(&other, QStringLiteral("SELECT srptNo || sNa FROM bbInfo7 WHERE nNo = 5 AND sSubNo = ''")),
-              QStringLiteral("Z9改名"));
+    EXPECT_EQ(
+        DaoSelectString(&other, QStringLiteral("SELECT srptNo || sNa FROM bbInfo7 WHERE nNo = 5 AND sSubNo = ''")),
+        QStringLiteral("Z9改名"));
 }
 
 TEST_F(KvarDataDb, LoadByReferenceReadsValuesOnly)

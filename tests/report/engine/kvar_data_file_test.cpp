@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -54,6 +53,30 @@ CKvarData FullSheet()
     d.arText[5] = Cell({QString(), QString(), QString(), QStringLiteral("9")});
     return d;
 }
+
+// Lets the process take at most `extra` more bytes of address space while
+// it lives, so that an allocation sized by a hostile count fails the test.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(qint64 extra)
+    {
+        getrlimit(RLIMIT_AS, &m_saved);
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                m_used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        rlimit small = m_saved;
+        small.rlim_cur = rlim_t(m_used + extra);
+        setrlimit(RLIMIT_AS, &small);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_saved); }
+
+private:
+    rlimit m_saved{};
+    qint64 m_used = 0;
+};
 
 class KvarDataFile : public ::testing::Test
 {
@@ -164,8 +187,14 @@ TEST_F(KvarDataFile, SubTableFileBringsCountsAndTextsOnly)
 
 TEST_F(KvarDataFile, HostileFilesFailFastAndChangeNothing)
 {
+    // One cell, with one entry in every list of the file.
+    CKvarData small = BlankSheet(1, 1);
+    small.arSelAreas = {{0, 0, 0, 0}};
+    small.arColBreak = {0};
+    small.arRowBreak = {0};
+    small.vars.m_vars.Add(CFormulaVar(QStringLiteral("#a"), QStringLiteral("1"), 4, QStringLiteral("n")));
     const QString valid = dir.file(QStringLiteral("v.JVQ"));
-    ASSERT_TRUE(FullSheet().WriteFile(valid));
+    ASSERT_TRUE(small.WriteFile(valid));
     const QByteArray whole = ReadAll(valid);
     const QByteArray magic = Bytes([](CTableDumpWriter& w) { w.WriteText(CKvarData::Magic()); });
     const QByteArray header = Bytes([](CTableDumpWriter& w) {
@@ -188,25 +217,25 @@ TEST_F(KvarDataFile, HostileFilesFailFastAndChangeNothing)
     QList<Case> cases;
     for (qsizetype cut = 1; cut < whole.size(); ++cut)
         cases.append({QStringLiteral("cut %1").arg(cut), whole.left(cut), QStringLiteral("打开文档失败。")});
-    cases.append({QStringLiteral("huge counts"), header + longs({0x7FFFFFFF, 0x7FFFFFFF}),
-                  QStringLiteral("打开文档失败。")});
+    cases.append(
+        {QStringLiteral("huge counts"), header + longs({0x7FFFFFFF, 0x7FFFFFFF}), QStringLiteral("打开文档失败。")});
     cases.append({QStringLiteral("more cells than bytes"), header + longs({1000, 1000}) + QByteArray(5000, '\0'),
                   QStringLiteral("打开文档失败。")});
-    cases.append({QStringLiteral("length 0xFFFFFFFF"), magic + QByteArray(7, '\xFF'), QStringLiteral("打开文档失败。")});
+    cases.append(
+        {QStringLiteral("length 0xFFFFFFFF"), magic + QByteArray(7, '\xFF'), QStringLiteral("打开文档失败。")});
     cases.append({QStringLiteral("wide text"), magic + QByteArray("\xFF\xFE\xFF\x02\x00\x00\x00", 7),
                   QStringLiteral("打开文档失败。")});
-    cases.append({QStringLiteral("magic"), Bytes([](CTableDumpWriter& w) { w.WriteText(QStringLiteral("Kvar-> 2.0")); }),
+    cases.append({QStringLiteral("magic"),
+                  Bytes([](CTableDumpWriter& w) { w.WriteText(QStringLiteral("Kvar-> 2.0")); }),
                   QStringLiteral("非朔禾岚报表软件！")});
     // The variables' count at the very end claims far more than is left.
-    CKvarData noVarSheet = FullSheet();
-    noVarSheet.vars.m_vars.RemoveAll();
+    CKvarData noVarSheet = small;
     ASSERT_TRUE(noVarSheet.WriteFile(valid));
     const QByteArray lying = ReadAll(valid).chopped(4) + longs({0x7FFFFFF0});
     cases.append({QStringLiteral("variable count"), lying, QStringLiteral("打开文档失败。")});
 
     const CKvarData before = SampleSheet();
-    QElapsedTimer timer;
-    timer.start();
+    const AddressSpaceLimit limit(256 << 20); // no read may allocate for what a count claims
     for (const Case& c : cases) {
         const QString path = dir.write(QStringLiteral("h.JVQ"), c.bytes);
         CKvarData sheet = SampleSheet();
@@ -219,7 +248,6 @@ TEST_F(KvarDataFile, HostileFilesFailFastAndChangeNothing)
     CKvarData sheet;
     EXPECT_FALSE(sheet.ReadFile(bsj));
     EXPECT_EQ(sink.Last(), QStringLiteral("打开文档失败。"));
-    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(KvarDataFile, FailedWriteKeepsTheOldFile)

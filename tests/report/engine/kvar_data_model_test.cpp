@@ -71,8 +71,16 @@ TEST(KvarData, WhatEachComparisonCovers)
         {"password", [](CKvarData& d) { d.sReadPsd = QStringLiteral("x"); }, &CKvarData::IsSameInfo, false},
         {"last point's colour", [](CKvarData& d) { d.arLineColor.last().first = 1; }, &CKvarData::IsSameFormats, false},
         {"zoom", [](CKvarData& d) { d.nLpFact = 50; }, &CKvarData::IsSamePageSetup, false},
-        {"selection", [](CKvarData& d) { d.ptCurCell = {1, 1}; }, &CKvarData::IsSamePageSetup, true},
-        {"break order", [](CKvarData& d) { d.arColBreak = {1, 2}; }, &CKvarData::IsSamePageBreaks, false},
+        {"selection",
+         [](CKvarData& d) {
+             d.ptCurCell = {1, 1};
+         },
+         &CKvarData::IsSamePageSetup, true},
+        {"break order",
+         [](CKvarData& d) {
+             d.arColBreak = {1, 2};
+         },
+         &CKvarData::IsSamePageBreaks, false},
         {"row height", [](CKvarData& d) { d.arRowHeight[1] = 1; }, &CKvarData::IsSameSizes, false},
         {"child value", [](CKvarData& d) { d.arText[5] += kSep + QStringLiteral("1"); }, &CKvarData::IsSameTexts,
          false},

@@ -62,12 +62,9 @@ TEST(ReportCellText, StatePartsAsTheEditorShowsThem)
         bool keepCodes;
         QString shown;
     } cases[] = {
-        {noFormula, 1, false, QStringLiteral("收入")},
-        {noFormula, 1, true, codes + QStringLiteral("收入")},
-        {withFormula, 1, false, QStringLiteral("#a")},
-        {withFormula, 1, true, codes + QStringLiteral("#a")},
-        {withFormula, 0, true, codes + QStringLiteral("收入")},
-        {withFormula, 0, false, QStringLiteral("收入")},
+        {noFormula, 1, false, QStringLiteral("收入")},          {noFormula, 1, true, codes + QStringLiteral("收入")},
+        {withFormula, 1, false, QStringLiteral("#a")},          {withFormula, 1, true, codes + QStringLiteral("#a")},
+        {withFormula, 0, true, codes + QStringLiteral("收入")}, {withFormula, 0, false, QStringLiteral("收入")},
         {withFormula, 3, false, QStringLiteral("收入")},
     };
     for (const auto& c : cases)
@@ -100,7 +97,8 @@ TEST(ReportCellText, SetCellPartRebuildsTheText)
          Cell({QStringLiteral("word"), QString(), QString(), QString()})},
         {Cell({QStringLiteral(","), QString(), QString()}), QStringLiteral("12"), 3,
          Cell({QStringLiteral(","), QString(), QString(), QStringLiteral("12")})},
-        {QStringLiteral("abc"), QStringLiteral("x>0"), 2, Cell({QStringLiteral("abc"), QString(), QStringLiteral("x>0")})},
+        {QStringLiteral("abc"), QStringLiteral("x>0"), 2,
+         Cell({QStringLiteral("abc"), QString(), QStringLiteral("x>0")})},
         // Writing part 0 over mother text drops a fourth part.
         {Cell({QStringLiteral("a"), QStringLiteral("f"), QString(), QStringLiteral("9")}), QStringLiteral("b"), 0,
          Cell({QStringLiteral("b"), QStringLiteral("f"), QString()})},
@@ -109,7 +107,11 @@ TEST(ReportCellText, SetCellPartRebuildsTheText)
         // Later parts lose their codes.
         {QString(), kE + QStringLiteral("G#a"), 1, Cell({QString(), QStringLiteral("#a")})},
         // No part holds a separator, the unchanged mark, TAB, LF or CR.
-        {QString(), QStringLiteral("a\x01" "b\x03" "c"), 1, Cell({QString(), QStringLiteral("abc")})},
+        {QString(),
+         QStringLiteral("a\x01"
+                        "b\x03"
+                        "c"),
+         1, Cell({QString(), QStringLiteral("abc")})},
         {QString(), QStringLiteral("a\tb\nc\rd"), 0, QStringLiteral("a b c d")},
     };
     for (const auto& c : cases) {

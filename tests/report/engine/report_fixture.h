@@ -70,8 +70,8 @@ inline CKvarData SampleSheet()
 // Every part the year file and the report file keep.
 inline bool SameStoredSheet(const CKvarData& a, const CKvarData& b)
 {
-    return a.IsSameInfo(b) && a.IsSamePageSetup(b) && a.IsSamePageBreaks(b) && a.IsSameSizes(b)
-           && a.IsSameFormats(b) && a.IsSameTexts(b) && a.IsSameVars(b);
+    return a.IsSameInfo(b) && a.IsSamePageSetup(b) && a.IsSamePageBreaks(b) && a.IsSameSizes(b) && a.IsSameFormats(b)
+           && a.IsSameTexts(b) && a.IsSameVars(b);
 }
 
 // A year file with the framework's tables and the report tables.
