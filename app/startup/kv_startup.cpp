@@ -23,6 +23,7 @@
 #include "ui/frame/kv_template_box.h"
 #include "ui/login/login_commands.h"
 #include "ui/print/list_print_commands.h"
+#include "ui/sys/program_icon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +64,7 @@ bool ParseCommandLine(const QStringList& arguments, QString& file)
 
 void KvInstallWidgets()
 {
+    QApplication::setWindowIcon(KvProgramIcon());
     InstallTemplateListMaker();
     InstallCalculatorDialog();
     CKvLogView::Install();

@@ -43,6 +43,7 @@
 #include "inventory/catalogue_ui/warehouse_list.h"
 #include "inventory/catalogue_ui/warehouse_list_dlg.h"
 #include "qstring_printer.h"
+#include "main_menu.h"
 #include "running_program.h"
 #include "ui/dialog/browse_folder_dlg.h"
 #include "ui/frame/kv_template_box.h"
@@ -71,32 +72,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Plain(QString text)
-{
-    text = text.section(QLatin1Char('\t'), 0, 0);
-    return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))).remove(QStringLiteral("...")).trimmed();
-}
-
-// Opens the menu and chooses the command, as a click on it does; false when
-// it is missing or greyed.
-bool Choose(CKvMainFrm& frame, const QString& menuTitle, const QString& command)
-{
-    for (QAction* top : frame.menuBar()->actions()) {
-        QMenu* menu = top->menu();
-        if (!menu || Plain(top->text()) != menuTitle)
-            continue;
-        Q_EMIT menu->aboutToShow();
-        for (QAction* a : menu->actions())
-            if (Plain(a->text()) == command) {
-                if (!a->isEnabled())
-                    return false;
-                a->trigger();
-                return true;
-            }
-    }
-    return false;
-}
 
 QStringList Rows(CWarehouseList* list)
 {
