@@ -795,9 +795,9 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         for (int r = 0; r < doc->GetRowCount(); ++r)
             lines << doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsNo)).trimmed() + QLatin1Char('|')
                          + doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kPaidNow)).trimmed();
-        // After the empty first line, the purchase bill: 20 × 2.60 + 5 × 3.00 = 67.00.
-        EXPECT_EQ(lines, (QStringList{"|", "000001|67.00"}));
-        for (int r = 1; r < doc->GetRowCount(); ++r) {
+        // The purchase bill, in the new bill's blank first line: 20 × 2.60 + 5 × 3.00 = 67.00.
+        EXPECT_EQ(lines, (QStringList{"000001|67.00"}));
+        for (int r = 0; r < doc->GetRowCount(); ++r) {
             goTo(r, M::kAccountCode);
             UiTest::Type(view, QStringLiteral("1"));
         }
