@@ -15,7 +15,24 @@ bool CFormPrintJob::OnPreparePrinting(CPrintInfo& info)
     if (!m_pView->PreparePrintJob(info, m_paper))
         return false;
     m_nRowsPerPage = m_pView->MakeGeometry(m_paper).RowsPerPage();
-    return DoPreparePrinting(info);
+    if (!DoPreparePrinting(info))
+        return false;
+    if (info.m_bDirect)
+        return true;
+    // The print dialog may have set a paper of its own, or another printer:
+    // paper, orientation and margins are the form's page set-up's, on the
+    // printer chosen; the pages chosen stay within the form's pages.
+    const int from = info.m_nFromPage;
+    const int to = info.m_nToPage;
+    CPrintInfo again = info;
+    if (!m_pView->PreparePrintJob(again, m_paper))
+        return false;
+    m_nRowsPerPage = m_pView->MakeGeometry(m_paper).RowsPerPage();
+    info.m_nMinPage = again.m_nMinPage;
+    info.m_nMaxPage = again.m_nMaxPage;
+    info.m_nFromPage = std::clamp(from, info.m_nMinPage, info.m_nMaxPage);
+    info.m_nToPage = std::clamp(to, info.m_nMinPage, info.m_nMaxPage);
+    return true;
 }
 
 void CFormPrintJob::OnPrepareDC(QPainter*, CPrintInfo& info)
@@ -69,12 +86,15 @@ bool CFormPrintJob::Preview(QWidget* parent)
         if (page.m_bContinuePrinting)
             OnPrint(dc, page);
     };
-    auto print = [this, info, printer] {
+    // The preview's print is a print of the same job: the same paper, the
+    // file asked for once, the printer left usable.
+    auto print = [this, info] {
         CPrintInfo pages = info;
-        Render(printer, pages, [printer] { return printer->newPage(); });
+        PrintPages(pages);
     };
     CFormPreviewDlg dlg(counters, QSize(printer->width(), printer->height()), printer->logicalDpiX(),
                         printer->logicalDpiY(), draw, print, parent);
     dlg.exec();
+    ReleasePrinter();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/pageset/page_set.h"
 #include "forms/grid_geometry.h"
+#include "ui/sys/chinese_font.h"
 
 #include <QFontMetrics>
 
@@ -15,7 +16,8 @@ CQtGridMetrics::CQtGridMetrics(const CPageSet& pageSet, const CGridLayout& layou
 QFont CQtGridMetrics::AreaFont(const QString& area, bool printing) const
 {
     const LogFont& lf = m_pageSet.Fonts[CGridGeometry::FontIndex(area)];
-    QFont font(lf.lfFaceName);
+    QFont font;
+    font.setFamilies(KvFontFamilies(lf.lfFaceName));
     int h = std::abs(lf.lfHeight);
     if (printing)
         h = int(h * m_layout.fontScale);

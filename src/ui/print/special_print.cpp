@@ -1,6 +1,7 @@
 #include "ui/print/special_print.h"
 
 #include "core/app/message_sink.h"
+#include "core/app/user_settings.h"
 #include "core/path/common_tools.h"
 #include "core/print/print_paper.h"
 #include "core/session/command_ids.h"
@@ -10,6 +11,10 @@
 #include "ui/print/print_font.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QPainter>
@@ -21,6 +26,9 @@
 #include <algorithm>
 
 namespace {
+
+// Where the last file printed to went.
+const QString kPdfFolderKey = QStringLiteral("Print/PdfFolder");
 
 CSpecialPrint::DialogRunner& Runner()
 {
@@ -88,8 +96,29 @@ bool CSpecialPrint::DoPreparePrinting(CPrintInfo& info)
     info.m_pPrinter = printer;
     if (info.m_bDirect)
         return true;
+    // Printing to a file: the dialog's file field offers where the last
+    // file went, and what the user writes there is the one choice.
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+        printer->setOutputFileName(ProposedPdfFile());
     const DialogRunner& runner = Runner();
     return runner ? runner(*printer, info) : ShowPrintDialog(*printer, info);
+}
+
+QString CSpecialPrint::ProposedPdfFile()
+{
+    QString folder = KvUserSettings::Value(kPdfFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    // The active document's title, as the main window's caption ends.
+    const QWidget* main = KvMainWindow();
+    QString name = main ? main->windowTitle().section(QStringLiteral(" - "), -1).trimmed() : QString();
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
+    name.remove(unsafe);
+    if (name.isEmpty())
+        name = QStringLiteral("打印");
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 void CSpecialPrint::OnPrepareDC(QPainter*, CPrintInfo&) {}
@@ -193,20 +222,28 @@ bool CSpecialPrint::Print(int commandId)
 {
     CPrintInfo info;
     info.m_bDirect = commandId == CommandId::FilePrintDirect;
-    if (!OnPreparePrinting(info))
+    if (!OnPreparePrinting(info)) {
+        ReleasePrinter();
         return false;
-    QPrinter* printer = AppPrinter().Printer();
+    }
+    return PrintPages(info);
+}
+
+bool CSpecialPrint::PrintPages(CPrintInfo& info)
+{
+    QPrinter* printer = info.m_pPrinter ? info.m_pPrinter : AppPrinter().Printer();
     if (!printer)
         return false;
-    // Printing to a file without a file named: ask for one, for this job only.
-    const bool askFile = printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty();
-    if (askFile) {
-        const QString file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"), QString(),
-                                                          QStringLiteral("PDF (*.pdf)"));
+    // Printing to a file without one named (no print dialog was shown):
+    // the user names it, starting where the last file went.
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
+        const QString file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"),
+                                                          ProposedPdfFile(), QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return false;
         printer->setOutputFileName(file);
     }
+    const QString file = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
     printer->setDocName(DocumentName());
 
     QWidget* main = KvMainWindow();
@@ -223,12 +260,25 @@ bool CSpecialPrint::Print(int commandId)
             QApplication::processEvents();
             return !status.wasCanceled();
         });
-    if (!ok)
-        printer->abort();
-    if (askFile)
-        printer->setOutputFileName(QString());
     if (main)
         main->setEnabled(true);
     status.close();
+    if (ok && !file.isEmpty())
+        KvUserSettings::SetValue(kPdfFolderKey, QFileInfo(file).absolutePath());
+    ReleasePrinter();
     return ok;
+}
+
+void CSpecialPrint::ReleasePrinter()
+{
+    QPrinter* printer = AppPrinter().Printer();
+    if (!printer)
+        return;
+    // A job that did not end leaves the printer active: every later job
+    // would fail on it.
+    if (printer->printerState() == QPrinter::Active)
+        printer->abort();
+    // Each job names its own file.
+    if (printer->outputFormat() == QPrinter::PdfFormat)
+        printer->setOutputFileName(QString());
 }
