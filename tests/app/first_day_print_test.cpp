@@ -1,0 +1,175 @@
+// An item's ledger printed to a PDF file in the running program, with
+// Ctrl+P and with the preview's 打印, each the first and the second print
+// after the program starts: the paper is the form's page set-up's, no
+// column is lost, and the text reads back as typed.
+#include "core/calendar/local_date.h"
+#include "forms/form_data_type.h"
+#include "forms/kv_doc.h"
+#include "forms_ui/form_child_frm.h"
+#include "forms_ui/form_preview_dlg.h"
+#include "forms_ui/forth_view.h"
+#include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/kvon_goods_doc.h"
+#include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "main_menu.h"
+#include "pdf_text.h"
+#include "qstring_printer.h"
+#include "running_program.h"
+#include "ui/frame/mdi_client.h"
+#include "ui/list/catalogue_browse_list.h"
+#include "ui/print/app_printer.h"
+#include "ui_test_util.h"
+#include "when_modal.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What one printed file holds.
+struct Printed
+{
+    QList<QSizeF> pages;
+    QStringList texts;    // plain
+    QStringList rawTexts; // as extracted
+};
+
+class FirstDayPrintTest : public RunningProgram
+{
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        if (!HasPdfToText())
+            GTEST_SKIP() << "pdftotext is not installed";
+        m_home = qgetenv("HOME");
+        qputenv("HOME", m_dir.file(QStringLiteral("home")).toLocal8Bit());
+        m_clock = SetKvToday([] { return QDate(2026, 1, 15); });
+    }
+    void TearDown() override
+    {
+        RunningProgram::TearDown();
+        SetKvToday(m_clock);
+        qputenv("HOME", m_home);
+    }
+    // The program just started (no printer taken yet) as 102, with one item
+    // bought and sold in January; its ledger over the year open.
+    CForthView* StartWithTheLedger()
+    {
+        AppPrinter().Reset();
+        if (!Start(QStringLiteral("102")))
+            return nullptr;
+        Db()->Execute(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, BEN) Values ('1', '螺钉', '1', 1, 2.5)"));
+        Db()->Execute(QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, CNO, KNO, Rn, F, NU, MY) Values "
+                                     "('0', '000001', '01', '20260105', '01', '1', 1, 1, 10, 25), "
+                                     "('1', '000001', '01', '20260110', '01', '1', 1, -1, 4, 0)"));
+        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
+        auto* list = inventory ? dynamic_cast<CKvTemplateList*>(inventory->FormList()) : nullptr;
+        if (!list)
+            return nullptr;
+        list->ClearSelection();
+        for (int row = 0; row < list->ItemCount(); ++row)
+            if (list->ItemText(row, 0) == QStringLiteral("存货明细账"))
+                list->SelectRow(row);
+        WhenModal<CGoodsCatalogDlg>([](CGoodsCatalogDlg* dlg) {
+            dlg->List()->ClearSelection();
+            dlg->List()->SelectRow(0);
+            dlg->FromEdit()->setText(QStringLiteral("1"));
+            dlg->ToEdit()->setText(QStringLiteral("12"));
+            dlg->Button(1005)->click();
+        });
+        if (!Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")))
+            return nullptr;
+        QMdiSubWindow* sub = m_frame->MdiClient()->activeSubWindow();
+        auto* frame = dynamic_cast<CFormChildFrm*>(sub);
+        return frame ? frame->View() : nullptr;
+    }
+    // Ctrl+P in the ledger; the print dialog's file field is given the file.
+    void PrintWithCtrlP(CForthView* view, const QString& file)
+    {
+        WhenModal<QPrintDialog>([file](QPrintDialog* dlg) {
+            // The file field of printing to a PDF file.
+            for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())
+                if (edit->objectName() == QStringLiteral("filename"))
+                    edit->setText(file);
+            dlg->accept();
+        });
+        UiTest::Key(view, Qt::Key_P, Qt::ControlModifier);
+    }
+    // The preview's 打印; the file is named in the one file dialog asked.
+    void PrintFromThePreview(const QString& file)
+    {
+        WhenModal<CFormPreviewDlg>([file](CFormPreviewDlg* dlg) {
+            ChooseFileWhenAsked(file);
+            dlg->PrintButton()->click();
+            dlg->reject();
+        });
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打印预览")));
+    }
+    static Printed Read(const QString& file)
+    {
+        return {PdfPageSizes(file), PdfPageTexts(file), PdfPageTexts(file, true)};
+    }
+    // Checks one printed ledger: every page the page set-up's paper (260 by
+    // 165 mm, landscape), one page, every heading and 月 as typed.
+    void Expect(const Printed& p, const QString& what)
+    {
+        SCOPED_TRACE(what.toStdString());
+        ASSERT_EQ(p.pages.size(), 1);
+        const QSizeF mm = p.pages[0] * (25.4 / 72);
+        EXPECT_NEAR(mm.width(), 260, 1.5);
+        EXPECT_NEAR(mm.height(), 165, 1.5);
+        ASSERT_EQ(p.texts.size(), 1);
+        for (const QString& heading : m_headings)
+            EXPECT_TRUE(p.texts[0].contains(heading)) << heading.toStdString() << " in " << p.texts[0].toStdString();
+        EXPECT_TRUE(p.rawTexts[0].contains(QChar(0x6708))) << p.rawTexts[0].toStdString();
+        EXPECT_TRUE(p.texts[0].contains(QStringLiteral("螺钉")));
+    }
+    // The ledger's column headings, without blanks.
+    void TakeHeadings(CForthView* view)
+    {
+        m_headings.clear();
+        for (const CFormTopWord& w : view->GetDocument()->m_FormTemplate.m_aTopWords)
+            for (QString part : w.sWords.split(u'\\'))
+                if (!part.remove(u' ').isEmpty())
+                    m_headings << part;
+    }
+
+    QStringList m_headings;
+    QByteArray m_home;
+    std::function<QDate()> m_clock;
+};
+
+} // namespace
+
+TEST_F(FirstDayPrintTest, CtrlPFirstThenThePreviewsPrint)
+{
+    CForthView* view = StartWithTheLedger();
+    ASSERT_TRUE(view);
+    TakeHeadings(view);
+    ASSERT_GT(m_headings.size(), 5);
+    const QString first = m_dir.file(QStringLiteral("home/first.pdf"));
+    const QString second = m_dir.file(QStringLiteral("home/second.pdf"));
+    PrintWithCtrlP(view, first);
+    Expect(Read(first), QStringLiteral("Ctrl+P, first"));
+    PrintFromThePreview(second);
+    Expect(Read(second), QStringLiteral("preview, second"));
+}
+
+TEST_F(FirstDayPrintTest, ThePreviewsPrintFirstThenCtrlP)
+{
+    CForthView* view = StartWithTheLedger();
+    ASSERT_TRUE(view);
+    TakeHeadings(view);
+    const QString first = m_dir.file(QStringLiteral("home/first.pdf"));
+    const QString second = m_dir.file(QStringLiteral("home/second.pdf"));
+    PrintFromThePreview(first);
+    Expect(Read(first), QStringLiteral("preview, first"));
+    PrintWithCtrlP(view, second);
+    Expect(Read(second), QStringLiteral("Ctrl+P, second"));
+}
