@@ -95,8 +95,12 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
         // row; a label takes the area's colour.
         const int x = g.FieldLeft(column, area, row, field);
         p->setPen(ToQColor(field ? GetCellTextColor(column, row, area) : GetAreaTextColor(area)));
-        const int w = m_metrics->TextWidth(text, area, printing);
-        p->drawText(QRect(x, y, w + 1, h + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        // A field's text stays inside its field.
+        if (field) {
+            const QRect box = g.CellRect(row, column, area);
+            p->setClipRect(QRect(QPoint(box.left(), box.top()), QPoint(box.right() - 1, box.bottom() - 1)));
+        }
+        DrawTextLine(p, x, y, h, text);
         p->restore();
         return;
     }
@@ -115,6 +119,6 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
         p->fillRect(QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right() - 1, rect.bottom() - 1)), Qt::white);
     p->setClipRect(clip);
     p->setPen(ToQColor(GetCellTextColor(column, row, area)));
-    p->drawText(QRect(x, y, std::max(w, 1) + 1, h + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    DrawTextLine(p, x, y, h, text);
     p->restore();
 }
