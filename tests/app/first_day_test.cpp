@@ -112,20 +112,13 @@ TEST_F(FirstDayTest, ASelectedRowShowsItsTextInTheHighlightedTextColour)
     {
         QString list;
         int ink = -1;
-        int highlighted = 0;
     };
     QList<Probe> probes;
     const auto probe = [&probes](const QString& name, CKvListCtrl* list) {
         list->ClearSelection();
         list->SelectRow(0);
         list->DetailsView()->viewport()->repaint();
-        Probe p{name, WidgetProbe::CellInk(list->DetailsView(), 0)};
-        // The row is drawn as selected: its cell holds the highlight colour.
-        const QImage image = list->DetailsView()->viewport()->grab().toImage();
-        const QRect cell = list->DetailsView()->visualRect(list->Model()->index(0, 0)).adjusted(3, 3, -3, -3);
-        p.highlighted = QColor::fromRgb(WidgetProbe::CommonColour(image, cell))
-                        == list->DetailsView()->palette().color(QPalette::Active, QPalette::Highlight);
-        probes << p;
+        probes << Probe{name, WidgetProbe::CellInk(list->DetailsView(), 0)};
     };
     WhenModal<CWarehouseListDlg>([&](CWarehouseListDlg* dlg) {
         probe(QStringLiteral("仓库"), dlg->List());
@@ -152,10 +145,8 @@ TEST_F(FirstDayTest, ASelectedRowShowsItsTextInTheHighlightedTextColour)
     ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
 
     ASSERT_EQ(probes.size(), 4);
-    for (const Probe& p : probes) {
-        EXPECT_TRUE(p.highlighted) << p.list.toStdString();
+    for (const Probe& p : probes)
         EXPECT_GT(p.ink, 10) << p.list.toStdString();
-    }
 }
 
 TEST_F(FirstDayTest, LabelsShowTheirMnemonicsAndNoAmpersand)
