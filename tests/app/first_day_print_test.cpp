@@ -21,6 +21,7 @@
 #include "ui_test_util.h"
 #include "when_modal.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -49,6 +50,7 @@ protected:
             GTEST_SKIP() << "pdftotext is not installed";
         m_home = qgetenv("HOME");
         qputenv("HOME", m_dir.file(QStringLiteral("home")).toLocal8Bit());
+        QDir().mkpath(m_dir.file(QStringLiteral("home")));
         m_clock = SetKvToday([] { return QDate(2026, 1, 15); });
     }
     void TearDown() override
@@ -125,8 +127,20 @@ protected:
         EXPECT_NEAR(mm.width(), 260, 1.5);
         EXPECT_NEAR(mm.height(), 165, 1.5);
         ASSERT_EQ(p.texts.size(), 1);
+        // A heading's characters spaced over its box come out in order, with
+        // the texts of other boxes between them.
+        const auto present = [&p](const QString& heading) {
+            qsizetype at = 0;
+            for (QChar c : heading) {
+                at = p.texts[0].indexOf(c, at);
+                if (at < 0)
+                    return false;
+                ++at;
+            }
+            return true;
+        };
         for (const QString& heading : m_headings)
-            EXPECT_TRUE(p.texts[0].contains(heading)) << heading.toStdString() << " in " << p.texts[0].toStdString();
+            EXPECT_TRUE(present(heading)) << heading.toStdString() << " in " << p.texts[0].toStdString();
         EXPECT_TRUE(p.rawTexts[0].contains(QChar(0x6708))) << p.rawTexts[0].toStdString();
         EXPECT_TRUE(p.texts[0].contains(QStringLiteral("螺钉")));
     }

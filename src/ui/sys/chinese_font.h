@@ -4,14 +4,13 @@
 #include <QString>
 #include <QStringList>
 
-// The installed face Chinese text is set in: a Simplified Chinese one when
-// the machine has it (a pan-CJK font family comes in Japanese, Korean and
-// Chinese cuts, whose ideographs differ and whose PDF text a reader maps
-// back differently), else the first face that writes Simplified Chinese;
-// empty when none does.
+// The installed face Chinese text is set in: a Simplified Chinese face
+// whose text reads back from a PDF as typed (faces that share the glyphs of
+// ideographs and radicals have 月 read back as the radical U+2F49), else any
+// face that reads back so, else a Simplified Chinese face; empty when no
+// face writes Simplified Chinese.
 QString KvChineseFamily();
-// A stored face name followed by that face: a face the machine lacks (宋体)
-// falls back to the Chinese one, not to whatever the system picks.
+// The families to draw a stored face name with: an installed face, then
+// the Chinese one; a face the machine lacks (宋体) after the Chinese one, so
+// it is not replaced by whatever the system picks.
 QStringList KvFontFamilies(const QString& face);
-// Sets the font's families to KvFontFamilies of its family.
-void KvUseChineseFallback(QFont& font);

@@ -56,3 +56,14 @@ QTranslator* KvInstallQtTranslations(const QString& folder)
     }
     return translator;
 }
+
+void KvUseChineseSystemLocale()
+{
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        qputenv("LANG", all);
+        qunsetenv("LC_ALL");
+    }
+    for (const char* part : {"LC_TIME", "LC_MEASUREMENT", "LC_PAPER"})
+        qputenv(part, "zh_CN.UTF-8");
+}

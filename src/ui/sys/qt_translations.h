@@ -12,3 +12,10 @@ class QTranslator;
 // returned. Null, with no translation installed, when the translation file
 // is missing; the dialogs then speak English.
 QTranslator* KvInstallQtTranslations(const QString& folder = QString());
+
+// Called before the application object exists: the parts of the system's
+// locale that Qt's dialogs read once at start (the dates of the file
+// dialog, the default paper of the print dialog) become Simplified
+// Chinese, whatever the system's locale. A locale forced for every part
+// (LC_ALL) keeps the other parts as the system's default.
+void KvUseChineseSystemLocale();
