@@ -89,6 +89,9 @@ QString CFormChildFrm::OperatorText() const
 
 void CFormChildFrm::InitialUpdate(bool makeVisible)
 {
+    // The document has its title now: the window and the window menu show it.
+    if (m_doc)
+        setWindowTitle(m_doc->GetTitle());
     m_view->InitView();
     m_view->setFocus();
     if (makeVisible)

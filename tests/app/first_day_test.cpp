@@ -279,8 +279,11 @@ TEST_F(FirstDayTest, TheViewMenuTicksTheBarsOnceAndTheWindowMenuListsTheDocument
 
     SelectForm(QStringLiteral("购货单"));
     ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+    // The template box went with the first document: 查看 > 模板框 brings it back.
+    ASSERT_TRUE(Choose(*m_frame, QStringLiteral("查看"), QStringLiteral("模板框")));
     SelectForm(QStringLiteral("销货单"));
     ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+    ASSERT_EQ(m_frame->MdiClient()->subWindowList().size(), 2);
     auto* sale = dynamic_cast<CFormChildFrm*>(ActiveDocumentWindow());
     ASSERT_TRUE(sale);
     EXPECT_EQ(barItems(), (QStringList{"工具栏:ticked", "状态栏:ticked"}));
@@ -296,8 +299,6 @@ TEST_F(FirstDayTest, TheViewMenuTicksTheBarsOnceAndTheWindowMenuListsTheDocument
     QStringList all;
     for (QAction* a : windows->actions())
         all << a->text();
-    for (QMdiSubWindow* w : m_frame->MdiClient()->subWindowList())
-        all << QStringLiteral("window ") + w->windowTitle() + QString::fromLatin1(w->metaObject()->className());
     QStringList listed;
     QAction* first = nullptr;
     for (QAction* a : windows->actions())
