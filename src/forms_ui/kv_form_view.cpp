@@ -380,10 +380,10 @@ void CKvFormView::DrawAreaText(int row, QPainter* p, const QString& text, const 
     p->restore();
 }
 
-void CKvFormView::DrawTextLine(QPainter* p, int x, int top, int h, const QString& text)
+void CKvFormView::DrawTextLine(QPainter* p, int x, int top, int height, const QString& text)
 {
     const QFontMetrics fm(p->font(), p->device());
-    p->drawText(QPoint(x, top + (h + fm.ascent() - fm.descent()) / 2), text);
+    p->drawText(QPoint(x, top + (height + fm.ascent() - fm.descent()) / 2), text);
 }
 
 void CKvFormView::DrawBoxWords(QPainter* p, const QRect& box, const QString& words, const QString& align,
@@ -424,7 +424,7 @@ void CKvFormView::DrawBoxWords(QPainter* p, const QRect& box, const QString& wor
         const int bandTop = box.top() + i * (h + 2 * pad);
         const QRect band(box.left(), bandTop, box.width(), h + 2 * pad);
         p->setClipRect(band);
-        DrawTextLine(p, x, bandTop + pad, h, lines[i]);
+        DrawTextLine(p, x, bandTop, h + 2 * pad, lines[i]);
     }
     p->restore();
 }
@@ -483,7 +483,7 @@ void CKvFormView::PaintEditingCell(QPainter* p)
     p->setFont(GetAreaFont(area, false));
     p->setPen(ToQColor(GetAreaTextColor(area)));
     p->setClipRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1)));
-    DrawTextLine(p, left, y, h, visible);
+    DrawTextLine(p, left, cell.top(), cell.height() - 1, visible);
     p->setClipping(false);
     p->setPen(QPen(ToQColor(m_PageSet.OutBox), 1));
     p->setBrush(Qt::NoBrush);
