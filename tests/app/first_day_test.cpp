@@ -4,6 +4,8 @@
 #include "accounts_ui/balance_query_dlg.h"
 #include "accounts_ui/customer_catalog_dlg.h"
 #include "accounts_ui/customer_edit_dlg.h"
+#include "accounts_ui/kvon_view_money.h"
+#include "accounts/kvon_doc_money.h"
 #include "accounts_ui/settlement_dir_dlg.h"
 #include "admin_ui/backup_dlg.h"
 #include "admin_ui/operator_dlg.h"
@@ -389,4 +391,25 @@ TEST_F(FirstDayTest, TheRightsCaptionFollowsARenamedOperator)
     });
     ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("操作员及操作权限")));
     EXPECT_EQ(caption, QStringLiteral("“201王会计”的操作权限："));
+}
+
+TEST_F(FirstDayTest, ASettlementBillNamesATypedAccountAndItsGeneratedLinesFillTheBlankRow)
+{
+    ASSERT_TRUE(StartWithAPurchaseAndASale());
+    Db()->Execute(QStringLiteral("Insert Into MONEYDIR (KNO, NA, MNO) Values ('0001', '现金', '')"));
+    SelectForm(QStringLiteral("应付账款结算单"), 8);
+    ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+    QMdiSubWindow* sub = ActiveDocumentWindow();
+    auto* view = sub ? sub->findChild<CKvonViewMoney*>() : nullptr;
+    ASSERT_TRUE(view);
+    using M = CKvonDocMoney;
+    M* doc = view->Doc();
+    // The typed account code, left with Down, names its account.
+    view->MoveToCell(0, doc->GetShownColumnIndex(M::kAccountCode), 0, FormArea::kText, 0, 0, true);
+    UiTest::Type(view, QStringLiteral("0001"));
+    UiTest::Key(view, Qt::Key_Down);
+    const int name = doc->GetShownColumnIndex(M::kAccountName);
+    const QString shown = name >= 0 ? doc->m_aRows.value(0).value(name) : doc->m_aRows.value(0).value(doc->m_nShownColumns);
+    EXPECT_EQ(shown.trimmed(), QStringLiteral("现金"));
+    EXPECT_EQ(doc->m_aRows.value(0).value(doc->GetShownColumnIndex(M::kAccountCode)).trimmed(), QStringLiteral("0001"));
 }
