@@ -404,12 +404,40 @@ TEST_F(FirstDayTest, ASettlementBillNamesATypedAccountAndItsGeneratedLinesFillTh
     ASSERT_TRUE(view);
     using M = CKvonDocMoney;
     M* doc = view->Doc();
-    // The typed account code, left with Down, names its account.
+    // The typed account code, left with Enter, names its account.
     view->MoveToCell(0, doc->GetShownColumnIndex(M::kAccountCode), 0, FormArea::kText, 0, 0, true);
     UiTest::Type(view, QStringLiteral("0001"));
-    UiTest::Key(view, Qt::Key_Down);
+    UiTest::Key(view, Qt::Key_Return);
     const int name = doc->GetShownColumnIndex(M::kAccountName);
     const QString shown = name >= 0 ? doc->m_aRows.value(0).value(name) : doc->m_aRows.value(0).value(doc->m_nShownColumns);
     EXPECT_EQ(shown.trimmed(), QStringLiteral("现金"));
+
     EXPECT_EQ(doc->m_aRows.value(0).value(doc->GetShownColumnIndex(M::kAccountCode)).trimmed(), QStringLiteral("0001"));
+
+    // The supplier's purchase generated into the bill takes its blank first
+    // line: no stray line holding only the default year stays.
+    Db()->Execute(QStringLiteral("Insert Into MoneySheet (Yw, JT, JNo, FNo, PY, PTT, PT, GNo, F, My) Values "
+                                 "(0, '20260105', '', '1', '2026', '01', '20260105', '000001', -1, 25)"));
+    view->MoveToCell(0, doc->GetShownColumnIndex(M::kAccountCode), 0, FormArea::kText, 0, 0, true);
+    for (int i = 0; i < 4; ++i)
+        UiTest::Key(view, Qt::Key_Delete);
+    int noteRow = 0, position = 0;
+    bool tail = false;
+    ASSERT_TRUE(doc->FindNoteField(doc->PartyFieldName(), noteRow, position, tail));
+    view->MoveToCell(noteRow, position, 0, tail ? FormArea::kFoot : FormArea::kHead, 0, 0, true);
+    UiTest::Type(view, QStringLiteral("1"));
+    view->MoveToCell(0, doc->GetShownColumnIndex(M::kGoodsNo), 0, FormArea::kText, 0, 0, true);
+    view->UpdateContextMenu();
+    bool generated = false;
+    for (QAction* a : view->ContextMenu()->actions())
+        if (a->text() == QStringLiteral("自动产生结算记录") && a->isEnabled()) {
+            a->trigger();
+            generated = true;
+        }
+    ASSERT_TRUE(generated);
+    QStringList lines;
+    for (int r = 0; r < doc->GetRowCount(); ++r)
+        lines << doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsYear)).trimmed() + u'|'
+                     + doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsNo)).trimmed();
+    EXPECT_EQ(lines, QStringList{QStringLiteral("2026|000001")});
 }
