@@ -14,7 +14,7 @@
 #include "main_menu.h"
 #include "pdf_text.h"
 #include "qstring_printer.h"
-#include "running_program.h"
+#include "first_day_program.h"
 #include "ui/frame/mdi_client.h"
 #include "ui/list/catalogue_browse_list.h"
 #include "ui/print/app_printer.h"
@@ -40,44 +40,23 @@ struct Printed
     QStringList rawTexts; // as extracted
 };
 
-class FirstDayPrintTest : public RunningProgram
+class FirstDayPrintTest : public FirstDayProgram
 {
 protected:
     void SetUp() override
     {
-        RunningProgram::SetUp();
+        FirstDayProgram::SetUp();
         if (!HasPdfToText())
             GTEST_SKIP() << "pdftotext is not installed";
-        m_home = qgetenv("HOME");
-        qputenv("HOME", m_dir.file(QStringLiteral("home")).toLocal8Bit());
-        QDir().mkpath(m_dir.file(QStringLiteral("home")));
-        m_clock = SetKvToday([] { return QDate(2026, 1, 15); });
     }
-    void TearDown() override
-    {
-        RunningProgram::TearDown();
-        SetKvToday(m_clock);
-        qputenv("HOME", m_home);
-    }
-    // The program just started (no printer taken yet) as 102, with one item
-    // bought and sold in January; its ledger over the year open.
+    // The program just started (no printer taken yet) with the clerk's
+    // purchase and sale; the item's ledger over the year open.
     CForthView* StartWithTheLedger()
     {
         AppPrinter().Reset();
-        if (!Start(QStringLiteral("102")))
+        if (!StartWithAPurchaseAndASale())
             return nullptr;
-        Db()->Execute(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, BEN) Values ('1', '螺钉', '1', 1, 2.5)"));
-        Db()->Execute(QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, CNO, KNO, Rn, F, NU, MY) Values "
-                                     "('0', '000001', '01', '20260105', '01', '1', 1, 1, 10, 25), "
-                                     "('1', '000001', '01', '20260110', '01', '1', 1, -1, 4, 0)"));
-        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
-        auto* list = inventory ? dynamic_cast<CKvTemplateList*>(inventory->FormList()) : nullptr;
-        if (!list)
-            return nullptr;
-        list->ClearSelection();
-        for (int row = 0; row < list->ItemCount(); ++row)
-            if (list->ItemText(row, 0) == QStringLiteral("存货明细账"))
-                list->SelectRow(row);
+        SelectForm(QStringLiteral("存货明细账"));
         WhenModal<CGoodsCatalogDlg>([](CGoodsCatalogDlg* dlg) {
             dlg->List()->ClearSelection();
             dlg->List()->SelectRow(0);
@@ -87,8 +66,7 @@ protected:
         });
         if (!Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")))
             return nullptr;
-        QMdiSubWindow* sub = m_frame->MdiClient()->activeSubWindow();
-        auto* frame = dynamic_cast<CFormChildFrm*>(sub);
+        auto* frame = dynamic_cast<CFormChildFrm*>(ActiveDocumentWindow());
         return frame ? frame->View() : nullptr;
     }
     // Ctrl+P in the ledger; the print dialog's file field is given the file.
@@ -155,8 +133,6 @@ protected:
     }
 
     QStringList m_headings;
-    QByteArray m_home;
-    std::function<QDate()> m_clock;
 };
 
 } // namespace

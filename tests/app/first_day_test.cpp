@@ -25,7 +25,7 @@
 #include "inventory/catalogue_ui/warehouse_list_dlg.h"
 #include "main_menu.h"
 #include "qstring_printer.h"
-#include "running_program.h"
+#include "first_day_program.h"
 #include "ui/dialog/browse_folder_dlg.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/frame/kv_template_box.h"
@@ -37,6 +37,7 @@
 #include "widget_probes.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -55,56 +56,8 @@
 
 namespace {
 
-class FirstDayTest : public RunningProgram
+class FirstDayTest : public FirstDayProgram
 {
-protected:
-    void SetUp() override
-    {
-        RunningProgram::SetUp();
-        m_home = qgetenv("HOME");
-        qputenv("HOME", m_dir.file(QStringLiteral("home")).toLocal8Bit());
-        QDir().mkpath(m_dir.file(QStringLiteral("home")));
-        m_clock = SetKvToday([] { return QDate(2026, 1, 15); });
-    }
-    void TearDown() override
-    {
-        RunningProgram::TearDown();
-        SetKvToday(m_clock);
-        qputenv("HOME", m_home);
-    }
-    // The clerk 102 (every business right) with one item, one supplier and
-    // a purchase and a sale of the item in January.
-    CKvMainFrm* StartWithAPurchaseAndASale()
-    {
-        CKvMainFrm* frame = Start(QStringLiteral("102"));
-        if (!frame)
-            return nullptr;
-        Db()->Execute(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, BEN) Values ('1', '螺钉', '1', 1, 2.5)"));
-        Db()->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values ('0', '1', '甲厂', '1', 1)"));
-        Db()->Execute(QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, CNO, KNO, Rn, F, NU, MY) Values "
-                                     "('0', '000001', '01', '20260105', '01', '1', 1, 1, 10, 25), "
-                                     "('1', '000001', '01', '20260110', '01', '1', 1, -1, 4, 0)"));
-        frame->resize(1200, 800);
-        return frame;
-    }
-    // Selects the form in a module's list of the template box (7 the
-    // inventory, 8 the current accounts).
-    void SelectForm(const QString& name, int module = 7)
-    {
-        auto* type = dynamic_cast<CFormDataType*>(m_app->FindDataType(module));
-        auto* list = type ? dynamic_cast<CKvTemplateList*>(type->FormList()) : nullptr;
-        ASSERT_TRUE(list);
-        m_frame->TemplateBox()->SelectModule(module == 7 ? 0 : 1);
-        list->ClearSelection();
-        for (int row = 0; row < list->ItemCount(); ++row)
-            if (list->ItemText(row, 0) == name)
-                list->SelectRow(row);
-        ASSERT_EQ(list->SelectedCount(), 1) << name.toStdString();
-    }
-    QMdiSubWindow* ActiveDocumentWindow() const { return m_frame->MdiClient()->activeSubWindow(); }
-
-    QByteArray m_home;
-    std::function<QDate()> m_clock;
 };
 
 } // namespace
@@ -440,4 +393,48 @@ TEST_F(FirstDayTest, ASettlementBillNamesATypedAccountAndItsGeneratedLinesFillTh
         lines << doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsYear)).trimmed() + u'|'
                      + doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsNo)).trimmed();
     EXPECT_EQ(lines, QStringList{QStringLiteral("2026|000001")});
+}
+
+TEST_F(FirstDayTest, TheBillDirectorysShowCommandsTickWhatTheListShows)
+{
+    ASSERT_TRUE(StartWithAPurchaseAndASale());
+    // Two purchases, the second received by the keeper.
+    Db()->Execute(QStringLiteral("Insert Into GDDIR (YW, GNO, PTT, PT, FNO, OP0, OP1) Values "
+                                 "('0', '000001', '01', '20260105', '1', '102', ''), "
+                                 "('0', '000002', '01', '20260106', '1', '102', '102')"));
+    QStringList seen;
+    WhenModal<CGoodsBillDirDlg>([&seen](CGoodsBillDirDlg* dlg) {
+        CGoodsBillDirList* list = dlg->List();
+        // What the list shows and which of the two commands its menu ticks.
+        const auto state = [list] {
+            QStringList rows;
+            for (int r = 0; r < list->ItemCount(); ++r)
+                rows << list->ItemText(r, 0);
+            QString ticks;
+            for (QAction* a : list->PrepareContextMenu()->actions())
+                if (a->text().startsWith(QStringLiteral("显示")) && a->text().contains(QStringLiteral("收发手续")))
+                    ticks += a->isChecked() ? u'x' : u'-';
+            return rows.join(u',') + u'|' + ticks;
+        };
+        // A command chosen in the list's context menu: the menu ticks or
+        // unticks the item as it closes, then the list runs the command.
+        const auto choose = [list](const QString& text) {
+            for (QAction* a : list->PrepareContextMenu()->actions())
+                if (a->text() == text && a->isEnabled()) {
+                    a->trigger();
+                    list->RunCommand(a->data().toInt());
+                }
+        };
+        seen << state();
+        choose(QStringLiteral("显示已办理收发手续的单据"));
+        seen << state();
+        choose(QStringLiteral("显示未办理收发手续的单据"));
+        seen << state();
+        choose(QStringLiteral("显示未办理收发手续的单据"));
+        seen << state();
+        dlg->reject();
+    });
+    SelectForm(QStringLiteral("购货单"));
+    ASSERT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
+    EXPECT_EQ(seen, (QStringList{"000001,000002|--", "000002|x-", "000001|-x", "000001,000002|--"}));
 }

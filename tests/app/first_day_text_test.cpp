@@ -8,7 +8,7 @@
 #include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "main_menu.h"
-#include "running_program.h"
+#include "first_day_program.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
 #include "when_modal.h"
@@ -84,35 +84,16 @@ QStringList Crossings(const QImage& image)
     return out;
 }
 
-class FirstDayTextTest : public RunningProgram
+class FirstDayTextTest : public FirstDayProgram
 {
 protected:
-    void SetUp() override
-    {
-        RunningProgram::SetUp();
-        m_clock = SetKvToday([] { return QDate(2026, 1, 15); });
-    }
-    void TearDown() override
-    {
-        RunningProgram::TearDown();
-        SetKvToday(m_clock);
-    }
     // A new document of the inventory form, its texts red and its lines blue.
     CForthView* NewForm(const QString& name)
     {
-        if (!m_frame->IsTemplateBarVisible())
-            m_frame->ShowTemplateBar(true);
-        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
-        auto* list = inventory ? dynamic_cast<CKvTemplateList*>(inventory->FormList()) : nullptr;
-        if (!list)
-            return nullptr;
-        list->ClearSelection();
-        for (int row = 0; row < list->ItemCount(); ++row)
-            if (list->ItemText(row, 0) == name)
-                list->SelectRow(row);
+        SelectForm(name);
         if (!Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")))
             return nullptr;
-        auto* frame = dynamic_cast<CFormChildFrm*>(m_frame->MdiClient()->activeSubWindow());
+        auto* frame = dynamic_cast<CFormChildFrm*>(ActiveDocumentWindow());
         if (!frame)
             return nullptr;
         CForthView* view = frame->View();
@@ -145,20 +126,13 @@ protected:
         EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打印预览")));
         return page;
     }
-
-    std::function<QDate()> m_clock;
 };
 
 } // namespace
 
 TEST_F(FirstDayTextTest, NoTextCrossesAGridLineOnScreenOrOnPaper)
 {
-    ASSERT_TRUE(Start(QStringLiteral("102")));
-    m_frame->resize(1400, 900);
-    Db()->Execute(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, BEN) Values ('1', '螺钉', '1', 1, 2.5)"));
-    Db()->Execute(QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, CNO, KNO, Rn, F, NU, MY) Values "
-                                 "('0', '000001', '01', '20260105', '01', '1', 1, 1, 10, 25), "
-                                 "('1', '000001', '01', '20260110', '01', '1', 1, -1, 4, 0)"));
+    ASSERT_TRUE(StartWithAPurchaseAndASale());
     for (const QString& form : {QStringLiteral("购货单"), QStringLiteral("出库成本计算表")}) {
         SCOPED_TRACE(form.toStdString());
         CForthView* view = NewForm(form);
