@@ -22,6 +22,7 @@
 #include "when_modal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -81,11 +82,13 @@ protected:
         });
         UiTest::Key(view, Qt::Key_P, Qt::ControlModifier);
     }
-    // The preview's 打印; the file is named in the one file dialog asked.
-    void PrintFromThePreview(const QString& file)
+    // The preview's 打印; a file not yet named is named in the one file
+    // dialog asked.
+    void PrintFromThePreview(const QString& file = QString())
     {
         WhenModal<CFormPreviewDlg>([file](CFormPreviewDlg* dlg) {
-            ChooseFileWhenAsked(file);
+            if (!file.isEmpty())
+                ChooseFileWhenAsked(file);
             dlg->PrintButton()->click();
             dlg->reject();
         });
@@ -143,12 +146,14 @@ TEST_F(FirstDayPrintTest, CtrlPFirstThenThePreviewsPrint)
     ASSERT_TRUE(view);
     TakeHeadings(view);
     ASSERT_GT(m_headings.size(), 5);
-    const QString first = m_dir.file(QStringLiteral("home/first.pdf"));
-    const QString second = m_dir.file(QStringLiteral("home/second.pdf"));
-    PrintWithCtrlP(view, first);
-    Expect(Read(first), QStringLiteral("Ctrl+P, first"));
-    PrintFromThePreview(second);
-    Expect(Read(second), QStringLiteral("preview, second"));
+    // The file named in the print dialog takes the preview's print too,
+    // with no second question.
+    const QString file = m_dir.file(QStringLiteral("home/ledger.pdf"));
+    PrintWithCtrlP(view, file);
+    Expect(Read(file), QStringLiteral("Ctrl+P, first"));
+    QFile::remove(file);
+    PrintFromThePreview();
+    Expect(Read(file), QStringLiteral("preview, second"));
 }
 
 TEST_F(FirstDayPrintTest, ThePreviewsPrintFirstThenCtrlP)

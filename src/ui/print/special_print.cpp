@@ -96,8 +96,8 @@ bool CSpecialPrint::DoPreparePrinting(CPrintInfo& info)
     info.m_pPrinter = printer;
     if (info.m_bDirect)
         return true;
-    // Printing to a file: the dialog's file field offers where the last
-    // file went, and what the user writes there is the one choice.
+    // Printing to a file not yet named: the dialog's file field offers the
+    // folder the last file went to, not the program's start folder.
     if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
         printer->setOutputFileName(ProposedPdfFile());
     const DialogRunner& runner = Runner();
@@ -234,8 +234,9 @@ bool CSpecialPrint::PrintPages(CPrintInfo& info)
     QPrinter* printer = info.m_pPrinter ? info.m_pPrinter : AppPrinter().Printer();
     if (!printer)
         return false;
-    // Printing to a file without one named (no print dialog was shown):
-    // the user names it, starting where the last file went.
+    // Printing to a file without one named (no print dialog named it): the
+    // user names it once, starting where the last file went; the jobs after
+    // it print to the same file until another is named in a print dialog.
     if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
         const QString file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"),
                                                           ProposedPdfFile(), QStringLiteral("PDF (*.pdf)"));
@@ -271,14 +272,9 @@ bool CSpecialPrint::PrintPages(CPrintInfo& info)
 
 void CSpecialPrint::ReleasePrinter()
 {
-    QPrinter* printer = AppPrinter().Printer();
-    if (!printer)
-        return;
     // A job that did not end leaves the printer active: every later job
     // would fail on it.
-    if (printer->printerState() == QPrinter::Active)
+    QPrinter* printer = AppPrinter().Printer();
+    if (printer && printer->printerState() == QPrinter::Active)
         printer->abort();
-    // Each job names its own file.
-    if (printer->outputFormat() == QPrinter::PdfFormat)
-        printer->setOutputFileName(QString());
 }
