@@ -6,7 +6,7 @@
 #include "forms/form_data_type.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_child_frm.h"
-#include "forms_ui/form_preview_dlg.h"
+#include "ui/print/page_preview_dlg.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "inventory/bills/kvon_goods_doc.h"
@@ -86,7 +86,7 @@ protected:
     // dialog asked.
     void PrintFromThePreview(const QString& file = QString())
     {
-        WhenModal<CFormPreviewDlg>([file](CFormPreviewDlg* dlg) {
+        WhenModal<CPagePreviewDlg>([file](CPagePreviewDlg* dlg) {
             if (!file.isEmpty())
                 ChooseFileWhenAsked(file);
             dlg->PrintButton()->click();

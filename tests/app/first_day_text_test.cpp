@@ -4,7 +4,7 @@
 #include "core/sys/color_ref.h"
 #include "forms/form_data_type.h"
 #include "forms_ui/form_child_frm.h"
-#include "forms_ui/form_preview_dlg.h"
+#include "ui/print/page_preview_dlg.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "main_menu.h"
@@ -112,7 +112,7 @@ protected:
     QImage Paper()
     {
         QImage page;
-        WhenModal<CFormPreviewDlg>([&page](CFormPreviewDlg* dlg) {
+        WhenModal<CPagePreviewDlg>([&page](CPagePreviewDlg* dlg) {
             const QPicture& picture = dlg->Picture();
             const QRect r = picture.boundingRect();
             page = QImage(r.right() / 4 + 1, r.bottom() / 4 + 1, QImage::Format_RGB32);
