@@ -72,9 +72,9 @@ CBalanceQueryDlg::CBalanceQueryDlg(CDaoDatabase* db, const QString& partyType, c
             fields->addWidget(edit, d + 1, 1 + k * 2);
             fields->addWidget(new QLabel(QString::fromUtf8(units[k]), this), d + 1, 2 + k * 2);
         }
-        fields->addWidget(KvBuddyLabel(d == 0 ? QStringLiteral("&F.起始时间：") : QStringLiteral("&T.终止时间："),
-                                       m_pDate[d * 3]),
-                          d + 1, 0);
+        fields->addWidget(
+            KvBuddyLabel(d == 0 ? QStringLiteral("&F.起始时间：") : QStringLiteral("&T.终止时间："), m_pDate[d * 3]),
+            d + 1, 0);
     }
     m_pCode->setObjectName(QStringLiteral("1095"));
     m_pCode->SetMask(QStringLiteral("CLASSNOSTRING"), -1, kMaxCodeLength);

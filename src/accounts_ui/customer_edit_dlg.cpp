@@ -4,9 +4,9 @@
 #include "core/app/db_error_report.h"
 #include "core/coded/catalogue_browse.h"
 #include "ui/dialog/dlg_placement.h"
-#include "ui/frame/window_placement.h"
 #include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
+#include "ui/frame/window_placement.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

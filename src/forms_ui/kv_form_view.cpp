@@ -13,8 +13,8 @@
 #include "ui/sys/print_scale.h"
 
 #include <QAction>
-#include <QFontMetrics>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>

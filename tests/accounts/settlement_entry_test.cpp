@@ -131,7 +131,8 @@ TEST_F(SettlementEntryTest, AutomaticGenerationFillsTheBlankRowsAndAppendsTheUns
     EXPECT_TRUE(r.message.isEmpty());
     // The new bill's blank first row takes the first bill.
     ASSERT_EQ(doc->GetRowCount(), 2);
-    EXPECT_EQ(CellText(doc, 0, C::kGoodsYear) + QLatin1Char('|') + Amounts(doc, 0), QStringLiteral("2025|000003|40.00||40.00|0"));
+    EXPECT_EQ(CellText(doc, 0, C::kGoodsYear) + QLatin1Char('|') + Amounts(doc, 0),
+              QStringLiteral("2025|000003|40.00||40.00|0"));
     EXPECT_EQ(CellText(doc, 1, C::kGoodsYear) + QLatin1Char('|') + Amounts(doc, 1),
               QStringLiteral("2026|000007|1000.00|200.00|800.00|0"));
     // Twice appends twice.

@@ -3,10 +3,10 @@
 // after the program starts: the paper is the form's page set-up's, no
 // column is lost, and the text reads back as typed.
 #include "core/calendar/local_date.h"
+#include "first_day_program.h"
 #include "forms/form_data_type.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_child_frm.h"
-#include "ui/print/page_preview_dlg.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "inventory/bills/kvon_goods_doc.h"
@@ -14,10 +14,10 @@
 #include "main_menu.h"
 #include "pdf_text.h"
 #include "qstring_printer.h"
-#include "first_day_program.h"
 #include "ui/frame/mdi_client.h"
 #include "ui/list/catalogue_browse_list.h"
 #include "ui/print/app_printer.h"
+#include "ui/print/page_preview_dlg.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
 

@@ -1,11 +1,11 @@
 // What a new user meets on the first day in the running program: lists,
 // labels, dialog positions, texts, the cost sheet, the view and window
 // menus, the restore and the operators dialog, each driven as a user does.
+#include "accounts/kvon_doc_money.h"
 #include "accounts_ui/balance_query_dlg.h"
 #include "accounts_ui/customer_catalog_dlg.h"
 #include "accounts_ui/customer_edit_dlg.h"
 #include "accounts_ui/kvon_view_money.h"
-#include "accounts/kvon_doc_money.h"
 #include "accounts_ui/settlement_dir_dlg.h"
 #include "admin_ui/backup_dlg.h"
 #include "admin_ui/operator_dlg.h"
@@ -14,6 +14,7 @@
 #include "core/app/message_sink.h"
 #include "core/calendar/local_date.h"
 #include "core/session/command_ids.h"
+#include "first_day_program.h"
 #include "forms/form_data_type.h"
 #include "forms_ui/form_child_frm.h"
 #include "forms_ui/template_list/kv_template_list.h"
@@ -25,7 +26,6 @@
 #include "inventory/catalogue_ui/warehouse_list_dlg.h"
 #include "main_menu.h"
 #include "qstring_printer.h"
-#include "first_day_program.h"
 #include "ui/dialog/browse_folder_dlg.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/frame/kv_template_box.h"
@@ -37,7 +37,6 @@
 #include "widget_probes.h"
 
 #include <QComboBox>
-#include <QMenu>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -45,6 +44,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -57,8 +57,7 @@
 namespace {
 
 class FirstDayTest : public FirstDayProgram
-{
-};
+{};
 
 } // namespace
 
@@ -93,7 +92,8 @@ TEST_F(FirstDayTest, ASelectedRowShowsItsTextInTheHighlightedTextColour)
         dlg->reject();
     });
     ASSERT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("往来客户设置")));
-    Db()->Execute(QStringLiteral("Insert Into GDDIR (YW, GNO, PTT, PT, FNO, OP0) Values ('0', '000001', '01', '20260105', '1', '102')"));
+    Db()->Execute(QStringLiteral(
+        "Insert Into GDDIR (YW, GNO, PTT, PT, FNO, OP0) Values ('0', '000001', '01', '20260105', '1', '102')"));
     WhenModal<CGoodsBillDirDlg>([&](CGoodsBillDirDlg* dlg) {
         probe(QStringLiteral("单据目录"), dlg->List());
         dlg->reject();
@@ -362,7 +362,8 @@ TEST_F(FirstDayTest, ASettlementBillNamesATypedAccountAndItsGeneratedLinesFillTh
     UiTest::Type(view, QStringLiteral("0001"));
     UiTest::Key(view, Qt::Key_Return);
     const int name = doc->GetShownColumnIndex(M::kAccountName);
-    const QString shown = name >= 0 ? doc->m_aRows.value(0).value(name) : doc->m_aRows.value(0).value(doc->m_nShownColumns);
+    const QString shown =
+        name >= 0 ? doc->m_aRows.value(0).value(name) : doc->m_aRows.value(0).value(doc->m_nShownColumns);
     EXPECT_EQ(shown.trimmed(), QStringLiteral("现金"));
 
     EXPECT_EQ(doc->m_aRows.value(0).value(doc->GetShownColumnIndex(M::kAccountCode)).trimmed(), QStringLiteral("0001"));

@@ -2,15 +2,15 @@
 // the previewed paper: no title, label or cell text crosses a grid line.
 #include "core/calendar/local_date.h"
 #include "core/sys/color_ref.h"
+#include "first_day_program.h"
 #include "forms/form_data_type.h"
 #include "forms_ui/form_child_frm.h"
-#include "ui/print/page_preview_dlg.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "main_menu.h"
-#include "first_day_program.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
+#include "ui/print/page_preview_dlg.h"
 #include "when_modal.h"
 
 #include <QImage>

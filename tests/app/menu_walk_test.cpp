@@ -2,12 +2,12 @@
 #include "core/session/command_ids.h"
 #include "forms/form_data_type.h"
 #include "forms_ui/template_list/kv_template_list.h"
-#include "ui/frame/kv_command_table.h"
-#include "when_modal.h"
 #include "running_program.h"
-#include "widget_probes.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
+#include "when_modal.h"
+#include "widget_probes.h"
 
 #include <QAction>
 #include <QDialog>

@@ -1,9 +1,9 @@
-#include "forms_ui/form_child_frm.h"
 #include "core/session/command_ids.h"
+#include "forms_ui/form_child_frm.h"
 #include "forms_ui/forth_view.h"
-#include "ui/frame/kv_command_table.h"
 #include "grid_test_doc.h"
 #include "qstring_printer.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/frame/main_window_ref.h"
 
 #include <QAction>

@@ -128,8 +128,9 @@ void CKvMainFrm::CreateCommands()
     const auto barCommand = [&c](int id, const QString& text, QWidget* bar) {
         // Hidden means hidden by the user: a bar of a window not yet shown
         // counts as shown.
-        c.Add(id, text, [bar] { bar->setVisible(bar->isHidden()); }, [] { return true; },
-              [bar] { return !bar->isHidden(); });
+        c.Add(
+            id, text, [bar] { bar->setVisible(bar->isHidden()); }, [] { return true; },
+            [bar] { return !bar->isHidden(); });
     };
     barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&T)"), m_toolBar);
     barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), statusBar());

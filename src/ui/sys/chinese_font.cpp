@@ -15,8 +15,8 @@ bool ReadsBackAsTyped(const QString& family)
     const QRawFont raw = QRawFont::fromFont(QFont(family), QFontDatabase::SimplifiedChinese);
     if (!raw.isValid())
         return false;
-    static const char16_t pairs[][2] = {
-        {0x2F49, 0x6708}, {0x2F84, 0x81F3}, {0x2F0A, 0x5165}, {0x2FA6, 0x91D1}, {0x2F47, 0x65E5}, {0x2EDA, 0x9875}};
+    static const char16_t pairs[][2] = {{0x2F49, 0x6708}, {0x2F84, 0x81F3}, {0x2F0A, 0x5165},
+                                        {0x2FA6, 0x91D1}, {0x2F47, 0x65E5}, {0x2EDA, 0x9875}};
     for (const auto& pair : pairs) {
         const QList<quint32> glyphs = raw.glyphIndexesForString(QString(QChar(pair[0])) + QChar(pair[1]));
         if (glyphs.size() != 2 || glyphs[1] == 0 || glyphs[0] == glyphs[1])
@@ -34,8 +34,8 @@ QString KvChineseFamily()
         for (const QString& f : QFontDatabase::families(QFontDatabase::SimplifiedChinese))
             if (!QFontDatabase::isPrivateFamily(f))
                 families << f;
-        static const QRegularExpression simplified(
-            QStringLiteral("(\\b(SC|CN|GB|Hans)\\b|Simplified|WenQuanYi|文泉)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression simplified(QStringLiteral("(\\b(SC|CN|GB|Hans)\\b|Simplified|WenQuanYi|文泉)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression other(QStringLiteral("\\b(JP|KR|TC|HK|TW)\\b|Japanese|Korean|Traditional|Mono"),
                                               QRegularExpression::CaseInsensitiveOption);
         // A Simplified Chinese face whose text reads back as typed, then any
