@@ -14,6 +14,8 @@
 
 #include <array>
 
+class CDaoDatabase;
+
 // A report opened for editing, without its window: the sheet being edited
 // and the sheet as last opened or saved, where the report is kept, the edit
 // state (the cell part shown and edited), the change counters, the undo and
@@ -61,6 +63,69 @@ public:
     // sub-table, counters 0.
     void ResetForNewReport();
     void ClearChangeCounters();
+
+    // --- opening (year file or report files by bDatabaseFormat; nNo,
+    // sSubNo and bReadOnly set before). Messages go to the message sink,
+    // passwords to the report module's user-interface services.
+    // A new report: no files, the module's defaults, savedData = data.
+    bool OnNewDocument();
+    // Fills the sheet; savedData becomes a copy of it.
+    bool OnOpenDocument(const QString& path);
+    bool OpenReportContent(const QString& path);
+    bool OpenFromDatabase();
+    bool OpenFromFile(const QString& path);
+
+    // --- title and path name
+    // Rebuilds sPathName and sTitleText from the document's own state.
+    void SetPathName();
+    // A title over 30 GBK bytes becomes its first 28 bytes (characters
+    // whole) and "...".
+    static QString CutTitle(const QString& title);
+
+    // --- saving. Each returns false when nothing was saved; a failed save
+    // shows its reason and leaves the document as it was, changes pending.
+    // The question asked before closing; empty when there is nothing to ask.
+    QString CloseQuestion() const;
+    // Asks it: true to close (saved or not wanted), false to stay open.
+    bool SaveModified();
+    // The Save command.
+    bool DoFileSave();
+    // No path and nNo < 0 ask for a new name or number (Save As).
+    bool SaveReport(const QString& path, int nNo);
+    // Writes the sub-table file (sub-table mode) and, with withMother or
+    // outside sub-table mode, the report file.
+    bool SaveToFiles(bool withMother);
+    bool SaveWithRowColumnChanges();
+    // True, with the list shown, when another window of the report is open.
+    bool CheckOtherWindows() const;
+    // Applies the pending changes to a stored sub-table (its counts and
+    // texts); false, with the message shown, on a change that cannot apply.
+    bool ApplyRowColumnChanges(const QString& label, CKvarData* sheet) const;
+    // Adjusts one sub-table file; false when it could not be read or adjusted.
+    bool UpdateSubTableFile(const QString& path) const;
+    // Adjusts every file matching pattern in folder and below (links not
+    // followed) and a sub-table file beside the report file.
+    void UpdateSubTableFolder(const QString& pattern, const QString& folder) const;
+    // Adjusts every stored sub-table of the report inside the caller's
+    // transaction; database failures raise CDaoException.
+    void UpdateDatabaseSubTables(CDaoDatabase* db) const;
+    static void ShowSubTableError(const QString& label, int code);
+
+    // --- commands of the document
+    // Save, Save As and the text export: the sheet has cells, not read-only.
+    bool CanSave() const;
+    // The text export: one line per row, cells separated by TAB, each its
+    // mother text without codes or, when that is blank, its child value.
+    QString TextExport() const;
+    // The export's proposed file name (characters a name may not hold
+    // replaced by "_").
+    QString DefaultTextName() const;
+    bool OnSaveAsText();
+    // Commands 43349 (file) and 32850 (year file).
+    void SetStorageFormat(bool database);
+
+    // The year file: pDatabase when set, else the session's.
+    CDaoDatabase* Database() const;
 
     // --- the selection (rectSel holds anchor and end; areas are inclusive)
     // Brings rectSel's columns into 0 .. nColNum - 1 and its rows into
@@ -209,7 +274,17 @@ public:
     QList<CKvarData> undoSnapshots; // one per kind-10 record of the list, in order
     QList<CKvarData> redoSnapshots;
     QList<KvarRowColChange> arRowColChanges;
+    QString sPathName;               // as SetPathName made it
+    QString sTitleText;              // the window title
+    CDaoDatabase* pDatabase = nullptr; // the year file, when not the session's
 
 private:
+    bool CheckReportPassword(const QString& name, const QString& stored) const;
+    void UpgradeLegacyPasswords();
+    bool SaveToYearFile(int nNo);
+    bool SaveAsNewNumber();
+    bool SaveRowColumnChangesToYearFile();
+    bool WriteReportFiles(bool withMother, QString* error) const;
+    void AfterSave();
     void SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int pixels, double scale);
 };

@@ -1,0 +1,157 @@
+#include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "core/path/common_tools.h"
+#include "core/path/file_path.h"
+#include "core/session/operator.h"
+#include "report/engine/kvar_doc.h"
+#include "report/engine/report_cell_text.h"
+#include "report/engine/report_ui_services.h"
+
+#include <QFileInfo>
+
+CDaoDatabase* CKvarDoc::Database() const
+{
+    if (pDatabase)
+        return pDatabase;
+    return KvApp() ? KvApp()->GetEnv().GetDatabase() : nullptr;
+}
+
+bool CKvarDoc::OnNewDocument()
+{
+    sFilePath.clear();
+    sSubFilePath.clear();
+    ResetForNewReport();
+    savedData = data;
+    savedData.vars = data.vars;
+    return true;
+}
+
+bool CKvarDoc::OnOpenDocument(const QString& path)
+{
+    if (!OpenReportContent(path))
+        return false;
+    savedData = data;
+    savedData.vars = data.vars;
+    return true;
+}
+
+bool CKvarDoc::OpenReportContent(const QString& path)
+{
+    return bDatabaseFormat ? OpenFromDatabase() : OpenFromFile(path);
+}
+
+bool CKvarDoc::CheckReportPassword(const QString& name, const QString& stored) const
+{
+    return stored.isEmpty() || ReportUi().CheckPassword(name, stored);
+}
+
+bool CKvarDoc::OpenFromDatabase()
+{
+    bSubTable = !sSubNo.isEmpty();
+    nEditState = bSubTable ? ReportCellText::ChildValue : 0;
+    QString error;
+    if (!data.LoadFromDatabase(nNo, sSubNo, false, Database(), &error)) {
+        KvMessageBox(error, MsgIcon::Error);
+        return false;
+    }
+    bool checked = false;
+    if (!bReadOnly) {
+        if (!data.sWritePsd.isEmpty() && ReportUi().CheckPassword(data.sNa, data.sWritePsd)) {
+            checked = true;
+        } else if (data.sWritePsd.isEmpty()) {
+            checked = true; // no modify password: open for editing
+        } else {
+            if (KvMessageBox(QStringLiteral("你想以只读方式打开此报表吗？"), MsgIcon::Question, MsgButtons::YesNo)
+                != MsgAnswer::Yes)
+                return false;
+            bReadOnly = true;
+        }
+    }
+    if (!checked && !CheckReportPassword(data.sNa, data.sReadPsd))
+        return false;
+    UpgradeLegacyPasswords();
+    ClearChangeCounters();
+    return true;
+}
+
+// A password an earlier version kept as typed and that has just been
+// checked is stored as its digest at once.
+void CKvarDoc::UpgradeLegacyPasswords()
+{
+    CDaoDatabase* db = Database();
+    const bool write = COperator::IsLegacyPassword(data.sWritePsd);
+    const bool read = COperator::IsLegacyPassword(data.sReadPsd);
+    if ((!write && !read) || !db || db->IsReadOnly())
+        return;
+    const QString writePsd = write ? COperator::MakePasswordText(data.sWritePsd) : data.sWritePsd;
+    const QString readPsd = read ? COperator::MakePasswordText(data.sReadPsd) : data.sReadPsd;
+    try {
+        db->Execute(QStringLiteral("UPDATE bbInfo SET sWritePsd = ?, sReadPsd = ? WHERE nNo = ?"),
+                    {writePsd, readPsd, nNo});
+        data.sWritePsd = writePsd;
+        data.sReadPsd = readPsd;
+    } catch (const CDaoException&) {
+        // Kept as it is; the next save writes the digest.
+    }
+}
+
+bool CKvarDoc::OpenFromFile(const QString& path)
+{
+    const QString ext = GetFileExtension(path);
+    if (ext == u"JVQ") {
+        sFilePath = path;
+        sSubFilePath.clear();
+        bSubTable = false;
+        nEditState = 0;
+        if (!QFileInfo::exists(path)) {
+            ResetForNewReport();
+            return true;
+        }
+    } else if (ext == u"BSJ") {
+        sSubFilePath = path;
+        sFilePath = CCommonTools::FindReportFileUpward(path);
+        if (sFilePath.isEmpty()) {
+            KvMessageBox(path + QStringLiteral("\n\n无母表文件!"), MsgIcon::Information);
+            return false;
+        }
+        bSubTable = true;
+        nEditState = ReportCellText::ChildValue;
+    } else {
+        KvMessageBox(path + QStringLiteral("\n\n该文件名无效!"), MsgIcon::Information);
+        return false;
+    }
+    CKvarData header;
+    if (!header.ReadFile(sFilePath, true))
+        return false;
+    const QString& stored = bReadOnly ? header.sReadPsd : header.sWritePsd;
+    if (!CheckReportPassword(sFilePath, stored))
+        return false;
+    if (!data.ReadFile(sFilePath))
+        return false;
+    ClearChangeCounters();
+    if (!bSubTable)
+        return true;
+    if (!QFileInfo::exists(sSubFilePath)) {
+        // A new sub-table: written at the first save, when the report may
+        // be changed at all.
+        return true;
+    }
+    CKvarData sub;
+    if (!sub.ReadFile(sSubFilePath))
+        return false;
+    if (sub.nColNum != data.nColNum || sub.nRowNum != data.nRowNum) {
+        const QString question = sFilePath + QStringLiteral(":%1栏,%2行\n").arg(data.nColNum).arg(data.nRowNum)
+                                 + sSubFilePath + QStringLiteral(":%1栏,%2行\n\n").arg(sub.nColNum).arg(sub.nRowNum)
+                                 + QStringLiteral("该表和母表的栏、行数目不相等,打开吗?");
+        if (KvMessageBox(question, MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
+            return false;
+    }
+    const int rows = qMin(sub.nRowNum, data.nRowNum), columns = qMin(sub.nColNum, data.nColNum);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            ReportCellText::SetCellPart(data.arText[data.CellIndex(c, r)], sub.arText.value(sub.CellIndex(c, r)),
+                                        ReportCellText::ChildValue);
+    return true;
+}

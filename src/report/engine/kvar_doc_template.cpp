@@ -1,0 +1,52 @@
+#include "report/engine/kvar_doc_template.h"
+
+#include "core/app/message_sink.h"
+#include "report/engine/kvar_doc.h"
+#include "report/engine/report_ui_services.h"
+
+#include <algorithm>
+
+CKvarDocTemplate::~CKvarDocTemplate() = default;
+
+CKvarDoc* CKvarDocTemplate::OpenReport(const QString& path, bool fromDatabase, int nNo, const QString& sSubNo,
+                                       bool readOnly, bool visible)
+{
+    auto doc = std::make_unique<CKvarDoc>();
+    doc->nNo = nNo;
+    doc->bDatabaseFormat = fromDatabase;
+    doc->sSubNo = sSubNo;
+    doc->bReadOnly = readOnly;
+    const bool exists = fromDatabase ? nNo >= 0 : !path.isEmpty();
+    if (exists) {
+        CReportWait wait;
+        if (!doc->OnOpenDocument(path))
+            return nullptr;
+    } else if (!doc->OnNewDocument()) {
+        return nullptr;
+    }
+    doc->SetPathName();
+    if (!m_maker || !m_maker(*doc, visible)) {
+        KvMessageBox(QStringLiteral("建立空文档失败。"), MsgIcon::Error);
+        return nullptr;
+    }
+    m_docs.push_back(std::move(doc));
+    return m_docs.back().get();
+}
+
+void CKvarDocTemplate::CloseDocument(CKvarDoc* doc)
+{
+    auto it = std::find_if(m_docs.begin(), m_docs.end(), [doc](const auto& d) { return d.get() == doc; });
+    if (it != m_docs.end())
+        m_docs.erase(it);
+}
+
+void CKvarDocTemplate::CloseAll()
+{
+    m_docs.clear();
+}
+
+CKvarDocTemplate& KvarDocTemplate()
+{
+    static CKvarDocTemplate instance;
+    return instance;
+}

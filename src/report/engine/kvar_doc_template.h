@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CKvarDoc;
+
+// Opens report documents and keeps the open ones. The report window is the
+// editor's: it installs a window maker, which shows a document in a new
+// window, and closes a document through CloseDocument when its window goes.
+// Without a maker no report can be opened.
+class CKvarDocTemplate
+{
+public:
+    // Shows the document (visible or not); false when no window was made.
+    using WindowMaker = std::function<bool(CKvarDoc& doc, bool visible)>;
+
+    CKvarDocTemplate() = default;
+    ~CKvarDocTemplate();
+    CKvarDocTemplate(const CKvarDocTemplate&) = delete;
+    CKvarDocTemplate& operator=(const CKvarDocTemplate&) = delete;
+
+    void SetWindowMaker(WindowMaker maker) { m_maker = std::move(maker); }
+    bool HasWindowMaker() const { return bool(m_maker); }
+
+    // Opens an existing report (fromDatabase with nNo >= 0, or a path) or
+    // starts a new one, and shows it; null when opening failed or was
+    // cancelled (its message shown) or no window could be made.
+    CKvarDoc* OpenReport(const QString& path, bool fromDatabase, int nNo, const QString& sSubNo, bool readOnly,
+                         bool visible);
+    // Forgets and deletes an open document.
+    void CloseDocument(CKvarDoc* doc);
+    void CloseAll();
+    const std::vector<std::unique_ptr<CKvarDoc>>& Documents() const { return m_docs; }
+
+private:
+    WindowMaker m_maker;
+    std::vector<std::unique_ptr<CKvarDoc>> m_docs;
+};
+
+// The report module's template.
+CKvarDocTemplate& KvarDocTemplate();
