@@ -1,0 +1,605 @@
+#include "core/app/message_sink.h"
+#include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
+#include "core/session/operator.h"
+#include "core/text/gbk.h"
+#include "fake_report_ui.h"
+#include "qstring_printer.h"
+#include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_doc_template.h"
+#include "report_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Report 5 "资产负债表" (2 rows, 3 columns) in the year file.
+class ReportDocTest : public ReportDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportDbTest::SetUp();
+        Store(5, SampleSheet());
+    }
+
+    void Store(int nNo, CKvarData sheet, const QString& sub = QString())
+    {
+        ASSERT_TRUE(sheet.SaveAllToDatabase(nNo, sub, false, &db));
+    }
+
+    // Sub-table values, one per cell of the 2 x 3 sample, stored under sub.
+    void StoreSub(int nNo, const QString& sub, const QString& value)
+    {
+        CKvarData sheet;
+        ASSERT_TRUE(sheet.LoadFromDatabase(nNo, QString(), false, &db));
+        for (int i = 0; i < sheet.arText.size(); ++i)
+            ReportCellText::SetCellPart(sheet.arText[i], value + QString::number(i), ReportCellText::ChildValue);
+        sheet.sTitle = QStringLiteral("月");
+        ASSERT_TRUE(sheet.SaveAllToDatabase(nNo, sub, false, &db));
+    }
+
+    void Open(CKvarDoc& doc, int nNo, const QString& sub = QString(), bool readOnly = false)
+    {
+        doc.pDatabase = &db;
+        doc.nNo = nNo;
+        doc.sSubNo = sub;
+        doc.bReadOnly = readOnly;
+        doc.bDatabaseFormat = true;
+        ASSERT_TRUE(doc.OnOpenDocument(QString()));
+        doc.SetPathName();
+    }
+
+    QStringList SubValues(int nNo, const QString& sub)
+    {
+        QStringList out;
+        CDaoStatement st(&db, QStringLiteral("SELECT nx, ny, sValue FROM bbInfo6 WHERE nNo = ? AND sSubNo = ? "
+                                             "ORDER BY ny, nx"));
+        st.Bind({nNo, sub});
+        while (st.Step())
+            out << QStringLiteral("%1,%2=%3").arg(st.ColumnInt(0)).arg(st.ColumnInt(1)).arg(st.ColumnText(2));
+        return out;
+    }
+
+    CRecordingSink sink;
+    CFakeReportUi ui;
+};
+
+TEST_F(ReportDocTest, ModifiedAndTheCloseQuestions)
+{
+    struct Case
+    {
+        bool database;
+        int nNo;
+        QString file, subFile;
+        bool pending, counted, readOnly;
+        QString question; // empty: not modified
+    };
+    const QString changed = QStringLiteral("\n\n    已被改变，存盘吗？");
+    const QString sizes = QStringLiteral("\n\n    的行栏数已被改变，存盘吗？");
+    const QList<Case> cases{
+        {true, -1, {}, {}, false, false, false, QStringLiteral("新建报表存盘吗？")},
+        {true, 5, {}, {}, false, false, false, QString()},
+        {true, 5, {}, {}, false, true, true, QString()},
+        {true, 5, {}, {}, false, true, false, QStringLiteral("当前报表：\n\n  (5)资产负债表\\1\\2") + changed},
+        {true, 5, {}, {}, true, false, false, QStringLiteral("当前报表：\n\n  (5)资产负债表\\1\\2") + sizes},
+        {false, 0, {}, {}, false, false, false, QStringLiteral("新建报表存盘吗？")},
+        {false, 0, "/r/a.JVQ", {}, true, false, false, QStringLiteral("当前报表：\n\n  /r/a.JVQ") + sizes},
+        {false, 0, "/r/a.JVQ", "/r/a/1.BSJ", false, true, false,
+         QStringLiteral("当前报表：\n\n  /r/a.JVQ\n  /r/a/1.BSJ") + changed},
+        {false, 0, "/r/a.JVQ", {}, false, true, false, QStringLiteral("当前报表：\n\n  /r/a.JVQ") + changed},
+    };
+    for (const Case& c : cases) {
+        CKvarDoc doc;
+        doc.data = SampleSheet();
+        doc.bDatabaseFormat = c.database;
+        doc.nNo = c.nNo;
+        doc.sSubNo = QStringLiteral("1\\2");
+        doc.bSubTable = c.database || !c.subFile.isEmpty();
+        doc.sFilePath = c.file;
+        doc.sSubFilePath = c.subFile;
+        doc.bReadOnly = c.readOnly;
+        if (c.pending)
+            doc.arRowColChanges.append({0, 1, 0, 2});
+        if (c.counted)
+            doc.nChangeCount[3] = 1;
+        EXPECT_EQ(doc.IsModified(), !c.question.isEmpty()) << c.question.toStdString();
+        EXPECT_EQ(doc.CloseQuestion(), c.question);
+    }
+    CKvarDoc empty; // a new report without cells never asks
+    EXPECT_FALSE(empty.IsModified());
+    EXPECT_TRUE(empty.SaveModified());
+    EXPECT_TRUE(sink.Messages().isEmpty());
+}
+
+TEST_F(ReportDocTest, TitleOfASubTableAndTheCut)
+{
+    StoreSub(5, QStringLiteral("1\\2"), QStringLiteral("v"));
+    CKvarDoc doc;
+    Open(doc, 5, QStringLiteral("1\\2"));
+    EXPECT_EQ(doc.sTitleText, QStringLiteral("(5)资产负债表\\1\\2"));
+    EXPECT_EQ(doc.nEditState, 3);
+
+    const QString forty = QStringLiteral("abcdefghijklmnopqrstuvwxyz0") + QStringLiteral("表") + QStringLiteral("0123456789a");
+    ASSERT_EQ(Gbk::Width(forty), 40);
+    EXPECT_EQ(CKvarDoc::CutTitle(forty), QStringLiteral("abcdefghijklmnopqrstuvwxyz0..."));
+    EXPECT_EQ(CKvarDoc::CutTitle(QStringLiteral("abcdefghijklmnopqrstuvwxyz01") + QStringLiteral("表表")),
+              QStringLiteral("abcdefghijklmnopqrstuvwxyz01..."));
+    EXPECT_EQ(CKvarDoc::CutTitle(QStringLiteral("短")), QStringLiteral("短"));
+}
+
+TEST_F(ReportDocTest, SaveAfterTheCatalogueLostTheReportAsksForANumber)
+{
+    CKvarDoc doc;
+    Open(doc, 5);
+    doc.nChangeCount[0] = 1;
+    db.Execute(QStringLiteral("DELETE FROM bbInfo WHERE nNo = 5"));
+    int asked = 0;
+    ui.editEntry = [&](CBbSaveForm& form) {
+        ++asked;
+        EXPECT_EQ(form.Mode(), CBbSaveForm::SaveMother);
+        EXPECT_EQ(form.motherNo, QStringLiteral("6"));
+        return false;
+    };
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ReportDocTest, SaveCommandsNeedCellsAndAWritableDocument)
+{
+    CKvarDoc doc;
+    EXPECT_FALSE(doc.CanSave());
+    doc.data = SampleSheet();
+    EXPECT_TRUE(doc.CanSave());
+    doc.bReadOnly = true;
+    EXPECT_FALSE(doc.CanSave());
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_FALSE(doc.OnSaveAsText());
+}
+
+TEST_F(ReportDocTest, TextExportWritesMotherTextsOrChildValues)
+{
+    CKvarDoc doc;
+    doc.data = BlankSheet(2, 2);
+    doc.data.sNa = QStringLiteral("利润/表");
+    doc.data.sTitle = QStringLiteral("一月");
+    doc.data.arText[0] = Cell({kEscG + QStringLiteral("项目"), QStringLiteral("f"), QString(), QStringLiteral("9")});
+    doc.data.arText[1] = Cell({QStringLiteral("  "), QString(), QString(), QStringLiteral("12.5")});
+    doc.data.arText[3] = Cell({QString(), QString(), QString(), QString()});
+    EXPECT_EQ(doc.TextExport(), QStringLiteral("项目\t12.5\r\n\t\r\n"));
+    EXPECT_EQ(doc.DefaultTextName(), QStringLiteral("利润_表.TXT"));
+    doc.bSubTable = true;
+    doc.sSubNo = QStringLiteral("1\\3");
+    EXPECT_EQ(doc.DefaultTextName(), QStringLiteral("利润_表(1-3一月).TXT"));
+
+    ui.saveFile = dir.file(QStringLiteral("out.TXT"));
+    ASSERT_TRUE(doc.OnSaveAsText());
+    QFile file(ui.saveFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Gbk::Encode(QStringLiteral("项目\t12.5\r\n\t\r\n")));
+
+    ui.saveFile = dir.file(QStringLiteral("missing/out.TXT"));
+    EXPECT_FALSE(doc.OnSaveAsText());
+    EXPECT_EQ(sink.Last(), QStringLiteral("保存文档失败。"));
+}
+
+TEST_F(ReportDocTest, AFailedSaveUnderANewNumberKeepsEverythingPending)
+{
+    CKvarDoc doc;
+    Open(doc, 5);
+    doc.data.vars.m_vars.Add(CFormulaVar(QStringLiteral("#new"), QStringLiteral("2"), 4, QString()));
+    doc.data.arText[0] = Cell({QStringLiteral("改"), QString(), QString()});
+    doc.nChangeCount[0] = 2;
+    doc.arRowColChanges.append({0, 0, 0, 0});
+    ui.editEntry = [](CBbSaveForm& form) {
+        form.motherName = QStringLiteral("新表");
+        form.motherReportNo = QStringLiteral("R9");
+        int focus = 0;
+        return form.Check(&focus);
+    };
+    const QStringList before = {DaoSelectString(&db, QStringLiteral("SELECT group_concat(nNo) FROM bbInfo7"))};
+    db.Execute(QStringLiteral("CREATE TRIGGER t_fail BEFORE INSERT ON bbInfo5 BEGIN SELECT RAISE(ABORT, 'disk'); END"));
+    EXPECT_FALSE(doc.SaveReport(QString(), -1));
+    EXPECT_EQ(sink.Last(), QStringLiteral("disk"));
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT COUNT(*) FROM bbInfo WHERE nNo = 6")), 0);
+    EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT group_concat(nNo) FROM bbInfo7")), before.first());
+    EXPECT_EQ(doc.nNo, 5);
+    EXPECT_EQ(doc.data.sNa, QStringLiteral("资产负债表"));
+    EXPECT_EQ(doc.nChangeCount[0], 2);
+    EXPECT_EQ(doc.arRowColChanges.size(), 1);
+    EXPECT_TRUE(doc.bCompareOnSave);
+
+    db.Execute(QStringLiteral("DROP TRIGGER t_fail"));
+    ASSERT_TRUE(doc.SaveReport(QString(), -1));
+    EXPECT_EQ(doc.nNo, 6);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.sTitleText, QStringLiteral("(6)新表"));
+    EXPECT_EQ(ui.saved.last(), (QPair<int, QString>{6, QString()}));
+    CKvarData stored;
+    ASSERT_TRUE(stored.LoadFromDatabase(6, QString(), false, &db));
+    EXPECT_TRUE(SameStoredSheet(stored, doc.data));
+    EXPECT_EQ(stored.vars.m_vars.GetSize(), doc.data.vars.m_vars.GetSize());
+    EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT srptNo FROM bbInfo7 WHERE nNo = 6 AND sSubNo = ''")),
+              QStringLiteral("R9"));
+}
+
+TEST_F(ReportDocTest, AnotherProgramTakingTheNumberRefusesTheSave)
+{
+    CKvarDoc doc;
+    Open(doc, 5);
+    ui.editEntry = [&](CBbSaveForm& form) {
+        form.motherName = QStringLiteral("新表");
+        int focus = 0;
+        const bool ok = form.Check(&focus);
+        CKvarData other = SampleSheet(); // meanwhile
+        other.SaveAllToDatabase(6, QString(), false, &db);
+        return ok;
+    };
+    EXPECT_FALSE(doc.SaveReport(QString(), -1));
+    EXPECT_EQ(sink.Last(), QStringLiteral("该报表已存在！"));
+    EXPECT_EQ(doc.nNo, 5);
+}
+
+TEST_F(ReportDocTest, PasswordFlows)
+{
+    const QString modify = COperator::MakePasswordText(QStringLiteral("Edit1"));
+    const QString read = COperator::MakePasswordText(QStringLiteral("Read1"));
+    struct Case
+    {
+        const char* name;
+        QString write, read;
+        bool openReadOnly;
+        QStringList typed;
+        MsgAnswer answer;
+        bool opens, readOnly;
+        int dialogs;
+    };
+    const QList<Case> cases{
+        {"modify password typed", modify, read, false, {QStringLiteral("Edit1")}, MsgAnswer::Yes, true, false, 1},
+        {"835 cancelled, No", modify, read, false, {}, MsgAnswer::No, false, false, 1},
+        {"835 cancelled, Yes, read password", modify, read, false, {}, MsgAnswer::Yes, false, true, 2},
+        {"cancelled, Yes, no read password", modify, QString(), false, {}, MsgAnswer::Yes, true, true, 1},
+        {"read-only asks only the read password", modify, read, true, {QStringLiteral("Read1")}, MsgAnswer::Yes,
+         true, true, 1},
+        {"none set", QString(), QString(), false, {}, MsgAnswer::Yes, true, false, 0},
+        {"only a read password: edits without a dialog", QString(), read, false, {}, MsgAnswer::Yes, true, false, 0},
+        {"legacy exact match", QStringLiteral("Old9"), QString(), false, {QStringLiteral("Old9")}, MsgAnswer::Yes,
+         true, false, 1},
+        {"letter case counts", modify, QString(), false, {QStringLiteral("edit1")}, MsgAnswer::No, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.Execute(QStringLiteral("UPDATE bbInfo SET sWritePsd = ?, sReadPsd = ? WHERE nNo = 5"), {c.write, c.read});
+        ui.typedPasswords = c.typed;
+        ui.passwordNames.clear();
+        CRecordingSink answers;
+        answers.QueueAnswer(c.answer);
+        CKvarDoc doc;
+        doc.pDatabase = &db;
+        doc.nNo = 5;
+        doc.bReadOnly = c.openReadOnly;
+        EXPECT_EQ(doc.OnOpenDocument(QString()), c.opens);
+        EXPECT_EQ(ui.passwordNames.size(), c.dialogs);
+        if (c.opens) {
+            EXPECT_EQ(doc.bReadOnly, c.readOnly);
+        }
+    }
+    // The legacy password that passed is a digest now.
+    db.Execute(QStringLiteral("UPDATE bbInfo SET sWritePsd = 'Old9', sReadPsd = '' WHERE nNo = 5"));
+    ui.typedPasswords = {QStringLiteral("Old9")};
+    CKvarDoc doc;
+    Open(doc, 5);
+    const QString stored = DaoSelectString(&db, QStringLiteral("SELECT sWritePsd FROM bbInfo WHERE nNo = 5"));
+    EXPECT_TRUE(COperator::IsPasswordDigest(stored));
+    EXPECT_TRUE(COperator::CheckPassword(QStringLiteral("Old9"), stored));
+    EXPECT_EQ(ui.passwordNames.first(), QStringLiteral("资产负债表"));
+}
+
+// --- report files
+
+class ReportFileDocTest : public ReportDocTest
+{
+protected:
+    QString WriteReport(const QString& name, int columns, int rows)
+    {
+        CKvarData sheet = BlankSheet(rows, columns);
+        sheet.sCopyRight = CKvarData::Magic();
+        for (int i = 0; i < sheet.arText.size(); ++i)
+            sheet.arText[i] = Cell({QString(), QStringLiteral("m%1").arg(i), QString()});
+        const QString path = dir.file(name);
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(sheet.WriteFile(path));
+        return path;
+    }
+    QString WriteSub(const QString& name, int columns, int rows, const QString& value)
+    {
+        CKvarData sheet;
+        sheet.nColNum = columns;
+        sheet.nRowNum = rows;
+        for (int i = 0; i < columns * rows; ++i)
+            sheet.arText << value + QString::number(i);
+        const QString path = dir.file(name);
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(sheet.WriteFile(path));
+        return path;
+    }
+    bool OpenFile(CKvarDoc& doc, const QString& path, bool readOnly = false)
+    {
+        doc.bDatabaseFormat = false;
+        doc.bReadOnly = readOnly;
+        return doc.OnOpenDocument(path);
+    }
+};
+
+TEST_F(ReportFileDocTest, OpeningFiles)
+{
+    CKvarDoc fresh;
+    ASSERT_TRUE(OpenFile(fresh, dir.file(QStringLiteral("新.JVQ"))));
+    EXPECT_EQ(fresh.sFilePath, dir.file(QStringLiteral("新.JVQ")));
+    EXPECT_EQ(fresh.data.nColNum, 0);
+
+    CKvarDoc text;
+    EXPECT_FALSE(OpenFile(text, dir.file(QStringLiteral("a.TXT"))));
+    EXPECT_EQ(sink.Last(), dir.file(QStringLiteral("a.TXT")) + QStringLiteral("\n\n该文件名无效!"));
+
+    CKvarDoc orphan;
+    const QString lone = WriteSub(QStringLiteral("x/y/1.BSJ"), 2, 2, QStringLiteral("v"));
+    EXPECT_FALSE(OpenFile(orphan, lone));
+    EXPECT_EQ(sink.Last(), lone + QStringLiteral("\n\n无母表文件!"));
+
+    // 10 columns over a mother of 12: asked, then only the common area.
+    WriteReport(QStringLiteral("r.JVQ"), 12, 20);
+    const QString sub = WriteSub(QStringLiteral("r/1.BSJ"), 10, 20, QStringLiteral("v"));
+    sink.QueueAnswer(MsgAnswer::No);
+    CKvarDoc refused;
+    EXPECT_FALSE(OpenFile(refused, sub));
+    EXPECT_TRUE(sink.Last().endsWith(QStringLiteral(":12栏,20行\n") + sub
+                                     + QStringLiteral(":10栏,20行\n\n该表和母表的栏、行数目不相等,打开吗?")));
+    CKvarDoc doc;
+    ASSERT_TRUE(OpenFile(doc, sub));
+    EXPECT_TRUE(doc.bSubTable);
+    EXPECT_EQ(doc.nEditState, 3);
+    EXPECT_EQ(doc.GetCellPartText(9, 0, 3), QStringLiteral("v9"));
+    EXPECT_EQ(doc.GetCellPartText(10, 0, 3), QString());
+    EXPECT_EQ(doc.GetCellPartText(0, 1, 3), QStringLiteral("v10"));
+    doc.SetPathName();
+    EXPECT_EQ(doc.sTitleText, QStringLiteral("1.BSJ"));
+
+    // A sub-table not written yet: read-only stays read-only.
+    CKvarDoc missing;
+    ASSERT_TRUE(OpenFile(missing, dir.file(QStringLiteral("r/2.BSJ")), true));
+    EXPECT_TRUE(missing.bReadOnly);
+    EXPECT_TRUE(missing.bSubTable);
+}
+
+TEST_F(ReportFileDocTest, SavingASubTableWritesBothFiles)
+{
+    WriteReport(QStringLiteral("r.JVQ"), 3, 2);
+    QDir().mkpath(dir.file(QStringLiteral("r")));
+    CKvarDoc doc;
+    ASSERT_TRUE(OpenFile(doc, dir.file(QStringLiteral("r/new.BSJ"))));
+    doc.SetCellText(1, 1, QStringLiteral("42"));
+    doc.nChangeCount[3] = 1;
+    ASSERT_TRUE(doc.DoFileSave()) << sink.Last().toStdString();
+    EXPECT_FALSE(doc.IsModified());
+    CKvarData sub, mother;
+    ASSERT_TRUE(sub.ReadFile(dir.file(QStringLiteral("r/new.BSJ"))));
+    EXPECT_EQ(sub.arText.value(4), QStringLiteral("42"));
+    ASSERT_TRUE(mother.ReadFile(dir.file(QStringLiteral("r.JVQ"))));
+    EXPECT_EQ(ReportCellText::GetPart(mother.arText.value(4), 3), QString());
+}
+
+// --- row and column changes carried into the stored sub-tables
+
+TEST(ApplyRowColumnChanges, Table)
+{
+    CRecordingSink sink;
+    struct Case
+    {
+        const char* name;
+        int columns, rows;
+        QList<KvarRowColChange> changes;
+        int docColumns, docRows;
+        QString message; // empty: applied
+    };
+    const QList<Case> cases{
+        {"insert and delete together", 10, 10, {{2, 2, 1, -1}}, 10, 10, "行栏增减数目不合理"},
+        {"negative start", 10, 10, {{-1, 0, 0, 1}}, 10, 11, "行、栏起始坐标不合理"},
+        {"start past the end", 10, 10, {{11, 0, 1, 0}}, 11, 10, "行、栏起始坐标不合理"},
+        {"delete at the corner", 10, 10, {{10, 10, -1, 0}}, 9, 10, "行、栏起始坐标不合理"},
+        {"delete beyond the last column", 10, 10, {{8, 0, -3, 0}}, 7, 10, "删除区域过大"},
+        {"counts differ from the mother", 10, 9, {{0, 5, 0, 2}}, 10, 12, "该表和母表的栏、行数目不相等"},
+        {"3 columns from 8 of 10", 10, 10, {{7, 0, -3, 0}}, 7, 10, ""},
+        {"2 rows at row 5", 10, 10, {{0, 4, 0, 2}}, 10, 12, ""},
+        {"columns appended", 10, 10, {{10, 0, 2, 0}}, 12, 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKvarDoc doc;
+        doc.data = BlankSheet(c.docRows, c.docColumns);
+        doc.arRowColChanges = c.changes;
+        CKvarData sub;
+        sub.nColNum = c.columns;
+        sub.nRowNum = c.rows;
+        for (int i = 0; i < c.columns * c.rows; ++i)
+            sub.arText << QString::number(i);
+        const CKvarData before(sub);
+        sink.Clear();
+        const bool ok = doc.ApplyRowColumnChanges(QStringLiteral("L"), &sub);
+        EXPECT_EQ(ok, QString(c.message).isEmpty());
+        if (!ok) {
+            EXPECT_TRUE(sink.Last().startsWith(QStringLiteral("L\n\n") + c.message));
+            continue;
+        }
+        EXPECT_EQ(sub.nColNum, c.docColumns);
+        EXPECT_EQ(sub.arText.size(), c.docColumns * c.docRows);
+    }
+    // The cells move with their rows and columns.
+    CKvarDoc doc;
+    doc.data = BlankSheet(3, 3);
+    doc.arRowColChanges = {{1, 0, 1, 0}, {0, 1, 0, -1}};
+    CKvarData sub;
+    sub.nColNum = 2;
+    sub.nRowNum = 4;
+    sub.arText = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    ASSERT_TRUE(doc.ApplyRowColumnChanges(QStringLiteral("L"), &sub));
+    EXPECT_EQ(sub.arText, (QStringList{"a", "", "b", "e", "", "f", "g", "", "h"}));
+}
+
+TEST_F(ReportDocTest, RowInsertReachesEverySubTableOfTheYearFile)
+{
+    CKvarData blank = BlankSheet(2, 3); // cells with a mother text take no value
+    blank.sNa = QStringLiteral("资产负债表");
+    Store(5, blank);
+    for (const QString& s : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2\\1")})
+        StoreSub(5, s, s + u':');
+    CKvarDoc doc;
+    Open(doc, 5);
+    ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 2));
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(ui.saved.last(), (QPair<int, QString>{5, QString()}));
+    for (const QString& s : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2\\1")}) {
+        // Row 1 stays, rows 2 and 3 are new and empty, the old row 2 is row 4;
+        // each keeps only its own values.
+        EXPECT_EQ(SubValues(5, s), (QStringList{"1,1=" + s + ":0", "2,1=" + s + ":1", "3,1=" + s + ":2",
+                                                "1,4=" + s + ":3", "2,4=" + s + ":4", "3,4=" + s + ":5"}));
+    }
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT nRowNum FROM bbInfo WHERE nNo = 5")), 4);
+}
+
+TEST_F(ReportDocTest, AnotherWindowOfTheReportStopsTheSave)
+{
+    StoreSub(5, QStringLiteral("3"), QStringLiteral("v"));
+    KvarDocTemplate().SetWindowMaker([](CKvarDoc&, bool) { return true; });
+    CKvarDoc* other = KvarDocTemplate().OpenReport(QString(), true, -1, QString(), false, false);
+    ASSERT_NE(other, nullptr);
+    other->pDatabase = &db;
+    other->nNo = 5;
+    other->sSubNo = QStringLiteral("3");
+    other->bSubTable = true;
+    other->data.sNa = QStringLiteral("资产负债表");
+    CKvarDoc doc;
+    Open(doc, 5);
+    doc.arRowColChanges.append({0, 0, 0, 1});
+    doc.data.nRowNum += 0;
+    const QStringList before = SubValues(5, QStringLiteral("3"));
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_EQ(sink.Last(), QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n\n    (5)资产负债表/3"));
+    EXPECT_EQ(SubValues(5, QStringLiteral("3")), before);
+    EXPECT_EQ(doc.arRowColChanges.size(), 1);
+    KvarDocTemplate().CloseAll();
+    KvarDocTemplate().SetWindowMaker(nullptr);
+}
+
+TEST_F(ReportFileDocTest, ColumnDeleteReachesEverySubTableFile)
+{
+    const QString mother = WriteReport(QStringLiteral("r.JVQ"), 10, 2);
+    const QString a = WriteSub(QStringLiteral("r/1.BSJ"), 10, 2, QStringLiteral("a"));
+    const QString b = WriteSub(QStringLiteral("r/deep/2.bsj"), 10, 2, QStringLiteral("b"));
+    const QString beside = WriteSub(QStringLiteral("r.BSJ"), 10, 2, QStringLiteral("c"));
+    const QString odd = WriteSub(QStringLiteral("r/odd.BSJ"), 9, 2, QStringLiteral("d"));
+    CKvarDoc doc;
+    ASSERT_TRUE(OpenFile(doc, mother));
+    ASSERT_TRUE(doc.DeleteRowsColumns(7, 0, 3, 0));
+    EXPECT_TRUE(doc.DoFileSave());
+    for (const QString& path : {a, b, beside}) {
+        CKvarData sub;
+        ASSERT_TRUE(sub.ReadFile(path));
+        EXPECT_EQ(sub.nColNum, 7) << path.toStdString();
+        EXPECT_EQ(sub.arText.value(7).right(2), QStringLiteral("10"));
+    }
+    CKvarData left;
+    ASSERT_TRUE(left.ReadFile(odd));
+    EXPECT_EQ(left.nColNum, 9);
+    EXPECT_TRUE(sink.Texts().contains(odd + QStringLiteral("\n\n删除区域过大，修改失败！"))
+                || sink.Texts().contains(odd + QStringLiteral("\n\n该表和母表的栏、行数目不相等，修改失败！")));
+}
+
+TEST_F(ReportFileDocTest, AFailedReportFileWriteTouchesNoSubTable)
+{
+    const QString mother = WriteReport(QStringLiteral("r.JVQ"), 3, 2);
+    const QString a = WriteSub(QStringLiteral("r/1.BSJ"), 3, 2, QStringLiteral("a"));
+    CKvarDoc doc;
+    ASSERT_TRUE(OpenFile(doc, mother));
+    ASSERT_TRUE(doc.InsertRowsColumns(-1, 0, 0, 1));
+    doc.nChangeCount[0] = 1;
+    // The report file cannot be written: a folder has taken its name.
+    ASSERT_TRUE(QFile::remove(mother));
+    ASSERT_TRUE(QDir().mkdir(mother));
+    EXPECT_FALSE(doc.SaveReport(mother, -1));
+    EXPECT_EQ(doc.nChangeCount[0], 1);
+    EXPECT_EQ(doc.arRowColChanges.size(), 1);
+    CKvarData sub;
+    ASSERT_TRUE(sub.ReadFile(a));
+    EXPECT_EQ(sub.nRowNum, 2);
+}
+
+// --- the save form
+
+TEST_F(ReportDocTest, SaveFormProposals)
+{
+    for (const QString& s : {QStringLiteral("2"), QStringLiteral("2\\1"), QStringLiteral("2\\3"),
+                             QStringLiteral("2\\3\\1")})
+        db.Execute(QStringLiteral("INSERT INTO bbInfo7 (nNo, sSubNo, sNa, srptNo) VALUES (5, ?, ?, '')"),
+                   {s, QStringLiteral("季") + s});
+    CBbSaveForm child(CBbSaveForm::NewSubTable, 5, QStringLiteral("2"), &db);
+    child.Init();
+    EXPECT_EQ(child.subNo, QStringLiteral("2\\4"));
+    EXPECT_EQ(child.subName, QStringLiteral("季2\\3"));
+    EXPECT_EQ(child.motherName, QStringLiteral("资产负债表"));
+    EXPECT_FALSE(child.MotherEnabled());
+
+    for (int i = 1; i <= 12; ++i)
+        db.Execute(QStringLiteral("INSERT INTO bbInfo7 (nNo, sSubNo, sNa, srptNo) VALUES (7, ?, '月', '')"),
+                   {QString::number(i)});
+    CBbSaveForm top(CBbSaveForm::NewWithSubTable, 7, QString(), &db);
+    top.Init();
+    EXPECT_EQ(top.subNo, QStringLiteral("13"));
+    EXPECT_EQ(top.subName, QStringLiteral("月"));
+    EXPECT_EQ(top.motherNo, QStringLiteral("8"));
+    EXPECT_EQ(top.Caption(), QStringLiteral("新增母、子表"));
+}
+
+TEST_F(ReportDocTest, SaveFormChecks)
+{
+    struct Case
+    {
+        int mode;
+        QString number, name, subNo;
+        QString message; // empty: accepted
+        int focus;
+    };
+    const QList<Case> cases{
+        {0, "", "x", "", "母表号不能为空！", 1045},
+        {0, "0", "x", "", "母表号应为大于 0 的数！", 1045},
+        {0, "9", " ", "", "母表名不能为空！", 1046},
+        {0, "5", "x", "", "该报表已存在！", 1045},
+        {0, "9", "x", "", "", 0},
+        {2, "5", "", "", "子表号不能为空！", 1048},
+        {2, "5", "", "3\\\\1", "子表号不正确！", 1048},
+        {2, "5", "", "\\3", "子表号不正确！", 1048},
+        {2, "5", "", "3\\", "子表号不正确！", 1048},
+        {2, "5", "", "3\\01", "子表号不正确！", 1048},
+        {2, "5", "", "01", "", 0},
+        {2, "5", "", "4\\1", "该子表无父级！", 1048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subNo.toStdString() + c.number.toStdString());
+        CBbSaveForm form(c.mode, 5, QString(), &db);
+        form.motherNo = c.number;
+        form.motherName = c.name;
+        form.subNo = c.subNo;
+        sink.Clear();
+        int focus = 0;
+        EXPECT_EQ(form.Check(&focus), c.message.isEmpty());
+        EXPECT_EQ(sink.Last(), c.message);
+        EXPECT_EQ(focus, c.focus);
+    }
+}
+
+} // namespace
