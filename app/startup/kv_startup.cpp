@@ -22,6 +22,7 @@
 #include "inventory/catalogue_ui/catalogue_ui_services.h"
 #include "inventory/catalogue_ui/goods_picker.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
+#include "report/engine_ui/report_module_ui.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/login/login_commands.h"
@@ -106,6 +107,7 @@ void KvInstallWidgets()
     CostSheetUi::Install();
     SettlementForms::Install();
     GoodsBillUi::Install();
+    ReportModuleUi::Install();
 }
 
 QString KvEnsureCjkFont(const QString& sample)

@@ -73,8 +73,9 @@ public:
     QString DatabaseName() const { return m_sDatabaseName; }
     QString ClipboardSource() const { return m_sClipSource; }
 
-    // Runs a command as the context menu does (no enable test).
-    void RunCommand(int command);
+    // Runs a command as the context menu does (no enable test); a derived
+    // tree runs its own commands and passes the others on.
+    virtual void RunCommand(int command);
     // The context menu with every item enabled by IsCommandEnabled.
     QMenu* PrepareContextMenu();
 
