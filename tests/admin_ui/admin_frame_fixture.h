@@ -2,6 +2,7 @@
 
 #include "../ui/frame_fixture.h"
 #include "ui_test_util.h"
+#include "test_year_file.h"
 #include "when_modal.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/system_command_set.h"
@@ -21,13 +22,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        path = dir.file(QStringLiteral("2005.chd"));
-        {
-            CDaoDatabase db;
-            db.Create(path);
-            app->CreateYearFileTables(&db);
-            app->InsertInitialRows(&db, 2005);
-        }
+        path = TestYearFile::Make(*app, dir.file(QStringLiteral("2005.chd")), 2005);
         set = InstallSystemCommands(*app, Frame());
         SetKvApp(app.get());
         Login(QStringLiteral("101"));

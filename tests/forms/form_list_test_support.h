@@ -14,8 +14,7 @@ protected:
     {
         FormTest::SetUp();
         CreatePageTables(db);
-        db->Execute(QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES ('101', '0713')"));
-        db->Execute(QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES ('101', '0720')"));
+        TestYearFile(db).Grant(QStringLiteral("101"), {QStringLiteral("0713"), QStringLiteral("0720")});
         app.GetEnv().SetFileAndOperator(db->GetName(), QStringLiteral("101"));
         app.GetEnv().LoadRights();
     }
