@@ -1,6 +1,7 @@
 #include "../catalogue/inventory_fixture.h"
 
 #include "accounts/frd.h"
+#include "accounts/settlement_line.h"
 #include "core/db/dao_exception.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/goods_bill_kind.h"
