@@ -4,7 +4,7 @@
 #include "core/session/command_ids.h"
 #include "inventory/bills/goods_bill_editor.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
-#include "inventory/bills_ui/marked_cell_color.h"
+#include "forms_ui/marked_cell_color.h"
 #include "inventory/bills_ui/goods_bill_pickers.h"
 #include "ui/frame/kv_command_table.h"
 #include "recording_paint_device.h"
