@@ -4,7 +4,6 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "accounts/ch_m_form_kinds.h"
-#include "accounts/frd.h"
 #include "core/db/kv_dbset.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
@@ -51,15 +50,14 @@ protected:
 
     void Install(int templateId, Factory factory) { ChMFormKinds::Install(templateId, std::move(factory), &frames); }
 
-    // A party (isParty) or group of a type, stored as its row alone: the
-    // rows stored for its parent stay the parent's (the catalogue gives
-    // them to a first child).
+    // A party (isParty) or group of a type.
     void Party(int type, const char* code, const char* name, bool isParty = true)
     {
-        CFrd party(type, QString::fromLatin1(code));
-        party.SetName(QString::fromUtf8(name));
-        party.SetParty(isParty);
-        ASSERT_EQ(party.InsertRow(0, db), 1);
+        TestBook book(db);
+        if (isParty)
+            book.Party(type, QString::fromLatin1(code), QString::fromUtf8(name));
+        else
+            book.PartyGroup(type, QString::fromLatin1(code), QString::fromUtf8(name));
     }
     void Account(const char* code, const char* name)
     {

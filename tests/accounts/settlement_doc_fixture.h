@@ -1,7 +1,6 @@
 #pragma once
 
 #include "../core/login_fixture.h"
-#include "accounts_fixture.h"
 
 #include "accounts/ch_m_data_type.h"
 #include "accounts/ch_m_form_kinds.h"
@@ -47,8 +46,6 @@ protected:
         ASSERT_TRUE(LoginAs(QStringLiteral("101")));
         m_template = module->FindTemplate(CKvonDocMoney::kTemplateId);
         ASSERT_NE(m_template, nullptr);
-        // The party store follows a code into the goods bills.
-        AddGoodsBillTables(db);
         TestBook(db)
             .Party(PartyType::Supplier, QStringLiteral("1"), QStringLiteral("甲厂"))
             .PartyGroup(PartyType::Supplier, QStringLiteral("2"), QStringLiteral("乙组"))

@@ -2,6 +2,7 @@
 
 #include "test_year_file.h"
 
+#include "core/session/operator.h"
 #include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/goods_bill_line.h"
 #include "inventory/catalogue/accounting_method.h"
@@ -50,19 +51,19 @@ struct TestGoodsRow
 // settlement bill's own row.
 struct TestSettlementRow
 {
-    QString type = {};                          // Yw
-    QString date = {};                          // JT, yyyymmdd; JTT is its month
-    QString number = {};                        // JNo: the settlement bill's; empty on a goods bill's line
-    QString party = {};                         // FNo
-    QString account = {};                       // KNo: the money account; empty on a goods bill's line
-    QString billYear = {};                      // PY: the goods bill's year
-    QString billNumber = {};                    // GNo
-    int f = 0;                                  // 1 debit, -1 credit of the party's account
-    double amount = 0;                          // MY
-    QString voucherMonth = {};                  // TT
-    QString voucherNumber = {};                 // Cer
-    QString billDate = {};                      // PT, the goods bill's date; empty: date
-    QString operatorNo = QStringLiteral("101"); // Op2
+    QString type = {};                              // Yw
+    QString date = {};                              // JT, yyyymmdd; JTT is its month
+    QString number = {};                            // JNo: the settlement bill's; empty on a goods bill's line
+    QString party = {};                             // FNo
+    QString account = {};                           // KNo: the money account; empty on a goods bill's line
+    QString billYear = {};                          // PY: the goods bill's year
+    QString billNumber = {};                        // GNo
+    int f = 0;                                      // 1 debit, -1 credit of the party's account
+    double amount = 0;                              // MY
+    QString voucherMonth = {};                      // TT
+    QString voucherNumber = {};                     // Cer
+    QString billDate = {};                          // PT, the goods bill's date; empty: date
+    QString operatorNo = COperator::kAdministrator; // Op2
 };
 
 // A book for tests and benchmarks: the master records, bills, settlements
@@ -83,6 +84,10 @@ struct TestSettlementRow
 //               {TestBook::Line(QStringLiteral("01"), QStringLiteral("1-1"), -1, 5, 0)})
 //         .CostMonth(1);
 //
+// Master records are stored as the catalogue stores a record's row (its
+// level from its code, a taken code refused), without the checks of typed
+// text and without giving a parent's stored rows to its first child: a
+// book adds parents first, and a parent keeps what was stored for it.
 // Writes that fail raise CDaoException; a refused master record or bill
 // (a taken code or number) raises one too, so that a test never runs on a
 // book it did not ask for.
@@ -104,7 +109,7 @@ public:
     // The item's opening balance in the warehouse, dated the start of
     // business month 1 and made by the operator.
     TestBook& Opening(const QString& warehouse, const QString& item, double quantity, double amount,
-                      const QString& operatorNo = QStringLiteral("101"));
+                      const QString& operatorNo = COperator::kAdministrator);
     // One of the accounting options (such as issue costs per warehouse).
     TestBook& Option(CAccountingMethod::Option option, bool on);
 
@@ -120,7 +125,7 @@ public:
     // A bill header of the type dated yyyymmdd (its month and year taken
     // from the date), for a party or none, made by op0.
     static CGoodsBillHeader BillHeader(int type, const QString& number, const QString& date,
-                                       const QString& party = {}, const QString& op0 = QStringLiteral("101"));
+                                       const QString& party = {}, const QString& op0 = COperator::kAdministrator);
     // One bill line: into (f 1) or out of (-1) the warehouse, quantity,
     // cost amount, sale amounts before and after discount, tax, summary.
     static CGoodsBillLine Line(const QString& warehouse, const QString& item, int f, double quantity, double amount,
@@ -139,7 +144,7 @@ public:
     // yyyymmdd, as the bill's save writes it, of the bill's year (given,
     // or that of the date) whether or not the bill is stored here.
     TestBook& DueLine(int kind, const QString& number, const QString& date, const QString& party, double amount,
-                      const QString& year = {}, const QString& operatorNo = QStringLiteral("101"));
+                      const QString& year = {}, const QString& operatorNo = COperator::kAdministrator);
     // A settlement bill of a kind for a party, entered by the operator: its
     // header and one line per (goods bill of this year, amount) through the
     // money account, each dated like the goods bill's due line when that
@@ -154,10 +159,10 @@ public:
 
     // Stamps a business month costed (its cost sheet saved by the operator,
     // booked on the vouchers when given) without pricing a line.
-    TestBook& CostedMonth(int month, const QString& operatorNo = QStringLiteral("101"),
+    TestBook& CostedMonth(int month, const QString& operatorNo = COperator::kAdministrator,
                           const QString& vouchers = {});
     // Costs a month as saving its cost computation sheet does: every issue
     // line of the month priced at the weighted average of its opening stock
     // and receipts, and the month stamped costed.
-    TestBook& CostMonth(int month, const QString& operatorNo = QStringLiteral("101"));
+    TestBook& CostMonth(int month, const QString& operatorNo = COperator::kAdministrator);
 };

@@ -4,6 +4,7 @@
 #include "accounts/money_account.h"
 #include "accounts/settlement_header.h"
 #include "accounts/settlement_line.h"
+#include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 
 namespace {
@@ -13,8 +14,8 @@ void StoreParty(int type, const QString& code, const QString& name, bool isParty
     CFrd entry(type, code);
     entry.SetName(name);
     entry.SetParty(isParty);
-    if (!entry.Insert(db, false))
-        throw CDaoException(QStringLiteral("客户 %1-%2 未能存入").arg(type).arg(code));
+    if (entry.InsertRow(dbFailOnError, db) != 1)
+        throw CDaoException(QStringLiteral("客户 %1-%2 重码").arg(type).arg(code));
 }
 
 CSettlementHeader Header(const QString& type, const QString& date, const QString& party, const QString& operatorNo)

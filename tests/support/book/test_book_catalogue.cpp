@@ -1,6 +1,7 @@
 #include "test_book.h"
 
 #include "core/calendar/business_months.h"
+#include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/opening_balance.h"
@@ -18,8 +19,8 @@ void StoreEntry(const QString& code, const QString& name, bool isItem, double co
     entry.SetDouble(CChSubt::kTaxRate, taxRate);
     for (int i = 0; i < notes.size() && i < CChSubt::kNotes; ++i)
         entry.SetText(CChSubt::kFirstNote + i, notes[i]);
-    if (!entry.Insert(db, false))
-        throw CDaoException(QStringLiteral("存货 %1 未能存入").arg(code));
+    if (entry.InsertRow(dbFailOnError, db) != 1)
+        throw CDaoException(QStringLiteral("存货 %1 重码").arg(code));
 }
 
 } // namespace
