@@ -4,10 +4,10 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "core/db/kv_dbset.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc_template_list.h"
 #include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_data_type.h"
-#include "inventory/catalogue/ch_form_kinds.h"
 #include "qstring_printer.h"
 #include "test_book.h"
 #include "test_queries.h"
@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         KvDocTemplates().Clear();
-        ChFormKinds::UninstallAll();
+        CFormKindRegistry::OfModule(CChDataType::kModuleId).UninstallAll();
         ChCarryForward::UninstallSteps();
         LoginTest::TearDown();
     }
