@@ -262,9 +262,14 @@ int AddSettlementLines(CDaoDatabase* db, const Spec& spec, int lines)
         const QString party = m.parties[type][below(int(m.parties[type].size()))];
         const int day = below(330);
         // The payable or receivable line of a goods bill ...
-        const TestSettlementRow due{QString::number(type), date(day), {}, party, {}, year,
-                                    QStringLiteral("%1").arg(500000 + bill, 6, 10, QLatin1Char('0')),
-                                    type == 0 ? -1 : 1, Money(100 + below(100000) / 10.0)};
+        TestSettlementRow due;
+        due.type = QString::number(type);
+        due.date = date(day);
+        due.party = party;
+        due.billYear = year;
+        due.billNumber = QStringLiteral("%1").arg(500000 + bill, 6, 10, QLatin1Char('0'));
+        due.f = type == 0 ? -1 : 1;
+        due.amount = Money(100 + below(100000) / 10.0);
         book.SettlementRow(due);
         ++added;
         // ... and the settlement lines that pay part of it.

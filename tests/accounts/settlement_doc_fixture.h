@@ -93,8 +93,8 @@ protected:
         for (const auto& [gno, amount] : lines)
             payments.append({QString::fromLatin1(gno), amount});
         TestBook(db).Settlement(kind, QString::fromLatin1(number), QString::fromLatin1(date),
-                                QString::fromLatin1(party), QString::fromLatin1(op), payments,
-                                QStringLiteral("0001"), QString::fromLatin1(tt));
+                                QString::fromLatin1(party), QString::fromLatin1(op), payments, QStringLiteral("0001"),
+                                QString::fromLatin1(tt));
     }
 
     QDate m_today = QDate(2026, 3, 15);

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "../ui/frame_fixture.h"
-#include "ui_test_util.h"
-#include "test_year_file.h"
-#include "when_modal.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/system_command_set.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
 #include "core/log/kv_log.h"
+#include "test_year_file.h"
 #include "ui/frame/kv_command_table.h"
+#include "ui_test_util.h"
+#include "when_modal.h"
 
 #include <QAction>
 #include <QMenu>

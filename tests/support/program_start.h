@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/login/login_ui.h"
+#include "core/session/operator.h"
 #include "startup/kv_startup.h"
 #include "temp_dir.h"
 
@@ -15,10 +16,10 @@ public:
     bool RunFileDialogForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
 
     QString file;
-    QString operatorNo = QStringLiteral("101");
-    bool answer = true;        // false: the form is cancelled
-    bool takeOffered = false;  // the file the form offers, when it offers one, rather than file
-    int shown = 0;             // forms shown
+    QString operatorNo = COperator::kAdministrator;
+    bool answer = true;       // false: the form is cancelled
+    bool takeOffered = false; // the file the form offers, when it offers one, rather than file
+    int shown = 0;            // forms shown
 
 private:
     bool Pick(const KvLoginRequest& r, KvLoginChoice& c)

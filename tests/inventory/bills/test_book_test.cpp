@@ -36,8 +36,9 @@ TEST_F(TestBookTest, BuildsACostedBookWithKnownFigures)
         .Bill(TestBook::BillHeader(BILL_PURCHASE, QStringLiteral("000001"), QStringLiteral("20260105"),
                                    QStringLiteral("1")),
               {TestBook::Line(QStringLiteral("01"), QStringLiteral("1-1"), 1, 10, 120)})
-        .Bill(TestBook::BillHeader(BILL_SALE, QStringLiteral("000001"), QStringLiteral("20260120"), QStringLiteral("1")),
-              {Out("1-1", 5, 90)})
+        .Bill(
+            TestBook::BillHeader(BILL_SALE, QStringLiteral("000001"), QStringLiteral("20260120"), QStringLiteral("1")),
+            {Out("1-1", 5, 90)})
         .CostMonth(1)
         .Bill(TestBook::BillHeader(BILL_ISSUE, QStringLiteral("000001"), QStringLiteral("20260210")), {Out("1-1", 5)})
         .CostMonth(2)

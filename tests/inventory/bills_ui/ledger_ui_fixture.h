@@ -5,10 +5,9 @@
 #include "core/app/message_sink.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
-#include "forms_ui/forth_view.h"
-#include <QAbstractItemView>
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_child_frm.h"
+#include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "pdf_text.h"
@@ -17,6 +16,7 @@
 #include "ui/print/app_printer.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
+#include <QAbstractItemView>
 
 #include <QPrinter>
 

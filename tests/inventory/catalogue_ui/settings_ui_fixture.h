@@ -24,8 +24,9 @@ protected:
         db.Open(m_login.file);
         TestYearFile(&db)
             .Operator(QStringLiteral("104"), QStringLiteral("开票"))
-            .GrantAllBut(QStringLiteral("104"), QStringLiteral("102"),
-                         {QStringLiteral("0701"), QStringLiteral("0706"), QStringLiteral("0707"), QStringLiteral("0708")});
+            .GrantAllBut(
+                QStringLiteral("104"), QStringLiteral("102"),
+                {QStringLiteral("0701"), QStringLiteral("0706"), QStringLiteral("0707"), QStringLiteral("0708")});
     }
 
     // Starts the program with the inventory tab chosen.

@@ -124,8 +124,8 @@ public:
 
     // A bill header of the type dated yyyymmdd (its month and year taken
     // from the date), for a party or none, made by op0.
-    static CGoodsBillHeader BillHeader(int type, const QString& number, const QString& date,
-                                       const QString& party = {}, const QString& op0 = COperator::kAdministrator);
+    static CGoodsBillHeader BillHeader(int type, const QString& number, const QString& date, const QString& party = {},
+                                       const QString& op0 = COperator::kAdministrator);
     // One bill line: into (f 1) or out of (-1) the warehouse, quantity,
     // cost amount, sale amounts before and after discount, tax, summary.
     static CGoodsBillLine Line(const QString& warehouse, const QString& item, int f, double quantity, double amount,

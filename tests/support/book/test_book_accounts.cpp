@@ -53,11 +53,17 @@ TestBook& TestBook::MoneyAccount(const QString& code, const QString& name)
     return *this;
 }
 
-TestBook& TestBook::DueLine(int kind, const QString& number, const QString& date, const QString& party,
-                            double amount, const QString& year, const QString& operatorNo)
+TestBook& TestBook::DueLine(int kind, const QString& number, const QString& date, const QString& party, double amount,
+                            const QString& year, const QString& operatorNo)
 {
-    TestSettlementRow row{QString::number(kind), date, {}, party, {}, year.isEmpty() ? date.left(4) : year, number,
-                          kind == 0 ? -1 : 1, amount};
+    TestSettlementRow row;
+    row.type = QString::number(kind);
+    row.date = date;
+    row.party = party;
+    row.billYear = year.isEmpty() ? date.left(4) : year;
+    row.billNumber = number;
+    row.f = kind == 0 ? -1 : 1;
+    row.amount = amount;
     row.operatorNo = operatorNo;
     return SettlementRow(row);
 }

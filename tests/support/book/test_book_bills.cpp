@@ -53,8 +53,8 @@ TestBook& TestBook::GoodsRow(const TestGoodsRow& r)
     m_db->Execute(QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, TT, T, CER, FNO, OP0, OP1, OP2, OP3, Rn, CNO, "
                                  "KNO, MRY, F, NU, MY, MYM, MYPERCENT, MYS, TAX) "
                                  "Values (?, ?, ?, ?, '', '', '', ?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
-                  {r.type, r.number, r.date.mid(4, 2), r.date, r.party, r.maker, r.keeper, r.line, r.warehouse,
-                   r.item, r.summary, r.f, r.quantity, r.amount, r.saleAmount, r.saleNetAmount, r.tax});
+                  {r.type, r.number, r.date.mid(4, 2), r.date, r.party, r.maker, r.keeper, r.line, r.warehouse, r.item,
+                   r.summary, r.f, r.quantity, r.amount, r.saleAmount, r.saleNetAmount, r.tax});
     return *this;
 }
 

@@ -39,8 +39,8 @@ void TestYearFile::MakeSessionFile(const QString& path, int year, const Staff& s
 {
     CDaoDatabase db;
     db.Create(path);
-    for (const DaoTableDef& d : {FrameworkTables::SysTab(), FrameworkTables::SysCsTab(), FrameworkTables::Opr(),
-                                 FrameworkTables::Pwr()})
+    for (const DaoTableDef& d :
+         {FrameworkTables::SysTab(), FrameworkTables::SysCsTab(), FrameworkTables::Opr(), FrameworkTables::Pwr()})
         db.CreateTable(d);
     if (withUnitRow)
         db.Execute(QStringLiteral("INSERT INTO SYSTAB (NA, KJ, AN, PY, MM, T1, T13) VALUES (?,?,?,?,?,?,?)"),
