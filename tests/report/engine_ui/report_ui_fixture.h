@@ -3,18 +3,18 @@
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
-#include "core/schema/framework_tables.h"
 #include "report/engine/bb_data_type.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
 #include "report/engine/report_tables.h"
+#include "test_year_file.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 // An application with the report module logged in on "2026.chd" as
-// operator 201 (rights 0301 to 0304) or another; report windows are
+// operator 102 (every right) or another; report windows are
 // "made" by a maker that records the documents shown.
 class ReportUiTest : public ::testing::Test
 {
@@ -25,18 +25,13 @@ protected:
         reports->m_nModuleId = CBbDataType::kModuleId;
         app.AddDataType(std::unique_ptr<CKvDataType>(reports));
         path = dir.file(QStringLiteral("2026.chd"));
+        TestYearFile::Make(app, path, 2026);
         {
             CDaoDatabase db;
-            db.Create(path);
-            for (const DaoTableDef& def : FrameworkTables::All())
-                db.CreateTable(def);
+            db.Open(path);
             ReportTables::CreateReportTables(&db);
-            db.Execute(QStringLiteral("INSERT INTO OPR (OPNO, NA) VALUES ('101', '管理员'), ('201', '会计')"));
-            for (const char* right : {"0301", "0302", "0303", "0304"})
-                db.Execute(QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES ('201', ?)"),
-                           {QString::fromLatin1(right)});
         }
-        Login(QStringLiteral("201"));
+        Login(QStringLiteral("102"));
         SetKvApp(&app);
         KvarDocTemplate().SetWindowMaker([this](CKvarDoc& doc, bool) {
             shown << &doc;
