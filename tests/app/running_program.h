@@ -18,6 +18,7 @@
 #include "inventory/catalogue_ui/catalogue_ui_services.h"
 #include "product/kvon_app.h"
 #include "program_start.h"
+#include "report/engine/report_ui_services.h"
 #include "startup/kv_startup.h"
 #include "temp_dir.h"
 #include "test_year_file.h"
@@ -111,6 +112,7 @@ protected:
         KvUiServices<IAccountsUiServices>::Install(nullptr);
         KvUiServices<IInventoryUiServices>::Install(nullptr);
         KvUiServices<ICatalogueUiServices>::Install(nullptr);
+        KvUiServices<IReportUiServices>::Install(nullptr);
     }
     CDaoDatabase* Db() { return m_app->GetEnv().GetDatabase(); }
 

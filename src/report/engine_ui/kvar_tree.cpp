@@ -294,6 +294,8 @@ void CKvarTree::GenerateSubTables(int command)
         KvMessageBox(QStringLiteral("有 %1 个单位的编号为 0 或重复，未产生子表。").arg(skipped), MsgIcon::Information);
     SetPath(nNo, sub);
     Fill();
+    if (QTreeWidgetItem* item = SelectedItem())
+        item->setExpanded(true); // the new sub-tables in view
 }
 
 void CKvarTree::OnRefresh()
