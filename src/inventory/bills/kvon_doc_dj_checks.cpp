@@ -5,7 +5,6 @@
 #include "accounts/frd.h"
 #include "core/calendar/business_months.h"
 #include "core/db/kv_dbset.h"
-#include "core/text/date_text.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "inventory/bills/bill_session.h"
@@ -65,25 +64,13 @@ double CKvonDocDj::GetTaxRate(const QString& item)
     return rs.IsEOF() ? kDefaultTaxRate : rs.m_dValues[0];
 }
 
-QString CKvonDocDj::CheckDate()
+void CKvonDocDj::SetBusinessMonth(int month)
 {
-    const QString& date = m_Header.m_sPt;
-    switch (CheckDateText(date)) {
-    case -1:
-        return QStringLiteral("时间位数不足");
-    case -2:
-        return QStringLiteral("年份太小");
-    case -3:
-        return QStringLiteral("月份超界");
-    case -4:
-        return QStringLiteral("日期超界");
-    default:
-        break;
-    }
-    const int month = GetBusinessMonth(m_pDatabase, date);
     m_Header.m_sPtt = QString::asprintf("%02d", month);
-    if (month < 1 || month > 12)
-        return QStringLiteral("时间不在本年度内");
+}
+
+QString CKvonDocDj::CheckMonth(int month)
+{
     if (month <= GetLastCostedMonth(m_pDatabase))
         return QStringLiteral("本月已计算存成本，不能再做开单业务！");
     return QString();
@@ -285,31 +272,26 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     return faulty;
 }
 
-bool CKvonDocDj::IsDocModified(QString& prompt)
+CKvBillDoc::LineCount CKvonDocDj::CollectLines()
 {
-    prompt.clear();
-    UpdateReadOnly();
-    if (!IsViewModified())
-        return false;
-    // The box shows the findings of this test until the next one.
-    InfoBox().Clear();
-    CGoodsBillLineArray valid;
-    if (CheckLines(valid) > 0)
-        return true;
-    if (!m_bOpen && valid.isEmpty())
-        return false;
-    if (!CheckHeader().isEmpty() || !m_bOpen)
-        return true;
-    CGoodsBillHeader stored;
-    if (stored.Load(StoredType(), m_Header.m_sGNo, m_pDatabase) && !m_Header.IsEqual(m_StoredHeader))
-        return true;
+    const int faulty = CheckLines(m_savingLines);
+    return {faulty, int(m_savingLines.size())};
+}
+
+bool CKvonDocDj::HeaderChanged()
+{
+    return !m_Header.IsEqual(m_StoredHeader);
+}
+
+bool CKvonDocDj::StoredLinesDiffer(const QString& number)
+{
     CGoodsBillLineArray storedLines;
-    CGoodsBillLine::LoadLines(StoredType(), m_Header.m_sGNo, storedLines, m_pDatabase);
-    if (storedLines.size() != valid.size())
+    CGoodsBillLine::LoadLines(StoredType(), number, storedLines, m_pDatabase);
+    if (storedLines.size() != m_savingLines.size())
         return true;
     // Compared as they would be stored: rounded, with the bill's party.
-    for (int i = 0; i < valid.size(); ++i) {
-        CGoodsBillLine line = valid[i].Stored();
+    for (int i = 0; i < m_savingLines.size(); ++i) {
+        CGoodsBillLine line = m_savingLines[i].Stored();
         line.m_sFNo = m_Header.m_sFNo;
         if (!line.IsEqual(storedLines[i]))
             return true;
