@@ -135,6 +135,8 @@ protected:
     bool StoredLinesDiffer(const QString& number) override;
     bool HeaderChanged() override;
     bool IsStored(const QString& number) override;
+    QString FreeNumber(bool firstFree) override;
+    QByteArray StoredMark(const QString& number) override;
     // Save as stores a new bill of this operator, so the stored bill's
     // author and voucher do not make it read-only.
     bool NewBillIsWritable() const override { return true; }

@@ -55,8 +55,14 @@ int CKvonDocMoney::CheckLines(CSettlementLineArray& lines)
         const QString prefix = QStringLiteral("第%1行：").arg(r + 1);
         CSettlementLine line;
         line.m_nF = m_nKind == 0 ? 1 : -1;
-        if (const std::optional<QString> amount = Cell(r, kPaidNow))
+        if (const std::optional<QString> amount = Cell(r, kPaidNow)) {
+            if (const QString why = NumberCellFault(*amount, kPaidNow, true); !why.isEmpty()) {
+                box.AddLine(prefix + why);
+                ++faulty;
+                continue;
+            }
             line.m_dMy = TextToDouble(*amount);
+        }
         if (std::fabs(line.m_dMy) < kZero)
             continue;
         if (const std::optional<QString> year = Cell(r, kGoodsYear))
@@ -133,6 +139,17 @@ bool CKvonDocMoney::IsStored(const QString& number)
 {
     CSettlementHeader stored;
     return stored.Load(m_nKind, number, m_pDatabase) > 0;
+}
+
+QString CKvonDocMoney::FreeNumber(bool firstFree)
+{
+    return firstFree ? CSettlementHeader::NextNumberFree(m_nKind, m_pDatabase)
+                     : CSettlementHeader::NextNumberMax(m_nKind, m_pDatabase);
+}
+
+QByteArray CKvonDocMoney::StoredMark(const QString& number)
+{
+    return CSettlementHeader::ChangeMark(m_nKind, number, m_pDatabase);
 }
 
 void CKvonDocMoney::TakeHeaderToSave(bool saveAs)

@@ -1,9 +1,11 @@
-// Note fields, the date check and the modified test of a bill document.
+// Opening a bill document, its note fields, the checks of its date and
+// number cells, and the modified test.
 #include "forms/kv_bill_doc.h"
 
 #include "core/calendar/business_months.h"
 #include "core/text/date_text.h"
 #include "core/text/number_format.h"
+#include "core/text/number_text.h"
 #include "forms/form_host.h"
 #include "forms/form_services.h"
 
@@ -39,7 +41,18 @@ void CKvBillDoc::NewDocument()
 {
     AddEmptyRow();
     MakeNewHeader();
+    m_proposedNumber = Fields(Header::Edited).number;
+    m_proposedFirstFree = true;
+    m_storedMark.clear();
     m_sPartyName.clear();
+    ExchangeNoteFields(kToFields);
+}
+
+void CKvBillDoc::ProposeNumber(bool firstFree)
+{
+    m_proposedNumber = FreeNumber(firstFree);
+    m_proposedFirstFree = firstFree;
+    Fields(Header::Edited).number = m_proposedNumber;
     ExchangeNoteFields(kToFields);
 }
 
@@ -55,6 +68,8 @@ void CKvBillDoc::LoadRows()
     m_aRowMarks.clear();
     InvalidateTotals();
     LoadBillRows();
+    m_storedMark = StoredMark(Fields(Header::Edited).number);
+    m_proposedNumber.clear();
 }
 
 void CKvBillDoc::ExchangeNoteField(int notePosition, QString& text, int direction)
@@ -118,6 +133,21 @@ QString CKvBillDoc::CheckDate()
     if (month < 1 || month > 12)
         return QStringLiteral("时间不在本年度内");
     return CheckMonth(month);
+}
+
+QString CKvBillDoc::NumberCellFault(const QString& text, int id, bool sized) const
+{
+    const int t = FindColumn(id);
+    const QString name = t >= 0 ? m_FormTemplate.m_aColumns[t].Name() : QString();
+    if (!IsNumberText(text, -1, -1))
+        return name + QStringLiteral("不是数字！");
+    if (sized && t >= 0) {
+        const CFormColumn& c = m_FormTemplate.m_aColumns[t];
+        const int digits = c.EditWidth() - c.nMore;
+        if (digits > 0 && !IsNumberText(text, digits, -1))
+            return name + QStringLiteral("超出栏宽！");
+    }
+    return QString();
 }
 
 bool CKvBillDoc::IsDocModified(QString& prompt)

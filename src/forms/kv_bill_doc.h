@@ -3,6 +3,7 @@
 #include "forms/info_box.h"
 #include "forms/kv_doc.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +18,12 @@
 // The save: a read-only bill is refused; then the header is checked, a
 // serial number another bill has is refused, the rows become lines (every
 // faulty row is reported), and the stored bill is replaced by the new one
-// in one transaction. After the commit the document holds the stored bill,
-// the template's first query string its number, and the log a line.
-// Findings go to the information box; refusals also to a message box.
+// in one immediate transaction. Two programs may share the file: inside
+// the transaction the read-only state, the date's month and the number are
+// checked again, and a stored bill that changed since it was opened is
+// refused. After the commit the document holds the stored bill, the
+// template's first query string its number, and the log a line. Findings
+// go to the information box; refusals also to a message box.
 class CKvBillDoc : public CKvDoc
 {
 public:
@@ -51,6 +55,12 @@ public:
     // Takes the note fields into the edited header and checks it; the
     // reason, or empty.
     virtual QString CheckHeader() = 0;
+    // Gives the bill a serial number of the program's: the first free one,
+    // or one more than the largest stored, shown in its note field. A save
+    // that finds it taken by another bill meanwhile stores the bill under
+    // the next such number and says so; a number the clerk typed is refused
+    // instead.
+    void ProposeNumber(bool firstFree);
 
     IInfoBox& InfoBox() { return *m_pInfoBox; }
     // The template's query strings (the document's own without a template);
@@ -95,6 +105,12 @@ protected:
     // A further check of the business month of a date within the year: the
     // reason, or empty.
     virtual QString CheckMonth(int month) { return QString(); }
+    // Why a number cell of column id cannot be stored ("数量不是数字！"), or
+    // empty: a text that is not a plain number (a blank one is 0), or, for
+    // an amount or quantity (sized), one with more digits than its column
+    // holds (its width less its decimals), which a double would not keep
+    // to the cent.
+    QString NumberCellFault(const QString& text, int id, bool sized) const;
 
     // ---- Lines -----------------------------------------------------------------
     struct LineCount
@@ -114,6 +130,11 @@ protected:
     // ---- Store -----------------------------------------------------------------
     // A bill of this type is stored under that number.
     virtual bool IsStored(const QString& number) = 0;
+    // The serial number the program proposes now (ProposeNumber).
+    virtual QString FreeNumber(bool firstFree) = 0;
+    // The change mark of the stored bill of that number: a digest of its
+    // stored rows, another as soon as anything of them changes.
+    virtual QByteArray StoredMark(const QString& number) = 0;
     // True when a bill stored as new (a new one, or save as) is never
     // refused as read-only: only the stored bill's state makes a bill so.
     virtual bool NewBillIsWritable() const { return false; }
@@ -138,13 +159,26 @@ protected:
     void RefuseSave(const QString& reason, bool showBox);
 
 private:
+    // The save refuses the bill as read-only (a new one only where the bill
+    // says so).
+    bool IsRefusedAsReadOnly(bool replaceStored);
+    // Another bill than the stored one has the number.
+    bool IsNumberTaken(const QString& number, bool replaceStored);
+    bool IsProposed(const QString& number) const;
     // Deletes the stored bill when replacing it and inserts the new one, in
-    // one transaction: false when the number is taken after all (nothing
-    // changed).
-    bool StoreBill(bool replaceStored);
+    // one transaction, after the checks of the save are made again inside
+    // it: another program may have changed the file meanwhile. The refusal,
+    // or empty once stored; taken is the proposed number another bill took
+    // (the bill is stored under the next one).
+    QString StoreBill(bool replaceStored, QString* taken);
 
     QString m_partyFieldTail;
     QString m_datePrefix;
+    // The stored bill's change mark as last loaded or saved.
+    QByteArray m_storedMark;
+    // The last serial number the program proposed, and how.
+    QString m_proposedNumber;
+    bool m_proposedFirstFree = true;
     IInfoBox* m_pInfoBox = &m_OwnInfoBox;
     CInfoBoxLines m_OwnInfoBox;
 };

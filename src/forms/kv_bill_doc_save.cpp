@@ -8,7 +8,10 @@
 
 namespace {
 const QString kSaveFailed = QStringLiteral("存盘失败！");
+const QString kCannotSave = QStringLiteral("\n\n不能存盘！");
+const QString kReadOnly = QStringLiteral("该文档是只读的，不能存盘！");
 const QString kNumberTaken = QStringLiteral("该流水号已存在，不能存盘！");
+const QString kChanged = QStringLiteral("该单据已被其他操作修改，请重新打开！");
 } // namespace
 
 void CKvBillDoc::RefuseSave(const QString& reason, bool showBox)
@@ -20,15 +23,49 @@ void CKvBillDoc::RefuseSave(const QString& reason, bool showBox)
         KvMessageBox(reason, MsgIcon::Warning);
 }
 
-bool CKvBillDoc::StoreBill(bool replaceStored)
+bool CKvBillDoc::IsRefusedAsReadOnly(bool replaceStored)
+{
+    return (replaceStored || !NewBillIsWritable()) && UpdateReadOnly();
+}
+
+bool CKvBillDoc::IsNumberTaken(const QString& number, bool replaceStored)
+{
+    return IsStored(number) && (!replaceStored || number != Fields(Header::Stored).number);
+}
+
+bool CKvBillDoc::IsProposed(const QString& number) const
+{
+    return !m_proposedNumber.isEmpty() && number == m_proposedNumber;
+}
+
+QString CKvBillDoc::StoreBill(bool replaceStored, QString* taken)
 {
     CDaoTransaction tr(m_pDatabase, true);
+    // Under the write lock: what the checks before found may have changed
+    // (a month costed, the bill confirmed, booked or saved elsewhere, the
+    // number taken), so they are made again.
+    if (IsRefusedAsReadOnly(replaceStored))
+        return kReadOnly;
+    if (const QString date = CheckDate(); !date.isEmpty())
+        return date + kCannotSave;
+    const QString stored = Fields(Header::Stored).number;
+    if (replaceStored && IsStored(stored) && StoredMark(stored) != m_storedMark)
+        return kChanged;
+    QString& number = Fields(Header::Saving).number;
+    if (IsNumberTaken(number, replaceStored)) {
+        if (!IsProposed(number))
+            return kNumberTaken;
+        *taken = number;
+        number = FreeNumber(m_proposedFirstFree);
+    }
     if (replaceStored)
         DeleteStored();
     if (!InsertSaving())
-        return false;
+        return kNumberTaken;
+    const QByteArray mark = StoredMark(number);
     tr.Commit();
-    return true;
+    m_storedMark = mark;
+    return QString();
 }
 
 bool CKvBillDoc::SaveDocument(bool saveAs)
@@ -36,8 +73,8 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
     IInfoBox& box = InfoBox();
     // A new bill, or one saved as new, replaces nothing.
     const bool replaceStored = m_bOpen && !saveAs;
-    if ((replaceStored || !NewBillIsWritable()) && UpdateReadOnly()) {
-        RefuseSave(QStringLiteral("该文档是只读的，不能存盘！"), true);
+    if (IsRefusedAsReadOnly(replaceStored)) {
+        RefuseSave(kReadOnly, true);
         return false;
     }
     box.Clear();
@@ -46,13 +83,15 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
     if (problem.isEmpty() && Fields(Header::Edited).number.isEmpty())
         problem = QStringLiteral("流水号不能为空！");
     if (!problem.isEmpty()) {
-        RefuseSave(problem + QStringLiteral("\n\n不能存盘！"), true);
+        RefuseSave(problem + kCannotSave, true);
         return false;
     }
 
     TakeHeaderToSave(saveAs);
+    // A number of the program's that another bill took gives way to the
+    // next free one inside the transaction.
     const QString number = Fields(Header::Saving).number;
-    if (IsStored(number) && (!replaceStored || number != Fields(Header::Stored).number)) {
+    if (!IsProposed(number) && IsNumberTaken(number, replaceStored)) {
         RefuseSave(kNumberTaken, true);
         return false;
     }
@@ -65,9 +104,10 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
         return false;
     }
 
+    QString taken;
     try {
-        if (!StoreBill(replaceStored)) {
-            RefuseSave(kNumberTaken, true);
+        if (const QString refusal = StoreBill(replaceStored, &taken); !refusal.isEmpty()) {
+            RefuseSave(refusal, true);
             return false;
         }
     } catch (const CDaoException& e) {
@@ -78,13 +118,21 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
     OnSaved(saveAs);
     m_bOpen = 1;
     m_bReadOnly = 0;
+    m_proposedNumber.clear();
+    const QString saved = Fields(Header::Stored).number;
+    if (!taken.isEmpty()) {
+        ExchangeNoteFields(kToFields);
+        const QString moved = QStringLiteral("流水号%1已被其他单据占用，本单改用流水号%2存盘！").arg(taken, saved);
+        box.AddLine(moved);
+        KvMessageBox(moved, MsgIcon::Information);
+    }
     box.AddLine(QStringLiteral("有效记录：%1行").arg(lines.valid));
     QStringList& strings = QueryStrings();
     if (strings.isEmpty())
         strings.append(QString());
-    strings[0] = number;
+    strings[0] = saved;
     box.AddLine(QStringLiteral("存盘成功！"));
     const LogKind log = SaveLog();
-    FormServices::WriteLog(log.module, log.operation, QStringLiteral("操作 ") + number);
+    FormServices::WriteLog(log.module, log.operation, QStringLiteral("操作 ") + saved);
     return true;
 }

@@ -113,6 +113,8 @@ protected:
     bool StoredLinesDiffer(const QString& number) override;
     bool HeaderChanged() override;
     bool IsStored(const QString& number) override;
+    QString FreeNumber(bool firstFree) override;
+    QByteArray StoredMark(const QString& number) override;
     void TakeHeaderToSave(bool saveAs) override;
     void DeleteStored() override;
     bool InsertSaving() override;

@@ -136,9 +136,17 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     const QString partySummary = DefaultSummary();
 
     int faulty = 0;
-    const auto fault = [&](int row, const char* reason) {
-        box.AddLine(QStringLiteral("第%1行：").arg(row + 1) + QString::fromUtf8(reason));
+    const auto fault = [&](int row, const QString& reason) {
+        box.AddLine(QStringLiteral("第%1行：").arg(row + 1) + reason);
         ++faulty;
+    };
+    // The first number cell of a row that cannot be stored, or empty.
+    const auto numberFault = [&](const QStringList& row) {
+        for (const int id : {kQuantity, kGross, kDiscount, kAmount, kTax})
+            if (const QString* cell = Cell(row, id))
+                if (QString why = NumberCellFault(*cell, id, id != kDiscount); !why.isEmpty())
+                    return why;
+        return QString();
     };
     // A shown warehouse cell as a stored code and its name; false when no
     // warehouse has it. Each code is looked up once.
@@ -170,11 +178,15 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
 
     for (int r = 0; r < rows; ++r) {
         const QStringList row = m_aRows.row(r);
+        if (const QString why = numberFault(row); !why.isEmpty()) {
+            fault(r, why);
+            continue;
+        }
         double q = number(row, kQuantity);
         double g = number(row, kGross);
         const double d = number(row, kDiscount);
         if (d < 0) {
-            fault(r, "扣率不能为负数！");
+            fault(r, QStringLiteral("扣率不能为负数！"));
             continue;
         }
         double c = 0.0, s = 0.0;
@@ -193,23 +205,23 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         if (std::fabs(c) + std::fabs(s) + std::fabs(q) < kZero)
             continue; // a blank row
         if (type != BILL_LOSSGAIN && (c * q < 0 || s * q < 0 || g * q < 0 || t * q < 0)) {
-            fault(r, "数量、单价、金额等数值的符号不匹配！");
+            fault(r, QStringLiteral("数量、单价、金额等数值的符号不匹配！"));
             continue;
         }
         QString source, sourceName, target, targetName;
         if (!warehouse(row, kWarehouse, &source, &sourceName)) {
-            fault(r, "仓库不存在！");
+            fault(r, QStringLiteral("仓库不存在！"));
             continue;
         }
         QString p = type == BILL_MOVE ? sourceName : partySummary;
         if (type == BILL_MOVE && !warehouse(row, kTargetWarehouse, &target, &targetName)) {
-            fault(r, "目标仓库不存在");
+            fault(r, QStringLiteral("目标仓库不存在"));
             continue;
         }
         const QString item = *Cell(row, kItemCode);
         CChSubt node(item);
         if (item.isEmpty() || node.Select(db, kvWhereSelf, false) <= 0 || !node.IsGoods()) {
-            fault(r, "存货代码不恰当");
+            fault(r, QStringLiteral("存货代码不恰当"));
             continue;
         }
 

@@ -11,6 +11,17 @@ bool CKvonDocDj::IsStored(const QString& number)
     return stored.Load(StoredType(), number, m_pDatabase);
 }
 
+QString CKvonDocDj::FreeNumber(bool firstFree)
+{
+    return firstFree ? CGoodsBillHeader::GetFreeSerialNo(StoredType(), m_pDatabase)
+                     : CGoodsBillHeader::GetNewSerialNo(StoredType(), m_pDatabase);
+}
+
+QByteArray CKvonDocDj::StoredMark(const QString& number)
+{
+    return CGoodsBillHeader::ChangeMark(StoredType(), number, m_pDatabase);
+}
+
 void CKvonDocDj::TakeHeaderToSave(bool saveAs)
 {
     // Save as stores the bill as a new one, made by this operator and not
