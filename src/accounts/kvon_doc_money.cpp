@@ -2,6 +2,7 @@
 // settlement bill document.
 #include "accounts/kvon_doc_money.h"
 
+#include "accounts/accounts_ui_services.h"
 #include "accounts/frd.h"
 #include "accounts/money_account.h"
 #include "core/app/kv_app.h"
@@ -14,12 +15,6 @@
 #include "forms/kv_doc_template.h"
 
 namespace {
-CKvonDocMoney::DirectoryDialog& Directory()
-{
-    static CKvonDocMoney::DirectoryDialog dialog;
-    return dialog;
-}
-
 CKvEnv* Env()
 {
     return KvApp() ? &KvApp()->GetEnv() : nullptr;
@@ -37,16 +32,6 @@ int DataYear()
     return Env() && Env()->GetYear() > 0 ? Env()->GetYear() : KvToday().year();
 }
 } // namespace
-
-void CKvonDocMoney::SetDirectoryDialog(DirectoryDialog dialog)
-{
-    Directory() = std::move(dialog);
-}
-
-QStringList& CKvonDocMoney::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
 
 int CKvonDocMoney::GetBusinessMonth(const QString& date) const
 {
@@ -234,11 +219,9 @@ bool CKvonDocMoney::QueryCondition(int open)
 {
     if (!open)
         return true;
-    const DirectoryDialog& dialog = Directory();
-    if (!dialog)
-        return false;
+    // The settlement list of the document's type.
     CSettlementHeader chosen;
-    if (!dialog(*this, QueryStrings(), chosen))
+    if (!AccountsUi().ChooseSettlement(*this, QueryStrings(), chosen))
         return false;
     m_Header = chosen;
     return true;

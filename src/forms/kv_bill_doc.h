@@ -63,9 +63,6 @@ public:
     void ProposeNumber(bool firstFree);
 
     IInfoBox& InfoBox() { return *m_pInfoBox; }
-    // The template's query strings (the document's own without a template);
-    // the first one is the number of the bill last opened or saved.
-    virtual QStringList& QueryStrings() = 0;
 
     QString m_sPartyName; // the name of the header's party
 

@@ -1,4 +1,5 @@
 // Set-up, layout, note fields and loading of the goods bill document.
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/kvon_doc_dj.h"
 
 #include "accounts/frd.h"
@@ -19,12 +20,6 @@
 #include <cmath>
 
 namespace {
-CKvonDocDj::DirectoryDialog& Directory()
-{
-    static CKvonDocDj::DirectoryDialog dialog;
-    return dialog;
-}
-
 struct FormName
 {
     int kind;
@@ -55,16 +50,6 @@ QString CellNumber(double value, int maxDecimals, int minDecimals = 0)
 }
 
 } // namespace
-
-void CKvonDocDj::SetDirectoryDialog(DirectoryDialog dialog)
-{
-    Directory() = std::move(dialog);
-}
-
-QStringList& CKvonDocDj::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
 
 CKvonDocDj::CKvonDocDj() : CKvBillDoc(QStringLiteral("货方名称"), QStringLiteral("开单")) {}
 
@@ -235,11 +220,9 @@ bool CKvonDocDj::QueryCondition(int open)
         return false; // a move needs two warehouses
     if (!open)
         return true;
-    const DirectoryDialog& dialog = Directory();
-    if (!dialog)
-        return false;
+    // The bill directory of the document's kind.
     CGoodsBillHeader chosen;
-    if (!dialog(*this, QueryStrings(), chosen))
+    if (!InventoryUi().ChooseBill(*this, QueryStrings(), chosen))
         return false;
     m_Header = chosen;
     return true;

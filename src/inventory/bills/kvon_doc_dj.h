@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // The document of every goods bill (form kind 150; the entry's form number
 // is the bill kind, GoodsBillKind): purchase, sale, internal transfer,
 // requisition, warehouse move, loss or gain, and the read-only cost views of
@@ -22,8 +20,8 @@
 //
 // A view reads and writes the rows and note fields, and reads the members
 // below (kind, headers, party name, operator texts, options and caption
-// lists). Opening a stored bill asks the bill directory, which the user
-// interface installs (SetDirectoryDialog).
+// lists). Opening a stored bill asks the bill directory
+// (IInventoryUiServices::ChooseBill).
 class CKvonDocDj : public CKvBillDoc
 {
 public:
@@ -50,13 +48,6 @@ public:
     // [4] party, [5] receipt filter, [6] voucher filter.
     static constexpr int kQueryStrings = 7;
 
-    // The bill directory of the document's kind: shown with the query
-    // strings' filters; on a choice it sets the chosen bill's header and the
-    // strings and answers true.
-    using DirectoryDialog =
-        std::function<bool(CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen)>;
-    static void SetDirectoryDialog(DirectoryDialog dialog);
-
     // ---- CKvDoc ------------------------------------------------------------
     void OnInitDocument() override;
     void SetDefaultFormName(CFormTemplate& t) override;
@@ -82,7 +73,6 @@ public:
     {
         return m_nKind == BILL_SALE && !m_Options.IsOn(CAccountingMethod::SalesAtListPrice);
     }
-    QStringList& QueryStrings() override;
 
     // ---- Data ----------------------------------------------------------------
     int m_nKind = BILL_PURCHASE;
@@ -130,7 +120,6 @@ private:
     void AppendLoadedRow(const CGoodsBillLine& first, const CGoodsBillLine& last);
     QString DefaultSummary();
 
-    QStringList m_aOwnStrings;
     CGoodsBillHeader m_savingHeader;  // the header a save is storing
     CGoodsBillLineArray m_savingLines; // the lines made last from the rows
 };
