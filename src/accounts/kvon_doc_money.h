@@ -113,23 +113,25 @@ public:
     QStringList m_aPartyNoteCaptions;
 
 protected:
-    // ---- CKvBillDoc -------------------------------------------------------------
-    HeaderFields Fields(Header which) override;
+    // ---- CKvBillDoc: opening (kvon_doc_money.cpp) -------------------------------
     bool LoadHeader(const QString& number) override;
     void MakeNewHeader() override;
     void TakeLoadedHeader() override;
     QString PartyName(const QString& code) override;
     void LoadBillRows() override;
+
+    // ---- CKvBillDoc: checks and save (kvon_doc_money_save.cpp) --------------------
+    HeaderFields Fields(Header which) override;
     void SetBusinessMonth(int month) override;
     LineCount CollectLines() override;
     bool StoredLinesDiffer(const QString& number) override;
     bool HeaderChanged() override;
-    bool IsStored(const QString& number) override;
-    QString FreeNumber(bool firstFree) override;
-    QByteArray StoredMark(const QString& number) override;
     // Save as stores a new bill of this operator, so the stored bill's
     // author and voucher do not make it read-only.
     bool NewBillIsWritable() const override { return true; }
+    bool IsStored(const QString& number) override;
+    QString FreeNumber(bool firstFree) override;
+    QByteArray StoredMark(const QString& number) override;
     void TakeHeaderToSave(bool saveAs) override;
     void DeleteStored() override;
     bool InsertSaving() override;
@@ -140,6 +142,6 @@ private:
     // The goods bill's figures of one row into its amount cells.
     void LookUpRow(int row, EntryResult& result);
 
-    CSettlementHeader m_savingHeader;  // the header a save is storing
+    CSettlementHeader m_savingHeader;   // the header a save is storing
     CSettlementLineArray m_savingLines; // the lines made last from the rows
 };

@@ -131,7 +131,9 @@ bool CKvonDocMoney::StoredLinesDiffer(const QString& number)
 
 CKvBillDoc::HeaderFields CKvonDocMoney::Fields(Header which)
 {
-    CSettlementHeader& h = which == Header::Edited ? m_Header : which == Header::Stored ? m_StoredHeader : m_savingHeader;
+    CSettlementHeader& h = which == Header::Edited   ? m_Header
+                           : which == Header::Stored ? m_StoredHeader
+                                                     : m_savingHeader;
     return {h.m_sFNo, h.m_sJNo, h.m_sJt};
 }
 

@@ -117,8 +117,8 @@ QByteArray CSettlementHeader::ChangeMark(int kind, const QString& number, CDaoDa
 {
     const QVariantList key{Type(kind), number};
     return DaoSelectDigest(db, QStringLiteral("Select * From MoneySheetDir Where Yw = ? And JNo = ?"), key)
-           + DaoSelectDigest(db, QStringLiteral("Select * From MoneySheet Where Yw = ? And JNo = ? Order By GNo, rowid"),
-                             key);
+           + DaoSelectDigest(
+               db, QStringLiteral("Select * From MoneySheet Where Yw = ? And JNo = ? Order By GNo, rowid"), key);
 }
 
 int CSettlementHeader::LoadList(int kind, const CSettlementFilter& filter, CSettlementHeaderArray& out,

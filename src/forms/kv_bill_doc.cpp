@@ -117,16 +117,11 @@ QString CKvBillDoc::CheckDate()
 {
     const QString date = Fields(Header::Edited).date;
     switch (CheckDateText(date)) {
-    case -1:
-        return QStringLiteral("时间位数不足");
-    case -2:
-        return QStringLiteral("年份太小");
-    case -3:
-        return QStringLiteral("月份超界");
-    case -4:
-        return QStringLiteral("日期超界");
-    default:
-        break;
+    case -1: return QStringLiteral("时间位数不足");
+    case -2: return QStringLiteral("年份太小");
+    case -3: return QStringLiteral("月份超界");
+    case -4: return QStringLiteral("日期超界");
+    default: break;
     }
     const int month = GetBusinessMonth(m_pDatabase, date);
     SetBusinessMonth(month);

@@ -149,13 +149,13 @@ protected:
         int module;
         int operation;
     };
+    // The module and operation of the log line a save writes.
     virtual LogKind SaveLog() const = 0;
 
+private:
     // Adds the reason (when there is one) and "存盘失败！" to the information
     // box; shows the reason in a warning box too when showBox.
     void RefuseSave(const QString& reason, bool showBox);
-
-private:
     // The save refuses the bill as read-only (a new one only where the bill
     // says so).
     bool IsRefusedAsReadOnly(bool replaceStored);

@@ -98,7 +98,8 @@ TEST_F(SettlementTwoProgramsTest, AProposedNumberTakenMeanwhileGivesWayToTheNext
     EXPECT_EQ(m_sink.Texts(), QStringList{said});
     EXPECT_TRUE(Info(doc).contains(said));
     EXPECT_EQ(Note(doc, QStringLiteral("流水号")), QStringLiteral("000003"));
-    EXPECT_EQ(Bills(), (QStringList{QStringLiteral("000001|101|"), QStringLiteral("000002|104|"), QStringLiteral("000003|101|")}));
+    EXPECT_EQ(Bills(), (QStringList{QStringLiteral("000001|101|"), QStringLiteral("000002|104|"),
+                                    QStringLiteral("000003|101|")}));
     EXPECT_EQ(Logged(), QStringList{QStringLiteral("804:操作 000003")});
     other->Release();
 
@@ -126,9 +127,8 @@ TEST_F(SettlementTwoProgramsTest, AStoredBillChangedByAnotherSaveIsNotOverwritte
     CKvonDocMoney* doc = OpenBill(0, QStringLiteral("000001"));
     ASSERT_NE(doc, nullptr);
     SetRow(doc, 0, {{C::kPaidNow, "150"}});
-    other->Interleave(db, [](CDaoDatabase& o) {
-        o.Execute(QStringLiteral("Update MoneySheet Set MY = 300 Where JNo = '000001'"));
-    });
+    other->Interleave(
+        db, [](CDaoDatabase& o) { o.Execute(QStringLiteral("Update MoneySheet Set MY = 300 Where JNo = '000001'")); });
     EXPECT_FALSE(doc->SaveDocument(false));
     EXPECT_TRUE(other->Ran());
     EXPECT_EQ(m_sink.Texts(), QStringList{QStringLiteral("该单据已被其他操作修改，请重新打开！")});

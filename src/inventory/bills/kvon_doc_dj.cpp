@@ -191,7 +191,9 @@ void CKvonDocDj::SetDefaultHeadNotes(CFormTemplate& t)
 
 CKvBillDoc::HeaderFields CKvonDocDj::Fields(Header which)
 {
-    CGoodsBillHeader& h = which == Header::Edited ? m_Header : which == Header::Stored ? m_StoredHeader : m_savingHeader;
+    CGoodsBillHeader& h = which == Header::Edited   ? m_Header
+                          : which == Header::Stored ? m_StoredHeader
+                                                    : m_savingHeader;
     return {h.m_sFNo, h.m_sGNo, h.m_sPt};
 }
 

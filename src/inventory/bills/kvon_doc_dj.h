@@ -89,7 +89,7 @@ public:
     QStringList m_aPriceKindNames;
 
 protected:
-    // ---- CKvBillDoc ------------------------------------------------------------
+    // ---- CKvBillDoc: opening and note fields (kvon_doc_dj.cpp) ------------------
     HeaderFields Fields(Header which) override;
     bool LoadHeader(const QString& number) override;
     void MakeNewHeader() override;
@@ -97,11 +97,16 @@ protected:
     QString PartyName(const QString& code) override;
     void LoadBillRows() override;
     void ExchangeOwnNoteField(const QString& name, QString& text, bool toFields) override;
+
+    // ---- CKvBillDoc: checks (kvon_doc_dj_checks.cpp) -----------------------------
     void SetBusinessMonth(int month) override;
+    // A costed month takes no new bills.
     QString CheckMonth(int month) override;
     LineCount CollectLines() override;
     bool StoredLinesDiffer(const QString& number) override;
     bool HeaderChanged() override;
+
+    // ---- CKvBillDoc: the store (kvon_doc_dj_save.cpp) ----------------------------
     bool IsStored(const QString& number) override;
     QString FreeNumber(bool firstFree) override;
     QByteArray StoredMark(const QString& number) override;
@@ -120,6 +125,6 @@ private:
     void AppendLoadedRow(const CGoodsBillLine& first, const CGoodsBillLine& last);
     QString DefaultSummary();
 
-    CGoodsBillHeader m_savingHeader;  // the header a save is storing
+    CGoodsBillHeader m_savingHeader;   // the header a save is storing
     CGoodsBillLineArray m_savingLines; // the lines made last from the rows
 };

@@ -46,7 +46,9 @@ protected:
             SetNote(doc, kind == BILL_PURCHASE ? QStringLiteral("供货方名称") : QStringLiteral("收货方名称"),
                     QStringLiteral("1"));
         if (doc)
-            SetRow(doc, 0, {{Col::kWarehouse, "1"}, {Col::kItemCode, "1-1"}, {Col::kQuantity, quantity}, {Col::kAmount, amount}});
+            SetRow(
+                doc, 0,
+                {{Col::kWarehouse, "1"}, {Col::kItemCode, "1-1"}, {Col::kQuantity, quantity}, {Col::kAmount, amount}});
         return doc;
     }
     // The other program stores a purchase bill of that number the way a
@@ -68,10 +70,17 @@ protected:
     }
     void SetOption(int item, const char* value)
     {
-        Exec(QStringLiteral("Update SysCsTab Set CSVAL = ? Where CS = 1 And CSN = ?"), {QString::fromLatin1(value), item});
+        Exec(QStringLiteral("Update SysCsTab Set CSVAL = ? Where CS = 1 And CSN = ?"),
+             {QString::fromLatin1(value), item});
     }
-    QStringList Bills() { return Rows(QStringLiteral("Select YW, GNO, OP0, coalesce(OP1, '') From GDDIR Order By YW, GNO")); }
-    QStringList Lines() { return Rows(QStringLiteral("Select YW, GNO, Rn, NU, MY From P3 Where GNO <> '' Order By YW, GNO, Rn")); }
+    QStringList Bills()
+    {
+        return Rows(QStringLiteral("Select YW, GNO, OP0, coalesce(OP1, '') From GDDIR Order By YW, GNO"));
+    }
+    QStringList Lines()
+    {
+        return Rows(QStringLiteral("Select YW, GNO, Rn, NU, MY From P3 Where GNO <> '' Order By YW, GNO, Rn"));
+    }
 
     // What two programs on one book must never break: every bill has its
     // lines and its purchase's or sale's payable or receivable line, no
@@ -190,8 +199,10 @@ TEST_F(GoodsBillTwoProgramsTest, AProposedNumberTakenMeanwhileGivesWayToTheNextF
         EXPECT_EQ(Note(doc, QStringLiteral("流水号")), next);
         EXPECT_EQ(doc->m_StoredHeader.m_sGNo, next);
         EXPECT_EQ(m_template->m_aQueryStrings.value(0), next);
-        EXPECT_EQ(Rows(QStringLiteral("Select OP0 From GDDIR Where GNO = ?"), {taken}), QStringList{QStringLiteral("102")});
-        EXPECT_EQ(Rows(QStringLiteral("Select OP0 From GDDIR Where GNO = ?"), {next}), QStringList{QStringLiteral("101")});
+        EXPECT_EQ(Rows(QStringLiteral("Select OP0 From GDDIR Where GNO = ?"), {taken}),
+                  QStringList{QStringLiteral("102")});
+        EXPECT_EQ(Rows(QStringLiteral("Select OP0 From GDDIR Where GNO = ?"), {next}),
+                  QStringList{QStringLiteral("101")});
         other->Release();
         doc->OnCloseDocument();
     }
@@ -323,7 +334,8 @@ TEST_F(GoodsBillTwoProgramsTest, BillsSavedBesideAnotherProgramLeaveTheBooksWhol
     ExpectBooksWhole();
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From GDDIR")), 7);
     // The sale made before the close was priced by it.
-    EXPECT_EQ(Rows(QStringLiteral("Select MY From P3 Where YW = '1' And GNO = '000001'")), QStringList{QStringLiteral("2.5")});
+    EXPECT_EQ(Rows(QStringLiteral("Select MY From P3 Where YW = '1' And GNO = '000001'")),
+              QStringList{QStringLiteral("2.5")});
 }
 
 TEST_F(GoodsBillTwoProgramsTest, ACellThatIsNotANumberOrTooWideMakesItsRowFaulty)
