@@ -300,11 +300,7 @@ void CKvonDocMoney::LoadBillRows()
     CSettlementLineArray lines;
     CSettlementLine::LoadOfBill(m_nKind, m_Header.m_sJNo, lines, db);
     for (const CSettlementLine& line : lines) {
-        QStringList row;
-        QString mark;
-        MakeBlankRow(row, mark);
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        AddEmptyRow();
         const int r = int(m_aRows.size()) - 1;
         SetCell(r, kGoodsYear, line.m_sPy);
         SetCell(r, kGoodsNo, line.m_sGNo);
