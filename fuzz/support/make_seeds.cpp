@@ -1,0 +1,150 @@
+// Writes the seeds that the program makes itself into fuzz/corpus (files
+// named "program-..."): a backup archive of a new year file in every load
+// mode, an unloaded form structure, the interface data the program exports,
+// a small year file, the formula variables it starts with and the clipboard
+// text of a copied warehouse. Run it again when a format changes:
+//
+//   build/fuzz/kv_fuzz_make_seeds fuzz/corpus
+#include "fuzz_support.h"
+#include "fuzz_year_file.h"
+
+#include "admin/admin_host.h"
+#include "admin/interface_data.h"
+#include "core/archive/kv_mdb_bak.h"
+#include "core/db/dao_database.h"
+#include "core/pageset/page_set.h"
+#include "formula/formula_var_set.h"
+#include "forms/form_list_ops.h"
+#include "forms/form_template.h"
+#include "ui/list/clip_items_text.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+QString g_out;
+
+void Write(const QString& target, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(g_out + u'/' + target);
+    const QString path = g_out + u'/' + target + QStringLiteral("/program-") + name;
+    if (!KvFuzz::WriteFile(path, bytes))
+        KvFuzz::Fail(QStringLiteral("cannot write ") + path);
+    std::printf("%s (%lld bytes)\n", qPrintable(path), static_cast<long long>(bytes.size()));
+}
+
+class SeedHost final : public IAdminHost
+{
+public:
+    bool IsLogSwitchOn() override { return false; }
+    CDaoDatabase* GetLogDatabase() override { return nullptr; }
+    void CreateLogTables(CDaoDatabase*) override {}
+    void WriteLog(int, const QString&) override {}
+    QString BrowseFolder() override { return QString(); }
+    void ShowWaitPopup(bool) override {}
+    void Login() override {}
+    void ExitProgram(int) override {}
+};
+
+void ArchiveSeeds(CFuzzYearFile& year)
+{
+    const QString path = KvFuzz::FreshFolder(QStringLiteral("seed-archive")) + QStringLiteral("/2026.bak");
+    if (!CKvMDBBak(year.Db()).SaveArchive(path))
+        KvFuzz::Fail(QStringLiteral("no archive"));
+    const QByteArray archive = KvFuzz::ReadFile(path);
+    for (int mode = 0; mode < 4; ++mode)
+        Write(QStringLiteral("archive"), QStringLiteral("backup-mode%1").arg(mode), char(mode) + archive);
+
+    // An unloaded form structure with one form of three columns.
+    const QString folder = KvFuzz::FreshFolder(QStringLiteral("seed-forms"));
+    CDaoDatabase temp;
+    temp.Create(folder + QStringLiteral("/FormTemplMDB.tmp"));
+    CFormListOps::CreateStructureTables(&temp);
+    CFormTemplate layout;
+    layout.nFlag = 7;
+    layout.SetStoredName(QStringLiteral("进货单"));
+    layout.nTopNum = 1;
+    const char* specs[] = {"名称/STRING NOT/LEFT/00/0/", "数量/NUMBER/RIGHT/10/0/", "金额/NUMBER/RIGHT/12/0/#c2*1.5"};
+    for (int i = 0; i < 3; ++i) {
+        CFormColumn c;
+        c.Set(101 + i, 1010, 0, 2, QString::fromUtf8(specs[i]));
+        layout.m_aColumns.append(c);
+    }
+    CFormListOps::WriteForm(&temp, layout, CPageSet(), 1, 1);
+    const QString unloaded = folder + QStringLiteral("/forms.bak");
+    if (!CKvMDBBak(&temp, &CFormListOps::CreateStructureTables).SaveArchive(unloaded))
+        KvFuzz::Fail(QStringLiteral("no form structure"));
+    Write(QStringLiteral("archive"), QStringLiteral("form-structure"), char(4 | 2) + KvFuzz::ReadFile(unloaded));
+}
+
+void InterfaceSeeds(CFuzzYearFile& year)
+{
+    const QString folder = KvFuzz::FreshFolder(QStringLiteral("seed-interface"));
+    SeedHost host;
+    if (!CInterfaceData(year.App(), host).Export(folder))
+        KvFuzz::Fail(QStringLiteral("no export"));
+    Write(QStringLiteral("interface_import"), QStringLiteral("Format.int"),
+          char(0) + KvFuzz::ReadFile(folder + u'/' + CInterfaceData::GetInterfaceFileName()));
+}
+
+void YearFileSeed()
+{
+    // The framework's tables and first rows only, in small pages.
+    CKvApp bare;
+    const QString path = KvFuzz::FreshFolder(QStringLiteral("seed-year")) + QStringLiteral("/2026.chd");
+    {
+        CDaoDatabase db;
+        db.Create(path);
+        CDaoTransaction tr(&db);
+        bare.CreateYearFileTables(&db);
+        bare.InsertInitialRows(&db, 2026);
+        tr.Commit();
+        db.Execute(QStringLiteral("PRAGMA page_size = 512"));
+        db.Execute(QStringLiteral("VACUUM"));
+    }
+    Write(QStringLiteral("year_file"), QStringLiteral("2026.chd"), KvFuzz::ReadFile(path));
+}
+
+void FormulaSeeds()
+{
+    CFormulaVarSet defaults;
+    defaults.SetDefaults();
+    for (int n = 0; n < defaults.m_vars.GetSize(); ++n) {
+        const QByteArray text = defaults.m_vars[n].m_sExpression.toUtf8();
+        Write(QStringLiteral("formula"), QStringLiteral("variable-%1").arg(n + 1), char(0) + text);
+        Write(QStringLiteral("formula_fetch"), QStringLiteral("variable-%1").arg(n + 1), char(0) + text);
+    }
+}
+
+void ListSeeds()
+{
+    Write(QStringLiteral("list_paste"), QStringLiteral("copy-from-2025"),
+          ClipItemsText::Build(false, QStringLiteral("%DB2%"), {QStringLiteral("01")}).toUtf8());
+    Write(QStringLiteral("list_paste"), QStringLiteral("cut-here"),
+          ClipItemsText::Build(true, QStringLiteral("%DB%"), {QStringLiteral("01")}).toUtf8());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    KvFuzz::StartCoreApplication();
+    g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    CFuzzSink sink;
+    CFuzzYearFile year(QStringLiteral("seeds"));
+    if (!year.Login())
+        KvFuzz::Fail(QStringLiteral("no login: ") + sink.Last());
+    ArchiveSeeds(year);
+    InterfaceSeeds(year);
+    FormulaSeeds();
+    ListSeeds();
+    year.App().GetEnv().Close();
+    YearFileSeed();
+    return 0;
+}
