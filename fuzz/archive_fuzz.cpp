@@ -1,17 +1,20 @@
-// The table-dump archive reader (backup sets and unloaded form structures)
-// in every load mode. A restore rebuilds the open year file of a session,
-// as the restore command does; an unloaded form structure is read into a
-// database of its own, as loading form structures does. A refused archive
-// leaves the year file's folder byte for byte as it was.
+// The table-dump archive reader: backup sets in every load mode into the
+// open year file of a session, as the restore command reads them, and
+// unloaded form structures loaded into the inventory module's forms, as
+// its form list loads them. A refused archive leaves the year file's folder
+// byte for byte as it was.
 //
-// Input: a switch byte (bits 0-1 the load mode, bit 2 a form structure,
-// bit 3 every question answered No), then the archive file.
+// Input: a switch byte (bits 0-1 the load mode, bit 2 a form structure
+// instead, bit 3 every question answered No), then the archive file.
 #include "fuzz_support.h"
 #include "fuzz_year_file.h"
 
 #include "core/archive/kv_mdb_bak.h"
 #include "core/db/dao_database.h"
+#include "core/db/dao_exception.h"
+#include "forms/form_data_type.h"
 #include "forms/form_list_ops.h"
+#include "inventory/catalogue/ch_data_type.h"
 
 namespace {
 CFuzzYearFile* g_year = nullptr;
@@ -41,19 +44,22 @@ KV_FUZZ_TARGET(data, size)
         KvFuzz::Fail(QStringLiteral("cannot write ") + path);
 
     if (formStructure) {
-        const QString folder = KvFuzz::FreshFolder(QStringLiteral("archive-forms"));
-        CDaoDatabase temp;
-        temp.Create(folder + QStringLiteral("/FormTemplMDB.tmp"));
-        CFormListOps::CreateStructureTables(&temp);
-        const QMap<QString, QByteArray> before = KvFuzz::Snapshot(folder);
-        CKvMDBBak bak(&temp, &CFormListOps::CreateStructureTables);
-        const bool loaded = bak.LoadArchive(path, mode);
-        KV_FUZZ_CHECK(temp.IsOpen(), QString());
-        if (!loaded || mode < CKvMDBBak::Restore) {
-            temp.Close();
-            const QMap<QString, QByteArray> after = KvFuzz::Snapshot(folder);
-            KV_FUZZ_CHECK(before == after, KvFuzz::Differences(before, after));
+        // Loading form structures into the inventory module's forms, as its
+        // form list does it (a database failure ends with a message there).
+        auto* forms = dynamic_cast<CFormDataType*>(g_year->App().FindDataType(CChDataType::kModuleId));
+        KV_FUZZ_CHECK(forms, QString());
+        const QMap<QString, QByteArray> before = KvFuzz::Snapshot(g_year->Folder());
+        bool loaded = false;
+        try {
+            loaded = CFormListOps(forms).Load(path);
+        } catch (const CDaoException&) {
         }
+        if (loaded) {
+            g_year->StartOver();
+            return;
+        }
+        const QMap<QString, QByteArray> after = KvFuzz::Snapshot(g_year->Folder());
+        KV_FUZZ_CHECK(before == after, KvFuzz::Differences(before, after));
         return;
     }
 

@@ -14,6 +14,8 @@
 #include "core/db/dao_database.h"
 #include "core/pageset/page_set.h"
 #include "formula/formula_var_set.h"
+#include "inventory/catalogue/ch_data_type.h"
+#include "forms/form_data_type.h"
 #include "forms/form_list_ops.h"
 #include "forms/form_template.h"
 #include "ui/list/clip_items_text.h"
@@ -25,6 +27,9 @@
 namespace {
 
 QString g_out;
+CFuzzSink* g_sink = nullptr;
+// The goods bills' form kind.
+constexpr int kGoodsBillKind = 150;
 
 void Write(const QString& target, const QString& name, const QByteArray& bytes)
 {
@@ -57,13 +62,11 @@ void ArchiveSeeds(CFuzzYearFile& year)
     for (int mode = 0; mode < 4; ++mode)
         Write(QStringLiteral("archive"), QStringLiteral("backup-mode%1").arg(mode), char(mode) + archive);
 
-    // An unloaded form structure with one form of three columns.
-    const QString folder = KvFuzz::FreshFolder(QStringLiteral("seed-forms"));
-    CDaoDatabase temp;
-    temp.Create(folder + QStringLiteral("/FormTemplMDB.tmp"));
-    CFormListOps::CreateStructureTables(&temp);
+    // A form structure unloaded by the inventory module's form list: the
+    // first purchase bill form with a layout of three columns.
+    auto* forms = dynamic_cast<CFormDataType*>(year.App().FindDataType(CChDataType::kModuleId));
     CFormTemplate layout;
-    layout.nFlag = 7;
+    layout.nFlag = kGoodsBillKind;
     layout.SetStoredName(QStringLiteral("进货单"));
     layout.nTopNum = 1;
     const char* specs[] = {"名称/STRING NOT/LEFT/00/0/", "数量/NUMBER/RIGHT/10/0/", "金额/NUMBER/RIGHT/12/0/#c2*1.5"};
@@ -72,11 +75,11 @@ void ArchiveSeeds(CFuzzYearFile& year)
         c.Set(101 + i, 1010, 0, 2, QString::fromUtf8(specs[i]));
         layout.m_aColumns.append(c);
     }
-    CFormListOps::WriteForm(&temp, layout, CPageSet(), 1, 1);
-    const QString unloaded = folder + QStringLiteral("/forms.bak");
-    if (!CKvMDBBak(&temp, &CFormListOps::CreateStructureTables).SaveArchive(unloaded))
-        KvFuzz::Fail(QStringLiteral("no form structure"));
-    Write(QStringLiteral("archive"), QStringLiteral("form-structure"), char(4 | 2) + KvFuzz::ReadFile(unloaded));
+    CFormListOps::WriteForm(year.Db(), layout, CPageSet(), 0, 1);
+    const QString unloaded = KvFuzz::FreshFolder(QStringLiteral("seed-forms")) + QStringLiteral("/forms.chdtempl");
+    if (!forms || !CFormListOps(forms).Unload({forms->GetFormIndex(kGoodsBillKind, 0)}, unloaded))
+        KvFuzz::Fail(QStringLiteral("no form structure: ") + g_sink->Last());
+    Write(QStringLiteral("archive"), QStringLiteral("form-structure"), char(4) + KvFuzz::ReadFile(unloaded));
 }
 
 void InterfaceSeeds(CFuzzYearFile& year)
@@ -137,6 +140,7 @@ int main(int argc, char** argv)
     KvFuzz::StartCoreApplication();
     g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     CFuzzSink sink;
+    g_sink = &sink;
     CFuzzYearFile year(QStringLiteral("seeds"));
     if (!year.Login())
         KvFuzz::Fail(QStringLiteral("no login: ") + sink.Last());

@@ -57,9 +57,15 @@ void ExpandReferences(QStringList& formulas)
         QString digits;
         FormatZeroPadded(i + 1, &digits, 2, true);
         const QString ref = QLatin1Char('@') + digits;
-        for (int j = 0; j < n; ++j)
-            if (j != i)
-                formulas[j] = ReplaceAll(formulas[j], ref, formulas[i]);
+        for (int j = 0; j < n; ++j) {
+            if (j == i)
+                continue;
+            // An expansion longer than any formula text may be stays
+            // unexpanded: the reference fails as that column's formula error.
+            QString expanded;
+            if (ReplaceAllWithin(formulas[j], ref, formulas[i], CCaculate::kMaxTextLength, &expanded))
+                formulas[j] = expanded;
+        }
     }
 }
 

@@ -20,7 +20,9 @@ void ExpandColumnRanges(QString& text, int maxColumns);
 // Replaces "@nn" (template position + 1, two digits) in every formula by
 // that column's formula. Formulas change in place, position by position, so
 // a reference brought in by an inserted formula is expanded only when its
-// position comes later.
+// position comes later. A formula that would grow beyond
+// CCaculate::kMaxTextLength keeps that reference, which fails when it is
+// evaluated.
 void ExpandReferences(QStringList& formulas);
 
 // Readies one column formula for the evaluator: strips its comments, reads
