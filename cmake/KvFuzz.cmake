@@ -1,12 +1,17 @@
-# kv_fuzz_target(<name> [WIDGETS] DEPS <targets>...): the fuzz target
+# kv_fuzz_target(<name> DEPS <targets>...): the fuzz target
 # fuzz/<name>_fuzz.cpp, with its seeds in fuzz/corpus/<name>/ and its
-# regression inputs in fuzz/regressions/<name>/. WIDGETS: it needs the
-# offscreen platform. kv_fuzz_product in DEPS gives the program's
-# application with a year file (fuzz/support/fuzz_year_file.h).
+# regression inputs in fuzz/regressions/<name>/. kv_fuzz_product in DEPS
+# gives the program's application with a year file
+# (fuzz/support/fuzz_year_file.h).
 
 set(KV_FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
 
-add_library(kv_fuzz_support STATIC ${KV_FUZZ_DIR}/support/fuzz_support.cpp ${KV_FUZZ_DIR}/support/fuzz_support.h)
+set(kv_fuzz_support_sources)
+foreach(f fuzz_support.cpp fuzz_support.h fuzz_sink.cpp fuzz_sink.h fuzz_cpu_clock.cpp fuzz_cpu_clock.h fuzz_input.h
+          fuzz_formula.h)
+  list(APPEND kv_fuzz_support_sources ${KV_FUZZ_DIR}/support/${f})
+endforeach()
+add_library(kv_fuzz_support STATIC ${kv_fuzz_support_sources})
 target_include_directories(kv_fuzz_support PUBLIC ${KV_FUZZ_DIR}/support ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(kv_fuzz_support PUBLIC kv_core Qt6::Widgets)
 
@@ -22,7 +27,7 @@ add_custom_target(kv_fuzz_targets)
 set_property(GLOBAL PROPERTY KV_FUZZ_TARGET_LIST "")
 
 function(kv_fuzz_target name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set(exe ${name}_fuzz)
   add_executable(${exe} ${KV_FUZZ_DIR}/${name}_fuzz.cpp)
   target_compile_options(${exe} PRIVATE ${KV_WARNINGS})

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -25,7 +24,6 @@ std::unique_ptr<QTemporaryDir>& Home()
     static std::unique_ptr<QTemporaryDir> home;
     return home;
 }
-
 
 void UseOwnHome()
 {
@@ -116,50 +114,4 @@ void Fail(const QString& message)
     std::abort();
 }
 
-namespace {
-double CpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-} // namespace
-
-CpuClock::CpuClock() : m_start(CpuSeconds()) {}
-
-void CpuClock::Check() const
-{
-    static const double limit = [] {
-        bool ok = false;
-        const double seconds = qEnvironmentVariable("KV_FUZZ_CPU_SECONDS").toDouble(&ok);
-        return ok && seconds > 0 ? seconds : 1.0;
-    }();
-    const double used = CpuSeconds() - m_start;
-    if (used > limit)
-        Fail(QStringLiteral("hang: the input took %1 s of processor time (limit %2 s)").arg(used).arg(limit));
-}
-
 } // namespace KvFuzz
-
-CFuzzSink::CFuzzSink(bool yes) : m_yes(yes)
-{
-    m_previous = SetKvMessageSink(this);
-}
-
-CFuzzSink::~CFuzzSink()
-{
-    SetKvMessageSink(m_previous);
-}
-
-MsgAnswer CFuzzSink::Show(const KvMessage& message)
-{
-    ++m_count;
-    m_last = message.text;
-    switch (message.buttons) {
-    case MsgButtons::Ok: return MsgAnswer::Ok;
-    case MsgButtons::OkCancel: return m_yes ? MsgAnswer::Ok : MsgAnswer::Cancel;
-    case MsgButtons::YesNo: return m_yes ? MsgAnswer::Yes : MsgAnswer::No;
-    case MsgButtons::YesNoCancel: return m_yes ? MsgAnswer::Yes : MsgAnswer::Cancel;
-    }
-    return MsgAnswer::Ok;
-}

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/app/message_sink.h"
+#include "fuzz_cpu_clock.h"
+#include "fuzz_input.h"
+#include "fuzz_sink.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,75 +40,24 @@ QString Differences(const QMap<QString, QByteArray>& before, const QMap<QString,
 // Ends the run with the message: the fuzzer keeps the input as a crash.
 [[noreturn]] void Fail(const QString& message);
 
-// The processor time of one input: more than one second (the environment's
-// KV_FUZZ_CPU_SECONDS) ends the run as a hang. Processor time, not the
-// time on the clock, so that a busy machine does not make a hang of a
-// fast input; libFuzzer's -timeout still ends one that never returns.
-class CpuClock
-{
-public:
-    CpuClock();
-    void Check() const;
-
-private:
-    double m_start;
-};
-
-// Takes the next byte off the front of the input (0 when it is empty).
-struct Input
-{
-    const uint8_t* data;
-    size_t size;
-    uint8_t Byte()
-    {
-        if (size == 0)
-            return 0;
-        --size;
-        return *data++;
-    }
-    QByteArrayView Rest() const { return {reinterpret_cast<const char*>(data), qsizetype(size)}; }
-};
-
 } // namespace KvFuzz
-
-// A message sink that keeps no texts and answers every question the same
-// way: Yes/Ok, or No/Cancel. Installs itself while it lives.
-class CFuzzSink final : public IMessageSink
-{
-public:
-    explicit CFuzzSink(bool yes = true);
-    ~CFuzzSink() override;
-    CFuzzSink(const CFuzzSink&) = delete;
-    CFuzzSink& operator=(const CFuzzSink&) = delete;
-
-    MsgAnswer Show(const KvMessage& message) override;
-    void SetAnswerYes(bool yes) { m_yes = yes; }
-    int Count() const { return m_count; }
-    QString Last() const { return m_last; }
-
-private:
-    bool m_yes;
-    int m_count = 0;
-    QString m_last;
-    IMessageSink* m_previous = nullptr;
-};
 
 // Defines the target's LLVMFuzzerTestOneInput around the body that follows
 // (a function of data and size returning nothing), with the processor-time
 // limit of one input. The body can be called as KvFuzzOneInput.
-#define KV_FUZZ_TARGET(data, size)                                                                                \
-    static void KvFuzzOneInput(const uint8_t* data, size_t size);                                                \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)                                      \
-    {                                                                                                             \
-        const KvFuzz::CpuClock clock;                                                                             \
-        KvFuzzOneInput(data, size);                                                                               \
-        clock.Check();                                                                                            \
-        return 0;                                                                                                 \
-    }                                                                                                             \
+#define KV_FUZZ_TARGET(data, size)                                                                                     \
+    static void KvFuzzOneInput(const uint8_t* data, size_t size);                                                      \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)                                            \
+    {                                                                                                                  \
+        const KvFuzz::CpuClock clock;                                                                                  \
+        KvFuzzOneInput(data, size);                                                                                    \
+        clock.Check();                                                                                                 \
+        return 0;                                                                                                      \
+    }                                                                                                                  \
     static void KvFuzzOneInput(const uint8_t* data, size_t size)
 
-#define KV_FUZZ_CHECK(cond, message)                                                                              \
-    do {                                                                                                          \
-        if (!(cond))                                                                                              \
-            KvFuzz::Fail(QStringLiteral(__FILE__ ":%1: %2: ").arg(__LINE__).arg(QStringLiteral(#cond)) + (message)); \
+#define KV_FUZZ_CHECK(cond, message)                                                                                   \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            KvFuzz::Fail(QStringLiteral(__FILE__ ":%1: %2: ").arg(__LINE__).arg(QStringLiteral(#cond)) + (message));   \
     } while (0)

@@ -14,8 +14,8 @@ CFuzzYearFile::CFuzzYearFile(const QString& folderName, int year)
     KvUserSettings::SetFilePath(KvFuzz::FreshFolder(folderName + QStringLiteral("-cfg")) + QStringLiteral("/Kvon.ini"));
     SetKvApp(&m_app);
     m_app.SetLoginUi(this);
-    if (!m_app.OpenSettingsFile(KvFuzz::FreshFolder(folderName + QStringLiteral("-settings")) +
-                                QStringLiteral("/Kvon.PST")))
+    if (!m_app.OpenSettingsFile(KvFuzz::FreshFolder(folderName + QStringLiteral("-settings"))
+                                + QStringLiteral("/Kvon.PST")))
         KvFuzz::Fail(QStringLiteral("no settings file"));
     m_app.SetIdentity();
     m_app.CreateDataTypes();
@@ -89,9 +89,9 @@ bool CFuzzYearFile::RunAccountSetForm(const KvLoginRequest& request, KvLoginChoi
 
 bool CFuzzYearFile::RunFileDialogForm(const KvLoginRequest& request, KvLoginChoice& choice)
 {
-    CFileDialogLogin form(request.operatorNo, request.file, m_app.GetEnv().GetExtension().isEmpty()
-                                                                ? QStringLiteral("chd")
-                                                                : m_app.GetEnv().GetExtension());
+    CFileDialogLogin form(request.operatorNo, request.file,
+                          m_app.GetEnv().GetExtension().isEmpty() ? QStringLiteral("chd")
+                                                                  : m_app.GetEnv().GetExtension());
     form.SetCurrentOperator(request.current);
     form.SelectFile(request.file.isEmpty() ? m_path : request.file);
     if (!form.HasFile())

@@ -13,11 +13,11 @@
 #include "core/archive/kv_mdb_bak.h"
 #include "core/db/dao_database.h"
 #include "core/pageset/page_set.h"
-#include "formula/formula_var_set.h"
-#include "inventory/catalogue/ch_data_type.h"
 #include "forms/form_data_type.h"
 #include "forms/form_list_ops.h"
 #include "forms/form_template.h"
+#include "formula/formula_var_set.h"
+#include "inventory/catalogue/ch_data_type.h"
 #include "ui/list/clip_items_text.h"
 
 #include <QDir>

@@ -268,11 +268,10 @@ TEST_F(LoginFlowTest, MissingOrDamagedFrameworkTablesAreRefusedWithoutACrash)
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(collated.toUtf8().constData(), &raw), SQLITE_OK);
-        sqlite3_create_collation(raw, "kvgone", SQLITE_UTF8, nullptr,
-                                 [](void*, int a, const void* x, int b, const void* y) {
-                                     return QByteArray(static_cast<const char*>(x), a)
-                                         .compare(QByteArray(static_cast<const char*>(y), b));
-                                 });
+        sqlite3_create_collation(
+            raw, "kvgone", SQLITE_UTF8, nullptr, [](void*, int a, const void* x, int b, const void* y) {
+                return QByteArray(static_cast<const char*>(x), a).compare(QByteArray(static_cast<const char*>(y), b));
+            });
         EXPECT_EQ(sqlite3_exec(raw,
                                "ALTER TABLE OPR RENAME TO OPR_OLD;"
                                "CREATE TABLE OPR (OPNO TEXT COLLATE kvgone, NA TEXT, PSD TEXT);"

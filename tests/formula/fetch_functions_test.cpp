@@ -285,10 +285,17 @@ TEST_F(FetchTest, HostileFormulasEndWithAFormulaError)
     // length was checked.
     const QString a16(16, u'a');
     calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#s16"), u'"' + a16 + u'"', CALC_TYPE_STRING, {}));
-    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#s256"), QStringLiteral("strrepl(#s16,\"a\",#s16)"), CALC_TYPE_STRING, {}));
-    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#s4096"), QStringLiteral("strrepl(#s256,\"a\",#s16)"), CALC_TYPE_STRING, {}));
-    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#m"), QStringLiteral("strrepl(#s4096,\"a\",#s256)"), CALC_TYPE_STRING, {}));
-    const struct { const char* formula; int code; } cases[] = {
+    calc.m_varSet.m_vars.Add(
+        CFormulaVar(QStringLiteral("#s256"), QStringLiteral("strrepl(#s16,\"a\",#s16)"), CALC_TYPE_STRING, {}));
+    calc.m_varSet.m_vars.Add(
+        CFormulaVar(QStringLiteral("#s4096"), QStringLiteral("strrepl(#s256,\"a\",#s16)"), CALC_TYPE_STRING, {}));
+    calc.m_varSet.m_vars.Add(
+        CFormulaVar(QStringLiteral("#m"), QStringLiteral("strrepl(#s4096,\"a\",#s256)"), CALC_TYPE_STRING, {}));
+    const struct
+    {
+        const char* formula;
+        int code;
+    } cases[] = {
         {"#v1", CALC_ERR_TOO_MUCH_WORK},
         {"#t1", CALC_ERR_TEXT_TOO_LONG},
         {"formatcode(\"1\",2147483647)", CALC_ERR_TEXT_TOO_LONG},
