@@ -21,9 +21,9 @@ void ExpandColumnRanges(QString& text, int maxColumns);
 // that column's formula. Formulas change in place, position by position, so
 // a reference brought in by an inserted formula is expanded only when its
 // position comes later. A formula that would grow beyond
-// CCaculate::kMaxTextLength keeps that reference, which fails when it is
-// evaluated.
-void ExpandReferences(QStringList& formulas);
+// CCaculate::kMaxTextLength is left as it was; the positions of those
+// formulas come back.
+QList<int> ExpandReferences(QStringList& formulas);
 
 // Readies one column formula for the evaluator: strips its comments, reads
 // its case label into *label and expands its column ranges. False when a

@@ -50,13 +50,15 @@ TEST(ColumnFormula, ReferencesExpandOnlyWithinTheLongestFormulaText)
     QStringList formulas = {QStringLiteral("12345678")};
     for (int i = 1; i < 7; ++i)
         formulas << sumOf(i);
-    ColumnFormula::ExpandReferences(formulas);
+    const QStringList stored = formulas;
+    // The fourth would pass the limit: it stays as stored and comes back;
+    // the later ones take it as it stands, until the seventh passes it too.
+    EXPECT_EQ(ColumnFormula::ExpandReferences(formulas), (QList<int>{3, 6}));
     EXPECT_EQ(formulas[1], repeated(QStringLiteral("12345678")));
     EXPECT_EQ(formulas[2], repeated(formulas[1]));
-    // The fourth would pass the limit: its references stay, and its formula
-    // fails as that column's error; the later ones take it as it stands.
-    EXPECT_EQ(formulas[3], sumOf(3));
+    EXPECT_EQ(formulas[3], stored[3]);
     EXPECT_EQ(formulas[4], repeated(formulas[3]));
+    EXPECT_EQ(formulas[6], stored[6]);
     for (const QString& f : formulas)
         EXPECT_LE(f.size(), CCaculate::kMaxTextLength);
     CCaculate calc;
@@ -64,7 +66,6 @@ TEST(ColumnFormula, ReferencesExpandOnlyWithinTheLongestFormulaText)
     int type = 0;
     EXPECT_TRUE(calc.Evaluate(&value, &type, formulas[2]));
     EXPECT_EQ(value, QStringLiteral("30864195000"));
-    EXPECT_FALSE(calc.Evaluate(&value, &type, formulas[3]));
 }
 
 TEST(ColumnFormula, PrepareStripsCommentsReadsTheLabelAndExpands)
