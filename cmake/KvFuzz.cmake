@@ -2,7 +2,8 @@
 # fuzz/<name>_fuzz.cpp, with its seeds in fuzz/corpus/<name>/ and its
 # regression inputs in fuzz/regressions/<name>/. kv_fuzz_product in DEPS
 # gives the program's application with a year file
-# (fuzz/support/fuzz_year_file.h).
+# (fuzz/support/fuzz_year_file.h), kv_fuzz_report a sample report sheet
+# (fuzz/support/fuzz_report.h).
 
 set(KV_FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
 
@@ -17,6 +18,9 @@ target_link_libraries(kv_fuzz_support PUBLIC kv_core Qt6::Widgets)
 
 add_library(kv_fuzz_product STATIC ${KV_FUZZ_DIR}/support/fuzz_year_file.cpp ${KV_FUZZ_DIR}/support/fuzz_year_file.h)
 target_link_libraries(kv_fuzz_product PUBLIC kv_fuzz_support kv_product)
+
+add_library(kv_fuzz_report STATIC ${KV_FUZZ_DIR}/support/fuzz_report.cpp ${KV_FUZZ_DIR}/support/fuzz_report.h)
+target_link_libraries(kv_fuzz_report PUBLIC kv_fuzz_support kv_report_engine)
 
 if(NOT KV_FUZZ)
   add_library(kv_fuzz_main STATIC ${KV_FUZZ_DIR}/support/fuzz_main.cpp)
@@ -68,5 +72,5 @@ endfunction()
 
 # The program's own seeds (fuzz/support/make_seeds.cpp).
 add_executable(kv_fuzz_make_seeds ${KV_FUZZ_DIR}/support/make_seeds.cpp)
-target_link_libraries(kv_fuzz_make_seeds PRIVATE kv_fuzz_product kv_admin kv_ui)
+target_link_libraries(kv_fuzz_make_seeds PRIVATE kv_fuzz_product kv_fuzz_report kv_admin kv_ui)
 set_target_properties(kv_fuzz_make_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)

@@ -1,10 +1,12 @@
 // Writes the seeds that the program makes itself into fuzz/corpus (files
 // named "program-..."): a backup archive of a new year file in every load
 // mode, an unloaded form structure, the interface data the program exports,
-// a small year file, the formula variables it starts with and the clipboard
-// text of a copied warehouse. Run it again when a format changes:
+// a small year file, the formula variables it starts with, the clipboard
+// text of a copied warehouse, and a report in its files and in a year file.
+// Run it again when a format changes:
 //
 //   build/fuzz/kv_fuzz_make_seeds fuzz/corpus
+#include "fuzz_report.h"
 #include "fuzz_support.h"
 #include "fuzz_year_file.h"
 
@@ -12,12 +14,17 @@
 #include "admin/interface_data.h"
 #include "core/archive/kv_mdb_bak.h"
 #include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
+#include "core/schema/framework_tables.h"
 #include "core/pageset/page_set.h"
 #include "forms/form_data_type.h"
+#include "forms/form_kind_registry.h"
 #include "forms/form_list_ops.h"
 #include "forms/form_template.h"
+#include "forms/kv_doc.h"
 #include "formula/formula_var_set.h"
 #include "inventory/catalogue/ch_data_type.h"
+#include "report/engine/report_tables.h"
 #include "ui/list/clip_items_text.h"
 
 #include <QDir>
@@ -129,6 +136,44 @@ void ListSeeds()
           ClipItemsText::Build(true, QStringLiteral("%DB%"), {QStringLiteral("01")}).toUtf8());
 }
 
+void ReportSeeds()
+{
+    const QString folder = KvFuzz::FreshFolder(QStringLiteral("seed-report"));
+    CKvarData sheet = KvFuzz::SampleReport();
+    const QString report = folder + QStringLiteral("/1.JVQ"), cells = folder + QStringLiteral("/1.BSJ");
+    if (!sheet.WriteFile(report) || !sheet.WriteFile(cells))
+        KvFuzz::Fail(QStringLiteral("no report file: ") + g_sink->Last());
+    Write(QStringLiteral("report_file"), QStringLiteral("report"), char(0) + KvFuzz::ReadFile(report));
+    Write(QStringLiteral("report_file"), QStringLiteral("sub-table"), char(1) + KvFuzz::ReadFile(cells));
+    Write(QStringLiteral("report_file"), QStringLiteral("passwords"), char(2) + KvFuzz::ReadFile(report));
+
+    // The report and its sub-table "1" as the year file keeps them, one row
+    // a line in the target's form, for each way of reading them.
+    CDaoDatabase db;
+    db.Create(folder + QStringLiteral("/2026.chd"));
+    for (const DaoTableDef& def : FrameworkTables::All())
+        db.CreateTable(def);
+    ReportTables::CreateReportTables(&db);
+    sheet.arText[2] += QStringLiteral("\x01子表值");
+    QString error;
+    if (!sheet.SaveAllToDatabase(1, QStringLiteral("1"), false, &db, &error))
+        KvFuzz::Fail(QStringLiteral("no report saved: ") + error);
+    QList<DaoTableDef> tables = ReportTables::All();
+    tables.append(FrameworkTables::KvVar());
+    QByteArray rows;
+    for (int t = 0; t < tables.size(); ++t) {
+        CDaoStatement st(&db, QStringLiteral("SELECT * FROM ") + tables[t].name);
+        while (st.Step()) {
+            rows += char(t);
+            for (int c = 0; c < tables[t].fields.size(); ++c)
+                rows += (c ? "\t" : "") + st.ColumnText(c).toUtf8();
+            rows += '\n';
+        }
+    }
+    for (int mode = 0; mode < 4; ++mode)
+        Write(QStringLiteral("report_db"), QStringLiteral("report-mode%1").arg(mode), char(mode) + rows);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,6 +186,10 @@ int main(int argc, char** argv)
     g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     CFuzzSink sink;
     g_sink = &sink;
+    // The goods bills' forms are listed once their kind is installed (no
+    // window is opened here).
+    CFormKindRegistry::OfModule(CChDataType::kModuleId)
+        .Install(kGoodsBillKind, [] { return std::make_unique<CKvDoc>(); }, nullptr);
     CFuzzYearFile year(QStringLiteral("seeds"));
     if (!year.Login())
         KvFuzz::Fail(QStringLiteral("no login: ") + sink.Last());
@@ -148,6 +197,7 @@ int main(int argc, char** argv)
     InterfaceSeeds(year);
     FormulaSeeds();
     ListSeeds();
+    ReportSeeds();
     year.App().GetEnv().Close();
     YearFileSeed();
     return 0;

@@ -136,7 +136,9 @@ void Fail(QString* error, const QString& message)
 // Counts this program could not hold belong to a damaged row.
 bool PlausibleCounts(qint64 rows, qint64 columns)
 {
-    return rows >= 0 && columns >= 0 && (rows + 1) * (columns + 1) <= CKvarData::kMaxPoints;
+    // Each count is bounded before the product, which could overflow.
+    return rows >= 0 && columns >= 0 && rows < CKvarData::kMaxPoints && columns < CKvarData::kMaxPoints
+           && (rows + 1) * (columns + 1) <= CKvarData::kMaxPoints;
 }
 
 } // namespace
