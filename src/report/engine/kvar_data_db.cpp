@@ -296,7 +296,8 @@ int CKvarData::LoadFormats(int nNo, CDaoDatabase* db)
         const char16_t f = flag.at(0).unicode();
         const QString value = Text(st, 3);
         if (f == u'7') {
-            sSumProgram += QString(value).remove(chunkEnd);
+            // Only the mark closing the chunk goes: the program may hold it.
+            sSumProgram += value.endsWith(chunkEnd) ? value.chopped(chunkEnd.size()) : value;
             continue;
         }
         const qint64 nx = st.ColumnInt(1);

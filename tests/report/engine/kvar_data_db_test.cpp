@@ -133,6 +133,8 @@ TEST_F(KvarDataDb, ProgramStoredInChunksOfWholeCharacters)
         {QString(26, QLatin1Char('a')) + QStringLiteral("中") + QStringLiteral("bc"), {28, 2}},
         // Trailing blanks of a chunk and of the program survive.
         {QStringLiteral("a;   "), {5}},
+        // The chunk mark inside the program stays.
+        {QStringLiteral("a \x0F b"), {5}},
     };
     for (const auto& c : cases) {
         CKvarData sheet = BlankSheet(1, 1);
