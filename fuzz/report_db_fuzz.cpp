@@ -121,5 +121,5 @@ KV_FUZZ_TARGET(data, size)
         return; // a part too wide for its column is refused
     CKvarData again = sample;
     KV_FUZZ_CHECK(again.LoadFromDatabase(kReport, sub, false, g_db, &error), error);
-    KV_FUZZ_CHECK(KvFuzz::SameReport(again, sheet), QStringLiteral("the report reads back otherwise"));
+    KV_FUZZ_CHECK(KvFuzz::SameAfterSave(sheet, again), QStringLiteral("the report reads back otherwise"));
 }

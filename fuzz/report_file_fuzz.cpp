@@ -47,5 +47,5 @@ KV_FUZZ_TARGET(data, size)
     CKvarData again = sample;
     again.vars = sample.vars;
     KV_FUZZ_CHECK(again.ReadFile(copy, false, &error), error);
-    KV_FUZZ_CHECK(KvFuzz::SameReport(again, sheet), QStringLiteral("the report reads back otherwise"));
+    KV_FUZZ_CHECK(KvFuzz::SameAfterSave(sheet, again), QStringLiteral("the report reads back otherwise"));
 }

@@ -1,5 +1,15 @@
 #include "fuzz_report.h"
 
+#include "core/session/operator.h"
+
+namespace {
+bool SamePassword(const QString& kept, const QString& read)
+{
+    return COperator::IsLegacyPassword(kept) ? COperator::IsPasswordDigest(read) && COperator::CheckPassword(kept, read)
+                                             : read == kept;
+}
+} // namespace
+
 namespace KvFuzz {
 
 CKvarData SampleReport()
@@ -46,6 +56,17 @@ bool SameReport(const CKvarData& a, const CKvarData& b)
 {
     return a.IsSameInfo(b) && a.IsSamePageSetup(b) && a.IsSamePageBreaks(b) && a.IsSameSizes(b) && a.IsSameFormats(b)
            && a.IsSameTexts(b) && a.IsSameVars(b);
+}
+
+bool SameAfterSave(const CKvarData& kept, const CKvarData& read)
+{
+    if (!SamePassword(kept.sWritePsd, read.sWritePsd) || !SamePassword(kept.sReadPsd, read.sReadPsd))
+        return false;
+    CKvarData withKeptPasswords = read;
+    withKeptPasswords.vars = read.vars;
+    withKeptPasswords.sWritePsd = kept.sWritePsd;
+    withKeptPasswords.sReadPsd = kept.sReadPsd;
+    return SameReport(kept, withKeptPasswords);
 }
 
 } // namespace KvFuzz
