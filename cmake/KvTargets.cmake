@@ -44,7 +44,8 @@ function(kv_library target)
 endfunction()
 
 # kv_test(<name> [GUI] DEPS <targets>...)
-# Builds every *_test.cpp of the current folder into one executable.
+# Builds every *_test.cpp of the current folder into one executable. Its
+# tests are labelled gui (GUI) or logic; kv_logic_tests builds the logic ones.
 function(kv_test name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -57,10 +58,14 @@ function(kv_test name)
   target_compile_options(${name} PRIVATE ${KV_WARNINGS})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kv_test_support_gui)
+    set(label gui)
   else()
     target_link_libraries(${name} PRIVATE kv_test_support)
+    # The logic tests need no display; the sanitizer build runs them.
+    add_dependencies(kv_logic_tests ${name})
+    set(label logic)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${label})
 endfunction()

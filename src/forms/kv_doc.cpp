@@ -21,7 +21,15 @@ constexpr int kTitleCut = 28;
 
 CKvDoc::CKvDoc() = default;
 
-CKvDoc::~CKvDoc() = default;
+CKvDoc::~CKvDoc()
+{
+    // A document that goes with its windows still open (its template went
+    // first) takes them with it.
+    const QList<IFormFrame*> frames = m_aFrames;
+    m_aFrames.clear();
+    for (IFormFrame* f : frames)
+        f->Destroy();
+}
 
 void CKvDoc::InitDocument()
 {

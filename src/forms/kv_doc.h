@@ -185,6 +185,9 @@ public:
     QList<int> m_aScale;
     QList<int> m_aTotalKind;
     QStringList m_aFormula;
+    // Template positions of the formulas whose "@nn" references would make
+    // them longer than any formula text may be: they are not computed.
+    QList<int> m_aOverlongFormulas;
     // Rows of cells (shown columns, then the extra cells) and their marks.
     CFormRows m_aRows;
     QStringList m_aRowMarks;

@@ -40,10 +40,12 @@ bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& position
         return false;
 
     QList<int> labels;
-    for (QString& f : formulas) {
+    for (int k = 0; k < formulas.size(); ++k) {
+        QString& f = formulas[k];
         QString text = f;
         int label = 0;
-        if (!ColumnFormula::Prepare(calc, text, m_nShownColumns, &label)) {
+        if (m_aOverlongFormulas.contains(m_aShownIndex[positions[k]])
+            || !ColumnFormula::Prepare(calc, text, m_nShownColumns, &label)) {
             KvMessageBox(QStringLiteral("栏公式：“") + f + QStringLiteral("”出错！"), MsgIcon::Warning);
             return false;
         }

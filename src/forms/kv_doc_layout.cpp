@@ -33,6 +33,7 @@ void CKvDoc::ClearColumns()
     m_aScale.clear();
     m_aTotalKind.clear();
     m_aFormula.clear();
+    m_aOverlongFormulas.clear();
 }
 
 void CKvDoc::BuildLayout()
@@ -89,7 +90,7 @@ void CKvDoc::BuildLayout()
         m_aMoreDecimals.append(c.nMore);
         m_aLessDecimals.append(c.nLess);
     }
-    ColumnFormula::ExpandReferences(m_aFormula);
+    m_aOverlongFormulas = ColumnFormula::ExpandReferences(m_aFormula);
 
     BuildNoteRows(1, m_aTailNoteIndex, m_aTailNoteTexts, m_aTailNoteMarks);
     BuildNoteRows(0, m_aHeadNoteIndex, m_aHeadNoteTexts, m_aHeadNoteMarks);

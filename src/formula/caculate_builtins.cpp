@@ -259,7 +259,9 @@ bool CCaculate::BuiltinStrRepl(const CalcCall& call, Value& v)
         if (!BeginArgs(call, scope) || !EvalArgument(scope, i, parts[i]))
             return false;
     }
-    v.text = ReplaceAll(AsText(parts[0]), AsText(parts[1]), AsText(parts[2]));
+    // The result's length is checked before it is built.
+    if (!ReplaceAllWithin(AsText(parts[0]), AsText(parts[1]), AsText(parts[2]), kMaxTextLength, &v.text))
+        return Fail(CALC_ERR_TEXT_TOO_LONG);
     v.type = CALC_TYPE_STRING;
     return true;
 }

@@ -18,6 +18,8 @@
 
 #include <sqlite3.h>
 
+#include <climits>
+
 namespace {
 
 using CalcSplit::IsBlankText;
@@ -178,6 +180,9 @@ bool CCaculateChild::FunctionCo(const QString& args, QString* value, int* type)
             CopyErrorFrom(nested.get());
             return false;
         }
+        // The field's number becomes an integer only inside the range.
+        if (!(n > INT_MIN && n < INT_MAX))
+            return FailWith(CALC_ERR_MATH_DOMAIN);
     }
     QString path;
     if (!EvaluateFileArgument(GetArgument(args, 1, &start, &end), &path))

@@ -4,6 +4,8 @@
 #include "core/text/text_helpers.h"
 #include "formula/caculate.h"
 
+#include <algorithm>
+
 namespace {
 
 int LeadingNumber(const QString& text, qsizetype from, qsizetype* end)
@@ -50,17 +52,30 @@ void ExpandColumnRanges(QString& text, int maxColumns)
     }
 }
 
-void ExpandReferences(QStringList& formulas)
+QList<int> ExpandReferences(QStringList& formulas)
 {
+    const QStringList stored = formulas;
+    QList<int> overlong;
     const int n = int(formulas.size());
     for (int i = 0; i < n; ++i) {
         QString digits;
         FormatZeroPadded(i + 1, &digits, 2, true);
         const QString ref = QLatin1Char('@') + digits;
-        for (int j = 0; j < n; ++j)
-            if (j != i)
-                formulas[j] = ReplaceAll(formulas[j], ref, formulas[i]);
+        for (int j = 0; j < n; ++j) {
+            if (j == i || overlong.contains(j))
+                continue;
+            // The expansion's length is known before it is made.
+            QString expanded;
+            if (ReplaceAllWithin(formulas[j], ref, formulas[i], CCaculate::kMaxTextLength, &expanded)) {
+                formulas[j] = expanded;
+            } else {
+                formulas[j] = stored[j];
+                overlong.append(j);
+            }
+        }
     }
+    std::sort(overlong.begin(), overlong.end());
+    return overlong;
 }
 
 bool Prepare(CCaculate& calc, QString& text, int maxColumns, int* label)

@@ -20,8 +20,10 @@ void ExpandColumnRanges(QString& text, int maxColumns);
 // Replaces "@nn" (template position + 1, two digits) in every formula by
 // that column's formula. Formulas change in place, position by position, so
 // a reference brought in by an inserted formula is expanded only when its
-// position comes later.
-void ExpandReferences(QStringList& formulas);
+// position comes later. A formula that would grow beyond
+// CCaculate::kMaxTextLength is left as it was; the positions of those
+// formulas come back.
+QList<int> ExpandReferences(QStringList& formulas);
 
 // Readies one column formula for the evaluator: strips its comments, reads
 // its case label into *label and expands its column ranges. False when a

@@ -102,8 +102,9 @@ TEST_F(SettlementBillDocTest, HiddenAccountNameColumnKeepsTheNameInTheRowsExtraT
     PutSettlement(0, "000001", "20260310", "1", "101", {{"000012", 200}});
     CKvonDocMoney* first = NewBill(0);
     CFormTemplate t = first->m_FormTemplate;
-    first->OnCloseDocument();
-    t.m_aColumns[first->FindColumn(CKvonDocMoney::kAccountName, &t)].nType = CKvonDocMoney::kAccountName;
+    const int accountName = first->FindColumn(CKvonDocMoney::kAccountName, &t);
+    first->OnCloseDocument(); // the document is gone now
+    t.m_aColumns[accountName].nType = CKvonDocMoney::kAccountName;
     t.Save();
     CKvonDocMoney* doc = OpenBill(0, QStringLiteral("000001"));
     ASSERT_NE(doc, nullptr);

@@ -148,7 +148,7 @@ protected:
         QStringList rows;
         WhenModal<CWarehouseListDlg>([&](CWarehouseListDlg* dlg) {
             for (const auto& [code, name] : add) {
-                WhenModal<CWarehouseEditDlg>([code, name](CWarehouseEditDlg* ed) {
+                WhenModal<CWarehouseEditDlg>([code = code, name = name](CWarehouseEditDlg* ed) {
                     ed->CodeEdit()->clear();
                     UiTest::Type(ed->CodeEdit(), code);
                     UiTest::Type(ed->NameEdit(), name);
@@ -478,7 +478,7 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
                                               std::pair{1, QStringList{"南湖", "北岭"}}}) {
                 dlg->TypeCombo()->setCurrentIndex(type);
                 Q_EMIT dlg->TypeCombo()->activated(type);
-                WhenModal<CCustomerEditDlg>([names](CCustomerEditDlg* ed) {
+                WhenModal<CCustomerEditDlg>([names = names](CCustomerEditDlg* ed) {
                     // The first name comes in as the input method's commit string.
                     QInputMethodEvent commit;
                     commit.setCommitString(names[0]);

@@ -1,3 +1,4 @@
+#include "core/db/kv_dbset.h"
 #include "core/login/account_set_login.h"
 #include "core/login/file_dialog_login.h"
 #include "core/login/login_checks.h"
@@ -195,6 +196,27 @@ TEST_F(AccountSetTest, LoginChecksOfPasswordAndVersion)
     EXPECT_EQ(run(QStringLiteral("abc"), {}), KvLoginCheck::Accepted);
     EXPECT_EQ(sink.Last(), QStringLiteral("此文件中的数据原来是SQL Server数据库格式的，"
                                           "用此版软件打开后，需要手工修改部份公式，方可正常使用！"));
+
+    // A damaged index of the parameter table: the open reads the table
+    // itself, the stamp is read by the index. The checks refuse the file as
+    // damaged; nothing is thrown at the form.
+    qint64 indexPage = 0, pageSize = 0;
+    {
+        CDaoDatabase db;
+        db.Open(b2003);
+        indexPage = DaoSelectLong(&db, QStringLiteral("SELECT min(rootpage) FROM sqlite_master "
+                                                      "WHERE type = 'index' AND tbl_name = 'SysCsTab'"));
+        pageSize = DaoSelectLong(&db, QStringLiteral("SELECT page_size FROM pragma_page_size()"));
+    }
+    ASSERT_GT(indexPage, 1);
+    QFile f(b2003);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((indexPage - 1) * pageSize);
+    f.write(QByteArray(int(pageSize), '\x5a'));
+    f.close();
+    sink.Clear();
+    EXPECT_EQ(run(QStringLiteral("abc"), {}), KvLoginCheck::Refused);
+    EXPECT_EQ(sink.Last(), QStringLiteral("此文件已损坏，无法打开！"));
 }
 
 TEST_F(AccountSetTest, FileDialogFormAcceptsOnlyYearFiles)

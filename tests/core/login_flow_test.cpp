@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 // A module that counts its CreateTables calls.
@@ -259,6 +261,29 @@ TEST_F(LoginFlowTest, MissingOrDamagedFrameworkTablesAreRefusedWithoutACrash)
         EXPECT_EQ(sink.Last(), c.message);
         EXPECT_FALSE(app.ExitRequested());
     }
+
+    // The operator table sorts its numbers by a collation this program does
+    // not know: it reads, but fails when the first operator is looked up.
+    const QString collated = MakeYearFile(root + QStringLiteral("/collation"), 2008);
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(collated.toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_create_collation(
+            raw, "kvgone", SQLITE_UTF8, nullptr, [](void*, int a, const void* x, int b, const void* y) {
+                return QByteArray(static_cast<const char*>(x), a).compare(QByteArray(static_cast<const char*>(y), b));
+            });
+        EXPECT_EQ(sqlite3_exec(raw,
+                               "ALTER TABLE OPR RENAME TO OPR_OLD;"
+                               "CREATE TABLE OPR (OPNO TEXT COLLATE kvgone, NA TEXT, PSD TEXT);"
+                               "INSERT INTO OPR SELECT OPNO, NA, PSD FROM OPR_OLD; DROP TABLE OPR_OLD;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    sink.Clear();
+    EXPECT_FALSE(app.OpenDataFile(collated));
+    EXPECT_EQ(sink.Last(), damaged);
+    EXPECT_FALSE(app.GetEnv().IsOpen());
 
     // A damaged page of the parameter table.
     const QString file = MakeYearFile(this->root + QStringLiteral("/page"), 2007);

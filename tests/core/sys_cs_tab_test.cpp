@@ -110,6 +110,36 @@ TEST_F(CsTest, DescriptionLists)
     EXPECT_EQ(out, (QStringList{QStringLiteral("规格"), QStringLiteral("产地"), QStringLiteral("未定义")}));
 }
 
+TEST_F(CsTest, StoredCountsBecomeIntegersOnlyWithinTheirRange)
+{
+    // A damaged parameter table: counts no int holds, or no list needs.
+    const struct
+    {
+        const char* value;
+        int asInt; // GetInt(.., 0, 20)
+        int listLength;
+    } cases[] = {
+        {"3", 3, 3},
+        {"200000000", 20, CSysCsTab::kMaxList},
+        {"9999999999", 20, CSysCsTab::kMaxList},
+        {"-9999999999", 0, 0},
+        {"9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999",
+         20, CSysCsTab::kMaxList},
+        {"", 0, 0},
+        {"abc", 0, 0},
+    };
+    Put(5, 11, QString(), QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        cs.SetValue(5, 11, QString::fromLatin1(c.value));
+        EXPECT_EQ(cs.GetInt(5, 11, 0, 20), c.asInt);
+        QStringList out;
+        EXPECT_EQ(cs.GetList(11, out), c.listLength);
+        EXPECT_EQ(out.size(), c.listLength);
+    }
+}
+
 TEST_F(CsTest, NamedLists)
 {
     QStringList values;

@@ -201,3 +201,14 @@ TEST_F(FormTest, LogLinesGoToTheApplicationLogByDefault)
               QStringLiteral("新建文档：购货单"));
     log->Close();
 }
+
+TEST_F(FormTest, DocumentsLeftOpenWhenTheirKindGoesTakeTheirWindows)
+{
+    ASSERT_NE(Open(1), nullptr);
+    ASSERT_NE(Open(0), nullptr);
+    ASSERT_EQ(frames.frames.size(), 2u);
+    KvDocTemplates().Clear();
+    for (const auto& f : frames.frames)
+        EXPECT_TRUE(f->destroyed);
+    EXPECT_EQ(host.activeChildren, 0);
+}

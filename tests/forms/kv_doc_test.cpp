@@ -153,6 +153,47 @@ TEST_F(FormTest, ComputedColumnsFollowLabelsAndScale)
     EXPECT_TRUE(sink.Texts().isEmpty());
 }
 
+namespace {
+// Seven computed columns, each spec within its 200 bytes: a column adds up
+// the one before 45 times, so that the sixth would be 1.7 * 10^9
+// characters long.
+class GrowingFormulaDoc : public TestDoc
+{
+public:
+    static QString Formula(int column)
+    {
+        return column == 0 ? QStringLiteral("12345678")
+                           : QStringList(45, QStringLiteral("@%1").arg(column, 2, 10, QLatin1Char('0'))).join(u'+');
+    }
+    void SetDefaultColumns(CFormTemplate& t) override
+    {
+        for (int i = 0; i < 7; ++i) {
+            CFormColumn c;
+            c.Set(100, 1010, 0, 0, QStringLiteral("c/NUMBER/RIGHT/02/0/") + Formula(i));
+            t.m_aColumns.append(c);
+        }
+        CKvDoc::SetDefaultColumns(t);
+    }
+};
+} // namespace
+
+TEST_F(FormTest, ColumnFormulasThatWouldGrowTooLongAreAFormulaError)
+{
+    auto* t = new CKvDocTemplate(314, [] { return std::unique_ptr<CKvDoc>(new GrowingFormulaDoc); }, &frames, 154, 0);
+    t->m_nGroupId = 7;
+    KvDocTemplates().Add(std::unique_ptr<CKvDocTemplate>(t));
+    t->AddFormEntry(0, QStringLiteral("长公式单"), QString(), 0, QStringLiteral("0750"), 1, 0);
+    TestDoc::nextRows = {{}};
+    CKvDoc* doc = t->OpenForm(t->m_aEntries[0], 1, true, false);
+    ASSERT_NE(doc, nullptr);
+    // The fifth column would pass the limit: its stored formula is the
+    // error, and no column is computed.
+    EXPECT_EQ(doc->m_aOverlongFormulas, QList<int>{4});
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("栏公式：“%1”出错！").arg(GrowingFormulaDoc::Formula(4))});
+    for (int c = 0; c < 7; ++c)
+        EXPECT_TRUE(doc->m_aRows.cell(0, c).isEmpty()) << c;
+}
+
 TEST_F(FormTest, ColumnFormulaErrors)
 {
     TestDoc* doc = Open(1);

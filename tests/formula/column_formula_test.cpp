@@ -38,6 +38,36 @@ TEST(ColumnFormula, ReferencesTakeTheFormulaOfTheColumn)
     EXPECT_EQ(later, (QStringList{"@02", "@02"}));
 }
 
+TEST(ColumnFormula, ReferencesExpandOnlyWithinTheLongestFormulaText)
+{
+    // A stored form of seven columns, each text within its 200 bytes: every
+    // column adds up the one before 50 times, so that the sixth would be
+    // 2.8 * 10^9 characters long (5.6 GiB asked for when the form opened).
+    const auto sumOf = [](int column) {
+        return QStringList(50, QStringLiteral("@%1").arg(column, 2, 10, QLatin1Char('0'))).join(u'+');
+    };
+    const auto repeated = [](const QString& text) { return QStringList(50, text).join(u'+'); };
+    QStringList formulas = {QStringLiteral("12345678")};
+    for (int i = 1; i < 7; ++i)
+        formulas << sumOf(i);
+    const QStringList stored = formulas;
+    // The fourth would pass the limit: it stays as stored and comes back;
+    // the later ones take it as it stands, until the seventh passes it too.
+    EXPECT_EQ(ColumnFormula::ExpandReferences(formulas), (QList<int>{3, 6}));
+    EXPECT_EQ(formulas[1], repeated(QStringLiteral("12345678")));
+    EXPECT_EQ(formulas[2], repeated(formulas[1]));
+    EXPECT_EQ(formulas[3], stored[3]);
+    EXPECT_EQ(formulas[4], repeated(formulas[3]));
+    EXPECT_EQ(formulas[6], stored[6]);
+    for (const QString& f : formulas)
+        EXPECT_LE(f.size(), CCaculate::kMaxTextLength);
+    CCaculate calc;
+    QString value;
+    int type = 0;
+    EXPECT_TRUE(calc.Evaluate(&value, &type, formulas[2]));
+    EXPECT_EQ(value, QStringLiteral("30864195000"));
+}
+
 TEST(ColumnFormula, PrepareStripsCommentsReadsTheLabelAndExpands)
 {
     CCaculate calc;

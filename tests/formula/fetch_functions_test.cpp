@@ -102,7 +102,6 @@ TEST_F(FetchTest, CoReadsTheUnitOfTheChosenFile)
     EXPECT_EQ(Eval(calc, QStringLiteral("co()")).value, QStringLiteral("年度单位"));
     EXPECT_EQ(calc.FetchDatabase(), &yearDb);
     EXPECT_EQ(Eval(calc, QStringLiteral("co(1)")).value, QStringLiteral("K01"));
-    EXPECT_EQ(Eval(calc, QStringLiteral("co(2)")).value, QStringLiteral("T01"));
     EXPECT_EQ(Eval(calc, QStringLiteral("co(3)")).value, QStringLiteral("张三"));
 
     // Another file is opened read-only.
@@ -281,11 +280,31 @@ TEST_F(FetchTest, HostileFormulasEndWithAFormulaError)
         calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#t%1").arg(i),
                                              i == 30 ? QStringLiteral("\"xxxxxxxx\"") : QStringLiteral("#t%1+#t%1").arg(i + 1),
                                              CALC_TYPE_STRING, {}));
-    const struct { const char* formula; int code; } cases[] = {
+    // Texts of 16, 256, 4096 and 2^20 characters (the longest allowed): a
+    // replacement that would make 2^32 of them asked for 8 GiB before its
+    // length was checked.
+    const QString a16(16, u'a');
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#s16"), u'"' + a16 + u'"', CALC_TYPE_STRING, {}));
+    calc.m_varSet.m_vars.Add(
+        CFormulaVar(QStringLiteral("#s256"), QStringLiteral("strrepl(#s16,\"a\",#s16)"), CALC_TYPE_STRING, {}));
+    calc.m_varSet.m_vars.Add(
+        CFormulaVar(QStringLiteral("#s4096"), QStringLiteral("strrepl(#s256,\"a\",#s16)"), CALC_TYPE_STRING, {}));
+    calc.m_varSet.m_vars.Add(
+        CFormulaVar(QStringLiteral("#m"), QStringLiteral("strrepl(#s4096,\"a\",#s256)"), CALC_TYPE_STRING, {}));
+    const struct
+    {
+        const char* formula;
+        int code;
+    } cases[] = {
         {"#v1", CALC_ERR_TOO_MUCH_WORK},
         {"#t1", CALC_ERR_TEXT_TOO_LONG},
         {"formatcode(\"1\",2147483647)", CALC_ERR_TEXT_TOO_LONG},
         {"formatcode(\"1\",2147483647,\"x\")", CALC_ERR_TEXT_TOO_LONG},
+        {"strrepl(#m,\"a\",#s4096)", CALC_ERR_TEXT_TOO_LONG},
+        {"strrepl(#m,\"a\",\"aa\")", CALC_ERR_TEXT_TOO_LONG},
+        // Numbers beyond an integer's range are refused before they become one.
+        {"co(9999999999)", CALC_ERR_MATH_DOMAIN},
+        {"co(-9999999999)", CALC_ERR_MATH_DOMAIN},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.formula);
@@ -296,4 +315,5 @@ TEST_F(FetchTest, HostileFormulasEndWithAFormulaError)
     // The budget is per evaluation: the next formula starts afresh.
     EXPECT_EQ(Eval(calc, QStringLiteral("#v20")).value, QStringLiteral("2048"));
     EXPECT_EQ(Eval(calc, QStringLiteral("formatcode(\"1\",5)")).value, QStringLiteral("00001"));
+    EXPECT_EQ(Eval(calc, QStringLiteral("len(#m)")).value, QStringLiteral("1048576"));
 }

@@ -208,3 +208,35 @@ TEST_F(FrameTest, DocumentWindowsOpenMaximised)
     f.MdiClient()->setActiveSubWindow(docs[1]);
     EXPECT_TRUE(docs[1]->isMaximized());
 }
+
+TEST_F(FrameTest, NoCommandRunsWhileTheFrameIsDestroyed)
+{
+    // A frame whose destruction has begun: its docks still hide and its
+    // menus still go afterwards.
+    struct DyingFrame : CKvMainFrm
+    {
+        using CKvMainFrm::CKvMainFrm;
+        ~DyingFrame() override { *dying = true; }
+        bool* dying = nullptr;
+    };
+    bool dying = false;
+    int lateCalls = 0;
+    auto f = std::make_unique<DyingFrame>(*app);
+    f->dying = &dying;
+    ASSERT_TRUE(f->Create());
+    f->show();
+    f->OutBox()->show();
+    f->Commands().Add(
+        90001, QStringLiteral("probe"), [&] { lateCalls += dying; },
+        [&] {
+            lateCalls += dying;
+            return true;
+        },
+        [&] {
+            lateCalls += dying;
+            return false;
+        });
+    f->Commands().Refresh();
+    f.reset();
+    EXPECT_EQ(lateCalls, 0);
+}

@@ -1,6 +1,7 @@
 #include "core/login/login_checks.h"
 
 #include "core/app/message_sink.h"
+#include "core/db/dao_exception.h"
 #include "core/login/version_stamp.h"
 #include "core/session/kv_env.h"
 
@@ -14,7 +15,16 @@ KvLoginCheck KvRunLoginChecks(CKvEnv& session, const QString& typedPassword, con
         return KvLoginCheck::BadPassword;
     }
 
-    const KvVersionStamp stamp = KvVersionStamp::Read(session.GetDatabase());
+    // The first read of the parameter table by its index: a damaged index
+    // fails here, after the open's checks.
+    KvVersionStamp stamp;
+    try {
+        stamp = KvVersionStamp::Read(session.GetDatabase());
+    } catch (const CDaoException&) {
+        session.Close();
+        KvMessageBox(session.ErrorText(CKvEnv::FileDamaged), MsgIcon::Warning);
+        return KvLoginCheck::Refused;
+    }
     if (stamp.version > KvVersionStamp::CurrentLevel) {
         session.Close();
         KvMessageBox(QStringLiteral("这是高版本软件“%1”创建的数据文件,不能打开！").arg(stamp.product), MsgIcon::Error);

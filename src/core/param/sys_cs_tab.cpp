@@ -96,10 +96,18 @@ double CSysCsTab::GetNumber(long group, long item) const
     return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
 }
 
+int CSysCsTab::GetInt(long group, long item, int min, int max) const
+{
+    const double n = GetNumber(group, item);
+    if (!(n >= min)) // also not a number
+        return min;
+    return n > max ? max : int(n);
+}
+
 int CSysCsTab::GetList(long group, QStringList& out) const
 {
     out.clear();
-    const int n = int(GetNumber(SysCsGroup::ListLengths, group));
+    const int n = GetInt(SysCsGroup::ListLengths, group, 0, kMaxList);
     if (n <= 0)
         return 0;
     KV_Dbset rs(0, 0, 1, m_db);

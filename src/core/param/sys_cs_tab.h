@@ -33,9 +33,14 @@ public:
     // -1 for an empty value or a missing row; else the leading decimal number
     // of the value, 0 when it does not start with one.
     double GetNumber(long group, long item) const;
+    // GetNumber as an int: brought into [min, max] while it is still a
+    // number, so that any stored text gives a usable count or option.
+    int GetInt(long group, long item, int min, int max) const;
     // The description list of a group: its length is group 5's value for the
-    // group; entries beyond the stored rows read "未定义". Returns the length.
+    // group (at most kMaxList); entries beyond the stored rows read "未定义".
+    // Returns the length.
     int GetList(long group, QStringList& out) const;
+    static constexpr int kMaxList = 1000;
 
     void DeleteRow(long group, long item, CDaoDatabase* db = nullptr) const;
     // Inserts one row; a row the engine rejects is skipped unless options

@@ -164,9 +164,16 @@ bool CKvEnv::Open(const QString& file, const QString& operatorNo, bool show, con
     m_sDataFolder = folder;
     m_nYear = year;
     m_sOperatorNo = operatorNo;
-    if (!LoadSysTab(show))
-        return false;
-    if (!LoadOperator(show) && !LoadFirstOperator(show))
+    // Tables that read but fail as they are queried (a column type or a
+    // collation the engine does not know) make a damaged file as well.
+    bool loaded = false;
+    try {
+        loaded = LoadSysTab(show) && (LoadOperator(show) || LoadFirstOperator(show));
+    } catch (const CDaoException&) {
+        m_db.Close();
+        return ShowError(FileDamaged, show);
+    }
+    if (!loaded)
         return false;
     m_bOpen = true;
     m_sFilePath = QFileInfo(path).absoluteFilePath();

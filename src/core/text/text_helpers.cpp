@@ -17,6 +17,24 @@ QString ReplaceAll(const QString& text, const QString& find, const QString& repl
     return out;
 }
 
+bool ReplaceAllWithin(const QString& text, const QString& find, const QString& replace, qsizetype maxLength,
+                      QString* out)
+{
+    qint64 length = text.size();
+    if (!find.isEmpty()) {
+        const qint64 growth = qint64(replace.size()) - find.size();
+        for (qsizetype at = text.indexOf(find); at >= 0; at = text.indexOf(find, at + find.size())) {
+            length += growth;
+            if (length > maxLength)
+                return false;
+        }
+    }
+    if (length > maxLength)
+        return false;
+    *out = ReplaceAll(text, find, replace);
+    return true;
+}
+
 bool TrimText(QString& text, int mode)
 {
     switch (mode) {

@@ -13,6 +13,11 @@ QString TextBeforeLast(const QString& text, QChar ch);
 // Every occurrence of find replaced, left to right; the inserted text is not
 // searched again. An empty find returns the text unchanged.
 QString ReplaceAll(const QString& text, const QString& find, const QString& replace);
+// ReplaceAll when its result holds at most maxLength characters: false, with
+// out untouched, when it would hold more. The length is known before
+// anything is built.
+bool ReplaceAllWithin(const QString& text, const QString& find, const QString& replace, qsizetype maxLength,
+                      QString* out);
 
 // Mode 1 removes leading white space, 2 trailing white space, 3 every blank
 // (" ") anywhere; other modes leave the text. True when the text is empty

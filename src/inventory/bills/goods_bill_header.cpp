@@ -100,8 +100,7 @@ void CGoodsBillHeader::Clear()
 
 int CGoodsBillHeader::GetNoteCount(int type, CDaoDatabase* db)
 {
-    const double n = CSysCsTab(db).GetNumber(SysCsGroup::ListLengths, SysCsGroup::BillCaptionsFirst + type);
-    return std::clamp(int(n), 0, kMaxNotes);
+    return CSysCsTab(db).GetInt(SysCsGroup::ListLengths, SysCsGroup::BillCaptionsFirst + type, 0, kMaxNotes);
 }
 
 int CGoodsBillHeader::GetNoteCaptions(int type, QStringList& captions, CDaoDatabase* db)

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <climits>
+
 namespace {
 constexpr long kPriceKindItem = 10;
 constexpr std::array<int, CAccountingMethod::kOptionCount> kDefaults = {0, 1, 1, 1, 1, 1, 1, 1, 0, 0};
@@ -41,8 +43,8 @@ void CAccountingMethod::Load(CDaoDatabase* db)
     const CSysCsTab params(db);
     m_sBookPath = params.GetValue(SysCsGroup::LogSwitchOrBookPattern, 0);
     for (int i = 0; i < kOptionCount; ++i)
-        m_aOptions[i] = int(params.GetNumber(SysCsGroup::AccountingOptions, i));
-    m_nBillPriceKind = int(params.GetNumber(SysCsGroup::AccountingOptions, kPriceKindItem));
+        m_aOptions[i] = params.GetInt(SysCsGroup::AccountingOptions, i, INT_MIN, INT_MAX);
+    m_nBillPriceKind = params.GetInt(SysCsGroup::AccountingOptions, kPriceKindItem, INT_MIN, INT_MAX);
     Complete(db);
 }
 

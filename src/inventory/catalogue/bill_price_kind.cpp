@@ -7,6 +7,8 @@
 #include "forms/form_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 
+#include <climits>
+
 namespace BillPriceKind {
 
 namespace {
@@ -36,7 +38,7 @@ int InRange(int kind, CDaoDatabase* db)
 
 int Stored(CDaoDatabase* db)
 {
-    return InRange(int(CSysCsTab(db).GetNumber(SysCsGroup::AccountingOptions, kItem)), db);
+    return InRange(CSysCsTab(db).GetInt(SysCsGroup::AccountingOptions, kItem, -1, INT_MAX), db);
 }
 
 int Current(CDaoDatabase* db)

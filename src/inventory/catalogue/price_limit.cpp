@@ -184,6 +184,5 @@ QString CPriceLimit::GetItemText(const QString& item, int notes, CDaoDatabase* d
 
 int CPriceLimit::PriceKindCount(CDaoDatabase* db)
 {
-    const double n = CSysCsTab(db).GetNumber(SysCsGroup::ListLengths, SysCsGroup::SalePriceKinds);
-    return std::clamp(int(n), 0, InventoryTables::kValueColumns);
+    return CSysCsTab(db).GetInt(SysCsGroup::ListLengths, SysCsGroup::SalePriceKinds, 0, InventoryTables::kValueColumns);
 }

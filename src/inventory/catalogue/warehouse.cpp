@@ -52,8 +52,8 @@ bool CWarehouse::IsSame(const CWarehouse& other) const
 
 int CWarehouse::NoteCount(CDaoDatabase* db)
 {
-    const double n = CSysCsTab(db).GetNumber(SysCsGroup::ListLengths, SysCsGroup::WarehouseCaptions);
-    return std::clamp(int(n), 0, InventoryTables::kValueColumns);
+    return CSysCsTab(db).GetInt(SysCsGroup::ListLengths, SysCsGroup::WarehouseCaptions, 0,
+                                InventoryTables::kValueColumns);
 }
 
 QStringList CWarehouse::NoteCaptions(CDaoDatabase* db)

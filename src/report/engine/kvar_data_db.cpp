@@ -136,7 +136,9 @@ void Fail(QString* error, const QString& message)
 // Counts this program could not hold belong to a damaged row.
 bool PlausibleCounts(qint64 rows, qint64 columns)
 {
-    return rows >= 0 && columns >= 0 && (rows + 1) * (columns + 1) <= CKvarData::kMaxPoints;
+    // Each count is bounded before the product, which could overflow.
+    return rows >= 0 && columns >= 0 && rows < CKvarData::kMaxPoints && columns < CKvarData::kMaxPoints
+           && (rows + 1) * (columns + 1) <= CKvarData::kMaxPoints;
 }
 
 } // namespace
@@ -294,7 +296,8 @@ int CKvarData::LoadFormats(int nNo, CDaoDatabase* db)
         const char16_t f = flag.at(0).unicode();
         const QString value = Text(st, 3);
         if (f == u'7') {
-            sSumProgram += QString(value).remove(chunkEnd);
+            // Only the mark closing the chunk goes: the program may hold it.
+            sSumProgram += value.endsWith(chunkEnd) ? value.chopped(chunkEnd.size()) : value;
             continue;
         }
         const qint64 nx = st.ColumnInt(1);

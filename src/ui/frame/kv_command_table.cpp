@@ -144,6 +144,17 @@ void CKvCommandTable::Refresh()
     Q_EMIT Refreshed();
 }
 
+void CKvCommandTable::Clear()
+{
+    for (Command& c : m_commands) {
+        c.handler = {};
+        c.enable = {};
+        c.check = {};
+        c.route = {};
+        c.action->setEnabled(false);
+    }
+}
+
 void CKvCommandTable::Watch(QMenu* menu)
 {
     connect(menu, &QMenu::aboutToShow, this, &CKvCommandTable::Refresh);

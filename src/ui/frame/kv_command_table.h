@@ -50,6 +50,10 @@ public:
     bool Execute(int id);
     // Re-evaluates every rule.
     void Refresh();
+    // Drops every handler, rule and route: the actions stay, disabled. The
+    // window that owns the table does this before its members go, so that
+    // nothing reaching the table while the window is destroyed runs them.
+    void Clear();
     // Refreshes the rules whenever the menu is about to show.
     void Watch(QMenu* menu);
 

@@ -48,6 +48,12 @@ CKvMainFrm::CKvMainFrm(CKvApp& app, QWidget* parent)
 
 CKvMainFrm::~CKvMainFrm()
 {
+    // The docks, document windows and menus go after this body (in
+    // ~QWidget) and signal as they go: nothing they reach may run a handler
+    // or rule, which capture this frame.
+    m_commands->Clear();
+    disconnect(m_childCommandsRefresh);
+    m_mdiClient->disconnect(this);
     if (KvMainWindow() == this) {
         SetKvMainWindow(nullptr);
         SetActiveChildFrameProbe({});

@@ -134,6 +134,8 @@ TEST_F(KvarDataDb, ProgramStoredInChunksOfWholeCharacters)
         {QString(26, QLatin1Char('a')) + QStringLiteral("中") + QStringLiteral("bc"), {28, 2}},
         // Trailing blanks of a chunk and of the program survive.
         {QStringLiteral("a;   "), {5}},
+        // The chunk mark inside the program stays.
+        {QStringLiteral("a \x0F b"), {5}},
     };
     for (const auto& c : cases) {
         CKvarData sheet = BlankSheet(1, 1);
@@ -219,12 +221,16 @@ TEST_F(KvarDataDb, WhatALoadGivesForMissingAndOutlyingRows)
     EXPECT_EQ(sub.arText[2], kSep + kSep + kSep);
 
     // Counts no sheet can have: a damaged row, refused, the sheet unchanged.
-    db.Execute(QStringLiteral("UPDATE bbInfo SET nRowNum = -1"));
-    QString error;
-    EXPECT_FALSE(sub.LoadFromDatabase(5, QString(), false, &db, &error));
-    EXPECT_EQ(error, QStringLiteral("报表（5）的行数或栏数已损坏，无法打开！"));
-    EXPECT_EQ(sub.nRowNum, 2);
-    EXPECT_FALSE(sub.LoadByReference(QStringLiteral("5"), &db));
+    // 2^62 each: their product would overflow.
+    const QList<QPair<qint64, qint64>> damaged = {{-1, 2}, {2, 1 << 24}, {qint64(1) << 62, qint64(1) << 62}};
+    for (const auto& [rows, columns] : damaged) {
+        db.Execute(QStringLiteral("UPDATE bbInfo SET nRowNum = ?, nColNum = ?"), {rows, columns});
+        QString error;
+        EXPECT_FALSE(sub.LoadFromDatabase(5, QString(), false, &db, &error)) << rows;
+        EXPECT_EQ(error, QStringLiteral("报表（5）的行数或栏数已损坏，无法打开！"));
+        EXPECT_EQ(sub.nRowNum, 2);
+        EXPECT_FALSE(sub.LoadByReference(QStringLiteral("5"), &db));
+    }
 }
 
 TEST_F(KvarDataDb, FailedSaveLeavesEveryTableAsBefore)

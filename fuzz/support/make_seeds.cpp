@@ -1,0 +1,204 @@
+// Writes the seeds that the program makes itself into fuzz/corpus (files
+// named "program-..."): a backup archive of a new year file in every load
+// mode, an unloaded form structure, the interface data the program exports,
+// a small year file, the formula variables it starts with, the clipboard
+// text of a copied warehouse, and a report in its files and in a year file.
+// Run it again when a format changes:
+//
+//   build/fuzz/kv_fuzz_make_seeds fuzz/corpus
+#include "fuzz_report.h"
+#include "fuzz_support.h"
+#include "fuzz_year_file.h"
+
+#include "admin/admin_host.h"
+#include "admin/interface_data.h"
+#include "core/archive/kv_mdb_bak.h"
+#include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
+#include "core/schema/framework_tables.h"
+#include "core/pageset/page_set.h"
+#include "forms/form_data_type.h"
+#include "forms/form_kind_registry.h"
+#include "forms/form_list_ops.h"
+#include "forms/form_template.h"
+#include "forms/kv_doc.h"
+#include "formula/formula_var_set.h"
+#include "inventory/catalogue/ch_data_type.h"
+#include "report/engine/report_tables.h"
+#include "ui/list/clip_items_text.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+QString g_out;
+CFuzzSink* g_sink = nullptr;
+// The goods bills' form kind.
+constexpr int kGoodsBillKind = 150;
+
+void Write(const QString& target, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(g_out + u'/' + target);
+    const QString path = g_out + u'/' + target + QStringLiteral("/program-") + name;
+    if (!KvFuzz::WriteFile(path, bytes))
+        KvFuzz::Fail(QStringLiteral("cannot write ") + path);
+    std::printf("%s (%lld bytes)\n", qPrintable(path), static_cast<long long>(bytes.size()));
+}
+
+class SeedHost final : public IAdminHost
+{
+public:
+    bool IsLogSwitchOn() override { return false; }
+    CDaoDatabase* GetLogDatabase() override { return nullptr; }
+    void CreateLogTables(CDaoDatabase*) override {}
+    void WriteLog(int, const QString&) override {}
+    QString BrowseFolder() override { return QString(); }
+    void ShowWaitPopup(bool) override {}
+    void Login() override {}
+    void ExitProgram(int) override {}
+};
+
+void ArchiveSeeds(CFuzzYearFile& year)
+{
+    const QString path = KvFuzz::FreshFolder(QStringLiteral("seed-archive")) + QStringLiteral("/2026.bak");
+    if (!CKvMDBBak(year.Db()).SaveArchive(path))
+        KvFuzz::Fail(QStringLiteral("no archive"));
+    const QByteArray archive = KvFuzz::ReadFile(path);
+    for (int mode = 0; mode < 4; ++mode)
+        Write(QStringLiteral("archive"), QStringLiteral("backup-mode%1").arg(mode), char(mode) + archive);
+
+    // A form structure unloaded by the inventory module's form list: the
+    // first purchase bill form with a layout of three columns.
+    auto* forms = dynamic_cast<CFormDataType*>(year.App().FindDataType(CChDataType::kModuleId));
+    CFormTemplate layout;
+    layout.nFlag = kGoodsBillKind;
+    layout.SetStoredName(QStringLiteral("进货单"));
+    layout.nTopNum = 1;
+    const char* specs[] = {"名称/STRING NOT/LEFT/00/0/", "数量/NUMBER/RIGHT/10/0/", "金额/NUMBER/RIGHT/12/0/#c2*1.5"};
+    for (int i = 0; i < 3; ++i) {
+        CFormColumn c;
+        c.Set(101 + i, 1010, 0, 2, QString::fromUtf8(specs[i]));
+        layout.m_aColumns.append(c);
+    }
+    CFormListOps::WriteForm(year.Db(), layout, CPageSet(), 0, 1);
+    const QString unloaded = KvFuzz::FreshFolder(QStringLiteral("seed-forms")) + QStringLiteral("/forms.chdtempl");
+    if (!forms || !CFormListOps(forms).Unload({forms->GetFormIndex(kGoodsBillKind, 0)}, unloaded))
+        KvFuzz::Fail(QStringLiteral("no form structure: ") + g_sink->Last());
+    Write(QStringLiteral("archive"), QStringLiteral("form-structure"), char(4) + KvFuzz::ReadFile(unloaded));
+}
+
+void InterfaceSeeds(CFuzzYearFile& year)
+{
+    const QString folder = KvFuzz::FreshFolder(QStringLiteral("seed-interface"));
+    SeedHost host;
+    if (!CInterfaceData(year.App(), host).Export(folder))
+        KvFuzz::Fail(QStringLiteral("no export"));
+    Write(QStringLiteral("interface_import"), QStringLiteral("Format.int"),
+          char(0) + KvFuzz::ReadFile(folder + u'/' + CInterfaceData::GetInterfaceFileName()));
+}
+
+void YearFileSeed()
+{
+    // The framework's tables and first rows only, in small pages.
+    CKvApp bare;
+    const QString path = KvFuzz::FreshFolder(QStringLiteral("seed-year")) + QStringLiteral("/2026.chd");
+    {
+        CDaoDatabase db;
+        db.Create(path);
+        CDaoTransaction tr(&db);
+        bare.CreateYearFileTables(&db);
+        bare.InsertInitialRows(&db, 2026);
+        tr.Commit();
+        db.Execute(QStringLiteral("PRAGMA page_size = 512"));
+        db.Execute(QStringLiteral("VACUUM"));
+    }
+    Write(QStringLiteral("year_file"), QStringLiteral("2026.chd"), KvFuzz::ReadFile(path));
+}
+
+void FormulaSeeds()
+{
+    CFormulaVarSet defaults;
+    defaults.SetDefaults();
+    for (int n = 0; n < defaults.m_vars.GetSize(); ++n) {
+        const QByteArray text = defaults.m_vars[n].m_sExpression.toUtf8();
+        Write(QStringLiteral("formula"), QStringLiteral("variable-%1").arg(n + 1), char(0) + text);
+        Write(QStringLiteral("formula_fetch"), QStringLiteral("variable-%1").arg(n + 1), char(0) + text);
+    }
+}
+
+void ListSeeds()
+{
+    Write(QStringLiteral("list_paste"), QStringLiteral("copy-from-2025"),
+          ClipItemsText::Build(false, QStringLiteral("%DB2%"), {QStringLiteral("01")}).toUtf8());
+    Write(QStringLiteral("list_paste"), QStringLiteral("cut-here"),
+          ClipItemsText::Build(true, QStringLiteral("%DB%"), {QStringLiteral("01")}).toUtf8());
+}
+
+void ReportSeeds()
+{
+    const QString folder = KvFuzz::FreshFolder(QStringLiteral("seed-report"));
+    CKvarData sheet = KvFuzz::SampleReport();
+    const QString report = folder + QStringLiteral("/1.JVQ"), cells = folder + QStringLiteral("/1.BSJ");
+    if (!sheet.WriteFile(report) || !sheet.WriteFile(cells))
+        KvFuzz::Fail(QStringLiteral("no report file: ") + g_sink->Last());
+    Write(QStringLiteral("report_file"), QStringLiteral("report"), char(0) + KvFuzz::ReadFile(report));
+    Write(QStringLiteral("report_file"), QStringLiteral("sub-table"), char(1) + KvFuzz::ReadFile(cells));
+    Write(QStringLiteral("report_file"), QStringLiteral("passwords"), char(2) + KvFuzz::ReadFile(report));
+
+    // The report and its sub-table "1" as the year file keeps them, one row
+    // a line in the target's form, for each way of reading them.
+    CDaoDatabase db;
+    db.Create(folder + QStringLiteral("/2026.chd"));
+    for (const DaoTableDef& def : FrameworkTables::All())
+        db.CreateTable(def);
+    ReportTables::CreateReportTables(&db);
+    sheet.arText[2] += QStringLiteral("\x01子表值");
+    QString error;
+    if (!sheet.SaveAllToDatabase(1, QStringLiteral("1"), false, &db, &error))
+        KvFuzz::Fail(QStringLiteral("no report saved: ") + error);
+    QList<DaoTableDef> tables = ReportTables::All();
+    tables.append(FrameworkTables::KvVar());
+    QByteArray rows;
+    for (int t = 0; t < tables.size(); ++t) {
+        CDaoStatement st(&db, QStringLiteral("SELECT * FROM ") + tables[t].name);
+        while (st.Step()) {
+            rows += char(t);
+            for (int c = 0; c < tables[t].fields.size(); ++c)
+                rows += (c ? "\t" : "") + st.ColumnText(c).toUtf8();
+            rows += '\n';
+        }
+    }
+    for (int mode = 0; mode < 4; ++mode)
+        Write(QStringLiteral("report_db"), QStringLiteral("report-mode%1").arg(mode), char(mode) + rows);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    KvFuzz::StartCoreApplication();
+    g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    CFuzzSink sink;
+    g_sink = &sink;
+    // The goods bills' forms are listed once their kind is installed (no
+    // window is opened here).
+    CFormKindRegistry::OfModule(CChDataType::kModuleId)
+        .Install(kGoodsBillKind, [] { return std::make_unique<CKvDoc>(); }, nullptr);
+    CFuzzYearFile year(QStringLiteral("seeds"));
+    if (!year.Login())
+        KvFuzz::Fail(QStringLiteral("no login: ") + sink.Last());
+    ArchiveSeeds(year);
+    InterfaceSeeds(year);
+    FormulaSeeds();
+    ListSeeds();
+    ReportSeeds();
+    year.App().GetEnv().Close();
+    YearFileSeed();
+    return 0;
+}
