@@ -108,7 +108,8 @@ TEST_F(BackupDlgTest, BackUpThenRestoreAndLogInAgain)
         EXPECT_TRUE(dlg->InstructionsEdit()->toPlainText().contains(QStringLiteral("这是一个可用备份件")));
         EXPECT_EQ(dlg->OkButton()->text(), QStringLiteral("&S.恢复数据"));
         dlg->OkButton()->click();
-        EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  请退出重新注册。"));
+        EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  原来的数据已保存在“%1”中。\n  请退出重新注册。")
+                                   .arg(path + QStringLiteral(".before-restore")));
         EXPECT_EQ(dlg->OkButton()->text(), QStringLiteral("&S.重新注册"));
         EXPECT_FALSE(dlg->CancelButton()->isEnabled());
         EXPECT_FALSE(dlg->BackupList()->isEnabled());
