@@ -16,10 +16,26 @@ constexpr int kLogCostSheet = 14;
 
 int GetLastCostedMonth(CDaoDatabase* db)
 {
-    const qint64 group = SysCsGroup::CostedMonths;
-    if (DaoSelectLong(db, QStringLiteral("Select Count(*) From SysCsTab Where CS = ?"), {group}) < 1)
-        return 0;
-    return int(DaoSelectLong(db, QStringLiteral("Select Max(CSN) From SysCsTab Where CS = ?"), {group}));
+    // A text sorts above every number: one damaged row must not stand for
+    // the last month (its value as a number is 0, which would open every
+    // costed month).
+    return int(DaoSelectLong(db, QStringLiteral("Select Max(CSN) From SysCsTab Where CS = ? And typeof(CSN) = 'integer'"),
+                             {qint64(SysCsGroup::CostedMonths)}));
+}
+
+QString DamagedCostSheetMessage(CDaoDatabase* db)
+{
+    KV_Dbset rs(0, 0, 1, db);
+    rs.SetNames({}, {}, {QStringLiteral("Expr1000")});
+    rs.Open(QStringLiteral("Select ifnull(CAST(CSN AS TEXT), '') From SysCsTab Where CS = ? And typeof(CSN) <> 'integer'"),
+            {qint64(SysCsGroup::CostedMonths)});
+    QStringList months;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        months << QStringLiteral("“%1”").arg(rs.m_sValues[0]);
+    if (months.isEmpty())
+        return QString();
+    return QStringLiteral("参数表中成本单记录的月份%1不是整数，这些记录已损坏，不计入已计算成本的月份！")
+        .arg(months.join(QStringLiteral("、")));
 }
 
 bool CheckCostSheetChange(int month, QString& reason, bool checkLater, const QString& operatorNo,
