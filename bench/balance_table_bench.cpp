@@ -10,13 +10,14 @@
 #include "bench_book.h"
 #include "bench_session.h"
 
+#include "accounts/accounts_ui_services.h"
 #include "accounts/ch_m_data_type.h"
-#include "accounts/ch_m_form_kinds.h"
 #include "accounts/yue_fa_doc.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "forms/form_data_type.h"
+#include "forms/form_kind_registry.h"
 #include "forms/null_form_frame.h"
 
 #include <QDir>
@@ -77,17 +78,26 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
 {
     Times t;
     NullFrameFactory frames;
-    ChMFormKinds::Install(ChMFormKinds::kPayables, [] { return std::unique_ptr<CKvDoc>(new CYueFaDoc); }, &frames);
+    CFormKindRegistry::OfModule(CChMDataType::kModuleId)
+        .Install(ChMFormKinds::kPayables, [] { return std::unique_ptr<CKvDoc>(new CYueFaDoc); }, &frames);
     const QString start = QString::number(spec.year) + QStringLiteral("0101");
     const QString end = QString::number(spec.year) + QStringLiteral("1231");
-    CYueFaDoc::SetQueryDialog([&](CDaoDatabase*, CYueFaDoc::Query& q) {
-        q.start = start;
-        q.end = end;
-        q.partyCode.clear();
-        q.nextLevel = 1;
-        q.dropIdle = 0;
-        return true;
-    });
+    struct YearQuery final : IAccountsUiServices
+    {
+        QString start, end;
+        bool AskBalanceQuery(CDaoDatabase*, CYueFaDoc::Query& q) override
+        {
+            q.start = start;
+            q.end = end;
+            q.partyCode.clear();
+            q.nextLevel = 1;
+            q.dropIdle = 0;
+            return true;
+        }
+    } yearQuery;
+    yearQuery.start = start;
+    yearQuery.end = end;
+    KvScopedUiServices<IAccountsUiServices> answered(yearQuery);
     {
         CBenchSession session;
         if (!session.Open(book)) {
@@ -118,8 +128,7 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
         t.raw = Median(raw);
         doc->OnCloseDocument();
     }
-    CYueFaDoc::SetQueryDialog({});
-    ChMFormKinds::UninstallAll();
+    CFormKindRegistry::OfModule(CChMDataType::kModuleId).UninstallAll();
     return t;
 }
 

@@ -14,14 +14,16 @@
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "forms/form_data_type.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
 #include "forms/null_form_frame.h"
 #include "inventory/bills/balance_queries.h"
 #include "inventory/bills/ch_report_doc.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/item_ledger.h"
 #include "inventory/bills/kvon_goods_doc.h"
 #include "inventory/bills/ledger_kinds.h"
-#include "inventory/catalogue/ch_form_kinds.h"
+#include "inventory/catalogue/ch_data_type.h"
 
 #include <QDir>
 #include <QHash>
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -205,10 +208,10 @@ public:
     explicit Bench(const QString& book)
     {
         // The ledger kinds open without windows, before the modules register.
-        ChFormKinds::Install(TEMPLATE_ITEM_LEDGER, [] { return std::unique_ptr<CKvDoc>(new CKvonGoodsDoc); },
-                             &m_frames);
-        ChFormKinds::Install(TEMPLATE_CLASSIFIED_TABLE, [] { return std::unique_ptr<CKvDoc>(new CChReportDoc); },
-                             &m_frames);
+        CFormKindRegistry& inventory = CFormKindRegistry::OfModule(CChDataType::kModuleId);
+        inventory.Install(TEMPLATE_ITEM_LEDGER, [] { return std::unique_ptr<CKvDoc>(new CKvonGoodsDoc); }, &m_frames);
+        inventory.Install(TEMPLATE_CLASSIFIED_TABLE, [] { return std::unique_ptr<CKvDoc>(new CChReportDoc); },
+                          &m_frames);
         m_session = std::make_unique<CBenchSession>();
         m_ok = m_session->Open(book);
         m_module = dynamic_cast<CFormDataType*>(m_session->App().FindDataType(7));
@@ -273,11 +276,17 @@ public:
         query.end = QStringLiteral("20261231");
         query.removeEmpty = 0;
         query.mode = 1;
-        CChReportDoc::QueryDialog previous =
-            CChReportDoc::SetQueryDialog([query](CChReportDoc&, CChReportDoc::Query& q) {
+        struct TableQuery final : IInventoryUiServices
+        {
+            CChReportDoc::Query query;
+            bool AskBalanceTable(CChReportDoc&, CChReportDoc::Query& q) override
+            {
                 q = query;
                 return true;
-            });
+            }
+        } tableQuery;
+        tableQuery.query = query;
+        std::optional<KvScopedUiServices<IInventoryUiServices>> answered(std::in_place, tableQuery);
         Measure m;
         Figures program;
         m.program = TimeOwn([&] {
@@ -302,7 +311,7 @@ public:
         q.start = query.start;
         q.end = query.end;
         m.rows = Time([&] { BalanceQueries::QueryClassifiedBalances(Db(), q, false, true, &rows, &nodes); });
-        CChReportDoc::SetQueryDialog(previous);
+        answered.reset();
         Figures raw;
         m.raw = Time([&] { raw = RawClassified(Db(), query.start, query.end); });
         // The table shows the quantity hidden by default: compare the amounts.

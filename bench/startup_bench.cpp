@@ -19,6 +19,7 @@
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/kvon_goods_doc.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
@@ -113,10 +114,17 @@ int RunProgram(int argc, char** argv, const QString& book, const QString& item)
     const double startMiB = PeakMiB();
 
     // "存货明细账" selected in the box and opened, its query answered.
-    CKvonGoodsDoc::SetQueryDialog([item](CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) {
-        q.item = item;
-        return true;
-    });
+    struct ItemQuery final : IInventoryUiServices
+    {
+        QString item;
+        bool AskItemLedger(CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) override
+        {
+            q.item = item;
+            return true;
+        }
+    } itemQuery;
+    itemQuery.item = item;
+    KvScopedUiServices<IInventoryUiServices> answered(itemQuery);
     // A window that waits for the user ends the run rather than hanging it.
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [] {

@@ -11,7 +11,7 @@
 #include "core/session/right_code.h"
 #include "forms/form_host.h"
 #include "forms/form_services.h"
-#include "inventory/bills_ui/marked_cell_color.h"
+#include "forms_ui/marked_cell_color.h"
 #include "ui/frame/kv_command_table.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "admin_ui/operator_dlg.h"
 
 #include "admin_ui/operator_lists.h"
-#include "core/session/command_rules.h"
+#include "core/session/operator.h"
 
 #include <QGridLayout>
 #include <QItemSelectionModel>
@@ -61,7 +61,7 @@ int COperatorDlg::exec()
 void COperatorDlg::OnInitDialog()
 {
     CKvDlg::OnInitDialog();
-    m_pRights->SetOperator(CommandRules::Administrator);
+    m_pRights->SetOperator(COperator::kAdministrator);
     m_pRights->SetTab(0);
     m_pOperators->Reload();
     m_pOperators->ShowRow(0);

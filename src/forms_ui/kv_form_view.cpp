@@ -7,8 +7,8 @@
 #include "core/text/number_text.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
-#include "forms_ui/qt_grid_metrics.h"
 #include "ui/frame/kv_command_table.h"
+#include "ui/print/qt_grid_metrics.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
 
@@ -35,7 +35,8 @@ bool IsFieldArea(const QString& a)
 } // namespace
 
 CKvFormView::CKvFormView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_metrics(std::make_unique<CQtGridMetrics>(m_PageSet, m_layout))
+    : QAbstractScrollArea(parent),
+      m_metrics(std::make_unique<CQtGridMetrics>(m_PageSet, m_layout.fontScale, &CGridGeometry::FontIndex))
 {
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);

@@ -1,7 +1,7 @@
 #include "forms_ui/second_view.h"
 
 #include "forms/kv_doc.h"
-#include "forms_ui/qt_grid_metrics.h"
+#include "ui/print/qt_grid_metrics.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
 

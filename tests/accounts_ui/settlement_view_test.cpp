@@ -1,9 +1,8 @@
+#include "accounts/ch_m_data_type.h"
 #include "accounts/kvon_doc_money.h"
 #include "accounts/settlement_line.h"
-#include "accounts_ui/kvon_view_money.h"
 #include "accounts_ui/customer_catalog_dlg.h"
-#include "open_form_docs.h"
-#include "ui/list/catalogue_browse_list.h"
+#include "accounts_ui/kvon_view_money.h"
 #include "accounts_ui/money_account_list_dlg.h"
 #include "accounts_ui/settlement_dir_dlg.h"
 #include "accounts_ui/settlement_dir_list.h"
@@ -12,17 +11,20 @@
 #include "core/calendar/local_date.h"
 #include "core/db/kv_dbset.h"
 #include "core/session/command_ids.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc_template.h"
-#include "forms/null_form_frame.h"
-#include "inventory/bills/kvon_doc_dj.h"
-#include "inventory/catalogue/ch_form_kinds.h"
 #include "forms/kv_doc_template_list.h"
+#include "forms/null_form_frame.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/kvon_doc_dj.h"
+#include "inventory/catalogue/ch_data_type.h"
+#include "open_form_docs.h"
 #include "qstring_printer.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
+#include "ui/list/catalogue_browse_list.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
 
@@ -353,14 +355,14 @@ class PurchaseThenPaymentTest : public SettlementViewTest
 protected:
     void SetUp() override
     {
-        ChFormKinds::Install(
-            TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames);
+        CFormKindRegistry::OfModule(CChDataType::kModuleId)
+            .Install(TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames);
         SettlementViewTest::SetUp();
     }
     void TearDown() override
     {
         SettlementViewTest::TearDown();
-        ChFormKinds::UninstallAll();
+        CFormKindRegistry::OfModule(CChDataType::kModuleId).UninstallAll();
     }
     NullFrameFactory m_frames;
 };

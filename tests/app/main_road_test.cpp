@@ -9,7 +9,7 @@
 #include "accounts/kvon_doc_money.h"
 #include "accounts_ui/kvon_view_money.h"
 #include "accounts_ui/balance_query_dlg.h"
-#include "accounts/ch_m_form_kinds.h"
+#include "accounts/ch_m_data_type.h"
 #include "admin_ui/backup_dlg.h"
 #include "admin_ui/year_end_dlg.h"
 #include "admin_ui/year_end_item_list.h"

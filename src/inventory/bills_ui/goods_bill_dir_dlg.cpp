@@ -163,14 +163,12 @@ bool CGoodsBillDirDlg::CheckInput()
     return true;
 }
 
-void CGoodsBillDirDlg::Install()
+bool CGoodsBillDirDlg::Run(CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen)
 {
-    CKvonDocDj::SetDirectoryDialog([](CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen) {
-        CGoodsBillDirDlg dlg(doc.m_nKind, strings, doc.m_FormEntry.sName, doc.m_pDatabase, KvMainWindow());
-        if (dlg.exec() != QDialog::Accepted)
-            return false;
-        chosen = dlg.Chosen();
-        dlg.State().ToStrings(strings, chosen.m_sGNo);
-        return true;
-    });
+    CGoodsBillDirDlg dlg(doc.m_nKind, strings, doc.m_FormEntry.sName, doc.m_pDatabase, KvMainWindow());
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    chosen = dlg.Chosen();
+    dlg.State().ToStrings(strings, chosen.m_sGNo);
+    return true;
 }

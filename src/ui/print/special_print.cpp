@@ -7,6 +7,7 @@
 #include "core/text/gbk.h"
 #include "ui/frame/main_window_ref.h"
 #include "ui/print/app_printer.h"
+#include "ui/print/page_preview_dlg.h"
 #include "ui/print/print_font.h"
 
 #include <QApplication>
@@ -231,4 +232,47 @@ bool CSpecialPrint::Print(int commandId)
         main->setEnabled(true);
     status.close();
     return ok;
+}
+
+bool CSpecialPrint::Preview(QWidget* parent)
+{
+    CPrintInfo info;
+    // The preview shows every page, without the print dialog.
+    info.m_bDirect = true;
+    if (!OnPreparePrinting(info) || !info.m_pPrinter)
+        return false;
+    // The counters that print a page, as the print loop runs them.
+    QList<int> counters;
+    const int lo = std::min(info.m_nMinPage, info.m_nMaxPage);
+    const int hi = std::max(info.m_nMinPage, info.m_nMaxPage);
+    const int from = std::clamp(info.m_nFromPage, lo, hi);
+    const int to = std::clamp(info.m_nToPage, lo, hi);
+    const int step = to >= from ? 1 : -1;
+    for (int counter = from;; counter += step) {
+        CPrintInfo probe = info;
+        probe.m_nCurPage = counter;
+        OnPrepareDC(nullptr, probe);
+        if (!probe.m_bContinuePrinting)
+            break;
+        counters.append(counter);
+        if (counter == to)
+            break;
+    }
+    QPrinter* printer = info.m_pPrinter;
+    // Each page is drawn when the preview shows it.
+    auto draw = [this, info](QPainter* dc, int counter) {
+        CPrintInfo page = info;
+        page.m_nCurPage = counter;
+        OnPrepareDC(dc, page);
+        if (page.m_bContinuePrinting)
+            OnPrint(dc, page);
+    };
+    auto print = [this, info, printer] {
+        CPrintInfo pages = info;
+        Render(printer, pages, [printer] { return printer->newPage(); });
+    };
+    CPagePreviewDlg dlg(counters, QSize(printer->width(), printer->height()), printer->logicalDpiX(),
+                        printer->logicalDpiY(), draw, print, parent);
+    dlg.exec();
+    return true;
 }

@@ -11,6 +11,7 @@ class CDaoDatabase;
 class QPaintDevice;
 class QPainter;
 class QPrinter;
+class QWidget;
 
 // The program's own print job, for printing that does not come from a
 // document view. Print runs the whole sequence (paper, print dialog,
@@ -49,6 +50,12 @@ public:
     // False when the document could not start or was aborted.
     bool Render(QPaintDevice* device, CPrintInfo& info, const std::function<bool()>& newPage,
                 const std::function<bool(int)>& pageShown = {});
+
+    // Prepares the job without the print dialog and shows its pages in the
+    // page-at-a-time preview (CPagePreviewDlg), each page drawn when it is
+    // shown; its print button prints every page on the job's printer. False
+    // when the job was refused.
+    bool Preview(QWidget* parent);
 
     // Prints one field: its lines spread evenly above and below its y.
     static void PrintField(QPainter* dc, const CPrintField& field);
