@@ -8,7 +8,7 @@
 #include "core/db/dao_backup.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
-#include "core/db/kv_dbset.h"
+#include "core/db/dao_statement.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/path/file_copy.h"
@@ -258,7 +258,8 @@ void CBackupRestore::RestoreBackup(const QString& chosen)
     bool declined = false;
     CKvMDBBak archive(db);
     archive.SetRebuiltCheck([&](CDaoDatabase* rebuilt) {
-        const QString identAfter = DaoSelectString(rebuilt, QStringLiteral("SELECT rtrim(AN) FROM SYSTAB"));
+        CDaoStatement st(rebuilt, QStringLiteral("SELECT rtrim(AN) FROM SYSTAB"));
+        const QString identAfter = st.Step() ? st.ColumnText(0) : QString();
         if (identAfter == identBefore)
             return true;
         KvMessage question{QStringLiteral("当前数据文件的标识码为：“%1”，\n备份件的标识码为：“%2”，\n两者不一致！\n"

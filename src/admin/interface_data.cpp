@@ -36,10 +36,7 @@ void SetCalendarDate(CDaoDatabase* db, int item, const QString& date)
 
 } // namespace
 
-CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host)
-    : m_app(app), m_host(host), m_copyIn(&DaoCopyDatabase)
-{
-}
+CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host) : m_app(app), m_host(host), m_copyIn(&DaoCopyDatabase) {}
 
 QString CInterfaceData::GetAccountSetText()
 {

@@ -157,8 +157,9 @@ void CKvDoc::ComputeFormulas()
             spentAt = r;
     }
     if (spentAt >= 0)
-        KvMessageBox(QStringLiteral("栏公式的计算量超出限制，从第%1行起的栏公式没有算完，这些栏目留空！").arg(spentAt + 1),
-                     MsgIcon::Warning);
+        KvMessageBox(
+            QStringLiteral("栏公式的计算量超出限制，从第%1行起的栏公式没有算完，这些栏目留空！").arg(spentAt + 1),
+            MsgIcon::Warning);
 }
 
 void CKvDoc::FormatNumberColumns()

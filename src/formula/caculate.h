@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formula/calc_types.h"
+#include "formula/calc_work_budget.h"
 
 #include <QDate>
 #include <QString>
@@ -11,26 +12,6 @@
 struct CalcCall;
 struct CalcProgram;
 struct CalcToken;
-
-// Work shared by every evaluation of one computation (a form's column
-// formulas over all its rows), nested evaluations and the queries of sql
-// included: once spent, every further evaluation fails at its first token
-// with CALC_ERR_TOO_MUCH_WORK, so a computation that would run for minutes
-// ends within seconds.
-struct CalcWorkBudget
-{
-    // Tokens one form computation may read (ten evaluations at their own
-    // limit; a large form's ordinary formulas take a small part of it).
-    static constexpr qint64 kFormComputation = 20'000'000;
-    // Engine steps of a query that count as one token.
-    static constexpr qint64 kQueryStepsPerToken = 10;
-
-    qint64 limit = kFormComputation;
-    qint64 used = 0;
-
-    bool Spent() const { return used >= limit; }
-    qint64 Left() const { return used < limit ? limit - used : 0; }
-};
 
 // Evaluates one formula text and gives back its value as a text with a type
 // tag (CalcValueType). Knows literals, operators, comments, notes, a case
@@ -101,8 +82,8 @@ public:
 
     // The budget this evaluator and its nested evaluators draw on besides
     // their own limit per evaluation (not owned; null for none).
-    void SetWorkBudget(CalcWorkBudget* budget) { m_pBudget = budget; }
-    CalcWorkBudget* WorkBudget() const { return m_pBudget; }
+    void SetWorkBudget(CalcWorkBudget* budget) { m_budget = budget; }
+    CalcWorkBudget* WorkBudget() const { return m_budget; }
 
     // Today's date as this evaluation sees it: read once per object (nested
     // evaluators take it over), so one computation has one date.
@@ -234,5 +215,5 @@ private:
     // their outermost evaluator's counter.
     qint64 m_nWork = 0;
     qint64* m_pWork = nullptr;
-    CalcWorkBudget* m_pBudget = nullptr;
+    CalcWorkBudget* m_budget = nullptr;
 };

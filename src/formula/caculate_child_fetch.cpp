@@ -44,7 +44,8 @@ QueryResult RunReadOnlyQuery(CDaoDatabase* db, const QString& sql, QVariant* val
         return QueryResult::Failed;
     DaoStatementPolicy policy = DaoStatementPolicy::Query();
     if (budget)
-        policy.workBudget = qMax<qint64>(1, qMin(policy.workBudget, budget->Left() * CalcWorkBudget::kQueryStepsPerToken));
+        policy.workBudget =
+            qMax<qint64>(1, qMin(policy.workBudget, budget->Left() * CalcWorkBudget::kQueryStepsPerToken));
     CDaoGuard guard(db, policy);
     const auto charge = qScopeGuard([&] {
         if (budget)

@@ -199,7 +199,8 @@ TEST_F(BackupRestoreTest, RestoreFromTheDataFolderKeepsTheBackup)
     ASSERT_TRUE(QDir(aside).removeRecursively());
 
     EXPECT_FALSE(restore->Ok(archive));
-    EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  原来的数据已保存在“%1”中。\n  请退出重新注册。").arg(aside));
+    EXPECT_EQ(sink.Last(),
+              QStringLiteral("数据恢复成功！\n  原来的数据已保存在“%1”中。\n  请退出重新注册。").arg(aside));
     EXPECT_EQ(GoodsCount(), 3);
     EXPECT_EQ(Bytes(archive), archiveBytes);
     {
@@ -332,7 +333,8 @@ TEST_F(BackupRestoreTest, ARestoreThatDoesNotGoThroughKeepsWhatAnotherProgramSav
     app.GetEnv().GetIdentCode(true);
     OtherProgram other(path);
 
-    const struct {
+    const struct
+    {
         const char* name;
         QString file;
         QList<MsgAnswer> answers;

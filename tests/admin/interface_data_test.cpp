@@ -243,8 +243,9 @@ TEST_F(AdminTest, AnImportThatFailsHalfWayKeepsTheOldYearFile)
             data.SetCopyIn([](CDaoDatabase*, CDaoDatabase*) { throw CDaoException(QStringLiteral("磁盘已满")); });
         EXPECT_FALSE(data.Import(in.path()));
         ASSERT_EQ(sink.Texts().size(), 2);
-        EXPECT_EQ(sink.Last(), failAtCopy ? QStringLiteral("更新数据库文件“") + path + QStringLiteral("” 失败！\n磁盘已满")
-                                          : QStringLiteral("导入失败"));
+        EXPECT_EQ(sink.Last(), failAtCopy
+                                   ? QStringLiteral("更新数据库文件“") + path + QStringLiteral("” 失败！\n磁盘已满")
+                                   : QStringLiteral("导入失败"));
         EXPECT_EQ(Digest(path), digest);
         EXPECT_TRUE(ImportLeftovers().isEmpty());
         EXPECT_TRUE(Db()->IsOpen());
@@ -264,7 +265,9 @@ TEST_F(AdminTest, AnImportWritesIntoTheFileAnotherProgramHasOpen)
     AddGoods(4);
     CDaoDatabase other;
     other.Open(path);
-    const auto goodsOf = [](CDaoDatabase* db) { return DaoSelectLong(db, QStringLiteral("SELECT count(*) FROM Goods")); };
+    const auto goodsOf = [](CDaoDatabase* db) {
+        return DaoSelectLong(db, QStringLiteral("SELECT count(*) FROM Goods"));
+    };
     ASSERT_EQ(goodsOf(&other), 4);
 
     ASSERT_TRUE(CInterfaceData(app, host).Import(in.path()));
@@ -280,7 +283,8 @@ TEST_F(AdminTest, AnImportWritesIntoTheFileAnotherProgramHasOpen)
     goodsOf(&other);
     sink.Clear();
     EXPECT_FALSE(CInterfaceData(app, host).Import(in.path()));
-    EXPECT_EQ(sink.Last(), QStringLiteral("更新数据库文件“%1” 失败！\n另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(path));
+    EXPECT_EQ(sink.Last(),
+              QStringLiteral("更新数据库文件“%1” 失败！\n另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(path));
     other.Rollback();
     EXPECT_EQ(GoodsCount(), 3);
     EXPECT_TRUE(ImportLeftovers().isEmpty());

@@ -36,13 +36,15 @@ TEST_F(SqlMaintenanceTest, OneStatementInsideTheYearFileCommittedOnYes)
         {QStringLiteral("DELETE FROM Goods"), MsgAnswer::No, Result::RolledBack, ask, 3},
         {QStringLiteral("DELETE FROM Goods WHERE Code = '00000'; DELETE FROM Goods"), MsgAnswer::Yes, Result::Failed,
          QStringLiteral("一次只能执行一条 SQL 语句！"), 3},
-        {QStringLiteral("ATTACH '%1' AS other").arg(other), MsgAnswer::Yes, Result::Failed, QStringLiteral("ATTACH"), 3},
+        {QStringLiteral("ATTACH '%1' AS other").arg(other), MsgAnswer::Yes, Result::Failed, QStringLiteral("ATTACH"),
+         3},
         {QStringLiteral("VACUUM INTO '%1'").arg(other), MsgAnswer::Yes, Result::Failed, QStringLiteral("VACUUM"), 3},
         {QStringLiteral("-- 整理\n/* 文件 */ vacuum"), MsgAnswer::Yes, Result::Failed, QStringLiteral("VACUUM"), 3},
         {QStringLiteral("PRAGMA writable_schema = 1"), MsgAnswer::Yes, Result::Failed, QStringLiteral("PRAGMA"), 3},
         {QStringLiteral("BEGIN"), MsgAnswer::Yes, Result::Failed, QStringLiteral("事务控制"), 3},
         {QStringLiteral("COMMIT"), MsgAnswer::Yes, Result::Failed, QStringLiteral("事务控制"), 3},
-        {QStringLiteral("SELECT load_extension('libevil')"), MsgAnswer::Yes, Result::Failed, QStringLiteral("加载扩展"), 3},
+        {QStringLiteral("SELECT load_extension('libevil')"), MsgAnswer::Yes, Result::Failed, QStringLiteral("加载扩展"),
+         3},
         {QStringLiteral("DELETE FROM NoSuchTable"), MsgAnswer::Yes, Result::Failed,
          QStringLiteral("数据表“NoSuchTable”不存在！"), 3},
         {QString(), MsgAnswer::Yes, Result::Failed, QStringLiteral("SQL 语句为空！"), 3},
@@ -100,7 +102,8 @@ TEST_F(SqlMaintenanceTest, OnlyAChangeIsAskedAboutAndOnlyThenOthersWait)
     };
     const QString unchanged = QStringLiteral("SQL语句处理完毕！此语句没有修改数据。");
     const QString ask = QStringLiteral("SQL语句处理完毕！提交吗？\n在回答之前，其他用户不能保存数据。");
-    const struct {
+    const struct
+    {
         const char* sql;
         Result result;
         QString message;
@@ -141,7 +144,8 @@ TEST_F(SqlMaintenanceTest, OnlyAChangeIsAskedAboutAndOnlyThenOthersWait)
 TEST_F(SqlMaintenanceTest, AnEndlessStatementEndsAtItsBudgetOrWhenCancelled)
 {
     const QString endless = QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) ");
-    const struct {
+    const struct
+    {
         QString sql;
         qint64 budget; // 0: the program's own
         bool cancel;

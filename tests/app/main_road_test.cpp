@@ -917,7 +917,8 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
             ASSERT_EQ(dlg->BackupList()->count(), 1);
             const QString kept = m_app->GetEnv().GetDatabase()->GetName() + QStringLiteral(".before-restore");
             dlg->OkButton()->click();
-            EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  原来的数据已保存在“%1”中。\n  请退出重新注册。").arg(kept));
+            EXPECT_EQ(sink.Last(),
+                      QStringLiteral("数据恢复成功！\n  原来的数据已保存在“%1”中。\n  请退出重新注册。").arg(kept));
             dlg->OkButton()->click();
         });
         ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("数据恢复")));

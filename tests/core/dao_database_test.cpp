@@ -216,7 +216,8 @@ TEST_F(DbTest, DamagedTablesAreNamedByTableAndColumnWithoutTheStatement)
     db.Execute(QStringLiteral("CREATE TABLE Goods (Code TEXT NOT NULL UNIQUE, Name TEXT)"));
     db.Execute(QStringLiteral("CREATE TABLE Price (Code TEXT, Price INTEGER) STRICT"));
     db.Execute(QStringLiteral("INSERT INTO Goods VALUES ('01', 'a')"));
-    const struct {
+    const struct
+    {
         const char* sql;
         const char* message;
     } cases[] = {

@@ -470,7 +470,8 @@ TEST_F(LogTest, ALogThatTakesNoWritesIsToldInWords)
         CKvLog::BeginWork(QString());
         if (sink.Texts().size() != 1)
             _exit(11);
-        const QString expected = QStringLiteral("日志文件“%1”不能使用，本次工作不记日志。\n数据库文件“%1”是只读的，不能写入！").arg(log);
+        const QString expected =
+            QStringLiteral("日志文件“%1”不能使用，本次工作不记日志。\n数据库文件“%1”是只读的，不能写入！").arg(log);
         if (sink.Last() != expected) {
             fprintf(stderr, "%s\n", qPrintable(sink.Last()));
             _exit(12);

@@ -546,7 +546,8 @@ TEST_F(ArchiveTest, YearFileRebuildWritesIntoTheOpenFile)
     EXPECT_TRUE(bak.LoadArchive(path, CKvMDBBak::Restore));
     EXPECT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
     EXPECT_EQ(DaoSelectString(&src, QStringLiteral("SELECT NA FROM OPR WHERE OPNO = '101'")), QStringLiteral("管理员"));
-    EXPECT_EQ(DaoSelectString(&other, QStringLiteral("SELECT NA FROM OPR WHERE OPNO = '101'")), QStringLiteral("管理员"));
+    EXPECT_EQ(DaoSelectString(&other, QStringLiteral("SELECT NA FROM OPR WHERE OPNO = '101'")),
+              QStringLiteral("管理员"));
     EXPECT_EQ(other.Execute(QStringLiteral("INSERT INTO OPR VALUES ('102', '会计', '')")), 1);
     EXPECT_EQ(DaoSelectLong(&src, QStringLiteral("SELECT count(*) FROM OPR")), 2);
     EXPECT_EQ(FolderFiles(), (QStringList{"2024.bak", "2024.chd", "target.chd"}));
@@ -558,23 +559,28 @@ TEST_F(ArchiveTest, ATableTwiceOrARequiredTableMissingIsRefusedWithNothingChange
     FillTarget();
     const QStringList before = Dump(dst, QStringLiteral("OPR"));
     const QString opr = QStringLiteral("OPR(OPNO,NA,PSD)");
-    const struct {
+    const struct
+    {
         const char* what;
         QByteArray bytes;
         QString message;
     } cases[] = {
-        {"a table twice", Forge(2, [&](CTableDumpWriter& w) {
-             for (const char* no : {"7", "8"}) {
-                 Head(w, opr, 3, 0, 0, 3, 1);
-                 OprRow(w, QString::fromLatin1(no));
-             }
-         }),
+        {"a table twice",
+         Forge(2,
+               [&](CTableDumpWriter& w) {
+                   for (const char* no : {"7", "8"}) {
+                       Head(w, opr, 3, 0, 0, 3, 1);
+                       OprRow(w, QString::fromLatin1(no));
+                   }
+               }),
          QStringLiteral("备份件中的数据表“OPR”出现了不止一次，不能恢复！")},
         {"no tables at all", Forge(0, [](CTableDumpWriter&) {}), QStringLiteral("备份件中没有数据表“OPR”，不能恢复！")},
-        {"a required table missing", Forge(1, [](CTableDumpWriter& w) {
-             Head(w, QStringLiteral("Goods(Id)"), 1, 1, 0, 0, 1);
-             w.WriteLong(5);
-         }),
+        {"a required table missing",
+         Forge(1,
+               [](CTableDumpWriter& w) {
+                   Head(w, QStringLiteral("Goods(Id)"), 1, 1, 0, 0, 1);
+                   w.WriteLong(5);
+               }),
          QStringLiteral("备份件中没有数据表“OPR”，不能恢复！")},
     };
     for (const auto& c : cases) {

@@ -223,8 +223,11 @@ TEST_F(FetchTest, SqlNeverReachesAVirtualTableOfAnotherFile)
     const QString path = dir.file(QStringLiteral("2002.chd"));
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE SYSTAB (NA TEXT); CREATE VIRTUAL TABLE f USING fts3(t); "
-                                "INSERT INTO f VALUES ('a');", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE SYSTAB (NA TEXT); CREATE VIRTUAL TABLE f USING fts3(t); "
+                           "INSERT INTO f VALUES ('a');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(raw);
 
     CCaculateChild calc;
@@ -264,7 +267,13 @@ TEST_F(FetchTest, FormulasReadNoPasswordsOrRightsAndOnlyYearFiles)
     CCaculateChild calc;
     calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("zw()"), CALC_TYPE_STRING, {}));
     const QString inOther = QStringLiteral(", 1, ") + Quoted(otherSet) + u')';
-    const struct { QString formula; bool ok; const char* value; int code; } cases[] = {
+    const struct
+    {
+        QString formula;
+        bool ok;
+        const char* value;
+        int code;
+    } cases[] = {
         {QStringLiteral("sql(\"select NA from OPR where OPNO = '101'\", 1)"), true, "管理员", 0},
         {QStringLiteral("sql(\"select count(*) from OPR\")"), true, "1", 0},
         {QStringLiteral("sql(\"select PSD from OPR\", 1)"), false, "", FETCH_ERR_PROTECTED},
@@ -282,7 +291,8 @@ TEST_F(FetchTest, FormulasReadNoPasswordsOrRightsAndOnlyYearFiles)
          false, "", FETCH_ERR_NOT_YEAR_FILE},
         {QStringLiteral("sql(\"select NA from SYSTAB\", 1, ") + Quoted(dir.file(QStringLiteral("2001.db"))) + u')',
          false, "", FETCH_ERR_NOT_YEAR_FILE},
-        {QStringLiteral("co(0, ") + Quoted(dir.file(QStringLiteral("Kvon.PST"))) + u')', false, "", FETCH_ERR_NOT_YEAR_FILE},
+        {QStringLiteral("co(0, ") + Quoted(dir.file(QStringLiteral("Kvon.PST"))) + u')', false, "",
+         FETCH_ERR_NOT_YEAR_FILE},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.formula.toStdString());

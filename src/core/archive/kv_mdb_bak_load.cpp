@@ -159,7 +159,8 @@ bool CKvMDBBak::Rebuild(CTableDumpReader& ar, qint32 tableCount)
             if (!RestoreTable(ar, &fresh, &table))
                 return false;
             if (restored.contains(table, Qt::CaseInsensitive)) {
-                KvMessageBox(QStringLiteral("备份件中的数据表“%1”出现了不止一次，不能恢复！").arg(table), MsgIcon::Error);
+                KvMessageBox(QStringLiteral("备份件中的数据表“%1”出现了不止一次，不能恢复！").arg(table),
+                             MsgIcon::Error);
                 return false;
             }
             restored << table;

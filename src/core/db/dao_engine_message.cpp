@@ -75,8 +75,8 @@ QStringList TablesOf(const QString& sql)
         const QRegularExpressionMatch k = it.next();
         qsizetype pos = k.capturedEnd();
         for (;;) {
-            const QRegularExpressionMatch n = name.match(sql, pos, QRegularExpression::NormalMatch,
-                                                         QRegularExpression::AnchorAtOffsetMatchOption);
+            const QRegularExpressionMatch n =
+                name.match(sql, pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
             if (!n.hasMatch())
                 break;
             tables << Unquote(n.captured(1));
@@ -137,12 +137,12 @@ QString SchemaMessage(sqlite3* db, const QString& text, const QString& sql)
     static const QRegularExpression noTable(QStringLiteral("^no such table: (?:main\\.)?(.+)$"));
     static const QRegularExpression noColumn(QStringLiteral("^no such column: (.+)$"));
     static const QRegularExpression noNamed(QStringLiteral("^table (.+) has no column named (.+)$"));
-    static const QRegularExpression count(QStringLiteral("^table (.+) has \\d+ columns but \\d+ values were supplied$"));
+    static const QRegularExpression count(
+        QStringLiteral("^table (.+) has \\d+ columns but \\d+ values were supplied$"));
     if (const QRegularExpressionMatch m = noTable.match(text); m.hasMatch())
         return QStringLiteral("数据表“%1”不存在！").arg(Unquote(m.captured(1)));
     if (const QRegularExpressionMatch m = noNamed.match(text); m.hasMatch())
-        return QStringLiteral("数据表“%1”缺少字段“%2”！")
-            .arg(Unquote(m.captured(1)), Unquote(m.captured(2)));
+        return QStringLiteral("数据表“%1”缺少字段“%2”！").arg(Unquote(m.captured(1)), Unquote(m.captured(2)));
     if (const QRegularExpressionMatch m = noColumn.match(text); m.hasMatch())
         return MissingColumn(db, sql, m.captured(1));
     if (const QRegularExpressionMatch m = count.match(text); m.hasMatch())
@@ -212,23 +212,17 @@ QString DaoEngineMessage(sqlite3* db, int code, const QString& sql)
     const QString file = FileOf(db);
     switch (code & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(file);
+    case SQLITE_LOCKED: return QStringLiteral("另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(file);
     case SQLITE_READONLY:
         if (code == SQLITE_READONLY_DBMOVED)
             return QStringLiteral("数据库文件“%1”已被别的程序移走或替换，请重新登录！").arg(file);
         return QStringLiteral("数据库文件“%1”是只读的，不能写入！").arg(file);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return QStringLiteral("数据库文件“%1”已损坏！").arg(file);
-    case SQLITE_FULL:
-        return QStringLiteral("磁盘已满，不能写入数据库文件“%1”！").arg(file);
-    case SQLITE_IOERR:
-        return QStringLiteral("读写数据库文件“%1”出错！").arg(file);
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("不能打开数据库文件“%1”！").arg(file);
-    case SQLITE_MISMATCH:
-        return QStringLiteral("数据的类型与数据表的字段不符！");
+    case SQLITE_NOTADB: return QStringLiteral("数据库文件“%1”已损坏！").arg(file);
+    case SQLITE_FULL: return QStringLiteral("磁盘已满，不能写入数据库文件“%1”！").arg(file);
+    case SQLITE_IOERR: return QStringLiteral("读写数据库文件“%1”出错！").arg(file);
+    case SQLITE_CANTOPEN: return QStringLiteral("不能打开数据库文件“%1”！").arg(file);
+    case SQLITE_MISMATCH: return QStringLiteral("数据的类型与数据表的字段不符！");
     case SQLITE_CONSTRAINT:
         if (const QString worded = ConstraintMessage(code, text); !worded.isEmpty())
             return worded;

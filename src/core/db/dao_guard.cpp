@@ -147,7 +147,8 @@ int CDaoGuard::Check(int action, const char* a, const char* b)
     switch (action) {
     case SQLITE_READ:
         if (!m_policy.credentials && a
-            && (sqlite3_stricmp(a, "PWR") == 0 || (sqlite3_stricmp(a, "OPR") == 0 && b && sqlite3_stricmp(b, "PSD") == 0))) {
+            && (sqlite3_stricmp(a, "PWR") == 0
+                || (sqlite3_stricmp(a, "OPR") == 0 && b && sqlite3_stricmp(b, "PSD") == 0))) {
             refused = QStringLiteral("读取操作员的口令或权限");
             m_credentialsRefused = true;
             break;

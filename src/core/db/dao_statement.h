@@ -37,6 +37,9 @@ public:
 
     int ColumnCount() const;
     QString ColumnName(int i) const;
+    // A column of the row the last step made ready, as text (a null value
+    // is the empty text).
+    QString ColumnText(int i) const;
     sqlite3_stmt* Handle() const { return m_stmt; }
 
     // Binds one value at a 1-based position.

@@ -1,5 +1,6 @@
 #include "inventory/bills/cost_sheet.h"
 
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
@@ -19,19 +20,18 @@ int GetLastCostedMonth(CDaoDatabase* db)
     // A text sorts above every number: one damaged row must not stand for
     // the last month (its value as a number is 0, which would open every
     // costed month).
-    return int(DaoSelectLong(db, QStringLiteral("Select Max(CSN) From SysCsTab Where CS = ? And typeof(CSN) = 'integer'"),
+    return int(DaoSelectLong(db,
+                             QStringLiteral("Select Max(CSN) From SysCsTab Where CS = ? And typeof(CSN) = 'integer'"),
                              {qint64(SysCsGroup::CostedMonths)}));
 }
 
 QString DamagedCostSheetMessage(CDaoDatabase* db)
 {
-    KV_Dbset rs(0, 0, 1, db);
-    rs.SetNames({}, {}, {QStringLiteral("Expr1000")});
-    rs.Open(QStringLiteral("Select ifnull(CAST(CSN AS TEXT), '') From SysCsTab Where CS = ? And typeof(CSN) <> 'integer'"),
-            {qint64(SysCsGroup::CostedMonths)});
+    CDaoStatement st(db, QStringLiteral("Select CSN From SysCsTab Where CS = ? And typeof(CSN) <> 'integer'"));
+    st.Bind({qint64(SysCsGroup::CostedMonths)});
     QStringList months;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        months << QStringLiteral("“%1”").arg(rs.m_sValues[0]);
+    while (st.Step())
+        months << QStringLiteral("“%1”").arg(st.ColumnText(0));
     if (months.isEmpty())
         return QString();
     return QStringLiteral("参数表中成本单记录的月份%1不是整数，这些记录已损坏，不计入已计算成本的月份！")
