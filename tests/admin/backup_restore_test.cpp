@@ -199,8 +199,8 @@ TEST_F(BackupRestoreTest, RestoreFromTheDataFolderKeepsTheBackup)
     ASSERT_TRUE(QDir(aside).removeRecursively());
 
     EXPECT_FALSE(restore->Ok(archive));
-    EXPECT_EQ(sink.Last(),
-              QStringLiteral("数据恢复成功！\n  原来的数据已保存在“%1”中。\n  请退出重新注册。").arg(aside));
+    EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  请退出重新注册。"));
+    EXPECT_TRUE(restore->Instructions().contains(QStringLiteral("恢复前的数据文件已保留为“%1”。").arg(aside)));
     EXPECT_EQ(GoodsCount(), 3);
     EXPECT_EQ(Bytes(archive), archiveBytes);
     {

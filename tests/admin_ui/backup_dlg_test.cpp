@@ -100,16 +100,17 @@ TEST_F(BackupDlgTest, BackUpThenRestoreAndLogInAgain)
     bool closed = false;
     WhenModal<CBackupDlg>([&](CBackupDlg* dlg) {
         EXPECT_FALSE(dlg->TargetEdit()->isVisible());
-        EXPECT_FALSE(dlg->OkButton()->isEnabled());
         EXPECT_EQ(dlg->PlaceLabel()->text(), media + u'/'); // the place chosen last time
+        // Its backups are listed at once; 浏览 looks there again.
+        EXPECT_EQ(dlg->BackupList()->count(), 1);
+        EXPECT_TRUE(dlg->OkButton()->isEnabled());
         ChooseFolder(dlg, media);
         ASSERT_EQ(dlg->BackupList()->count(), 1);
         EXPECT_EQ(dlg->BackupList()->currentText(), target);
         EXPECT_TRUE(dlg->InstructionsEdit()->toPlainText().contains(QStringLiteral("这是一个可用备份件")));
         EXPECT_EQ(dlg->OkButton()->text(), QStringLiteral("&S.恢复数据"));
         dlg->OkButton()->click();
-        EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  原来的数据已保存在“%1”中。\n  请退出重新注册。")
-                                   .arg(path + QStringLiteral(".before-restore")));
+        EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  请退出重新注册。"));
         EXPECT_EQ(dlg->OkButton()->text(), QStringLiteral("&S.重新注册"));
         EXPECT_FALSE(dlg->CancelButton()->isEnabled());
         EXPECT_FALSE(dlg->BackupList()->isEnabled());

@@ -37,8 +37,9 @@ public:
 
     int ColumnCount() const;
     QString ColumnName(int i) const;
-    // A column of the row the last step made ready, as text (a null value
-    // is the empty text).
+    // Values of the current row's column i (from 0): NULL reads as 0 or the
+    // empty text.
+    qint64 ColumnInt(int i) const;
     QString ColumnText(int i) const;
     sqlite3_stmt* Handle() const { return m_stmt; }
 
