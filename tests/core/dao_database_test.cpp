@@ -215,6 +215,9 @@ TEST_F(DbTest, DamagedTablesAreNamedByTableAndColumnWithoutTheStatement)
     db.CreateTable(SmallTable());
     db.Execute(QStringLiteral("CREATE TABLE Goods (Code TEXT NOT NULL UNIQUE, Name TEXT)"));
     db.Execute(QStringLiteral("CREATE TABLE Price (Code TEXT, Price INTEGER) STRICT"));
+    // A table whose key column was retyped to the row number.
+    db.Execute(QStringLiteral("CREATE TABLE Kind (Code INTEGER PRIMARY KEY, Name TEXT)"));
+    db.Execute(QStringLiteral("INSERT INTO Kind VALUES (1, 'a')"));
     db.Execute(QStringLiteral("INSERT INTO Goods VALUES ('01', 'a')"));
     const struct
     {
@@ -229,6 +232,8 @@ TEST_F(DbTest, DamagedTablesAreNamedByTableAndColumnWithoutTheStatement)
         {"INSERT INTO Goods (Code, Qty) VALUES (?, 1)", "数据表“Goods”缺少字段“Qty”！"},
         {"SELECT count(*) FROM P3 WHERE KNO = ?", "数据表“P3”不存在！"},
         {"INSERT INTO Price (Code, Price) VALUES (?, 'abc')", "数据表“Price”的字段“Price”的类型与本程序不符！"},
+        {"INSERT INTO Kind (Code, Name) VALUES (? || 'x', 'a')", "数据表“Kind”的字段“Code”的类型与本程序不符！"},
+        {"UPDATE Kind SET Code = 'x' || ?", "数据表“Kind”的字段“Code”的类型与本程序不符！"},
         {"INSERT INTO Goods (Code, Name) VALUES (?, 'b')", "数据表“Goods”中已有相同“Code”的记录！"},
         {"INSERT INTO Goods (Name) VALUES (?)", "数据表“Goods”的字段“Code”不能为空！"},
     };

@@ -108,6 +108,26 @@ QString TableLacking(sqlite3* db, const QString& sql, const QString& column)
     return QString();
 }
 
+// A value that is no integer for the column a table keeps as its row
+// number (its INTEGER PRIMARY KEY, the one column whose type the engine
+// holds to in a table of loose types): that table and column, for the
+// first table of the statement that has one.
+QString MismatchMessage(sqlite3* db, const QString& sql)
+{
+    for (const QString& t : TablesOf(sql)) {
+        const QString stored = StoredTableName(db, t);
+        const QString column =
+            stored.isEmpty() ? QString()
+                             : Lookup(db,
+                                      "SELECT name FROM pragma_table_info(?1) WHERE pk = 1 AND upper(type) = 'INTEGER' "
+                                      "AND (SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) = 1",
+                                      stored);
+        if (!column.isEmpty())
+            return QStringLiteral("数据表“%1”的字段“%2”的类型与本程序不符！").arg(stored, column);
+    }
+    return QStringLiteral("数据的类型与数据表的字段不符！");
+}
+
 QString MissingColumn(sqlite3* db, const QString& sql, QString column)
 {
     QString table;
@@ -222,7 +242,7 @@ QString DaoEngineMessage(sqlite3* db, int code, const QString& sql)
     case SQLITE_FULL: return QStringLiteral("磁盘已满，不能写入数据库文件“%1”！").arg(file);
     case SQLITE_IOERR: return QStringLiteral("读写数据库文件“%1”出错！").arg(file);
     case SQLITE_CANTOPEN: return QStringLiteral("不能打开数据库文件“%1”！").arg(file);
-    case SQLITE_MISMATCH: return QStringLiteral("数据的类型与数据表的字段不符！");
+    case SQLITE_MISMATCH: return MismatchMessage(db, sql);
     case SQLITE_CONSTRAINT:
         if (const QString worded = ConstraintMessage(code, text); !worded.isEmpty())
             return worded;
