@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace {
 
 DaoTableDef SmallTable()
@@ -256,6 +258,20 @@ TEST_F(DbTest, DamagedTablesAreNamedByTableAndColumnWithoutTheStatement)
         ADD_FAILURE() << "no exception";
     } catch (const CDaoException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("数据库文件“%1”是只读的，不能写入！").arg(path));
+    }
+
+    // A file another program renamed a new file over: this connection's
+    // writes are refused, and say why.
+    db.Close();
+    db.Open(path);
+    const QString other = path + QStringLiteral(".new");
+    QFile::copy(path, other);
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    try {
+        db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+        ADD_FAILURE() << "no exception";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("数据库文件“%1”已被别的程序移走或替换，请重新登录！").arg(path));
     }
 }
 
