@@ -152,6 +152,14 @@ QString TableColumn(const QString& qualified, QString* column)
     return dot < 0 ? QString() : qualified.left(dot);
 }
 
+// The table and column of an engine message whose rule captures "T.C";
+// an empty table when it does not match.
+QString TableColumnOf(const QRegularExpression& rule, const QString& text, QString* column)
+{
+    const QRegularExpressionMatch m = rule.match(text);
+    return m.hasMatch() ? TableColumn(m.captured(1), column) : QString();
+}
+
 QString SchemaMessage(sqlite3* db, const QString& text, const QString& sql)
 {
     static const QRegularExpression noTable(QStringLiteral("^no such table: (?:main\\.)?(.+)$"));
@@ -185,9 +193,8 @@ QString ConstraintMessage(int code, const QString& text)
     }
     case SQLITE_CONSTRAINT_NOTNULL: {
         static const QRegularExpression rule(QStringLiteral("NOT NULL constraint failed: (.+)$"));
-        const QRegularExpressionMatch m = rule.match(text);
         QString column;
-        const QString table = m.hasMatch() ? TableColumn(m.captured(1), &column) : QString();
+        const QString table = TableColumnOf(rule, text, &column);
         if (!table.isEmpty())
             return QStringLiteral("数据表“%1”的字段“%2”不能为空！").arg(table, column);
         break;
@@ -211,9 +218,8 @@ QString ConstraintMessage(int code, const QString& text)
         // A table whose column type was changed: "cannot store TEXT value in
         // INTEGER column T.C".
         static const QRegularExpression rule(QStringLiteral("column (.+)$"));
-        const QRegularExpressionMatch m = rule.match(text);
         QString column;
-        const QString table = m.hasMatch() ? TableColumn(m.captured(1), &column) : QString();
+        const QString table = TableColumnOf(rule, text, &column);
         if (!table.isEmpty())
             return QStringLiteral("数据表“%1”的字段“%2”的类型与本程序不符！").arg(table, column);
         break;
