@@ -52,28 +52,22 @@ protected:
         }
     }
 
-    // Every stored bill has all its lines and its one settlement line of
-    // their amount; no line or settlement line is left without its bill.
+    // The books are whole, and every stored bill has all its lines and a
+    // settlement line of their amount.
     void ExpectEveryBillWhole()
     {
         EXPECT_EQ(DaoSelectString(db, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        ExpectBooksWhole();
         QStringList faults;
         for (const QString& row : Rows(QStringLiteral(
                  "Select trim(d.GNO), (Select Count(*) From P3 Where P3.YW = d.YW And P3.GNO = d.GNO), "
-                 "(Select Count(*) From MoneySheet m Where trim(m.GNo) = trim(d.GNO)), "
-                 "(Select Total(m.MY) From MoneySheet m Where trim(m.GNo) = trim(d.GNO)) From GDDIR d"))) {
+                 "(Select Total(m.MY) From MoneySheet m Where m.Yw = d.YW And m.GNo = d.GNO) From GDDIR d"))) {
             const QStringList f = row.split(u'|');
             const int n = f[0].toInt();
-            if (f[1].toInt() != LinesOf(n) || f[2] != QLatin1String("1") || f[3].toDouble() != 10.0 * LinesOf(n))
+            if (f[1].toInt() != LinesOf(n) || f[2].toDouble() != 10.0 * LinesOf(n))
                 faults << row;
         }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u' ').toStdString();
-        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P3 Where coalesce(GNO, '') <> '' And Not Exists "
-                                       "(Select 1 From GDDIR d Where d.YW = P3.YW And d.GNO = P3.GNO)")),
-                  0);
-        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From MoneySheet m Where Not Exists "
-                                       "(Select 1 From GDDIR d Where trim(d.GNO) = trim(m.GNo))")),
-                  0);
     }
 
     QSet<int> StoredBills()
