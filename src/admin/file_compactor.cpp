@@ -3,11 +3,7 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -28,14 +24,6 @@ QString CFileCompactor::SizeText(qint64 before, qint64 after)
 {
     return QStringLiteral("\t整理前：%1个字节\n\t整理后：%2个字节\n\t压缩了：%3个字节")
         .arg(QString::number(before), QString::number(after), QString::number(before - after));
-}
-
-bool CFileCompactor::ReplaceFile(const QString& from, const QString& to)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
-    return !ec;
 }
 
 CompactResult CFileCompactor::Run()

@@ -44,6 +44,7 @@ std::unique_ptr<CCaculate> CCaculate::CreateNested()
     nested->m_nDepth = depth;
     nested->m_today = Today();
     nested->m_pWork = m_pWork ? m_pWork : &m_nWork;
+    nested->m_budget = m_budget;
     return nested;
 }
 
@@ -340,7 +341,7 @@ bool CCaculate::Fail(int code)
 
 bool CCaculate::NextToken()
 {
-    if (++(m_pWork ? *m_pWork : m_nWork) > kMaxWork)
+    if (++(m_pWork ? *m_pWork : m_nWork) > kMaxWork || (m_budget && ++m_budget->used > m_budget->limit))
         return Fail(CALC_ERR_TOO_MUCH_WORK);
     const CalcToken& t = m_prog->tokens[m_next];
     m_pos = t.end;

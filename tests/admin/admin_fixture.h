@@ -32,6 +32,16 @@ public:
         waitDepth += show ? 1 : -1;
         waitShown += show ? 1 : 0;
     }
+    void ShowCancellableWait(bool show) override
+    {
+        ShowWaitPopup(show);
+        cancellableShown += show ? 1 : 0;
+    }
+    bool WaitCancelled() override
+    {
+        ++cancelAsked;
+        return cancel && cancel();
+    }
     void Login() override { ++logins; }
     void ExitProgram(int code) override { exitCode = code; }
 
@@ -47,6 +57,10 @@ public:
     QString folder;
     int waitDepth = 0;
     int waitShown = 0;
+    int cancellableShown = 0;
+    int cancelAsked = 0;
+    // Answers the wait popup's cancel question; none: never cancelled.
+    std::function<bool()> cancel;
     int logins = 0;
     int exitCode = -1;
 };

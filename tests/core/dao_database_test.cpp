@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace {
 
 DaoTableDef SmallTable()
@@ -206,6 +208,71 @@ TEST_F(DbTest, EngineFailuresSpeakToTheUser)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)")), 1);
+}
+
+TEST_F(DbTest, DamagedTablesAreNamedByTableAndColumnWithoutTheStatement)
+{
+    // A goods table that lost its quantity column, a price table whose
+    // price column was retyped (a table of strict types), and a plain table.
+    db.CreateTable(SmallTable());
+    db.Execute(QStringLiteral("CREATE TABLE Goods (Code TEXT NOT NULL UNIQUE, Name TEXT)"));
+    db.Execute(QStringLiteral("CREATE TABLE Price (Code TEXT, Price INTEGER) STRICT"));
+    // A table whose key column was retyped to the row number.
+    db.Execute(QStringLiteral("CREATE TABLE Kind (Code INTEGER PRIMARY KEY, Name TEXT)"));
+    db.Execute(QStringLiteral("INSERT INTO Kind VALUES (1, 'a')"));
+    db.Execute(QStringLiteral("INSERT INTO Goods VALUES ('01', 'a')"));
+    const struct
+    {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"SELECT Code, Qty FROM Goods WHERE Code = ?", "数据表“Goods”缺少字段“Qty”！"},
+        {"SELECT g.Qty FROM Goods g WHERE g.Code = ?", "数据表“Goods”缺少字段“Qty”！"},
+        {"SELECT T.A, Goods.Qty FROM T, Goods WHERE Goods.Code = ?", "数据表“Goods”缺少字段“Qty”！"},
+        {"SELECT A FROM T JOIN \"Goods\" ON T.B = Goods.Code WHERE Goods.Qty > ?", "数据表“Goods”缺少字段“Qty”！"},
+        {"UPDATE Goods SET Qty = 1 WHERE Code = ?", "数据表“Goods”缺少字段“Qty”！"},
+        {"INSERT INTO Goods (Code, Qty) VALUES (?, 1)", "数据表“Goods”缺少字段“Qty”！"},
+        {"SELECT count(*) FROM P3 WHERE KNO = ?", "数据表“P3”不存在！"},
+        {"INSERT INTO Price (Code, Price) VALUES (?, 'abc')", "数据表“Price”的字段“Price”的类型与本程序不符！"},
+        {"INSERT INTO Kind (Code, Name) VALUES (? || 'x', 'a')", "数据表“Kind”的字段“Code”的类型与本程序不符！"},
+        {"UPDATE Kind SET Code = 'x' || ?", "数据表“Kind”的字段“Code”的类型与本程序不符！"},
+        {"INSERT INTO Goods (Code, Name) VALUES (?, 'b')", "数据表“Goods”中已有相同“Code”的记录！"},
+        {"INSERT INTO Goods (Name) VALUES (?)", "数据表“Goods”的字段“Code”不能为空！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            db.Execute(QString::fromUtf8(c.sql), {QStringLiteral("01")});
+            ADD_FAILURE() << "no exception";
+        } catch (const CDaoException& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+
+    // A file that takes no writes names itself.
+    const QString path = db.GetName();
+    db.Close();
+    db.Open(path, DaoOpenMode::ReadOnly);
+    try {
+        db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+        ADD_FAILURE() << "no exception";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("数据库文件“%1”是只读的，不能写入！").arg(path));
+    }
+
+    // A file another program renamed a new file over: this connection's
+    // writes are refused, and say why.
+    db.Close();
+    db.Open(path);
+    const QString other = path + QStringLiteral(".new");
+    QFile::copy(path, other);
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    try {
+        db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+        ADD_FAILURE() << "no exception";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("数据库文件“%1”已被别的程序移走或替换，请重新登录！").arg(path));
+    }
 }
 
 TEST_F(DbTest, EveryConnectionIsDefensive)

@@ -59,9 +59,8 @@ void CDaoDatabase::OpenHandle(const QString& path, int flags)
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
-        throw CDaoException(QStringLiteral("不能打开数据库“%1”：%2").arg(path, msg), rc);
+        throw CDaoException(QStringLiteral("不能打开数据库文件“%1”！").arg(path), rc);
     }
     sqlite3_extended_result_codes(db, 1);
     Harden(db);
@@ -81,7 +80,10 @@ void CDaoDatabase::Probe()
     } catch (const CDaoException& e) {
         const QString name = m_name;
         Close();
-        throw CDaoException(QStringLiteral("“%1”不是数据库文件：%2").arg(name, e.message()), e.code());
+        const int primary = e.code() & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            throw CDaoException(QStringLiteral("“%1”不是数据库文件，或已损坏！").arg(name), e.code());
+        throw;
     }
 }
 
@@ -216,6 +218,11 @@ void CDaoDatabase::Rollback()
         Execute(QStringLiteral("ROLLBACK TO SAVEPOINT kv_sp%1").arg(d - 1));
         Execute(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(d - 1));
     }
+}
+
+qint64 CDaoDatabase::TotalChanges() const
+{
+    return m_db ? sqlite3_total_changes64(m_db) : 0;
 }
 
 QStringList CDaoDatabase::GetTableNames() const

@@ -56,6 +56,8 @@ public:
     void CommitTrans();
     void Rollback();
     int TransactionDepth() const { return m_depth; }
+    // Rows inserted, updated or deleted on this connection since it opened.
+    qint64 TotalChanges() const;
 
     // Table names, compared without regard to case; system tables included.
     QStringList GetTableNames() const;

@@ -70,6 +70,8 @@ void CKvonDocBen::OnInitDocument()
     while (m_aItemNoteCaptions.size() > kMaxNotes)
         m_aItemNoteCaptions.removeLast();
     m_nExtraCells = 2;
+    if (const QString damaged = DamagedCostSheetMessage(m_pDatabase); !damaged.isEmpty())
+        KvMessageBox(damaged, MsgIcon::Warning);
     const int last = GetLastCostedMonth(m_pDatabase);
     if (last > 12)
         return;

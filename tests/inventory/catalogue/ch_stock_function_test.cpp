@@ -1,3 +1,4 @@
+#include "core/schema/framework_tables.h"
 #include "formula/caculate_child.h"
 #include "formula/fetch_error.h"
 #include "inventory/catalogue/inventory_tables.h"
@@ -50,6 +51,7 @@ TEST_F(ChStockFunctionTest, StockFunctionsInFormulas)
     {
         CDaoDatabase prev;
         prev.Create(other);
+        prev.CreateTable(FrameworkTables::SysTab());
         prev.CreateTable(InventoryTables::P3());
         InsertP3(&prev, {"0", "000001", "01", "01", "01-1", 1, 7, 70});
     }
