@@ -143,8 +143,9 @@ Figures RawLedger(CDaoDatabase* db, const QString& item, const QString& endMonth
     return f;
 }
 
-// The classified table of the whole catalogue (goods mode) by one raw
-// statement and the item list; closing quantity and amount over all rows.
+// The classified table of the whole catalogue (goods mode) raw: the item
+// list, and one plain scan of the lines summed per item in the program;
+// closing quantity and amount over all rows.
 Figures RawClassified(CDaoDatabase* db, const QString& start, const QString& end)
 {
     QHash<QString, int> items;
@@ -155,28 +156,33 @@ Figures RawClassified(CDaoDatabase* db, const QString& start, const QString& end
         while (st.Step())
             items.insert(Text(st.Handle(), 0), i++);
     }
-    CDaoStatement st(db->Handle(),
-                     QStringLiteral("Select rtrim(KNO) As G, "
-                                    "Sum(CASE WHEN PT < ?1 Or ifnull(YW, '') = '' THEN F * NU ELSE 0 END), "
-                                    "Sum(CASE WHEN PT < ?1 Or ifnull(YW, '') = '' THEN F * MY ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = 1 THEN NU ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = 1 THEN MY ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = -1 THEN NU ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = -1 THEN MY ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And YW = '1' THEN NU ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And YW = '1' THEN MYS ELSE 0 END) "
-                                    "From P3 Where PT <= ?2 Group By G Order By G"));
-    st.Bind({start, end});
+    struct Sums
+    {
+        double q = 0, a = 0;
+    };
+    QHash<QByteArray, Sums> sums;
+    const QByteArray from = start.toUtf8();
+    const QByteArray to = end.toUtf8();
+    CDaoStatement st(db->Handle(), QStringLiteral("Select KNO, PT, YW, F, NU, MY From P3"));
+    sqlite3_stmt* h = st.Handle();
+    while (st.Step()) {
+        const QByteArray pt(reinterpret_cast<const char*>(sqlite3_column_text(h, 1)), sqlite3_column_bytes(h, 1));
+        if (pt > to)
+            continue;
+        Sums& s = sums[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0))];
+        const int f = sqlite3_column_int(h, 3);
+        const bool opening = pt < from || sqlite3_column_bytes(h, 2) == 0;
+        if (opening || f == 1 || f == -1) {
+            s.q += f * sqlite3_column_double(h, 4);
+            s.a += f * sqlite3_column_double(h, 5);
+        }
+    }
     Figures f;
     f.rows = int(items.size());
-    while (st.Step()) {
-        sqlite3_stmt* h = st.Handle();
-        double v[8];
-        for (int c = 0; c < 8; ++c)
-            v[c] = sqlite3_column_double(h, c + 1);
-        f.quantity += v[0] + v[2] - v[4];
-        f.amount += v[1] + v[3] - v[5];
-        if (!items.contains(Text(h, 0)))
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        f.quantity += it->q;
+        f.amount += it->a;
+        if (!items.contains(QString::fromUtf8(it.key()).trimmed()))
             ++f.rows;
     }
     return f;

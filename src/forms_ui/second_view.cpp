@@ -2,6 +2,7 @@
 
 #include "forms/kv_doc.h"
 #include "forms_ui/qt_grid_metrics.h"
+#include "forms_ui/shaped_text.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
 
@@ -96,7 +97,7 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
         const int x = g.FieldLeft(column, area, row, field);
         p->setPen(ToQColor(field ? GetCellTextColor(column, row, area) : GetAreaTextColor(area)));
         const int w = m_metrics->TextWidth(text, area, printing);
-        p->drawText(QRect(x, y, w + 1, h + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        ShapedText::Draw(p, QRect(x, y, w + 1, h + 2), text);
         p->restore();
         return;
     }
@@ -115,6 +116,6 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
         p->fillRect(QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right() - 1, rect.bottom() - 1)), Qt::white);
     p->setClipRect(clip);
     p->setPen(ToQColor(GetCellTextColor(column, row, area)));
-    p->drawText(QRect(x, y, std::max(w, 1) + 1, h + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    ShapedText::Draw(p, QRect(x, y, std::max(w, 1) + 1, h + 2), text);
     p->restore();
 }

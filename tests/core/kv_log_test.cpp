@@ -432,3 +432,20 @@ TEST_F(LogTest, ALongOperatorNameIsCutToItsColumnWithCharactersWhole)
     EXPECT_EQ(CKvLog::LoadOperatorNames(ops, Log()), 1);
     EXPECT_EQ(ops, QStringList{lines[0].sOp});
 }
+
+TEST_F(LogTest, TheLogCommitsWithoutDiskSyncsInAWriteAheadLog)
+{
+    const auto journal = [](CDaoDatabase* d) {
+        return DaoSelectString(d, QStringLiteral("PRAGMA journal_mode"));
+    };
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    EXPECT_EQ(journal(Log()), QStringLiteral("wal"));
+    EXPECT_EQ(DaoSelectLong(Log(), QStringLiteral("PRAGMA synchronous")), 1);
+    CKvLog(5, QStringLiteral("一行"));
+    // Opened again (another start of the program) the file is still one.
+    app.GetLogDatabase()->Close();
+    ASSERT_TRUE(CKvLog::OpenLogDatabase());
+    EXPECT_EQ(journal(Log()), QStringLiteral("wal"));
+    EXPECT_EQ(DaoSelectLong(Log(), QStringLiteral("PRAGMA synchronous")), 1);
+    EXPECT_EQ(Count(Log(), QStringLiteral("KvLog")), 2);
+}

@@ -144,6 +144,13 @@ void CKvCommandTable::Refresh()
     Q_EMIT Refreshed();
 }
 
+void CKvCommandTable::RefreshRouted()
+{
+    for (Command& c : m_commands)
+        if (c.route)
+            Update(c);
+}
+
 void CKvCommandTable::Watch(QMenu* menu)
 {
     connect(menu, &QMenu::aboutToShow, this, &CKvCommandTable::Refresh);

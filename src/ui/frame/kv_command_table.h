@@ -50,6 +50,9 @@ public:
     bool Execute(int id);
     // Re-evaluates every rule.
     void Refresh();
+    // Re-evaluates the rules of the routed commands only: those that follow
+    // the active document window, when only that window's state moved.
+    void RefreshRouted();
     // Refreshes the rules whenever the menu is about to show.
     void Watch(QMenu* menu);
 
