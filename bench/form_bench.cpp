@@ -223,7 +223,7 @@ struct FormResult
 class Program
 {
 public:
-    Program(int argc, char** argv, const QString& book) : m_qapp(argc, argv), m_login(book)
+    Program(int argc, char** argv, const QString& book) : m_argc(argc), m_qapp(m_argc, argv), m_login(book)
     {
         KvUserSettings::SetFilePath(m_settings.filePath(QStringLiteral("Kvon.ini")));
         SetKvApp(&m_app);
@@ -330,6 +330,7 @@ public:
     }
 
 private:
+    int m_argc; // the application keeps a reference to it
     QApplication m_qapp;
     QTemporaryDir m_settings;
     CRecordingSink m_sink;

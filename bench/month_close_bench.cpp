@@ -366,6 +366,8 @@ Result Run(const QString& folder, int lines)
         // The same raw, month 1 compared on its own first.
         sqlite3* db = nullptr;
         sqlite3_open_v2(rawBook.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        // The page cache the program gives the year file.
+        sqlite3_exec(db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
         double total = 0;
         for (int month = 1; month <= 12; ++month) {
             const RawTimes t = CloseRaw(db, month);

@@ -59,6 +59,7 @@ protected:
     // (9-2) and a code written in another case (a-1 for A-1).
     void GenerateBook()
     {
+        CDaoTransaction tr(db); // one write to the disk
         std::mt19937 rng(20260501);
         const auto below = [&rng](int n) { return int(rng() % unsigned(n)); };
         const QStringList warehouses{"01", "02", "03"};
@@ -124,6 +125,7 @@ protected:
                 line(2, month, "01", "a-1", -1, 0.5, 0);
             }
         }
+        tr.Commit();
     }
     void SetWarehouseMode(bool on)
     {

@@ -142,9 +142,10 @@ TEST_F(MonthCloseTest, EveryMonthGivesTheFormerSummaryAndAmountsInBothModes)
     const QString former = dir.file(QStringLiteral("former.chd"));
     for (bool warehouseMode : {false, true}) {
         SCOPED_TRACE(warehouseMode ? "warehouse mode" : "company mode");
-        // The same book for the former computation, in a file of its own.
+        // The same book for the former computation, in a file of its own
+        // (copied as it stands: the lines keep their row ids).
         QFile::remove(former);
-        Exec(QStringLiteral("Vacuum Into ?"), {former});
+        ASSERT_TRUE(QFile::copy(file, former));
         CDaoDatabase other;
         other.Open(former);
         int settled = 0;

@@ -197,5 +197,5 @@ TEST_F(ChStockFunctionTest, CallsOfOneShapeAnswerAsAloneAndFollowEveryWrite)
     other.Open(file);
     InsertP3(&other, {"0", "000011", "03", "02", "01-2", 1, 1, 0.5});
     EXPECT_EQ(inRun("chfj(01,3)"), "50.5");
-    EXPECT_EQ(inRun("chfj(01-2,3)"), "33.5");
+    EXPECT_EQ(inRun("chfj(01-2,3)"), "44.5"); // the purchase, the move in and the new line
 }
