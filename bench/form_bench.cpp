@@ -10,7 +10,9 @@
 //
 //   form_bench [small lines] [large lines]   (default 100000 500000)
 //
-// The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
+// The year files go to $KV_BENCH_DIR when set, else to a temporary folder;
+// with $KV_BENCH_SHOTS set to a folder, a picture of the main window with
+// each form goes there.
 #include "bench_args.h"
 #include "bench_book.h"
 #include "raw_poster.h"
@@ -27,6 +29,7 @@
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_ui_host.h"
+#include "forms_ui/forth_view.h"
 #include "forms_ui/kv_form_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "inventory/bills/goods_bill_kind.h"
@@ -312,8 +315,12 @@ public:
             const int rowsShown = std::max(1, view->viewport()->height() / std::max(view->fontMetrics().height(), 1));
             const Cells cells = FirstScreen(doc, rowsShown);
             const QSize size = view->viewport()->size();
-            if (run == 0)
+            if (run == 0) {
                 r.same = check(doc);
+                // A picture of the window to look at, when asked for.
+                if (qEnvironmentVariableIsSet("KV_BENCH_SHOTS"))
+                    m_frame->grab().save(qEnvironmentVariable("KV_BENCH_SHOTS") + u'/' + entry + QStringLiteral(".png"));
+            }
             r.rows = doc->GetRowCount();
             r.paints = m_watch.paints - paints;
             m_frame->Commands().Execute(CommandId::FileClose);

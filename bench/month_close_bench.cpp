@@ -6,7 +6,9 @@
 // amount changes and the month's stamp, in one transaction. Month 1 alone
 // and all twelve months in turn, at two book sizes; every run starts from a
 // fresh copy of the book, every figure is the median of the runs, and the
-// amounts of every line are compared between the two ways.
+// amounts of every line are compared between the two ways. The book is
+// generated with the sheet's form made (a year file makes it once, at the
+// sheet's first opening).
 //
 //   month_close_bench [small lines] [large lines]   (default 100000 500000)
 //
@@ -17,6 +19,7 @@
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
 #include "inventory/bills/kvon_doc_ben.h"
 
 #include <QDir>
@@ -74,11 +77,10 @@ SheetTimes CloseThroughSheet(CBenchSession& session, int expectedMonth)
 
 // ---- The raw close ----------------------------------------------------------
 
-const char* Text(sqlite3_stmt* st, int column, int* bytes)
+QByteArray Bytes(sqlite3_stmt* st, int column)
 {
-    *bytes = sqlite3_column_bytes(st, column);
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-    return t ? t : "";
+    return t ? QByteArray(t, sqlite3_column_bytes(st, column)) : QByteArray();
 }
 
 bool Is(sqlite3_stmt* st, int column, char c)
@@ -96,7 +98,8 @@ struct RawTimes
 struct ItemSums
 {
     int priced = 0;
-    double q = 0, a = 0;       // opening and receipts
+    double q0 = 0, a0 = 0;     // opening
+    double q1 = 0, a1 = 0;     // receipts
     double restQ = 0, restA = 0;
     double cost = 0;
 };
@@ -124,8 +127,8 @@ RawTimes CloseRaw(sqlite3* db, int month)
         QByteArray last;
         ItemSums* s = nullptr;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            int n = 0;
-            const char* kno = Text(st, 0, &n);
+            const auto* kno = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const int n = sqlite3_column_bytes(st, 0);
             if (!s || last.size() != n || std::memcmp(last.constData(), kno, size_t(n)) != 0) {
                 last = QByteArray(kno, n);
                 s = &items[last];
@@ -137,12 +140,13 @@ RawTimes CloseRaw(sqlite3* db, int month)
             const double fmy = f * sqlite3_column_double(st, 5);
             const bool priced = inMonth && !blank && sqlite3_column_text(st, 2)[0] >= '1'
                                 && sqlite3_column_text(st, 2)[0] <= '4';
+            // Opening and receipts are summed apart, as the sheet shows them.
             if (!inMonth || blank) {
-                s->q += fnu;
-                s->a += fmy;
+                s->q0 += fnu;
+                s->a0 += fmy;
             } else if (Is(st, 2, '0') || Is(st, 2, '5')) {
-                s->q += fnu;
-                s->a += fmy;
+                s->q1 += fnu;
+                s->a1 += fmy;
             }
             if (priced)
                 ++s->priced;
@@ -165,8 +169,9 @@ RawTimes CloseRaw(sqlite3* db, int month)
     for (auto it = items.begin(); it != items.end(); ++it) {
         ItemSums& s = *it;
         double c = 0;
-        if (std::fabs(s.q) >= 0.000001) {
-            c = s.a / s.q;
+        const double q = s.q0 + s.q1;
+        if (std::fabs(q) >= 0.000001) {
+            c = (s.a0 + s.a1) / q;
         } else if (s.priced > 0) {
             sqlite3_bind_text(history, 1, m.constData(), 2, SQLITE_STATIC);
             sqlite3_bind_text(history, 2, it.key().constData(), int(it.key().size()), SQLITE_STATIC);
@@ -208,8 +213,7 @@ RawTimes CloseRaw(sqlite3* db, int month)
                                "AND YW <= '4'", -1, &st, nullptr);
         sqlite3_bind_text(st, 1, m.constData(), 2, SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW) {
-            int n = 0;
-            const QByteArray kno(Text(st, 1, &n), n);
+            const QByteArray kno = Bytes(st, 1);
             const ItemSums& s = items[kno];
             Stock& k = stock[kno];
             if (!k.started) {
@@ -224,8 +228,8 @@ RawTimes CloseRaw(sqlite3* db, int month)
             k.q += f * nu;
             k.a += f * amount;
             if (f == -1) {
-                const QByteArray yw(Text(st, 2, &n), n);
-                const QByteArray gno(Text(st, 3, &n), n);
+                const QByteArray yw = Bytes(st, 2);
+                const QByteArray gno = Bytes(st, 3);
                 const sqlite3_int64 rn = sqlite3_column_int64(st, 4);
                 if (k.last < 0 || yw > k.yw || (yw == k.yw && (gno > k.gno || (gno == k.gno && rn > k.rn)))) {
                     k.last = qsizetype(lines.size());
@@ -326,8 +330,15 @@ Result Run(const QString& folder, int lines)
     spec.billLines = lines;
     const QString pristine = folder + QStringLiteral("/close%1/2026.chd").arg(lines);
     QDir(folder).mkpath(QStringLiteral("close%1").arg(lines));
-    if (!QFile::exists(pristine))
+    if (!QFile::exists(pristine)) {
         BenchBook::Generate(pristine, spec);
+        // The sheet's form is made in a year file by its first opening, once:
+        // the book has it, and the runs time closing the months.
+        CBenchSession session;
+        if (session.Open(pristine))
+            if (CKvonDocBen* doc = session.NewCostSheet())
+                doc->OnCloseDocument();
+    }
     {
         CDaoDatabase db;
         db.Open(pristine, DaoOpenMode::ReadOnly);

@@ -14,12 +14,13 @@
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
 #include "formula/caculate_child.h"
 #include "formula/calc_number.h"
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -106,7 +107,8 @@ std::vector<QString> Raw(sqlite3* db, const QStringList& codes, double* seconds)
     const auto t0 = Clock::now();
     const QByteArray month = QByteArray::number(kMonth).rightJustified(2, '0');
     for (const Word& w : kWords) {
-        QHash<QString, double> items;
+        // The items' sums in code order: a code's descendants are a range.
+        QMap<QString, double> items;
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, QStringLiteral("SELECT KNO, Sum(%1) FROM P3 WHERE %2 GROUP BY KNO")
                                    .arg(QLatin1String(w.sum), QLatin1String(w.where))
@@ -120,10 +122,9 @@ std::vector<QString> Raw(sqlite3* db, const QStringList& codes, double* seconds)
         sqlite3_finalize(st);
         for (const QString& code : codes) {
             const QString below = code + u'-';
-            double sum = 0;
-            for (auto it = items.cbegin(); it != items.cend(); ++it)
-                if (it.key() == code || it.key().startsWith(below))
-                    sum += *it;
+            double sum = items.value(code);
+            for (auto it = items.lowerBound(below); it != items.cend() && it.key().startsWith(below); ++it)
+                sum += *it;
             values.push_back(CalcNumber::Canonical(sum));
         }
     }

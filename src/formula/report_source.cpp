@@ -1,5 +1,6 @@
 #include "formula/report_source.h"
 
+#include "core/calendar/local_date.h"
 #include "core/text/c_format.h"
 #include "core/text/number_text.h"
 #include "formula/calc_number.h"
@@ -16,7 +17,7 @@
 
 CReportSource::CReportSource()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = KvComputerDate();
     m_nYear = today.year();
     m_nMonth = today.month();
     m_nDay = today.day();
