@@ -9,15 +9,17 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
+#include "bench_timing.h"
 #include "bench_session.h"
 
+#include "accounts/accounts_ui_services.h"
 #include "accounts/ch_m_data_type.h"
-#include "accounts/ch_m_form_kinds.h"
 #include "accounts/yue_fa_doc.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "forms/form_data_type.h"
+#include "forms/form_kind_registry.h"
 #include "forms/null_form_frame.h"
 
 #include <QDir>
@@ -35,21 +37,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using BenchTiming::Clock;
+using BenchTiming::Median;
+using BenchTiming::Since;
 constexpr int kRuns = 7;
 // Goods-bill lines of the book besides the settlement rows added.
 constexpr int kBillLines = 20000;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 struct Times
 {
@@ -85,17 +78,26 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
 {
     Times t;
     NullFrameFactory frames;
-    ChMFormKinds::Install(ChMFormKinds::kPayables, [] { return std::unique_ptr<CKvDoc>(new CYueFaDoc); }, &frames);
+    CFormKindRegistry::OfModule(CChMDataType::kModuleId)
+        .Install(ChMFormKinds::kPayables, [] { return std::unique_ptr<CKvDoc>(new CYueFaDoc); }, &frames);
     const QString start = QString::number(spec.year) + QStringLiteral("0101");
     const QString end = QString::number(spec.year) + QStringLiteral("1231");
-    CYueFaDoc::SetQueryDialog([&](CDaoDatabase*, CYueFaDoc::Query& q) {
-        q.start = start;
-        q.end = end;
-        q.partyCode.clear();
-        q.nextLevel = 1;
-        q.dropIdle = 0;
-        return true;
-    });
+    struct YearQuery final : IAccountsUiServices
+    {
+        QString start, end;
+        bool AskBalanceQuery(CDaoDatabase*, CYueFaDoc::Query& q) override
+        {
+            q.start = start;
+            q.end = end;
+            q.partyCode.clear();
+            q.nextLevel = 1;
+            q.dropIdle = 0;
+            return true;
+        }
+    } yearQuery;
+    yearQuery.start = start;
+    yearQuery.end = end;
+    KvScopedUiServices<IAccountsUiServices> answered(yearQuery);
     {
         CBenchSession session;
         if (!session.Open(book)) {
@@ -113,7 +115,7 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
         for (int i = 0; i <= kRuns; ++i) {
             const auto t0 = Clock::now();
             auto* doc = tables ? dynamic_cast<CYueFaDoc*>(tables->OpenForm(entry, 1, false, false)) : nullptr;
-            const double opened = Seconds(t0);
+            const double opened = Since(t0);
             if (!doc) {
                 std::fprintf(stderr, "the payables table did not open\n");
                 return t;
@@ -125,7 +127,7 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
             doc->OnCloseDocument();
             const auto t1 = Clock::now();
             rawTotal = RawGroupedSum(db, start, end, &parties);
-            const double rawSeconds = Seconds(t1);
+            const double rawSeconds = Since(t1);
             if (i == 0)
                 continue; // warm-up
             table.push_back(opened);
@@ -138,8 +140,7 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
         t.table = Median(table);
         t.raw = Median(raw);
     }
-    CYueFaDoc::SetQueryDialog({});
-    ChMFormKinds::UninstallAll();
+    CFormKindRegistry::OfModule(CChMDataType::kModuleId).UninstallAll();
     return t;
 }
 

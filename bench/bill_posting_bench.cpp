@@ -8,6 +8,7 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
+#include "bench_timing.h"
 #include "bench_session.h"
 #include "raw_poster.h"
 
@@ -28,20 +29,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using BenchTiming::Clock;
+using BenchTiming::Median;
+using BenchTiming::Since;
 constexpr int kSaves = 15;
 constexpr int kSaveLines = 20;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Durable saves of the same 20-line purchase through the document and raw,
 // each a new bill; median seconds of each.
@@ -87,7 +79,7 @@ SaveTimes TimeSaves(const QString& book, const BenchBook::Spec& spec)
         }
         const auto t0 = Clock::now();
         const bool saved = doc->SaveDocument(false);
-        document.push_back(Seconds(t0));
+        document.push_back(Since(t0));
         if (!saved) {
             std::fprintf(stderr, "the document refused the save\n");
             return {};
@@ -104,7 +96,7 @@ SaveTimes TimeSaves(const QString& book, const BenchBook::Spec& spec)
         db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
         poster.Post(bill, spec.year);
         db->Execute(QStringLiteral("COMMIT"));
-        raw.push_back(Seconds(t1));
+        raw.push_back(Since(t1));
     }
     return {Median(document), Median(raw)};
 }
@@ -149,7 +141,7 @@ int main(int argc, char** argv)
         db.Open(storeBook);
         const auto t0 = Clock::now();
         BenchBook::PostThroughStore(&db, bills, spec.year);
-        storeSeconds = Seconds(t0);
+        storeSeconds = Since(t0);
     }
     {
         CDaoDatabase db;
@@ -160,7 +152,7 @@ int main(int argc, char** argv)
         for (const BenchBook::Bill& bill : bills)
             poster.Post(bill, spec.year);
         tr.Commit();
-        rawSeconds = Seconds(t0);
+        rawSeconds = Since(t0);
     }
     QFile::remove(rawBook);
 
@@ -168,7 +160,7 @@ int main(int argc, char** argv)
     largeSpec.billLines = large;
     const auto g0 = Clock::now();
     const BenchBook::Summary made = BenchBook::Generate(largeBook, largeSpec);
-    const double generated = Seconds(g0);
+    const double generated = Since(g0);
 
     const SaveTimes smallSaves = TimeSaves(storeBook, spec);
     const SaveTimes largeSaves = TimeSaves(largeBook, largeSpec);

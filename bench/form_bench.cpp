@@ -15,6 +15,8 @@
 // each form goes there.
 #include "bench_args.h"
 #include "bench_book.h"
+#include "bench_login.h"
+#include "bench_timing.h"
 #include "raw_poster.h"
 #include "sync_counter.h"
 
@@ -22,7 +24,6 @@
 #include "accounts/yue_fa_doc.h"
 #include "core/app/message_sink.h"
 #include "core/app/user_settings.h"
-#include "core/login/login_ui.h"
 #include "core/session/command_ids.h"
 #include "forms/form_data_type.h"
 #include "forms/kv_doc.h"
@@ -35,7 +36,6 @@
 #include "inventory/bills/goods_bill_kind.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills/kvon_goods_doc.h"
-#include "inventory/catalogue/ch_form_kinds.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
 #include "ui/frame/kv_command_table.h"
@@ -64,38 +64,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using BenchTiming::Clock;
+using BenchTiming::Median;
+using BenchTiming::Since;
 constexpr int kRuns = 7;
 constexpr int kSaves = 9;
 constexpr int kSaveLines = 20;
-
-double Since(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-class LoginAsAdministrator : public IKvLoginUi
-{
-public:
-    explicit LoginAsAdministrator(QString file) : m_file(std::move(file)) {}
-    bool RunAccountSetForm(const KvLoginRequest&, KvLoginChoice& c) override { return Pick(c); }
-    bool RunFileDialogForm(const KvLoginRequest&, KvLoginChoice& c) override { return Pick(c); }
-
-private:
-    bool Pick(KvLoginChoice& c)
-    {
-        c.file = m_file;
-        c.operatorNo = QStringLiteral("101");
-        return true;
-    }
-    QString m_file;
-};
 
 // Notes the paints of form views (their viewports) and of every window.
 class PaintWatch : public QObject
@@ -226,7 +200,7 @@ struct FormResult
 class Program
 {
 public:
-    Program(int argc, char** argv, const QString& book) : m_argc(argc), m_qapp(m_argc, argv), m_login(book)
+    Program(int argc, char** argv, const QString& book) : m_argc(argc), m_qapp(m_argc, argv), m_login(book, QStringLiteral("101"))
     {
         KvUserSettings::SetFilePath(m_settings.filePath(QStringLiteral("Kvon.ini")));
         SetKvApp(&m_app);
@@ -342,7 +316,7 @@ private:
     QTemporaryDir m_settings;
     CRecordingSink m_sink;
     CKvonApp m_app;
-    LoginAsAdministrator m_login;
+    CBenchLogin m_login;
     std::unique_ptr<CKvMainFrm> m_frame;
     std::unique_ptr<CFormUiHost> m_host;
     PaintWatch m_watch;

@@ -8,20 +8,23 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
+#include "bench_timing.h"
 #include "bench_session.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "forms/form_data_type.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
 #include "forms/null_form_frame.h"
 #include "inventory/bills/balance_queries.h"
 #include "inventory/bills/ch_report_doc.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/item_ledger.h"
 #include "inventory/bills/kvon_goods_doc.h"
 #include "inventory/bills/ledger_kinds.h"
-#include "inventory/catalogue/ch_form_kinds.h"
+#include "inventory/catalogue/ch_data_type.h"
 
 #include <QDir>
 #include <QHash>
@@ -35,18 +38,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using BenchTiming::Clock;
+using BenchTiming::Median;
+using BenchTiming::Since;
 constexpr int kRuns = 7;
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Median seconds of kRuns runs after one warm-up run.
 double Time(const std::function<void()>& run)
@@ -56,7 +56,7 @@ double Time(const std::function<void()>& run)
     for (int i = 0; i < kRuns; ++i) {
         const auto t0 = Clock::now();
         run();
-        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        times.push_back(Since(t0));
     }
     return Median(times);
 }
@@ -211,10 +211,10 @@ public:
     explicit Bench(const QString& book)
     {
         // The ledger kinds open without windows, before the modules register.
-        ChFormKinds::Install(TEMPLATE_ITEM_LEDGER, [] { return std::unique_ptr<CKvDoc>(new CKvonGoodsDoc); },
-                             &m_frames);
-        ChFormKinds::Install(TEMPLATE_CLASSIFIED_TABLE, [] { return std::unique_ptr<CKvDoc>(new CChReportDoc); },
-                             &m_frames);
+        CFormKindRegistry& inventory = CFormKindRegistry::OfModule(CChDataType::kModuleId);
+        inventory.Install(TEMPLATE_ITEM_LEDGER, [] { return std::unique_ptr<CKvDoc>(new CKvonGoodsDoc); }, &m_frames);
+        inventory.Install(TEMPLATE_CLASSIFIED_TABLE, [] { return std::unique_ptr<CKvDoc>(new CChReportDoc); },
+                          &m_frames);
         m_session = std::make_unique<CBenchSession>();
         m_ok = m_session->Open(book);
         m_module = dynamic_cast<CFormDataType*>(m_session->App().FindDataType(7));
@@ -246,7 +246,7 @@ public:
             const auto t0 = Clock::now();
             CKvDoc* doc = m_module->OpenFormWithParams(TEMPLATE_ITEM_LEDGER, 0,
                                                        {item, QString(), QStringLiteral("01"), endMonth});
-            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            const double seconds = Since(t0);
             if (!doc)
                 return seconds;
             const int last = doc->GetRowCount() - 1;
@@ -279,11 +279,17 @@ public:
         query.end = QStringLiteral("20261231");
         query.removeEmpty = 0;
         query.mode = 1;
-        CChReportDoc::QueryDialog previous =
-            CChReportDoc::SetQueryDialog([query](CChReportDoc&, CChReportDoc::Query& q) {
+        struct TableQuery final : IInventoryUiServices
+        {
+            CChReportDoc::Query query;
+            bool AskBalanceTable(CChReportDoc&, CChReportDoc::Query& q) override
+            {
                 q = query;
                 return true;
-            });
+            }
+        } tableQuery;
+        tableQuery.query = query;
+        std::optional<KvScopedUiServices<IInventoryUiServices>> answered(std::in_place, tableQuery);
         Measure m;
         Figures program;
         m.program = TimeOwn([&] {
@@ -291,7 +297,7 @@ public:
             CFormEntry entry;
             CKvDocTemplate* t = m_module->FindFormEntry(entry, TEMPLATE_CLASSIFIED_TABLE, 0);
             CKvDoc* doc = t ? t->OpenForm(entry, 1, false, false) : nullptr;
-            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            const double seconds = Since(t0);
             if (!doc)
                 return seconds;
             program = {doc->GetRowCount(), 0, 0};
@@ -308,7 +314,7 @@ public:
         q.start = query.start;
         q.end = query.end;
         m.rows = Time([&] { BalanceQueries::QueryClassifiedBalances(Db(), q, false, true, &rows, &nodes); });
-        CChReportDoc::SetQueryDialog(previous);
+        answered.reset();
         Figures raw;
         m.raw = Time([&] { raw = RawClassified(Db(), query.start, query.end); });
         // The table shows the quantity hidden by default: compare the amounts.

@@ -15,11 +15,11 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
+#include "bench_timing.h"
 #include "bench_session.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
-#include "core/db/kv_dbset.h"
 #include "inventory/bills/kvon_doc_ben.h"
 
 #include <QDir>
@@ -38,19 +38,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using BenchTiming::Clock;
+using BenchTiming::Median;
+using BenchTiming::Since;
 constexpr int kRuns = 5;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // ---- The program: the sheet opened and saved --------------------------------
 
@@ -67,10 +58,10 @@ SheetTimes CloseThroughSheet(CBenchSession& session, int expectedMonth)
     CKvonDocBen* doc = session.NewCostSheet();
     if (!doc || doc->m_nMonth != expectedMonth)
         return t;
-    t.open = Seconds(t0);
+    t.open = Since(t0);
     const auto t1 = Clock::now();
     if (doc->SaveDocument(false))
-        t.save = Seconds(t1);
+        t.save = Since(t1);
     doc->OnCloseDocument();
     return t;
 }
@@ -188,7 +179,7 @@ RawTimes CloseRaw(sqlite3* db, int month)
         s.cost = Six(c < -0.00001 ? 0 : c);
     }
     sqlite3_finalize(history);
-    t.summary = Seconds(t0);
+    t.summary = Since(t0);
 
     // The month's lines to be priced.
     const auto t1 = Clock::now();
@@ -267,7 +258,7 @@ RawTimes CloseRaw(sqlite3* db, int month)
     sqlite3_step(stamp);
     sqlite3_finalize(stamp);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    t.pricing = Seconds(t1);
+    t.pricing = Since(t1);
     return t;
 }
 

@@ -8,7 +8,7 @@
 #include "ui/print/app_printer.h"
 #include "ui/print/print_info.h"
 
-#include "forms_ui/form_preview_dlg.h"
+#include "ui/print/page_preview_dlg.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -91,7 +91,7 @@ void BM_PreviewFirstPage(benchmark::State& state)
         QElapsedTimer timer;
         double seconds = 0;
         std::function<void()> closeWhenUp = [&] {
-            if (auto* dlg = qobject_cast<CFormPreviewDlg*>(QApplication::activeModalWidget())) {
+            if (auto* dlg = qobject_cast<CPagePreviewDlg*>(QApplication::activeModalWidget())) {
                 seconds = timer.nsecsElapsed() / 1e9;
                 pages = dlg->PageCount();
                 dlg->reject();

@@ -8,10 +8,10 @@
 //
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_book.h"
+#include "bench_login.h"
 
 #include "core/app/message_sink.h"
 #include "core/app/user_settings.h"
-#include "core/login/login_ui.h"
 #include "core/session/command_ids.h"
 #include "forms/form_data_type.h"
 #include "forms/kv_doc.h"
@@ -19,6 +19,7 @@
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/kvon_goods_doc.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
@@ -61,23 +62,6 @@ double PeakMiB()
     return double(u.ru_maxrss) / 1024.0;
 }
 
-class LoginAsClerk : public IKvLoginUi
-{
-public:
-    explicit LoginAsClerk(QString file) : m_file(std::move(file)) {}
-    bool RunAccountSetForm(const KvLoginRequest&, KvLoginChoice& c) override { return Pick(c); }
-    bool RunFileDialogForm(const KvLoginRequest&, KvLoginChoice& c) override { return Pick(c); }
-
-private:
-    bool Pick(KvLoginChoice& c)
-    {
-        c.file = m_file;
-        c.operatorNo = QStringLiteral("102"); // holds every right of a new file
-        return true;
-    }
-    QString m_file;
-};
-
 // One start of the program: prints "start-seconds start-MiB ledger-seconds
 // peak-MiB ledger-rows".
 int RunProgram(int argc, char** argv, const QString& book, const QString& item)
@@ -91,7 +75,7 @@ int RunProgram(int argc, char** argv, const QString& book, const QString& item)
     CKvonApp app;
     SetKvApp(&app);
     KvInstallWidgets();
-    LoginAsClerk login(book);
+    CBenchLogin login(book, QStringLiteral("102")); // holds every right of a new file
     KvStartupOptions o;
     o.settingsFile = settings.filePath(QStringLiteral("Kvon.PST"));
     o.dataHome = settings.filePath(QStringLiteral("data"));
@@ -113,10 +97,17 @@ int RunProgram(int argc, char** argv, const QString& book, const QString& item)
     const double startMiB = PeakMiB();
 
     // "存货明细账" selected in the box and opened, its query answered.
-    CKvonGoodsDoc::SetQueryDialog([item](CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) {
-        q.item = item;
-        return true;
-    });
+    struct ItemQuery final : IInventoryUiServices
+    {
+        QString item;
+        bool AskItemLedger(CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) override
+        {
+            q.item = item;
+            return true;
+        }
+    } itemQuery;
+    itemQuery.item = item;
+    KvScopedUiServices<IInventoryUiServices> answered(itemQuery);
     // A window that waits for the user ends the run rather than hanging it.
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [] {

@@ -10,11 +10,11 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
+#include "bench_timing.h"
 #include "bench_session.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
-#include "core/db/kv_dbset.h"
 #include "formula/caculate_child.h"
 #include "formula/calc_number.h"
 
@@ -33,20 +33,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using BenchTiming::Clock;
+using BenchTiming::Median;
+using BenchTiming::Since;
 constexpr int kRuns = 7;
 constexpr int kMonth = 6;
-
-double Since(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // The four functions: the word, and the raw query's sum and condition (?1
 // the month).

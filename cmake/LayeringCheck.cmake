@@ -11,20 +11,39 @@
 # widgets; every other library is logic. Layers, lowest first:
 #   core, ui, formula, formula_ui, forms, forms_ui, the modules' logic
 #   libraries, the modules' widget libraries.
-# A widget library sits just above its logic library; the modules' libraries
-# share one layer, so a module may build on another.
+# A widget library sits just above its logic library. The modules share one
+# layer and build on one another only in the declared module order below, so
+# no two modules ever depend on each other.
+#
+# Every include counts: quoted ("forms/kv_doc.h"), angle-bracket
+# (<forms/kv_doc.h>) and relative ("../ui/dialog/kv_dlg.h") includes are
+# resolved as the compiler does (a quoted include first beside the file, then
+# from src/) to the library that owns the header.
 #
 # Rules:
 #   - a logic library includes no widget header, names no widget type (not
 #     even declared ahead) and links no widget library (Qt Widgets or
 #     PrintSupport, ui or any *_ui);
-#   - no library includes a header of, or links, a library of a higher layer.
+#   - no library includes a header of, or links, a library of a higher layer;
+#   - a module's library (logic or widgets) uses another module only when
+#     that module comes before it in the same chain of the module order;
+#   - no include leaves src/.
 
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT KV_SOURCE_DIR)
   message(FATAL_ERROR "KV_SOURCE_DIR is not set")
 endif()
+
+# The module order: each chain lists modules (their logic folders, "," between
+# them), each building only on those before it; modules of different chains,
+# and a module no chain names, use no other module. A module's widget library
+# takes its logic library's place: inventory/catalogue_ui < accounts_ui <
+# inventory/bills_ui.
+set(kv_module_chains
+    "inventory/catalogue,accounts,inventory/bills"
+    "admin"
+    "report/engine,report/editor")
 
 # Widget header names: every file in the widget include folders ("|" or ";"
 # between the folders).
@@ -33,6 +52,9 @@ set(widget_headers)
 foreach(dir ${KV_WIDGET_INCLUDE_DIRS})
   file(GLOB names RELATIVE ${dir} ${dir}/*)
   list(APPEND widget_headers ${names})
+endforeach()
+foreach(name ${widget_headers})
+  set(widget_header_${name} TRUE)
 endforeach()
 
 # Library folders, deepest first so that the first match is the owner.
@@ -73,6 +95,36 @@ function(kv_layer lib out)
   set(${out} ${r} PARENT_SCOPE)
 endfunction()
 
+# The module (logic folder) of a module library, or "" for a framework one.
+function(kv_module lib out)
+  kv_layer(${lib} layer)
+  set(m "")
+  if(layer GREATER_EQUAL 6)
+    set(m ${lib})
+    if(lib MATCHES "^(.*)_ui$")
+      set(m ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  set(${out} "${m}" PARENT_SCOPE)
+endfunction()
+
+# The chain and the place in it of a module (-1 -1 when no chain names it).
+function(kv_module_place module chain_out rank_out)
+  set(c 0)
+  foreach(chain ${kv_module_chains})
+    string(REPLACE "," ";" members "${chain}")
+    list(FIND members ${module} r)
+    if(r GREATER_EQUAL 0)
+      set(${chain_out} ${c} PARENT_SCOPE)
+      set(${rank_out} ${r} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR c "${c} + 1")
+  endforeach()
+  set(${chain_out} -1 PARENT_SCOPE)
+  set(${rank_out} -1 PARENT_SCOPE)
+endfunction()
+
 # The library a path below src/ belongs to, or "" when none.
 function(kv_owner path out)
   foreach(lib ${libs})
@@ -99,6 +151,18 @@ function(kv_use_violation lib dep what out)
   kv_layer(${dep} dep_layer)
   if(NOT widget AND dep_widget)
     set(${out} "${lib} (logic) ${what} the widget library ${dep}" PARENT_SCOPE)
+    return()
+  endif()
+  kv_module(${lib} module)
+  kv_module(${dep} dep_module)
+  if(NOT module STREQUAL "" AND NOT dep_module STREQUAL "" AND NOT module STREQUAL dep_module)
+    kv_module_place(${module} chain rank)
+    kv_module_place(${dep_module} dep_chain dep_rank)
+    if(chain EQUAL -1 OR NOT chain EQUAL dep_chain)
+      set(${out} "${lib} ${what} ${dep}, a module outside its chain of the module order" PARENT_SCOPE)
+    elseif(dep_rank GREATER rank)
+      set(${out} "${lib} ${what} ${dep}, a module after it in the module order" PARENT_SCOPE)
+    endif()
   elseif(dep_layer GREATER layer OR (dep_layer EQUAL layer AND layer LESS 6))
     set(${out} "${lib} ${what} ${dep}, a higher layer" PARENT_SCOPE)
   endif()
@@ -152,26 +216,53 @@ foreach(src ${sources})
     string(REGEX MATCHALL "Q[A-Z][A-Za-z0-9]*" names "${content}")
     list(REMOVE_DUPLICATES names)
     foreach(name ${names})
-      if(name IN_LIST widget_headers)
+      if(widget_header_${name})
         list(APPEND violations "src/${src}: ${lib} (logic) names the widget type ${name}")
       endif()
     endforeach()
   endif()
   file(STRINGS ${KV_SOURCE_DIR}/${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  get_filename_component(src_dir ${src} DIRECTORY)
   foreach(inc ${includes})
+    set(path "")
     if(inc MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(header ${CMAKE_MATCH_1})
+      set(shown "<${header}>")
       get_filename_component(base ${header} NAME)
-      if(NOT widget AND (header MATCHES "^Qt(Widgets|PrintSupport)(/|$)" OR base IN_LIST widget_headers))
+      if(NOT widget AND (header MATCHES "^Qt(Widgets|PrintSupport)(/|$)" OR widget_header_${base}))
         list(APPEND violations "src/${src}: ${lib} (logic) includes the widget header <${header}>")
       endif()
+      set(path ${header})
     elseif(inc MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(header ${CMAKE_MATCH_1})
-      kv_owner(${header} dep)
-      kv_use_violation(${lib} "${dep}" "includes \"${header}\" of" wrong)
-      if(wrong)
-        list(APPEND violations "src/${src}: ${wrong}")
+      set(shown "\"${header}\"")
+      # Beside the including file first, then from src/.
+      cmake_path(SET beside NORMALIZE "${src_dir}/${header}")
+      if(EXISTS ${KV_SOURCE_DIR}/${beside} OR header MATCHES "^\\.\\.?/")
+        set(path ${beside})
+      else()
+        set(path ${header})
       endif()
+    else()
+      continue()
+    endif()
+    cmake_path(SET path NORMALIZE "${path}")
+    if(path MATCHES "^\\.\\./")
+      list(APPEND violations "src/${src}: ${lib} includes ${shown} from outside src/")
+      continue()
+    endif()
+    if(NOT DEFINED owner_of_${path})
+      kv_owner(${path} owner_of_${path})
+    endif()
+    set(dep "${owner_of_${path}}")
+    if(dep STREQUAL "" OR dep STREQUAL lib OR allowed_${lib}_${dep})
+      continue()
+    endif()
+    kv_use_violation(${lib} "${dep}" "includes ${shown} of" wrong)
+    if(wrong)
+      list(APPEND violations "src/${src}: ${wrong}")
+    else()
+      set(allowed_${lib}_${dep} TRUE)
     endif()
   endforeach()
 endforeach()

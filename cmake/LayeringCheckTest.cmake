@@ -63,6 +63,23 @@ expect_failure(forms/kv_doc.cpp "#include \"ui/dialog/kv_dlg.h\""
                "forms (logic) includes \"ui/dialog/kv_dlg.h\" of the widget library ui")
 expect_failure(forms_ui/forth_view.cpp "#include \"admin/kv_log_doc.h\""
                "forms_ui includes \"admin/kv_log_doc.h\" of admin, a higher layer")
+# Angle-bracket and relative includes count as quoted ones.
+expect_failure(core/app/kv_app.h "#include <forms/kv_doc.h>"
+               "core includes <forms/kv_doc.h> of forms, a higher layer")
+expect_failure(ui/dialog/kv_dlg.cpp "#include \"../../formula/caculate.h\""
+               "ui includes \"../../formula/caculate.h\" of formula, a higher layer")
+expect_failure(forms/kv_doc.cpp "#include \"../ui/dialog/kv_dlg.h\""
+               "forms (logic) includes \"../ui/dialog/kv_dlg.h\" of the widget library ui")
+expect_failure(forms/kv_doc.cpp "#include \"../../app/startup/kv_startup.h\""
+               "forms includes \"../../app/startup/kv_startup.h\" from outside src/")
+# Modules build on one another only in the module order: a use against it
+# would close a cycle.
+expect_failure(accounts/frd.cpp "#include \"inventory/bills/kvon_doc_dj.h\""
+               "accounts includes \"inventory/bills/kvon_doc_dj.h\" of inventory/bills, a module after it in the module order")
+expect_failure(accounts_ui/CMakeLists.txt "target_link_libraries(kv_accounts_ui PUBLIC kv_inventory_bills_ui)"
+               "accounts_ui links inventory/bills_ui, a module after it in the module order")
+expect_failure(admin/kv_log_doc.cpp "#include <accounts/frd.h>"
+               "admin includes <accounts/frd.h> of accounts, a module outside its chain of the module order")
 expect_failure(forms/CMakeLists.txt "target_link_libraries(kv_forms PUBLIC Qt6::Widgets)"
                "forms (logic) links the widget library Qt6::Widgets")
 expect_failure(formula/CMakeLists.txt "target_link_libraries(kv_formula PUBLIC kv_forms)"
@@ -74,9 +91,17 @@ expect_failure(inventory/bills/bill_doc.h "#include <QDialog>"
                "inventory/bills (logic) includes the widget header <QDialog>")
 file(REMOVE_RECURSE ${copy}/inventory/bills)
 
+# The report's widget libraries are widget libraries, its logic ones logic.
+file(WRITE ${copy}/report/engine_ui/CMakeLists.txt "kv_library(kv_report_engine_ui DEPS kv_report_engine kv_ui)\n")
+file(WRITE ${copy}/report/engine_ui/sheet_view.h "#include <QWidget>\n#include \"report/engine/bb_data_type.h\"\n")
+run_check(TRUE "" "a report widget library on its logic library")
+expect_failure(report/engine/bb_data_type.h "#include \"report/engine_ui/sheet_view.h\""
+               "report/engine (logic) includes \"report/engine_ui/sheet_view.h\" of the widget library report/engine_ui")
+file(REMOVE_RECURSE ${copy}/report/engine_ui)
+
 file(REMOVE_RECURSE ${KV_WORK_DIR})
 if(failures)
   string(REPLACE ";" "\n" text "${failures}")
   message(FATAL_ERROR "${text}")
 endif()
-message(STATUS "The layering check passes on the sources and fails on every forbidden include and link")
+message(STATUS "The layering check passes on the sources and fails on every forbidden include, link and module cycle")

@@ -2,11 +2,12 @@
 
 #include "accounts_ui/accounts_commands.h"
 #include "accounts_ui/accounts_forms.h"
+#include "accounts_ui/accounts_ui_services.h"
 #include "accounts_ui/party_picker.h"
 #include "accounts_ui/settlement_forms.h"
+#include "admin_ui/admin_ui_services.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/kv_log_view.h"
-#include "admin_ui/log_query_dlg.h"
 #include "admin_ui/system_command_set.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
@@ -16,13 +17,17 @@
 #include "formula_ui/calculator_dlg.h"
 #include "inventory/bills_ui/cost_sheet_ui.h"
 #include "inventory/bills_ui/goods_bill_ui.h"
+#include "inventory/bills_ui/inventory_ui_services.h"
 #include "inventory/bills_ui/ledger_forms.h"
-#include "inventory/catalogue_ui/code_query_dlg.h"
+#include "inventory/catalogue_ui/catalogue_ui_services.h"
+#include "inventory/catalogue_ui/goods_picker.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/login/login_commands.h"
 #include "ui/print/list_print_commands.h"
+#include "ui/sys/chinese_font.h"
+#include "ui/sys/program_icon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,14 +64,43 @@ bool ParseCommandLine(const QStringList& arguments, QString& file)
     return false;
 }
 
+// The pickers of the catalogue's query dialogs: the inventory catalogue's and
+// the parties' of the query's type, both in mode 3.
+class CCatalogueUiServices final : public ICatalogueUiServices
+{
+public:
+    CCodeQueryDlg::Picker GoodsPicker() override
+    {
+        return [](CDaoDatabase* db, int, QString& code, QWidget* parent) {
+            return ::GoodsPicker::Pick(db, parent, 3, code);
+        };
+    }
+    CCodeQueryDlg::Picker PartyPicker() override
+    {
+        return [](CDaoDatabase* db, int mode, QString& code, QWidget* parent) {
+            return ::PartyPicker::Pick(db, parent, 3, mode, code);
+        };
+    }
+};
+
 } // namespace
 
 void KvInstallWidgets()
 {
+    QApplication::setWindowIcon(KvProgramIcon());
     InstallTemplateListMaker();
     InstallCalculatorDialog();
+    // Each module's user-interface services: what its documents ask of the
+    // user.
+    static CAdminUiServices adminUi;
+    static CAccountsUiServices accountsUi;
+    static CInventoryUiServices inventoryUi;
+    static CCatalogueUiServices catalogueUi;
+    KvUiServices<IAdminUiServices>::Install(&adminUi);
+    KvUiServices<IAccountsUiServices>::Install(&accountsUi);
+    KvUiServices<IInventoryUiServices>::Install(&inventoryUi);
+    KvUiServices<ICatalogueUiServices>::Install(&catalogueUi);
     CKvLogView::Install();
-    CLogQueryDlg::Install();
     AccountsForms::Install();
     LedgerForms::Install();
     CostSheetUi::Install();
@@ -79,7 +113,9 @@ QString KvEnsureCjkFont(const QString& sample)
     const QFont current = QApplication::font();
     if (Covers(current, sample))
         return current.family();
-    const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    // The Simplified Chinese face first, then any that covers the texts.
+    QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    families.prepend(KvChineseFamily());
     for (const QString& family : families) {
         QFont f(family);
         f.setPointSizeF(current.pointSizeF());
@@ -126,10 +162,6 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     // The handlers of the modules' settings commands.
     InventorySettingsCommands::Install(app, *frame);
     AccountsCommands::Install(app, *frame);
-    // The code query's "浏览..." picks parties of the query's type in mode 3.
-    CCodeQueryDlg::SetPartyPicker([](CDaoDatabase* db, int mode, QString& code, QWidget* parent) {
-        return PartyPicker::Pick(db, parent, 3, mode, code);
-    });
     ListPrintCommands::InstallListPrinting();
     KvEnsureCjkFont(KvWindowTexts(*frame) + QStringLiteral("朔禾岚存货软件操作"));
 

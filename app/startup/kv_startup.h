@@ -19,8 +19,10 @@ struct KvStartupOptions
 };
 
 // The widgets that the logic libraries reach through hooks: the form list of
-// the form modules, the calculator, and the operation-log form with its view
-// and its query. Called before the modules register their form kinds.
+// the form modules, the calculator, each module's user-interface services
+// (KvUiServices: the dialogs, pickers and waits its documents ask for) and the
+// module's form kinds with their views. Called before the modules register
+// their form kinds.
 void KvInstallWidgets();
 
 // Start-up of the program: settings database, identity, module descriptors,

@@ -2,13 +2,13 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "core/app/user_settings.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms/null_form_frame.h"
 #include "inventory/bills/kvon_doc_ben.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/catalogue/ch_data_type.h"
-#include "inventory/catalogue/ch_form_kinds.h"
 
 namespace {
 constexpr int kCostSheetKind = 151;
@@ -19,9 +19,10 @@ CBenchSession::CBenchSession()
     , m_frames(std::make_unique<NullFrameFactory>())
 {
     KvUserSettings::SetFilePath(m_settings.filePath(QStringLiteral("Kvon.ini")));
-    ChFormKinds::Install(
-        TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, m_frames.get());
-    ChFormKinds::Install(kCostSheetKind, [] { return std::unique_ptr<CKvDoc>(new CKvonDocBen); }, m_frames.get());
+    CFormKindRegistry::OfModule(CChDataType::kModuleId)
+        .Install(TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, m_frames.get());
+    CFormKindRegistry::OfModule(CChDataType::kModuleId)
+        .Install(kCostSheetKind, [] { return std::unique_ptr<CKvDoc>(new CKvonDocBen); }, m_frames.get());
     auto inventory = std::make_unique<CChDataType>();
     m_pInventory = inventory.get();
     std::unique_ptr<CKvDataType> modules[] = {std::move(inventory), std::make_unique<CChMDataType>()};
@@ -37,7 +38,7 @@ CBenchSession::~CBenchSession()
     m_app->GetEnv().Close();
     SetKvApp(nullptr);
     KvDocTemplates().Clear();
-    ChFormKinds::UninstallAll();
+    CFormKindRegistry::OfModule(CChDataType::kModuleId).UninstallAll();
     KvUserSettings::SetFilePath(QString());
 }
 

@@ -1,11 +1,11 @@
 #include "accounts/ch_m_data_type.h"
 
 #include "accounts/accounts_tables.h"
-#include "accounts/ch_m_form_kinds.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
 #include "core/pageset/page_set.h"
 #include "core/session/command_ids.h"
+#include "forms/form_kind_registry.h"
 
 namespace {
 constexpr const char* kRightNames[] = {
@@ -17,6 +17,34 @@ constexpr const char* kRightNames[] = {
 constexpr const char* kLogNames[] = {
     "往来客户设置", "往来帐年初余额", "货币资金帐户设置", "货款结算方法", "应付帐款结算单", "应收帐款结算单",
 };
+
+using namespace ChMFormKinds;
+
+// Every kind in registration order, installed or not.
+const QList<FormKind>& Kinds()
+{
+    static const QList<FormKind> kinds = {{kSettlementBill, 0}, {kAccountLedger, 1}, {kPayables, 1},
+                                          {kReceivables, 1},    {kMoneyLedger, 1},   {kPartyBrowse, 0}};
+    return kinds;
+}
+
+// Every entry in the order the template box lists them, installed or not.
+const QList<FormKindEntry>& Entries()
+{
+    static const QList<FormKindEntry> entries = {
+        {kSettlementBill, 0, "应付账款结算单", "应付账款结算", 0, "0804", 315},
+        {kSettlementBill, 1, "应收账款结算单", "应收账款结算", 0, "0805", 643},
+        {kAccountLedger, 0, "往来账", "货款往来账", 1, "0806", 647},
+        {kPayables, 0, "应付账款余额及发生额表", "应付账款余额及发生额表", 1, "0808", 648},
+        {kReceivables, 0, "应收账款余额及发生额表", "应收账款余额及发生额表", 1, "0809", 649},
+        {kMoneyLedger, 0, "货币资金账", "货币资金账", 1, "0807", 632},
+        {kPartyBrowse, 0, "购货客户", "购货客户查询", 1, "0810", 662},
+        {kPartyBrowse, 1, "销货客户", "销货客户查询", 1, "0811", 664},
+        {kPartyBrowse, 2, "零售点", "零售点查询", 1, "0812", 651},
+        {kPartyBrowse, 3, "存货领用单位", "存货领用单位查询", 1, "0813", 663},
+    };
+    return entries;
+}
 } // namespace
 
 void CChMDataType::Register()
@@ -25,7 +53,7 @@ void CChMDataType::Register()
     m_nResourceId = kResourceId;
     m_sTabLabel = QStringLiteral("货款");
     m_aSettingsCommands = {CommandId::CustomerCatalog, CommandId::MoneyAccounts, 0, CommandId::AccountOpening};
-    ChMFormKinds::Installed().AddTemplates(kResourceId, m_nModuleId, ChMFormKinds::Kinds(), ChMFormKinds::Entries());
+    CFormKindRegistry::OfModule(kModuleId).AddTemplates(kResourceId, m_nModuleId, Kinds(), Entries());
     CFormDataType::Register();
 }
 

@@ -2,6 +2,17 @@
 
 #include "forms/form_data_type.h"
 
+// The module's form kinds (template ids); their document classes are
+// installed in CFormKindRegistry::OfModule(CChMDataType::kModuleId).
+namespace ChMFormKinds {
+constexpr int kSettlementBill = 160;
+constexpr int kAccountLedger = 161;
+constexpr int kPayables = 162;
+constexpr int kReceivables = 163;
+constexpr int kMoneyLedger = 164;
+constexpr int kPartyBrowse = 165;
+} // namespace ChMFormKinds
+
 // The current-accounts and money module's descriptor: module 8, tab "货款".
 // Its tab is the form list of the form framework; its settings menu holds
 // the party catalogue, the money accounts and the opening balances of the

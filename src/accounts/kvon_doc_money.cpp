@@ -2,6 +2,7 @@
 // settlement bill document.
 #include "accounts/kvon_doc_money.h"
 
+#include "accounts/accounts_ui_services.h"
 #include "accounts/frd.h"
 #include "accounts/money_account.h"
 #include "core/app/kv_app.h"
@@ -16,12 +17,6 @@
 #include "forms/kv_doc_template.h"
 
 namespace {
-CKvonDocMoney::DirectoryDialog& Directory()
-{
-    static CKvonDocMoney::DirectoryDialog dialog;
-    return dialog;
-}
-
 CKvEnv* Env()
 {
     return KvApp() ? &KvApp()->GetEnv() : nullptr;
@@ -45,16 +40,6 @@ QString DatePart(QString text, int width)
     return text;
 }
 } // namespace
-
-void CKvonDocMoney::SetDirectoryDialog(DirectoryDialog dialog)
-{
-    Directory() = std::move(dialog);
-}
-
-QStringList& CKvonDocMoney::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
 
 int CKvonDocMoney::GetBusinessMonth(const QString& date) const
 {
@@ -284,11 +269,9 @@ bool CKvonDocMoney::QueryCondition(int open)
 {
     if (!open)
         return true;
-    const DirectoryDialog& dialog = Directory();
-    if (!dialog)
-        return false;
+    // The settlement list of the document's type.
     CSettlementHeader chosen;
-    if (!dialog(*this, QueryStrings(), chosen))
+    if (!AccountsUi().ChooseSettlement(*this, QueryStrings(), chosen))
         return false;
     m_Header = chosen;
     return true;

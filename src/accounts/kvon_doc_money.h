@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // The document of a settlement bill (form kind 160): form 0 pays a supplier
 // (payable settlement), form 1 collects from a customer (receivable
 // settlement). The header is one MoneySheetDir row; each grid row settles
@@ -41,13 +39,6 @@ public:
     // or saved, [1] business month, [2] operator, [3] party, [4] voucher
     // filter "0" all, "1" with voucher only, "2" without.
     static constexpr int kQueryStrings = 5;
-
-    // The settlement list of the document's type: shown with the query
-    // strings' filters; on a choice it sets the chosen header and the strings
-    // and answers true.
-    using DirectoryDialog =
-        std::function<bool(CKvonDocMoney& doc, QStringList& strings, CSettlementHeader& chosen)>;
-    static void SetDirectoryDialog(DirectoryDialog dialog);
 
     // ---- CKvDoc ------------------------------------------------------------
     void OnInitDocument() override;
@@ -120,7 +111,6 @@ public:
     void SetMark(int row, int id, bool bad);
     bool IsMarked(int row, int id) const;
     void SetNoteMark(const QString& name, bool bad);
-    QStringList& QueryStrings();
     IInfoBox& InfoBox() { return *m_pInfoBox; }
     // A plain amount text of the grid: at most 2 decimals, empty for zero.
     static QString AmountText(double value, int minDecimals = 0);
@@ -144,5 +134,4 @@ private:
 
     IInfoBox* m_pInfoBox = &m_OwnInfoBox;
     CInfoBoxLines m_OwnInfoBox;
-    QStringList m_aOwnStrings;
 };

@@ -1,5 +1,6 @@
 #include "accounts/kvon_doc_money_book.h"
 
+#include "accounts/accounts_ui_services.h"
 #include "accounts/frd.h"
 #include "accounts/ledger_cells.h"
 #include "accounts/money_account.h"
@@ -7,26 +8,6 @@
 #include "forms/kv_doc_template.h"
 
 #include <QHash>
-
-namespace {
-
-CKvonDocMoneyBook::AccountPicker& Picker()
-{
-    static CKvonDocMoneyBook::AccountPicker picker;
-    return picker;
-}
-
-} // namespace
-
-void CKvonDocMoneyBook::SetAccountPicker(AccountPicker picker)
-{
-    Picker() = std::move(picker);
-}
-
-QStringList& CKvonDocMoneyBook::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
 
 bool CKvonDocMoneyBook::ReadAccount()
 {
@@ -94,11 +75,8 @@ bool CKvonDocMoneyBook::RestoreQuery(QStringList strings)
 
 bool CKvonDocMoneyBook::QueryCondition(int)
 {
-    const AccountPicker& picker = Picker();
-    if (!picker)
-        return false;
     QString code = m_sAccountCode;
-    if (!picker(m_pDatabase, code))
+    if (!AccountsUi().PickMoneyAccount(m_pDatabase, code))
         return false;
     m_sAccountCode = code.trimmed();
     return ReadAccount();

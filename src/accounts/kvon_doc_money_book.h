@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // The money-account ledger (form kind 164, "货币资金账"): every settlement
 // line paid from or into one cash or bank account, in date order, with the
 // money received, the money paid out and the running balance. Read-only;
@@ -15,11 +13,6 @@ class CKvonDocMoneyBook : public CKvDoc
 {
 public:
     enum Column { Party = 20, Debit = 30, Credit = 31, Balance = 32 };
-
-    // The money-account list in picking mode, starting at the code; false
-    // on cancel.
-    using AccountPicker = std::function<bool(CDaoDatabase* db, QString& code)>;
-    static void SetAccountPicker(AccountPicker picker);
 
     void OnInitDocument() override;
     void SetDefaultFormName(CFormTemplate& t) override;
@@ -38,8 +31,6 @@ public:
     QString m_sAccountName;
 
 private:
-    QStringList& QueryStrings();
     bool ReadAccount();
 
-    QStringList m_aOwnStrings;
 };

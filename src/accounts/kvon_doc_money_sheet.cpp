@@ -1,5 +1,6 @@
 #include "accounts/kvon_doc_money_sheet.h"
 
+#include "accounts/accounts_ui_services.h"
 #include "accounts/frd.h"
 #include "accounts/ledger_cells.h"
 #include "accounts/settlement_line.h"
@@ -9,12 +10,6 @@ namespace {
 
 constexpr int kQueryStrings = 3;
 
-CKvonDocMoneySheet::PartyPicker& Picker()
-{
-    static CKvonDocMoneySheet::PartyPicker picker;
-    return picker;
-}
-
 int ReadInt(const QString& text, int low, int high)
 {
     bool ok = false;
@@ -23,16 +18,6 @@ int ReadInt(const QString& text, int low, int high)
 }
 
 } // namespace
-
-void CKvonDocMoneySheet::SetPartyPicker(PartyPicker picker)
-{
-    Picker() = std::move(picker);
-}
-
-QStringList& CKvonDocMoneySheet::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
 
 void CKvonDocMoneySheet::TakeQuery(const QStringList& strings)
 {
@@ -115,11 +100,8 @@ bool CKvonDocMoneySheet::RestoreQuery(QStringList strings)
 
 bool CKvonDocMoneySheet::QueryCondition(int)
 {
-    const PartyPicker& picker = Picker();
-    if (!picker)
-        return false;
     Query query{m_nPartyType, m_sPartyCode, m_nLedgerKind};
-    if (!picker(m_pDatabase, query))
+    if (!AccountsUi().PickLedgerParty(m_pDatabase, query))
         return false;
     TakeQuery({QString::number(query.partyType), query.partyCode, QString::number(query.ledgerKind)});
     StoreQuery();

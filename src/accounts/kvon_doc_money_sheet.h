@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // The account-current ledger (form kind 161, "往来账"): every settlement
 // row of one party (of the four party types) with its debit or credit and
 // the balance that results, either by goods bill with a balance per bill
@@ -25,11 +23,6 @@ public:
         QString partyCode;
         int ledgerKind = ByBill;
     };
-    // The party catalogue in picking mode with the two ledger kinds; false
-    // on cancel.
-    using PartyPicker = std::function<bool(CDaoDatabase* db, Query& query)>;
-    static void SetPartyPicker(PartyPicker picker);
-
     void OnInitDocument() override;
     void SetDefaultFormName(CFormTemplate& t) override;
     void SetDefaultColumns(CFormTemplate& t) override;
@@ -52,11 +45,9 @@ public:
     int m_nLedgerKind = ByBill;
 
 private:
-    QStringList& QueryStrings();
     void TakeQuery(const QStringList& strings);
     void StoreQuery();
     // Reads the party of the type and code; false when there is none.
     bool ReadParty();
 
-    QStringList m_aOwnStrings;
 };

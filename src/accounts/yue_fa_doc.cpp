@@ -1,5 +1,6 @@
 #include "accounts/yue_fa_doc.h"
 
+#include "accounts/accounts_ui_services.h"
 #include "accounts/frd.h"
 #include "accounts/ledger_cells.h"
 #include "core/calendar/business_months.h"
@@ -21,31 +22,12 @@ namespace {
 constexpr int kQueryStrings = 5;
 constexpr double kSide = 0.00001;
 
-CYueFaDoc::QueryDialog& Dialog()
-{
-    static CYueFaDoc::QueryDialog dialog;
-    return dialog;
-}
-
-CYueFaDoc::WaitHook& Wait()
-{
-    static CYueFaDoc::WaitHook hook;
-    return hook;
-}
-
+// The please-wait popup while it lives.
 class WaitWhile
 {
 public:
-    WaitWhile()
-    {
-        if (Wait())
-            Wait()(true);
-    }
-    ~WaitWhile()
-    {
-        if (Wait())
-            Wait()(false);
-    }
+    WaitWhile() { AccountsUi().ShowWait(true); }
+    ~WaitWhile() { AccountsUi().ShowWait(false); }
     WaitWhile(const WaitWhile&) = delete;
     WaitWhile& operator=(const WaitWhile&) = delete;
 };
@@ -63,21 +45,6 @@ QString Fixed2(double value)
 }
 
 } // namespace
-
-void CYueFaDoc::SetQueryDialog(QueryDialog dialog)
-{
-    Dialog() = std::move(dialog);
-}
-
-void CYueFaDoc::SetWaitHook(WaitHook hook)
-{
-    Wait() = std::move(hook);
-}
-
-QStringList& CYueFaDoc::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
 
 void CYueFaDoc::OnInitDocument()
 {
@@ -165,11 +132,8 @@ void CYueFaDoc::SetDefaultHeadNotes(CFormTemplate& t)
 
 bool CYueFaDoc::QueryCondition(int)
 {
-    const QueryDialog& dialog = Dialog();
-    if (!dialog)
-        return false;
     Query q{m_sKind, m_sStart, m_sEnd, m_sPartyCode, m_nNextLevel, m_nDropIdle};
-    if (!dialog(m_pDatabase, q))
+    if (!AccountsUi().AskBalanceQuery(m_pDatabase, q))
         return false;
     m_sStart = q.start;
     m_sEnd = q.end;

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // The payables (form kind 162, suppliers) and receivables (163, customers)
 // tables: per party or party group below the group shown, the opening
 // balance, the debit and credit turnover of the period and the closing
@@ -37,13 +35,6 @@ public:
         int nextLevel = 1;
         int dropIdle = 0;
     };
-    // The balance query dialog; false on cancel.
-    using QueryDialog = std::function<bool(CDaoDatabase* db, Query& query)>;
-    static void SetQueryDialog(QueryDialog dialog);
-    // Shown around every rebuild of the rows (true before, false after).
-    using WaitHook = std::function<void(bool wait)>;
-    static void SetWaitHook(WaitHook hook);
-
     void OnInitDocument() override;
     void SetDefaultFormName(CFormTemplate& t) override;
     void SetDefaultColumns(CFormTemplate& t) override;
@@ -88,8 +79,6 @@ public:
     int m_nDropIdle = 0;
 
 private:
-    QStringList& QueryStrings();
     int PartyType() const { return m_sKind.toInt(); }
 
-    QStringList m_aOwnStrings;
 };

@@ -1,7 +1,6 @@
 #include "accounts_ui/accounts_forms.h"
 
 #include "accounts/ch_m_data_type.h"
-#include "accounts/ch_m_form_kinds.h"
 #include "accounts/kvon_doc_money_book.h"
 #include "accounts/kvon_doc_money_sheet.h"
 #include "accounts/yue_fa_doc.h"
@@ -9,13 +8,11 @@
 #include "accounts_ui/balance_query_dlg.h"
 #include "accounts_ui/kvon_view_money_book.h"
 #include "accounts_ui/kvon_view_money_sheet.h"
-#include "accounts_ui/money_account_list_dlg.h"
 #include "accounts_ui/party_picker.h"
 #include "accounts_ui/yue_fa_view.h"
 #include "core/app/kv_app.h"
 #include "forms/form_data_type.h"
-#include "ui/frame/main_window_ref.h"
-#include "ui/frame/wait_popup.h"
+#include "forms/form_kind_registry.h"
 
 #include <memory>
 
@@ -33,51 +30,9 @@ CAccountsFrameFactory* Frames()
     return &factory;
 }
 
-// The ledger's pick: a party of any type but the consuming units' is
-// offered, with the two ledger kinds as the catalogue's ledger styles.
-bool PickParty(CDaoDatabase* db, CKvonDocMoneySheet::Query& q)
-{
-    int style = q.ledgerKind == CKvonDocMoneySheet::ByDate ? 2 : 1;
-    if (!PartyPicker::PickWithStyle(db, KvMainWindow(), PartyPicker::kParty, q.partyType, q.partyCode, style))
-        return false;
-    q.ledgerKind = style == 2 ? CKvonDocMoneySheet::ByDate : CKvonDocMoneySheet::ByBill;
-    return true;
-}
-
 bool BrowseParty(CDaoDatabase* db, int type, QString& code, QWidget* parent)
 {
     return PartyPicker::Pick(db, parent, PartyPicker::kForQuery, type, code);
-}
-
-bool PickAccount(CDaoDatabase* db, QString& code)
-{
-    CMoneyAccountListDlg dlg(db, code, true, KvMainWindow());
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    code = dlg.Code();
-    return true;
-}
-
-bool AskBalanceQuery(CDaoDatabase* db, CYueFaDoc::Query& q)
-{
-    CBalanceQueryDlg dlg(db, q.kind, q.start, q.end, q.partyCode, q.nextLevel, q.dropIdle, KvMainWindow());
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    q.start = dlg.Start();
-    q.end = dlg.End();
-    q.partyCode = dlg.Code();
-    q.nextLevel = dlg.NextLevel();
-    q.dropIdle = dlg.DropIdle();
-    return true;
-}
-
-void ShowWait(bool wait)
-{
-    static std::unique_ptr<CWaitPopup> popup;
-    if (wait && !popup && KvMainWindow())
-        popup = std::make_unique<CWaitPopup>();
-    else if (!wait)
-        popup.reset();
 }
 
 } // namespace
@@ -85,16 +40,13 @@ void ShowWait(bool wait)
 void Install()
 {
     using namespace ChMFormKinds;
-    ChMFormKinds::Install(kAccountLedger, [] { return std::unique_ptr<CKvDoc>(new CKvonDocMoneySheet); },
-            Frames<CKvonDocMoneySheet, CKvonViewMoneySheet>());
+    CFormKindRegistry& kinds = CFormKindRegistry::OfModule(CChMDataType::kModuleId);
+    kinds.Install(kAccountLedger, [] { return std::unique_ptr<CKvDoc>(new CKvonDocMoneySheet); },
+                  Frames<CKvonDocMoneySheet, CKvonViewMoneySheet>());
     for (int id : {kPayables, kReceivables})
-        ChMFormKinds::Install(id, [] { return std::unique_ptr<CKvDoc>(new CYueFaDoc); }, Frames<CYueFaDoc, CYueFaView>());
-    ChMFormKinds::Install(kMoneyLedger, [] { return std::unique_ptr<CKvDoc>(new CKvonDocMoneyBook); },
-            Frames<CKvonDocMoneyBook, CKvonViewMoneyBook>());
-    CKvonDocMoneySheet::SetPartyPicker(PickParty);
-    CKvonDocMoneyBook::SetAccountPicker(PickAccount);
-    CYueFaDoc::SetQueryDialog(AskBalanceQuery);
-    CYueFaDoc::SetWaitHook(ShowWait);
+        kinds.Install(id, [] { return std::unique_ptr<CKvDoc>(new CYueFaDoc); }, Frames<CYueFaDoc, CYueFaView>());
+    kinds.Install(kMoneyLedger, [] { return std::unique_ptr<CKvDoc>(new CKvonDocMoneyBook); },
+                  Frames<CKvonDocMoneyBook, CKvonViewMoneyBook>());
     CBalanceQueryDlg::SetBrowser(BrowseParty);
 }
 

@@ -10,9 +10,9 @@ class QWidget;
 namespace AccountsForms {
 
 // Installs the account-current ledger (161), the payables and receivables
-// tables (162, 163) and the money-account ledger (164) with their views,
-// the party and money-account pickers and the balance query dialog; called
-// before the modules initialise.
+// tables (162, 163) and the money-account ledger (164) with their views (their
+// pickers and query dialog are CAccountsUiServices'); called before the
+// modules initialise.
 void Install();
 
 // Opens the account-current ledger of a party (type 0 ... 3 and code) by

@@ -11,7 +11,7 @@
 #include "core/session/right_code.h"
 #include "forms/form_host.h"
 #include "forms/form_services.h"
-#include "inventory/bills_ui/marked_cell_color.h"
+#include "forms_ui/marked_cell_color.h"
 #include "ui/frame/kv_command_table.h"
 
 #include <QAction>
@@ -285,8 +285,12 @@ bool CKvonViewMoney::OnEnterKey()
         doc->SetCell(CurrentRow(), C::kAccountCode, *cell);
         LoadCurrentCell();
         CMoneyAccount account;
-        if (!cell->isEmpty() && CMoneyAccount::Read(*cell, account, doc->m_pDatabase) > 0)
+        if (!cell->isEmpty() && CMoneyAccount::Read(*cell, account, doc->m_pDatabase) > 0) {
+            // The cell now counts as entered with its padded code: the change
+            // (the account's name) is taken here, as leaving the cell does.
+            OnCellChanged(*cell, CurrentRow(), CurrentColumn(), FormArea::kText);
             return false;
+        }
         RunCommand(CommandId::MoneyAccounts);
         return true;
     }

@@ -1,11 +1,10 @@
 #include "accounts_ui/settlement_forms.h"
 
-#include "accounts/ch_m_form_kinds.h"
+#include "accounts/ch_m_data_type.h"
 #include "accounts/kvon_doc_money.h"
-#include "accounts/settlement_directory.h"
 #include "accounts_ui/kvon_view_money.h"
-#include "accounts_ui/settlement_dir_dlg.h"
 #include "forms/form_frame.h"
+#include "forms/form_kind_registry.h"
 #include "forms_ui/form_frame_factory.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/main_window_ref.h"
@@ -36,17 +35,8 @@ namespace SettlementForms {
 void Install()
 {
     static CMoneyFrameFactory frames;
-    ChMFormKinds::Install(
-        CKvonDocMoney::kTemplateId, [] { return std::unique_ptr<CKvDoc>(new CKvonDocMoney); }, &frames);
-    CKvonDocMoney::SetDirectoryDialog([](CKvonDocMoney& doc, QStringList& strings, CSettlementHeader& chosen) {
-        CSettlementDirectory directory(doc.m_nKind, strings, doc.m_pDatabase);
-        CSettlementDirDlg dlg(directory, doc.m_FormEntry.sName, doc.m_FormEntry.nIcon, KvMainWindow());
-        if (dlg.exec() != QDialog::Accepted)
-            return false;
-        directory.WriteBack(strings);
-        chosen = directory.m_Chosen;
-        return true;
-    });
+    CFormKindRegistry::OfModule(CChMDataType::kModuleId)
+        .Install(CKvonDocMoney::kTemplateId, [] { return std::unique_ptr<CKvDoc>(new CKvonDocMoney); }, &frames);
 }
 
 } // namespace SettlementForms

@@ -1,5 +1,6 @@
 #include "admin/kv_log_doc.h"
 
+#include "admin/admin_ui_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "forms/form_data_type.h"
@@ -12,29 +13,13 @@
 #include <memory>
 
 namespace {
-CKvLogDoc::QueryDialog& Dialog()
-{
-    static CKvLogDoc::QueryDialog dialog;
-    return dialog;
-}
-
 constexpr int kQueryStrings = 5;
 constexpr int kFilters = 4;
 } // namespace
 
-void CKvLogDoc::SetQueryDialog(QueryDialog dialog)
-{
-    Dialog() = std::move(dialog);
-}
-
 void CKvLogDoc::Install(IFormFrameFactory* frameFactory)
 {
     CFormDataType::SetLogDocClasses([] { return std::unique_ptr<CKvDoc>(new CKvLogDoc); }, frameFactory);
-}
-
-QStringList& CKvLogDoc::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
 }
 
 void CKvLogDoc::OnInitDocument()
@@ -122,12 +107,9 @@ bool CKvLogDoc::QueryCondition(int)
         KvMessageBox(QStringLiteral("日志开关未打开！"), MsgIcon::Error);
         return false;
     }
-    const QueryDialog& dialog = Dialog();
-    if (!dialog)
-        return false;
     CKvLog chosen = m_Task;
     QStringList filters = m_aFilters;
-    if (!dialog(chosen, filters))
+    if (!AdminUi().QueryLogTask(chosen, filters))
         return false;
     CKvLog stored;
     if (!CKvLog::LoadTask(int(chosen.nTask), &stored, app->GetLogDatabase()))

@@ -6,13 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class IFormFrameFactory;
 
 // The operation-log browser: the lines of one task of the operation log as
 // a read-only form (form kind 990). Opening it asks for the task in the
-// operation-log query; the task and the query's four filters are kept in the
+// operation-log query (IAdminUiServices::QueryLogTask); the task and the query's four filters are kept in the
 // form's five query strings: [0] date, [1] machine, [2] operator,
 // [3] operation, [4] task number.
 class CKvLogDoc : public CKvDoc
@@ -23,12 +21,6 @@ public:
         Year = 2, Month = 3, Day = 4, Date = 5, MonthDay = 6, Time = 7, HourMinute = 8, Hour = 9, Minute = 10,
         Second = 11, Operator = 20, Code = 21, OperationName = 22, Note = 23
     };
-
-    // The query: shows the filters and the task record, and on a choice sets
-    // the task number in the record and the filters (date, machine,
-    // operator, operation) and answers true.
-    using QueryDialog = std::function<bool(CKvLog& task, QStringList& filters)>;
-    static void SetQueryDialog(QueryDialog dialog);
 
     // Makes this class the document of the log form kind; called before the
     // modules initialise.
@@ -48,9 +40,4 @@ public:
     CKvLog m_Task;
     // Date, machine, operator and operation filter.
     QStringList m_aFilters;
-
-private:
-    QStringList& QueryStrings();
-
-    QStringList m_aOwnStrings;
 };

@@ -4,7 +4,7 @@
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
-#include "core/session/command_rules.h"
+#include "core/session/operator.h"
 #include "core/text/number_format.h"
 
 namespace {
@@ -33,7 +33,7 @@ CDaoDatabase* COperatorAdmin::Db() const
 
 bool COperatorAdmin::IsAllowed() const
 {
-    return m_app.GetEnv().GetOperatorNo() == CommandRules::Administrator;
+    return m_app.GetEnv().GetOperatorNo() == COperator::kAdministrator;
 }
 
 QString COperatorAdmin::DatabaseName() const
@@ -49,7 +49,7 @@ void COperatorAdmin::Log(const QString& note)
 QList<KvRightRow> COperatorAdmin::Rights(const QString& operatorNo, int tab) const
 {
     QList<KvRightRow> rows;
-    const bool admin = operatorNo == CommandRules::Administrator;
+    const bool admin = operatorNo == COperator::kAdministrator;
     const QString prefix = m_tabPrefixes.value(tab);
     for (qsizetype i = 0; i < m_codes.size(); ++i) {
         const QString& code = m_codes[i];
@@ -66,7 +66,7 @@ QList<KvRightRow> COperatorAdmin::Rights(const QString& operatorNo, int tab) con
 
 bool COperatorAdmin::SetRight(const QString& operatorNo, const KvRightRow& right, bool grant)
 {
-    if (!IsAllowed() || operatorNo == CommandRules::Administrator)
+    if (!IsAllowed() || operatorNo == COperator::kAdministrator)
         return false;
     if (grant) {
         Db()->Execute(QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES (?, ?)"), {operatorNo, right.code});
@@ -110,8 +110,8 @@ COperatorAdmin::SaveResult COperatorAdmin::Save(bool isNew, const QString& oldCo
     if (!IsAllowed())
         return SaveResult{};
     // The administrator keeps his code.
-    const QString newCode = !isNew && oldCode == CommandRules::Administrator ? oldCode : code;
-    if (newCode < CommandRules::Administrator)
+    const QString newCode = !isNew && oldCode == COperator::kAdministrator ? oldCode : code;
+    if (newCode < COperator::kAdministrator)
         return refuse(QStringLiteral("代码应不小于101，请重输！"), Field::Code);
     if (name.isEmpty())
         return refuse(QStringLiteral("姓名不能为空，请重输！"), Field::Name);
@@ -137,7 +137,7 @@ COperatorAdmin::SaveResult COperatorAdmin::Save(bool isNew, const QString& oldCo
                       {newCode, name, oldCode});
         tr.Commit();
     }
-    if (oldCode == CommandRules::Administrator)
+    if (oldCode == COperator::kAdministrator)
         m_app.GetEnv().SetOperatorName(name);
     Log(QStringLiteral("修改操作员(%1)为：").arg(oldCode) + COperator::DisplayName(name, newCode));
     return SaveResult{true, QString(), Field::None};
@@ -145,7 +145,7 @@ COperatorAdmin::SaveResult COperatorAdmin::Save(bool isNew, const QString& oldCo
 
 COperatorAdmin::DeleteResult COperatorAdmin::Delete(const COperator& op)
 {
-    if (!IsAllowed() || op.m_sNumber == CommandRules::Administrator)
+    if (!IsAllowed() || op.m_sNumber == COperator::kAdministrator)
         return DeleteResult::NotAllowed;
     if (!m_app.IsKeyUnreferenced(Db(), QStringLiteral("OPR"), op.m_sNumber)) {
         KvMessageBox(QStringLiteral("该操作员已有操作记录，不能删除！"), MsgIcon::Error);

@@ -6,6 +6,7 @@
 #include "core/db/dao_schema.h"
 #include "core/db/kv_dbset.h"
 #include "core/session/kv_env.h"
+#include "core/session/operator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ QString CYearEndCarry::FindPreviousYearFile(const QString& folder, int year, con
             continue;
         CKvEnv probe;
         probe.SetReadOnlyProbe(true);
-        const bool opened = probe.Open(path, QStringLiteral("101"), false, ext);
+        const bool opened = probe.Open(path, COperator::kAdministrator, false, ext);
         probe.Close();
         if (opened)
             return path;

@@ -1,6 +1,5 @@
 #include "admin_ui/log_query_dlg.h"
 
-#include "admin/kv_log_doc.h"
 #include "admin_ui/log_task_list.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
@@ -213,16 +212,14 @@ bool CLogQueryDlg::CheckInput()
     return true;
 }
 
-void CLogQueryDlg::Install()
+bool CLogQueryDlg::Run(CKvLog& task, QStringList& filters)
 {
-    CKvLogDoc::SetQueryDialog([](CKvLog& task, QStringList& filters) {
-        while (filters.size() < 4)
-            filters.append(QString());
-        CLogQueryDlg dlg(task, filters[0], filters[1], filters[2], filters[3]);
-        if (dlg.exec() != QDialog::Accepted)
-            return false;
-        task.nTask = dlg.ChosenTask();
-        filters = dlg.Filters();
-        return true;
-    });
+    while (filters.size() < 4)
+        filters.append(QString());
+    CLogQueryDlg dlg(task, filters[0], filters[1], filters[2], filters[3]);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    task.nTask = dlg.ChosenTask();
+    filters = dlg.Filters();
+    return true;
 }

@@ -30,8 +30,8 @@ public:
     CLogTaskList* TaskList() const { return m_pList; }
     QComboBox* Combo(int id) const;
 
-    // Runs the dialog for the log browser.
-    static void Install();
+    // Runs the dialog for the log browser (IAdminUiServices::QueryLogTask).
+    static bool Run(CKvLog& task, QStringList& filters);
 
 protected:
     void OnInitDialog() override;

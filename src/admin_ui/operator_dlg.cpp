@@ -1,7 +1,7 @@
 #include "admin_ui/operator_dlg.h"
 
 #include "admin_ui/operator_lists.h"
-#include "core/session/command_rules.h"
+#include "core/session/operator.h"
 
 #include <QGridLayout>
 #include <QItemSelectionModel>
@@ -61,7 +61,7 @@ int COperatorDlg::exec()
 void COperatorDlg::OnInitDialog()
 {
     CKvDlg::OnInitDialog();
-    m_pRights->SetOperator(CommandRules::Administrator);
+    m_pRights->SetOperator(COperator::kAdministrator);
     m_pRights->SetTab(0);
     m_pOperators->Reload();
     m_pOperators->ShowRow(0);
@@ -90,9 +90,10 @@ void COperatorDlg::OnOperatorChanged()
     if (row < 0)
         return;
     const COperator op = m_pOperators->Operators().value(row);
+    // A renamed operator keeps the code: the caption follows the name.
+    m_pCaption->setText(QStringLiteral("“") + op.m_sNumber + op.m_sName + QStringLiteral("”的操作权限："));
     if (op.m_sNumber == m_pRights->Operator())
         return;
     m_pRights->SetOperator(op.m_sNumber);
     m_pRights->Refresh();
-    m_pCaption->setText(QStringLiteral("“") + op.m_sNumber + op.m_sName + QStringLiteral("”的操作权限："));
 }

@@ -2,7 +2,7 @@
 
 #include "admin/operator_admin.h"
 #include "admin_ui/admin_step.h"
-#include "core/session/command_rules.h"
+#include "core/session/operator.h"
 #include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
 
@@ -63,7 +63,7 @@ void COperatorEditDlg::SetName(const QString& name)
 void COperatorEditDlg::OnInitDialog()
 {
     CPlacedDlg::OnInitDialog();
-    if (!m_bNew && m_sOldCode == CommandRules::Administrator) {
+    if (!m_bNew && m_sOldCode == COperator::kAdministrator) {
         m_pCode->setEnabled(false);
         m_pName->setFocus();
     }

@@ -3,7 +3,7 @@
 #include "admin_ui/admin_step.h"
 #include "admin_ui/operator_edit_dlg.h"
 #include "core/session/command_ids.h"
-#include "core/session/command_rules.h"
+#include "core/session/operator.h"
 #include "ui/dialog/command_menu.h"
 
 #include <QAction>
@@ -52,7 +52,7 @@ bool COperatorList::IsCommandAllowed(int command)
     case CommandId::Open:
     case CommandId::Modify: return SelectedCount() == 1;
     case CommandId::Delete:
-        return SelectedCount() == 1 && ItemText(GetFirstSelected(), 0) != CommandRules::Administrator;
+        return SelectedCount() == 1 && ItemText(GetFirstSelected(), 0) != COperator::kAdministrator;
     case CommandId::EditCut:
     case CommandId::EditCopy:
     case CommandId::EditPaste: return false;
@@ -108,7 +108,7 @@ void COperatorList::OnModify()
 void COperatorList::OnDelete()
 {
     const int row = GetFirstSelected();
-    if (row <= 0 || ItemText(row, 0) == CommandRules::Administrator)
+    if (row <= 0 || ItemText(row, 0) == COperator::kAdministrator)
         return;
     COperatorAdmin::DeleteResult result = COperatorAdmin::DeleteResult::NotAllowed;
     if (!RunAdminStep([&] { result = m_admin.Delete(m_operators.value(row)); }))
@@ -122,7 +122,7 @@ void COperatorList::OnDelete()
 // ---- CRightsList ----------------------------------------------------------------
 
 CRightsList::CRightsList(COperatorAdmin& admin, QWidget* parent)
-    : CKvListCtrl(parent), m_admin(admin), m_sOperator(CommandRules::Administrator)
+    : CKvListCtrl(parent), m_admin(admin), m_sOperator(COperator::kAdministrator)
 {
     setObjectName(QStringLiteral("1046"));
     connect(Model(), &QStandardItemModel::itemChanged, this, &CRightsList::OnItemChanged);

@@ -2,6 +2,15 @@
 
 #include "forms/kv_doc_template_list.h"
 
+#include <map>
+
+CFormKindRegistry& CFormKindRegistry::OfModule(int moduleId)
+{
+    // A map keeps each registry where it is as others are added.
+    static std::map<int, CFormKindRegistry> registries;
+    return registries[moduleId];
+}
+
 void CFormKindRegistry::Install(int templateId, CKvDocTemplate::DocFactory docFactory, IFormFrameFactory* frames)
 {
     m_installed.insert(templateId, Installed{std::move(docFactory), frames});

@@ -33,6 +33,10 @@ struct FormKind
 class CFormKindRegistry
 {
 public:
+    // The registry of the module (its module id); one per module, empty
+    // until a kind is installed in it.
+    static CFormKindRegistry& OfModule(int moduleId);
+
     // Installs the document class of a kind (frames: null for the form
     // framework's default frames). A second call replaces the first.
     void Install(int templateId, CKvDocTemplate::DocFactory docFactory, IFormFrameFactory* frames = nullptr);

@@ -1,7 +1,7 @@
 #include "forms/grid_geometry.h"
 
 #include "core/pageset/page_set.h"
-#include "forms/grid_metrics.h"
+#include "core/print/grid_metrics.h"
 #include "forms/kv_doc.h"
 
 #include <algorithm>

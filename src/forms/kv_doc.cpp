@@ -42,6 +42,11 @@ void CKvDoc::NewDocument()
     AddEmptyRow();
 }
 
+QStringList& CKvDoc::QueryStrings()
+{
+    return m_pDocTemplate ? m_pDocTemplate->m_aQueryStrings : m_aOwnQueryStrings;
+}
+
 void CKvDoc::SetTitle(const QString&)
 {
     const QString& name = m_FormEntry.sName;

@@ -149,6 +149,9 @@ public:
     const QList<IFormFrame*>& Frames() const { return m_aFrames; }
     CKvDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     void SetDocTemplate(CKvDocTemplate* t) { m_pDocTemplate = t; }
+    // The query strings the kind remembers between openings: the
+    // template's, or the document's own when it has no template.
+    QStringList& QueryStrings();
 
     // ---- Data -------------------------------------------------------------
     CDaoDatabase* m_pDatabase = nullptr;
@@ -212,4 +215,5 @@ private:
     KeptTotals m_totals;
     QList<IFormFrame*> m_aFrames;
     CKvDocTemplate* m_pDocTemplate = nullptr;
+    QStringList m_aOwnQueryStrings;
 };

@@ -4,7 +4,6 @@
 #include "ui/print/special_print.h"
 
 class CThirdView;
-class QWidget;
 
 // The print job of a form view: the view prepares it (paper, margins,
 // scales, page count), the page counter is mapped to the page printed
@@ -20,10 +19,6 @@ public:
     // chosen range.
     void OnPrepareDC(QPainter* dc, CPrintInfo& info) override;
     void OnPrint(QPainter* dc, CPrintInfo& info) override;
-
-    // Prepares the job and shows its pages in the print preview, each page
-    // drawn when it is shown; false when the job was refused.
-    bool Preview(QWidget* parent);
 
     // The page the counter stands for (0 before any).
     int CurrentPage() const { return m_nPage; }

@@ -7,14 +7,15 @@
 #include "core/text/number_text.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
-#include "forms_ui/qt_grid_metrics.h"
 #include "forms_ui/shaped_text.h"
 #include "ui/frame/kv_command_table.h"
+#include "ui/print/qt_grid_metrics.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,7 +37,8 @@ bool IsFieldArea(const QString& a)
 } // namespace
 
 CKvFormView::CKvFormView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_metrics(std::make_unique<CQtGridMetrics>(m_PageSet, m_layout))
+    : QAbstractScrollArea(parent),
+      m_metrics(std::make_unique<CQtGridMetrics>(m_PageSet, m_layout.fontScale, &CGridGeometry::FontIndex))
 {
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
@@ -376,9 +378,14 @@ void CKvFormView::DrawAreaText(int row, QPainter* p, const QString& text, const 
         x += (tw - w) / 2;
     else if (align != QLatin1String("LEFT"))
         x += tw - w;
-    const int y = g.RowTop(row, area);
-    ShapedText::Draw(p, QRect(x, y, w + 1, g.FontHeight(area) + 2), text);
+    DrawTextLine(p, x, g.RowTop(row, area), g.FontHeight(area), text);
     p->restore();
+}
+
+void CKvFormView::DrawTextLine(QPainter* p, int x, int top, int height, const QString& text)
+{
+    const QFontMetrics fm(p->font(), p->device());
+    ShapedText::Draw(p, QPoint(x, top + (height + fm.ascent() - fm.descent()) / 2), text);
 }
 
 void CKvFormView::DrawBoxWords(QPainter* p, const QRect& box, const QString& words, const QString& align,
@@ -419,7 +426,7 @@ void CKvFormView::DrawBoxWords(QPainter* p, const QRect& box, const QString& wor
         const int bandTop = box.top() + i * (h + 2 * pad);
         const QRect band(box.left(), bandTop, box.width(), h + 2 * pad);
         p->setClipRect(band);
-        ShapedText::Draw(p, QRect(x, bandTop + pad, std::max(w, 1) + 1, h + 2), lines[i]);
+        DrawTextLine(p, x, bandTop, h + 2 * pad, lines[i]);
     }
     p->restore();
 }
@@ -477,7 +484,9 @@ void CKvFormView::PaintEditingCell(QPainter* p)
     p->fillRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1)), Qt::white);
     p->setFont(GetAreaFont(area, false));
     p->setPen(ToQColor(GetAreaTextColor(area)));
-    p->drawText(QRect(left, y, std::max(width, 1), h + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, visible);
+    p->setClipRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1)));
+    DrawTextLine(p, left, cell.top(), cell.height() - 1, visible);
+    p->setClipping(false);
     p->setPen(QPen(ToQColor(m_PageSet.OutBox), 1));
     p->setBrush(Qt::NoBrush);
     p->drawRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1)));

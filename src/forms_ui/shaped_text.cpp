@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStaticText>
+#include <QTextLayout>
 
 namespace ShapedText {
 
@@ -13,9 +14,17 @@ namespace {
 // cache starts again.
 constexpr qsizetype kMaxTexts = 50000;
 
-QHash<QString, QStaticText>& Shaped()
+// A shaped text and the height of its line above the baseline (that of its
+// fonts, fallbacks included), which puts it on a given baseline.
+struct Shape
 {
-    static QHash<QString, QStaticText> texts;
+    QStaticText text;
+    qreal ascent = 0;
+};
+
+QHash<QString, Shape>& Shaped()
+{
+    static QHash<QString, Shape> texts;
     return texts;
 }
 
@@ -35,30 +44,35 @@ bool Shapable(const QPainter* p, const QString& text)
 
 } // namespace
 
-void Draw(QPainter* p, const QRect& box, const QString& text)
+void Draw(QPainter* p, QPoint baseline, const QString& text)
 {
     if (text.isEmpty())
         return;
     if (!Shapable(p, text)) {
-        p->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        p->drawText(baseline, text);
         return;
     }
     const QFont& font = p->font();
     QString key = font.key();
     key += QChar(0x1F);
     key += text;
-    QHash<QString, QStaticText>& shaped = Shaped();
+    QHash<QString, Shape>& shaped = Shaped();
     auto it = shaped.find(key);
     if (it == shaped.end()) {
         if (shaped.size() >= kMaxTexts)
             shaped.clear();
-        QStaticText st(text);
-        st.setTextFormat(Qt::PlainText);
-        st.setPerformanceHint(QStaticText::AggressiveCaching);
-        st.prepare(QTransform(), font);
-        it = shaped.insert(key, st);
+        Shape s;
+        s.text = QStaticText(text);
+        s.text.setTextFormat(Qt::PlainText);
+        s.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        s.text.prepare(QTransform(), font);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        s.ascent = layout.createLine().ascent();
+        layout.endLayout();
+        it = shaped.insert(key, s);
     }
-    p->drawStaticText(box.topLeft(), *it);
+    p->drawStaticText(QPointF(baseline.x(), baseline.y() - it->ascent), it->text);
 }
 
 } // namespace ShapedText

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QRect>
+#include <QPoint>
 #include <QString>
 
 class QPainter;
@@ -11,9 +11,8 @@ class QPainter;
 // metrics as before.
 namespace ShapedText {
 
-// Draws a single line of text with its top-left corner at the box's, in the
-// painter's font and pen, as drawText(box, AlignLeft | AlignTop |
-// TextSingleLine, text) does.
-void Draw(QPainter* p, const QRect& box, const QString& text);
+// Draws a single line of text starting at the point on its baseline, in the
+// painter's font and pen, as drawText(baseline, text) does.
+void Draw(QPainter* p, QPoint baseline, const QString& text);
 
 } // namespace ShapedText

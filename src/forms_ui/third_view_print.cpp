@@ -9,10 +9,10 @@
 #include "forms_ui/form_print_job.h"
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/pagesetup/form_page_setup_dlg.h"
-#include "forms_ui/qt_grid_metrics.h"
 #include "ui/frame/main_window_ref.h"
 #include "ui/frame/wait_popup.h"
 #include "ui/print/app_printer.h"
+#include "ui/print/qt_grid_metrics.h"
 
 #include <QPrinter>
 

@@ -1,6 +1,7 @@
 #include "ledger_fixture.h"
 
 #include "accounts/kvon_doc_money_sheet.h"
+#include "fake_accounts_ui.h"
 
 #include <optional>
 
@@ -36,18 +37,13 @@ protected:
         Party(0, "1", "甲厂");
         Party(0, "2", "乙厂");
         Party(1, "1", "丙店");
-        Doc::SetPartyPicker([this](CDaoDatabase*, Doc::Query& q) {
+        ui.pickLedgerParty = [this](CDaoDatabase*, Doc::Query& q) {
             asked << QStringLiteral("%1/%2/%3").arg(q.partyType).arg(q.partyCode).arg(q.ledgerKind);
             if (!answer)
                 return false;
             q = *answer;
             return true;
-        });
-    }
-    void TearDown() override
-    {
-        Doc::SetPartyPicker({});
-        LedgerTest::TearDown();
+        };
     }
     Doc* Ledger(int type, const char* code, int kind)
     {
@@ -60,6 +56,7 @@ protected:
     }
 
     std::optional<Doc::Query> answer;
+    CFakeAccountsUi ui;
     QStringList asked;
     bool hideBalance = false;
 };

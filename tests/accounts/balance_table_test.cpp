@@ -2,6 +2,7 @@
 
 #include "accounts/yue_fa_doc.h"
 #include "core/calendar/local_date.h"
+#include "fake_accounts_ui.h"
 
 #include <QDate>
 
@@ -37,17 +38,16 @@ protected:
     {
         m_previousClock = SetKvToday([] { return QDate(2026, 2, 15); });
         LedgerTest::SetUp();
-        Doc::SetQueryDialog([this](CDaoDatabase*, Doc::Query& q) {
+        ui.askBalanceQuery = [this](CDaoDatabase*, Doc::Query& q) {
             shown.append(q);
             if (!answer)
                 return false;
             q = *answer;
             return true;
-        });
+        };
     }
     void TearDown() override
     {
-        Doc::SetQueryDialog({});
         LedgerTest::TearDown();
         SetKvToday(m_previousClock);
     }
@@ -81,6 +81,7 @@ protected:
     }
 
     std::optional<Doc::Query> answer;
+    CFakeAccountsUi ui;
     QList<Doc::Query> shown;
     bool hideOpeningSide = false;
     std::function<QDate()> m_previousClock;

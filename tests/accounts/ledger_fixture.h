@@ -3,8 +3,8 @@
 #include "../core/login_fixture.h"
 
 #include "accounts/ch_m_data_type.h"
-#include "accounts/ch_m_form_kinds.h"
 #include "core/db/kv_dbset.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
@@ -49,11 +49,14 @@ protected:
     void TearDown() override
     {
         KvDocTemplates().Clear();
-        ChMFormKinds::UninstallAll();
+        CFormKindRegistry::OfModule(CChMDataType::kModuleId).UninstallAll();
         LoginTest::TearDown();
     }
 
-    void Install(int templateId, Factory factory) { ChMFormKinds::Install(templateId, std::move(factory), &frames); }
+    void Install(int templateId, Factory factory)
+    {
+        CFormKindRegistry::OfModule(CChMDataType::kModuleId).Install(templateId, std::move(factory), &frames);
+    }
 
     // A party (isParty) or group of a type.
     void Party(int type, const char* code, const char* name, bool isParty = true)

@@ -1,6 +1,7 @@
 #include "ledger_fixture.h"
 
 #include "accounts/kvon_doc_money_book.h"
+#include "fake_accounts_ui.h"
 
 namespace {
 
@@ -20,18 +21,13 @@ protected:
         Party(1, "1", "丙店");
         Account("0001", "现金");
         Account("0002", "工行");
-        Doc::SetAccountPicker([this](CDaoDatabase*, QString& code) {
+        ui.pickMoneyAccount = [this](CDaoDatabase*, QString& code) {
             asked << code;
             if (answer.isEmpty())
                 return false;
             code = answer;
             return true;
-        });
-    }
-    void TearDown() override
-    {
-        Doc::SetAccountPicker({});
-        LedgerTest::TearDown();
+        };
     }
     static QStringList Amounts(const Doc* doc)
     {
@@ -39,6 +35,7 @@ protected:
     }
 
     QString answer;
+    CFakeAccountsUi ui;
     QStringList asked;
 };
 

@@ -3,14 +3,14 @@
 #include "../core/login_fixture.h"
 
 #include "accounts/ch_m_data_type.h"
-#include "accounts/ch_m_form_kinds.h"
 #include "accounts/kvon_doc_money.h"
 #include "core/calendar/local_date.h"
 #include "core/db/kv_dbset.h"
+#include "form_doc_helpers.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms/null_form_frame.h"
-#include "form_doc_helpers.h"
 #include "log_lines.h"
 #include "open_form_docs.h"
 #include "qstring_printer.h"
@@ -33,8 +33,8 @@ protected:
     {
         LoginTest::SetUp();
         m_previousClock = SetKvToday([this] { return m_today; });
-        ChMFormKinds::Install(
-            CKvonDocMoney::kTemplateId, [] { return std::unique_ptr<CKvDoc>(new CKvonDocMoney); }, &m_frames);
+        CFormKindRegistry::OfModule(CChMDataType::kModuleId)
+            .Install(CKvonDocMoney::kTemplateId, [] { return std::unique_ptr<CKvDoc>(new CKvonDocMoney); }, &m_frames);
         auto type = std::make_unique<CChMDataType>();
         module = type.get();
         module->Initialize();
@@ -56,9 +56,8 @@ protected:
     void TearDown() override
     {
         CloseAllFormDocs();
-        CKvonDocMoney::SetDirectoryDialog({});
         KvDocTemplates().Clear();
-        ChMFormKinds::UninstallAll();
+        CFormKindRegistry::OfModule(CChMDataType::kModuleId).UninstallAll();
         SetKvToday(m_previousClock);
         LoginTest::TearDown();
     }

@@ -1,4 +1,4 @@
-#include "accounts/ch_m_form_kinds.h"
+#include "accounts/ch_m_data_type.h"
 #include "accounts/kvon_doc_money_book.h"
 #include "accounts/kvon_doc_money_sheet.h"
 #include "accounts/yue_fa_doc.h"

@@ -1,9 +1,8 @@
+#include "accounts/ch_m_data_type.h"
 #include "accounts/kvon_doc_money.h"
 #include "accounts/settlement_line.h"
-#include "accounts_ui/kvon_view_money.h"
 #include "accounts_ui/customer_catalog_dlg.h"
-#include "open_form_docs.h"
-#include "ui/list/catalogue_browse_list.h"
+#include "accounts_ui/kvon_view_money.h"
 #include "accounts_ui/money_account_list_dlg.h"
 #include "accounts_ui/settlement_dir_dlg.h"
 #include "accounts_ui/settlement_dir_list.h"
@@ -12,17 +11,20 @@
 #include "core/calendar/local_date.h"
 #include "core/db/kv_dbset.h"
 #include "core/session/command_ids.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc_template.h"
-#include "forms/null_form_frame.h"
-#include "inventory/bills/kvon_doc_dj.h"
-#include "inventory/catalogue/ch_form_kinds.h"
 #include "forms/kv_doc_template_list.h"
+#include "forms/null_form_frame.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/kvon_doc_dj.h"
+#include "inventory/catalogue/ch_data_type.h"
+#include "open_form_docs.h"
 #include "qstring_printer.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
+#include "ui/list/catalogue_browse_list.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
 
@@ -204,14 +206,15 @@ TEST_F(SettlementViewTest, AutomaticGenerationFromTheContextMenuSettlesTheSuppli
     view->UpdateContextMenu();
     ASSERT_TRUE(generate->isEnabled());
     generate->trigger();
-    ASSERT_EQ(doc->GetRowCount(), 3);
-    EXPECT_EQ(CellText(doc, 1, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 1, C::kPaidNow),
+    // The bill's blank first row takes the first bill.
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(CellText(doc, 0, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 0, C::kPaidNow),
               QStringLiteral("000012|1000.00"));
-    EXPECT_EQ(CellText(doc, 2, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 2, C::kPaidNow),
+    EXPECT_EQ(CellText(doc, 1, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 1, C::kPaidNow),
               QStringLiteral("000013|250.50"));
-    EXPECT_EQ(view->CurrentRow(), 2);
+    EXPECT_EQ(view->CurrentRow(), 1);
     EXPECT_TRUE(view->IsModified());
-    for (int r = 1; r <= 2; ++r) {
+    for (int r = 0; r <= 1; ++r) {
         GoTo(view, r, C::kAccountCode);
         UiTest::Type(view, QStringLiteral("1"));
     }
@@ -353,14 +356,14 @@ class PurchaseThenPaymentTest : public SettlementViewTest
 protected:
     void SetUp() override
     {
-        ChFormKinds::Install(
-            TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames);
+        CFormKindRegistry::OfModule(CChDataType::kModuleId)
+            .Install(TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames);
         SettlementViewTest::SetUp();
     }
     void TearDown() override
     {
         SettlementViewTest::TearDown();
-        ChFormKinds::UninstallAll();
+        CFormKindRegistry::OfModule(CChDataType::kModuleId).UninstallAll();
     }
     NullFrameFactory m_frames;
 };
@@ -393,10 +396,10 @@ TEST_F(PurchaseThenPaymentTest, PayingAPurchaseBillByAutomaticGenerationSettlesI
     GoTo(view, 0, C::kAccountCode);
     ASSERT_TRUE(view->RunCommand(CommandId::AutoSettle));
     C* doc = view->Doc();
-    ASSERT_EQ(doc->GetRowCount(), 2);
-    EXPECT_EQ(CellText(doc, 1, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 1, C::kPaidNow),
+    ASSERT_EQ(doc->GetRowCount(), 1);
+    EXPECT_EQ(CellText(doc, 0, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 0, C::kPaidNow),
               number + QStringLiteral("|640.00"));
-    GoTo(view, 1, C::kAccountCode);
+    GoTo(view, 0, C::kAccountCode);
     UiTest::Type(view, QStringLiteral("1"));
     GoTo(view, 0, C::kGoodsNo);
     ASSERT_TRUE(view->RunCommand(CommandId::FileSave));

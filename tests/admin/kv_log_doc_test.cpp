@@ -4,6 +4,7 @@
 
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"
+#include "fake_admin_ui.h"
 #include "forms/form_data_type.h"
 #include "forms/form_frame.h"
 #include "forms/form_services.h"
@@ -31,7 +32,7 @@ protected:
         LogFixture::SetUp();
         CreateYearAndSettings(settings);
         CKvLogDoc::Install(&frames);
-        CKvLogDoc::SetQueryDialog([this](CKvLog& task, QStringList& filters) {
+        ui.queryLogTask = [this](CKvLog& task, QStringList& filters) {
             asked.append(filters);
             askedTask = int(task.nTask);
             if (chosen < 0)
@@ -40,7 +41,7 @@ protected:
             filters = QStringList{QStringLiteral("20260210"), QStringLiteral("PC-A"), QString(),
                                   QStringLiteral("301 报表删除")};
             return true;
-        });
+        };
         module = std::make_unique<CFormDataType>();
         module->m_nModuleId = 0;
         module->RegisterLogTemplate();
@@ -48,7 +49,6 @@ protected:
     void TearDown() override
     {
         KvDocTemplates().Clear();
-        CKvLogDoc::SetQueryDialog({});
         CFormDataType::SetLogDocClasses({}, nullptr);
         FormServices::SetLogWriter({});
         FormServices::SetSettingsDatabase(nullptr);
@@ -64,6 +64,7 @@ protected:
 
     CDaoDatabase settings;
     NullFrameFactory frames;
+    CFakeAdminUi ui;
     std::unique_ptr<CFormDataType> module;
     int chosen = 1;
     QList<QStringList> asked;

@@ -6,6 +6,7 @@
 #include "core/pageset/page_set.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"
+#include "fake_admin_ui.h"
 #include "forms/form_data_type.h"
 #include "forms/form_services.h"
 #include "forms/kv_doc_template_list.h"
@@ -42,10 +43,10 @@ protected:
         LogFixture::SetUp();
         CreateYearAndSettings(settings);
         CKvLogView::Install();
-        CKvLogDoc::SetQueryDialog([](CKvLog& task, QStringList&) {
+        ui.queryLogTask = [](CKvLog& task, QStringList&) {
             task.nTask = 1;
             return true;
-        });
+        };
         module = std::make_unique<CFormDataType>();
         module->m_nModuleId = 0;
         module->RegisterLogTemplate();
@@ -65,7 +66,6 @@ protected:
         KvDocTemplates().Clear();
         host.reset();
         frame.reset();
-        CKvLogDoc::SetQueryDialog({});
         CFormDataType::SetLogDocClasses({}, nullptr);
         FormServices::SetLogWriter({});
         FormServices::SetSettingsDatabase(nullptr);
@@ -106,6 +106,7 @@ protected:
 
     ScopedUserSettings userSettings;
     CDaoDatabase settings;
+    CFakeAdminUi ui;
     std::unique_ptr<CFormDataType> module;
     std::unique_ptr<CKvMainFrm> frame;
     std::unique_ptr<CFormUiHost> host;

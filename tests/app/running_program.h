@@ -1,17 +1,22 @@
 #pragma once
 
+#include "accounts/accounts_ui_services.h"
+#include "accounts/ch_m_data_type.h"
+#include "admin/admin_ui_services.h"
 #include "admin/kv_log_doc.h"
 #include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
 #include "core/log/kv_log.h"
 #include "core/login/login_ui.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_ui_host.h"
-#include "accounts/ch_m_form_kinds.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/catalogue/ch_carry_forward.h"
-#include "inventory/catalogue/ch_form_kinds.h"
+#include "inventory/catalogue/ch_data_type.h"
+#include "inventory/catalogue_ui/catalogue_ui_services.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
 #include "temp_dir.h"
@@ -116,10 +121,14 @@ protected:
         SetKvApp(nullptr);
         m_app.reset();
         KvDocTemplates().Clear();
-        ChFormKinds::UninstallAll();
-        ChMFormKinds::UninstallAll();
+        CFormKindRegistry::OfModule(CChDataType::kModuleId).UninstallAll();
+        CFormKindRegistry::OfModule(CChMDataType::kModuleId).UninstallAll();
         ChCarryForward::UninstallSteps();
-        CKvLogDoc::SetQueryDialog({});
+        // KvInstallWidgets installed the real services.
+        KvUiServices<IAdminUiServices>::Install(nullptr);
+        KvUiServices<IAccountsUiServices>::Install(nullptr);
+        KvUiServices<IInventoryUiServices>::Install(nullptr);
+        KvUiServices<ICatalogueUiServices>::Install(nullptr);
     }
     CDaoDatabase* Db() { return m_app->GetEnv().GetDatabase(); }
 

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "accounts/accounts_ui_services.h"
+#include "admin/admin_ui_services.h"
 #include "admin/kv_log_doc.h"
 #include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
 #include "core/login/login_ui.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/catalogue/ch_carry_forward.h"
-#include "inventory/catalogue/ch_form_kinds.h"
+#include "inventory/catalogue/ch_data_type.h"
+#include "inventory/catalogue_ui/catalogue_ui_services.h"
 #include "open_form_docs.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
@@ -63,9 +68,13 @@ protected:
         frame.reset();
         SetKvApp(nullptr);
         KvDocTemplates().Clear();
-        ChFormKinds::UninstallAll();
+        CFormKindRegistry::OfModule(CChDataType::kModuleId).UninstallAll();
         ChCarryForward::UninstallSteps();
-        CKvLogDoc::SetQueryDialog({});
+        // KvInstallWidgets installed the real services.
+        KvUiServices<IAdminUiServices>::Install(nullptr);
+        KvUiServices<IAccountsUiServices>::Install(nullptr);
+        KvUiServices<IInventoryUiServices>::Install(nullptr);
+        KvUiServices<ICatalogueUiServices>::Install(nullptr);
         KvUserSettings::SetFilePath(QString());
     }
     std::unique_ptr<CKvMainFrm> Start(const QStringList& args = {QStringLiteral("kvon")})

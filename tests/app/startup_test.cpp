@@ -12,6 +12,8 @@
 #include "core/login/login_ui.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/session/command_ids.h"
+#include "fake_admin_ui.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
@@ -19,16 +21,15 @@
 #include "forms_ui/template_list/kv_template_list.h"
 #include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_data_type.h"
-#include "inventory/catalogue/ch_form_kinds.h"
 #include "product/kvon_app.h"
 #include "startup/kv_startup.h"
 #include "temp_dir.h"
-#include "when_modal.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
-#include "ui/frame/mdi_client.h"
 #include "ui/frame/kv_template_box.h"
+#include "ui/frame/mdi_client.h"
 #include "ui/frame/out_box.h"
+#include "when_modal.h"
 
 #include <QApplication>
 #include <QFile>
@@ -168,13 +169,14 @@ TEST_F(StartupTest, TheInventoryTabListsItsFormsAndTheSystemMenuOpensTheLog)
 {
     // A form kind installed before start-up, as the libraries of the
     // inventory documents install theirs.
-    ChFormKinds::Install(152, [] { return std::make_unique<CKvDoc>(); });
+    CFormKindRegistry::OfModule(CChDataType::kModuleId).Install(152, [] { return std::make_unique<CKvDoc>(); });
     KvInstallWidgets();
     // The log's query picks this start's work session.
-    CKvLogDoc::SetQueryDialog([](CKvLog& task, QStringList&) {
+    CFakeAdminUi adminUi;
+    adminUi.queryLogTask = [](CKvLog& task, QStringList&) {
         task.nTask = 1;
         return true;
-    });
+    };
     frame = Start();
     ASSERT_TRUE(frame);
     CFormUiHost host(frame.get());

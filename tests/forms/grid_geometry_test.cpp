@@ -1,6 +1,6 @@
 #include "core/pageset/page_set.h"
 #include "forms/grid_geometry.h"
-#include "forms/grid_metrics.h"
+#include "core/print/grid_metrics.h"
 #include "forms/kv_doc.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/pageset/page_set.h"
 #include "forms/form_services.h"
 #include "forms_ui/form_child_frm.h"
-#include "forms_ui/form_preview_dlg.h"
+#include "ui/print/page_preview_dlg.h"
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/pagesetup/form_page_setup_dlg.h"
@@ -283,7 +283,7 @@ TEST_F(FormPrintTest, PreviewHidesTheWindowBarsUntilItEnds)
         }
     });
     ASSERT_TRUE(shown->RunCommand(CommandId::OverprintPreview));
-    EXPECT_EQ(during.dialog, QStringLiteral("CFormPreviewDlg"));
+    EXPECT_EQ(during.dialog, QStringLiteral("CPagePreviewDlg"));
     EXPECT_TRUE(during.toolBarHidden);
     EXPECT_TRUE(during.overprint);
     // Afterwards the bars that were shown are shown again, the others stay hidden.
@@ -345,7 +345,7 @@ TEST_F(FormPrintTest, PreviewDrawsEachPageWhenItIsShownAndPrintsThemAll)
         QList<int> drawn;
         bool firstHasContent = false;
     } seen;
-    WhenModal<CFormPreviewDlg>([&](CFormPreviewDlg* dlg) {
+    WhenModal<CPagePreviewDlg>([&](CPagePreviewDlg* dlg) {
         seen.pages = dlg->PageCount();
         // Only the first page is drawn when the preview comes up.
         seen.drawn.append(dlg->DrawnPages());

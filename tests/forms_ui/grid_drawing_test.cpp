@@ -210,14 +210,14 @@ TEST(ShapedText, DrawsTheSamePixelsAsDrawText)
                 p.setFont(font);
                 p.setPen(Qt::blue);
                 p.translate(-3, 0); // the view's horizontal scroll
-                const QRect box(13, 7, QFontMetrics(font).horizontalAdvance(text) + 1, QFontMetrics(font).height() + 2);
+                const QPoint baseline(13, 7 + QFontMetrics(font).ascent());
                 if (pass == 0) {
                     // Shaped on the first draw, from the cache on the second.
-                    ShapedText::Draw(&p, box, text);
-                    ShapedText::Draw(&p, box.translated(0, 25), text);
+                    ShapedText::Draw(&p, baseline, text);
+                    ShapedText::Draw(&p, baseline + QPoint(0, 25), text);
                 } else {
-                    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-                    p.drawText(box.translated(0, 25), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+                    p.drawText(baseline, text);
+                    p.drawText(baseline + QPoint(0, 25), text);
                 }
             }
             EXPECT_EQ(shaped, plain);

@@ -37,14 +37,14 @@ void CKvApp::InsertInitialRows(CDaoDatabase* db, int year)
     db->Execute(QStringLiteral("INSERT INTO SYSTAB (NA, KJ, PY, MM, JT, T1, T13) VALUES (?, ?, ?, 0, '031', ?, '')"),
                 {QStringLiteral("××单位"), QStringLiteral("×××"), year, QStringLiteral("×××")});
     const QString insertOperator = QStringLiteral("INSERT INTO OPR (OPNO, NA, PSD) VALUES (?, ?, ?)");
-    db->Execute(insertOperator, {QStringLiteral("101"), QStringLiteral("管理员"), password});
+    db->Execute(insertOperator, {COperator::kAdministrator, QStringLiteral("管理员"), password});
     db->Execute(insertOperator, {QStringLiteral("102"), QStringLiteral("×××"), password});
 
     const QString insertRight = QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES (?, ?)");
-    db->Execute(insertRight, {QStringLiteral("101"), QStringLiteral("0001")});
+    db->Execute(insertRight, {COperator::kAdministrator, QStringLiteral("0001")});
     QStringList codes, names;
     GetRightsList(codes, names);
-    // The first right is the administration right "0001", which only "101" holds.
+    // The first right is the administration right "0001", which only the administrator holds.
     for (int i = 1; i < codes.size(); ++i)
         db->Execute(insertRight, {QStringLiteral("102"), codes[i]});
 

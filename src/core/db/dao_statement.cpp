@@ -176,3 +176,14 @@ QString CDaoStatement::ColumnName(int i) const
 {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
 }
+
+qint64 CDaoStatement::ColumnInt(int i) const
+{
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+QString CDaoStatement::ColumnText(int i) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)) : QString();
+}

@@ -40,6 +40,10 @@ public:
 
     int ColumnCount() const;
     QString ColumnName(int i) const;
+    // Values of the current row's column i (from 0): NULL reads as 0 or the
+    // empty text.
+    qint64 ColumnInt(int i) const;
+    QString ColumnText(int i) const;
     sqlite3_stmt* Handle() const { return m_stmt; }
 
     // Binds one value at a 1-based position.

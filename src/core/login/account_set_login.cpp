@@ -3,6 +3,7 @@
 #include "core/app/message_sink.h"
 #include "core/db/kv_dbset.h"
 #include "core/login/year_file_scan.h"
+#include "core/session/operator.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ QList<KvOperatorEntry> ReadOperators(const QString& path, const QString& ext)
     QList<KvOperatorEntry> out;
     CKvEnv scratch;
     scratch.SetReadOnlyProbe(true);
-    if (!scratch.Open(path, QStringLiteral("101"), false, ext)) {
+    if (!scratch.Open(path, COperator::kAdministrator, false, ext)) {
         scratch.Close();
         return out;
     }
@@ -167,7 +168,7 @@ void CAccountSetLogin::TakeSearchResult(const QString& folder, const QString& fi
     // The year of the chosen file, so that the list shows the file chosen.
     const QString title = QFileInfo(file).completeBaseName();
     m_yearText = KvYearFileScan::IsYearTitle(title) ? title : QString::number(QDate::currentDate().year());
-    m_operatorNo = QStringLiteral("101");
+    m_operatorNo = COperator::kAdministrator;
     LoadYears();
 }
 
@@ -179,7 +180,7 @@ void CAccountSetLogin::TakeNewFile(const QString& folder, const QString& file)
     m_folder = dir;
     m_filePath = file;
     m_yearText = QFileInfo(file).completeBaseName();
-    m_operatorNo = QStringLiteral("101");
+    m_operatorNo = COperator::kAdministrator;
     LoadYears();
 }
 

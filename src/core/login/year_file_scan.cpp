@@ -1,6 +1,7 @@
 #include "core/login/year_file_scan.h"
 
 #include "core/session/kv_env.h"
+#include "core/session/operator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,7 +89,7 @@ bool ProbeYearFile(const QString& path, const QString& ext, CKvEnv* info,
     scratch.SetReadOnlyProbe(true);
     bool ok = false;
     try {
-        ok = scratch.Open(path, QStringLiteral("101"), false, ext);
+        ok = scratch.Open(path, COperator::kAdministrator, false, ext);
         if (ok && whileOpen)
             whileOpen(scratch);
     } catch (...) {

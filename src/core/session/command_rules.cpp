@@ -2,6 +2,7 @@
 
 #include "core/app/kv_app.h"
 #include "core/session/command_ids.h"
+#include "core/session/operator.h"
 #include "core/session/right_code.h"
 
 namespace {
@@ -107,7 +108,7 @@ bool IsEnabled(int commandId, const CommandState& state)
         return true;
     if (rule->noDocument && state.hasActiveChildFrame)
         return false;
-    const bool isAdmin = state.operatorNo == Administrator;
+    const bool isAdmin = state.operatorNo == COperator::kAdministrator;
     if (rule->adminOnly)
         return isAdmin;
     if (rule->rights.isEmpty())

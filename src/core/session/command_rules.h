@@ -8,7 +8,7 @@
 // What the enabling rules of the application's commands look at.
 struct CommandState
 {
-    QString operatorNo;            // "101" is the administrator
+    QString operatorNo;            // COperator::kAdministrator is the administrator
     QString rights;                // the session's rights string
     bool hasActiveChildFrame = false; // a document window is open
 };
@@ -29,9 +29,6 @@ struct CommandRule
 };
 
 namespace CommandRules {
-// The administrator's operator number.
-inline const QString Administrator = QStringLiteral("101");
-
 // Every system, administration and basic-settings command with its rule and
 // menu text, in menu order; a command not listed is always enabled.
 const QList<CommandRule>& All();

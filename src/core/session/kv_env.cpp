@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kAdministrator = QStringLiteral("101");
-
 // The earliest year a year file can be named after.
 constexpr int kFirstYear = 1990;
 
@@ -261,7 +259,7 @@ bool CKvEnv::LoadFirstOperator(bool show)
     m_sOperatorName = rs.m_sValues[1];
     m_sPassword = rs.m_sValues[2];
     // The administrator is the default operator only when he is the only one.
-    if (m_sOperatorNo == kAdministrator) {
+    if (m_sOperatorNo == COperator::kAdministrator) {
         rs.MoveNext();
         if (!rs.IsEOF()) {
             m_sOperatorNo = rs.m_sValues[0];

@@ -4,10 +4,6 @@
 #include "core/db/kv_dbset.h"
 #include "core/session/operator_array.h"
 
-namespace {
-const QString kAdministrator = QStringLiteral("101");
-}
-
 bool COperator::LoadByNumber(const QString& number, COperator* op, CDaoDatabase* db)
 {
     op->m_sNumber = number;

@@ -16,6 +16,9 @@ class COperator
 public:
     // Width of OPR.PSD that holds the digest form.
     static constexpr int PasswordWidth = 200;
+    // The administrator's operator number: every year file has him, he
+    // alone holds the administration right and may change the operators.
+    static inline const QString kAdministrator = QStringLiteral("101");
 
     QString m_sNumber;
     QString m_sName;

@@ -10,6 +10,7 @@
 #include "forms/form_head_note.h"
 #include "forms/form_top_word.h"
 #include "forms/kv_doc_template.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/ledger_kinds.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/warehouse.h"
@@ -21,12 +22,6 @@ namespace {
 constexpr int kQueryStrings = 8;
 constexpr int kItemNoteGroup = 11;
 constexpr double kZero = 0.000001;
-
-CChReportDoc::QueryDialog& Dialog()
-{
-    static CChReportDoc::QueryDialog dialog;
-    return dialog;
-}
 
 QString FigureText(double value)
 {
@@ -52,13 +47,6 @@ constexpr Figure kFigures[] = {
 
 } // namespace
 
-CChReportDoc::QueryDialog CChReportDoc::SetQueryDialog(QueryDialog dialog)
-{
-    QueryDialog previous = std::move(Dialog());
-    Dialog() = std::move(dialog);
-    return previous;
-}
-
 bool CChReportDoc::IsClassified() const
 {
     return m_nTemplateId == TEMPLATE_CLASSIFIED_TABLE;
@@ -74,11 +62,6 @@ QString CChReportDoc::TypeName(int type)
 QString CChReportDoc::DateText(const QString& date)
 {
     return QStringLiteral("%1年%2月%3日").arg(date.mid(0, 4), date.mid(4, 2), date.mid(6, 2));
-}
-
-QStringList& CChReportDoc::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
 }
 
 void CChReportDoc::OnInitDocument()
@@ -171,11 +154,8 @@ void CChReportDoc::SetDefaultHeadNotes(CFormTemplate& t)
 
 bool CChReportDoc::QueryCondition(int)
 {
-    const QueryDialog& dialog = Dialog();
-    if (!dialog)
-        return false;
     Query q = m_Query;
-    if (!dialog(*this, q))
+    if (!InventoryUi().AskBalanceTable(*this, q))
         return false;
     m_Query = q;
     QueryStrings() = QStringList{QString::number(q.type), q.warehouse, q.item, q.party, q.start, q.end,

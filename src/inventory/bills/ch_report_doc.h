@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 // The two balance-and-turnover tables: the chronological table (form kind
@@ -31,10 +30,6 @@ public:
         int removeEmpty = 1;
         int mode = 0; // classified: 1 goods, 0 lower level; chronological: 1 daily, 0 monthly
     };
-
-    // The query dialog: shows the query, true with the accepted one.
-    using QueryDialog = std::function<bool(CChReportDoc& doc, Query& query)>;
-    static QueryDialog SetQueryDialog(QueryDialog dialog);
 
     bool IsClassified() const;
 
@@ -64,7 +59,6 @@ public:
     QStringList m_aNoteCaptions;
 
 private:
-    QStringList& QueryStrings();
     void LoadDatedRows();
     void LoadClassifiedRows();
     // Writes the figures into the row by column id; false when every shown
@@ -72,7 +66,6 @@ private:
     bool PutFigures(QStringList& row, int firstId, const double* values, int count) const;
     void SetCell(QStringList& row, int id, const QString& text) const;
 
-    QStringList m_aOwnStrings;
     // The shown position of each column id while rows are loaded (-1 hidden).
     QList<int> m_aPositions;
 };

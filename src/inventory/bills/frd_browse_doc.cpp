@@ -6,18 +6,13 @@
 #include "forms/form_column.h"
 #include "forms/form_head_note.h"
 #include "forms/kv_doc_template.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/catalogue/ch_subt.h"
 
 namespace {
 
 constexpr int kItemNoteGroup = 11;
 constexpr int kPartyNoteGroup = 20;
-
-CFrdBrowseDoc::CodeDialog& Dialog()
-{
-    static CFrdBrowseDoc::CodeDialog dialog;
-    return dialog;
-}
 
 QString Parent(const QString& code)
 {
@@ -26,16 +21,6 @@ QString Parent(const QString& code)
 }
 
 } // namespace
-
-CFrdBrowseDoc::CodeDialog CFrdBrowseDoc::SetCodeDialog(CodeDialog dialog)
-{
-    return std::exchange(Dialog(), std::move(dialog));
-}
-
-QStringList& CFrdBrowseDoc::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
 
 std::unique_ptr<CKvData> CFrdBrowseDoc::MakeNode(const QString& code) const
 {
@@ -124,9 +109,9 @@ void CFrdBrowseDoc::SetDefaultHeadNotes(CFormTemplate& t)
 
 bool CFrdBrowseDoc::QueryCondition(int)
 {
-    const CodeDialog& dialog = Dialog();
+    // The code query asked before the list is shown.
     QString code = m_sQueryCode;
-    if (!dialog || !dialog(m_pDatabase, IsParties() ? m_nPartyType : -1, code))
+    if (!InventoryUi().AskCode(m_pDatabase, IsParties() ? m_nPartyType : -1, code))
         return false;
     m_sQueryCode = code;
     QStringList& s = QueryStrings();

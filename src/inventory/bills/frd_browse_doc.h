@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 // The browse documents of the catalogues: one level (or one whole subtree)
@@ -20,11 +19,6 @@ public:
     enum Column { Code = 2, Name = 3, Kind = 4, Level = 5, Extra = 6, FirstNote = 50, LastNote = 59 };
     static constexpr int kGoodsTemplate = 157;
     static constexpr int kPartyTemplate = 165;
-
-    // The code query asked before the list is shown (mode -1 inventory,
-    // 0 ... 3 a party type; true with the accepted code).
-    using CodeDialog = std::function<bool(CDaoDatabase* db, int mode, QString& code)>;
-    static CodeDialog SetCodeDialog(CodeDialog dialog);
 
     bool IsParties() const { return m_nTemplateId == kPartyTemplate; }
 
@@ -61,7 +55,5 @@ public:
 private:
     std::unique_ptr<CKvData> MakeNode(const QString& code) const;
     bool IsLeafNode(const CKvData& node) const;
-    QStringList& QueryStrings();
 
-    QStringList m_aOwnStrings;
 };

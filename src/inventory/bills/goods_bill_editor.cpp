@@ -6,22 +6,15 @@
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "inventory/bills/bill_line_recalc.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/catalogue/bill_price_kind.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/price_limit.h"
 #include "inventory/catalogue/warehouse.h"
 
-#include <utility>
-
 namespace {
 using Col = CKvonDocDj::Column;
-
-CGoodsBillEditor::Beep& BeepHook()
-{
-    static CGoodsBillEditor::Beep beep;
-    return beep;
-}
 
 QString CellNumber(double value, int minDecimals, int maxDecimals)
 {
@@ -42,15 +35,9 @@ bool SelectParty(int type, const QString& code, CFrd& party, CDaoDatabase* db)
 }
 } // namespace
 
-CGoodsBillEditor::Beep CGoodsBillEditor::SetBeep(Beep beep)
-{
-    return std::exchange(BeepHook(), std::move(beep));
-}
-
 void CGoodsBillEditor::QuestionBeep() const
 {
-    if (BeepHook())
-        BeepHook()();
+    InventoryUi().Beep();
 }
 
 int CGoodsBillEditor::Type() const

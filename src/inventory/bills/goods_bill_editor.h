@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class CKvonDocDj;
 struct CFormHeadNote;
 
@@ -18,11 +16,6 @@ class CGoodsBillEditor
 {
 public:
     explicit CGoodsBillEditor(CKvonDocDj& doc) : m_doc(doc) {}
-
-    // The question beep of a failed look-up (the user interface installs
-    // the system's; tests count). Returns the previous one.
-    using Beep = std::function<void()>;
-    static Beep SetBeep(Beep beep);
 
     // ---- Cells ----------------------------------------------------------------
     bool IsShown(int id) const;

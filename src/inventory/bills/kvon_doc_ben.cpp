@@ -18,6 +18,7 @@
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/goods_bill_kind.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/catalogue/ch_subt.h"
 
 #include <QHash>
@@ -28,19 +29,6 @@
 #include <utility>
 
 namespace {
-
-struct Hooks
-{
-    CKvonDocBen::SheetDialog sheetDialog;
-    CKvonDocBen::WaitPopup wait;
-    CKvonDocBen::Progress progress;
-};
-
-Hooks& Installed()
-{
-    static Hooks hooks;
-    return hooks;
-}
 
 constexpr int kMaxNotes = 10;
 
@@ -56,30 +44,12 @@ const QString kNotProcessed = QStringLiteral("本月还有未办理过收发手�
 
 void CKvonDocBen::ShowWait(bool show)
 {
-    if (Installed().wait)
-        Installed().wait(show);
+    InventoryUi().ShowWait(show);
 }
 
 void CKvonDocBen::ReportProgress(int done, int total)
 {
-    if (Installed().progress)
-        Installed().progress(done, total);
-}
-
-void CKvonDocBen::SetSheetDialog(SheetDialog dialog)
-{
-    Installed().sheetDialog = std::move(dialog);
-}
-
-void CKvonDocBen::SetWaitHooks(WaitPopup wait, Progress progress)
-{
-    Installed().wait = std::move(wait);
-    Installed().progress = std::move(progress);
-}
-
-QStringList& CKvonDocBen::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
+    InventoryUi().ShowProgress(done, total);
 }
 
 void CKvonDocBen::SetMonth(int month)
@@ -270,8 +240,7 @@ bool CKvonDocBen::QueryCondition(int open)
             return false;
     } else {
         int month = m_nMonth;
-        const SheetDialog& dialog = Installed().sheetDialog;
-        if (!dialog || !dialog(*this, month))
+        if (!InventoryUi().ChooseCostSheet(*this, month))
             return false;
         SetMonth(month);
         int rows = 0;

@@ -22,8 +22,8 @@
 // transaction). An opened sheet shows a costed month with the amounts stored
 // on its lines and reprices only the rows the user changed.
 //
-// The user interface installs the cost-sheet list (SetSheetDialog), the
-// please-wait popup and the progress of long work (SetWaitHooks).
+// The cost-sheet list, the please-wait popup and the progress of long work
+// come from the inventory's user-interface services (IInventoryUiServices).
 class CKvonDocBen : public CKvDoc
 {
 public:
@@ -43,16 +43,6 @@ public:
     // hidden, and the row's changed flag ("1": priced on saving).
     static constexpr int kNameCell = 0;
     static constexpr int kChangedCell = 1;
-
-    // The cost-sheet list: shows the costed months with the month given
-    // preselected; true with the chosen month.
-    using SheetDialog = std::function<bool(CKvonDocBen& doc, int& month)>;
-    static void SetSheetDialog(SheetDialog dialog);
-    // The please-wait popup (show true, then false) and the progress of
-    // pricing (done of total; done == total ends it).
-    using WaitPopup = std::function<void(bool show)>;
-    using Progress = std::function<void(int done, int total)>;
-    static void SetWaitHooks(WaitPopup wait, Progress progress);
 
     // ---- CKvDoc ------------------------------------------------------------
     void OnInitDocument() override;
@@ -102,7 +92,6 @@ public:
     bool IsRowChanged(int row) const;
     void SetRowChanged(int row, bool changed);
     bool WarehouseMode() const { return m_Options.IsOn(CAccountingMethod::CostPerWarehouse); }
-    QStringList& QueryStrings();
     IInfoBox& InfoBox() { return *m_pInfoBox; }
 
     // ---- Data ----------------------------------------------------------------
@@ -139,6 +128,5 @@ private:
 
     IInfoBox* m_pInfoBox = &m_OwnInfoBox;
     CInfoBoxLines m_OwnInfoBox;
-    QStringList m_aOwnStrings;
     std::function<int()> m_editingRow;
 };

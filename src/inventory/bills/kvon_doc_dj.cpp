@@ -1,4 +1,5 @@
 // Set-up, layout, note fields and loading of the goods bill document.
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/kvon_doc_dj.h"
 
 #include "accounts/frd.h"
@@ -21,12 +22,6 @@
 #include <cmath>
 
 namespace {
-CKvonDocDj::DirectoryDialog& Directory()
-{
-    static CKvonDocDj::DirectoryDialog dialog;
-    return dialog;
-}
-
 struct FormName
 {
     int kind;
@@ -63,16 +58,6 @@ QString DatePart(QString text, int width)
     return text;
 }
 } // namespace
-
-void CKvonDocDj::SetDirectoryDialog(DirectoryDialog dialog)
-{
-    Directory() = std::move(dialog);
-}
-
-QStringList& CKvonDocDj::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
 
 void CKvonDocDj::OnInitDocument()
 {
@@ -276,11 +261,9 @@ bool CKvonDocDj::QueryCondition(int open)
         return false; // a move needs two warehouses
     if (!open)
         return true;
-    const DirectoryDialog& dialog = Directory();
-    if (!dialog)
-        return false;
+    // The bill directory of the document's kind.
     CGoodsBillHeader chosen;
-    if (!dialog(*this, QueryStrings(), chosen))
+    if (!InventoryUi().ChooseBill(*this, QueryStrings(), chosen))
         return false;
     m_Header = chosen;
     return true;

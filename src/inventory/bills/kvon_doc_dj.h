@@ -10,8 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // The document of every goods bill (form kind 150; the entry's form number
 // is the bill kind, GoodsBillKind): purchase, sale, internal transfer,
 // requisition, warehouse move, loss or gain, and the read-only cost views of
@@ -23,8 +21,8 @@
 //
 // A view reads and writes the rows and note fields, and reads the members
 // below (kind, headers, party name, operator texts, options and caption
-// lists). Opening a stored bill asks the bill directory, which the user
-// interface installs (SetDirectoryDialog).
+// lists). Opening a stored bill asks the bill directory
+// (IInventoryUiServices::ChooseBill).
 class CKvonDocDj : public CKvDoc
 {
 public:
@@ -51,13 +49,6 @@ public:
     // opened or saved, [1] business month, [2] biller, [3] warehouse keeper,
     // [4] party, [5] receipt filter, [6] voucher filter.
     static constexpr int kQueryStrings = 7;
-
-    // The bill directory of the document's kind: shown with the query
-    // strings' filters; on a choice it sets the chosen bill's header and the
-    // strings and answers true.
-    using DirectoryDialog =
-        std::function<bool(CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen)>;
-    static void SetDirectoryDialog(DirectoryDialog dialog);
 
     // ---- CKvDoc ------------------------------------------------------------
     void OnInitDocument() override;
@@ -94,8 +85,6 @@ public:
     {
         return m_nKind == BILL_SALE && !m_Options.IsOn(CAccountingMethod::SalesAtListPrice);
     }
-    // The template's query strings (the document's own without a template).
-    QStringList& QueryStrings();
     IInfoBox& InfoBox() { return *m_pInfoBox; }
 
     // ---- Data ----------------------------------------------------------------
@@ -128,5 +117,4 @@ private:
 
     IInfoBox* m_pInfoBox = &m_OwnInfoBox;
     CInfoBoxLines m_OwnInfoBox;
-    QStringList m_aOwnStrings;
 };

@@ -12,6 +12,7 @@
 #include "forms/form_top_word.h"
 #include "forms/kv_doc_template.h"
 #include "inventory/bills/cost_sheet.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/ledger_kinds.h"
 #include "inventory/catalogue/ch_subt.h"
 
@@ -20,12 +21,6 @@ namespace {
 constexpr int kQueryStrings = 4;
 constexpr int kItemNoteGroup = 11;
 constexpr int kInventoryModule = 7;
-
-CKvonGoodsDoc::QueryDialog& Dialog()
-{
-    static CKvonGoodsDoc::QueryDialog dialog;
-    return dialog;
-}
 
 QString MonthText(int month)
 {
@@ -38,16 +33,6 @@ double Price(double quantity, double amount)
 }
 
 } // namespace
-
-CKvonGoodsDoc::QueryDialog CKvonGoodsDoc::SetQueryDialog(QueryDialog dialog)
-{
-    return std::exchange(Dialog(), std::move(dialog));
-}
-
-QStringList& CKvonGoodsDoc::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
 
 void CKvonGoodsDoc::StoreQuery()
 {
@@ -161,11 +146,8 @@ bool CKvonGoodsDoc::QueryCondition(int open)
 {
     if (!open)
         return true;
-    const QueryDialog& dialog = Dialog();
-    if (!dialog)
-        return false;
     Query q = m_Query;
-    if (!dialog(*this, q))
+    if (!InventoryUi().AskItemLedger(*this, q))
         return false;
     m_Query = q;
     StoreQuery();

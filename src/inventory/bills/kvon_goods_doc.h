@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // The item detail ledger (form kind 152, "存货明细账"): every stored line
 // of one item, optionally in one warehouse, over a range of business
 // months, with the running balance, month totals and the year to date.
@@ -30,10 +28,6 @@ public:
         QString warehouse;
         QString item;
     };
-    // The query: shows the choice, true with the chosen one.
-    using QueryDialog = std::function<bool(CKvonGoodsDoc& doc, Query& query)>;
-    static QueryDialog SetQueryDialog(QueryDialog dialog);
-
     void OnInitDocument() override;
     void SetDefaultFormName(CFormTemplate& t) override;
     void SetDefaultColumns(CFormTemplate& t) override;
@@ -56,12 +50,10 @@ public:
     QStringList m_aNoteCaptions;
 
 private:
-    QStringList& QueryStrings();
     void StoreQuery();
     // positions: the shown position of each column id (-1 hidden).
     void AppendLine(const LedgerRow& line, const QString& lastCosted, const QList<int>& positions);
 
-    QStringList m_aOwnStrings;
 };
 
 // Opens the item ledger of the item (and warehouse) over the whole year,

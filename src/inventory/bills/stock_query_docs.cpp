@@ -8,6 +8,7 @@
 #include "forms/form_column.h"
 #include "forms/form_head_note.h"
 #include "forms/kv_doc_template.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/code_query.h"
 #include "inventory/catalogue/price_limit.h"
@@ -17,18 +18,6 @@ namespace {
 
 constexpr int kItemNoteGroup = 11;
 constexpr int kPriceKindGroup = 12;
-
-StockCodeDialog& CodeDialog()
-{
-    static StockCodeDialog dialog;
-    return dialog;
-}
-
-CKvonGdNumSerchDoc::QueryDialog& SerchDialog()
-{
-    static CKvonGdNumSerchDoc::QueryDialog dialog;
-    return dialog;
-}
 
 QString Figure(double value)
 {
@@ -78,16 +67,6 @@ void AddStockQueryNotes(CFormTemplate& t)
 
 // ---- Stock-level status ------------------------------------------------------
 
-StockCodeDialog CKvonGdNumWaringDoc::SetCodeDialog(StockCodeDialog dialog)
-{
-    return std::exchange(CodeDialog(), std::move(dialog));
-}
-
-QStringList& CKvonGdNumWaringDoc::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
-
 void CKvonGdNumWaringDoc::OnInitDocument()
 {
     CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, m_aNoteCaptions);
@@ -134,9 +113,8 @@ void CKvonGdNumWaringDoc::SetDefaultHeadNotes(CFormTemplate& t)
 
 bool CKvonGdNumWaringDoc::QueryCondition(int)
 {
-    const StockCodeDialog& dialog = CodeDialog();
     QString code = m_sClassCode;
-    if (!dialog || !dialog(m_pDatabase, CodeQuery::StockLimits, code))
+    if (!InventoryUi().AskCode(m_pDatabase, CodeQuery::StockLimits, code))
         return false;
     m_sClassCode = code;
     QueryStrings() = QStringList{code};
@@ -181,16 +159,6 @@ void CKvonGdNumWaringDoc::LoadRows()
 }
 
 // ---- Stock-limit and price query -------------------------------------------
-
-CKvonGdNumSerchDoc::QueryDialog CKvonGdNumSerchDoc::SetQueryDialog(QueryDialog dialog)
-{
-    return std::exchange(SerchDialog(), std::move(dialog));
-}
-
-QStringList& CKvonGdNumSerchDoc::QueryStrings()
-{
-    return GetDocTemplate() ? GetDocTemplate()->m_aQueryStrings : m_aOwnStrings;
-}
 
 long CKvonGdNumSerchDoc::CountSettings(int kind, const QString& code, CDaoDatabase* db)
 {
@@ -288,9 +256,8 @@ bool CKvonGdNumSerchDoc::QueryCondition(int open)
         KvMessageBox(NothingSetMessage(m_nKind), MsgIcon::Warning);
         return false;
     }
-    const QueryDialog& dialog = SerchDialog();
     Query q = m_Query;
-    if (!dialog || !dialog(*this, q))
+    if (!InventoryUi().AskStockQuery(*this, q))
         return false;
     m_Query = q;
     return true;

@@ -5,13 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class CDaoDatabase;
-
-// The query-code entry that the stock queries ask with (the code query of
-// the catalogue: mode, initial code; true with the accepted code).
-using StockCodeDialog = std::function<bool(CDaoDatabase* db, int mode, QString& code)>;
 
 // The stock-level status table (form kind 156, "存货储量状态"): every item
 // with stock limits in use, of the whole catalogue or of one code's subtree,
@@ -23,8 +17,6 @@ public:
     enum Column { Code = 2, Name = 3, Low = 4, High = 5, Quantity = 6, Status = 7, ReferenceCost = 8,
                   FirstNote = 50 };
     static constexpr int kNoteColumns = 10;
-
-    static StockCodeDialog SetCodeDialog(StockCodeDialog dialog);
 
     void OnInitDocument() override;
     void SetDefaultFormName(CFormTemplate& t) override;
@@ -39,10 +31,6 @@ public:
     QStringList m_aNoteCaptions;
     // One character per row: "0" 正常, "1" 偏低, "2" 偏高.
     QString m_sStatusMarks;
-
-private:
-    QStringList& QueryStrings();
-    QStringList m_aOwnStrings;
 };
 
 // The stock-limit query (form kind 158, form 0, "存货储量查询") and the
@@ -61,10 +49,6 @@ public:
         int allSettings = 0;
         QString code;
     };
-    // The query dialog: true with the accepted query.
-    using QueryDialog = std::function<bool(CKvonGdNumSerchDoc& doc, Query& query)>;
-    static QueryDialog SetQueryDialog(QueryDialog dialog);
-
     void OnInitDocument() override;
     void SetDefaultFormName(CFormTemplate& t) override;
     void SetDefaultColumns(CFormTemplate& t) override;
@@ -87,10 +71,6 @@ public:
     int m_nKind = Limits;
     Query m_Query;
     QStringList m_aPriceCaptions;
-
-private:
-    QStringList& QueryStrings();
-    QStringList m_aOwnStrings;
 };
 
 // The seven system fields of the stock queries' head and foot.

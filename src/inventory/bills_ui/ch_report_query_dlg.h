@@ -25,7 +25,7 @@ public:
     const CChReportDoc::Query& Query() const { return m_Query; }
     bool CheckInput() override;
 
-    // The dialog as the tables' query (CChReportDoc::SetQueryDialog).
+    // The dialog as the tables' query (IInventoryUiServices::AskBalanceTable).
     static bool Run(CChReportDoc& doc, CChReportDoc::Query& query);
 
     QComboBox* TypeList() const { return m_pType; }

@@ -1,15 +1,13 @@
 #include "inventory/bills_ui/cost_sheet_ui.h"
 
+#include "forms/form_kind_registry.h"
 #include "forms_ui/form_frame_factory.h"
 #include "inventory/bills/kvon_doc_ben.h"
-#include "inventory/bills_ui/cost_sheet_dlg.h"
 #include "inventory/bills_ui/kvon_view_ben.h"
-#include "inventory/catalogue/ch_form_kinds.h"
+#include "inventory/catalogue/ch_data_type.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/main_window_ref.h"
 #include "ui/frame/mdi_client.h"
-#include "ui/frame/progress_dlg.h"
-#include "ui/frame/wait_popup.h"
 
 #include <memory>
 
@@ -32,37 +30,6 @@ public:
     }
 };
 
-std::unique_ptr<CWaitPopup>& Wait()
-{
-    static std::unique_ptr<CWaitPopup> wait;
-    return wait;
-}
-
-std::unique_ptr<CProgressDlg>& Progress()
-{
-    static std::unique_ptr<CProgressDlg> progress;
-    return progress;
-}
-
-void ShowProgress(int done, int total)
-{
-    std::unique_ptr<CProgressDlg>& bar = Progress();
-    if (done >= total) {
-        if (bar)
-            bar->End();
-        bar.reset();
-        return;
-    }
-    if (!bar) {
-        if (Wait())
-            Wait()->Hide();
-        bar = std::make_unique<CProgressDlg>();
-        bar->Create(total, KvMainWindow());
-        bar->Begin();
-    }
-    bar->StepIt();
-}
-
 } // namespace
 
 namespace CostSheetUi {
@@ -70,27 +37,8 @@ namespace CostSheetUi {
 void Install()
 {
     static CCostSheetFrames frames;
-    ChFormKinds::Install(kCostSheetKind, [] { return std::unique_ptr<CKvDoc>(new CKvonDocBen); }, &frames);
-    CKvonDocBen::SetSheetDialog([](CKvonDocBen& doc, int& month) {
-        CCostSheetDlg dlg(month, doc.m_FormEntry.sName, doc.m_FormEntry.nIcon, doc.m_pDatabase, KvMainWindow());
-        if (dlg.exec() != QDialog::Accepted)
-            return false;
-        month = dlg.Month();
-        return true;
-    });
-    CKvonDocBen::SetWaitHooks(
-        [](bool show) {
-            if (show) {
-                Wait() = std::make_unique<CWaitPopup>();
-                return;
-            }
-            // The end of the work also ends a progress bar a failure left.
-            Wait().reset();
-            if (Progress())
-                Progress()->End();
-            Progress().reset();
-        },
-        ShowProgress);
+    CFormKindRegistry::OfModule(CChDataType::kModuleId)
+        .Install(kCostSheetKind, [] { return std::unique_ptr<CKvDoc>(new CKvonDocBen); }, &frames);
 }
 
 } // namespace CostSheetUi

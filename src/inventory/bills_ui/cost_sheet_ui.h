@@ -1,8 +1,8 @@
 #pragma once
 
-// Makes the cost computation sheet (form kind 151) open in its own view,
-// with the cost-sheet list for opening a costed month, the please-wait
-// popup and the progress of pricing. Called before the modules initialise.
+// Makes the cost computation sheet (form kind 151) open in its own view (the
+// cost-sheet list, the please-wait popup and the progress of pricing are
+// CInventoryUiServices'). Called before the modules initialise.
 namespace CostSheetUi {
 
 void Install();

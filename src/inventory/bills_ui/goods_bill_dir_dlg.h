@@ -7,6 +7,7 @@
 
 class CDaoDatabase;
 class CGoodsBillDirList;
+class CKvonDocDj;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -35,8 +36,9 @@ public:
     // Exactly one row selected whose bill is stored.
     bool CheckInput() override;
 
-    // Installs the dialog as the goods-bill document's directory.
-    static void Install();
+    // Runs the dialog as the goods-bill document's directory
+    // (IInventoryUiServices::ChooseBill).
+    static bool Run(CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen);
 
 private:
     void OnMonthChanged(int index);

@@ -1,8 +1,8 @@
 #pragma once
 
 // Installs the goods bills' windows: the goods-bill form kind with its view
-// and the bill directory that opening a bill shows. Called before the
-// modules initialise.
+// (the bill directory that opening a bill shows is CInventoryUiServices').
+// Called before the modules initialise.
 namespace GoodsBillUi {
 void Install();
 } // namespace GoodsBillUi

@@ -2,7 +2,7 @@
 
 #include "forms/form_head_note.h"
 #include "inventory/bills/kvon_goods_doc.h"
-#include "inventory/bills_ui/marked_cell_color.h"
+#include "forms_ui/marked_cell_color.h"
 
 CKvonGoodsView::CKvonGoodsView(CKvonGoodsDoc* doc, QWidget* parent) : CForthView(doc, parent) {}
 

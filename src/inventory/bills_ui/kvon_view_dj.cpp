@@ -11,7 +11,7 @@
 #include "inventory/bills/kvon_doc_dj.h"
 #include "core/session/command_ids.h"
 #include "inventory/bills_ui/goods_bill_pickers.h"
-#include "inventory/bills_ui/marked_cell_color.h"
+#include "forms_ui/marked_cell_color.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 // The inventory ledgers and queries as forms of the inventory module: their
-// documents, views and query dialogs. Called before the modules initialise.
+// documents and views (their query dialogs are CInventoryUiServices'). Called
+// before the modules initialise.
 namespace LedgerForms {
 
 void Install();

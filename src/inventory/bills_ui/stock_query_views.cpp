@@ -3,7 +3,7 @@
 #include "core/app/db_error_report.h"
 #include "core/app/message_sink.h"
 #include "forms_ui/code_cell_name.h"
-#include "inventory/bills_ui/marked_cell_color.h"
+#include "forms_ui/marked_cell_color.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
 #include "ui/dialog/ok_cancel_layout.h"

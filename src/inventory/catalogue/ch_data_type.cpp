@@ -6,9 +6,9 @@
 #include "core/db/kv_dbset.h"
 #include "core/pageset/page_set.h"
 #include "core/session/command_ids.h"
+#include "forms/form_kind_registry.h"
 #include "inventory/catalogue/bill_price_kind.h"
 #include "inventory/catalogue/ch_carry_forward.h"
-#include "inventory/catalogue/ch_form_kinds.h"
 #include "inventory/catalogue/ch_stock_function.h"
 #include "inventory/catalogue/inventory_params.h"
 #include "inventory/catalogue/inventory_tables.h"
@@ -41,6 +41,40 @@ constexpr LogOp kLogOps[] = {
 
 constexpr int kYearEndItem = 13;
 
+// Every kind in registration order, installed or not.
+const QList<FormKind>& Kinds()
+{
+    // 155 is the cost sheet's page layout only: it has no documents.
+    static const QList<FormKind> kinds = {{150, 0}, {151, 1}, {152, 1}, {153, 1},
+                                          {154, 1}, {156, 1}, {157, 1}, {158, 0}};
+    return kinds;
+}
+
+// Every entry in the order the template box lists them, installed or not.
+const QList<FormKindEntry>& Entries()
+{
+    static const QList<FormKindEntry> entries = {
+        {150, 0, "购货单", "购货业务", 0, "0713", 653},
+        {150, 1, "销货单", "销货业务", 0, "0714", 654},
+        {150, 2, "内部调拨单", "内部调拨业务(进价核算转售价核算)", 0, "0715", 647},
+        {150, 3, "货物领用单", "货物领用业务", 0, "0716", 655},
+        {150, 4, "移库单", "货物移库业务", 0, "0717", 656},
+        {150, 5, "存货损溢单", "货物损溢处理业务", 0, "0718", 657},
+        {150, 7, "销货成本单", "销货成本单", 1, "0729", 658},
+        {150, 8, "内部调拨成本单", "内部调拨成本单", 1, "0730", 622},
+        // A new cost sheet is how a month is costed the first time.
+        {151, 0, "出库成本计算表", "出库成本计算表", 0, "0719", 659},
+        {152, 0, "存货明细账", "存货明细账查询", 1, "0721", 633},
+        {153, 0, "序时报表", "序时余额及发生额表查询", 1, "0722", 629},
+        {154, 0, "分类报表", "分类余额及发生额表查询", 1, "0723", 630},
+        {156, 0, "存货储量状态", "储量状态表", 1, "0725", 652},
+        {157, 0, "存货目录", "存货目录查询", 1, "0726", 660},
+        {158, 0, "存货储量查询", "存货储量查询", 1, "0727", 661},
+        {158, 1, "存货价格查询", "存货价格查询", 1, "0728", 631},
+    };
+    return entries;
+}
+
 CDaoDatabase* SessionDatabase()
 {
     CKvApp* app = KvApp();
@@ -57,7 +91,7 @@ void CChDataType::Register()
     using namespace CommandId;
     m_aSettingsCommands = {Warehouses, GoodsCatalog,  SalePrices, StockLimits,     0, GoodsOpening,
                            0,          DataFormat,    CommandId::BillPriceKind, 0,            AccountingMethod};
-    ChFormKinds::Installed().AddTemplates(kResourceId, m_nModuleId, ChFormKinds::Kinds(), ChFormKinds::Entries());
+    CFormKindRegistry::OfModule(kModuleId).AddTemplates(kResourceId, m_nModuleId, Kinds(), Entries());
     CFormDataType::Register();
 }
 

@@ -3,7 +3,8 @@
 #include "forms/form_data_type.h"
 
 // The inventory module's descriptor: module 7, tab "存货". Its tab is the
-// form list of the inventory form kinds installed so far (ChFormKinds), its
+// form list of the inventory form kinds installed so far
+// (CFormKindRegistry::OfModule(kModuleId)), its
 // settings menu the module's settings commands (each enabled once its
 // dialog is installed in the main window's command table); it
 // creates and upgrades the inventory tables, lists the module's rights and

@@ -4,6 +4,7 @@
 #include "core/app/message_sink.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/code_query.h"
+#include "inventory/catalogue_ui/catalogue_ui_services.h"
 #include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
 
@@ -12,42 +13,20 @@
 #include <QPushButton>
 
 namespace {
-CCodeQueryDlg::Picker& GoodsPickerSlot()
-{
-    static CCodeQueryDlg::Picker picker;
-    return picker;
-}
-
-CCodeQueryDlg::Picker& PartyPickerSlot()
-{
-    static CCodeQueryDlg::Picker picker;
-    return picker;
-}
-
 bool IsPartyMode(int mode)
 {
     return mode >= 0 && mode <= 3;
 }
 } // namespace
 
-CCodeQueryDlg::Picker CCodeQueryDlg::SetGoodsPicker(Picker picker)
-{
-    return std::exchange(GoodsPickerSlot(), std::move(picker));
-}
-
-CCodeQueryDlg::Picker CCodeQueryDlg::SetPartyPicker(Picker picker)
-{
-    return std::exchange(PartyPickerSlot(), std::move(picker));
-}
-
 CCodeQueryDlg::Picker CCodeQueryDlg::GoodsPicker()
 {
-    return GoodsPickerSlot();
+    return CatalogueUi().GoodsPicker();
 }
 
 CCodeQueryDlg::Picker CCodeQueryDlg::PartyPicker()
 {
-    return PartyPickerSlot();
+    return CatalogueUi().PartyPicker();
 }
 
 CCodeQueryDlg::CCodeQueryDlg(CDaoDatabase* db, const QString& code, int mode, QWidget* parent)
@@ -75,14 +54,14 @@ CCodeQueryDlg::CCodeQueryDlg(CDaoDatabase* db, const QString& code, int mode, QW
     KvLayOutWithOkCancel(this, fields);
 }
 
-const CCodeQueryDlg::Picker& CCodeQueryDlg::CurrentPicker() const
+CCodeQueryDlg::Picker CCodeQueryDlg::CurrentPicker() const
 {
-    return IsPartyMode(m_nMode) ? PartyPickerSlot() : GoodsPickerSlot();
+    return IsPartyMode(m_nMode) ? PartyPicker() : GoodsPicker();
 }
 
 void CCodeQueryDlg::OnBrowse()
 {
-    const Picker& picker = CurrentPicker();
+    const Picker picker = CurrentPicker();
     QString code = m_pCode->text();
     if (picker && picker(m_pDb, m_nMode, code, this))
         m_pCode->setText(code);

@@ -24,11 +24,9 @@ public:
     // 0 the inventory catalogue, 0 ... 3 the parties of that type) and
     // puts the picked code there; false when cancelled.
     using Picker = std::function<bool(CDaoDatabase* db, int mode, QString& code, QWidget* parent)>;
-    // The catalogue dialogs install their pickers; without one "浏览..." is
-    // disabled. Each returns the picker it replaces.
-    static Picker SetGoodsPicker(Picker picker);
-    static Picker SetPartyPicker(Picker picker);
-    // The pickers installed now (empty when none), for other query dialogs.
+    // The pickers of the catalogue's user-interface services
+    // (ICatalogueUiServices), also for other query dialogs; without one
+    // "浏览..." is disabled.
     static Picker GoodsPicker();
     static Picker PartyPicker();
 
@@ -43,7 +41,7 @@ public:
 
 private:
     void OnBrowse();
-    const Picker& CurrentPicker() const;
+    Picker CurrentPicker() const;
 
     CDaoDatabase* m_pDb;
     int m_nMode;

@@ -6,10 +6,8 @@
 #include "inventory/catalogue_ui/accounting_method_dlg.h"
 #include "inventory/catalogue_ui/bill_price_kind_dlg.h"
 #include "inventory/catalogue/price_limit.h"
-#include "inventory/catalogue_ui/code_query_dlg.h"
 #include "inventory/catalogue_ui/data_format_dlg.h"
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
-#include "inventory/catalogue_ui/goods_picker.h"
 #include "inventory/catalogue_ui/price_limit_dlg.h"
 #include "inventory/catalogue_ui/warehouse_list_dlg.h"
 #include "ui/frame/kv_command_table.h"
@@ -52,10 +50,6 @@ std::unique_ptr<QDialog> MakePriceLimit(CDaoDatabase* db, QWidget* parent)
 
 void Install(CKvApp& app, CKvMainFrm& frame)
 {
-    // The code query's "浏览..." picks from the inventory catalogue in mode 3.
-    CCodeQueryDlg::SetGoodsPicker([](CDaoDatabase* db, int, QString& code, QWidget* parent) {
-        return GoodsPicker::Pick(db, parent, 3, code);
-    });
     const struct
     {
         int command;

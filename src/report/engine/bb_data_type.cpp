@@ -1,10 +1,14 @@
 #include "report/engine/bb_data_type.h"
 
+#include "report/engine/kvar_report_data.h"
+
 void CBbDataType::Register()
 {
     m_nModuleId = kModuleId;
     m_nResourceId = kResourceId;
     m_sTabLabel = QStringLiteral("报表");
+    // Formulas read other reports through the report module.
+    CKvarReportData::Install();
     CKvDataType::Register();
 }
 

@@ -1,26 +1,35 @@
 #include "ui/print/special_print.h"
 
 #include "core/app/message_sink.h"
+#include "core/app/user_settings.h"
 #include "core/path/common_tools.h"
 #include "core/print/print_paper.h"
 #include "core/session/command_ids.h"
 #include "core/text/gbk.h"
 #include "ui/frame/main_window_ref.h"
 #include "ui/print/app_printer.h"
+#include "ui/print/page_preview_dlg.h"
 #include "ui/print/print_font.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
+
+// Where the last file printed to went.
+const QString kPdfFolderKey = QStringLiteral("Print/PdfFolder");
 
 CSpecialPrint::DialogRunner& Runner()
 {
@@ -88,8 +97,29 @@ bool CSpecialPrint::DoPreparePrinting(CPrintInfo& info)
     info.m_pPrinter = printer;
     if (info.m_bDirect)
         return true;
+    // Printing to a file not yet named: the dialog's file field offers the
+    // folder the last file went to, not the program's start folder.
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+        printer->setOutputFileName(ProposedPdfFile());
     const DialogRunner& runner = Runner();
     return runner ? runner(*printer, info) : ShowPrintDialog(*printer, info);
+}
+
+QString CSpecialPrint::ProposedPdfFile()
+{
+    QString folder = KvUserSettings::Value(kPdfFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    // The active document's title, as the main window's caption ends.
+    const QWidget* main = KvMainWindow();
+    QString name = main ? main->windowTitle().section(QStringLiteral(" - "), -1).trimmed() : QString();
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
+    name.remove(unsafe);
+    if (name.isEmpty())
+        name = QStringLiteral("打印");
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 void CSpecialPrint::OnPrepareDC(QPainter*, CPrintInfo&) {}
@@ -193,20 +223,29 @@ bool CSpecialPrint::Print(int commandId)
 {
     CPrintInfo info;
     info.m_bDirect = commandId == CommandId::FilePrintDirect;
-    if (!OnPreparePrinting(info))
+    if (!OnPreparePrinting(info)) {
+        ReleasePrinter();
         return false;
-    QPrinter* printer = AppPrinter().Printer();
+    }
+    return PrintPages(info);
+}
+
+bool CSpecialPrint::PrintPages(CPrintInfo& info)
+{
+    QPrinter* printer = info.m_pPrinter ? info.m_pPrinter : AppPrinter().Printer();
     if (!printer)
         return false;
-    // Printing to a file without a file named: ask for one, for this job only.
-    const bool askFile = printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty();
-    if (askFile) {
-        const QString file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"), QString(),
-                                                          QStringLiteral("PDF (*.pdf)"));
+    // Printing to a file without one named (no print dialog named it): the
+    // user names it once, starting where the last file went; the jobs after
+    // it print to the same file until another is named in a print dialog.
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
+        const QString file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"),
+                                                          ProposedPdfFile(), QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return false;
         printer->setOutputFileName(file);
     }
+    const QString file = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
     printer->setDocName(DocumentName());
 
     QWidget* main = KvMainWindow();
@@ -223,12 +262,66 @@ bool CSpecialPrint::Print(int commandId)
             QApplication::processEvents();
             return !status.wasCanceled();
         });
-    if (!ok)
-        printer->abort();
-    if (askFile)
-        printer->setOutputFileName(QString());
     if (main)
         main->setEnabled(true);
     status.close();
+    if (ok && !file.isEmpty())
+        KvUserSettings::SetValue(kPdfFolderKey, QFileInfo(file).absolutePath());
+    ReleasePrinter();
     return ok;
+}
+
+void CSpecialPrint::ReleasePrinter()
+{
+    // A job that did not end leaves the printer active: every later job
+    // would fail on it.
+    QPrinter* printer = AppPrinter().Printer();
+    if (printer && printer->printerState() == QPrinter::Active)
+        printer->abort();
+}
+
+bool CSpecialPrint::Preview(QWidget* parent)
+{
+    CPrintInfo info;
+    // The preview shows every page, without the print dialog.
+    info.m_bDirect = true;
+    if (!OnPreparePrinting(info) || !info.m_pPrinter)
+        return false;
+    // The counters that print a page, as the print loop runs them.
+    QList<int> counters;
+    const int lo = std::min(info.m_nMinPage, info.m_nMaxPage);
+    const int hi = std::max(info.m_nMinPage, info.m_nMaxPage);
+    const int from = std::clamp(info.m_nFromPage, lo, hi);
+    const int to = std::clamp(info.m_nToPage, lo, hi);
+    const int step = to >= from ? 1 : -1;
+    for (int counter = from;; counter += step) {
+        CPrintInfo probe = info;
+        probe.m_nCurPage = counter;
+        OnPrepareDC(nullptr, probe);
+        if (!probe.m_bContinuePrinting)
+            break;
+        counters.append(counter);
+        if (counter == to)
+            break;
+    }
+    QPrinter* printer = info.m_pPrinter;
+    // Each page is drawn when the preview shows it.
+    auto draw = [this, info](QPainter* dc, int counter) {
+        CPrintInfo page = info;
+        page.m_nCurPage = counter;
+        OnPrepareDC(dc, page);
+        if (page.m_bContinuePrinting)
+            OnPrint(dc, page);
+    };
+    // The preview's print is a print of the same job: the same paper, the
+    // file named once, the printer left usable.
+    auto print = [this, info] {
+        CPrintInfo pages = info;
+        PrintPages(pages);
+    };
+    CPagePreviewDlg dlg(counters, QSize(printer->width(), printer->height()), printer->logicalDpiX(),
+                        printer->logicalDpiY(), draw, print, parent);
+    dlg.exec();
+    ReleasePrinter();
+    return true;
 }

@@ -11,6 +11,7 @@ class CDaoDatabase;
 class QPaintDevice;
 class QPainter;
 class QPrinter;
+class QWidget;
 
 // The program's own print job, for printing that does not come from a
 // document view. Print runs the whole sequence (paper, print dialog,
@@ -30,6 +31,17 @@ public:
     // the print dialog, FilePrintDirect without. False when it ended before a
     // document was printed or the document was aborted.
     virtual bool Print(int commandId);
+    // The pages of a prepared job on its printer, with the progress window:
+    // printing to a file not yet named asks for one first (once: later jobs
+    // print to it too). The printer is usable by the next job whatever
+    // happened.
+    bool PrintPages(CPrintInfo& info);
+    // Ends what a job left on the application's printer: a job still active
+    // is aborted.
+    static void ReleasePrinter();
+    // The file a print to a file proposes: the job's name in the folder the
+    // last file went to (else the documents folder).
+    static QString ProposedPdfFile();
     // Chooses the job's paper on the application's printer ("未安装打印机！"
     // when there is none), offers one page, then DoPreparePrinting.
     virtual bool OnPreparePrinting(CPrintInfo& info);
@@ -49,6 +61,12 @@ public:
     // False when the document could not start or was aborted.
     bool Render(QPaintDevice* device, CPrintInfo& info, const std::function<bool()>& newPage,
                 const std::function<bool(int)>& pageShown = {});
+
+    // Prepares the job without the print dialog and shows its pages in the
+    // page-at-a-time preview (CPagePreviewDlg), each page drawn when it is
+    // shown; its print button prints every page on the job's printer. False
+    // when the job was refused.
+    bool Preview(QWidget* parent);
 
     // Prints one field: its lines spread evenly above and below its y.
     static void PrintField(QPainter* dc, const CPrintField& field);

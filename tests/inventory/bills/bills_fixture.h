@@ -4,10 +4,12 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "core/calendar/local_date.h"
-#include "forms/null_form_frame.h"
-#include "forms/kv_doc_template.h"
-#include "inventory/bills/kvon_doc_dj.h"
 #include "form_doc_helpers.h"
+#include "forms/form_kind_registry.h"
+#include "forms/kv_doc_template.h"
+#include "forms/null_form_frame.h"
+#include "inventory/bills/kvon_doc_dj.h"
+#include "inventory/catalogue/ch_data_type.h"
 #include "log_lines.h"
 
 #include <QDate>
@@ -28,8 +30,8 @@ class BillsTest : public InventoryYearTest, protected FormDocHelpers<CKvonDocDj>
 protected:
     void AddModules() override
     {
-        ChFormKinds::Install(
-            TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames);
+        CFormKindRegistry::OfModule(CChDataType::kModuleId)
+            .Install(TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames);
         InventoryYearTest::AddModules();
         auto accounts = std::make_unique<CChMDataType>();
         accounts->Initialize();
@@ -60,7 +62,6 @@ protected:
     }
     void TearDown() override
     {
-        CKvonDocDj::SetDirectoryDialog({});
         InventoryYearTest::TearDown();
         SetKvToday(m_previousClock);
     }

@@ -2,8 +2,11 @@
 
 #include "core/app/message_sink.h"
 #include "core/param/sys_cs_tab.h"
+#include "fake_inventory_ui.h"
+#include "forms/form_kind_registry.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/kvon_doc_ben.h"
+#include "inventory/catalogue/ch_data_type.h"
 
 namespace {
 
@@ -17,7 +20,8 @@ class CostDocTest : public CostingTest
 protected:
     void AddModules() override
     {
-        ChFormKinds::Install(kCostSheetKind, [] { return std::unique_ptr<CKvDoc>(new CKvonDocBen); }, &m_frames);
+        CFormKindRegistry::OfModule(CChDataType::kModuleId)
+            .Install(kCostSheetKind, [] { return std::unique_ptr<CKvDoc>(new CKvonDocBen); }, &m_frames);
         CostingTest::AddModules();
     }
     void SetUp() override
@@ -25,10 +29,10 @@ protected:
         CostingTest::SetUp();
         m_sheets = module->FindTemplate(kCostSheetKind);
         ASSERT_NE(m_sheets, nullptr);
-        CKvonDocBen::SetSheetDialog([this](CKvonDocBen&, int& month) {
+        m_ui.chooseCostSheet = [this](CKvonDocBen&, int& month) {
             month = m_chosenMonth;
             return m_chosenMonth > 0;
-        });
+        };
         Put({
             {"", "", 0, "01", "01", "1-1", 1, 10, 100},
             {"0", "000001", 1, "03", "01", "2", 1, 4, 10},
@@ -40,7 +44,6 @@ protected:
     {
         for (CKvDoc* doc : m_sheets->GetDocuments())
             m_sheets->RemoveDocument(doc);
-        CKvonDocBen::SetSheetDialog({});
         CostingTest::TearDown();
     }
     CKvonDocBen* NewSheet()
@@ -72,6 +75,7 @@ protected:
 
     CKvDocTemplate* m_sheets = nullptr;
     int m_chosenMonth = 0;
+    CFakeInventoryUi m_ui;
     CRecordingSink m_sink;
 };
 
@@ -132,11 +136,11 @@ TEST_F(CostDocTest, ARememberedMonthOpensAgainWithoutTheList)
 {
     CostMonth(3);
     int asked = 0;
-    CKvonDocBen::SetSheetDialog([&](CKvonDocBen&, int& month) {
+    m_ui.chooseCostSheet = [&](CKvonDocBen&, int& month) {
         ++asked;
         month = 3;
         return true;
-    });
+    };
     CKvonDocBen* doc = static_cast<CKvonDocBen*>(
         m_sheets->OpenFormWithParams(m_sheets->m_aEntries.first(), {QStringLiteral("03")}, false));
     ASSERT_NE(doc, nullptr);

@@ -1,5 +1,6 @@
 #include "ledger_fixture.h"
 
+#include "fake_inventory_ui.h"
 #include "forms/form_column.h"
 #include "forms/form_services.h"
 #include "inventory/bills/frd_browse_doc.h"
@@ -16,16 +17,15 @@ protected:
         // The remembered level lives in the settings database.
         ASSERT_TRUE(app.OpenSettingsFile(dir.file(QStringLiteral("cfg/Kvon.PST"))));
         FormServices::SetSettingsDatabase(app.GetSettingsDatabase());
-        previous = CFrdBrowseDoc::SetCodeDialog([this](CDaoDatabase*, int mode, QString& code) {
+        ui.askCode = [this](CDaoDatabase*, int mode, QString& code) {
             askedMode = mode;
             offered = code;
             code = answer;
             return true;
-        });
+        };
     }
     void TearDown() override
     {
-        CFrdBrowseDoc::SetCodeDialog(previous);
         FormServices::SetSettingsDatabase(nullptr);
         LedgerTest::TearDown();
     }
@@ -41,7 +41,7 @@ protected:
         return cells;
     }
 
-    CFrdBrowseDoc::CodeDialog previous;
+    CFakeInventoryUi ui;
     QString answer;
     QString offered;
     int askedMode = 0;

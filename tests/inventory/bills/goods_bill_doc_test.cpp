@@ -1,6 +1,7 @@
 #include "bills_fixture.h"
 
 #include "core/app/message_sink.h"
+#include "fake_inventory_ui.h"
 
 namespace {
 
@@ -227,11 +228,12 @@ TEST_F(GoodsBillDocTest, OpeningAsksTheDirectoryUnlessANumberIsGiven)
 
     EXPECT_EQ(m_template->OpenForm(Entry(BILL_PURCHASE), 1, false, false), nullptr); // no directory
     QStringList seen;
-    CKvonDocDj::SetDirectoryDialog([&](CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen) {
+    CFakeInventoryUi ui;
+    ui.chooseBill = [&](CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen) {
         seen = strings;
         strings[0] = QStringLiteral("000004");
         return chosen.Load(doc.StoredType(), strings[0], doc.m_pDatabase);
-    });
+    };
     auto* doc = static_cast<CKvonDocDj*>(m_template->OpenForm(Entry(BILL_PURCHASE), 1, false, false));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(seen.size(), CKvonDocDj::kQueryStrings);

@@ -1,6 +1,7 @@
 #include "bills_fixture.h"
 
 #include "core/param/sys_cs_tab.h"
+#include "fake_inventory_ui.h"
 #include "inventory/bills/goods_bill_editor.h"
 #include "inventory/catalogue/bill_price_kind.h"
 #include "inventory/catalogue/price_limit.h"
@@ -16,12 +17,7 @@ protected:
     void SetUp() override
     {
         BillsTest::SetUp();
-        m_previousBeep = CGoodsBillEditor::SetBeep([this] { ++beeps; });
-    }
-    void TearDown() override
-    {
-        CGoodsBillEditor::SetBeep(m_previousBeep);
-        BillsTest::TearDown();
+        m_ui.beep = [this] { ++beeps; };
     }
     void SetOption(int item, const char* value)
     {
@@ -53,7 +49,7 @@ protected:
     }
 
     int beeps = 0;
-    CGoodsBillEditor::Beep m_previousBeep;
+    CFakeInventoryUi m_ui;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ledger_fixture.h"
 
+#include "fake_inventory_ui.h"
 #include "inventory/bills/item_ledger.h"
 #include "inventory/bills/kvon_goods_doc.h"
 #include "inventory/bills/ledger_kinds.h"
@@ -167,12 +168,13 @@ TEST_F(ItemLedgerTest, TheLedgerFormShowsPricesOnlyForCostedMonthsAndMarksTotals
 TEST_F(ItemLedgerTest, AClassCodeAsksForTheItem)
 {
     int asked = 0;
-    CKvonGoodsDoc::QueryDialog previous = CKvonGoodsDoc::SetQueryDialog([&](CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) {
+    CFakeInventoryUi ui;
+    ui.askItemLedger = [&](CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) {
         ++asked;
         q.item = QStringLiteral("1-10");
         q.startMonth = q.endMonth = QStringLiteral("04");
         return asked > 1;
-    });
+    };
     EXPECT_EQ(OpenForm(TEMPLATE_ITEM_LEDGER, 0, {QStringLiteral("1-2")}), nullptr);
     EXPECT_EQ(asked, 1);
     CKvDoc* doc = OpenForm(TEMPLATE_ITEM_LEDGER, 0, {QStringLiteral("1-99")});
@@ -182,5 +184,4 @@ TEST_F(ItemLedgerTest, AClassCodeAsksForTheItem)
     EXPECT_EQ(static_cast<CKvonGoodsDoc*>(doc)->m_sTitle, QStringLiteral("时间：2026 年04 月"));
     EXPECT_EQ(doc->GetDocTemplate()->m_aQueryStrings,
               (QStringList{"04", "04", "", "1-10"}));
-    CKvonGoodsDoc::SetQueryDialog(previous);
 }

@@ -2,10 +2,12 @@
 
 #include "../catalogue/inventory_fixture.h"
 
-#include "forms/kv_doc_template.h"
 #include "accounts/ch_m_data_type.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
+#include "forms/kv_doc_template.h"
 #include "forms/null_form_frame.h"
+#include "inventory/catalogue/ch_data_type.h"
 
 #include <QDate>
 
@@ -30,7 +32,8 @@ protected:
     template <typename Doc>
     void InstallKind(int templateId)
     {
-        ChFormKinds::Install(templateId, [] { return std::unique_ptr<CKvDoc>(new Doc); }, &frames);
+        CFormKindRegistry::OfModule(CChDataType::kModuleId)
+            .Install(templateId, [] { return std::unique_ptr<CKvDoc>(new Doc); }, &frames);
     }
     // Opens the form with query strings (as a caller does) or, without
     // them, through its query; null when nothing opened.

@@ -1,5 +1,6 @@
 #include "ledger_fixture.h"
 
+#include "fake_inventory_ui.h"
 #include "forms/form_column.h"
 #include "inventory/bills/ledger_kinds.h"
 #include "inventory/bills/stock_query_docs.h"
@@ -26,21 +27,15 @@ protected:
         Limit("1-2-7", "20260101", 5, 8);
         Limit("2", "20260101", 3, 6);
         AddAll({{"", "", 1, 1, "01", "1-2-5", 1, 10, 100}, {"0", "000001", 2, 1, "02", "1-2-7", 1, 9, 90}});
-        previousCode = CKvonGdNumWaringDoc::SetCodeDialog([this](CDaoDatabase*, int mode, QString& code) {
+        ui.askCode = [this](CDaoDatabase*, int mode, QString& code) {
             askedMode = mode;
             code = statusCode;
             return true;
-        });
-        previousQuery = CKvonGdNumSerchDoc::SetQueryDialog([this](CKvonGdNumSerchDoc&, CKvonGdNumSerchDoc::Query& q) {
+        };
+        ui.askStockQuery = [this](CKvonGdNumSerchDoc&, CKvonGdNumSerchDoc::Query& q) {
             q = query;
             return true;
-        });
-    }
-    void TearDown() override
-    {
-        CKvonGdNumWaringDoc::SetCodeDialog(previousCode);
-        CKvonGdNumSerchDoc::SetQueryDialog(previousQuery);
-        LedgerTest::TearDown();
+        };
     }
     void Limit(const char* item, const char* date, double low, double high)
     {
@@ -57,8 +52,7 @@ protected:
         return cells;
     }
 
-    StockCodeDialog previousCode;
-    CKvonGdNumSerchDoc::QueryDialog previousQuery;
+    CFakeInventoryUi ui;
     QString statusCode;
     int askedMode = 0;
     CKvonGdNumSerchDoc::Query query;

@@ -10,6 +10,7 @@
 #include "inventory/bills_ui/cost_sheet_dlg.h"
 #include "inventory/bills_ui/cost_sheet_list.h"
 #include "inventory/bills_ui/cost_sheet_ui.h"
+#include "inventory/bills_ui/inventory_ui_services.h"
 #include "inventory/bills_ui/kvon_view_ben.h"
 #include "log_lines.h"
 #include "scoped_user_settings.h"
@@ -106,6 +107,9 @@ protected:
     std::unique_ptr<CFormUiHost> host;
     CRecordingSink sink;
     LogLines log;
+    // The real cost-sheet list, please-wait popup and progress bar.
+    CInventoryUiServices ui;
+    KvScopedUiServices<IInventoryUiServices> installedUi{ui};
 };
 
 TEST_F(CostSheetViewTest, NewFromTheListCostsTheMonthAsEditedAndSaved)

@@ -5,6 +5,7 @@
 #include "inventory/bills_ui/goods_bill_dir_dlg.h"
 #include "inventory/bills_ui/goods_bill_dir_list.h"
 #include "inventory/bills_ui/goods_bill_pickers.h"
+#include "inventory/bills_ui/inventory_ui_services.h"
 #include "when_modal.h"
 
 #include <QComboBox>
@@ -135,7 +136,8 @@ TEST_F(GoodsBillDirDlgTest, DeletingOwnBillsWritesTheLogAndListsTheRefused)
 
 TEST_F(GoodsBillDirDlgTest, TheDocumentOpensTheBillChosenInTheDirectory)
 {
-    CGoodsBillDirDlg::Install();
+    CInventoryUiServices ui;
+    KvScopedUiServices<IInventoryUiServices> installed(ui);
     WhenModal<CGoodsBillDirDlg>([](CGoodsBillDirDlg* dlg) {
         // The directory opens on the current business month, March.
         EXPECT_EQ(Numbers(dlg->List()), (QStringList{"000001", "000003"}));

@@ -2,12 +2,13 @@
 
 #include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
+#include "fake_inventory_ui.h"
+#include "forms_ui/marked_cell_color.h"
 #include "inventory/bills/goods_bill_editor.h"
-#include "inventory/bills_ui/kvon_view_dj.h"
-#include "inventory/bills_ui/marked_cell_color.h"
 #include "inventory/bills_ui/goods_bill_pickers.h"
-#include "ui/frame/kv_command_table.h"
+#include "inventory/bills_ui/kvon_view_dj.h"
 #include "recording_paint_device.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui_test_util.h"
 
 #include <QMenu>
@@ -43,14 +44,12 @@ protected:
         m_previousOpener = CKvonViewDj::SetFormOpener([this](int module, int id, int form, const QStringList& s) {
             opened << QStringLiteral("%1/%2/%3:%4").arg(module).arg(id).arg(form).arg(s.join(u','));
         });
-        m_previousBeep = CGoodsBillEditor::SetBeep([] {});
     }
     void TearDown() override
     {
         view.reset();
         GoodsBillPickers::SetHooks(m_previousPickers);
         CKvonViewDj::SetFormOpener(m_previousOpener);
-        CGoodsBillEditor::SetBeep(m_previousBeep);
         BillsTest::TearDown();
     }
     void GiveRights(std::initializer_list<const char*> codes)
@@ -97,7 +96,8 @@ protected:
     QStringList opened;
     GoodsBillPickers::Hooks m_previousPickers;
     CKvonViewDj::FormOpener m_previousOpener;
-    CGoodsBillEditor::Beep m_previousBeep;
+    // Look-ups that fail beep into nothing.
+    CFakeInventoryUi m_ui;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "catalogue_ui_helpers.h"
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
 #include "inventory/bills_ui/kvon_goods_view.h"
-#include "inventory/bills_ui/marked_cell_color.h"
+#include "forms_ui/marked_cell_color.h"
 #include "ui/list/catalogue_browse_list.h"
 
 #include <QComboBox>

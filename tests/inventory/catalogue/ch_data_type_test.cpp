@@ -1,10 +1,12 @@
 #include "core/pageset/page_set.h"
 #include "forms/form_frame.h"
+#include "forms/form_kind_registry.h"
 #include "forms/form_list_window.h"
 #include "forms/kv_doc.h"
+#include "forms/null_form_frame.h"
+#include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue/inventory_tables.h"
 #include "inventory_fixture.h"
-#include "forms/null_form_frame.h"
 #include "scoped_user_settings.h"
 
 namespace {
@@ -27,9 +29,9 @@ protected:
     std::unique_ptr<CChDataType> Registered(const QList<int>& kinds)
     {
         KvDocTemplates().Clear();
-        ChFormKinds::UninstallAll();
+        CFormKindRegistry::OfModule(CChDataType::kModuleId).UninstallAll();
         for (int id : kinds)
-            ChFormKinds::Install(id, [] { return std::make_unique<CKvDoc>(); }, &frames);
+            CFormKindRegistry::OfModule(CChDataType::kModuleId).Install(id, [] { return std::make_unique<CKvDoc>(); }, &frames);
         auto type = std::make_unique<CChDataType>();
         type->Initialize();
         return type;

@@ -3,10 +3,10 @@
 #include "../../core/login_fixture.h"
 
 #include "core/db/kv_dbset.h"
+#include "forms/form_kind_registry.h"
 #include "forms/kv_doc_template_list.h"
 #include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_data_type.h"
-#include "inventory/catalogue/ch_form_kinds.h"
 #include "qstring_printer.h"
 
 #include <QStringList>
@@ -30,7 +30,7 @@ protected:
     void TearDown() override
     {
         KvDocTemplates().Clear();
-        ChFormKinds::UninstallAll();
+        CFormKindRegistry::OfModule(CChDataType::kModuleId).UninstallAll();
         ChCarryForward::UninstallSteps();
         LoginTest::TearDown();
     }

@@ -1,4 +1,5 @@
 #include "core/app/message_sink.h"
+#include "inventory/catalogue_ui/catalogue_ui_services.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
 #include "qstring_printer.h"
 #include "settings_ui_fixture.h"
@@ -53,22 +54,27 @@ TEST_F(InventorySettingsUiTest, BrowsingTakesTheCodeOfTheCataloguesPicker)
 {
     ASSERT_TRUE(StartInventory(QStringLiteral("102")));
     // Without a picker there is nothing to browse.
-    const CCodeQueryDlg::Picker goods = CCodeQueryDlg::SetGoodsPicker({});
-    const CCodeQueryDlg::Picker parties = CCodeQueryDlg::SetPartyPicker({});
+    struct Pickers final : ICatalogueUiServices
+    {
+        CCodeQueryDlg::Picker goods, parties;
+        CCodeQueryDlg::Picker GoodsPicker() override { return goods; }
+        CCodeQueryDlg::Picker PartyPicker() override { return parties; }
+    } pickers;
+    KvScopedUiServices<ICatalogueUiServices> installed(pickers);
     {
         CCodeQueryDlg dlg(Db(), QString(), -1);
         EXPECT_FALSE(dlg.BrowseButton()->isEnabled());
     }
     QStringList asked;
-    CCodeQueryDlg::SetGoodsPicker([&](CDaoDatabase*, int mode, QString& code, QWidget*) {
+    pickers.goods = [&](CDaoDatabase*, int mode, QString& code, QWidget*) {
         asked << QStringLiteral("goods %1 %2").arg(mode).arg(code);
         code = QStringLiteral("01-2");
         return true;
-    });
-    CCodeQueryDlg::SetPartyPicker([&](CDaoDatabase*, int mode, QString& code, QWidget*) {
+    };
+    pickers.parties = [&](CDaoDatabase*, int mode, QString& code, QWidget*) {
         asked << QStringLiteral("parties %1 %2").arg(mode).arg(code);
         return false;
-    });
+    };
     CCodeQueryDlg item(Db(), QStringLiteral("01"), -2);
     item.BrowseButton()->click();
     EXPECT_EQ(item.CodeEdit()->text(), QStringLiteral("01-2"));
@@ -76,6 +82,4 @@ TEST_F(InventorySettingsUiTest, BrowsingTakesTheCodeOfTheCataloguesPicker)
     party.BrowseButton()->click();
     EXPECT_EQ(party.CodeEdit()->text(), QStringLiteral("4"));
     EXPECT_EQ(asked, (QStringList{"goods -2 01", "parties 3 4"}));
-    CCodeQueryDlg::SetGoodsPicker(goods);
-    CCodeQueryDlg::SetPartyPicker(parties);
 }

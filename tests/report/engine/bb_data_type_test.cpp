@@ -14,8 +14,8 @@ TEST(BbDataType, RegisterRightsAndLogOperations)
 
     QStringList items, names;
     t.GetRights(items, names);
-    EXPECT_EQ(items, (QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
-                                  QStringLiteral("04")}));
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04")}));
     EXPECT_EQ(names[3], QStringLiteral("载入报表"));
 
     QList<int> codes;

@@ -1,6 +1,6 @@
 #include "forms_ui/forth_view.h"
+#include "forms_ui/marked_cell_color.h"
 #include "grid_test_doc.h"
-#include "inventory/bills_ui/marked_cell_color.h"
 #include "recording_paint_device.h"
 #include "ui/sys/colours.h"
 

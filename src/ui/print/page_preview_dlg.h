@@ -1,20 +1,19 @@
 #pragma once
 
-#include "ui/print/print_info.h"
-
 #include <QDialog>
 #include <QPicture>
 
 #include <functional>
 
 class QLabel;
+class QPainter;
 class QPushButton;
 
-// The print preview of a form: one page at a time, drawn when it is shown,
-// so the first page is there at once however many pages follow. Previous
-// and next page, print (every page, on the printer the preview was made
-// for) and close.
-class CFormPreviewDlg : public QDialog
+// The print preview of a print job (CSpecialPrint::Preview): one page at a
+// time, drawn when it is shown, so the first page is there at once however
+// many pages follow. Previous and next page, print (every page, on the
+// printer the preview was made for) and close.
+class CPagePreviewDlg : public QDialog
 {
     Q_OBJECT
 
@@ -22,7 +21,7 @@ public:
     // draw(painter, counter) draws the page of the job's counter; pages are
     // the counters that print a page, in order.
     using PageDrawer = std::function<void(QPainter*, int)>;
-    CFormPreviewDlg(const QList<int>& pages, const QSize& pagePixels, int dpiX, int dpiY, PageDrawer draw,
+    CPagePreviewDlg(const QList<int>& pages, const QSize& pagePixels, int dpiX, int dpiY, PageDrawer draw,
                     std::function<void()> print, QWidget* parent = nullptr);
 
     int PageCount() const { return int(m_pages.size()); }

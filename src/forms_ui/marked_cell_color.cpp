@@ -1,4 +1,4 @@
-#include "inventory/bills_ui/marked_cell_color.h"
+#include "forms_ui/marked_cell_color.h"
 
 #include "forms/kv_doc.h"
 #include "forms_ui/forth_view.h"

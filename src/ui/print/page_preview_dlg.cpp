@@ -1,4 +1,6 @@
-#include "forms_ui/form_preview_dlg.h"
+#include "ui/print/page_preview_dlg.h"
+
+#include "ui/frame/window_placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,10 +42,10 @@ private:
 
 } // namespace
 
-class CFormPreviewDlg::Canvas : public QWidget
+class CPagePreviewDlg::Canvas : public QWidget
 {
 public:
-    explicit Canvas(CFormPreviewDlg* dlg) : QWidget(dlg), m_dlg(dlg) { setMinimumSize(300, 400); }
+    explicit Canvas(CPagePreviewDlg* dlg) : QWidget(dlg), m_dlg(dlg) { setMinimumSize(300, 400); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -64,10 +66,10 @@ protected:
     }
 
 private:
-    CFormPreviewDlg* m_dlg;
+    CPagePreviewDlg* m_dlg;
 };
 
-CFormPreviewDlg::CFormPreviewDlg(const QList<int>& pages, const QSize& pagePixels, int dpiX, int dpiY,
+CPagePreviewDlg::CPagePreviewDlg(const QList<int>& pages, const QSize& pagePixels, int dpiX, int dpiY,
                                  PageDrawer draw, std::function<void()> print, QWidget* parent)
     : QDialog(parent)
     , m_pages(pages)
@@ -101,15 +103,17 @@ CFormPreviewDlg::CFormPreviewDlg(const QList<int>& pages, const QSize& pagePixel
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     resize(800, 900);
+    // Never taller or wider than the screen it opens on.
+    KvWindowPlacement::KeepOnScreen(this);
     ShowPage(0);
 }
 
-QString CFormPreviewDlg::PageText() const
+QString CPagePreviewDlg::PageText() const
 {
     return QStringLiteral("第 %1 页 / 共 %2 页").arg(m_current + 1).arg(m_pages.size());
 }
 
-void CFormPreviewDlg::ShowPage(int index)
+void CPagePreviewDlg::ShowPage(int index)
 {
     if (m_pages.isEmpty() || index < 0 || index >= m_pages.size() || index == m_current)
         return;

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "formula/formula_var_set.h"
+#include "report/engine/kvar_pair.h"
+#include "report/engine/kvar_rect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CDaoDatabase;
+class CTableDumpReader;
+class CTableDumpWriter;
+
+// The whole content of one report sheet. A value class: it draws nothing
+// and knows no window. Copying copies everything but the variables;
+// moving moves them too.
+//
+// Cells are stored row by row: cell (column c, row r), both from 0, has index
+// c + r * nColNum in every per-cell array. Grid points are the cells'
+// corners, (nRowNum + 1) * (nColNum + 1) of them, point (c, r) at index
+// c + r * (nColNum + 1): the top-left corner of cell (c, r). Its first value
+// belongs to the vertical segment running down from it (the cell's left
+// edge), its second to the horizontal one running right (the top edge).
+//
+// Codes: line style 0 none, 1 thin, 2 thick, 3 dotted; horizontal alignment
+// 0 left, 1 right, 2 centre, 3 distributed, 4 to 7 the same across columns;
+// vertical 0 centre, 1 bottom, 2 top, 4 across rows; number format (fewest,
+// most decimals), (-1, 0) a text cell, default (2, 2). Sizes, margins and
+// paper in 0.1 mm. Colours are 0x00BBGGRR.
+//
+// Storage: the report tables of the year file (kvar_data_db.cpp) and the
+// report (*.JVQ) and sub-table (*.BSJ) files (kvar_data_file.cpp).
+class CKvarData
+{
+public:
+    // The format magic of every report.
+    static QString Magic() { return QStringLiteral("Kvar-> 1.0"); }
+    // The most grid points a sheet read from a file or a year file may have.
+    static constexpr qint64 kMaxPoints = qint64(1) << 24;
+    // Lines of a new sheet and of rows or columns inserted beside none.
+    static constexpr qint32 kGridColor = 0xC0C0C0;
+    // The background of a cell without a stored or neighbouring one.
+    static constexpr qint32 kWhite = 0xFFFFFF;
+    // A stored password as it is written: a password kept as typed by an
+    // earlier version goes out as its digest; a digest or "" as it is.
+    static QString StoredPasswordForm(const QString& stored);
+
+    // A new sheet: no rows or columns, one grid point, A4 portrait.
+    CKvarData();
+    // A copy takes everything but the variables (see CopyFrom)...
+    CKvarData(const CKvarData& other);
+    CKvarData& operator=(const CKvarData& other);
+    // ...a move takes the variables too, so a sheet returned from a function
+    // or kept in a list keeps them.
+    CKvarData(CKvarData&& other) = default;
+    CKvarData& operator=(CKvarData&& other) = default;
+    ~CKvarData() = default;
+
+    // Copies everything but vars.
+    void CopyFrom(const CKvarData& other);
+
+    // --- geometry
+    int CellCount() const;
+    int PointCount() const;
+    int CellIndex(int column, int row) const { return column + row * nColNum; }
+    int PointIndex(int column, int row) const { return column + row * (nColNum + 1); }
+    bool IsLandscape() const { return bIsRowFirst / 2 != 0; }
+    // Every per-row, per-column, per-cell and per-point list made exactly as
+    // long as the counts require; entries added are 0.
+    void FitArraysToCounts();
+
+    // --- comparisons, each true when equal (the compare-on-save)
+    // sNa, srptNo, sCopyRight, both passwords and the counts.
+    bool IsSameInfo(const CKvarData& other) const;
+    bool IsSamePageSetup(const CKvarData& other) const;
+    bool IsSamePageBreaks(const CKvarData& other) const;
+    bool IsSameSizes(const CKvarData& other) const;
+    // Counts, lines and colours of every grid point, every cell's background,
+    // alignment, span and number format, and sSumProgram.
+    bool IsSameFormats(const CKvarData& other) const;
+    bool IsSameTexts(const CKvarData& other) const;
+    bool IsSameVars(const CKvarData& other) const;
+
+    // --- the year file's report tables (nNo the report number, sSubNo the
+    // sub-table's number path, "" for the report itself; "/" and "\" both
+    // separate its levels). The single loaders and savers raise
+    // CDaoException on a database failure; LoadInfo also on a row whose
+    // counts no sheet can have.
+    bool LoadInfo(int nNo, CDaoDatabase* db);
+    void SaveInfo(int nNo, CDaoDatabase* db) const;
+    bool LoadPageSetup(int nNo, CDaoDatabase* db);
+    void SavePageSetup(int nNo, CDaoDatabase* db) const;
+    int LoadPageBreaks(int nNo, CDaoDatabase* db);
+    void SavePageBreaks(int nNo, CDaoDatabase* db) const;
+    int LoadSizes(int nNo, CDaoDatabase* db);
+    void SaveSizes(int nNo, CDaoDatabase* db) const;
+    int LoadFormats(int nNo, CDaoDatabase* db);
+    void SaveFormats(int nNo, CDaoDatabase* db) const;
+    void LoadTexts(int nNo, CDaoDatabase* db);
+    void SaveTexts(int nNo, CDaoDatabase* db) const;
+    void LoadSubTable(int nNo, const QString& sSubNo, bool valuesOnly, CDaoDatabase* db);
+    void SaveSubTable(int nNo, const QString& sSubNo, bool valuesOnly, CDaoDatabase* db) const;
+    void LoadCatalogRow(int nNo, const QString& sSubNo, CDaoDatabase* db);
+    void SaveCatalogRow(int nNo, const QString& sSubNo, CDaoDatabase* db) const;
+
+    // Loads a report (and with sSubNo its sub-table's values as part 3 of
+    // every cell; with valuesOnly the counts and the values alone) in one
+    // read. A report without a row loads as an empty sheet. False, the sheet
+    // unchanged and *error set, on a database failure.
+    bool LoadFromDatabase(int nNo, const QString& sSubNo, bool valuesOnly, CDaoDatabase* db, QString* error = nullptr);
+    // Saves the sheet in one transaction: with compare only the tables whose
+    // content differs from saved (the sheet as last loaded or saved), the
+    // sub-table always, the variables unless unchanged. A part too wide for
+    // its column is refused before anything is written. False with *error
+    // (the stored report as before) on a refusal or a database failure.
+    bool SaveToDatabase(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo, CDaoDatabase* db,
+                        QString* error = nullptr);
+    // Rewrites every table of the report, the sub-table when sSubNo is not
+    // empty, and the variables, in one transaction; as SaveToDatabase.
+    bool SaveAllToDatabase(int nNo, const QString& sSubNo, bool valuesOnly, CDaoDatabase* db, QString* error = nullptr);
+    // Loads the counts and the sub-table values (cells without one empty)
+    // of a report that a database reference names ("file/5/1/2", or "5/1"
+    // on db). A named year file is opened read-only for the call. False when
+    // the reference is not a database reference or cannot be read.
+    bool LoadByReference(const QString& reference, CDaoDatabase* db);
+    // The first part too wide for its year-file column, as a message naming
+    // the cell and the part; empty when every part fits.
+    QString CheckStoredWidths(bool withSubTable, bool valuesOnly) const;
+
+    // --- report and sub-table files. The writers raise CTableDumpError when
+    // the device fails; the readers when the bytes end early or hold an
+    // impossible length or count.
+    void WriteHeader(CTableDumpWriter& out) const;
+    // False (and *error set) when the magic is wrong.
+    bool ReadHeader(CTableDumpReader& in, QString* error);
+    // False when a count is negative; nothing is written then.
+    bool WriteCells(CTableDumpWriter& out) const;
+    // False (and *error set) for a count of 0 or less.
+    bool ReadCells(CTableDumpReader& in, QString* error);
+    bool WriteReport(CTableDumpWriter& out) const;
+    bool ReadReport(CTableDumpReader& in, QString* error);
+    // Writes a report file (*.JVQ) or a sub-table file (*.BSJ, its cell
+    // block); the extension in any case. Another extension or a negative
+    // count writes nothing. A failed write keeps the old file. False, with
+    // the message shown (or in *error when given), on any failure.
+    bool WriteFile(const QString& path, QString* error = nullptr) const;
+    // Reads a report file, or the counts and texts of a sub-table file, into
+    // the sheet; with headerOnly the passwords only. An empty file gives
+    // false without a message. On any failure the sheet is unchanged and the
+    // message shown (or put into *error when given).
+    bool ReadFile(const QString& path, bool headerOnly = false, QString* error = nullptr);
+
+    // --- undo text blocks: one line per row of cells separated by TAB; a
+    // cell is a text to write or the single character 0x03 (unchanged).
+    // The block that turns this sheet's texts into other's over the common
+    // area, box (left, top, right, bottom) the changed cells; "" when none.
+    QString MakeTextDiff(const CKvarData& other, KvarRect* box) const;
+    // Writes a block with its top-left cell at (column, row); returns the
+    // block that undoes it.
+    QString ApplyTextDiff(const QString& block, int column, int row);
+
+    // --- members
+    QString sTitle;      // the sub-table's catalogue name when one is loaded, else the report name
+    QString srptNo;      // submission number (上报表号)
+    QString sSumProgram; // consolidation program
+    QString sNa;         // report name
+    QString sCopyRight;  // format magic
+    QString sWritePsd;   // stored form of the modify password; empty: none
+    QString sReadPsd;    // stored form of the read-only password; empty: none
+    qint32 nRowNum = 0;
+    qint32 nColNum = 0;
+    QList<qint32> arRowHeight;   // per row
+    QList<qint32> arColWidth;    // per column
+    QList<KvarPair> arLineStyle; // per grid point
+    QList<KvarPair> arLineColor; // per grid point
+    QList<qint32> arBkColor;     // per cell
+    QList<KvarPair> arAlign;     // per cell
+    QList<KvarPair> arSpanStart; // per cell: first column and row of its span (0, 0 without)
+    QList<KvarPair> arSpanEnd;   // per cell: last column and row of its span
+    QList<KvarPair> arNumFormat; // per cell
+    QStringList arText;          // per cell: the cell texts (report_cell_text.h)
+    KvarRect rectBound;          // page margins
+    KvarRect rectStatic;         // fixed columns left, rows top, columns right, rows bottom
+    KvarPair sizePaper;          // as oriented (exchanged while landscape)
+    QList<qint32> arColBreak;    // columns after which a manual page break falls
+    QList<qint32> arRowBreak;    // rows after which one falls
+    qint32 bIsRowFirst = 0;      // bit 0 columns first, bit 1 landscape
+    qint32 nScrFact = 100;       // screen zoom, percent
+    qint32 nLpFact = 100;        // printing zoom, percent
+    KvarPair ptCurCell;          // current cell (column, row)
+    qint32 nTextScroll = 0;      // first shown position of the edited text
+    qint32 nCaret = 0;           // caret position in the current cell's text
+    qint32 nSelMode = 0;         // 0 caret only, 1 text selected in the cell, 2 cell range
+    QList<KvarRect> arSelAreas;  // further areas of a multi-area selection
+    KvarRect rectSel;            // current cell range
+    qint32 nTextSelStart = 0;
+    qint32 nTextSelEnd = 0;
+    CFormulaVarSet vars; // the report's formula variables (module 3, report number)
+
+private:
+    bool ReadFileContent(const QString& path, bool headerOnly, QString* error);
+    bool SaveInTransaction(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo, bool valuesOnly,
+                           CDaoDatabase* db, QString* error);
+    void SaveTables(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo, bool valuesOnly,
+                    CDaoDatabase* db);
+};

@@ -1,0 +1,372 @@
+// CKvarData in report files (*.JVQ: the whole sheet) and sub-table files
+// (*.BSJ: the cell block). Little-endian 32-bit integers; texts in GBK
+// bytes (written as GB18030) behind the archive's length prefix.
+//
+// Report file: magic, modify password, read-only password; the cell block
+// (columns, rows, the texts row by row); per cell alignment, span start and
+// span end pairs; per cell background; per cell number format; per grid
+// point line styles and line colours; column widths; row heights; printing
+// and screen zoom; current cell; text scroll, caret and selection mode;
+// text selection start and end; the cell range; the further selected areas
+// (count, then rectangles); margins; fixed columns and rows; the paper in
+// portrait form; column and row breaks (count, then values each); the print
+// flags; the variables (count, then name, expression, type, note each).
+#include "report/engine/kvar_data.h"
+
+#include "core/app/message_sink.h"
+#include "core/archive/table_dump_error.h"
+#include "core/archive/table_dump_reader.h"
+#include "core/archive/table_dump_writer.h"
+#include "core/path/file_path.h"
+#include "report/engine/kvar_support.h"
+#include "report/engine/report_cell_text.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+using KvarSupport::At;
+using KvarSupport::ZoomOf;
+
+const QString kOpenFailed = QStringLiteral("打开文档失败。");
+const QString kSaveFailed = QStringLiteral("保存文档失败。");
+const QString kBadName = QStringLiteral("无效的文件名。");
+const QString kNotReport = QStringLiteral("非朔禾岚报表软件！");
+const QString kEmpty = QStringLiteral("空文件！");
+const QString kEmptyNotSaved = QStringLiteral("空文件，不予存盘");
+
+void WritePair(CTableDumpWriter& out, const KvarPair& p)
+{
+    out.WriteLong(p.first);
+    out.WriteLong(p.second);
+}
+
+void WriteRect(CTableDumpWriter& out, const KvarRect& r)
+{
+    out.WriteLong(r.left);
+    out.WriteLong(r.top);
+    out.WriteLong(r.right);
+    out.WriteLong(r.bottom);
+}
+
+KvarPair ReadPair(CTableDumpReader& in)
+{
+    KvarPair p;
+    p.first = in.ReadLong();
+    p.second = in.ReadLong();
+    return p;
+}
+
+KvarRect ReadRect(CTableDumpReader& in)
+{
+    KvarRect r;
+    r.left = in.ReadLong();
+    r.top = in.ReadLong();
+    r.right = in.ReadLong();
+    r.bottom = in.ReadLong();
+    return r;
+}
+
+// A list of `count` items of at least `bytes` each, checked against the
+// bytes left before anything is allocated.
+template <typename T, typename Read>
+QList<T> ReadList(CTableDumpReader& in, qint64 count, qint64 bytes, Read read)
+{
+    in.RequireItems(count, bytes);
+    QList<T> list;
+    list.reserve(count);
+    for (qint64 i = 0; i < count; ++i)
+        list.append(read(in));
+    return list;
+}
+
+QList<qint32> ReadLongs(CTableDumpReader& in, qint64 count)
+{
+    return ReadList<qint32>(in, count, 4, [](CTableDumpReader& r) { return r.ReadLong(); });
+}
+
+QList<KvarPair> ReadPairs(CTableDumpReader& in, qint64 count)
+{
+    return ReadList<KvarPair>(in, count, 8, ReadPair);
+}
+
+void WriteLongs(CTableDumpWriter& out, const QList<qint32>& list, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out.WriteLong(At(list, i));
+}
+
+void WritePairs(CTableDumpWriter& out, const QList<KvarPair>& list, int count, KvarPair missing = {})
+{
+    for (int i = 0; i < count; ++i)
+        WritePair(out, i < list.size() ? list.at(i) : missing);
+}
+
+bool Refuse(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Shows a failure unless the caller takes its text.
+void Report(const QString& message, MsgIcon icon, QString* error)
+{
+    if (message.isEmpty())
+        return;
+    if (error)
+        *error = message;
+    else
+        KvMessageBox(message, icon);
+}
+
+MsgIcon IconOf(const QString& message)
+{
+    return message == kNotReport || message == kEmpty || message == kEmptyNotSaved ? MsgIcon::Warning : MsgIcon::Error;
+}
+
+} // namespace
+
+void CKvarData::WriteHeader(CTableDumpWriter& out) const
+{
+    out.WriteText(Magic());
+    out.WriteText(StoredPasswordForm(sWritePsd));
+    out.WriteText(StoredPasswordForm(sReadPsd));
+}
+
+bool CKvarData::ReadHeader(CTableDumpReader& in, QString* error)
+{
+    const QByteArrayView magic = in.ReadTextView();
+    if (QLatin1String(magic.data(), magic.size()) != Magic())
+        return Refuse(error, kNotReport);
+    sCopyRight = Magic();
+    sWritePsd = in.ReadText();
+    sReadPsd = in.ReadText();
+    return true;
+}
+
+bool CKvarData::WriteCells(CTableDumpWriter& out) const
+{
+    if (nRowNum < 0 || nColNum < 0)
+        return false;
+    out.WriteLong(nColNum);
+    out.WriteLong(nRowNum);
+    const int cells = CellCount();
+    for (int i = 0; i < cells; ++i)
+        out.WriteText(At(arText, i));
+    return true;
+}
+
+bool CKvarData::ReadCells(CTableDumpReader& in, QString* error)
+{
+    const qint32 columns = in.ReadLong();
+    if (columns <= 0)
+        return Refuse(error, kEmpty);
+    const qint32 rows = in.ReadLong();
+    if (rows <= 0)
+        return Refuse(error, kEmpty);
+    if ((qint64(rows) + 1) * (qint64(columns) + 1) > kMaxPoints)
+        throw CTableDumpError(kOpenFailed);
+    QStringList texts = ReadList<QString>(in, qint64(rows) * columns, 1,
+                                          [](CTableDumpReader& r) { return ReportCellText::CleanCell(r.ReadText()); });
+    nColNum = columns;
+    nRowNum = rows;
+    arText = std::move(texts);
+    return true;
+}
+
+bool CKvarData::WriteReport(CTableDumpWriter& out) const
+{
+    WriteHeader(out);
+    if (!WriteCells(out))
+        return false;
+    const int cells = CellCount();
+    const int points = PointCount();
+    for (int i = 0; i < cells; ++i) {
+        WritePair(out, At(arAlign, i));
+        WritePair(out, At(arSpanStart, i));
+        WritePair(out, At(arSpanEnd, i));
+    }
+    for (int i = 0; i < cells; ++i)
+        out.WriteLong(i < arBkColor.size() ? arBkColor.at(i) : 0xFFFFFF);
+    WritePairs(out, arNumFormat, cells, {2, 2});
+    WritePairs(out, arLineStyle, points, {1, 1});
+    WritePairs(out, arLineColor, points);
+    WriteLongs(out, arColWidth, nColNum);
+    WriteLongs(out, arRowHeight, nRowNum);
+    out.WriteLong(nLpFact);
+    out.WriteLong(nScrFact);
+    WritePair(out, ptCurCell);
+    out.WriteLong(nTextScroll);
+    out.WriteLong(nCaret);
+    out.WriteLong(nSelMode);
+    out.WriteLong(nTextSelStart);
+    out.WriteLong(nTextSelEnd);
+    WriteRect(out, rectSel);
+    out.WriteLong(qint32(arSelAreas.size()));
+    for (const KvarRect& area : arSelAreas)
+        WriteRect(out, area);
+    WriteRect(out, rectBound);
+    WriteRect(out, rectStatic);
+    KvarPair portrait = sizePaper;
+    if (IsLandscape())
+        std::swap(portrait.first, portrait.second);
+    WritePair(out, portrait);
+    out.WriteLong(qint32(arColBreak.size()));
+    WriteLongs(out, arColBreak, int(arColBreak.size()));
+    out.WriteLong(qint32(arRowBreak.size()));
+    WriteLongs(out, arRowBreak, int(arRowBreak.size()));
+    out.WriteLong(bIsRowFirst);
+    out.WriteLong(vars.m_vars.GetSize());
+    for (int i = 0; i < vars.m_vars.GetSize(); ++i) {
+        const CFormulaVar& v = vars.m_vars[i];
+        out.WriteText(v.m_sName);
+        out.WriteText(v.m_sExpression);
+        out.WriteLong(v.m_nType);
+        out.WriteText(v.m_sNote);
+    }
+    return true;
+}
+
+bool CKvarData::ReadReport(CTableDumpReader& in, QString* error)
+{
+    if (!ReadHeader(in, error) || !ReadCells(in, error))
+        return false;
+    const qint64 cells = CellCount();
+    const qint64 points = PointCount();
+    in.RequireItems(cells, 3 * 8);
+    arAlign.resize(cells);
+    arSpanStart.resize(cells);
+    arSpanEnd.resize(cells);
+    for (qint64 i = 0; i < cells; ++i) {
+        arAlign[i] = ReadPair(in);
+        arSpanStart[i] = ReadPair(in);
+        arSpanEnd[i] = ReadPair(in);
+    }
+    arBkColor = ReadLongs(in, cells);
+    arNumFormat = ReadPairs(in, cells);
+    arLineStyle = ReadPairs(in, points);
+    arLineColor = ReadPairs(in, points);
+    arColWidth = ReadLongs(in, nColNum);
+    arRowHeight = ReadLongs(in, nRowNum);
+    nLpFact = ZoomOf(in.ReadLong());
+    nScrFact = ZoomOf(in.ReadLong());
+    ptCurCell = ReadPair(in);
+    nTextScroll = in.ReadLong();
+    nCaret = in.ReadLong();
+    nSelMode = in.ReadLong();
+    nTextSelStart = in.ReadLong();
+    nTextSelEnd = in.ReadLong();
+    rectSel = ReadRect(in);
+    // A list stored empty keeps what the sheet holds.
+    if (const qint32 n = in.ReadLong())
+        arSelAreas = ReadList<KvarRect>(in, n, 16, ReadRect);
+    rectBound = ReadRect(in);
+    rectStatic = ReadRect(in);
+    sizePaper = ReadPair(in);
+    if (const qint32 n = in.ReadLong())
+        arColBreak = ReadLongs(in, n);
+    if (const qint32 n = in.ReadLong())
+        arRowBreak = ReadLongs(in, n);
+    bIsRowFirst = in.ReadLong();
+    if (IsLandscape())
+        std::swap(sizePaper.first, sizePaper.second);
+    const qint32 count = in.ReadLong();
+    in.RequireItems(count, 1 + 1 + 4 + 1);
+    for (int i = 0; i < count; ++i) {
+        CFormulaVar v;
+        v.m_sName = in.ReadText();
+        v.m_sExpression = in.ReadText();
+        v.m_nType = in.ReadLong();
+        v.m_sNote = in.ReadText();
+        if (i < vars.m_vars.GetSize())
+            vars.m_vars.SetAt(i, v);
+        else
+            vars.m_vars.Add(v);
+    }
+    return true;
+}
+
+bool CKvarData::WriteFile(const QString& path, QString* error) const
+{
+    const QString ext = GetFileExtension(path);
+    QString message;
+    if (ext != QLatin1String("JVQ") && ext != QLatin1String("BSJ")) {
+        message = kBadName;
+    } else if (nRowNum < 0 || nColNum < 0) {
+        message = kEmptyNotSaved;
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            message = kBadName;
+        } else {
+            try {
+                CTableDumpWriter out(&file);
+                if (ext == QLatin1String("JVQ"))
+                    WriteReport(out);
+                else
+                    WriteCells(out);
+                out.Flush();
+                if (!file.commit())
+                    message = kSaveFailed;
+            } catch (const CTableDumpError&) {
+                file.cancelWriting();
+                message = kSaveFailed;
+            }
+        }
+    }
+    Report(message, IconOf(message), error);
+    return message.isEmpty();
+}
+
+bool CKvarData::ReadFile(const QString& path, bool headerOnly, QString* error)
+{
+    QString message;
+    const bool ok = ReadFileContent(path, headerOnly, &message);
+    if (!ok)
+        Report(message, IconOf(message), error);
+    return ok;
+}
+
+bool CKvarData::ReadFileContent(const QString& path, bool headerOnly, QString* error)
+{
+    const QString ext = GetFileExtension(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(error, kOpenFailed);
+    const qint64 size = file.size();
+    if (size == 0 || (!headerOnly && ext != QLatin1String("JVQ") && ext != QLatin1String("BSJ")))
+        return false;
+    const QByteArray content = file.readAll();
+    if (content.size() != size)
+        return Refuse(error, kOpenFailed);
+    CTableDumpReader in(content.constData(), content.size());
+    try {
+        if (headerOnly) {
+            CKvarData header;
+            if (!header.ReadHeader(in, error))
+                return false;
+            sCopyRight = header.sCopyRight;
+            sWritePsd = header.sWritePsd;
+            sReadPsd = header.sReadPsd;
+        } else if (ext == QLatin1String("JVQ")) {
+            CKvarData sheet(*this);
+            sheet.vars = vars;
+            if (!sheet.ReadReport(in, error))
+                return false;
+            CopyFrom(sheet);
+            vars = sheet.vars;
+        } else {
+            CKvarData cells;
+            if (!cells.ReadCells(in, error))
+                return false;
+            nColNum = cells.nColNum;
+            nRowNum = cells.nRowNum;
+            arText = cells.arText;
+        }
+        return true;
+    } catch (const CTableDumpError&) {
+        return Refuse(error, kOpenFailed);
+    }
+}

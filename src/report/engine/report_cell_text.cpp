@@ -1,0 +1,153 @@
+#include "report/engine/report_cell_text.h"
+
+#include "core/path/common_tools.h"
+#include "core/text/gbk.h"
+#include "core/text/separated_text.h"
+
+namespace ReportCellText {
+
+namespace {
+
+bool IsBanned(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x01 || u == 0x03 || u == u'\t' || u == u'\n' || u == u'\r';
+}
+
+// Cleans one part; keepSeparators leaves 0x01 alone (a whole cell).
+QString Clean(const QString& value, bool keepSeparators)
+{
+    qsizetype i = 0;
+    while (i < value.size() && (!IsBanned(value[i]) || (keepSeparators && value[i] == kPartSeparator)))
+        ++i;
+    if (i == value.size())
+        return value;
+    QString out = value.left(i);
+    out.reserve(value.size());
+    for (; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == kPartSeparator && keepSeparators)
+            out += c;
+        else if (c == kPartSeparator || c == kUnchangedMark)
+            continue;
+        else if (IsBanned(c))
+            out += QLatin1Char(' ');
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString PartName(int part)
+{
+    switch (part) {
+    case MotherText: return QStringLiteral("母表正文");
+    case FetchFormula: return QStringLiteral("取数公式");
+    case AuditFormula: return QStringLiteral("审核公式");
+    case ChildValue: return QStringLiteral("子表正文");
+    default: return QString();
+    }
+}
+
+int StripFormatCodes(QString& text, int* width)
+{
+    const QString source = text;
+    const int units = CCommonTools::CutFormattedText(text, width);
+    return Gbk::Width(QStringView(source).left(units));
+}
+
+QString GetPlainText(const QString& text)
+{
+    if (!text.contains(kEsc))
+        return text;
+    QString plain = text;
+    int width = Gbk::Width(text);
+    CCommonTools::CutFormattedText(plain, &width);
+    return plain;
+}
+
+qsizetype LeadingCodesLength(const QString& text)
+{
+    if (!text.startsWith(kEsc))
+        return 0;
+    QString visible = text;
+    int width = 0;
+    return CCommonTools::CutFormattedText(visible, &width);
+}
+
+QString CopyFormatPrefix(const QString& source, const QString& text)
+{
+    return source.left(LeadingCodesLength(source)) + text;
+}
+
+QString GetPart(const QString& cell, int part)
+{
+    return GetField(cell, part, kPartSeparator);
+}
+
+QString GetPlainPart(const QString& cell, int part)
+{
+    return GetPlainText(GetPart(cell, part));
+}
+
+QString GetStatePart(const QString& cell, int state, bool keepCodes)
+{
+    const qsizetype cut = cell.indexOf(kPartSeparator);
+    const QString part0 = cut < 0 ? cell : cell.left(cut);
+    const QString partS = state > 0 ? GetPart(cell, state) : QString();
+    if (!keepCodes)
+        return state > 0 && !partS.isEmpty() ? partS : GetPlainText(part0);
+    if (state == 0 || partS.isEmpty())
+        return part0;
+    return CopyFormatPrefix(part0, partS);
+}
+
+void SetCellPart(QString& cell, const QString& given, int part)
+{
+    QString value = CleanPart(given);
+    QString old = cell;
+    if (part == MotherText || part == ChildValue) {
+        QString visible = GetPlainText(GetPart(cell, 0));
+        visible.remove(QLatin1Char(','));
+        if (!visible.isEmpty()) {
+            if (part == ChildValue)
+                value.clear();
+            else if (CountFields(old, kPartSeparator) > 3)
+                old.truncate(old.lastIndexOf(kPartSeparator));
+        }
+    }
+    if (part != MotherText)
+        value = GetPlainText(value);
+
+    QString rebuilt;
+    for (int i = 0; i < part; ++i) {
+        const qsizetype at = old.indexOf(kPartSeparator);
+        if (at < 0) {
+            rebuilt += old;
+            rebuilt += kPartSeparator;
+            old.clear();
+        } else {
+            rebuilt += QStringView(old).left(at + 1);
+            old.remove(0, at + 1);
+        }
+    }
+    rebuilt += value;
+    const qsizetype rest = old.indexOf(kPartSeparator);
+    if (rest >= 0)
+        rebuilt += QStringView(old).mid(rest);
+    cell = rebuilt;
+}
+
+QString CleanPart(const QString& value)
+{
+    return Clean(value, false);
+}
+
+QString CleanCell(const QString& cell)
+{
+    return Clean(cell, true);
+}
+
+} // namespace ReportCellText

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The text of one report cell: up to four parts separated by 0x01,
+//   0 the mother-table text (may hold inline format codes),
+//   1 the fetch formula, 2 the audit formula, 3 the child-table value.
+// Missing trailing parts count as empty. Inside part 0, ESC and a letter
+// switch character formats: A/B italic, C/D underline, E/F strike-out, G/H
+// bold/normal; O face, P height and Q colour run up to and including FS.
+//
+// Positions and widths count GBK width (one byte for ASCII, two for every
+// other character); a cut never splits a character.
+//
+// No part holds 0x01, 0x03 (the unchanged-cell mark of undo text blocks),
+// TAB, LF or CR: a value entering a part loses the first two, the others
+// become a blank.
+namespace ReportCellText {
+
+constexpr QChar kPartSeparator = QChar(0x01);
+constexpr QChar kUnchangedMark = QChar(0x03);
+constexpr QChar kEsc = QChar(0x1B);
+constexpr QChar kFs = QChar(0x1C);
+
+enum Part { MotherText = 0, FetchFormula = 1, AuditFormula = 2, ChildValue = 3 };
+
+// The caption of a part as the editor names its edit states ("母表正文", ...).
+QString PartName(int part);
+
+// Cuts a formatted text to at most *width visible GBK bytes (a two-byte
+// character straddling the limit is taken whole). text becomes the visible
+// part, *width its width, and the result is the GBK width of the source
+// that was consumed. With width 0 the result is the width of the leading
+// codes.
+int StripFormatCodes(QString& text, int* width);
+// The text without any format code.
+QString GetPlainText(const QString& text);
+// The length, in characters, of the format codes at the start of text.
+qsizetype LeadingCodesLength(const QString& text);
+// The leading codes of source followed by text.
+QString CopyFormatPrefix(const QString& source, const QString& text);
+
+// Part n of a cell text as it stands; empty when the text has fewer parts.
+QString GetPart(const QString& cell, int part);
+// Part n without format codes; empty when the text has fewer parts.
+QString GetPlainPart(const QString& cell, int part);
+// The text the editor shows in an edit state (0 to 3). Without keepCodes: a
+// non-empty part of a later state as it stands, otherwise part 0 without
+// codes. With keepCodes: part 0 as it stands for state 0 or an empty later
+// part, otherwise the leading codes of part 0 followed by the part.
+QString GetStatePart(const QString& cell, int state, bool keepCodes);
+// Rebuilds the cell with value as the given part. A cell whose part 0 shows
+// something other than commas takes no child-table value, and writing its
+// part 0 drops a fourth part. Parts 1 to 3 lose their format codes.
+void SetCellPart(QString& cell, const QString& value, int part);
+
+// The value as a part may hold it (see above).
+QString CleanPart(const QString& value);
+// A whole cell text cleaned part by part; its separators stay.
+QString CleanCell(const QString& cell);
+
+} // namespace ReportCellText

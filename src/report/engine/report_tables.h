@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/db/dao_schema.h"
+
+#include <QList>
+
+class CDaoDatabase;
+
+// The report tables of a year file, columns in stored order. Row and column
+// numbers in them count from 1.
+//   bbInfo  one row per report: name, magic, passwords, counts
+//   bbInfo1 page set-up          bbInfo2 manual page breaks
+//   bbInfo3 row heights and column widths
+//   bbInfo4 format values that differ from their defaults, and the
+//           consolidation program in chunks
+//   bbInfo5 cell parts 0 to 2    bbInfo6 sub-table values
+//   bbInfo7 the catalogue: the report and its sub-tables
+namespace ReportTables {
+
+// Characters of the text columns the sheet's savers fill.
+constexpr int kNameWidth = 60;     // bbInfo.sNa, bbInfo7.sNa
+constexpr int kSubNoWidth = 15;    // bbInfo6.sSubNo, bbInfo7.sSubNo
+constexpr int kReportNoWidth = 20; // bbInfo7.srptNo
+constexpr int kBreakWidth = 20;    // bbInfo2.sValue
+constexpr int kFormatWidth = 30;   // bbInfo4.sValue
+constexpr int kCellWidth = 250;    // bbInfo5.sValue, bbInfo6.sValue
+
+DaoTableDef BbInfo();
+DaoTableDef BbInfo1();
+DaoTableDef BbInfo2();
+DaoTableDef BbInfo3();
+DaoTableDef BbInfo4();
+DaoTableDef BbInfo5();
+DaoTableDef BbInfo6();
+DaoTableDef BbInfo7();
+
+// All eight in creation order.
+QList<DaoTableDef> All();
+
+// Creates the report tables a year file lacks and the indexes the existing
+// ones lack. Failures arrive as CDaoException.
+void CreateReportTables(CDaoDatabase* db);
+
+} // namespace ReportTables

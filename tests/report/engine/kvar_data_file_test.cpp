@@ -1,0 +1,291 @@
+#include "core/app/message_sink.h"
+#include "core/archive/table_dump_writer.h"
+#include "core/session/operator.h"
+#include "report_fixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray Bytes(const std::function<void(CTableDumpWriter&)>& write)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CTableDumpWriter out(&buffer);
+    write(out);
+    out.Flush();
+    return buffer.data();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A sheet with its selection state and a landscape page, every item of the
+// report file set to something of its own.
+CKvarData FullSheet()
+{
+    CKvarData d = SampleSheet();
+    d.sSumProgram.clear(); // not part of the file
+    d.arLineColor = QList<KvarPair>(d.PointCount(), KvarPair{0xC0C0C0, 0xC0C0C0});
+    d.bIsRowFirst = 3;
+    d.sizePaper = {2970, 2100};
+    d.ptCurCell = {2, 1};
+    d.nTextScroll = 1;
+    d.nCaret = 2;
+    d.nSelMode = 2;
+    d.nTextSelStart = 1;
+    d.nTextSelEnd = 3;
+    d.rectSel = {2, 1, 0, 0};
+    d.arSelAreas = {{0, 0, 1, 1}};
+    d.sWritePsd = COperator::MakePasswordText(QStringLiteral("w1"));
+    d.arText[5] = Cell({QString(), QString(), QString(), QStringLiteral("9")});
+    return d;
+}
+
+// Lets the process take at most `extra` more bytes of address space while
+// it lives, so that an allocation sized by a hostile count fails the test.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(qint64 extra)
+    {
+        getrlimit(RLIMIT_AS, &m_saved);
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                m_used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        rlimit small = m_saved;
+        small.rlim_cur = rlim_t(m_used + extra);
+        setrlimit(RLIMIT_AS, &small);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_saved); }
+
+private:
+    rlimit m_saved{};
+    qint64 m_used = 0;
+};
+
+class KvarDataFile : public ::testing::Test
+{
+protected:
+    CRecordingSink sink;
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(KvarDataFile, ReportFileComesBackAsWritten)
+{
+    const CKvarData sheet = FullSheet();
+    for (const char* name : {"a.JVQ", "b.jvq"}) {
+        const QString path = dir.file(QString::fromLatin1(name));
+        ASSERT_TRUE(sheet.WriteFile(path));
+        CKvarData read;
+        ASSERT_TRUE(read.ReadFile(path)) << qPrintable(sink.Last());
+        EXPECT_TRUE(read.IsSameFormats(sheet) && read.IsSameTexts(sheet) && read.IsSameSizes(sheet)
+                    && read.IsSamePageBreaks(sheet) && read.IsSamePageSetup(sheet) && read.IsSameVars(sheet));
+        EXPECT_EQ(read.sWritePsd, sheet.sWritePsd);
+        EXPECT_EQ(read.sizePaper, (KvarPair{2970, 2100}));
+        EXPECT_EQ(read.ptCurCell, sheet.ptCurCell);
+        EXPECT_EQ(read.rectSel, sheet.rectSel);
+        EXPECT_EQ(read.arSelAreas, sheet.arSelAreas);
+        EXPECT_EQ(read.nTextSelEnd, 3);
+        EXPECT_EQ(read.nTextScroll, 1);
+        // Names and the program are not part of the file.
+        EXPECT_TRUE(read.sNa.isEmpty());
+        EXPECT_FALSE(read.IsSameInfo(sheet));
+    }
+    // The paper goes out in portrait form: item 21 follows the margins.
+    const QByteArray bytes = ReadAll(dir.file(QStringLiteral("a.JVQ")));
+    EXPECT_TRUE(bytes.contains(Bytes([](CTableDumpWriter& w) {
+        for (int v : {1, 1, 0, 0, 2100, 2970})
+            w.WriteLong(v);
+    })));
+    EXPECT_TRUE(sink.Texts().isEmpty());
+}
+
+TEST_F(KvarDataFile, TextLengthPrefixes)
+{
+    const struct
+    {
+        int length;
+        QByteArray prefix;
+    } cases[] = {
+        {254, QByteArray("\xFE", 1)},
+        {255, QByteArray("\xFF\xFF\x00", 3)},
+        {65533, QByteArray("\xFF\xFD\xFF", 3)},
+        {65534, QByteArray("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7)},
+    };
+    for (const auto& c : cases) {
+        CKvarData sheet = BlankSheet(1, 1);
+        sheet.arText[0] = QString(c.length, QLatin1Char('a'));
+        const QString path = dir.file(QStringLiteral("p.BSJ"));
+        ASSERT_TRUE(sheet.WriteFile(path));
+        const QByteArray bytes = ReadAll(path);
+        EXPECT_EQ(bytes.mid(8, c.prefix.size()), c.prefix) << c.length;
+        EXPECT_EQ(bytes.size(), 8 + c.prefix.size() + c.length);
+        CKvarData read;
+        ASSERT_TRUE(read.ReadFile(path));
+        EXPECT_EQ(read.arText, sheet.arText);
+    }
+}
+
+TEST_F(KvarDataFile, EmptyAndUnwritableSheets)
+{
+    CKvarData empty;
+    empty.nColNum = 3;
+    const QString path = dir.file(QStringLiteral("e.JVQ"));
+    ASSERT_TRUE(empty.WriteFile(path));
+    CKvarData read = SampleSheet();
+    EXPECT_FALSE(read.ReadFile(path));
+    EXPECT_EQ(sink.Last(), QStringLiteral("空文件！"));
+    EXPECT_TRUE(read.IsSameTexts(SampleSheet()) && read.IsSameInfo(SampleSheet()));
+
+    CKvarData negative;
+    negative.nRowNum = -1;
+    EXPECT_FALSE(negative.WriteFile(dir.file(QStringLiteral("n.JVQ"))));
+    EXPECT_EQ(sink.Last(), QStringLiteral("空文件，不予存盘"));
+    EXPECT_FALSE(SampleSheet().WriteFile(dir.file(QStringLiteral("s.TXT"))));
+    EXPECT_FALSE(SampleSheet().WriteFile(dir.file(QStringLiteral("noext"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("e.JVQ")});
+
+    const QString zero = dir.write(QStringLiteral("z.JVQ"), QByteArray());
+    sink.Clear();
+    EXPECT_FALSE(read.ReadFile(zero));
+    EXPECT_TRUE(sink.Texts().isEmpty());
+}
+
+TEST_F(KvarDataFile, SubTableFileBringsCountsAndTextsOnly)
+{
+    CKvarData values = BlankSheet(1, 2);
+    values.arText = {QStringLiteral("12"), QStringLiteral("a\tb") + QChar(3) + kSep + QStringLiteral("c")};
+    const QString path = dir.file(QStringLiteral("1.BSJ"));
+    ASSERT_TRUE(values.WriteFile(path));
+
+    CKvarData mother = SampleSheet();
+    ASSERT_TRUE(mother.ReadFile(path));
+    EXPECT_EQ(mother.nRowNum, 1);
+    EXPECT_EQ(mother.nColNum, 2);
+    // Parts lose TAB (a blank) and 0x03; their separators stay.
+    EXPECT_EQ(mother.arText, (QStringList{QStringLiteral("12"), QStringLiteral("a b") + kSep + QStringLiteral("c")}));
+    EXPECT_EQ(mother.arColWidth, SampleSheet().arColWidth);
+    EXPECT_EQ(mother.sNa, SampleSheet().sNa);
+}
+
+TEST_F(KvarDataFile, HostileFilesFailFastAndChangeNothing)
+{
+    // One cell, with one entry in every list of the file.
+    CKvarData small = BlankSheet(1, 1);
+    small.arSelAreas = {{0, 0, 0, 0}};
+    small.arColBreak = {0};
+    small.arRowBreak = {0};
+    small.vars.m_vars.Add(CFormulaVar(QStringLiteral("#a"), QStringLiteral("1"), 4, QStringLiteral("n")));
+    const QString valid = dir.file(QStringLiteral("v.JVQ"));
+    ASSERT_TRUE(small.WriteFile(valid));
+    const QByteArray whole = ReadAll(valid);
+    const QByteArray magic = Bytes([](CTableDumpWriter& w) { w.WriteText(CKvarData::Magic()); });
+    const QByteArray header = Bytes([](CTableDumpWriter& w) {
+        w.WriteText(CKvarData::Magic());
+        w.WriteText(QString());
+        w.WriteText(QString());
+    });
+    const auto longs = [](std::initializer_list<qint32> values) {
+        return Bytes([&](CTableDumpWriter& w) {
+            for (qint32 v : values)
+                w.WriteLong(v);
+        });
+    };
+    struct Case
+    {
+        QString name;
+        QByteArray bytes;
+        QString message;
+    };
+    QList<Case> cases;
+    for (qsizetype cut = 1; cut < whole.size(); ++cut)
+        cases.append({QStringLiteral("cut %1").arg(cut), whole.left(cut), QStringLiteral("打开文档失败。")});
+    cases.append(
+        {QStringLiteral("huge counts"), header + longs({0x7FFFFFFF, 0x7FFFFFFF}), QStringLiteral("打开文档失败。")});
+    cases.append({QStringLiteral("more cells than bytes"), header + longs({1000, 1000}) + QByteArray(5000, '\0'),
+                  QStringLiteral("打开文档失败。")});
+    cases.append(
+        {QStringLiteral("length 0xFFFFFFFF"), magic + QByteArray(7, '\xFF'), QStringLiteral("打开文档失败。")});
+    cases.append({QStringLiteral("wide text"), magic + QByteArray("\xFF\xFE\xFF\x02\x00\x00\x00", 7),
+                  QStringLiteral("打开文档失败。")});
+    cases.append({QStringLiteral("magic"),
+                  Bytes([](CTableDumpWriter& w) { w.WriteText(QStringLiteral("Kvar-> 2.0")); }),
+                  QStringLiteral("非朔禾岚报表软件！")});
+    // The variables' count at the very end claims far more than is left.
+    CKvarData noVarSheet = small;
+    ASSERT_TRUE(noVarSheet.WriteFile(valid));
+    const QByteArray lying = ReadAll(valid).chopped(4) + longs({0x7FFFFFF0});
+    cases.append({QStringLiteral("variable count"), lying, QStringLiteral("打开文档失败。")});
+
+    const CKvarData before = SampleSheet();
+    const AddressSpaceLimit limit(256 << 20); // no read may allocate for what a count claims
+    for (const Case& c : cases) {
+        const QString path = dir.write(QStringLiteral("h.JVQ"), c.bytes);
+        CKvarData sheet = SampleSheet();
+        sink.Clear();
+        EXPECT_FALSE(sheet.ReadFile(path)) << qPrintable(c.name);
+        EXPECT_EQ(sink.Last(), c.message) << qPrintable(c.name);
+        EXPECT_TRUE(SameStoredSheet(sheet, before) && sheet.sNa == before.sNa) << qPrintable(c.name);
+    }
+    const QString bsj = dir.write(QStringLiteral("h.BSJ"), longs({0x7FFFFFFF, 0x7FFFFFFF}));
+    CKvarData sheet;
+    EXPECT_FALSE(sheet.ReadFile(bsj));
+    EXPECT_EQ(sink.Last(), QStringLiteral("打开文档失败。"));
+}
+
+TEST_F(KvarDataFile, FailedWriteKeepsTheOldFile)
+{
+    const QString path = dir.file(QStringLiteral("k.JVQ"));
+    ASSERT_TRUE(SampleSheet().WriteFile(path));
+    const QByteArray old = ReadAll(path);
+
+    CKvarData big = BlankSheet(1, 1);
+    big.arText[0] = QString(400000, QLatin1Char('x'));
+    // Files may not grow beyond 100,000 bytes for a moment.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = big.WriteFile(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(sink.Last(), QStringLiteral("保存文档失败。"));
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("k.JVQ")});
+}
+
+TEST_F(KvarDataFile, PasswordsInTheHeader)
+{
+    CKvarData sheet = BlankSheet(1, 1);
+    sheet.sReadPsd = QStringLiteral("old");
+    const QString path = dir.file(QStringLiteral("w.JVQ"));
+    ASSERT_TRUE(sheet.WriteFile(path));
+
+    CKvarData header = SampleSheet();
+    ASSERT_TRUE(header.ReadFile(path, true));
+    EXPECT_TRUE(COperator::IsPasswordDigest(header.sReadPsd));
+    EXPECT_TRUE(COperator::CheckPassword(QStringLiteral("old"), header.sReadPsd));
+    EXPECT_TRUE(header.sWritePsd.isEmpty());
+    EXPECT_TRUE(header.IsSameTexts(SampleSheet()));
+}
