@@ -27,12 +27,14 @@ protected:
     };
     void Put(std::initializer_list<L> lines)
     {
-        for (const L& l : lines)
-            Exec(QStringLiteral("Insert Into P3 (YW, GNO, Rn, PTT, PT, CNO, KNO, F, NU, MY, OP0, OP1) "
-                                "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '101', '101')"),
-                 {QString::fromLatin1(l.yw), QString::fromLatin1(l.gno), l.rn, QString::fromLatin1(l.ptt),
-                  QStringLiteral("2026") + QString::fromLatin1(l.ptt) + QStringLiteral("01"),
-                  QString::fromLatin1(l.cno), QString::fromLatin1(l.kno), l.f, l.nu, l.my});
+        TestBook book(db);
+        for (const L& l : lines) {
+            const QString date = QStringLiteral("2026") + QLatin1String(l.ptt) + QStringLiteral("01");
+            TestGoodsRow row = TestGoodsRow::Of(l.yw, l.gno, date, l.cno, l.kno, l.f, l.nu, l.my);
+            row.line = l.rn;
+            row.maker = row.keeper = QStringLiteral("101");
+            book.GoodsRow(row);
+        }
     }
     // The amounts of an item's lines as "YW GNO Rn CNO: MY", in that order.
     QStringList Amounts(const char* item)
@@ -71,14 +73,18 @@ protected:
         int serial[6] = {};
         int rn = 0;
         QString gno;
+        TestBook book(db);
         const auto line = [&](int type, const QString& month, const QString& cno, const QString& kno, int f,
                               double nu, double my) {
             const double sales = type == 1 ? std::round(nu * (8 + below(4000) / 10.0) * 100) / 100 : 0;
-            Exec(QStringLiteral("Insert Into P3 (YW, GNO, Rn, PTT, PT, CNO, KNO, F, NU, MY, MYS, OP0, OP1) "
-                                "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '101', '101')"),
-                 {type < 0 ? QString() : QString::number(type), type < 0 ? QString() : gno, ++rn, month,
-                  QStringLiteral("2026") + month + QString::asprintf("%02d", 1 + below(28)), cno, kno, f, nu, my,
-                  sales});
+            TestGoodsRow row = TestGoodsRow::Of(type < 0 ? QString() : QString::number(type),
+                                                type < 0 ? QString() : gno,
+                                                QStringLiteral("2026") + month + QString::asprintf("%02d", 1 + below(28)),
+                                                cno, kno, f, nu, my);
+            row.line = ++rn;
+            row.saleNetAmount = sales;
+            row.maker = row.keeper = QStringLiteral("101");
+            book.GoodsRow(row);
         };
         const auto bill = [&](int type) {
             gno = QString::asprintf("%06d", ++serial[type]);
@@ -127,10 +133,5 @@ protected:
         }
         tr.Commit();
     }
-    void SetWarehouseMode(bool on)
-    {
-        Exec(QStringLiteral("Delete From SysCsTab Where CS = 1 And CSN = 9"));
-        Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (1, 9, '', ?)"),
-             {on ? QStringLiteral("1") : QStringLiteral("0")});
-    }
+    void SetWarehouseMode(bool on) { TestBook(db).Option(CAccountingMethod::CostPerWarehouse, on); }
 };
