@@ -9,8 +9,8 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
-#include "bench_timing.h"
 #include "bench_session.h"
+#include "bench_timing.h"
 
 #include "accounts/accounts_ui_services.h"
 #include "accounts/ch_m_data_type.h"
@@ -29,8 +29,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -57,12 +57,11 @@ struct Times
 // opening, debit and credit; the closing balances summed.
 double RawGroupedSum(CDaoDatabase* db, const QString& start, const QString& end, int* parties)
 {
-    CDaoStatement st(db->Handle(),
-                     QStringLiteral("Select FNo, "
-                                    "Sum(Case When JT < ? Then F * MY Else 0 End), "
-                                    "Sum(Case When F > 0 And JT >= ? Then MY Else 0 End), "
-                                    "Sum(Case When F < 0 And JT >= ? Then MY Else 0 End) "
-                                    "From MoneySheet Where Yw = '0' And JT <= ? Group By FNo"));
+    CDaoStatement st(db->Handle(), QStringLiteral("Select FNo, "
+                                                  "Sum(Case When JT < ? Then F * MY Else 0 End), "
+                                                  "Sum(Case When F > 0 And JT >= ? Then MY Else 0 End), "
+                                                  "Sum(Case When F < 0 And JT >= ? Then MY Else 0 End) "
+                                                  "From MoneySheet Where Yw = '0' And JT <= ? Group By FNo"));
     st.Bind({start, start, start, end});
     double total = 0;
     *parties = 0;
@@ -175,8 +174,8 @@ int main(int argc, char** argv)
     for (const Times& t : times) {
         char what[96];
         std::snprintf(what, sizeof what, "%ld current-account lines, %d rows", t.lines, t.rows);
-        std::printf("%-40s %9.1f ms %9.1f ms %8.2f %6s   goal: form_bench, to the first paint\n", what, t.table * 1000, t.raw * 1000,
-                    t.raw > 0 ? t.table / t.raw : 0.0, t.same ? "same" : "DIFF");
+        std::printf("%-40s %9.1f ms %9.1f ms %8.2f %6s   goal: form_bench, to the first paint\n", what, t.table * 1000,
+                    t.raw * 1000, t.raw > 0 ? t.table / t.raw : 0.0, t.same ? "same" : "DIFF");
     }
     const double lineGrowth = times[0].lines > 0 ? double(times[1].lines) / times[0].lines : 0;
     const double timeGrowth = times[0].table > 0 ? times[1].table / times[0].table : 0;

@@ -8,8 +8,8 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
-#include "bench_timing.h"
 #include "bench_session.h"
+#include "bench_timing.h"
 #include "raw_poster.h"
 
 #include "core/db/dao_database.h"

@@ -189,18 +189,19 @@ CKvFormView* ViewOf(CKvDoc* doc)
 
 struct FormResult
 {
-    double open = 0;   // program, to the first paint
-    double bare = 0;   // the bare window
-    int syncs = 0;     // most syncs of one open and close
+    double open = 0; // program, to the first paint
+    double bare = 0; // the bare window
+    int syncs = 0;   // most syncs of one open and close
     int rows = 0;
-    int paints = 0;    // widgets painted for the open
-    bool same = true;  // raw figures equal to the program's
+    int paints = 0;   // widgets painted for the open
+    bool same = true; // raw figures equal to the program's
 };
 
 class Program
 {
 public:
-    Program(int argc, char** argv, const QString& book) : m_argc(argc), m_qapp(m_argc, argv), m_login(book, QStringLiteral("101"))
+    Program(int argc, char** argv, const QString& book)
+        : m_argc(argc), m_qapp(m_argc, argv), m_login(book, QStringLiteral("101"))
     {
         KvUserSettings::SetFilePath(m_settings.filePath(QStringLiteral("Kvon.ini")));
         SetKvApp(&m_app);
@@ -293,7 +294,8 @@ public:
                 r.same = check(doc);
                 // A picture of the window to look at, when asked for.
                 if (qEnvironmentVariableIsSet("KV_BENCH_SHOTS"))
-                    m_frame->grab().save(qEnvironmentVariable("KV_BENCH_SHOTS") + u'/' + entry + QStringLiteral(".png"));
+                    m_frame->grab().save(qEnvironmentVariable("KV_BENCH_SHOTS") + u'/' + entry
+                                         + QStringLiteral(".png"));
             }
             r.rows = doc->GetRowCount();
             r.paints = m_watch.paints - paints;
@@ -379,7 +381,8 @@ SaveResult MeasureSaves(Program& program)
     std::vector<double> saves, raws;
     for (int i = 0; i <= kSaves; ++i) {
         CFormEntry entry;
-        CKvDocTemplate* bills = inventory ? inventory->FindFormEntry(entry, TEMPLATE_GOODS_BILL, BILL_PURCHASE) : nullptr;
+        CKvDocTemplate* bills =
+            inventory ? inventory->FindFormEntry(entry, TEMPLATE_GOODS_BILL, BILL_PURCHASE) : nullptr;
         auto* doc = bills ? dynamic_cast<CKvonDocDj*>(bills->OpenForm(entry, 0, false, false)) : nullptr;
         if (!doc) {
             r.ok = false;
@@ -477,11 +480,10 @@ int RunChild(int argc, char** argv, const QString& book)
         q.dropIdle = 0;
         return true;
     });
-    const FormResult ledger = program.MeasureForm(
-        7, QStringLiteral("存货明细账"), [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); });
-    const FormResult payables =
-        program.MeasureForm(CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
-                            [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); });
+    const FormResult ledger = program.MeasureForm(7, QStringLiteral("存货明细账"),
+                                                  [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); });
+    const FormResult payables = program.MeasureForm(CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
+                                                    [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); });
     const SaveResult save = MeasureSaves(program);
     std::printf("%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d\n", ledger.open, ledger.bare,
                 ledger.syncs, ledger.rows, ledger.paints, ledger.same, payables.open, payables.bare, payables.syncs,

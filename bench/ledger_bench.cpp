@@ -8,8 +8,8 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
-#include "bench_timing.h"
 #include "bench_session.h"
+#include "bench_timing.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
@@ -169,7 +169,8 @@ Figures RawClassified(CDaoDatabase* db, const QString& start, const QString& end
         const QByteArray pt(reinterpret_cast<const char*>(sqlite3_column_text(h, 1)), sqlite3_column_bytes(h, 1));
         if (pt > to)
             continue;
-        Sums& s = sums[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0))];
+        Sums& s =
+            sums[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0))];
         const int f = sqlite3_column_int(h, 3);
         const bool opening = pt < from || sqlite3_column_bytes(h, 2) == 0;
         if (opening || f == 1 || f == -1) {

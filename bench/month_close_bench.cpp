@@ -15,8 +15,8 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
-#include "bench_timing.h"
 #include "bench_session.h"
+#include "bench_timing.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
@@ -89,8 +89,8 @@ struct RawTimes
 struct ItemSums
 {
     int priced = 0;
-    double q0 = 0, a0 = 0;     // opening
-    double q1 = 0, a1 = 0;     // receipts
+    double q0 = 0, a0 = 0; // opening
+    double q1 = 0, a1 = 0; // receipts
     double restQ = 0, restA = 0;
     double cost = 0;
 };
@@ -129,8 +129,8 @@ RawTimes CloseRaw(sqlite3* db, int month)
             const double f = sqlite3_column_double(st, 3);
             const double fnu = f * sqlite3_column_double(st, 4);
             const double fmy = f * sqlite3_column_double(st, 5);
-            const bool priced = inMonth && !blank && sqlite3_column_text(st, 2)[0] >= '1'
-                                && sqlite3_column_text(st, 2)[0] <= '4';
+            const bool priced =
+                inMonth && !blank && sqlite3_column_text(st, 2)[0] >= '1' && sqlite3_column_text(st, 2)[0] <= '4';
             // Opening and receipts are summed apart, as the sheet shows them.
             if (!inMonth || blank) {
                 s->q0 += fnu;
@@ -200,8 +200,10 @@ RawTimes CloseRaw(sqlite3* db, int month)
     QHash<QByteArray, Stock> stock;
     {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid, KNO, YW, GNO, Rn, F, NU, MY FROM P3 WHERE PTT = ?1 AND YW >= '1' "
-                               "AND YW <= '4'", -1, &st, nullptr);
+        sqlite3_prepare_v2(db,
+                           "SELECT rowid, KNO, YW, GNO, Rn, F, NU, MY FROM P3 WHERE PTT = ?1 AND YW >= '1' "
+                           "AND YW <= '4'",
+                           -1, &st, nullptr);
         sqlite3_bind_text(st, 1, m.constData(), 2, SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW) {
             const QByteArray kno = Bytes(st, 1);
@@ -296,11 +298,11 @@ int Differences(const QString& a, const QString& b)
 struct Result
 {
     int lines = 0;
-    double open = 0, save = 0;         // month 1 through the sheet
+    double open = 0, save = 0;             // month 1 through the sheet
     double rawSummary = 0, rawPricing = 0; // month 1 raw
-    double year = 0, rawYear = 0;      // twelve months in turn
-    std::vector<double> months;        // month by month through the sheet (medians)
-    int differences = 0;               // amounts that differ, after month 1 and after the year
+    double year = 0, rawYear = 0;          // twelve months in turn
+    std::vector<double> months;            // month by month through the sheet (medians)
+    int differences = 0;                   // amounts that differ, after month 1 and after the year
     bool ok = true;
 };
 

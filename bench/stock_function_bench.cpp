@@ -10,8 +10,8 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
-#include "bench_timing.h"
 #include "bench_session.h"
+#include "bench_timing.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
@@ -101,10 +101,11 @@ std::vector<QString> Raw(sqlite3* db, const QStringList& codes, double* seconds)
         // The items' sums in code order: a code's descendants are a range.
         QMap<QString, double> items;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, QStringLiteral("SELECT KNO, Sum(%1) FROM P3 WHERE %2 GROUP BY KNO")
-                                   .arg(QLatin1String(w.sum), QLatin1String(w.where))
-                                   .toUtf8()
-                                   .constData(),
+        sqlite3_prepare_v2(db,
+                           QStringLiteral("SELECT KNO, Sum(%1) FROM P3 WHERE %2 GROUP BY KNO")
+                               .arg(QLatin1String(w.sum), QLatin1String(w.where))
+                               .toUtf8()
+                               .constData(),
                            -1, &st, nullptr);
         sqlite3_bind_text(st, 1, month.constData(), 2, SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW)

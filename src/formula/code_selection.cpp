@@ -14,7 +14,12 @@ QString LikePattern(const QString& code)
         switch (c.unicode()) {
         case '*': out += u'%'; break;
         case '?': out += u'_'; break;
-        case '%': case '_': case '\\': out += u'\\'; out += c; break;
+        case '%':
+        case '_':
+        case '\\':
+            out += u'\\';
+            out += c;
+            break;
         default: out += c; break;
         }
     }
@@ -72,7 +77,8 @@ QString TextEnd(QString text)
 
 bool StartsNoCase(const char* data, int bytes, const QByteArray& prefix)
 {
-    return bytes >= prefix.size() && DaoNoCase::Compare(data, int(prefix.size()), prefix.constData(), int(prefix.size())) == 0;
+    return bytes >= prefix.size()
+           && DaoNoCase::Compare(data, int(prefix.size()), prefix.constData(), int(prefix.size())) == 0;
 }
 
 } // namespace
@@ -103,7 +109,8 @@ bool CodeLikeMatch(const char* pattern, int patternBytes, const char* text, int 
             const int m = CharBytes(text + t, textBytes - t);
             bool same = n == m;
             for (int i = 0; same && i < n; ++i)
-                same = Fold(static_cast<unsigned char>(pattern[at + i])) == Fold(static_cast<unsigned char>(text[t + i]));
+                same =
+                    Fold(static_cast<unsigned char>(pattern[at + i])) == Fold(static_cast<unsigned char>(text[t + i]));
             if (same) {
                 p = at + n;
                 t += m;
@@ -122,8 +129,7 @@ bool CodeLikeMatch(const char* pattern, int patternBytes, const char* text, int 
     return p == patternBytes;
 }
 
-CCodeSelection::CCodeSelection(const QStringList& codes, const QString& separator)
-    : m_separated(!separator.isEmpty())
+CCodeSelection::CCodeSelection(const QStringList& codes, const QString& separator) : m_separated(!separator.isEmpty())
 {
     for (const QString& code : codes) {
         Code c;

@@ -435,9 +435,7 @@ TEST_F(LogTest, ALongOperatorNameIsCutToItsColumnWithCharactersWhole)
 
 TEST_F(LogTest, TheLogCommitsWithoutDiskSyncsInAWriteAheadLog)
 {
-    const auto journal = [](CDaoDatabase* d) {
-        return DaoSelectString(d, QStringLiteral("PRAGMA journal_mode"));
-    };
+    const auto journal = [](CDaoDatabase* d) { return DaoSelectString(d, QStringLiteral("PRAGMA journal_mode")); };
     ASSERT_TRUE(CKvLog::BeginWork(QString()));
     EXPECT_EQ(journal(Log()), QStringLiteral("wal"));
     EXPECT_EQ(DaoSelectLong(Log(), QStringLiteral("PRAGMA synchronous")), 1);

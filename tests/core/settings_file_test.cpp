@@ -81,7 +81,8 @@ TEST(SettingsFile, ItCommitsWithoutDiskSyncsInAWriteAheadLog)
     for (int start = 0; start < 2; ++start) {
         CKvApp app;
         ASSERT_TRUE(app.OpenSettingsFile(path));
-        EXPECT_EQ(DaoSelectString(app.GetSettingsDatabase(), QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+        EXPECT_EQ(DaoSelectString(app.GetSettingsDatabase(), QStringLiteral("PRAGMA journal_mode")),
+                  QStringLiteral("wal"));
         EXPECT_EQ(DaoSelectLong(app.GetSettingsDatabase(), QStringLiteral("PRAGMA synchronous")), 1);
     }
 }

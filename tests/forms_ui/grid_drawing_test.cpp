@@ -7,8 +7,8 @@
 #include "recording_paint_device.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QPaintEvent>
-#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/db/kv_dbset.h"
 #include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
 #include "formula/caculate_child.h"
 #include "formula/code_selection.h"
 #include "formula/fetch_error.h"
@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 
 TEST(FetchParsers, Cells)
 {
@@ -187,8 +186,8 @@ TEST_F(CodeConditions, TheProgramSelectsAsTheStatementDoes)
         db.Execute(QStringLiteral("INSERT INTO KC VALUES (?)"), {QString::fromUtf8(code)});
     db.Execute(QStringLiteral("INSERT INTO KC VALUES (NULL)"));
     const QList<QStringList> lists = {
-        {"01"}, {"01", "02"}, {"01-1"}, {"0?"}, {"0*"}, {"*"}, {"?"}, {"a1"}, {"A1"}, {"a?"}, {"0%"}, {"0_"},
-        {"1'1"}, {""}, {"é"}, {"A1-3"}, {"a*-?"}, {"01-1", "01"},
+        {"01"}, {"01", "02"}, {"01-1"}, {"0?"},  {"0*"}, {"*"}, {"?"},    {"a1"},   {"A1"},
+        {"a?"}, {"0%"},       {"0_"},   {"1'1"}, {""},   {"é"}, {"A1-3"}, {"a*-?"}, {"01-1", "01"},
     };
     for (const QString& separator : {QStringLiteral("-"), QString()}) {
         for (const QStringList& codes : lists) {
@@ -197,7 +196,8 @@ TEST_F(CodeConditions, TheProgramSelectsAsTheStatementDoes)
             QVariantList params;
             const QString condition = selection.Condition(QStringLiteral("KNO"), params);
             QStringList bySql, byProgram;
-            CDaoStatement st(&db, QStringLiteral("SELECT KNO, ") + condition + QStringLiteral(" FROM KC ORDER BY rowid"));
+            CDaoStatement st(&db,
+                             QStringLiteral("SELECT KNO, ") + condition + QStringLiteral(" FROM KC ORDER BY rowid"));
             st.Bind(params);
             while (st.Step()) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0));

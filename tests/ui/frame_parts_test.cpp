@@ -165,9 +165,19 @@ TEST(CommandTable, ARoutedRefreshAsksOnlyTheRoutedRules)
     CKvCommandTable view;
     int ownAsked = 0;
     int viewAsked = 0;
-    frame.Add(43002, QStringLiteral("计算器"), [] {}, [&] { ++ownAsked; return true; });
+    frame.Add(
+        43002, QStringLiteral("计算器"), [] {},
+        [&] {
+            ++ownAsked;
+            return true;
+        });
     frame.Add(43412, QStringLiteral("打印奇数页"));
-    view.Add(43412, QStringLiteral("打印奇数页"), [] {}, [&] { ++viewAsked; return false; });
+    view.Add(
+        43412, QStringLiteral("打印奇数页"), [] {},
+        [&] {
+            ++viewAsked;
+            return false;
+        });
     frame.Route(43412, [&] { return &view; });
     ownAsked = viewAsked = 0;
     frame.RefreshRouted();

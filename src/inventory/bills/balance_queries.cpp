@@ -1,8 +1,8 @@
 #include "inventory/bills/balance_queries.h"
 
 #include "core/coded/code_condition.h"
-#include "inventory/bills/classified_sums.h"
 #include "core/db/kv_dbset.h"
+#include "inventory/bills/classified_sums.h"
 #include "inventory/catalogue/ch_subt.h"
 
 #include <QHash>
@@ -95,8 +95,8 @@ int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool remove
     QVariantList bound{q.end};
     bound += filterParams;
     const int skipped = c.isEmpty() ? 0 : int(c.size()) + 1; // "c-" before the segment
-    for (const ClassifiedSums& g : SumClassified(db, Where(QStringLiteral("PT <= ?"), filter), bound, q.start,
-                                                  goodsMode ? -1 : skipped)) {
+    for (const ClassifiedSums& g :
+         SumClassified(db, Where(QStringLiteral("PT <= ?"), filter), bound, q.start, goodsMode ? -1 : skipped)) {
         QString code = g.code;
         if (!goodsMode && !c.isEmpty())
             code = c + kSeparator + code;

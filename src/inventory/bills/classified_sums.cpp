@@ -45,8 +45,9 @@ qint64 LeadingInteger(const QByteArray& text)
 {
     int i = 0;
     const int n = int(text.size());
-    while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' || text[i] == '\f'
-                     || text[i] == '\v'))
+    while (i < n
+           && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' || text[i] == '\f'
+               || text[i] == '\v'))
         ++i;
     bool negative = false;
     if (i < n && (text[i] == '-' || text[i] == '+'))
@@ -102,9 +103,8 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
         }
         std::array<double, 8>& s = groups[at].sums;
         const auto* pt = reinterpret_cast<const char*>(sqlite3_column_text(h, kPt));
-        const bool before = DaoNoCase::Compare(pt, sqlite3_column_bytes(h, kPt), startText.constData(),
-                                               int(startText.size()))
-                            < 0;
+        const bool before =
+            DaoNoCase::Compare(pt, sqlite3_column_bytes(h, kPt), startText.constData(), int(startText.size())) < 0;
         const bool typed = sqlite3_column_type(h, kYw) != SQLITE_NULL && sqlite3_column_bytes(h, kYw) > 0;
         const bool fNull = sqlite3_column_type(h, kF) == SQLITE_NULL;
         const double f = sqlite3_column_double(h, kF);

@@ -129,7 +129,8 @@ void PriceMonth(bool warehouseMode, const QString& month, const QList<IssueLineP
         for (Target& t : targets)
             t.quantity = t.value = 0;
         for (const IssueCostScan::Group& g : IssueCostScan::SumThroughMonth(warehouseMode, month, db)) {
-            const auto found = targets.find(IssueCostScan::GroupKey(warehouseMode ? g.warehouseKey : Code{}, g.itemKey));
+            const auto found =
+                targets.find(IssueCostScan::GroupKey(warehouseMode ? g.warehouseKey : Code{}, g.itemKey));
             if (found != targets.end()) {
                 found->quantity = g.restQuantity;
                 found->value = g.restValue;

@@ -123,7 +123,8 @@ QList<Group> SumThroughMonth(bool warehouseMode, const QString& month, CDaoDatab
     QHash<QByteArray, qsizetype> index;
     // The statement walks the month index (the month, the item, the row), the
     // order the grouped sums of the engine add the lines in.
-    CDaoStatement st(db, QStringLiteral("Select CNO, KNO, PTT, YW, F, NU, MY From P3 Where PTT <= ?1 Order By PTT, KNO"));
+    CDaoStatement st(db,
+                     QStringLiteral("Select CNO, KNO, PTT, YW, F, NU, MY From P3 Where PTT <= ?1 Order By PTT, KNO"));
     st.Bind({month});
     sqlite3_stmt* h = st.Handle();
     // The group of the row before, for a run of rows of one group.

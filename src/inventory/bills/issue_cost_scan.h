@@ -34,9 +34,9 @@ struct Group
     double openingValue = 0;
     double receiptQuantity = 0; // the month's receipts (F * NU)
     double receiptValue = 0;
-    double issueQuantity = 0;   // the month's issues (NU, MY)
+    double issueQuantity = 0; // the month's issues (NU, MY)
     double issueValue = 0;
-    double restQuantity = 0;    // everything but the lines to be priced (F * NU)
+    double restQuantity = 0; // everything but the lines to be priced (F * NU)
     double restValue = 0;
 };
 

@@ -2,9 +2,9 @@
 
 #include "core/db/kv_dbset.h"
 #include "core/text/separated_text.h"
+#include "formula/caculate_child.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
-#include "formula/caculate_child.h"
 #include "formula/fetch_error.h"
 #include "inventory/catalogue/ch_stock_query.h"
 

@@ -32,8 +32,8 @@ struct Shape
 {
     int calls = 0;
     bool grouped = false;
-    int lead = -1; // the first given column, -1 for none
-    std::vector<Group> groups; // by lead, nulls first
+    int lead = -1;               // the first given column, -1 for none
+    std::vector<Group> groups;   // by lead, nulls first
     std::vector<unsigned> marks; // the call that last took a group
     unsigned call = 0;
 };
@@ -70,10 +70,10 @@ void ReadGroups(CDaoDatabase* db, const StockQuestion& q, Shape& shape)
         if (q.given[k])
             columns << QString::fromLatin1(StockQuestion::kColumns[k]);
     const QString list = columns.join(u',');
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("Select Sum(%1) From P3 Where %2").arg(q.summed, q.condition)
-                            : QStringLiteral("Select %1, Sum(%2) From P3 Where %3 Group By %1")
-                                  .arg(list, q.summed, q.condition);
+    const QString sql =
+        columns.isEmpty()
+            ? QStringLiteral("Select Sum(%1) From P3 Where %2").arg(q.summed, q.condition)
+            : QStringLiteral("Select %1, Sum(%2) From P3 Where %3 Group By %1").arg(list, q.summed, q.condition);
     CDaoStatement st(db, sql);
     st.Bind(q.params);
     sqlite3_stmt* h = st.Handle();
@@ -138,8 +138,8 @@ double AddUp(Shape& shape, const StockQuestion& q)
     }
     const int lead = shape.lead;
     // Null texts sort first and are never selected.
-    const auto firstText = std::partition_point(shape.groups.begin(), shape.groups.end(),
-                                                [lead](const Group& g) { return g.null[lead]; });
+    const auto firstText =
+        std::partition_point(shape.groups.begin(), shape.groups.end(), [lead](const Group& g) { return g.null[lead]; });
     for (const auto& [from, to] : ranges) {
         auto it = std::lower_bound(firstText, shape.groups.end(), from, [](const Group& g, const QByteArray& key) {
             return DaoNoCase::Compare(g.lead, key) < 0;

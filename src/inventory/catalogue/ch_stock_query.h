@@ -23,8 +23,8 @@ struct StockQuestion
     static constexpr int kParts = 4;
     static const std::array<const char*, kParts> kColumns; // KNO, CNO, YW, FNO
 
-    QString summed;      // e.g. "F*MY"
-    QString condition;   // bound values in params
+    QString summed;    // e.g. "F*MY"
+    QString condition; // bound values in params
     QVariantList params;
     std::array<bool, kParts> given{};
     std::array<CCodeSelection, kParts> codes;

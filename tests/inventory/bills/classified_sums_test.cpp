@@ -28,19 +28,22 @@ protected:
         const QString before = QStringLiteral("(PT < ? Or ifnull(YW, '') = '')");
         const QString in = QStringLiteral("(PT >= ? And ifnull(YW, '') <> '')");
         const QString sql =
-            QStringLiteral("Select %1 As G, "
-                           "Sum(CASE WHEN %2 THEN F * NU ELSE 0 END), Sum(CASE WHEN %2 THEN F * MY ELSE 0 END), "
-                           "Sum(CASE WHEN %3 And F = 1 THEN NU ELSE 0 END), Sum(CASE WHEN %3 And F = 1 THEN MY ELSE 0 END), "
-                           "Sum(CASE WHEN %3 And F = -1 THEN NU ELSE 0 END), Sum(CASE WHEN %3 And F = -1 THEN MY ELSE 0 END), "
-                           "Sum(CASE WHEN PT >= ? And YW = '1' THEN NU ELSE 0 END), "
-                           "Sum(CASE WHEN PT >= ? And YW = '1' THEN MYS ELSE 0 END) "
-                           "From P3 Where %4 Group By G Order By %5")
-                .arg(group, before, in, filter.isEmpty() ? QStringLiteral("PT <= ?") : QStringLiteral("PT <= ? And ") + filter,
+            QStringLiteral(
+                "Select %1 As G, "
+                "Sum(CASE WHEN %2 THEN F * NU ELSE 0 END), Sum(CASE WHEN %2 THEN F * MY ELSE 0 END), "
+                "Sum(CASE WHEN %3 And F = 1 THEN NU ELSE 0 END), Sum(CASE WHEN %3 And F = 1 THEN MY ELSE 0 END), "
+                "Sum(CASE WHEN %3 And F = -1 THEN NU ELSE 0 END), Sum(CASE WHEN %3 And F = -1 THEN MY ELSE 0 END), "
+                "Sum(CASE WHEN PT >= ? And YW = '1' THEN NU ELSE 0 END), "
+                "Sum(CASE WHEN PT >= ? And YW = '1' THEN MYS ELSE 0 END) "
+                "From P3 Where %4 Group By G Order By %5")
+                .arg(group, before, in,
+                     filter.isEmpty() ? QStringLiteral("PT <= ?") : QStringLiteral("PT <= ? And ") + filter,
                      goodsMode ? QStringLiteral("G") : QStringLiteral("CAST(G As INTEGER), G"));
         QVariantList bound{q.start, q.start, q.start, q.start, q.start, q.start, q.start, q.start, q.end};
         bound += filterParams;
         KV_Dbset rs(0, 8, 1, db);
-        rs.SetNames({}, {"Expr1001", "Expr1002", "Expr1003", "Expr1004", "Expr1005", "Expr1006", "Expr1007", "Expr1008"},
+        rs.SetNames({},
+                    {"Expr1001", "Expr1002", "Expr1003", "Expr1004", "Expr1005", "Expr1006", "Expr1007", "Expr1008"},
                     {"G"});
         rs.Open(sql, bound);
         QStringList out;
@@ -57,8 +60,8 @@ protected:
         const QString filter = BalanceQueries::BuildLineFilter(q, &params);
         const QString where = filter.isEmpty() ? QStringLiteral("PT <= ?") : QStringLiteral("PT <= ? And ") + filter;
         QStringList out;
-        for (const ClassifiedSums& g :
-             SumClassified(db, where, params, q.start, goodsMode ? -1 : (q.item.isEmpty() ? 0 : int(q.item.size()) + 1)))
+        for (const ClassifiedSums& g : SumClassified(db, where, params, q.start,
+                                                     goodsMode ? -1 : (q.item.isEmpty() ? 0 : int(q.item.size()) + 1)))
             out << Shown(g.code, g.sums);
         return out;
     }
@@ -98,7 +101,9 @@ TEST_F(ClassifiedSumsTest, GivesTheFormerGroupsAndSumsBitForBit)
     };
     for (const Case& k : cases) {
         for (bool goodsMode : {true, false}) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QString::fromUtf8(k.what), goodsMode ? "items" : "segments").toStdString());
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(QString::fromUtf8(k.what), goodsMode ? "items" : "segments")
+                             .toStdString());
             BalanceQuery q;
             q.type = k.type;
             q.warehouse = QString::fromLatin1(k.warehouse);

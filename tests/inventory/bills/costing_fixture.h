@@ -74,13 +74,12 @@ protected:
         int rn = 0;
         QString gno;
         TestBook book(db);
-        const auto line = [&](int type, const QString& month, const QString& cno, const QString& kno, int f,
-                              double nu, double my) {
+        const auto line = [&](int type, const QString& month, const QString& cno, const QString& kno, int f, double nu,
+                              double my) {
             const double sales = type == 1 ? std::round(nu * (8 + below(4000) / 10.0) * 100) / 100 : 0;
-            TestGoodsRow row = TestGoodsRow::Of(type < 0 ? QString() : QString::number(type),
-                                                type < 0 ? QString() : gno,
-                                                QStringLiteral("2026") + month + QString::asprintf("%02d", 1 + below(28)),
-                                                cno, kno, f, nu, my);
+            TestGoodsRow row = TestGoodsRow::Of(
+                type < 0 ? QString() : QString::number(type), type < 0 ? QString() : gno,
+                QStringLiteral("2026") + month + QString::asprintf("%02d", 1 + below(28)), cno, kno, f, nu, my);
             row.line = ++rn;
             row.saleNetAmount = sales;
             row.maker = row.keeper = QStringLiteral("101");

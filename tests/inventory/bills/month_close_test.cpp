@@ -32,8 +32,9 @@ QStringList Summary(bool warehouseMode, const QString& month, CDaoDatabase* db, 
     const QString opening = QStringLiteral("(PTT < ?1 Or coalesce(trim(YW), '') = '')");
     const QString receipts = warehouseMode ? QStringLiteral("(PTT = ?1 And (YW In ('0', '5') Or (YW = '4' And F = 1)))")
                                            : QStringLiteral("(PTT = ?1 And YW In ('0', '5'))");
-    const QString issues = warehouseMode ? QStringLiteral("(PTT = ?1 And YW In ('1', '2', '3'))")
-                                         : QStringLiteral("(PTT = ?1 And (YW In ('1', '2', '3') Or (YW = '4' And F = -1)))");
+    const QString issues = warehouseMode
+                               ? QStringLiteral("(PTT = ?1 And YW In ('1', '2', '3'))")
+                               : QStringLiteral("(PTT = ?1 And (YW In ('1', '2', '3') Or (YW = '4' And F = -1)))");
     const QString groups = warehouseMode ? QStringLiteral("CNO, KNO") : QStringLiteral("KNO");
     const QString order = warehouseMode ? QStringLiteral("+CNO, +KNO") : QStringLiteral("+KNO");
     const auto sum = [](const QString& when, const char* what, const char* name) {
@@ -61,12 +62,11 @@ QStringList Summary(bool warehouseMode, const QString& month, CDaoDatabase* db, 
         const double a = v[1] + v[3];
         const QString warehouse = warehouseMode ? rs.m_sValues[1] : QString();
         const QString item = rs.m_sValues[0];
-        double c = std::fabs(q) >= 0.000001 ? a / q
-                                            : GetFallbackUnitCost(warehouseMode, month, warehouse, item, db);
+        double c = std::fabs(q) >= 0.000001 ? a / q : GetFallbackUnitCost(warehouseMode, month, warehouse, item, db);
         if (c < -0.00001)
             c = 0;
-        rows << QString::asprintf("%s %s | %.4lf %lf %.2lf | %.4lf %lf %.2lf", qPrintable(warehouse),
-                                  qPrintable(item), q, c, a, v[4], c, c * v[4]);
+        rows << QString::asprintf("%s %s | %.4lf %lf %.2lf | %.4lf %lf %.2lf", qPrintable(warehouse), qPrintable(item),
+                                  q, c, a, v[4], c, c * v[4]);
         prices->append({warehouse, item, c});
     }
     return rows;
@@ -79,8 +79,7 @@ void Price(bool warehouseMode, const QString& month, const QList<IssueLinePrice>
     db->Execute(QStringLiteral("Delete From FormerPrice"));
     for (const IssueLinePrice& p : prices)
         db->Execute(QStringLiteral("Insert Or Replace Into FormerPrice Values (?, ?, ?)"),
-                    {warehouseMode ? p.warehouse : QString(), p.item,
-                     QString::asprintf("%lf", p.unitCost).toDouble()});
+                    {warehouseMode ? p.warehouse : QString(), p.item, QString::asprintf("%lf", p.unitCost).toDouble()});
     const QString match = warehouseMode ? QStringLiteral("i.CNO = P3.CNO And i.KNO = P3.KNO")
                                         : QStringLiteral("i.CNO = '' And i.KNO = P3.KNO");
     const QString x = QStringLiteral("(NU * (Select C From FormerPrice i Where %1))").arg(match);

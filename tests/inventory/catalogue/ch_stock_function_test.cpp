@@ -158,10 +158,10 @@ TEST_F(ChStockFunctionTest, CallsOfOneShapeAnswerAsAloneAndFollowEveryWrite)
         return calc.Evaluate(&value, &type, formula) ? value : QStringLiteral("error %1").arg(calc.ErrorCode());
     };
     // Many codes of each shape: the later calls add up the run's groups.
-    const char* const codes[] = {"01",    "01-1",      "01-2", "011",      "02",          "02-1",
-                                 "03",    "0?",        "01-?", "0*",       "01;02",       "01-1;01",
-                                 "\\01",  "\\02",      "01\\01", "\\\\0",  "\\\\1",       "\\\\\\1-1",
-                                 "09",    "\"0\"+\"1\"", "\\01;02", "01\\01\\\\2-1"};
+    const char* const codes[] = {"01",   "01-1",        "01-2",    "011",          "02",    "02-1",
+                                 "03",   "0?",          "01-?",    "0*",           "01;02", "01-1;01",
+                                 "\\01", "\\02",        "01\\01",  "\\\\0",        "\\\\1", "\\\\\\1-1",
+                                 "09",   "\"0\"+\"1\"", "\\01;02", "01\\01\\\\2-1"};
     int answered = 0;
     for (const char* word : {"chfj", "chFD", "chnj", "chnd", "chyjm", "chYJC", "chfd0", "chfd2"}) {
         for (const char* months : {"3", "1:12", "2;5"}) {
@@ -169,8 +169,8 @@ TEST_F(ChStockFunctionTest, CallsOfOneShapeAnswerAsAloneAndFollowEveryWrite)
             if (balance && QByteArray(months) != "3")
                 continue;
             for (const char* code : codes) {
-                const QString formula = QStringLiteral("%1(%2,%3)").arg(QLatin1String(word), QLatin1String(code),
-                                                                         QLatin1String(months));
+                const QString formula =
+                    QStringLiteral("%1(%2,%3)").arg(QLatin1String(word), QLatin1String(code), QLatin1String(months));
                 SCOPED_TRACE(formula.toStdString());
                 const QString expected = alone(formula);
                 EXPECT_FALSE(expected.startsWith(QLatin1String("error")));
