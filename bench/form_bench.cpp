@@ -20,6 +20,7 @@
 #include "raw_poster.h"
 #include "sync_counter.h"
 
+#include "accounts/accounts_ui_services.h"
 #include "accounts/ch_m_data_type.h"
 #include "accounts/yue_fa_doc.h"
 #include "core/app/message_sink.h"
@@ -34,6 +35,7 @@
 #include "forms_ui/kv_form_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "inventory/bills/goods_bill_kind.h"
+#include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills/kvon_goods_doc.h"
 #include "product/kvon_app.h"
@@ -467,19 +469,34 @@ int RunChild(int argc, char** argv, const QString& book)
         return 1;
     }
     const QString item = PickItem(program.Db());
-    CKvonGoodsDoc::SetQueryDialog([item](CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) {
-        q.item = item;
-        return true;
-    });
+    // The forms' queries answered: the item, and all suppliers over the year.
+    struct ItemQuery final : IInventoryUiServices
+    {
+        QString item;
+        bool AskItemLedger(CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) override
+        {
+            q.item = item;
+            return true;
+        }
+    } itemQuery;
+    itemQuery.item = item;
+    KvScopedUiServices<IInventoryUiServices> itemAnswered(itemQuery);
     const QString end = QStringLiteral("20261231");
-    CYueFaDoc::SetQueryDialog([end](CDaoDatabase*, CYueFaDoc::Query& q) {
-        q.start = QStringLiteral("20260101");
-        q.end = end;
-        q.partyCode.clear();
-        q.nextLevel = 1;
-        q.dropIdle = 0;
-        return true;
-    });
+    struct YearQuery final : IAccountsUiServices
+    {
+        QString end;
+        bool AskBalanceQuery(CDaoDatabase*, CYueFaDoc::Query& q) override
+        {
+            q.start = QStringLiteral("20260101");
+            q.end = end;
+            q.partyCode.clear();
+            q.nextLevel = 1;
+            q.dropIdle = 0;
+            return true;
+        }
+    } yearQuery;
+    yearQuery.end = end;
+    KvScopedUiServices<IAccountsUiServices> yearAnswered(yearQuery);
     const FormResult ledger = program.MeasureForm(7, QStringLiteral("存货明细账"),
                                                   [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); });
     const FormResult payables = program.MeasureForm(CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),

@@ -20,6 +20,7 @@
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
 #include "inventory/bills/kvon_doc_ben.h"
 
 #include <QDir>

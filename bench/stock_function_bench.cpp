@@ -15,6 +15,7 @@
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
 #include "formula/caculate_child.h"
 #include "formula/calc_number.h"
 
