@@ -66,9 +66,13 @@ void Draw(QPainter* p, QPoint baseline, const QString& text)
         s.text.setTextFormat(Qt::PlainText);
         s.text.setPerformanceHint(QStaticText::AggressiveCaching);
         s.text.prepare(QTransform(), font);
+        // Laid out as the shaped text lays itself out.
         QTextLayout layout(text, font);
         layout.beginLayout();
-        s.ascent = layout.createLine().ascent();
+        QTextLine line = layout.createLine();
+        line.setLeadingIncluded(true);
+        line.setLineWidth(1e9);
+        s.ascent = line.ascent();
         layout.endLayout();
         it = shaped.insert(key, s);
     }
