@@ -252,8 +252,10 @@ public:
     {
         auto* module = dynamic_cast<CFormDataType*>(m_app.FindDataType(moduleId));
         auto* list = module ? dynamic_cast<CKvTemplateList*>(module->FormList()) : nullptr;
-        if (!list)
+        if (!list) {
+            std::fprintf(stderr, "no template list of module %d\n", moduleId);
             return false;
+        }
         CKvTemplateBox* box = m_frame->TemplateBox();
         for (int i = 0; i < box->TabCount(); ++i)
             if (box->TabPage(i) && (box->TabPage(i) == list || box->TabPage(i)->isAncestorOf(list)))
@@ -262,6 +264,10 @@ public:
         for (int row = 0; row < list->ItemCount(); ++row)
             if (list->ItemText(row, 0) == entry)
                 list->SelectRow(row);
+        if (list->GetSelectedPositions().isEmpty()) {
+            std::fprintf(stderr, "no entry \"%s\" among %d\n", qPrintable(entry), list->ItemCount());
+            return false;
+        }
         return m_frame->Commands().Execute(CommandId::FileOpen);
     }
 
@@ -275,7 +281,8 @@ public:
             const int paints = m_watch.paints;
             const auto t0 = Clock::now();
             if (!OpenThroughBox(moduleId, entry)) {
-                std::fprintf(stderr, "\"%s\" did not open\n", qPrintable(entry));
+                std::fprintf(stderr, "\"%s\" did not open: %s\n", qPrintable(entry),
+                             qPrintable(m_sink.Texts().join(QLatin1Char('|'))));
                 r.same = false;
                 return r;
             }
