@@ -42,6 +42,9 @@ CompactResult CFileCompactor::Run()
     }
     try {
         m_db->Execute(QStringLiteral("VACUUM"));
+        // A file with a write-ahead log takes the compacted pages at its
+        // checkpoint; one with a rollback journal has nothing to do here.
+        m_db->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}, dbSkipOnError);
     } catch (const CDaoException& e) {
         r.error = e.message();
         return r;

@@ -1,5 +1,6 @@
 #include "formula/caculate.h"
 
+#include "core/calendar/local_date.h"
 #include "core/text/c_format.h"
 #include "core/text/number_text.h"
 #include "formula/calc_number.h"
@@ -56,7 +57,7 @@ bool CCaculate::IsBoundVariable(const QString&) const
 QDate CCaculate::Today()
 {
     if (!m_today.isValid())
-        m_today = QDate::currentDate();
+        m_today = KvComputerDate();
     return m_today;
 }
 

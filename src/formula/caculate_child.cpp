@@ -58,6 +58,18 @@ void TakeData(CReportSource& to, const CReportSource& from)
 
 CCaculateChild::CCaculateChild() = default;
 
+void CCaculateChild::SetRunCache(std::shared_ptr<CFetchRunCache> cache)
+{
+    m_runCache = std::move(cache);
+}
+
+CFetchRunCache& CCaculateChild::RunCache()
+{
+    if (!m_runCache)
+        m_runCache = std::make_shared<CFetchRunCache>();
+    return *m_runCache;
+}
+
 CCaculateChild::~CCaculateChild()
 {
     m_pFetchDatabase = nullptr;
@@ -88,6 +100,8 @@ void CCaculateChild::CopySettingsTo(CCaculate* other)
     child->m_srcPrevious = m_srcPrevious;
     child->m_srcCurrent = m_srcCurrent;
     child->m_nVariableDepth = m_nVariableDepth;
+    RunCache();
+    child->m_runCache = m_runCache;
 }
 
 bool CCaculateChild::GetErrorInfo(int* code, QString* message, int* position)

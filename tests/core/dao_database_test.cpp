@@ -287,3 +287,68 @@ TEST_F(DbTest, EveryConnectionIsDefensive)
     EXPECT_THROW(db.Execute(QStringLiteral("SELECT fts3_tokenizer('simple')")), CDaoException);
     EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT Mid('abc', 2)")), QStringLiteral("bc"));
 }
+
+TEST_F(DbTest, TheChangeStampMovesWithEveryWriteOfAnyConnection)
+{
+    db.CreateTable(SmallTable());
+    const DaoChangeStamp start = db.ChangeStamp();
+    ASSERT_TRUE(start.IsValid());
+    DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM T"));
+    EXPECT_EQ(db.ChangeStamp(), start); // reading writes nothing
+
+    db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+    const DaoChangeStamp written = db.ChangeStamp();
+    EXPECT_NE(written, start);
+    // A write taken back, by a transaction or a savepoint, still counts.
+    {
+        CDaoTransaction tr(&db);
+        db.Execute(QStringLiteral("UPDATE T SET A = 2"));
+    }
+    const DaoChangeStamp undone = db.ChangeStamp();
+    EXPECT_NE(undone, written);
+    {
+        CDaoTransaction outer(&db);
+        const DaoChangeStamp inside = db.ChangeStamp();
+        {
+            CDaoTransaction inner(&db);
+            db.Execute(QStringLiteral("DELETE FROM T"));
+        }
+        EXPECT_NE(db.ChangeStamp(), inside);
+    }
+    // Another connection's commit.
+    const DaoChangeStamp before = db.ChangeStamp();
+    CDaoDatabase other;
+    other.Open(db.GetName());
+    other.Execute(QStringLiteral("INSERT INTO T (A) VALUES (3)"));
+    EXPECT_NE(db.ChangeStamp(), before);
+    EXPECT_FALSE(CDaoDatabase().ChangeStamp().IsValid());
+}
+
+TEST_F(DbTest, AKeptFileTakesAWriteAheadLogAndTheYearFileKeepsItsJournal)
+{
+    const auto pragma = [](CDaoDatabase* d, const char* name) {
+        CDaoStatement st(d, QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        return st.Step() ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)))
+                         : QString();
+    };
+    EXPECT_EQ(pragma(&db, "journal_mode"), QStringLiteral("delete"));
+    EXPECT_EQ(pragma(&db, "synchronous"), QStringLiteral("2")); // full
+
+    CDaoDatabase kept;
+    kept.Create(dir.file(QStringLiteral("kept.rdq")));
+    kept.CreateTable(SmallTable());
+    kept.UseWriteAheadLog();
+    EXPECT_EQ(pragma(&kept, "journal_mode"), QStringLiteral("wal"));
+    EXPECT_EQ(pragma(&kept, "synchronous"), QStringLiteral("1")); // normal
+    kept.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+    kept.Close();
+    // The log stays a write-ahead log for the next connection, whose rows are whole.
+    kept.Open(dir.file(QStringLiteral("kept.rdq")));
+    EXPECT_EQ(pragma(&kept, "journal_mode"), QStringLiteral("wal"));
+    EXPECT_EQ(DaoSelectLong(&kept, QStringLiteral("SELECT count(*) FROM T")), 1);
+    // A read-only connection is left as it is.
+    CDaoDatabase reader;
+    reader.Open(db.GetName(), DaoOpenMode::ReadOnly);
+    reader.UseWriteAheadLog();
+    EXPECT_EQ(pragma(&reader, "journal_mode"), QStringLiteral("delete"));
+}

@@ -484,3 +484,18 @@ TEST_F(LogTest, ALogThatTakesNoWritesIsToldInWords)
     // 10: could not become another user; 11: not one message; 12: another message.
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+TEST_F(LogTest, TheLogCommitsWithoutDiskSyncsInAWriteAheadLog)
+{
+    const auto journal = [](CDaoDatabase* d) { return DaoSelectString(d, QStringLiteral("PRAGMA journal_mode")); };
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    EXPECT_EQ(journal(Log()), QStringLiteral("wal"));
+    EXPECT_EQ(DaoSelectLong(Log(), QStringLiteral("PRAGMA synchronous")), 1);
+    CKvLog(5, QStringLiteral("一行"));
+    // Opened again (another start of the program) the file is still one.
+    app.GetLogDatabase()->Close();
+    ASSERT_TRUE(CKvLog::OpenLogDatabase());
+    EXPECT_EQ(journal(Log()), QStringLiteral("wal"));
+    EXPECT_EQ(DaoSelectLong(Log(), QStringLiteral("PRAGMA synchronous")), 1);
+    EXPECT_EQ(Count(Log(), QStringLiteral("KvLog")), 2);
+}

@@ -22,6 +22,20 @@ enum DaoExecOption {
 
 enum class DaoOpenMode { ReadWrite, ReadOnly, Exclusive };
 
+// What a connection sees of its file's writes: the engine's data version
+// moves with every commit of another connection, the change count with every
+// row this connection writes, the undone count with every rollback of this
+// connection (a transaction or a savepoint). Equal stamps taken at two
+// moments: nothing was written to the file in between.
+struct DaoChangeStamp
+{
+    qint64 version = -1;
+    qint64 changes = -1;
+    qint64 undone = -1;
+    bool IsValid() const { return version >= 0; }
+    bool operator==(const DaoChangeStamp& o) const = default;
+};
+
 // One database file. Open never creates a file; Create never opens an
 // existing one. Every failure arrives as CDaoException.
 class CDaoDatabase
@@ -48,6 +62,17 @@ public:
     // Runs one statement with its values bound in order. Returns the number
     // of rows changed (0 when the statement was skipped on error).
     int Execute(const QString& sql, const QVariantList& params = {}, int options = dbFailOnError);
+
+    // The stamp of the file's writes as this connection sees it now; an
+    // invalid stamp when the file is closed or cannot be read.
+    DaoChangeStamp ChangeStamp() const;
+    // For a file the program keeps beside the user's data (settings, log):
+    // a write-ahead log, synced at its checkpoints only, so a commit costs no
+    // disk sync; a power cut may lose the last commits but never tears the
+    // file. Left as it is when the file cannot change its journal.
+    void UseWriteAheadLog();
+    // The page cache of this connection, in KiB.
+    void SetCacheSize(int kib);
 
     // Transactions nest: the outermost begin starts a transaction (taking the
     // write lock at once when immediate), inner ones set savepoints. Prefer
@@ -88,6 +113,8 @@ private:
 
     sqlite3* m_db = nullptr;
     std::shared_ptr<CDaoStatementCache> m_cache;
+    // Rollbacks on the connection, counted by the engine's hook and ours.
+    std::unique_ptr<qint64> m_undone;
     QString m_name;
     bool m_readOnly = false;
     int m_depth = 0;
