@@ -3,7 +3,7 @@
 #include "admin/admin_host.h"
 #include "admin/admin_wait.h"
 #include "admin/file_compactor.h"
-#include "admin/ini_text.h"
+#include "core/text/ini_text.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/calendar/business_months.h"
@@ -87,7 +87,8 @@ bool CInterfaceData::Export(const QString& folder)
         return false;
     }
     for (const auto& type : m_app.DataTypes())
-        type->ExportInterfaceData(folder);
+        if (!type->ExportInterfaceData(folder))
+            return false;
     return true;
 }
 
@@ -203,7 +204,8 @@ bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int ye
 
         CAdminWait wait(m_host);
         for (const auto& type : m_app.DataTypes())
-            type->ImportInterfaceData(text, folder);
+            if (!type->ImportInterfaceData(text, folder))
+                return false;
         return true;
     } catch (const CDaoException& e) {
         KvMessageBox(e.message(), MsgIcon::Error);

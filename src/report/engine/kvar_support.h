@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 // Small helpers the sheet's storage and the document share.
@@ -18,6 +19,15 @@ T At(const QList<T>& list, qsizetype i, T missing = T())
 inline int ZoomOf(int percent)
 {
     return percent <= 0 ? 100 : qBound(10, percent, 400);
+}
+
+// The stored form of a sub-table's number path: levels joined by "\" ("/"
+// is read as "\").
+inline QString StoredSubNo(const QString& sSubNo)
+{
+    QString s = sSubNo;
+    s.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return s;
 }
 
 } // namespace KvarSupport
