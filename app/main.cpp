@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    KvUseChineseSystemLocale();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(KvIdentity::InternalName);
     QApplication::setOrganizationName(QStringLiteral("RoVuruv"));

@@ -26,6 +26,8 @@
 #include "ui/frame/kv_template_box.h"
 #include "ui/login/login_commands.h"
 #include "ui/print/list_print_commands.h"
+#include "ui/sys/chinese_font.h"
+#include "ui/sys/program_icon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +87,7 @@ public:
 
 void KvInstallWidgets()
 {
+    QApplication::setWindowIcon(KvProgramIcon());
     InstallTemplateListMaker();
     InstallCalculatorDialog();
     // Each module's user-interface services: what its documents ask of the
@@ -110,7 +113,9 @@ QString KvEnsureCjkFont(const QString& sample)
     const QFont current = QApplication::font();
     if (Covers(current, sample))
         return current.family();
-    const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    // The Simplified Chinese face first, then any that covers the texts.
+    QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    families.prepend(KvChineseFamily());
     for (const QString& family : families) {
         QFont f(family);
         f.setPointSizeF(current.pointSizeF());

@@ -8,6 +8,8 @@
 #include "core/mask/input_mask.h"
 #include "core/text/number_format.h"
 
+#include <algorithm>
+
 namespace {
 const QString kBillMissing = QStringLiteral("输入的货单号不存在!");
 } // namespace
@@ -150,8 +152,15 @@ int CKvonDocMoney::AutoGenerate(EntryResult& result)
         result.message = QStringLiteral("无此客户的待结算货单！");
         return 0;
     }
-    const int first = GetRowCount();
-    AppendRows(int(bills.size()));
+    // Blank rows at the end (a new bill's first row, with only its default
+    // year) take the first bills; the others get rows appended.
+    QStringList blank;
+    QString blankMark;
+    MakeBlankRow(blank, blankMark);
+    int first = GetRowCount();
+    while (first > 0 && m_aRows.row(first - 1) == blank)
+        --first;
+    AppendRows(std::max(0, first + int(bills.size()) - GetRowCount()));
     // A text the cell's mask refuses is left out, as when it is typed.
     const auto put = [this](int row, int id, const QString& text) {
         const int position = GetShownColumnIndex(id);

@@ -7,6 +7,7 @@
 #include "core/session/command_ids.h"
 #include "core/session/right_code.h"
 #include "ui/dialog/command_menu.h"
+#include "ui/list/list_grid_lines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,9 +19,7 @@ CAccountOpeningList::CAccountOpeningList(CDaoDatabase* db, int dataYear, QWidget
     : CKvListCtrl(parent), m_pDb(db), m_nDataYear(dataYear)
 {
     setObjectName(QStringLiteral("1033"));
-    DetailsView()->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                       " border-bottom: 1px solid palette(midlight); }"));
+    KvShowGridLines(this);
     Init();
     AddColumns({QStringLiteral("年度"), QStringLiteral("时间"), QStringLiteral("货单号"), QStringLiteral("客户"),
                 QStringLiteral("金额")},

@@ -5,6 +5,7 @@
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/text/text_helpers.h"
+#include "ui/dialog/buddy_label.h"
 #include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
 
@@ -63,8 +64,6 @@ CBalanceQueryDlg::CBalanceQueryDlg(CDaoDatabase* db, const QString& partyType, c
     for (int d = 0; d < 2; ++d) {
         const QString& date = d == 0 ? start : end;
         const QString parts[] = {date.left(4), date.mid(4, 2), date.right(2)};
-        fields->addWidget(new QLabel(d == 0 ? QStringLiteral("&F.起始时间：") : QStringLiteral("&T.终止时间："), this),
-                          d + 1, 0);
         for (int k = 0; k < 3; ++k) {
             auto* edit = new QLineEdit(parts[k], this);
             edit->setMaxLength(widths[k]);
@@ -73,11 +72,14 @@ CBalanceQueryDlg::CBalanceQueryDlg(CDaoDatabase* db, const QString& partyType, c
             fields->addWidget(edit, d + 1, 1 + k * 2);
             fields->addWidget(new QLabel(QString::fromUtf8(units[k]), this), d + 1, 2 + k * 2);
         }
+        fields->addWidget(
+            KvBuddyLabel(d == 0 ? QStringLiteral("&F.起始时间：") : QStringLiteral("&T.终止时间："), m_pDate[d * 3]),
+            d + 1, 0);
     }
     m_pCode->setObjectName(QStringLiteral("1095"));
     m_pCode->SetMask(QStringLiteral("CLASSNOSTRING"), -1, kMaxCodeLength);
     m_pCode->setText(code);
-    fields->addWidget(new QLabel(QStringLiteral("&K.客户代码："), this), 3, 0);
+    fields->addWidget(KvBuddyLabel(QStringLiteral("&K.客户代码："), m_pCode), 3, 0);
     fields->addWidget(m_pCode, 3, 1, 1, 4);
     m_pBrowse->setObjectName(QStringLiteral("1102"));
     m_pBrowse->setAutoDefault(false);

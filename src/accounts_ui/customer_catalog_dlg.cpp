@@ -276,7 +276,8 @@ bool CCustomerCatalogDlg::EditEntry(QString& code, bool isNew)
     dlg.SetPosition(position);
     if (m_runEditor(dlg) != QDialog::Accepted)
         return false;
-    position = dlg.pos();
+    // The client area's corner: the frame is the window manager's.
+    position = dlg.geometry().topLeft();
     code = dlg.Code();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "ui/dialog/dlg_placement.h"
 #include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
+#include "ui/frame/window_placement.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -100,14 +101,18 @@ void CCustomerEditDlg::OnInitDialog()
 {
     CPlacedDlg::OnInitDialog();
     if (m_position) {
-        move(*m_position);
+        KvWindowPlacement::MoveClientTo(this, *m_position);
         return;
     }
     IKvDlgPlacement* placement = KvDlgPlacement();
     QWidget* main = placement ? placement->MainWindow() : nullptr;
     if (!main || main == this)
         return;
+    // The frame's right edge 6 pixels inside the main window's, its bottom
+    // on the main window's bottom; on the screen.
     const QRect mainRect = main->frameGeometry();
-    const QRect own = frameGeometry();
-    move(mainRect.right() - 6 - own.width() + 1, mainRect.bottom() - own.height() + 1);
+    const QMargins frame = KvWindowPlacement::FrameMargins(this);
+    const QRect own = geometry().marginsAdded(frame);
+    KvWindowPlacement::MoveClientTo(this, QPoint(mainRect.right() - 6 - own.width() + 1 + frame.left(),
+                                                 mainRect.bottom() - own.height() + 1 + frame.top()));
 }

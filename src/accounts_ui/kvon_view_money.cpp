@@ -285,8 +285,12 @@ bool CKvonViewMoney::OnEnterKey()
         doc->SetCell(CurrentRow(), C::kAccountCode, *cell);
         LoadCurrentCell();
         CMoneyAccount account;
-        if (!cell->isEmpty() && CMoneyAccount::Read(*cell, account, doc->m_pDatabase) > 0)
+        if (!cell->isEmpty() && CMoneyAccount::Read(*cell, account, doc->m_pDatabase) > 0) {
+            // The cell now counts as entered with its padded code: the change
+            // (the account's name) is taken here, as leaving the cell does.
+            OnCellChanged(*cell, CurrentRow(), CurrentColumn(), FormArea::kText);
             return false;
+        }
         RunCommand(CommandId::MoneyAccounts);
         return true;
     }

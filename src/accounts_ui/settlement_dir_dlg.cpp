@@ -5,6 +5,7 @@
 #include "accounts_ui/settlement_dir_list.h"
 #include "core/session/operator.h"
 #include "core/session/operator_array.h"
+#include "ui/dialog/buddy_label.h"
 #include "ui/dialog/ok_cancel_layout.h"
 
 #include <QComboBox>
@@ -38,16 +39,11 @@ CSettlementDirDlg::CSettlementDirDlg(CSettlementDirectory& directory, const QStr
     m_pBrowse->setAutoDefault(false);
 
     auto* filters = new QGridLayout;
-    const auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
-    filters->addWidget(label(QStringLiteral("&M月份"), m_pMonth), 0, 0);
+    filters->addWidget(KvBuddyLabel(QStringLiteral("&M月份"), m_pMonth), 0, 0);
     filters->addWidget(m_pMonth, 0, 1);
-    filters->addWidget(label(QStringLiteral("&D操作"), m_pOperator), 0, 2);
+    filters->addWidget(KvBuddyLabel(QStringLiteral("&D操作"), m_pOperator), 0, 2);
     filters->addWidget(m_pOperator, 0, 3);
-    filters->addWidget(label(QStringLiteral("&F客户"), m_pParty), 1, 0);
+    filters->addWidget(KvBuddyLabel(QStringLiteral("&F客户"), m_pParty), 1, 0);
     filters->addWidget(m_pParty, 1, 1, 1, 2);
     filters->addWidget(m_pBrowse, 1, 3);
     auto* fields = new QVBoxLayout;

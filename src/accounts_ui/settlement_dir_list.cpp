@@ -5,6 +5,7 @@
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
 #include "ui/dialog/command_menu.h"
+#include "ui/list/list_grid_lines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,9 +17,7 @@ CSettlementDirList::CSettlementDirList(CSettlementDirectory& directory, int icon
     : CKvListCtrl(parent), m_dir(directory), m_nIconId(iconId)
 {
     setObjectName(QStringLiteral("1004"));
-    DetailsView()->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                       " border-bottom: 1px solid palette(midlight); }"));
+    KvShowGridLines(this);
     Init();
     AddColumns({QStringLiteral("流水号"), QStringLiteral("结算日"), QStringLiteral("结算客户"), QStringLiteral("操作员"),
                 QStringLiteral("会计"), QStringLiteral("会计凭证")},

@@ -88,11 +88,15 @@ QStringList CBackupRestore::FindBackupFiles(const QString& folder, const QString
     return found;
 }
 
+QString CBackupRestore::StoredPlaceRow() const
+{
+    CDaoDatabase* settings = m_app.GetSettingsDatabase();
+    return settings ? CSysCsTab(settings).GetValue(SysCsGroup::LastBackupFile, 1) : QString();
+}
+
 QString CBackupRestore::StoredPlace() const
 {
-    QString place;
-    if (CDaoDatabase* settings = m_app.GetSettingsDatabase())
-        place = CSysCsTab(settings).GetValue(SysCsGroup::LastBackupFile, 1);
+    const QString place = StoredPlaceRow();
     return WithSeparator(place.isEmpty() ? QDir::homePath() : place);
 }
 
@@ -179,6 +183,20 @@ void CBackupRestore::Browse(const QString& folder)
     }
     if (m_nMode != RestoreMode || m_nStep != Restore)
         return;
+    if (SearchPlace())
+        m_bBrowseEnabled = false;
+}
+
+void CBackupRestore::OpenStoredPlace()
+{
+    // The place chosen before holds the backups made there: they are listed
+    // at once, and 浏览 still chooses another place.
+    if (m_nMode == RestoreMode && m_nStep == Restore && !StoredPlaceRow().isEmpty())
+        SearchPlace();
+}
+
+bool CBackupRestore::SearchPlace()
+{
     m_backups.clear();
     {
         CAdminWait wait(m_host);
@@ -187,11 +205,17 @@ void CBackupRestore::Browse(const QString& folder)
                 m_backups << path;
     }
     if (m_backups.isEmpty())
-        return;
-    m_bBrowseEnabled = false;
+        return false;
     m_bOkEnabled = true;
     m_sOkCaption = QStringLiteral("&S.恢复数据");
     ShowBackup(m_backups.first());
+    return true;
+}
+
+QString CBackupRestore::ShownTime(QString stored)
+{
+    // The archive keeps a TAB before 日, which only makes a gap on screen.
+    return stored.remove(QLatin1Char('\t'));
 }
 
 bool CBackupRestore::IsUsableBackup(const QString& path)
@@ -215,7 +239,7 @@ bool CBackupRestore::ShowBackup(const QString& chosen)
                       + QStringLiteral("原始数据文件名：%1\n").arg(archive.m_sFileName) + kIndent
                       + QStringLiteral("数据文件的主体：%1\n").arg(archive.m_sUnitName) + kIndent
                       + QStringLiteral("原备份人：%1\n").arg(archive.m_sOperator) + kIndent
-                      + QStringLiteral("备份时间：%1\n").arg(archive.m_sTime) + kIndent
+                      + QStringLiteral("备份时间：%1\n").arg(ShownTime(archive.m_sTime)) + kIndent
                       + QStringLiteral("请按“恢复数据”按扭即可将所选备份件中的数据替换您当前年度文件中的数据！");
     return true;
 }
@@ -274,6 +298,8 @@ void CBackupRestore::RestoreBackup(const QString& chosen)
         }
     }
     KvMessageBox(QStringLiteral("数据恢复成功！\n  请退出重新注册。"), MsgIcon::Information);
+    m_sInstructions = kIndent + QStringLiteral("数据恢复成功，请按“重新注册”按扭重新注册。\n") + kIndent
+                      + QStringLiteral("恢复前的数据文件已保留为“%1”。").arg(file + SafetySuffix);
     m_nStep = Relogin;
     m_bCancelEnabled = false;
     m_sOkCaption = QStringLiteral("&S.重新注册");

@@ -57,6 +57,11 @@ public:
     void Browse(const QString& folder);
     // Shows the header of a chosen backup; false when it is none.
     bool ShowBackup(const QString& chosen);
+    // At opening: in restore mode the backups in the place chosen before,
+    // when one was chosen.
+    void OpenStoredPlace();
+    // The backup time of an archive header as the user reads it.
+    static QString ShownTime(QString stored);
 
     // ---- Names and the search
     // Unit name (made fit for a file name) and the calendar year, the month
@@ -79,7 +84,11 @@ private:
     void RollBack();
     bool IsUsableBackup(const QString& path);
     QString SizeText(const QString& path) const;
+    // The place chosen before, or empty; StoredPlace: that or the home folder.
+    QString StoredPlaceRow() const;
     QString StoredPlace() const;
+    // Fills the backups from the place; false when none is usable.
+    bool SearchPlace();
 
     CKvApp& m_app;
     IAdminHost& m_host;

@@ -77,6 +77,7 @@ void CBackupDlg::OnInitDialog()
     const bool backup = m_steps.GetMode() == CBackupRestore::BackupMode;
     m_pBackups->setVisible(!backup);
     m_pTarget->setVisible(backup);
+    RunAdminStep([&] { m_steps.OpenStoredPlace(); });
     ShowState();
 }
 

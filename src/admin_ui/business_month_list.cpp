@@ -4,6 +4,7 @@
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
 #include "ui/dialog/command_menu.h"
+#include "ui/list/list_grid_lines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,9 +18,7 @@ constexpr int kMaxRows = 13;
 CBusinessMonthList::CBusinessMonthList(CDaoDatabase* db, QWidget* parent) : CKvListCtrl(parent), m_pDb(db)
 {
     setObjectName(QStringLiteral("1011"));
-    DetailsView()->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                       " border-bottom: 1px solid palette(midlight); }"));
+    KvShowGridLines(this);
     SetSingleSelection(true);
     Init();
     AddColumns({QStringLiteral("业务月"), QStringLiteral(" 年 月日")}, {150, 100});

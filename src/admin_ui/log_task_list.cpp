@@ -1,6 +1,7 @@
 #include "admin_ui/log_task_list.h"
 
 #include "core/session/command_ids.h"
+#include "ui/list/list_grid_lines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,9 +20,7 @@ CLogTaskList::CLogTaskList(QWidget* parent) : CKvListCtrl(parent)
 {
     setObjectName(QStringLiteral("1000"));
     // Grid lines between the cells.
-    DetailsView()->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                       " border-bottom: 1px solid palette(midlight); }"));
+    KvShowGridLines(this);
 }
 
 void CLogTaskList::AddTaskColumns()

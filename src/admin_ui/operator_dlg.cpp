@@ -90,9 +90,10 @@ void COperatorDlg::OnOperatorChanged()
     if (row < 0)
         return;
     const COperator op = m_pOperators->Operators().value(row);
+    // A renamed operator keeps the code: the caption follows the name.
+    m_pCaption->setText(QStringLiteral("“") + op.m_sNumber + op.m_sName + QStringLiteral("”的操作权限："));
     if (op.m_sNumber == m_pRights->Operator())
         return;
     m_pRights->SetOperator(op.m_sNumber);
     m_pRights->Refresh();
-    m_pCaption->setText(QStringLiteral("“") + op.m_sNumber + op.m_sName + QStringLiteral("”的操作权限："));
 }

@@ -1,11 +1,13 @@
 #include "forms_ui/form_child_frm.h"
 
+#include "core/session/command_ids.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/forth_view.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/main_window_ref.h"
+#include "ui/frame/window_menu.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,14 +20,6 @@
 
 namespace {
 const char* const kMergedMark = "kvFormMenusMerged";
-
-CFormChildFrm* ActiveFormFrame(QMainWindow* main)
-{
-    for (QMdiArea* area : main->findChildren<QMdiArea*>())
-        if (auto* frame = qobject_cast<CFormChildFrm*>(area->activeSubWindow()))
-            return frame;
-    return nullptr;
-}
 
 QMenu* FindMenu(QMenuBar* bar, const QString& title)
 {
@@ -49,14 +43,20 @@ CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId,
     m_inner->setStatusBar(m_statusBar);
     auto* stretch = new QLabel(m_statusBar);
     m_operatorPane = new QLabel(m_statusBar);
-    auto* caps = new QLabel(QStringLiteral("CAP"), m_statusBar);
-    auto* num = new QLabel(QStringLiteral("NUM"), m_statusBar);
     m_statusBar->addWidget(stretch, 1);
-    m_operatorPane->setMinimumWidth(num->sizeHint().width() * 5);
+    // Five times the width of a lock-key pane, as the main window's.
+    m_operatorPane->setMinimumWidth(5 * m_operatorPane->fontMetrics().horizontalAdvance(QStringLiteral(" NUM ")));
     m_statusBar->addPermanentWidget(m_operatorPane);
-    m_statusBar->addPermanentWidget(caps);
-    m_statusBar->addPermanentWidget(num);
     m_operatorPane->setText(OperatorText());
+    // While this window is active the view menu's tool-bar and status-bar
+    // commands switch its own bars (the main window routes them here).
+    const auto barCommand = [this](int id, const QString& text, QWidget* bar) {
+        m_view->Commands().Add(
+            id, text, [bar] { bar->setVisible(bar->isHidden()); }, [] { return true; },
+            [bar] { return !bar->isHidden(); });
+    };
+    barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&G)"), m_toolBar);
+    barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), m_statusBar);
     // The form window's own buttons: the view's file and edit commands.
     for (int id : {CommandId::FileSave, CommandId::FilePrint, CommandId::FilePrintPreview, 0, CommandId::EditCut,
                    CommandId::EditCopy, CommandId::EditPaste, CommandId::EditUndo, 0, CommandId::EditFind}) {
@@ -90,6 +90,9 @@ QString CFormChildFrm::OperatorText() const
 
 void CFormChildFrm::InitialUpdate(bool makeVisible)
 {
+    // The document has its title now: the window and the window menu show it.
+    if (m_doc)
+        setWindowTitle(m_doc->GetTitle());
     m_view->InitView();
     m_view->setFocus();
     if (makeVisible)
@@ -102,19 +105,6 @@ void CFormChildFrm::MergeMenu()
     if (!main || main->property(kMergedMark).toBool())
         return;
     QMenuBar* bar = main->menuBar();
-    if (QMenu* view = FindMenu(bar, QStringLiteral("查看(&V)"))) {
-        view->addSeparator();
-        QAction* tools = view->addAction(QStringLiteral("工具栏(&G)"));
-        QAction* status = view->addAction(QStringLiteral("状态栏(&S)"));
-        QObject::connect(tools, &QAction::triggered, main, [main] {
-            if (CFormChildFrm* f = ActiveFormFrame(main))
-                f->ToolBar()->setVisible(!f->ToolBar()->isVisible());
-        });
-        QObject::connect(status, &QAction::triggered, main, [main] {
-            if (CFormChildFrm* f = ActiveFormFrame(main))
-                f->StatusBar()->setVisible(!f->StatusBar()->isVisible());
-        });
-    }
     if (!FindMenu(bar, QStringLiteral("窗口(&W)"))) {
         auto* window = new QMenu(QStringLiteral("窗口(&W)"), bar);
         QAction* help = nullptr;
@@ -130,6 +120,7 @@ void CFormChildFrm::MergeMenu()
             for (QMdiArea* area : main->findChildren<QMdiArea*>())
                 area->tileSubWindows();
         });
+        KvListDocumentWindows(window, main);
     }
     main->setProperty(kMergedMark, true);
 }

@@ -12,7 +12,24 @@ bool CFormPrintJob::OnPreparePrinting(CPrintInfo& info)
     if (!m_pView->PreparePrintJob(info, m_paper))
         return false;
     m_nRowsPerPage = m_pView->MakeGeometry(m_paper).RowsPerPage();
-    return DoPreparePrinting(info);
+    if (!DoPreparePrinting(info))
+        return false;
+    if (info.m_bDirect)
+        return true;
+    // The print dialog may have set a paper of its own, or another printer:
+    // paper, orientation and margins are the form's page set-up's, on the
+    // printer chosen; the pages chosen stay within the form's pages.
+    const int from = info.m_nFromPage;
+    const int to = info.m_nToPage;
+    CPrintInfo again = info;
+    if (!m_pView->PreparePrintJob(again, m_paper))
+        return false;
+    m_nRowsPerPage = m_pView->MakeGeometry(m_paper).RowsPerPage();
+    info.m_nMinPage = again.m_nMinPage;
+    info.m_nMaxPage = again.m_nMaxPage;
+    info.m_nFromPage = std::clamp(from, info.m_nMinPage, info.m_nMaxPage);
+    info.m_nToPage = std::clamp(to, info.m_nMinPage, info.m_nMaxPage);
+    return true;
 }
 
 void CFormPrintJob::OnPrepareDC(QPainter*, CPrintInfo& info)

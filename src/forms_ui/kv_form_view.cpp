@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -376,10 +377,14 @@ void CKvFormView::DrawAreaText(int row, QPainter* p, const QString& text, const 
         x += (tw - w) / 2;
     else if (align != QLatin1String("LEFT"))
         x += tw - w;
-    const int y = g.RowTop(row, area);
-    p->drawText(QRect(x, y, w + 1, g.FontHeight(area) + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                text);
+    DrawTextLine(p, x, g.RowTop(row, area), g.FontHeight(area), text);
     p->restore();
+}
+
+void CKvFormView::DrawTextLine(QPainter* p, int x, int top, int height, const QString& text)
+{
+    const QFontMetrics fm(p->font(), p->device());
+    p->drawText(QPoint(x, top + (height + fm.ascent() - fm.descent()) / 2), text);
 }
 
 void CKvFormView::DrawBoxWords(QPainter* p, const QRect& box, const QString& words, const QString& align,
@@ -420,8 +425,7 @@ void CKvFormView::DrawBoxWords(QPainter* p, const QRect& box, const QString& wor
         const int bandTop = box.top() + i * (h + 2 * pad);
         const QRect band(box.left(), bandTop, box.width(), h + 2 * pad);
         p->setClipRect(band);
-        p->drawText(QRect(x, bandTop + pad, std::max(w, 1) + 1, h + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    lines[i]);
+        DrawTextLine(p, x, bandTop, h + 2 * pad, lines[i]);
     }
     p->restore();
 }
@@ -479,7 +483,9 @@ void CKvFormView::PaintEditingCell(QPainter* p)
     p->fillRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1)), Qt::white);
     p->setFont(GetAreaFont(area, false));
     p->setPen(ToQColor(GetAreaTextColor(area)));
-    p->drawText(QRect(left, y, std::max(width, 1), h + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, visible);
+    p->setClipRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1)));
+    DrawTextLine(p, left, cell.top(), cell.height() - 1, visible);
+    p->setClipping(false);
     p->setPen(QPen(ToQColor(m_PageSet.OutBox), 1));
     p->setBrush(Qt::NoBrush);
     p->drawRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1)));

@@ -102,6 +102,11 @@ public:
     // Draws heading-box words (backslash breaks lines) into a box.
     void DrawBoxWords(QPainter* p, const QRect& box, const QString& words, const QString& align,
                       const QString& area);
+    // Draws one line of text in the painter's font inside the band of the
+    // given top and height (a cell's, between its lines): the font's real
+    // ascent and descent are centred on the band, so the glyphs stay inside
+    // their row whatever the face and the scale.
+    static void DrawTextLine(QPainter* p, int x, int top, int height, const QString& text);
     // Draws a whole page on a surface (the screen pass or a printed page).
     void DrawPage(QPainter* p, const CGridSurface& surface);
     bool IsPrinting() const { return m_pPass && m_pPass->Printing(); }

@@ -87,16 +87,18 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
     const bool printing = g.Printing();
     p->save();
     p->setFont(GetAreaFont(area, printing));
-    const int y = g.RowTop(row, area) + yOffset;
-    const int h = g.FontHeight(area);
     const bool field = align == QLatin1String("FIELD");
     if (field || align == QLatin1String("PERCENT")) {
         // A note field is coloured like a cell: by its position in its note
-        // row; a label takes the area's colour.
+        // row; a label takes the area's colour. Both sit in their row's band
+        // (inside the frame's thick lines); a field's text stays inside its
+        // field.
         const int x = g.FieldLeft(column, area, row, field);
         p->setPen(ToQColor(field ? GetCellTextColor(column, row, area) : GetAreaTextColor(area)));
-        const int w = m_metrics->TextWidth(text, area, printing);
-        p->drawText(QRect(x, y, w + 1, h + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        const QRect box = g.CellRect(row, field ? column : 0, area);
+        if (field)
+            p->setClipRect(QRect(QPoint(box.left(), box.top()), QPoint(box.right() - 1, box.bottom() - 1)));
+        DrawTextLine(p, x, box.top() + yOffset, box.height() - 1, text);
         p->restore();
         return;
     }
@@ -115,6 +117,6 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
         p->fillRect(QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right() - 1, rect.bottom() - 1)), Qt::white);
     p->setClipRect(clip);
     p->setPen(ToQColor(GetCellTextColor(column, row, area)));
-    p->drawText(QRect(x, y, std::max(w, 1) + 1, h + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    DrawTextLine(p, x, rect.top() + yOffset, rect.height() - 1, text);
     p->restore();
 }

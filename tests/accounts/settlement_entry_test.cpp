@@ -117,7 +117,7 @@ TEST_F(SettlementEntryTest, NewPartyRecomputesEveryRowAndKeepsPaidNow)
     EXPECT_TRUE(PartyMarked(doc));
 }
 
-TEST_F(SettlementEntryTest, AutomaticGenerationAppendsTheUnsettledBillsWithTwoDecimals)
+TEST_F(SettlementEntryTest, AutomaticGenerationFillsTheBlankRowsAndAppendsTheUnsettledBillsWithTwoDecimals)
 {
     PutGoodsBill(0, "000009", "20260307", "1", 300);
     PutSettlement(0, "000002", "20260311", "1", "101", {{"000009", 300}}); // settled
@@ -129,13 +129,15 @@ TEST_F(SettlementEntryTest, AutomaticGenerationAppendsTheUnsettledBillsWithTwoDe
     C::EntryResult r;
     EXPECT_EQ(doc->AutoGenerate(r), 2);
     EXPECT_TRUE(r.message.isEmpty());
-    ASSERT_EQ(doc->GetRowCount(), 3);
-    EXPECT_EQ(CellText(doc, 1, C::kGoodsYear) + QLatin1Char('|') + Amounts(doc, 1), QStringLiteral("2025|000003|40.00||40.00|0"));
-    EXPECT_EQ(CellText(doc, 2, C::kGoodsYear) + QLatin1Char('|') + Amounts(doc, 2),
+    // The new bill's blank first row takes the first bill.
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(CellText(doc, 0, C::kGoodsYear) + QLatin1Char('|') + Amounts(doc, 0),
+              QStringLiteral("2025|000003|40.00||40.00|0"));
+    EXPECT_EQ(CellText(doc, 1, C::kGoodsYear) + QLatin1Char('|') + Amounts(doc, 1),
               QStringLiteral("2026|000007|1000.00|200.00|800.00|0"));
     // Twice appends twice.
     EXPECT_EQ(doc->AutoGenerate(r), 2);
-    EXPECT_EQ(doc->GetRowCount(), 5);
+    EXPECT_EQ(doc->GetRowCount(), 4);
 
     CKvonDocMoney* nothing = Bill("2-1");
     SetNote(nothing, QStringLiteral("结算日"), QStringLiteral("1"));

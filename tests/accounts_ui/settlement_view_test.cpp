@@ -206,14 +206,15 @@ TEST_F(SettlementViewTest, AutomaticGenerationFromTheContextMenuSettlesTheSuppli
     view->UpdateContextMenu();
     ASSERT_TRUE(generate->isEnabled());
     generate->trigger();
-    ASSERT_EQ(doc->GetRowCount(), 3);
-    EXPECT_EQ(CellText(doc, 1, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 1, C::kPaidNow),
+    // The bill's blank first row takes the first bill.
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(CellText(doc, 0, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 0, C::kPaidNow),
               QStringLiteral("000012|1000.00"));
-    EXPECT_EQ(CellText(doc, 2, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 2, C::kPaidNow),
+    EXPECT_EQ(CellText(doc, 1, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 1, C::kPaidNow),
               QStringLiteral("000013|250.50"));
-    EXPECT_EQ(view->CurrentRow(), 2);
+    EXPECT_EQ(view->CurrentRow(), 1);
     EXPECT_TRUE(view->IsModified());
-    for (int r = 1; r <= 2; ++r) {
+    for (int r = 0; r <= 1; ++r) {
         GoTo(view, r, C::kAccountCode);
         UiTest::Type(view, QStringLiteral("1"));
     }
@@ -395,10 +396,10 @@ TEST_F(PurchaseThenPaymentTest, PayingAPurchaseBillByAutomaticGenerationSettlesI
     GoTo(view, 0, C::kAccountCode);
     ASSERT_TRUE(view->RunCommand(CommandId::AutoSettle));
     C* doc = view->Doc();
-    ASSERT_EQ(doc->GetRowCount(), 2);
-    EXPECT_EQ(CellText(doc, 1, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 1, C::kPaidNow),
+    ASSERT_EQ(doc->GetRowCount(), 1);
+    EXPECT_EQ(CellText(doc, 0, C::kGoodsNo) + QLatin1Char('|') + CellText(doc, 0, C::kPaidNow),
               number + QStringLiteral("|640.00"));
-    GoTo(view, 1, C::kAccountCode);
+    GoTo(view, 0, C::kAccountCode);
     UiTest::Type(view, QStringLiteral("1"));
     GoTo(view, 0, C::kGoodsNo);
     ASSERT_TRUE(view->RunCommand(CommandId::FileSave));

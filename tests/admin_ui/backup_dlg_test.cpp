@@ -100,8 +100,10 @@ TEST_F(BackupDlgTest, BackUpThenRestoreAndLogInAgain)
     bool closed = false;
     WhenModal<CBackupDlg>([&](CBackupDlg* dlg) {
         EXPECT_FALSE(dlg->TargetEdit()->isVisible());
-        EXPECT_FALSE(dlg->OkButton()->isEnabled());
         EXPECT_EQ(dlg->PlaceLabel()->text(), media + u'/'); // the place chosen last time
+        // Its backups are listed at once; 浏览 looks there again.
+        EXPECT_EQ(dlg->BackupList()->count(), 1);
+        EXPECT_TRUE(dlg->OkButton()->isEnabled());
         ChooseFolder(dlg, media);
         ASSERT_EQ(dlg->BackupList()->count(), 1);
         EXPECT_EQ(dlg->BackupList()->currentText(), target);

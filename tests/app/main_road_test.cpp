@@ -1,15 +1,15 @@
 // The main road through the running program, driven only as a user drives
 // it: menus, dialogs, keys and typed text. Each step checks what the user
 // reads against a small table of expected figures; a failure names its step.
+#include "accounts/ch_m_data_type.h"
+#include "accounts/kvon_doc_money.h"
+#include "accounts_ui/balance_query_dlg.h"
 #include "accounts_ui/customer_catalog_dlg.h"
 #include "accounts_ui/customer_edit_dlg.h"
+#include "accounts_ui/kvon_view_money.h"
 #include "accounts_ui/money_account_edit_dlg.h"
 #include "accounts_ui/money_account_list.h"
 #include "accounts_ui/money_account_list_dlg.h"
-#include "accounts/kvon_doc_money.h"
-#include "accounts_ui/kvon_view_money.h"
-#include "accounts_ui/balance_query_dlg.h"
-#include "accounts/ch_m_data_type.h"
 #include "admin_ui/backup_dlg.h"
 #include "admin_ui/year_end_dlg.h"
 #include "admin_ui/year_end_item_list.h"
@@ -22,36 +22,37 @@
 #include "inventory/bills/kvon_doc_ben.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills/kvon_goods_doc.h"
-#include "inventory/bills_ui/goods_bill_dir_dlg.h"
-#include "inventory/bills_ui/goods_bill_dir_list.h"
 #include "inventory/bills/ledger_kinds.h"
 #include "inventory/bills_ui/ch_report_query_dlg.h"
 #include "inventory/bills_ui/cost_sheet_dlg.h"
 #include "inventory/bills_ui/cost_sheet_list.h"
+#include "inventory/bills_ui/goods_bill_dir_dlg.h"
+#include "inventory/bills_ui/goods_bill_dir_list.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "inventory/catalogue_ui/code_query_dlg.h"
+#include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "inventory/catalogue_ui/goods_edit_dlg.h"
 #include "inventory/catalogue_ui/price_limit_dlg.h"
 #include "inventory/catalogue_ui/price_limit_edit_dlg.h"
 #include "inventory/catalogue_ui/price_limit_lists.h"
-#include "ui/frame/mdi_client.h"
-#include <QApplication>
-#include <QInputMethodEvent>
-#include <QMdiSubWindow>
-#include "inventory/catalogue_ui/goods_catalog_dlg.h"
-#include "inventory/catalogue_ui/goods_edit_dlg.h"
 #include "inventory/catalogue_ui/warehouse_edit_dlg.h"
 #include "inventory/catalogue_ui/warehouse_list.h"
 #include "inventory/catalogue_ui/warehouse_list_dlg.h"
+#include "main_menu.h"
 #include "qstring_printer.h"
 #include "running_program.h"
 #include "ui/dialog/browse_folder_dlg.h"
-#include "ui/frame/kv_template_box.h"
-#include "ui/list/catalogue_browse_list.h"
 #include "ui/edit/mask_edit.h"
+#include "ui/frame/kv_template_box.h"
+#include "ui/frame/mdi_client.h"
+#include "ui/list/catalogue_browse_list.h"
 #include "ui/login/new_year_file_dlg.h"
 #include "ui/login/open_data_file_dlg.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QMdiSubWindow>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -71,32 +72,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Plain(QString text)
-{
-    text = text.section(QLatin1Char('\t'), 0, 0);
-    return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))).remove(QStringLiteral("...")).trimmed();
-}
-
-// Opens the menu and chooses the command, as a click on it does; false when
-// it is missing or greyed.
-bool Choose(CKvMainFrm& frame, const QString& menuTitle, const QString& command)
-{
-    for (QAction* top : frame.menuBar()->actions()) {
-        QMenu* menu = top->menu();
-        if (!menu || Plain(top->text()) != menuTitle)
-            continue;
-        Q_EMIT menu->aboutToShow();
-        for (QAction* a : menu->actions())
-            if (Plain(a->text()) == command) {
-                if (!a->isEnabled())
-                    return false;
-                a->trigger();
-                return true;
-            }
-    }
-    return false;
-}
 
 QStringList Rows(CWarehouseList* list)
 {
@@ -820,9 +795,9 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         for (int r = 0; r < doc->GetRowCount(); ++r)
             lines << doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsNo)).trimmed() + QLatin1Char('|')
                          + doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kPaidNow)).trimmed();
-        // After the empty first line, the purchase bill: 20 × 2.60 + 5 × 3.00 = 67.00.
-        EXPECT_EQ(lines, (QStringList{"|", "000001|67.00"}));
-        for (int r = 1; r < doc->GetRowCount(); ++r) {
+        // The purchase bill, in the new bill's blank first line: 20 × 2.60 + 5 × 3.00 = 67.00.
+        EXPECT_EQ(lines, (QStringList{"000001|67.00"}));
+        for (int r = 0; r < doc->GetRowCount(); ++r) {
             goTo(r, M::kAccountCode);
             UiTest::Type(view, QStringLiteral("1"));
         }

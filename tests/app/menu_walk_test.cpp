@@ -2,11 +2,12 @@
 #include "core/session/command_ids.h"
 #include "forms/form_data_type.h"
 #include "forms_ui/template_list/kv_template_list.h"
-#include "ui/frame/kv_command_table.h"
-#include "when_modal.h"
 #include "running_program.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
+#include "when_modal.h"
+#include "widget_probes.h"
 
 #include <QAction>
 #include <QDialog>
@@ -102,11 +103,12 @@ private:
         QStringList did;
         QTimer closer;
         closer.setInterval(20);
-        QObject::connect(&closer, &QTimer::timeout, [&did] {
+        QObject::connect(&closer, &QTimer::timeout, [this, &did] {
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 did << QStringLiteral("modal ") + Describe(modal);
+                m_rawAmpersands << WidgetProbe::RawAmpersandLabels(modal);
                 if (auto* dlg = qobject_cast<QDialog*>(modal))
                     dlg->reject();
                 else
@@ -144,6 +146,11 @@ private:
         return did.isEmpty() ? QStringLiteral("NOTHING") : did.join(QStringLiteral("; "));
     }
 
+public:
+    // Labels of the dialogs opened that show an "&" as it stands.
+    QStringList m_rawAmpersands;
+
+private:
     CKvMainFrm& m_frame;
     const LoginAs& m_login;
     std::function<void()> m_closeDocuments;
@@ -157,7 +164,9 @@ protected:
         CKvMainFrm* frame = Start(operatorNo);
         if (!frame)
             return {};
-        QStringList lines = MenuWalker(*frame, m_login, [this] { CloseDocuments(); }).Walk();
+        MenuWalker walker(*frame, m_login, [this] { CloseDocuments(); });
+        QStringList lines = walker.Walk();
+        EXPECT_EQ(walker.m_rawAmpersands, QStringList()) << operatorNo.toStdString();
         std::printf("Menus as operator %s:\n%s\n", qPrintable(operatorNo), qPrintable(lines.join(QLatin1Char('\n'))));
         return lines;
     }

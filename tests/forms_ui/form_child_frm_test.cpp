@@ -1,7 +1,9 @@
+#include "core/session/command_ids.h"
 #include "forms_ui/form_child_frm.h"
 #include "forms_ui/forth_view.h"
 #include "grid_test_doc.h"
 #include "qstring_printer.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/frame/main_window_ref.h"
 
 #include <QAction>
@@ -61,8 +63,19 @@ TEST(FormChildFrmTest, BarsAndOneMenuMergeForManyWindows)
     f2->MergeMenu();
     EXPECT_EQ(MenuTitles(main.menuBar()),
               QStringList({QStringLiteral("查看(&V)"), QStringLiteral("窗口(&W)"), QStringLiteral("帮助(&H)")}));
-    EXPECT_EQ(CountActions(view, QStringLiteral("工具栏(&G)")), 1);
-    EXPECT_EQ(CountActions(view, QStringLiteral("状态栏(&S)")), 1);
+    // The view menu gets no second pair of bar items: the frame's own bar
+    // commands, ticked while shown, are what the main window routes to.
+    EXPECT_EQ(CountActions(view, QStringLiteral("工具栏(&G)")), 0);
+    CKvCommandTable& commands = f1->View()->Commands();
+    for (int id : {CommandId::ToolBar, CommandId::StatusBar}) {
+        QWidget* bar = id == CommandId::ToolBar ? static_cast<QWidget*>(f1->ToolBar()) : f1->StatusBar();
+        EXPECT_TRUE(commands.IsChecked(id)) << id;
+        EXPECT_TRUE(commands.Execute(id));
+        EXPECT_TRUE(bar->isHidden()) << id;
+        EXPECT_FALSE(commands.IsChecked(id)) << id;
+        EXPECT_TRUE(commands.Execute(id));
+        EXPECT_FALSE(bar->isHidden()) << id;
+    }
 
     // Destroying a frame detaches it from its document.
     f2->Destroy();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_home.h"
+#include "ui/sys/qt_translations.h"
 
 #include <memory>
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QTemporaryDir> home(UseOwnHomeFolder());
+    // As the program starts.
+    KvUseChineseSystemLocale();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

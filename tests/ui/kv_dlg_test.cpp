@@ -322,7 +322,7 @@ TEST(KvDlg, PlacedDialogsUseTheApplicationStore)
     {
         TwoEditDlg<CPlacedDlg> again(910);
         again.show();
-        EXPECT_EQ(again.frameGeometry().topLeft(), QPoint(stored.left, stored.top));
+        EXPECT_EQ(again.geometry().topLeft(), QPoint(stored.left, stored.top));
         again.reject();
     }
     SetKvMainWindow(nullptr);

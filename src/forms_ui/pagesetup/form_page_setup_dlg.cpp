@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -269,7 +270,9 @@ bool CFormPageSetupDlg::ChooseFont(LogFont& font, ColorRef& color)
     if (!c.isValid())
         return false;
     font.lfFaceName = chosen.family();
-    font.lfHeight = -std::abs(chosen.pixelSize() > 0 ? chosen.pixelSize() : int(chosen.pointSize()));
+    // The stored height is pixels: a size chosen in points is turned into
+    // the pixels it has on the screen.
+    font.lfHeight = -std::max(1, chosen.pixelSize() > 0 ? chosen.pixelSize() : QFontInfo(chosen).pixelSize());
     font.lfWeight = chosen.bold() ? 700 : 400;
     font.lfItalic = chosen.italic() ? 1 : 0;
     font.lfUnderline = chosen.underline() ? 1 : 0;

@@ -122,6 +122,9 @@ bool CKvonDocBen::SaveDocument(bool saveAs)
         RefuseSave(e.message());
         return false;
     }
+    // The month is stored: from now on the sheet is the costed month's own,
+    // changed only by what is edited after this.
+    m_bOpen = 1;
     for (const MonthCosting::Price& p : prices)
         InfoBox().AddLine(p.item);
     InfoBox().AddLine(QStringLiteral("存盘成功！"));

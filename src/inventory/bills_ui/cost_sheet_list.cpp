@@ -5,6 +5,7 @@
 #include "core/session/command_ids.h"
 #include "inventory/bills/cost_sheet.h"
 #include "ui/dialog/command_menu.h"
+#include "ui/list/list_grid_lines.h"
 
 #include <QStandardItemModel>
 #include <QStyle>
@@ -21,9 +22,7 @@ CCostSheetList::CCostSheetList(CDaoDatabase* db, QWidget* parent) : CKvListCtrl(
 {
     setObjectName(QStringLiteral("1012"));
     // Grid lines between the cells; whole rows are selected.
-    DetailsView()->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                       " border-bottom: 1px solid palette(midlight); }"));
+    KvShowGridLines(this);
     Init();
     AddColumns({QStringLiteral("月份"), QStringLiteral("操作员"), QStringLiteral("销售成本凭证"),
                 QStringLiteral("内部调拨凭证"), QStringLiteral("领用存货成本凭证"), QStringLiteral("移库存货成本凭证")},

@@ -7,6 +7,7 @@
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills_ui/goods_bill_dir_list.h"
 #include "inventory/bills_ui/goods_bill_pickers.h"
+#include "ui/dialog/buddy_label.h"
 #include "ui/dialog/ok_cancel_layout.h"
 #include "ui/frame/main_window_ref.h"
 
@@ -77,16 +78,16 @@ CGoodsBillDirDlg::CGoodsBillDirDlg(int kind, const QStringList& strings, const Q
 
     auto* fields = new QVBoxLayout;
     auto* filters = new QGridLayout;
-    filters->addWidget(new QLabel(QStringLiteral("&M月份"), this), 0, 0);
+    filters->addWidget(KvBuddyLabel(QStringLiteral("&M月份"), m_pMonth), 0, 0);
     filters->addWidget(m_pMonth, 0, 1);
-    filters->addWidget(new QLabel(QStringLiteral("&D开单"), this), 0, 2);
+    filters->addWidget(KvBuddyLabel(QStringLiteral("&D开单"), m_pBiller), 0, 2);
     filters->addWidget(m_pBiller, 0, 3);
-    filters->addWidget(new QLabel(QStringLiteral("&K仓管"), this), 0, 4);
+    filters->addWidget(KvBuddyLabel(QStringLiteral("&K仓管"), m_pKeeper), 0, 4);
     filters->addWidget(m_pKeeper, 0, 5);
     const QString partyLabel = kind == BILL_PURCHASE ? QStringLiteral("&F发货")
                                : party               ? QStringLiteral("&F收货")
                                                      : QString();
-    auto* label = new QLabel(partyLabel, this);
+    QLabel* label = KvBuddyLabel(partyLabel, m_pBrowse);
     label->setObjectName(QStringLiteral("1011"));
     filters->addWidget(label, 1, 0);
     filters->addWidget(m_pParty, 1, 1, 1, 4);

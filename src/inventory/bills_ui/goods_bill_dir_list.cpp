@@ -10,6 +10,7 @@
 #include "inventory/bills/goods_bill_kind.h"
 #include "ui/dialog/command_menu.h"
 #include "ui/frame/wait_popup.h"
+#include "ui/list/list_grid_lines.h"
 
 #include <QAbstractItemView>
 #include <QStandardItemModel>
@@ -32,9 +33,7 @@ CGoodsBillDirList::CGoodsBillDirList(const GoodsBillDirectory::State& state, CDa
 {
     setObjectName(QStringLiteral("1004"));
     m_options.Load(db);
-    DetailsView()->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                       " border-bottom: 1px solid palette(midlight); }"));
+    KvShowGridLines(this);
     Init();
     const int kind = m_state.kind;
     QStringList titles{QStringLiteral("流水号"), QStringLiteral("开单日")};

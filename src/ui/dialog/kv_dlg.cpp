@@ -6,6 +6,7 @@
 #include "core/session/command_ids.h"
 #include "ui/dialog/calculator_runner.h"
 #include "ui/dialog/command_menu.h"
+#include "ui/frame/window_placement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -210,6 +211,7 @@ void CKvDlg::showEvent(QShowEvent* event)
         m_bInitialised = true;
         OnInitDialog();
         ApplyPictureColours();
+        KvWindowPlacement::KeepOnScreen(this);
     }
 }
 

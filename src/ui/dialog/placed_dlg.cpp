@@ -1,6 +1,7 @@
 #include "ui/dialog/placed_dlg.h"
 
 #include "ui/dialog/dlg_placement.h"
+#include "ui/frame/window_placement.h"
 
 CPlacedDlg::CPlacedDlg(int dialogId, QWidget* parent, int iconId) : CKvDlg(dialogId, parent, iconId)
 {
@@ -23,8 +24,10 @@ void CPlacedDlg::OnInitDialog()
     if (!main || main == this)
         return;
     const QRect mainRect = main->frameGeometry();
-    if (!mainRect.contains(frameGeometry().topLeft()))
-        move(mainRect.left() + mainRect.width() / 2, mainRect.top() + mainRect.height() / 2);
+    const QMargins frame = KvWindowPlacement::FrameMargins(this);
+    if (!mainRect.contains(geometry().topLeft() - QPoint(frame.left(), frame.top())))
+        KvWindowPlacement::MoveClientTo(this, QPoint(mainRect.left() + mainRect.width() / 2 + frame.left(),
+                                                     mainRect.top() + mainRect.height() / 2 + frame.top()));
 }
 
 void CPlacedDlg::OnOK()

@@ -126,11 +126,17 @@ void CKvMainFrm::CreateCommands()
           always);
 
     const auto barCommand = [&c](int id, const QString& text, QWidget* bar) {
-        c.Add(id, text, [bar] { bar->setVisible(!bar->isVisible()); }, [] { return true; },
-              [bar] { return bar->isVisible(); });
+        // Hidden means hidden by the user: a bar of a window not yet shown
+        // counts as shown.
+        c.Add(
+            id, text, [bar] { bar->setVisible(bar->isHidden()); }, [] { return true; },
+            [bar] { return !bar->isHidden(); });
     };
     barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&T)"), m_toolBar);
     barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), statusBar());
+    // A document window with bars of its own switches those instead.
+    for (int id : {CommandId::ToolBar, CommandId::StatusBar})
+        c.Route(id, [this] { return ActiveChildCommands(); });
     barCommand(CommandId::TemplateBox, QStringLiteral("模板框(&G)\tAlt+2"), m_templateBox);
     barCommand(CommandId::OutBox, QStringLiteral("信息框(&I)\tAlt+3"), m_outBox);
     c.Add(CommandId::BackgroundPicture, QStringLiteral("改变框架背景图案..."), [this] { OnChooseFramePicture(); }, always);

@@ -29,6 +29,9 @@ CAppPrinter& AppPrinter()
 
 bool CAppPrinter::EnsurePrinter()
 {
+    // A job that never ended would keep every setting from changing.
+    if (m_printer && m_printer->printerState() == QPrinter::Active)
+        m_printer->abort();
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         const QPrinterInfo def = QPrinterInfo::defaultPrinter();

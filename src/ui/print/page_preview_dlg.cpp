@@ -1,5 +1,7 @@
 #include "ui/print/page_preview_dlg.h"
 
+#include "ui/frame/window_placement.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -101,6 +103,8 @@ CPagePreviewDlg::CPagePreviewDlg(const QList<int>& pages, const QSize& pagePixel
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     resize(800, 900);
+    // Never taller or wider than the screen it opens on.
+    KvWindowPlacement::KeepOnScreen(this);
     ShowPage(0);
 }
 

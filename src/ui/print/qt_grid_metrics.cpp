@@ -1,6 +1,7 @@
 #include "ui/print/qt_grid_metrics.h"
 
 #include "core/pageset/page_set.h"
+#include "ui/sys/chinese_font.h"
 
 #include <QFontMetrics>
 
@@ -14,7 +15,8 @@ CQtGridMetrics::CQtGridMetrics(const CPageSet& pageSet, const double& fontScale,
 QFont CQtGridMetrics::AreaFont(const QString& area, bool printing) const
 {
     const LogFont& lf = m_pageSet.Fonts[m_fontIndexOf(area)];
-    QFont font(lf.lfFaceName);
+    QFont font;
+    font.setFamilies(KvFontFamilies(lf.lfFaceName));
     int h = std::abs(lf.lfHeight);
     if (printing)
         h = int(h * m_fontScale);

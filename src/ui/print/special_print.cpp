@@ -1,6 +1,7 @@
 #include "ui/print/special_print.h"
 
 #include "core/app/message_sink.h"
+#include "core/app/user_settings.h"
 #include "core/path/common_tools.h"
 #include "core/print/print_paper.h"
 #include "core/session/command_ids.h"
@@ -11,17 +12,24 @@
 #include "ui/print/print_font.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
+
+// Where the last file printed to went.
+const QString kPdfFolderKey = QStringLiteral("Print/PdfFolder");
 
 CSpecialPrint::DialogRunner& Runner()
 {
@@ -89,8 +97,29 @@ bool CSpecialPrint::DoPreparePrinting(CPrintInfo& info)
     info.m_pPrinter = printer;
     if (info.m_bDirect)
         return true;
+    // Printing to a file not yet named: the dialog's file field offers the
+    // folder the last file went to, not the program's start folder.
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+        printer->setOutputFileName(ProposedPdfFile());
     const DialogRunner& runner = Runner();
     return runner ? runner(*printer, info) : ShowPrintDialog(*printer, info);
+}
+
+QString CSpecialPrint::ProposedPdfFile()
+{
+    QString folder = KvUserSettings::Value(kPdfFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    // The active document's title, as the main window's caption ends.
+    const QWidget* main = KvMainWindow();
+    QString name = main ? main->windowTitle().section(QStringLiteral(" - "), -1).trimmed() : QString();
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
+    name.remove(unsafe);
+    if (name.isEmpty())
+        name = QStringLiteral("打印");
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 void CSpecialPrint::OnPrepareDC(QPainter*, CPrintInfo&) {}
@@ -194,20 +223,29 @@ bool CSpecialPrint::Print(int commandId)
 {
     CPrintInfo info;
     info.m_bDirect = commandId == CommandId::FilePrintDirect;
-    if (!OnPreparePrinting(info))
+    if (!OnPreparePrinting(info)) {
+        ReleasePrinter();
         return false;
-    QPrinter* printer = AppPrinter().Printer();
+    }
+    return PrintPages(info);
+}
+
+bool CSpecialPrint::PrintPages(CPrintInfo& info)
+{
+    QPrinter* printer = info.m_pPrinter ? info.m_pPrinter : AppPrinter().Printer();
     if (!printer)
         return false;
-    // Printing to a file without a file named: ask for one, for this job only.
-    const bool askFile = printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty();
-    if (askFile) {
-        const QString file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"), QString(),
-                                                          QStringLiteral("PDF (*.pdf)"));
+    // Printing to a file without one named (no print dialog named it): the
+    // user names it once, starting where the last file went; the jobs after
+    // it print to the same file until another is named in a print dialog.
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
+        const QString file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"),
+                                                          ProposedPdfFile(), QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return false;
         printer->setOutputFileName(file);
     }
+    const QString file = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
     printer->setDocName(DocumentName());
 
     QWidget* main = KvMainWindow();
@@ -224,14 +262,22 @@ bool CSpecialPrint::Print(int commandId)
             QApplication::processEvents();
             return !status.wasCanceled();
         });
-    if (!ok)
-        printer->abort();
-    if (askFile)
-        printer->setOutputFileName(QString());
     if (main)
         main->setEnabled(true);
     status.close();
+    if (ok && !file.isEmpty())
+        KvUserSettings::SetValue(kPdfFolderKey, QFileInfo(file).absolutePath());
+    ReleasePrinter();
     return ok;
+}
+
+void CSpecialPrint::ReleasePrinter()
+{
+    // A job that did not end leaves the printer active: every later job
+    // would fail on it.
+    QPrinter* printer = AppPrinter().Printer();
+    if (printer && printer->printerState() == QPrinter::Active)
+        printer->abort();
 }
 
 bool CSpecialPrint::Preview(QWidget* parent)
@@ -267,12 +313,15 @@ bool CSpecialPrint::Preview(QWidget* parent)
         if (page.m_bContinuePrinting)
             OnPrint(dc, page);
     };
-    auto print = [this, info, printer] {
+    // The preview's print is a print of the same job: the same paper, the
+    // file named once, the printer left usable.
+    auto print = [this, info] {
         CPrintInfo pages = info;
-        Render(printer, pages, [printer] { return printer->newPage(); });
+        PrintPages(pages);
     };
     CPagePreviewDlg dlg(counters, QSize(printer->width(), printer->height()), printer->logicalDpiX(),
                         printer->logicalDpiY(), draw, print, parent);
     dlg.exec();
+    ReleasePrinter();
     return true;
 }

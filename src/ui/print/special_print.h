@@ -31,6 +31,17 @@ public:
     // the print dialog, FilePrintDirect without. False when it ended before a
     // document was printed or the document was aborted.
     virtual bool Print(int commandId);
+    // The pages of a prepared job on its printer, with the progress window:
+    // printing to a file not yet named asks for one first (once: later jobs
+    // print to it too). The printer is usable by the next job whatever
+    // happened.
+    bool PrintPages(CPrintInfo& info);
+    // Ends what a job left on the application's printer: a job still active
+    // is aborted.
+    static void ReleasePrinter();
+    // The file a print to a file proposes: the job's name in the folder the
+    // last file went to (else the documents folder).
+    static QString ProposedPdfFile();
     // Chooses the job's paper on the application's printer ("未安装打印机！"
     // when there is none), offers one page, then DoPreparePrinting.
     virtual bool OnPreparePrinting(CPrintInfo& info);

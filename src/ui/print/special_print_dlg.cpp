@@ -7,6 +7,7 @@
 #include "core/print/print_paper.h"
 #include "core/session/command_ids.h"
 #include "core/text/c_format.h"
+#include "ui/dialog/buddy_label.h"
 #include "ui/print/coordinate_chart_print.h"
 #include "ui/print/print_field_dlg.h"
 #include "ui/print/special_print_field_list.h"
@@ -37,9 +38,9 @@ CSpecialPrintDlg::CSpecialPrintDlg(CDaoDatabase* db, QWidget* parent) : CKvDlg(k
     m_pPaperCancel->setAutoDefault(false);
 
     auto* top = new QGridLayout;
-    top->addWidget(new QLabel(QStringLiteral("&L.打印项目："), this), 0, 0);
+    top->addWidget(KvBuddyLabel(QStringLiteral("&L.打印项目："), m_pProject), 0, 0);
     top->addWidget(m_pProject, 0, 1);
-    top->addWidget(new QLabel(QStringLiteral("&P.纸张尺寸："), this), 1, 0);
+    top->addWidget(KvBuddyLabel(QStringLiteral("&P.纸张尺寸："), m_pPaper), 1, 0);
     top->addWidget(m_pPaper, 1, 1);
     top->addWidget(m_pPaperButton, 1, 2);
     top->addWidget(m_pPaperCancel, 1, 3);
