@@ -100,28 +100,28 @@ void Exec(sqlite3* db, const char* sql)
     Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
 }
 
-void RawRenumber(sqlite3* db)
+// One statement per report table (its name in place of %1) and one for the
+// report's formula variables, in one transaction.
+void RawEachTable(sqlite3* db, const char* perTable, const char* variables)
 {
     Exec(db, "BEGIN IMMEDIATE");
     for (const char* t : kTables) {
-        Raw st(db, QStringLiteral("UPDATE %1 SET nNo = 2 WHERE nNo = 1").arg(QLatin1String(t)));
+        Raw st(db, QString::fromLatin1(perTable).arg(QLatin1String(t)));
         st.Done();
     }
-    Raw vars(db, QStringLiteral("UPDATE KVVAR SET nNo = 2 WHERE nSoft = 3 AND nNo = 1"));
+    Raw vars(db, QString::fromLatin1(variables));
     vars.Done();
     Exec(db, "COMMIT");
 }
 
+void RawRenumber(sqlite3* db)
+{
+    RawEachTable(db, "UPDATE %1 SET nNo = 2 WHERE nNo = 1", "UPDATE KVVAR SET nNo = 2 WHERE nSoft = 3 AND nNo = 1");
+}
+
 void RawDelete(sqlite3* db)
 {
-    Exec(db, "BEGIN IMMEDIATE");
-    for (const char* t : kTables) {
-        Raw st(db, QStringLiteral("DELETE FROM %1 WHERE nNo = 1").arg(QLatin1String(t)));
-        st.Done();
-    }
-    Raw vars(db, QStringLiteral("DELETE FROM KVVAR WHERE nSoft = 3 AND nNo = 1"));
-    vars.Done();
-    Exec(db, "COMMIT");
+    RawEachTable(db, "DELETE FROM %1 WHERE nNo = 1", "DELETE FROM KVVAR WHERE nSoft = 3 AND nNo = 1");
 }
 
 // Copies every row of one table's report 1 as report 2; the name column
