@@ -2,7 +2,8 @@
 
 #include "admin/admin_host.h"
 #include "admin/admin_wait.h"
-#include "admin/ini_text.h"
+#include "admin/file_compactor.h"
+#include "core/text/ini_text.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/calendar/business_months.h"
@@ -84,7 +85,8 @@ bool CInterfaceData::Export(const QString& folder)
         return false;
     }
     for (const auto& type : m_app.DataTypes())
-        type->ExportInterfaceData(folder);
+        if (!type->ExportInterfaceData(folder))
+            return false;
     return true;
 }
 
@@ -206,7 +208,8 @@ bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int ye
 
         CAdminWait wait(m_host);
         for (const auto& type : m_app.DataTypes())
-            type->ImportInterfaceData(text, folder);
+            if (!type->ImportInterfaceData(text, folder))
+                return false;
         return true;
     } catch (const CDaoException& e) {
         KvMessageBox(e.message(), MsgIcon::Error);

@@ -1,5 +1,5 @@
 #include "admin_fixture.h"
-#include "admin/ini_text.h"
+#include "core/text/ini_text.h"
 #include "admin/interface_data.h"
 #include "admin/system_commands.h"
 #include "core/text/gbk.h"

@@ -2,6 +2,7 @@
 
 #include "core/db/dao_schema.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -99,6 +100,12 @@ public:
     void CreateMissingIndexes(const DaoTableDef& def);
     // Appends a field to an existing table.
     void AppendField(const QString& table, const DaoFieldDef& field);
+    // Gives the named text fields of an existing table at least the given
+    // widths (field name -> characters, names without regard to case): the
+    // width is part of a column's definition, so a table with a narrower
+    // field is rebuilt with its rows and indexes, in one transaction. False
+    // when the table is missing or no field was narrower.
+    bool WidenTextFields(const QString& table, const QHash<QString, int>& widths);
 
     // The engine connection, for the recordset and statement classes.
     sqlite3* Handle() const { return m_db; }
