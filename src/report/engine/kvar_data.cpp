@@ -10,8 +10,6 @@ namespace {
 
 using KvarSupport::At;
 
-constexpr qint32 kNewLineColor = 0xC0C0C0;
-
 QString TextAt(const CKvarData& d, int column, int row)
 {
     return At(d.arText, d.CellIndex(column, row));
@@ -23,7 +21,7 @@ CKvarData::CKvarData()
 {
     sCopyRight = Magic();
     arLineStyle.append({1, 1});
-    arLineColor.append({kNewLineColor, kNewLineColor});
+    arLineColor.append({kGridColor, kGridColor});
     rectBound = {200, 250, 200, 200};
     rectStatic = {1, 2, 1, 1};
     sizePaper = {2100, 2970};
@@ -94,6 +92,22 @@ int CKvarData::CellCount() const
 int CKvarData::PointCount() const
 {
     return nRowNum >= 0 && nColNum >= 0 ? (nRowNum + 1) * (nColNum + 1) : 0;
+}
+
+void CKvarData::FitArraysToCounts()
+{
+    const qsizetype rows = qMax(0, nRowNum), columns = qMax(0, nColNum);
+    const qsizetype cells = rows * columns, points = (rows + 1) * (columns + 1);
+    arRowHeight.resize(rows);
+    arColWidth.resize(columns);
+    arLineStyle.resize(points);
+    arLineColor.resize(points);
+    arBkColor.resize(cells);
+    arAlign.resize(cells);
+    arSpanStart.resize(cells);
+    arSpanEnd.resize(cells);
+    arNumFormat.resize(cells);
+    arText.resize(cells);
 }
 
 bool CKvarData::IsSameInfo(const CKvarData& o) const

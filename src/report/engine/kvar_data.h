@@ -38,6 +38,10 @@ public:
     static QString Magic() { return QStringLiteral("Kvar-> 1.0"); }
     // The most grid points a sheet read from a file or a year file may have.
     static constexpr qint64 kMaxPoints = qint64(1) << 24;
+    // Lines of a new sheet and of rows or columns inserted beside none.
+    static constexpr qint32 kGridColor = 0xC0C0C0;
+    // The background of a cell without a stored or neighbouring one.
+    static constexpr qint32 kWhite = 0xFFFFFF;
     // A stored password as it is written: a password kept as typed by an
     // earlier version goes out as its digest; a digest or "" as it is.
     static QString StoredPasswordForm(const QString& stored);
@@ -62,6 +66,9 @@ public:
     int CellIndex(int column, int row) const { return column + row * nColNum; }
     int PointIndex(int column, int row) const { return column + row * (nColNum + 1); }
     bool IsLandscape() const { return bIsRowFirst / 2 != 0; }
+    // Every per-row, per-column, per-cell and per-point list made exactly as
+    // long as the counts require; entries added are 0.
+    void FitArraysToCounts();
 
     // --- comparisons, each true when equal (the compare-on-save)
     // sNa, srptNo, sCopyRight, both passwords and the counts.

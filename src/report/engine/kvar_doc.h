@@ -3,6 +3,9 @@
 #include "report/engine/kvar_cell_format.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/kvar_row_col_change.h"
+#include "report/engine/kvar_selection_alignment.h"
+#include "report/engine/kvar_selection_lines.h"
+#include "report/engine/kvar_selection_sizes.h"
 #include "report/engine/kvar_undo_entry.h"
 
 #include <QList>
@@ -25,6 +28,8 @@ class CKvarDoc
 public:
     static constexpr int kUndoLimit = 20;
     static constexpr int kCounterCount = 10;
+    // Screen pixels per 0.1 mm at zoom 100.
+    static constexpr double kScreenScale = 0.379147;
 
     CKvarDoc() = default;
     CKvarDoc(const CKvarDoc&) = delete;
@@ -56,6 +61,97 @@ public:
     // sub-table, counters 0.
     void ResetForNewReport();
     void ClearChangeCounters();
+
+    // --- the selection (rectSel holds anchor and end; areas are inclusive)
+    // Brings rectSel's columns into 0 .. nColNum - 1 and its rows into
+    // 0 .. nRowNum - 1 (all 0 on an empty sheet).
+    void ClampSelection();
+    // Whether the area holds the cell; row -1 stands for a column header (the
+    // area must cover every row), column -1 for a row header (every column),
+    // both for the corner (the whole sheet).
+    bool AreaContains(int left, int top, int right, int bottom, int column, int row) const;
+    // Whether a cell-range selection (mode 2) holds the cell or header, in a
+    // stored area or in the current range.
+    bool IsInMultiSelection(int column, int row) const;
+    // Mode 2 with stored areas.
+    bool IsMultiArea() const;
+    // The range an operation works on: the current range in mode 2, else the
+    // current cell; normalised and brought into the sheet.
+    KvarRect SelectionRange() const;
+    // Every area of the selection, stored ones first, the current range last;
+    // each normalised and cut to the sheet (one wholly outside left out).
+    QList<KvarRect> SelectionAreas() const;
+
+    // --- alignment and spans (the operations below change the sheet only:
+    // they record no undo, count no change and repaint nothing)
+    KvarSelectionAlignment GetSelectionAlignment() const;
+    // One cell takes the codes modulo 4 (never a span), false when they equal
+    // its own; over one range a spanning code makes the range one span; over
+    // several areas a spanning code is refused (false, nothing changed).
+    bool SetSelectionAlignment(int horizontal, int vertical, bool setHorizontal, bool setVertical);
+    // Clears every span of the requested directions that a cell of the area
+    // belongs to.
+    void ClearSpansInArea(int left, int top, int right, int bottom, bool horizontal, bool vertical);
+    // Resets the whole span the cell belongs to, in the requested directions,
+    // to code 0 and span entries 0.
+    void ClearCellSpan(int column, int row, bool horizontal, bool vertical);
+    // Writes the codes into every cell of the area; a spanning code makes the
+    // area its span.
+    void SetAreaAlignment(int horizontal, int vertical, int left, int top, int right, int bottom, bool setHorizontal,
+                          bool setVertical);
+
+    // --- lines and backgrounds of the selection's edges and inner lines
+    // False, out untouched, for an empty sheet or several areas.
+    bool GetSelectionLines(KvarSelectionLines* out) const;
+    // Applies the values whose flag is set; false, nothing changed, for an
+    // empty sheet or several areas.
+    bool SetSelectionLines(const KvarSelectionLines& lines);
+
+    // --- column widths and row heights
+    // A size in pixels on the screen stored in 0.1 mm at the screen zoom.
+    void SetColumnWidthFromScreen(int column, int pixels);
+    void SetRowHeightFromScreen(int row, int pixels);
+    // The end of a border drag (column and row -1, or column -1 and row):
+    // when a single range spanning whole columns (rows) holds the dragged
+    // one, every column (row) of it takes the size and true comes back.
+    bool ResizeSelectionFromScreen(int column, int row, int pixels);
+    KvarSelectionSizes GetSelectionSizes() const;
+    // The widths of the range's columns and the heights of its rows.
+    void SetRangeSizes(const KvarRect& range, int width, int height, bool setWidths, bool setHeights);
+
+    // --- rows and columns. Each call that changes the sheet appends its
+    // pending change to arRowColChanges and returns true.
+    // Inserts columns before startColumn, then rows before startRow; a start
+    // below 0 or past the end appends. New rows and columns take the formats
+    // of the one they are inserted at (or the last), empty texts and the
+    // number format (2, 2).
+    bool InsertRowsColumns(int startColumn, int startRow, int columnCount, int rowCount);
+    // Deletes columnCount columns from firstColumn and rowCount rows from
+    // firstRow; spans shrink; the current cell stays inside, selection mode 0.
+    bool DeleteRowsColumns(int firstColumn, int firstRow, int columnCount, int rowCount);
+    // A cell position (column, row) as it is after such a deletion.
+    KvarPair AdjustCellAfterDelete(KvarPair cell, int firstColumn, int firstRow, int columnCount, int rowCount) const;
+
+    // --- pagination: body cells per printed page (sizes in 0.1 mm, zoom in
+    // percent, 0 or less taken as 100; ranges half-open: first column, first
+    // row, column end, row end)
+    // The widths of columns firstColumn .. columnEnd - 1 and the heights of
+    // rows firstRow .. rowEnd - 1.
+    KvarPair SumSizes(int firstColumn, int firstRow, int columnEnd, int rowEnd) const;
+    // The cells between the fixed reference columns and rows; false when it
+    // holds no column or no row.
+    bool GetBodyRange(KvarRect* out) const;
+    // The size a page offers the body at the zoom; false when there is no
+    // body (out: the page inside its margins) or the fixed parts fill it.
+    bool GetPrintableSize(int zoom, KvarPair* out) const;
+    // (page columns, page rows), each counting pages that hold body cells;
+    // (0, 0) when nothing can be printed.
+    KvarPair CountPrintPages(int zoom) const;
+    // The body cells of a page at the printing zoom; (0, 0, 0, 0) when
+    // nothing can be printed, empty for a page past the last.
+    KvarRect GetPageRange(int pageColumn, int pageRow) const;
+    bool IsColumnPageBreak(int column) const;
+    bool IsRowPageBreak(int row) const;
 
     // --- undo and redo
     // Stores a record on the undo list (toUndo; at most kUndoLimit, the
@@ -95,7 +191,11 @@ public:
     bool bUnderlineState = false;
     int nHAlignState = 0; // alignment of the selection
     int nVAlignState = 0;
-    int nEditState = 0; // the cell part shown and edited, 0 to 3
+    int nEditState = 0;                  // the cell part shown and edited, 0 to 3
+    double dScreenScaleX = kScreenScale; // screen pixels per 0.1 mm at zoom 100
+    double dScreenScaleY = kScreenScale;
+    bool bPrintRowWise = false; // every body row printed as a strip of its own
+    bool bPrintColWise = false; // every body column printed as one
     std::array<int, kCounterCount> nChangeCount{};
     QString sFilePath;              // file storage: the report file (*.JVQ)
     QString sSubFilePath;           // file storage: the open sub-table file (*.BSJ)
@@ -109,4 +209,7 @@ public:
     QList<CKvarData> undoSnapshots; // one per kind-10 record of the list, in order
     QList<CKvarData> redoSnapshots;
     QList<KvarRowColChange> arRowColChanges;
+
+private:
+    void SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int pixels, double scale);
 };

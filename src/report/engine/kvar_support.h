@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/engine/kvar_data.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -18,6 +20,24 @@ T At(const QList<T>& list, qsizetype i, T missing = T())
 inline int ZoomOf(int percent)
 {
     return percent <= 0 ? 100 : qBound(10, percent, 400);
+}
+
+// An area with its corners ordered: left <= right, top <= bottom.
+inline KvarRect Normalized(const KvarRect& r)
+{
+    return {qMin(r.left, r.right), qMin(r.top, r.bottom), qMax(r.left, r.right), qMax(r.top, r.bottom)};
+}
+
+// The area normalised and cut to the sheet; false when nothing of it lies
+// inside.
+inline bool CutToSheet(KvarRect* area, const CKvarData& d)
+{
+    *area = Normalized(*area);
+    area->left = qMax(area->left, 0);
+    area->top = qMax(area->top, 0);
+    area->right = qMin(area->right, d.nColNum - 1);
+    area->bottom = qMin(area->bottom, d.nRowNum - 1);
+    return area->left <= area->right && area->top <= area->bottom;
 }
 
 } // namespace KvarSupport

@@ -1,0 +1,162 @@
+// Dividing the body of the report document's current sheet into printed
+// pages: page columns and page rows between the fixed reference columns and
+// rows, at a printing zoom, with manual breaks and strip printing.
+#include "report/engine/kvar_doc.h"
+
+#include "report/engine/kvar_support.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+using KvarSupport::At;
+
+namespace {
+
+int ZoomOrDefault(int zoom)
+{
+    return zoom > 0 ? zoom : 100;
+}
+
+qint32 To32(qint64 value)
+{
+    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+qint64 Sum(const QList<qint32>& sizes, int first, int end)
+{
+    qint64 sum = 0;
+    for (int i = qMax(first, 0); i < end; ++i)
+        sum += At(sizes, i);
+    return sum;
+}
+
+// One direction of the division: the body's columns (rows) first .. end - 1.
+struct Axis
+{
+    const QList<qint32>& sizes;
+    int first;
+    int end;
+    int count;        // columns (rows) of the sheet
+    qint64 available; // what a page offers the body
+    bool stripWise;   // every body column (row) printed on its own with the fixed ones
+    const QList<qint32>& breaks;
+
+    qint64 Fixed() const { return Sum(sizes, 0, first) + Sum(sizes, end, count); }
+
+    // The body columns after which a page ends. A column fits beside the
+    // ones before it only while the total stays below the available size; a
+    // break marked on a column ends the page after the column that follows.
+    QList<int> PageEnds() const
+    {
+        const qint64 extra = stripWise ? Fixed() : 0;
+        QList<int> ends;
+        qint64 used = 0;
+        for (int i = first; i < end; ++i) {
+            used += At(sizes, i) + extra;
+            const bool full = used >= available || (i + 1 < end && used + At(sizes, i + 1) + extra >= available);
+            const bool broken = i > 0 && !stripWise && breaks.contains(i - 1);
+            if (full || broken) {
+                ends.append(i);
+                used = 0;
+            }
+        }
+        return ends;
+    }
+
+    // Page columns that hold body columns: a page end at the last body
+    // column opens none.
+    int PageCount() const
+    {
+        const QList<int> ends = PageEnds();
+        return int(ends.size()) + (ends.isEmpty() || ends.last() < end - 1 ? 1 : 0);
+    }
+
+    // The body columns of page `page`, half-open; empty past the last page.
+    std::pair<int, int> PageSpan(int page) const
+    {
+        const QList<int> ends = PageEnds();
+        if (page < 0 || page > ends.size())
+            return {end, end};
+        const int from = page == 0 ? first : ends.at(page - 1) + 1;
+        const int to = page < ends.size() ? ends.at(page) + 1 : end;
+        return {from, to};
+    }
+};
+
+Axis ColumnAxis(const CKvarDoc& doc, const KvarRect& body, const KvarPair& available)
+{
+    const CKvarData& d = doc.data;
+    return {d.arColWidth, body.left, body.right, d.nColNum, available.first, doc.bPrintColWise, d.arColBreak};
+}
+
+Axis RowAxis(const CKvarDoc& doc, const KvarRect& body, const KvarPair& available)
+{
+    const CKvarData& d = doc.data;
+    return {d.arRowHeight, body.top, body.bottom, d.nRowNum, available.second, doc.bPrintRowWise, d.arRowBreak};
+}
+
+} // namespace
+
+KvarPair CKvarDoc::SumSizes(int firstColumn, int firstRow, int columnEnd, int rowEnd) const
+{
+    return {To32(Sum(data.arColWidth, firstColumn, columnEnd)), To32(Sum(data.arRowHeight, firstRow, rowEnd))};
+}
+
+bool CKvarDoc::GetBodyRange(KvarRect* out) const
+{
+    const KvarRect& fixed = data.rectStatic;
+    *out = {qMax(0, fixed.left), qMax(0, fixed.top), data.nColNum - qMax(0, fixed.right),
+            data.nRowNum - qMax(0, fixed.bottom)};
+    return out->right > out->left && out->bottom > out->top;
+}
+
+bool CKvarDoc::GetPrintableSize(int zoom, KvarPair* out) const
+{
+    const int z = ZoomOrDefault(zoom);
+    const KvarRect& m = data.rectBound;
+    qint64 width = (qint64(data.sizePaper.first) - m.left - m.right) * 100 / z;
+    qint64 height = (qint64(data.sizePaper.second) - m.top - m.bottom) * 100 / z;
+    *out = {To32(width), To32(height)};
+    KvarRect body;
+    if (!GetBodyRange(&body))
+        return false;
+    width -= Sum(data.arColWidth, 0, body.left) + Sum(data.arColWidth, body.right, data.nColNum);
+    height -= Sum(data.arRowHeight, 0, body.top) + Sum(data.arRowHeight, body.bottom, data.nRowNum);
+    *out = {To32(width), To32(height)};
+    return width > 0 && height > 0;
+}
+
+KvarPair CKvarDoc::CountPrintPages(int zoom) const
+{
+    KvarPair available;
+    KvarRect body;
+    if (!GetPrintableSize(zoom, &available) || !GetBodyRange(&body))
+        return {0, 0};
+    const Axis columns = ColumnAxis(*this, body, available);
+    const Axis rows = RowAxis(*this, body, available);
+    return {columns.PageCount(), rows.PageCount()};
+}
+
+KvarRect CKvarDoc::GetPageRange(int pageColumn, int pageRow) const
+{
+    KvarPair available;
+    KvarRect body;
+    if (!GetPrintableSize(data.nLpFact, &available) || !GetBodyRange(&body))
+        return {};
+    const Axis columns = ColumnAxis(*this, body, available);
+    const Axis rows = RowAxis(*this, body, available);
+    const auto [left, right] = columns.PageSpan(pageColumn);
+    const auto [top, bottom] = rows.PageSpan(pageRow);
+    return {left, top, right, bottom};
+}
+
+bool CKvarDoc::IsColumnPageBreak(int column) const
+{
+    return data.arColBreak.contains(column);
+}
+
+bool CKvarDoc::IsRowPageBreak(int row) const
+{
+    return data.arRowBreak.contains(row);
+}

@@ -1,0 +1,85 @@
+// The report document's selection: where it lies and which areas an
+// operation works on.
+#include "report/engine/kvar_doc.h"
+
+#include "report/engine/kvar_support.h"
+
+using KvarSupport::CutToSheet;
+using KvarSupport::Normalized;
+
+namespace {
+
+int Clamp(int value, int count)
+{
+    return qMax(0, qMin(value, count - 1));
+}
+
+} // namespace
+
+void CKvarDoc::ClampSelection()
+{
+    KvarRect& s = data.rectSel;
+    s.left = Clamp(s.left, data.nColNum);
+    s.right = Clamp(s.right, data.nColNum);
+    s.top = Clamp(s.top, data.nRowNum);
+    s.bottom = Clamp(s.bottom, data.nRowNum);
+}
+
+bool CKvarDoc::AreaContains(int left, int top, int right, int bottom, int column, int row) const
+{
+    const bool allRows = top <= 0 && bottom >= data.nRowNum - 1;
+    const bool allColumns = left <= 0 && right >= data.nColNum - 1;
+    const bool holdsColumn = left <= column && column <= right;
+    const bool holdsRow = top <= row && row <= bottom;
+    if (column == -1 && row == -1)
+        return allRows && allColumns;
+    if (row == -1)
+        return allRows && holdsColumn;
+    if (column == -1)
+        return allColumns && holdsRow;
+    return holdsColumn && holdsRow;
+}
+
+bool CKvarDoc::IsInMultiSelection(int column, int row) const
+{
+    if (data.nSelMode != 2)
+        return false;
+    for (const KvarRect& a : data.arSelAreas) {
+        if (AreaContains(a.left, a.top, a.right, a.bottom, column, row))
+            return true;
+    }
+    const KvarRect s = Normalized(data.rectSel);
+    return AreaContains(s.left, s.top, s.right, s.bottom, column, row);
+}
+
+bool CKvarDoc::IsMultiArea() const
+{
+    return data.nSelMode == 2 && !data.arSelAreas.isEmpty();
+}
+
+KvarRect CKvarDoc::SelectionRange() const
+{
+    KvarRect range = data.nSelMode == 2 ? data.rectSel
+                                        : KvarRect{data.ptCurCell.first, data.ptCurCell.second, data.ptCurCell.first,
+                                                   data.ptCurCell.second};
+    range = Normalized(range);
+    range.left = Clamp(range.left, data.nColNum);
+    range.right = Clamp(range.right, data.nColNum);
+    range.top = Clamp(range.top, data.nRowNum);
+    range.bottom = Clamp(range.bottom, data.nRowNum);
+    return range;
+}
+
+QList<KvarRect> CKvarDoc::SelectionAreas() const
+{
+    QList<KvarRect> areas;
+    if (data.nSelMode == 2) {
+        for (KvarRect a : data.arSelAreas) {
+            if (CutToSheet(&a, data))
+                areas.append(a);
+        }
+    }
+    if (data.nColNum > 0 && data.nRowNum > 0)
+        areas.append(SelectionRange());
+    return areas;
+}
