@@ -14,7 +14,7 @@ void CKvarDoc::SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int
 {
     if (index < 0 || index >= count || !(scale > 0))
         return;
-    const int zoom = data.nScrFact > 0 ? data.nScrFact : 100;
+    const int zoom = KvarSupport::ScreenZoomOf(data.nScrFact);
     const double size = std::trunc(pixels / (zoom * scale * 0.01));
     if (!(std::abs(size) <= std::numeric_limits<qint32>::max()))
         return;
