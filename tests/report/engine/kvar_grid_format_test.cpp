@@ -265,7 +265,8 @@ TEST(KvarSizes, FromTheScreen)
         double scale;
         int width;
     } cases[] = {
-        {100, 0.379147, 263}, {200, 0.379147, 131}, {0, 0.379147, 263}, {-5, 0.379147, 263}, {100, 0, 7},
+        // the smallest size drawn at 100 pixels; a zoom outside 25..200 reads at the limit
+        {100, 0.379147, 264}, {200, 0.379147, 132}, {0, 0.379147, 1055}, {-5, 0.379147, 1055}, {100, 0, 7},
     };
     for (const auto& t : cases) {
         Doc doc(2, 2);
