@@ -7,6 +7,7 @@
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
 #include "core/schema/framework_tables.h"
+#include "test_year_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,8 +36,7 @@ QString PathOf(const char* name) { return Dir().filePath(QString::fromLatin1(nam
 // The framework tables of a year file and one table of bill lines.
 void CreateTables(CDaoDatabase* db)
 {
-    for (const DaoTableDef& def : FrameworkTables::All())
-        db->CreateTable(def);
+    TestYearFile::CreateFrameworkTables(db);
     db->CreateTable({QStringLiteral("KcBillLine"),
                      {DaoLong(QStringLiteral("nType")), DaoLong(QStringLiteral("nNo")),
                       DaoShort(QStringLiteral("nLine")), DaoText(QStringLiteral("sCode"), 30),

@@ -7,6 +7,7 @@
 //   startup_bench [small lines] [large lines]   (default 100000 500000)
 //
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
+#include "bench_args.h"
 #include "bench_book.h"
 
 #include "core/app/message_sink.h"
@@ -253,11 +254,9 @@ int main(int argc, char** argv)
             return RunProgram(1, argv, book, item);
         return RunRaw(book, item);
     }
-    const int small = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int large = argc > 2 ? std::atoi(argv[2]) : 500000;
+    const auto [small, large] = BenchArgs::Sizes(argc, argv);
     QTemporaryDir temp;
-    const QString folder = qEnvironmentVariableIsSet("KV_BENCH_DIR") ? qEnvironmentVariable("KV_BENCH_DIR")
-                                                                      : temp.path();
+    const QString folder = BenchArgs::Folder(temp);
     const QString self = QString::fromLocal8Bit(argv[0]);
     std::printf("Start-up to the main window with the template box filled, then \"存货明细账\" for one item, on a "
                 "generated book; median of %d processes each\n\n", kRuns);
@@ -274,9 +273,10 @@ int main(int argc, char** argv)
         }
         if (item.isEmpty())
             item = PickItem(book);
-        // The program writes to the file it opens: each process gets a copy.
-        QDir(temp.path()).mkpath(name);
-        const QString copy = temp.filePath(name + QStringLiteral("/2026.chd"));
+        // The program writes to the file it opens: each process gets a copy,
+        // beside the book rather than over it when the book is temporary.
+        QDir(temp.path()).mkpath(name + QStringLiteral("-copy"));
+        const QString copy = temp.filePath(name + QStringLiteral("-copy/2026.chd"));
         QFile::remove(copy);
         QFile::copy(book, copy);
         const Result p = Measure(self, QStringLiteral("program"), copy, item);

@@ -2,9 +2,9 @@
 
 #include "bench_session.h"
 
-#include "accounts/settlement_line.h"
+#include "test_book.h"
+
 #include "core/db/dao_database.h"
-#include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
 #include "inventory/bills/goods_bill_kind.h"
 
@@ -168,45 +168,36 @@ QList<Bill> MakeBills(const Spec& spec)
 
 namespace {
 
-void PostBill(CDaoDatabase* db, const Bill& bill, int year)
-{
-    const CGoodsBillHeader& h = bill.header;
-    if (!h.Insert(db))
-        throw CDaoException(QStringLiteral("单据 %1-%2 重号").arg(h.m_sYw, h.m_sGNo));
-    CGoodsBillLine::InsertLines(h, bill.lines, db);
-    h.CreateSettlementLine(year, db);
-}
-
-void WriteMasters(CDaoDatabase* db, const Spec& spec)
+void WriteMasters(TestBook& book, const Spec& spec)
 {
     const Masters m = MakeMasters(spec);
     for (const QString& w : m.warehouses)
         if (w != QLatin1String("01")) // the first comes with every year file
-            db->Execute(QStringLiteral("Insert Into GDLIB (KNO, NA) Values (?, ?)"), {w, QStringLiteral("仓库") + w});
-    const QString item = QStringLiteral(
-        "Insert Into CH (KNO, NA, ISGOODS, CLAS, BEN, TaxRate, NT0, NT1, NT2) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            book.Warehouse(w, QStringLiteral("仓库") + w);
     for (const QString& c : m.classes)
-        db->Execute(item, {c, QStringLiteral("类") + c, QStringLiteral("0"), int(c.count(u'-')) + 1, 0.0, 17.0,
-                           QString(), QString(), QString()});
+        book.Class(c, QStringLiteral("类") + c, 0, 17);
     int n = 0;
-    for (const QString& i : m.items)
-        db->Execute(item, {i, QStringLiteral("存货") + i, QStringLiteral("1"), 3, double(1 + n % 300),
-                           n % 4 == 0 ? 13.0 : 17.0, QStringLiteral("%1号").arg(++n % 40), QStringLiteral("本地"),
-                           QStringLiteral("件")});
+    for (const QString& i : m.items) {
+        const double cost = 1 + n % 300;
+        const double taxRate = n % 4 == 0 ? 13 : 17;
+        ++n;
+        book.Item(i, QStringLiteral("存货") + i, cost, taxRate,
+                  {QStringLiteral("%1号").arg(n % 40), QStringLiteral("本地"), QStringLiteral("件")});
+    }
     const char* const names[4] = {"供应商", "客户", "零售点", "部门"};
     for (int type = 0; type < 4; ++type)
         for (const QString& p : m.parties[type])
-            db->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values (?, ?, ?, '1', 1)"),
-                        {QString::number(type), p, QString::fromUtf8(names[type]) + p});
+            book.Party(type, p, QString::fromUtf8(names[type]) + p);
 }
 
 } // namespace
 
 void PostThroughStore(CDaoDatabase* db, const QList<Bill>& bills, int year)
 {
+    TestBook book(db);
     CDaoTransaction tr(db);
     for (const Bill& bill : bills)
-        PostBill(db, bill, year);
+        book.Bill(bill.header, bill.lines);
     tr.Commit();
 }
 
@@ -214,15 +205,15 @@ Summary Generate(const QString& path, const Spec& spec)
 {
     Summary summary;
     CBenchSession session;
-    CDaoDatabase db;
-    db.Create(path);
     QElapsedTimer timer;
     timer.start();
+    TestYearFile::Make(session.App(), path, spec.year);
+    CDaoDatabase db;
+    db.Open(path);
+    TestBook book(&db);
     {
         CDaoTransaction tr(&db);
-        session.App().CreateYearFileTables(&db);
-        session.App().InsertInitialRows(&db, spec.year);
-        WriteMasters(&db, spec);
+        WriteMasters(book, spec);
         tr.Commit();
     }
     summary.mastersSeconds = timer.nsecsElapsed() / 1e9;
@@ -232,7 +223,7 @@ Summary Generate(const QString& path, const Spec& spec)
         CBillMaker maker(spec);
         Bill bill;
         while (maker.Next(bill)) {
-            PostBill(&db, bill, spec.year);
+            book.Bill(bill.header, bill.lines);
             ++summary.bills;
             ++summary.billsOfType[bill.header.m_sYw.toInt()];
         }
@@ -247,11 +238,11 @@ int AddSettlementLines(CDaoDatabase* db, const Spec& spec, int lines)
 {
     const Masters m = MakeMasters(spec);
     const QStringList accounts = {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003")};
+    TestBook book(db);
     CDaoTransaction tr(db);
     for (const QString& a : accounts)
         if (DaoSelectLong(db, QStringLiteral("Select Count(*) From MONEYDIR Where KNO = ?"), {a}) == 0)
-            db->Execute(QStringLiteral("Insert Into MONEYDIR (KNO, NA, MNO) Values (?, ?, '')"),
-                        {a, QStringLiteral("账户") + a});
+            book.MoneyAccount(a, QStringLiteral("账户") + a);
     const int stored = int(DaoSelectLong(db, QStringLiteral("Select Count(*) From MoneySheet")));
     std::mt19937 random(spec.seed + 7);
     const auto below = [&random](int n) { return int(random() % unsigned(n)); };
@@ -270,33 +261,28 @@ int AddSettlementLines(CDaoDatabase* db, const Spec& spec, int lines)
             break;
         const QString party = m.parties[type][below(int(m.parties[type].size()))];
         const int day = below(330);
-        CSettlementHeader h;
-        h.m_sYw = QString::number(type);
-        h.m_sJt = date(day);
-        h.m_sJtt = h.m_sJt.mid(4, 2);
-        h.m_sFNo = party;
-        h.m_sOp2 = QStringLiteral("101");
-        CSettlementLine l;
-        l.m_sPy = year;
-        l.m_sPt = h.m_sJt;
-        l.m_sPtt = h.m_sJtt;
-        l.m_sGNo = QStringLiteral("%1").arg(500000 + bill, 6, 10, QLatin1Char('0'));
-        l.m_nF = type == 0 ? -1 : 1;
-        l.m_dMy = Money(100 + below(100000) / 10.0);
-        CSettlementLine::Insert(h, l, db);
+        // The payable or receivable line of a goods bill ...
+        TestSettlementRow due;
+        due.type = QString::number(type);
+        due.date = date(day);
+        due.party = party;
+        due.billYear = year;
+        due.billNumber = QStringLiteral("%1").arg(500000 + bill, 6, 10, QLatin1Char('0'));
+        due.f = type == 0 ? -1 : 1;
+        due.amount = Money(100 + below(100000) / 10.0);
+        book.SettlementRow(due);
         ++added;
-        const double due = l.m_dMy;
+        // ... and the settlement lines that pay part of it.
         const int payments = 1 + below(3);
         for (int p = 0; p < payments && stored + added < lines; ++p) {
-            CSettlementHeader ph = h;
-            ph.m_sJt = date(day + 5 + below(30) + p * 10);
-            ph.m_sJtt = ph.m_sJt.mid(4, 2);
-            ph.m_sJNo = QStringLiteral("%1").arg(++serial[type] % 1000000, 6, 10, QLatin1Char('0'));
-            CSettlementLine pl = l;
-            pl.m_sKNo = accounts[below(3)];
-            pl.m_nF = -l.m_nF;
-            pl.m_dMy = Money(due / payments);
-            CSettlementLine::Insert(ph, pl, db);
+            TestSettlementRow paid = due;
+            paid.date = date(day + 5 + below(30) + p * 10);
+            paid.number = QStringLiteral("%1").arg(++serial[type] % 1000000, 6, 10, QLatin1Char('0'));
+            paid.account = accounts[below(3)];
+            paid.f = -due.f;
+            paid.amount = Money(due.amount / payments);
+            paid.billDate = due.date;
+            book.SettlementRow(paid);
             ++added;
         }
     }

@@ -1,7 +1,8 @@
 #include "bench_report.h"
 
+#include "test_year_file.h"
+
 #include "core/db/dao_database.h"
-#include "core/schema/framework_tables.h"
 #include "report/engine/report_cell_text.h"
 #include "report/engine/report_tables.h"
 
@@ -98,8 +99,7 @@ void WriteYearFile(const QString& path, const Spec& spec)
 {
     CDaoDatabase db;
     db.Create(path);
-    for (const DaoTableDef& def : FrameworkTables::All())
-        db.CreateTable(def);
+    TestYearFile::CreateFrameworkTables(&db);
     ReportTables::CreateReportTables(&db);
     CKvarData sheet = MakeSheet(spec);
     QString error;

@@ -4,9 +4,11 @@
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
-#include "forms/form_services.h"
+#include "log_lines.h"
 #include "scoped_user_settings.h"
 #include "temp_dir.h"
+#include "test_queries.h"
+#include "test_year_file.h"
 
 #include <QStringList>
 
@@ -38,26 +40,14 @@ protected:
         type->Initialize();
         m_type = type.get();
         m_app.AddDataType(std::move(type));
-        m_db.Create(m_dir.file(QStringLiteral("2005.chd")));
-        m_app.CreateYearFileTables(&m_db);
-        m_app.InsertInitialRows(&m_db, 2005);
+        m_db.Open(TestYearFile::Make(m_app, m_dir.file(QStringLiteral("2005.chd")), 2005));
         AddGoodsBillTables(&m_db);
-        m_previousWriter = FormServices::SetLogWriter([this](int module, int operation, const QString& note) {
-            m_log << QStringLiteral("%1:%2").arg(module * 100 + operation).arg(note);
-        });
     }
-    void TearDown() override { FormServices::SetLogWriter(m_previousWriter); }
 
     // The texts of one column of a select, in its order.
     QStringList Column(const QString& sql, const QVariantList& params = {})
     {
-        KV_Dbset rs(0, 0, 1, &m_db);
-        rs.SetNames({}, {}, {QStringLiteral("Expr1000")});
-        rs.Open(sql, params);
-        QStringList out;
-        for (; !rs.IsEOF(); rs.MoveNext())
-            out << rs.m_sValues[0];
-        return out;
+        return TestQuery::Texts(&m_db, sql, params);
     }
     long Count(const QString& table)
     {
@@ -69,6 +59,6 @@ protected:
     CKvApp m_app;
     CChMDataType* m_type = nullptr;
     CDaoDatabase m_db;
-    QStringList m_log;
-    FormServices::LogWriter m_previousWriter;
+    LogLines m_logLines;
+    QStringList& m_log = m_logLines.lines;
 };

@@ -10,6 +10,7 @@
 #include "forms/kv_doc_template_list.h"
 #include "forms/null_form_frame.h"
 #include "qstring_printer.h"
+#include "test_book.h"
 
 #include <QStringList>
 
@@ -37,13 +38,7 @@ protected:
         module->Initialize();
         app.AddDataType(std::move(type));
         file = MakeYearFile(dir.file(QStringLiteral("甲")), 2026);
-        ui.accountSet = [this](const KvLoginRequest&, KvLoginChoice& c) {
-            c.file = file;
-            c.operatorNo = QStringLiteral("101");
-            c.rootFolder = dir.path();
-            return true;
-        };
-        ASSERT_TRUE(app.OpenDataFile(QString()));
+        ASSERT_TRUE(OpenYearFileAs(file, QStringLiteral("101")));
         db = app.GetEnv().GetDatabase();
     }
     void TearDown() override
@@ -61,41 +56,22 @@ protected:
     // A party (isParty) or group of a type.
     void Party(int type, const char* code, const char* name, bool isParty = true)
     {
-        const QString c = QString::fromLatin1(code);
-        db->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values (?, ?, ?, ?, ?)"),
-                    {QString::number(type), c, QString::fromUtf8(name), isParty ? QStringLiteral("1") : QStringLiteral("0"),
-                     int(c.count(QLatin1Char('-')) + 1)});
+        TestBook book(db);
+        if (isParty)
+            book.Party(type, QString::fromLatin1(code), QString::fromUtf8(name));
+        else
+            book.PartyGroup(type, QString::fromLatin1(code), QString::fromUtf8(name));
     }
     void Account(const char* code, const char* name)
     {
-        db->Execute(QStringLiteral("Insert Into MONEYDIR (KNO, NA, MNO) Values (?, ?, '')"),
-                    {QString::fromLatin1(code), QString::fromUtf8(name)});
+        TestBook(db).MoneyAccount(QString::fromLatin1(code), QString::fromUtf8(name));
     }
     // One MoneySheet row: a generated line of a goods bill (empty serial
-    // number and account) or a settlement line.
-    struct Row
-    {
-        const char* yw;
-        const char* jt;
-        const char* jno;
-        const char* fno;
-        const char* kno;
-        const char* py;
-        const char* gno;
-        int f;
-        double my;
-        const char* tt = "";
-        const char* cer = "";
-    };
-    void Line(const Row& r)
-    {
-        const QString jt = QString::fromLatin1(r.jt);
-        db->Execute(QStringLiteral("Insert Into MoneySheet (Yw, JT, JTT, JNo, FNo, Op2, TT, Cer, Op3, KNo, PY, PTT, PT, "
-                                   "GNo, F, MY) Values (?, ?, ?, ?, ?, '101', ?, ?, '', ?, ?, ?, ?, ?, ?, ?)"),
-                    {QString::fromLatin1(r.yw), jt, jt.mid(4, 2), QString::fromLatin1(r.jno), QString::fromLatin1(r.fno),
-                     QString::fromLatin1(r.tt), QString::fromLatin1(r.cer), QString::fromLatin1(r.kno),
-                     QString::fromLatin1(r.py), jt.mid(4, 2), jt, QString::fromLatin1(r.gno), r.f, r.my});
-    }
+    // number and account) or a settlement line: type, date, number, party,
+    // account, the goods bill's year and number, direction, amount and the
+    // voucher's month and number.
+    using Row = TestSettlementRow;
+    void Line(const Row& r) { TestBook(db).SettlementRow(r); }
 
     CFormEntry Entry(int templateId, int form = 0) const
     {

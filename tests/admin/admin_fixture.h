@@ -8,6 +8,7 @@
 #include "core/db/kv_dbset.h"
 #include "core/schema/framework_tables.h"
 #include "temp_dir.h"
+#include "test_year_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,13 +114,7 @@ protected:
         app.m_sVersion = QStringLiteral("A4.2");
         goods = new GoodsModule;
         app.AddDataType(std::unique_ptr<CKvDataType>(goods));
-        path = dir.file(QStringLiteral("2005.chd"));
-        {
-            CDaoDatabase db;
-            db.Create(path);
-            app.CreateYearFileTables(&db);
-            app.InsertInitialRows(&db, 2005);
-        }
+        path = TestYearFile::Make(app, dir.file(QStringLiteral("2005.chd")), 2005);
         Login(QStringLiteral("101"));
         SetKvApp(&app);
     }

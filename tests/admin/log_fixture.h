@@ -10,6 +10,7 @@
 #include "core/schema/framework_tables.h"
 #include "forms/form_services.h"
 #include "temp_dir.h"
+#include "test_year_file.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +80,7 @@ protected:
     {
         CDaoDatabase* db = app.GetEnv().GetDatabase();
         db->Create(dir.file(QStringLiteral("2026.chd")));
-        for (const DaoTableDef& d : FrameworkTables::All())
-            db->CreateTable(d);
-        CPageSet::CreatePageTables(db);
-        CPageSet::CreateFontTable(db);
+        TestYearFile::CreateFrameworkTables(db, true);
         settings.Create(dir.file(QStringLiteral("Kvon.PST")));
         settings.CreateTable(CSysCsTab::TableDef());
         FormServices::SetSettingsDatabase(&settings);

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "../ui/frame_fixture.h"
-#include "ui_test_util.h"
-#include "when_modal.h"
 #include "admin_ui/frame_admin_host.h"
 #include "admin_ui/system_command_set.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
 #include "core/log/kv_log.h"
+#include "test_year_file.h"
 #include "ui/frame/kv_command_table.h"
+#include "ui_test_util.h"
+#include "when_modal.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,13 +22,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        path = dir.file(QStringLiteral("2005.chd"));
-        {
-            CDaoDatabase db;
-            db.Create(path);
-            app->CreateYearFileTables(&db);
-            app->InsertInitialRows(&db, 2005);
-        }
+        path = TestYearFile::Make(*app, dir.file(QStringLiteral("2005.chd")), 2005);
         set = InstallSystemCommands(*app, Frame());
         SetKvApp(app.get());
         Login(QStringLiteral("101"));

@@ -1,8 +1,8 @@
-#include "core/schema/framework_tables.h"
 #include "../ui/frame_fixture.h"
 #include "admin_ui/system_command_set.h"
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
+#include "test_year_file.h"
 #include "ui/frame/kv_command_table.h"
 
 #include <QAction>
@@ -16,8 +16,7 @@ QString BuildYearFile(const TempDir& dir)
     const QString path = dir.file(QStringLiteral("2005.chd"));
     CDaoDatabase db;
     db.Create(path);
-    for (const DaoTableDef& def : FrameworkTables::All())
-        db.CreateTable(def);
+    TestYearFile::CreateFrameworkTables(&db);
     db.Execute(QStringLiteral("INSERT INTO SYSTAB (NA, PY, MM) VALUES ('厂', 2005, 0)"));
     db.Execute(QStringLiteral("INSERT INTO OPR (OPNO, NA) VALUES ('101', '管理员'), ('102', '记账')"));
     return path;

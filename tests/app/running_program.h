@@ -7,7 +7,6 @@
 #include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
 #include "core/log/kv_log.h"
-#include "core/login/login_ui.h"
 #include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
@@ -18,8 +17,10 @@
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue_ui/catalogue_ui_services.h"
 #include "product/kvon_app.h"
+#include "program_start.h"
 #include "startup/kv_startup.h"
 #include "temp_dir.h"
+#include "test_year_file.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/sys/qt_translations.h"
 
@@ -30,22 +31,7 @@
 #include <memory>
 
 // The login form answered for one operator of the test's year file.
-class LoginAs : public IKvLoginUi
-{
-public:
-    bool RunAccountSetForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
-    bool RunFileDialogForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
-    bool Pick(const KvLoginRequest& r, KvLoginChoice& c)
-    {
-        ++shown;
-        c.file = file;
-        c.operatorNo = operatorNo;
-        return true;
-    }
-    QString file;
-    QString operatorNo = QStringLiteral("101");
-    int shown = 0;
-};
+using LoginAs = AnsweredLogin;
 
 // The program as main starts it, on a new 2026 year file in a temporary
 // folder: the widgets' hooks, start-up with the login, and the form host.
@@ -59,17 +45,17 @@ protected:
     void SetUp() override
     {
         KvUserSettings::SetFilePath(m_dir.file(QStringLiteral("cfg/Kvon.ini")));
-        m_login.file = m_dir.file(QStringLiteral("2026.chd"));
         CKvonApp maker;
         maker.SetIdentity();
         maker.CreateDataTypes();
-        CDaoDatabase db;
-        db.Create(m_login.file);
-        maker.CreateYearFileTables(&db);
-        maker.InsertInitialRows(&db, 2026);
-        db.Execute(QStringLiteral("INSERT INTO OPR (OPNO, NA) VALUES (?, '开单员')"), {Clerk()});
-        db.Execute(QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES (?, '0701'), (?, '0801')"), {Clerk(), Clerk()});
-        db.Close();
+        m_login.file = TestYearFile::Make(maker, m_dir.file(QStringLiteral("2026.chd")), 2026);
+        {
+            CDaoDatabase db;
+            db.Open(m_login.file);
+            TestYearFile(&db)
+                .Operator(Clerk(), QStringLiteral("开单员"))
+                .Grant(Clerk(), {QStringLiteral("0701"), QStringLiteral("0801")});
+        }
         // The maker's templates are not the program's.
         KvDocTemplates().Clear();
         // As main does.
@@ -88,12 +74,8 @@ protected:
         m_app = std::make_unique<CKvonApp>();
         SetKvApp(m_app.get());
         m_login.operatorNo = operatorNo;
-        KvStartupOptions o;
-        o.settingsFile = m_dir.file(QStringLiteral("cfg/Kvon.PST"));
-        o.dataHome = m_dir.file(QStringLiteral("data"));
-        o.programPath = QStringLiteral("/usr/bin/kvon");
-        o.loginUi = throughTheForms ? nullptr : &m_login;
-        m_frame = KvInitInstance(*m_app, {QStringLiteral("kvon")}, o);
+        m_frame = KvInitInstance(*m_app, {QStringLiteral("kvon")},
+                                 TestStartupOptions(m_dir, throughTheForms ? nullptr : &m_login));
         if (m_frame && throughTheForms)
             m_app->SetLoginUi(&m_login);
         if (m_frame) {

@@ -5,7 +5,6 @@
 #include "admin/kv_log_doc.h"
 #include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
-#include "core/login/login_ui.h"
 #include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
@@ -16,8 +15,10 @@
 #include "inventory/catalogue_ui/catalogue_ui_services.h"
 #include "open_form_docs.h"
 #include "product/kvon_app.h"
+#include "program_start.h"
 #include "startup/kv_startup.h"
 #include "temp_dir.h"
+#include "test_year_file.h"
 #include "ui/frame/kv_main_frm.h"
 
 #include <QApplication>
@@ -26,27 +27,6 @@
 
 #include <memory>
 
-// A login form that picks the test's year file as operator 101.
-class PickYearFile : public IKvLoginUi
-{
-public:
-    bool RunAccountSetForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
-    bool RunFileDialogForm(const KvLoginRequest& r, KvLoginChoice& c) override { return Pick(r, c); }
-    bool Pick(const KvLoginRequest& r, KvLoginChoice& c)
-    {
-        ++shown;
-        if (!answer)
-            return false;
-        c.file = r.file.isEmpty() ? file : r.file;
-        c.operatorNo = operatorNo;
-        return true;
-    }
-    QString file;
-    QString operatorNo = QStringLiteral("101");
-    bool answer = true;
-    int shown = 0;
-};
-
 // Every start of the program in the same temporary folders.
 class StartupTest : public ::testing::Test
 {
@@ -54,13 +34,12 @@ protected:
     void SetUp() override
     {
         KvUserSettings::SetFilePath(dir.file(QStringLiteral("cfg/Kvon.ini")));
-        login.file = dir.file(QStringLiteral("2005.chd"));
+        // The login takes the file its form offers (named on the command line
+        // or remembered), else the test's.
+        login.takeOffered = true;
         CKvonApp maker;
         maker.SetIdentity();
-        CDaoDatabase db;
-        db.Create(login.file);
-        maker.CreateYearFileTables(&db);
-        maker.InsertInitialRows(&db, 2005);
+        login.file = TestYearFile::Make(maker, dir.file(QStringLiteral("2005.chd")), 2005);
     }
     void TearDown() override
     {
@@ -84,16 +63,11 @@ protected:
         app = std::make_unique<CKvonApp>();
         // As the program does: the application object is known from the start.
         SetKvApp(app.get());
-        KvStartupOptions o;
-        o.settingsFile = dir.file(QStringLiteral("cfg/Kvon.PST"));
-        o.dataHome = dir.file(QStringLiteral("data"));
-        o.programPath = QStringLiteral("/usr/bin/kvon");
-        o.loginUi = &login;
-        return KvInitInstance(*app, args, o);
+        return KvInitInstance(*app, args, TestStartupOptions(dir, &login));
     }
 
     TempDir dir;
-    PickYearFile login;
+    AnsweredLogin login;
     std::unique_ptr<CKvonApp> app;
     std::unique_ptr<CKvMainFrm> frame;
 };

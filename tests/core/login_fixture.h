@@ -6,6 +6,7 @@
 #include "core/db/dao_database.h"
 #include "core/login/login_ui.h"
 #include "temp_dir.h"
+#include "test_year_file.h"
 
 #include <QDir>
 
@@ -60,14 +61,20 @@ protected:
     // A brand-new year file made the way the program makes one.
     QString MakeYearFile(const QString& folder, int year)
     {
-        QDir().mkpath(folder);
-        const QString path = folder + QStringLiteral("/%1.chd").arg(year);
-        CDaoDatabase db;
-        db.Create(path);
-        app.CreateYearFileTables(&db);
-        app.InsertInitialRows(&db, year);
-        db.Close();
-        return path;
+        return TestYearFile::Make(app, folder + QStringLiteral("/%1.chd").arg(year), year);
+    }
+    // Opens the year file as the operator, chosen in the account-set form
+    // as a user chooses them; false when the program refused.
+    bool OpenYearFileAs(const QString& file, const QString& operatorNo)
+    {
+        ui.accountSet = [this, file, operatorNo](const KvLoginRequest&, KvLoginChoice& c) {
+            c.file = file;
+            c.operatorNo = operatorNo;
+            c.rootFolder = dir.path();
+            c.loginMode = 0;
+            return true;
+        };
+        return app.OpenDataFile(QString());
     }
 
     TempDir dir;

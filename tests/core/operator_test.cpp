@@ -4,6 +4,7 @@
 #include "core/session/operator.h"
 #include "core/session/operator_array.h"
 #include "db_test_fixture.h"
+#include "test_year_file.h"
 
 namespace {
 
@@ -16,14 +17,7 @@ protected:
         db.CreateTable(FrameworkTables::Opr());
         db.CreateTable(FrameworkTables::Pwr());
     }
-    void AddOperator(const QString& number, const QString& name, const QVariant& psd = {})
-    {
-        db.Execute(QStringLiteral("INSERT INTO OPR (OPNO, NA, PSD) VALUES (?,?,?)"), {number, name, psd});
-    }
-    void Grant(const QString& number, const QString& code)
-    {
-        db.Execute(QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES (?,?)"), {number, code});
-    }
+    TestYearFile file{&db};
 };
 
 QStringList Numbers(const COperatorArray& list)
@@ -38,8 +32,8 @@ QStringList Numbers(const COperatorArray& list)
 
 TEST_F(OperatorTest, LoadByNumber)
 {
-    AddOperator(QStringLiteral("101"), QStringLiteral("管理员"));
-    AddOperator(QStringLiteral("2  "), QStringLiteral("张三  "), QStringLiteral("pw  "));
+    file.Operator(QStringLiteral("101"), QStringLiteral("管理员"));
+    file.Operator(QStringLiteral("2  "), QStringLiteral("张三  "), QStringLiteral("pw  "));
 
     COperator op;
     op.m_sName = QStringLiteral("旧名");
@@ -63,7 +57,7 @@ TEST_F(OperatorTest, LoadByNumber)
 TEST_F(OperatorTest, LoadListOrdersAsTextAndSkipsTheAdministrator)
 {
     for (const char* n : {"20", "110", "101", "2", "102"})
-        AddOperator(QString::fromLatin1(n), QStringLiteral("某"));
+        file.Operator(QString::fromLatin1(n), QStringLiteral("某"));
 
     COperatorArray all;
     EXPECT_EQ(COperator::LoadList(&all, &db, true), 5);
@@ -82,8 +76,8 @@ TEST_F(OperatorTest, LoadListOrdersAsTextAndSkipsTheAdministrator)
 
 TEST_F(OperatorTest, LoadListWithOnlyAdministratorAndOne)
 {
-    AddOperator(QStringLiteral("102"), QStringLiteral("×××"));
-    AddOperator(QStringLiteral("101"), QStringLiteral("管理员"));
+    file.Operator(QStringLiteral("102"), QStringLiteral("×××"));
+    file.Operator(QStringLiteral("101"), QStringLiteral("管理员"));
     COperatorArray without;
     EXPECT_EQ(COperator::LoadList(&without, &db, false), 1);
     COperatorArray with;
@@ -93,9 +87,8 @@ TEST_F(OperatorTest, LoadListWithOnlyAdministratorAndOne)
 
 TEST_F(OperatorTest, QueryRightCountsGrants)
 {
-    Grant(QStringLiteral("102"), QStringLiteral("0701"));
-    Grant(QStringLiteral("102"), QStringLiteral("0701"));
-    Grant(QStringLiteral("103"), QStringLiteral("0702"));
+    file.Grant(QStringLiteral("102"), {QStringLiteral("0701"), QStringLiteral("0701")});
+    file.Grant(QStringLiteral("103"), {QStringLiteral("0702")});
     EXPECT_EQ(COperator::QueryRight(QStringLiteral("102"), QStringLiteral("0701"), &db), 2);
     EXPECT_EQ(COperator::QueryRight(QStringLiteral("102"), QStringLiteral("0702"), &db), 0);
     EXPECT_EQ(COperator::QueryRight(QStringLiteral("10'"), QStringLiteral("0701"), &db), 0);

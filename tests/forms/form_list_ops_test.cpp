@@ -144,9 +144,7 @@ protected:
         FormListTest::SetUp();
         QDir(dir.path()).mkdir(QStringLiteral("other"));
         other.Create(dir.file(QStringLiteral("other/2026.chd")));
-        for (const DaoTableDef& d : FrameworkTables::All())
-            other.CreateTable(d);
-        CreatePageTables(&other);
+        TestYearFile::CreateFrameworkTables(&other, true);
     }
     CDaoDatabase other;
 };

@@ -13,17 +13,11 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        CreatePageTables(db);
-        db->Execute(QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES ('101', '0713')"));
-        db->Execute(QStringLiteral("INSERT INTO PWR (OPNO, PWR) VALUES ('101', '0720')"));
+        CPageSet::CreatePageTables(db);
+        CPageSet::CreateFontTable(db);
+        TestYearFile(db).Grant(QStringLiteral("101"), {QStringLiteral("0713"), QStringLiteral("0720")});
         app.GetEnv().SetFileAndOperator(db->GetName(), QStringLiteral("101"));
         app.GetEnv().LoadRights();
-    }
-
-    static void CreatePageTables(CDaoDatabase* d)
-    {
-        CPageSet::CreatePageTables(d);
-        CPageSet::CreateFontTable(d);
     }
 
     // Stores a form with one column named after the form and page widths

@@ -16,6 +16,7 @@
 #include "forms/kv_doc_template_list.h"
 #include "qstring_printer.h"
 #include "temp_dir.h"
+#include "test_year_file.h"
 
 #include <gtest/gtest.h>
 
@@ -248,9 +249,8 @@ protected:
         SetKvApp(&app);
         db = app.GetEnv().GetDatabase();
         db->Create(dir.file(QStringLiteral("2026.chd")));
-        for (const DaoTableDef& d : FrameworkTables::All())
-            db->CreateTable(d);
-        db->Execute(QStringLiteral("INSERT INTO OPR (OPNO, NA, PSD) VALUES ('101', '主管', '')"));
+        TestYearFile::CreateFrameworkTables(db);
+        TestYearFile(db).Operator(QStringLiteral("101"), QStringLiteral("主管"), QStringLiteral(""));
         settings.Create(dir.file(QStringLiteral("Kvon.PST")));
         settings.CreateTable(CSysCsTab::TableDef());
         FormServices::SetSettingsDatabase(&settings);

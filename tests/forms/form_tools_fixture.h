@@ -8,6 +8,7 @@
 #include "core/schema/framework_tables.h"
 #include "qstring_printer.h"
 #include "temp_dir.h"
+#include "test_year_file.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ protected:
     void SetUp() override
     {
         db.Create(dir.file(QStringLiteral("2026.chd")));
-        for (const DaoTableDef& d : FrameworkTables::All())
-            db.CreateTable(d);
+        TestYearFile::CreateFrameworkTables(&db);
     }
 
     QStringList Values(long group, long item = -1)

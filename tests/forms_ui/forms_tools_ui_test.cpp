@@ -1,16 +1,16 @@
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/param/sys_cs_tab.h"
-#include "core/schema/framework_tables.h"
 #include "forms/form_find_history.h"
 #include "forms/form_services.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/export/save_as_text_sheet.h"
 #include "forms_ui/find/form_find_dlg.h"
 #include "forms_ui/pagesetup/form_page_setup_dlg.h"
-#include "ui/edit/mask_edit.h"
 #include "qstring_printer.h"
 #include "temp_dir.h"
+#include "test_year_file.h"
+#include "ui/edit/mask_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,8 +29,7 @@ protected:
     void SetUp() override
     {
         db.Create(dir.file(QStringLiteral("2026.chd")));
-        for (const DaoTableDef& d : FrameworkTables::All())
-            db.CreateTable(d);
+        TestYearFile::CreateFrameworkTables(&db);
     }
 
     TempDir dir;

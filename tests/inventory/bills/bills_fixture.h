@@ -3,6 +3,7 @@
 #include "../catalogue/inventory_fixture.h"
 
 #include "accounts/ch_m_data_type.h"
+#include "accounts/frd.h"
 #include "core/calendar/local_date.h"
 #include "form_doc_helpers.h"
 #include "forms/form_kind_registry.h"
@@ -33,9 +34,7 @@ protected:
         CFormKindRegistry::OfModule(CChDataType::kModuleId)
             .Install(TEMPLATE_GOODS_BILL, [] { return std::unique_ptr<CKvDoc>(new CKvonDocDj); }, &m_frames);
         InventoryYearTest::AddModules();
-        auto accounts = std::make_unique<CChMDataType>();
-        accounts->Initialize();
-        app.AddDataType(std::move(accounts));
+        AddAccountsModule();
     }
     void SetUp() override
     {
@@ -43,22 +42,16 @@ protected:
         InventoryYearTest::SetUp();
         m_template = module->FindTemplate(TEMPLATE_GOODS_BILL);
         ASSERT_NE(m_template, nullptr);
-        Exec(QStringLiteral("Insert Into GDLIB (KNO, NA) Values ('02', '二库')"));
-        const char* const items[][5] = {{"1", "五金", "0", "1", "17"},
-                                        {"1-1", "螺钉", "1", "2", "17"},
-                                        {"1-2", "螺母", "1", "2", "13"},
-                                        {"2", "油漆", "1", "1", "17"}};
-        for (const auto& i : items)
-            Exec(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, TaxRate, NT0) Values (?, ?, ?, ?, ?, ?)"),
-                 {QString::fromLatin1(i[0]), QString::fromUtf8(i[1]), QString::fromLatin1(i[2]),
-                  QString::fromLatin1(i[3]).toInt(), QString::fromLatin1(i[4]).toDouble(),
-                  QStringLiteral("规格") + QString::fromLatin1(i[0])});
-        const char* const parties[][4] = {
-            {"0", "1", "甲厂", "1"}, {"0", "2", "乙组", "0"}, {"0", "2-1", "乙厂", "1"}, {"1", "1", "丙店", "1"}};
-        for (const auto& p : parties)
-            Exec(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values (?, ?, ?, ?, 1)"),
-                 {QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromUtf8(p[2]),
-                  QString::fromLatin1(p[3])});
+        TestBook(db)
+            .Warehouse(QStringLiteral("02"), QStringLiteral("二库"))
+            .Class(QStringLiteral("1"), QStringLiteral("五金"), 0, 17, {QStringLiteral("规格1")})
+            .Item(QStringLiteral("1-1"), QStringLiteral("螺钉"), 0, 17, {QStringLiteral("规格1-1")})
+            .Item(QStringLiteral("1-2"), QStringLiteral("螺母"), 0, 13, {QStringLiteral("规格1-2")})
+            .Item(QStringLiteral("2"), QStringLiteral("油漆"), 0, 17, {QStringLiteral("规格2")})
+            .Party(PartyType::Supplier, QStringLiteral("1"), QStringLiteral("甲厂"))
+            .PartyGroup(PartyType::Supplier, QStringLiteral("2"), QStringLiteral("乙组"))
+            .Party(PartyType::Supplier, QStringLiteral("2-1"), QStringLiteral("乙厂"))
+            .Party(PartyType::Customer, QStringLiteral("1"), QStringLiteral("丙店"));
     }
     void TearDown() override
     {
@@ -66,41 +59,25 @@ protected:
         SetKvToday(m_previousClock);
     }
 
-    // A bill stored directly: header of the type and number, dated in 2026,
-    // made by op0, and its lines.
+    // A bill stored directly (without its payable or receivable line):
+    // header of the type and number, dated in 2026, made by op0, and its
+    // lines.
     void PutBill(int type, const char* number, const char* date, const char* op0, const char* party,
                  const CGoodsBillLineArray& lines)
     {
-        CGoodsBillHeader h;
-        h.m_sYw = QString::number(type);
-        h.m_sGNo = QString::fromLatin1(number);
-        h.m_sPt = QString::fromLatin1(date);
-        h.m_sPtt = h.m_sPt.mid(4, 2);
-        h.m_sDpy = h.m_sPt.left(4);
-        h.m_sOp0 = QString::fromLatin1(op0);
-        h.m_sFNo = QString::fromLatin1(party);
-        ASSERT_TRUE(h.Insert(db));
-        CGoodsBillLine::InsertLines(h, lines, db);
+        TestBook(db).Bill(TestBook::BillHeader(type, QString::fromLatin1(number), QString::fromLatin1(date),
+                                               QString::fromLatin1(party), QString::fromLatin1(op0)),
+                          lines, false);
     }
     static CGoodsBillLine Line(const char* warehouse, const char* item, int f, double nu, double my,
                                double mym = 0, double mys = 0, double tax = 0, const char* summary = "")
     {
-        CGoodsBillLine l;
-        l.m_sCNo = QString::fromLatin1(warehouse);
-        l.m_sKNo = QString::fromLatin1(item);
-        l.m_nF = f;
-        l.m_dNu = nu;
-        l.m_dMy = my;
-        l.m_dMym = mym;
-        l.m_dMys = mys;
-        l.m_dTax = tax;
-        l.m_sMry = QString::fromUtf8(summary);
-        return l;
+        return TestBook::Line(QString::fromLatin1(warehouse), QString::fromLatin1(item), f, nu, my, mym, mys, tax,
+                              QString::fromUtf8(summary));
     }
     void CostMonth(int month, const char* op = "101", const char* vouchers = "")
     {
-        Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (6, ?, ?, ?)"),
-             {month, QString::fromLatin1(vouchers), QString::fromLatin1(op)});
+        TestBook(db).CostedMonth(month, QString::fromLatin1(op), QString::fromLatin1(vouchers));
     }
 
     NullFrameFactory m_frames;

@@ -24,12 +24,14 @@ protected:
     };
     void Put(std::initializer_list<L> lines)
     {
-        for (const L& l : lines)
-            Exec(QStringLiteral("Insert Into P3 (YW, GNO, Rn, PTT, PT, CNO, KNO, F, NU, MY, OP0, OP1) "
-                                "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '101', '101')"),
-                 {QString::fromLatin1(l.yw), QString::fromLatin1(l.gno), l.rn, QString::fromLatin1(l.ptt),
-                  QStringLiteral("2026") + QString::fromLatin1(l.ptt) + QStringLiteral("01"),
-                  QString::fromLatin1(l.cno), QString::fromLatin1(l.kno), l.f, l.nu, l.my});
+        TestBook book(db);
+        for (const L& l : lines) {
+            const QString date = QStringLiteral("2026") + QLatin1String(l.ptt) + QStringLiteral("01");
+            TestGoodsRow row = TestGoodsRow::Of(l.yw, l.gno, date, l.cno, l.kno, l.f, l.nu, l.my);
+            row.line = l.rn;
+            row.maker = row.keeper = QStringLiteral("101");
+            book.GoodsRow(row);
+        }
     }
     // The amounts of an item's lines as "YW GNO Rn CNO: MY", in that order.
     QStringList Amounts(const char* item)
@@ -49,10 +51,5 @@ protected:
         }
         return Rows(sql, params).value(0);
     }
-    void SetWarehouseMode(bool on)
-    {
-        Exec(QStringLiteral("Delete From SysCsTab Where CS = 1 And CSN = 9"));
-        Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (1, 9, '', ?)"),
-             {on ? QStringLiteral("1") : QStringLiteral("0")});
-    }
+    void SetWarehouseMode(bool on) { TestBook(db).Option(CAccountingMethod::CostPerWarehouse, on); }
 };

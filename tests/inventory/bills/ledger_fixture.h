@@ -25,9 +25,7 @@ protected:
     {
         InstallKinds();
         InventoryYearTest::AddModules();
-        auto accounts = std::make_unique<CChMDataType>();
-        accounts->Initialize();
-        app.AddDataType(std::move(accounts));
+        AddAccountsModule();
     }
     template <typename Doc>
     void InstallKind(int templateId)
@@ -57,17 +55,14 @@ protected:
     void SetUp() override
     {
         InventoryYearTest::SetUp();
-        Exec(QStringLiteral("Insert Into GDLIB (KNO, NA) Values ('02', '二库')"));
-        const char* const items[][4] = {{"1", "五金", "0", "10"},     {"1-2", "紧固件", "0", "0"},
-                                        {"1-2-5", "螺钉", "1", "1.5"}, {"1-2-7", "螺母", "1", "2"},
-                                        {"1-10", "铰链", "1", "3"},    {"2", "油漆", "1", "4"}};
-        for (const auto& i : items) {
-            const QString code = QString::fromLatin1(i[0]);
-            Exec(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, BEN, TaxRate, NT0) "
-                                "Values (?, ?, ?, ?, ?, 17, ?)"),
-                 {code, QString::fromUtf8(i[1]), QString::fromLatin1(i[2]), int(code.count(u'-') + 1),
-                  QString::fromLatin1(i[3]).toDouble(), QStringLiteral("规格") + code});
-        }
+        TestBook(db)
+            .Warehouse(QStringLiteral("02"), QStringLiteral("二库"))
+            .Class(QStringLiteral("1"), QStringLiteral("五金"), 10, 17, {QStringLiteral("规格1")})
+            .Class(QStringLiteral("1-2"), QStringLiteral("紧固件"), 0, 17, {QStringLiteral("规格1-2")})
+            .Item(QStringLiteral("1-2-5"), QStringLiteral("螺钉"), 1.5, 17, {QStringLiteral("规格1-2-5")})
+            .Item(QStringLiteral("1-2-7"), QStringLiteral("螺母"), 2, 17, {QStringLiteral("规格1-2-7")})
+            .Item(QStringLiteral("1-10"), QStringLiteral("铰链"), 3, 17, {QStringLiteral("规格1-10")})
+            .Item(QStringLiteral("2"), QStringLiteral("油漆"), 4, 17, {QStringLiteral("规格2")});
     }
 
     // One line of P3 dated 2026-month-day; an empty bill number makes an
@@ -90,14 +85,16 @@ protected:
     };
     void Add(const Line& l)
     {
-        const QString ptt = QStringLiteral("%1").arg(l.month, 2, 10, QLatin1Char('0'));
-        const QString pt = QStringLiteral("2026%1%2").arg(ptt).arg(l.day, 2, 10, QLatin1Char('0'));
-        Exec(QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, TT, T, CER, FNO, OP0, OP1, OP2, OP3, Rn, CNO, KNO, "
-                            "MRY, NU, F, MY, MYM, MYPERCENT, MYS, TAX) "
-                            "Values (?, ?, ?, ?, '', '', '', ?, '101', '', '', '', ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?)"),
-             {QString::fromLatin1(l.yw), QString::fromLatin1(l.gno), ptt, pt, QString::fromLatin1(l.fno), l.rn,
-              QString::fromLatin1(l.cno), QString::fromLatin1(l.kno), QStringLiteral("摘要") + QString::fromLatin1(l.gno),
-              l.nu, l.f, l.my, l.mys, l.tax});
+        const QString date =
+            QStringLiteral("2026%1%2").arg(l.month, 2, 10, QLatin1Char('0')).arg(l.day, 2, 10, QLatin1Char('0'));
+        TestGoodsRow row = TestGoodsRow::Of(l.yw, l.gno, date, l.cno, l.kno, l.f, l.nu, l.my);
+        row.line = l.rn;
+        row.saleNetAmount = l.mys;
+        row.tax = l.tax;
+        row.party = l.fno;
+        row.summary = QStringLiteral("摘要") + QLatin1String(l.gno);
+        row.maker = QStringLiteral("101");
+        TestBook(db).GoodsRow(row);
     }
     void AddAll(std::initializer_list<Line> lines)
     {
@@ -106,18 +103,7 @@ protected:
     }
     // Makes the descriptions of a list group (11 item notes, 12 price
     // kinds) the given captions.
-    void SetList(int group, const QStringList& captions)
-    {
-        Exec(QStringLiteral("Delete From SysCsTab Where (CS = 5 And CSN = ?) Or CS = ?"), {group, group});
-        Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (5, ?, '', ?)"),
-             {group, QString::number(captions.size())});
-        for (int i = 0; i < captions.size(); ++i)
-            Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (?, ?, '', ?)"),
-                 {group, i, captions[i]});
-    }
+    void SetList(int group, const QStringList& captions) { TestBook(db).DescriptionList(group, captions); }
     // Records month as costed (a cost sheet row).
-    void SetCosted(int month)
-    {
-        Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (6, ?, '', '101')"), {month});
-    }
+    void SetCosted(int month) { TestBook(db).CostedMonth(month); }
 };

@@ -5,17 +5,18 @@
 #include "core/app/message_sink.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
-#include "forms_ui/forth_view.h"
-#include <QAbstractItemView>
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_child_frm.h"
+#include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "pdf_text.h"
+#include "test_book.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/print/app_printer.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
+#include <QAbstractItemView>
 
 #include <QPrinter>
 
@@ -31,14 +32,11 @@ protected:
         AccountsUiTest::SetUp();
         CDaoDatabase db;
         db.Open(m_login.file);
-        const char* const items[][4] = {{"1", "五金", "0", "0"}, {"1-1", "螺钉", "1", "1.5"},
-                                        {"1-2", "螺母", "1", "2"}, {"2", "油漆", "1", "30"}};
-        for (const auto& i : items) {
-            const QString code = QString::fromLatin1(i[0]);
-            db.Execute(QStringLiteral("Insert Into CH (KNO, NA, ISGOODS, CLAS, BEN, TaxRate) Values (?, ?, ?, ?, ?, 17)"),
-                       {code, QString::fromUtf8(i[1]), QString::fromLatin1(i[2]), int(code.count(u'-') + 1),
-                        QString::fromLatin1(i[3]).toDouble()});
-        }
+        TestBook book(&db);
+        book.Class(QStringLiteral("1"), QStringLiteral("五金"))
+            .Item(QStringLiteral("1-1"), QStringLiteral("螺钉"), 1.5)
+            .Item(QStringLiteral("1-2"), QStringLiteral("螺母"), 2)
+            .Item(QStringLiteral("2"), QStringLiteral("油漆"), 30);
         struct Line { const char* yw; const char* gno; const char* pt; const char* kno; int f; double nu, my, mys; };
         const Line lines[] = {
             {"", "", "20050101", "1-1", 1, 100, 150, 0},
@@ -46,12 +44,12 @@ protected:
             {"1", "000001", "20050320", "1-1", -1, 30, 45, 90},
             {"0", "000002", "20050402", "2", 1, 4, 120, 0},
         };
-        for (const Line& l : lines)
-            db.Execute(QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, TT, T, CER, FNO, OP0, OP1, OP2, OP3, Rn, "
-                                      "CNO, KNO, MRY, NU, F, MY, MYM, MYPERCENT, MYS, TAX) Values (?, ?, ?, ?, '', "
-                                      "'', '', '', '102', '', '', '', 1, '01', ?, '', ?, ?, ?, 0, 0, ?, 0)"),
-                       {QString::fromLatin1(l.yw), QString::fromLatin1(l.gno), QString::fromLatin1(l.pt).mid(4, 2),
-                        QString::fromLatin1(l.pt), QString::fromLatin1(l.kno), l.nu, l.f, l.my, l.mys});
+        for (const Line& l : lines) {
+            TestGoodsRow row = TestGoodsRow::Of(l.yw, l.gno, l.pt, QStringLiteral("01"), l.kno, l.f, l.nu, l.my);
+            row.saleNetAmount = l.mys;
+            row.maker = QStringLiteral("102");
+            book.GoodsRow(row);
+        }
     }
     void TearDown() override
     {

@@ -2,12 +2,15 @@
 
 #include "../../core/login_fixture.h"
 
+#include "accounts/ch_m_data_type.h"
 #include "core/db/kv_dbset.h"
 #include "forms/form_kind_registry.h"
 #include "forms/kv_doc_template_list.h"
 #include "inventory/catalogue/ch_carry_forward.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "qstring_printer.h"
+#include "test_book.h"
+#include "test_queries.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -23,7 +26,7 @@ protected:
         LoginTest::SetUp();
         AddModules();
         folder = dir.file(QStringLiteral("甲"));
-        file = MakeNewYearFile();
+        file = TestYearFile::Make(app, folder + QStringLiteral("/2026.chd"), 2026);
         ASSERT_TRUE(Login());
         db = app.GetEnv().GetDatabase();
     }
@@ -42,27 +45,22 @@ protected:
         module->Initialize();
         app.AddDataType(std::move(type));
     }
-    bool Login()
+    // The current-accounts module beside it (the parties, the payables and
+    // receivables of the bills).
+    void AddAccountsModule()
     {
-        ui.accountSet = [this](const KvLoginRequest&, KvLoginChoice& c) {
-            c.file = file;
-            c.operatorNo = QStringLiteral("101");
-            c.rootFolder = dir.path();
-            c.loginMode = 0;
-            return true;
-        };
-        return app.OpenDataFile(QString());
+        auto accounts = std::make_unique<CChMDataType>();
+        accounts->Initialize();
+        app.AddDataType(std::move(accounts));
     }
-
-    // The year file 2026 in folder, made by the program's steps.
-    QString MakeNewYearFile();
+    bool Login() { return OpenYearFileAs(file, QStringLiteral("101")); }
 
     void Exec(const QString& sql, const QVariantList& params = {}) { db->Execute(sql, params); }
     long Count(const QString& sql, const QVariantList& params = {}) { return DaoSelectLong(db, sql, params); }
 
     // The rows of a select as texts, columns joined by "|"; NULL shows as
     // "~", numbers in their shortest form.
-    QStringList Rows(const QString& sql, const QVariantList& params = {});
+    QStringList Rows(const QString& sql, const QVariantList& params = {}) { return TestQuery::Rows(db, sql, params); }
 
     CChDataType* module = nullptr;
     QString folder;
@@ -88,4 +86,14 @@ struct P3Row
     const char* fno = "";
 };
 
-void InsertP3(CDaoDatabase* db, const P3Row& row);
+inline void InsertP3(CDaoDatabase* db, const P3Row& r)
+{
+    TestGoodsRow row = TestGoodsRow::Of(r.yw, r.gno ? QVariant(r.gno) : QVariant(),
+                                        QStringLiteral("2026") + QLatin1String(r.ptt) + QStringLiteral("01"), r.cno,
+                                        r.kno, r.f, r.nu, r.my);
+    row.saleAmount = r.mym;
+    row.saleNetAmount = r.mys;
+    row.tax = r.tax;
+    row.party = r.fno;
+    TestBook(db).GoodsRow(row);
+}

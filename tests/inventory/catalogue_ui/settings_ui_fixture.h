@@ -22,9 +22,11 @@ protected:
         AccountsUiTest::SetUp();
         CDaoDatabase db;
         db.Open(m_login.file);
-        db.Execute(QStringLiteral("Insert Into OPR (OPNO, NA) Values ('104', '开票')"));
-        db.Execute(QStringLiteral("Insert Into PWR (OPNO, PWR) Select '104', PWR From PWR Where OPNO = '102' "
-                                  "And PWR Not In ('0701', '0706', '0707', '0708')"));
+        TestYearFile(&db)
+            .Operator(QStringLiteral("104"), QStringLiteral("开票"))
+            .GrantAllBut(
+                QStringLiteral("104"), QStringLiteral("102"),
+                {QStringLiteral("0701"), QStringLiteral("0706"), QStringLiteral("0707"), QStringLiteral("0708")});
     }
 
     // Starts the program with the inventory tab chosen.

@@ -1,6 +1,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/schema/framework_tables.h"
 #include "core/session/operator.h"
 #include "core/text/gbk.h"
 #include "report_fixture.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/db/dao_database.h"
-#include "core/schema/framework_tables.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/report_cell_text.h"
 #include "report/engine/report_tables.h"
 #include "temp_dir.h"
+#include "test_year_file.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +82,7 @@ protected:
     {
         path = dir.file(QStringLiteral("2026.chd"));
         db.Create(path);
-        for (const DaoTableDef& def : FrameworkTables::All())
-            db.CreateTable(def);
+        TestYearFile::CreateFrameworkTables(&db);
         ReportTables::CreateReportTables(&db);
     }
 
