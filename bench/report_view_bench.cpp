@@ -1,5 +1,5 @@
-// The report view on sheets of 1,000 and 100,000 cells (20 and 2,000 rows of
-// 50 columns) with rich texts, lines and spans, side by side: one 1280 x 800
+// The report view on sheets of 1,000 and 100,000 cells (40 rows of 25
+// columns, 2,000 rows of 50) with rich texts, lines and spans, side by side: one 1280 x 800
 // screen painted at the top and at the bottom, a page down with the repaint
 // it asks for, and a click with the repaint of the old and the new current
 // cell (goal: the 100,000-cell figures at most 1.2 x the 1,000-cell ones).
@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kRuns = 7;
-constexpr int kColumns = 50;
 const QSize kScreen(1280, 800);
 
 // Collects what the editor marks for repainting.
@@ -46,22 +45,22 @@ public:
     QList<QPoint> cells;
 };
 
-CKvarData MakeSheet(int rows)
+CKvarData MakeSheet(int rows, int columns)
 {
     const QString esc(QChar(0x1b));
     const QString fs(QChar(0x1c));
     CKvarData d;
     d.nRowNum = rows;
-    d.nColNum = kColumns;
+    d.nColNum = columns;
     d.FitArraysToCounts();
-    d.arColWidth = QList<qint32>(kColumns, 250);
+    d.arColWidth = QList<qint32>(columns, 250);
     d.arRowHeight = QList<qint32>(rows, 70);
     for (int p = 0; p < d.PointCount(); ++p) {
         d.arLineStyle[p] = {p % 7 == 0 ? 2 : 1, p % 11 == 0 ? 3 : 1};
         d.arLineColor[p] = {0x808080, 0xC0C0C0};
     }
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
+        for (int c = 0; c < columns; ++c) {
             const int i = d.CellIndex(c, r);
             d.arBkColor[i] = (r + c) % 5 == 0 ? 0xE0FFFF : 0xFFFFFF;
             d.arNumFormat[i] = {2, 2};
@@ -69,7 +68,9 @@ CKvarData MakeSheet(int rows)
             switch (c % 4) {
             case 0: text = esc + QStringLiteral("G项目") + QString::number(r) + esc + QStringLiteral("H说明"); break;
             case 1: text = QString::number(r * 13.5 + c, 'f', 2); break;
-            case 2: text = esc + QStringLiteral("P20") + fs + esc + QStringLiteral("Q255") + fs + QStringLiteral("红字"); break;
+            case 2:
+                text = esc + QStringLiteral("P20") + fs + esc + QStringLiteral("Q255") + fs + QStringLiteral("红字");
+                break;
             default: text = QStringLiteral("存货") + QString::number(c); break;
             }
             d.arText[i] = text + QChar(1) + QChar(1);
@@ -108,9 +109,9 @@ double TimeMs(const std::function<void()>& setup, const std::function<void()>& w
 // One report pane over a document, painted on an image.
 struct Screen
 {
-    explicit Screen(int rows)
+    Screen(int rows, int columns)
     {
-        doc.data = MakeSheet(rows);
+        doc.data = MakeSheet(rows, columns);
         editor = std::make_unique<CKvarEditor>(doc, host, measurer);
         mouse = std::make_unique<CKvarPaneMouse>(*editor);
     }
@@ -178,11 +179,11 @@ public:
         if (rect.width() > 0 && rect.height() > 0)
             ops.push_back({Op::Fill, rect, ToQColor(colour), {}, {}, {}, {}, {}, 0, 0, 0});
     }
-    void DrawRun(QPoint at, const QString& text, const LogFont& font, ColorRef fore, ColorRef back,
+    void DrawRun(QPoint at, const QString& text, int width, const LogFont& font, ColorRef fore, ColorRef back,
                  const QRect& clip) override
     {
         const KvarCachedFont& f = KvarFontFor(font);
-        const QRect box = QRect(at.x(), at.y() - f.height, f.metrics.horizontalAdvance(text), f.height).intersected(clip);
+        const QRect box = QRect(at.x(), at.y() - f.height, width, f.height).intersected(clip);
         if (!box.isEmpty())
             ops.push_back({Op::Run, box, ToQColor(fore), ToQColor(back), at, {}, text, f.font, f.ascent, f.height, 0});
     }
@@ -190,8 +191,17 @@ public:
                          ColorRef colour) override
     {
         const KvarCachedFont& f = KvarFontFor(font);
-        ops.push_back({Op::Text, clip, ToQColor(colour), {},
-                       QPoint(centreX - f.metrics.horizontalAdvance(text) / 2, baseline), {}, text, f.font, 0, 0, 0});
+        ops.push_back({Op::Text,
+                       clip,
+                       ToQColor(colour),
+                       {},
+                       QPoint(centreX - f.metrics.horizontalAdvance(text) / 2, baseline),
+                       {},
+                       text,
+                       f.font,
+                       0,
+                       0,
+                       0});
     }
     void DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour) override
     {
@@ -245,10 +255,10 @@ struct Figures
     bool rawEqual = false;
 };
 
-Figures Measure(int rows)
+Figures Measure(int rows, int columns)
 {
     Figures out;
-    Screen s(rows);
+    Screen s(rows, columns);
     s.PaintAll(); // fonts made once, as on a screen already shown
     out.top = TimeMs([&] { s.editor->SetFirstRow(0, 0); }, [&] { s.PaintAll(); });
     out.bottom = TimeMs([&] { s.editor->SetFirstRow(0, std::max(rows - 25, 0)); }, [&] { s.PaintAll(); });
@@ -276,6 +286,7 @@ Figures Measure(int rows)
                        });
     // The raw work of the top screen.
     s.editor->SetFirstRow(0, 0);
+    s.image.fill(Qt::white);
     s.PaintAll();
     const QImage real = s.image.copy();
     std::vector<RecordingCanvas::Op> ops;
@@ -288,7 +299,7 @@ Figures Measure(int rows)
         ops = std::move(recorder.ops);
     }
     QImage raw(kScreen, QImage::Format_RGB32);
-    out.raw = TimeMs([] {}, [&] { Replay(ops, raw, s.Pane().ScrollPosition()); });
+    out.raw = TimeMs([&] { raw.fill(Qt::white); }, [&] { Replay(ops, raw, s.Pane().ScrollPosition()); });
     out.rawEqual = raw == real;
     return out;
 }
@@ -299,8 +310,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Figures small = Measure(20);
-    const Figures large = Measure(2000);
+    const Figures small = Measure(40, 25);
+    const Figures large = Measure(2000, 50);
     std::printf("report view, %dx%d screen, ms, medians of %d runs\n", kScreen.width(), kScreen.height(), kRuns);
     std::printf("%-32s %12s %12s %8s\n", "", "1,000 cells", "100,000", "ratio");
     const auto row = [](const char* name, double a, double b) {

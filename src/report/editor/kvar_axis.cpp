@@ -1,5 +1,5 @@
-#include "report/engine/kvar_support.h"
 #include "report/editor/kvar_axis.h"
+#include "report/engine/kvar_support.h"
 
 #include <algorithm>
 #include <cmath>

@@ -94,8 +94,9 @@ KvarTextLayout CKvarCellPainter::DrawRichText(const QString& text, const QPoint*
             fore = m_canvas.Inverse(fore);
             back = m_canvas.Inverse(back);
         }
-        const QRect runClip = m_device.printing ? QRect() : QRect(runX, area.y(), run.width, area.height()).intersected(area);
-        m_canvas.DrawRun(QPoint(runX, y), run.text, run.font, fore, back, runClip);
+        const QRect runClip =
+            m_device.printing ? QRect() : QRect(runX, area.y(), run.width, area.height()).intersected(area);
+        m_canvas.DrawRun(QPoint(runX, y), run.text, run.width, run.font, fore, back, runClip);
         x = runX + run.width;
     }
     const int end = start->x() + layout.width;
@@ -326,7 +327,8 @@ void CKvarCellPainter::RedrawBordersAround(int column, int row, const KvarEdgeLi
             CKvarCellFormat f;
             m_doc.GetCellFormat(c, r, &f);
             f = DrawnFormat(sheet, c, r, f);
-            DrawCellBorders(c, r, QRect(m_placer.CellOrigin(c, r), QSize(m_placer.ColumnWidth(c), m_placer.RowHeight(r))),
+            DrawCellBorders(c, r,
+                            QRect(m_placer.CellOrigin(c, r), QSize(m_placer.ColumnWidth(c), m_placer.RowHeight(r))),
                             limits, f);
         }
     }

@@ -25,9 +25,9 @@ enum class KvarScrollCode { LineBack, LineForward, PageBack, PageForward, Thumb,
 // The format of the selection as the format bar shows it.
 struct KvarFormatBarState
 {
-    QString face;     // empty: the faces differ
-    QString size;     // "%d"; empty: the heights differ
-    QString address;  // "AB栏,5行"
+    QString face;    // empty: the faces differ
+    QString size;    // "%d"; empty: the heights differ
+    QString address; // "AB栏,5行"
 };
 
 // The tracking line of a dragged row or column border: shown in every pane

@@ -56,7 +56,8 @@ KvarHit Cell(const CKvarPaneGeometry& pane, QPoint point, KvarPair current, bool
     const QRect area = pane.VisibleCellArea();
     const int areaRight = area.x() + area.width();
     const int areaBottom = area.y() + area.height();
-    const bool inside = point.x() >= area.x() && point.x() < areaRight && point.y() >= area.y() && point.y() < areaBottom;
+    const bool inside =
+        point.x() >= area.x() && point.x() < areaRight && point.y() >= area.y() && point.y() < areaBottom;
     if (!buttonHeld && !inside)
         return hit;
     const int column = IndexOn(pane.Columns(), pane.FirstColumn(), area.x(), areaRight, point.x());
@@ -80,7 +81,8 @@ KvarHit Header(const CKvarPaneGeometry& pane, QPoint point)
     const QPoint scroll = pane.ScrollPosition();
     const QSize header = pane.HeaderSize();
     const QRect area = pane.VisibleCellArea();
-    const bool inColumnHeader = header.height() > 0 && point.y() >= scroll.y() && point.y() < scroll.y() + header.height();
+    const bool inColumnHeader =
+        header.height() > 0 && point.y() >= scroll.y() && point.y() < scroll.y() + header.height();
     const bool inRowHeader = header.width() > 0 && point.x() >= scroll.x() && point.x() < scroll.x() + header.width();
     if (inColumnHeader && inRowHeader) {
         hit.kind = kHitHeader;

@@ -23,7 +23,7 @@ struct KvarHit
 {
     int kind = kHitNone;
     KvarPair cell{0, 0};
-    QRect rect;         // the cell's rectangle (cell hits)
+    QRect rect; // the cell's rectangle (cell hits)
     bool rowBorder = false;
     int dragLine = 0;   // the border's position: x (column) or y (row), logical
     int grabOffset = 0; // pointer minus border

@@ -27,7 +27,8 @@ struct KvarPanePlace
 class CKvarPaneGeometry final : public IKvarCellPlacer
 {
 public:
-    CKvarPaneGeometry(const CKvarSheetGeometry& sheet, KvarPanePlace place, int firstColumn, int firstRow, QSize client);
+    CKvarPaneGeometry(const CKvarSheetGeometry& sheet, KvarPanePlace place, int firstColumn, int firstRow,
+                      QSize client);
 
     const CKvarSheetGeometry& Sheet() const { return m_sheet; }
     const CKvarAxis& Columns() const { return m_sheet.Columns(); }

@@ -114,8 +114,8 @@ KvarTextLayout Walk(IKvarTextMeasurer& measurer, const QString& source, const Kv
     const bool hasSelection = selFrom >= 0 && selTo > selFrom;
     const auto inSelection = [&](int pos) { return hasSelection && pos >= selFrom && pos < selTo; };
     const bool hitting = walk.hitX >= 0;
-    int pos = 0;   // visible position
-    int x = 0;     // without spacing
+    int pos = 0; // visible position
+    int x = 0;   // without spacing
     bool stopped = false;
     bool hit = false;
     qsizetype i = 0;

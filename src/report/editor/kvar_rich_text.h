@@ -16,7 +16,7 @@ struct KvarTextRun
     LogFont font;
     ColorRef colour = 0; // the text colour the codes set
     bool inTextSelection = false;
-    int x = 0;          // from the start of the walk, spacing not counted
+    int x = 0;           // from the start of the walk, spacing not counted
     int marksBefore = 0; // spacing marks (ESC I) passed before it
     int width = 0;
     int height = 0;
@@ -26,12 +26,12 @@ struct KvarTextRun
 // visible positions to lay out, a point to find, and the selection.
 struct KvarTextWalk
 {
-    double k = 1;      // font zoom: heights are multiplied by it, truncated
-    int spacing = 0;   // what every ESC I adds
-    int from = 0;      // the first visible position laid out
-    int to = -1;       // where the walk stops; -1 the end
-    int hitX = -1;     // the x to find (from the walk's start); -1 none
-    int selFrom = -1;  // a text selection (visible positions, either order)
+    double k = 1;     // font zoom: heights are multiplied by it, truncated
+    int spacing = 0;  // what every ESC I adds
+    int from = 0;     // the first visible position laid out
+    int to = -1;      // where the walk stops; -1 the end
+    int hitX = -1;    // the x to find (from the walk's start); -1 none
+    int selFrom = -1; // a text selection (visible positions, either order)
     int selTo = -1;
     bool printing = false; // page characters become the page number and count
     int pageNo = 0;

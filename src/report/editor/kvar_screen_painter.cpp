@@ -66,11 +66,11 @@ void CKvarScreenPainter::DrawBeyondSheet(const QRect& dirty)
     // last ones are drawn over it afterwards.
     const QPoint end = m_pane.CellOrigin(sheet.nColNum, sheet.nRowNum);
     if (end.x() + 1 < Right(client))
-        m_canvas.FillRect(QRect(end.x() + 1, client.y(), Right(client) - end.x() - 1, client.height()).intersected(dirty),
-                          window);
+        m_canvas.FillRect(
+            QRect(end.x() + 1, client.y(), Right(client) - end.x() - 1, client.height()).intersected(dirty), window);
     if (end.y() + 1 < Bottom(client))
-        m_canvas.FillRect(QRect(client.x(), end.y() + 1, client.width(), Bottom(client) - end.y() - 1).intersected(dirty),
-                          window);
+        m_canvas.FillRect(
+            QRect(client.x(), end.y() + 1, client.width(), Bottom(client) - end.y() - 1).intersected(dirty), window);
 }
 
 void CKvarScreenPainter::DrawHeaders(const QRect& dirty)

@@ -108,7 +108,8 @@ std::vector<FormatButton> FormatButtons()
     };
 }
 
-const char* const kSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+const char* const kSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
+                              "20", "22", "24", "26", "28", "36", "48", "72"};
 const char* const kZooms[] = {" 25%", " 50%", " 75%", "100%", "125%", "150%", "175%", "200%"};
 
 // The zoom entry of a stored zoom; -1 outside 25 .. 200.

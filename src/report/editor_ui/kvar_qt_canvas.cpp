@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPair>
 #include <QPalette>
 #include <QPen>
 
@@ -14,15 +15,14 @@
 
 namespace {
 
-QString StateKey(const LogFont& f)
+// A character state as a key: the face and the rest packed in a number.
+using StateKey = QPair<QString, quint64>;
+
+StateKey KeyOf(const LogFont& f)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6")
-        .arg(f.lfFaceName)
-        .arg(f.lfHeight)
-        .arg(f.lfWeight)
-        .arg(int(f.lfItalic))
-        .arg(int(f.lfUnderline))
-        .arg(int(f.lfStrikeOut));
+    const quint64 packed = (quint64(quint32(f.lfHeight)) << 32) | (quint64(quint32(f.lfWeight) & 0xFFFFF) << 3)
+                           | (f.lfItalic ? 1 : 0) | (f.lfUnderline ? 2 : 0) | (f.lfStrikeOut ? 4 : 0);
+    return {f.lfFaceName, packed};
 }
 
 // Enough for every state a screen shows; a sheet with more starts over.
@@ -32,14 +32,14 @@ constexpr int kMaxCachedFonts = 1024;
 
 const KvarCachedFont& KvarFontFor(const LogFont& state)
 {
-    static QHash<QString, std::shared_ptr<KvarCachedFont>> cache;
+    static QHash<StateKey, std::shared_ptr<KvarCachedFont>> cache;
     static LogFont last;
     static std::shared_ptr<KvarCachedFont> lastFont;
     if (lastFont && last.lfHeight == state.lfHeight && last.lfWeight == state.lfWeight
         && last.lfItalic == state.lfItalic && last.lfUnderline == state.lfUnderline
         && last.lfStrikeOut == state.lfStrikeOut && last.lfFaceName == state.lfFaceName)
         return *lastFont;
-    const QString key = StateKey(state);
+    const StateKey key = KeyOf(state);
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() >= kMaxCachedFonts)
@@ -100,11 +100,10 @@ void CKvarQtCanvas::FillRect(const QRect& rect, ColorRef colour)
         m_painter.fillRect(rect, ToQColor(colour));
 }
 
-void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, const LogFont& font, ColorRef fore, ColorRef back,
-                            const QRect& clip)
+void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, const LogFont& font, ColorRef fore,
+                            ColorRef back, const QRect& clip)
 {
     const KvarCachedFont& f = KvarFontFor(font);
-    const int width = f.metrics.horizontalAdvance(text);
     QRect box(bottomLeft.x(), bottomLeft.y() - f.height, width, f.height);
     const bool clipped = m_clipRuns;
     if (clipped) {

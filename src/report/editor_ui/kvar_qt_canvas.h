@@ -39,7 +39,7 @@ public:
     ColorRef System(SysColour which) override;
     ColorRef Inverse(ColorRef colour) override;
     void FillRect(const QRect& rect, ColorRef colour) override;
-    void DrawRun(QPoint bottomLeft, const QString& text, const LogFont& font, ColorRef fore, ColorRef back,
+    void DrawRun(QPoint bottomLeft, const QString& text, int width, const LogFont& font, ColorRef fore, ColorRef back,
                  const QRect& clip) override;
     void DrawCentredText(const QRect& clip, int centreX, int baseline, const QString& text, const LogFont& font,
                          ColorRef colour) override;

@@ -218,9 +218,8 @@ void CKvarView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const int kind = m_mouse.Hover(Place(), viewport()->size(), point);
-    const bool rowBorder = kind == kHitBorder || kind == kHitHiddenBorder
-        ? KvarHitTest::Header(Geometry(), point).rowBorder
-        : false;
+    const bool rowBorder =
+        kind == kHitBorder || kind == kHitHiddenBorder ? KvarHitTest::Header(Geometry(), point).rowBorder : false;
     viewport()->setCursor(CursorOf(kind, rowBorder));
 }
 

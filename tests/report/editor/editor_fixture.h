@@ -28,7 +28,11 @@ public:
 class RecordingHost : public IKvarEditorHost
 {
 public:
-    void RedrawAllPanes(bool resetScroll) override { ++redraws; resets += resetScroll ? 1 : 0; }
+    void RedrawAllPanes(bool resetScroll) override
+    {
+        ++redraws;
+        resets += resetScroll ? 1 : 0;
+    }
     void RedrawCell(int column, int row) override { cells.append(QPoint(column, row)); }
     void UpdateFormatBar() override { ++formatBars; }
     void ShowSizeInfo(const QString& text) override { sizeInfo.append(text); }
@@ -57,8 +61,7 @@ inline CKvarData GridSheet(int rows, int columns, int width = 250, int height = 
 // A document with its editor and the mouse of one pane.
 struct EditorFixture
 {
-    explicit EditorFixture(CKvarData sheet, QSize client = QSize(600, 400))
-        : client(client)
+    explicit EditorFixture(CKvarData sheet, QSize client = QSize(600, 400)) : client(client)
     {
         doc.data = std::move(sheet);
         editor = std::make_unique<CKvarEditor>(doc, host, measurer);
@@ -66,7 +69,10 @@ struct EditorFixture
     }
     CKvarPaneGeometry Pane(KvarPanePlace place = {}) { return editor->Pane(place, client); }
     // The logical point inside a cell (a few pixels in from its corner).
-    QPoint In(int column, int row, QPoint offset = QPoint(5, 5)) { return Pane().CellRect(column, row).topLeft() + offset; }
+    QPoint In(int column, int row, QPoint offset = QPoint(5, 5))
+    {
+        return Pane().CellRect(column, row).topLeft() + offset;
+    }
     bool Press(QPoint p, bool shift = false, bool ctrl = false) { return mouse->Press({}, client, p, shift, ctrl); }
     void Move(QPoint p) { mouse->Move({}, client, p); }
     void Release() { mouse->Release({}, client); }

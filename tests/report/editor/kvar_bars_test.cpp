@@ -15,7 +15,8 @@ TEST(KvarBars, MixedFormatsLeaveTheBoxesEmptyAndBoldOff)
     CKvarData sheet = GridSheet(3, 3);
     const QString esc(QChar(0x1b));
     const QString fs(QChar(0x1c));
-    sheet.arText[0] = Cell({esc + QStringLiteral("G") + esc + QStringLiteral("O黑体") + fs + QStringLiteral("甲"), {}, {}});
+    sheet.arText[0] =
+        Cell({esc + QStringLiteral("G") + esc + QStringLiteral("O黑体") + fs + QStringLiteral("甲"), {}, {}});
     sheet.arText[1] = Cell({esc + QStringLiteral("G乙"), {}, {}});
     sheet.arText[2] = Cell({QStringLiteral("丙"), {}, {}});
     EditorFixture f(sheet);

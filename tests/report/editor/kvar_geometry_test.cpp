@@ -14,12 +14,10 @@ TEST(KvarGeometry, SizesAndHeadersFollowTheZoom)
         int rowHeader;
         int columnHeader;
     } cases[] = {
-        {100, 250, 94, 30, 20}, // 250 x 0.379147 = 94.79
-        {25, 250, 23, 7, 5},
-        {200, 250, 189, 60, 40},
-        {0, 250, 23, 7, 5},       // a stored zoom below 25 draws at 25
-        {1000, 250, 189, 60, 40}, // above 200 at 200
-        {100, -40, 0, 30, 20},    // a negative size draws as 0
+        {100, 250, 94, 30, 20},                                                // 250 x 0.379147 = 94.79
+        {25, 250, 23, 7, 5},      {200, 250, 189, 60, 40}, {0, 250, 23, 7, 5}, // a stored zoom below 25 draws at 25
+        {1000, 250, 189, 60, 40},                                              // above 200 at 200
+        {100, -40, 0, 30, 20},                                                 // a negative size draws as 0
     };
     for (const Case& c : cases) {
         CKvarData sheet = GridSheet(2, 2, c.width);
@@ -62,7 +60,7 @@ TEST(KvarGeometry, FindAtGivesTheColumnReachingThePosition)
         int index;
         int start;
     } cases[] = {
-        {&none, 50, 0, 0}, {&one, 250, 0, 0}, {&three, 0, 0, 0},   {&three, 100, 0, 0},
+        {&none, 50, 0, 0},     {&one, 250, 0, 0},     {&three, 0, 0, 0},     {&three, 100, 0, 0},
         {&three, 101, 1, 100}, {&three, 250, 2, 200}, {&three, 900, 2, 200},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,7 @@ public:
     ColorRef System(SysColour which) override { return m_qt.System(which); }
     ColorRef Inverse(ColorRef colour) override { return m_qt.Inverse(colour); }
     void FillRect(const QRect& rect, ColorRef colour) override { m_qt.FillRect(rect, colour); }
-    void DrawRun(QPoint bottomLeft, const QString& text, const LogFont& font, ColorRef, ColorRef back,
+    void DrawRun(QPoint bottomLeft, const QString& text, int, const LogFont& font, ColorRef, ColorRef back,
                  const QRect& clip) override
     {
         runs.append({bottomLeft, text, font, clip});
@@ -43,7 +43,10 @@ public:
                       back);
     }
     void DrawCentredText(const QRect&, int, int, const QString&, const LogFont&, ColorRef) override {}
-    void DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour) override { m_qt.DrawDottedLine(a, b, width, colour); }
+    void DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour) override
+    {
+        m_qt.DrawDottedLine(a, b, width, colour);
+    }
 
 private:
     CKvarQtCanvas m_qt;
@@ -174,8 +177,9 @@ TEST(KvarPaint, InlineCodesSetWeightAndZoomedHeight)
     ASSERT_EQ(p.RunsOf(QStringLiteral("高")).size(), 1);
     EXPECT_EQ(p.RunsOf(QStringLiteral("高"))[0].font.lfHeight, 12);
     // Stored heights far outside draw within 1 .. 500 pixels.
-    SetText(sheet, 1, 0, kEsc + QStringLiteral("P0") + kFs + QStringLiteral("小") + kEsc + QStringLiteral("P99999") + kFs
-                             + QStringLiteral("大"));
+    SetText(sheet, 1, 0,
+            kEsc + QStringLiteral("P0") + kFs + QStringLiteral("小") + kEsc + QStringLiteral("P99999") + kFs
+                + QStringLiteral("大"));
     Painted q(sheet);
     EXPECT_EQ(q.RunsOf(QStringLiteral("小"))[0].font.lfHeight, 1);
     EXPECT_EQ(q.RunsOf(QStringLiteral("大"))[0].font.lfHeight, 500);

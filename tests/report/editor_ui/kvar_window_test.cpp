@@ -14,21 +14,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers keys = {})
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys = {})
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, keys);
@@ -129,7 +128,8 @@ TEST_F(ReportWindowTest, OpensWithItsBarsAndTogglesThem)
     QAction* statusBar = MainAction(QStringLiteral("查看(&V)"), QStringLiteral("状态栏"));
     ASSERT_TRUE(formatBar && toolBar && statusBar);
     for (auto [action, bar] : {std::pair<QAction*, QWidget*>{formatBar, frame->FormatBar()},
-                               {toolBar, frame->ToolBar()}, {statusBar, frame->StatusBar()}}) {
+                               {toolBar, frame->ToolBar()},
+                               {statusBar, frame->StatusBar()}}) {
         action->trigger();
         EXPECT_TRUE(bar->isHidden()) << action->text().toStdString();
         action->trigger();
@@ -205,7 +205,7 @@ TEST_F(ReportWindowTest, ClicksShiftAndCtrlSelect)
     EXPECT_TRUE(items[3]->text().startsWith(QStringLiteral("剪切")));
     EXPECT_FALSE(items[3]->isEnabled());
     EXPECT_FALSE(items[4]->isEnabled());
-    EXPECT_TRUE(items[5]->isEnabled()); // paste: text on the clipboard
+    EXPECT_TRUE(items[5]->isEnabled());  // paste: text on the clipboard
     EXPECT_FALSE(items[0]->isEnabled()); // nothing to undo
     Click(Pane(), ClientOf(Pane(), 2, 2));
     Click(Pane(), ClientOf(Pane(), 4, 2), Qt::ShiftModifier);
