@@ -1,12 +1,13 @@
-// The report view on sheets of 1,000 and 100,000 cells (40 rows of 25
-// columns, 2,000 rows of 50) with rich texts, lines and spans, side by side: one 1280 x 800
-// screen painted at the top and at the bottom, a page down with the repaint
-// it asks for, and a click with the repaint of the old and the new current
-// cell (goal: the 100,000-cell figures at most 1.2 x the 1,000-cell ones).
-// Then the screen paint against the raw work: the same backgrounds, text
-// runs in their fonts and lines drawn with plain QPainter calls from data
-// prepared beforehand (goal: at most 2 x); both images are checked equal.
-// Medians of 7 runs.
+// The report view on sheets of 1,000 and 100,000 cells (50 rows of 20
+// columns, 2,000 rows of 50) with rich texts, lines and spans, side by
+// side: one 1280 x 800 screen painted at the top and at the bottom, a page
+// down from the first row with the repaint it asks for (on the small sheet
+// the page below holds 20 rows, not a full screen), and a click with the
+// repaint of the old and the new current cell (goal: the 100,000-cell
+// figures at most 1.2 x the 1,000-cell ones). Then the screen paint against
+// the raw work: the same backgrounds, text runs in their fonts and lines
+// drawn with plain QPainter calls from data prepared beforehand (goal: at
+// most 2 x); both images are checked equal. Medians of 7 runs.
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
 #include "report/editor/kvar_pane_mouse.h"
@@ -262,11 +263,9 @@ Figures Measure(int rows, int columns)
     s.PaintAll(); // fonts made once, as on a screen already shown
     out.top = TimeMs([&] { s.editor->SetFirstRow(0, 0); }, [&] { s.PaintAll(); });
     out.bottom = TimeMs([&] { s.editor->SetFirstRow(0, std::max(rows - 25, 0)); }, [&] { s.PaintAll(); });
-    int first = 0;
     out.pageDown = TimeMs(
         [&] {
-            first = (first + 7) % std::max(rows - 30, 1);
-            s.editor->SetFirstRow(0, first);
+            s.editor->SetFirstRow(0, 0);
             s.host.all = false;
         },
         [&] {
@@ -310,7 +309,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Figures small = Measure(40, 25);
+    const Figures small = Measure(50, 20);
     const Figures large = Measure(2000, 50);
     std::printf("report view, %dx%d screen, ms, medians of %d runs\n", kScreen.width(), kScreen.height(), kRuns);
     std::printf("%-32s %12s %12s %8s\n", "", "1,000 cells", "100,000", "ratio");
