@@ -289,7 +289,7 @@ TEST(KvarSizes, ADragResizesTheSelectionOnlyWhenItSpansWholeColumnsOrRows)
     doc.data.arRowHeight = {1, 1, 1};
     doc.Select({2, 2, 1, 0}); // columns 1..2, every row
     EXPECT_TRUE(doc.ResizeSelectionFromScreen(2, -1, 100));
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{1, 263, 263, 1}));
+    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{1, 264, 264, 1})); // drawn at 100 pixels
     EXPECT_FALSE(doc.ResizeSelectionFromScreen(3, -1, 50)); // not in it
     EXPECT_FALSE(doc.ResizeSelectionFromScreen(-1, 1, 50)); // not every column
     doc.Select({0, 1, 1, 1});
@@ -302,8 +302,8 @@ TEST(KvarSizes, ADragResizesTheSelectionOnlyWhenItSpansWholeColumnsOrRows)
     EXPECT_FALSE(doc.ResizeSelectionFromScreen(-1, 1, 50));
     doc.data.nSelMode = 2;
     EXPECT_TRUE(doc.ResizeSelectionFromScreen(-1, 1, 100));
-    EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{1, 263, 263}));
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{1, 263, 263, 1}));
+    EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{1, 264, 264}));
+    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{1, 264, 264, 1}));
 }
 
 TEST(KvarSizes, TheSizeDialogsRange)
