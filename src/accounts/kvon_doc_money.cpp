@@ -12,8 +12,6 @@
 #include "core/param/sys_cs_tab.h"
 #include "core/session/operator.h"
 #include "core/text/number_format.h"
-#include "forms/form_host.h"
-#include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
 
 namespace {
@@ -32,12 +30,6 @@ QString OperatorName()
 int DataYear()
 {
     return Env() && Env()->GetYear() > 0 ? Env()->GetYear() : KvToday().year();
-}
-
-QString DatePart(QString text, int width)
-{
-    PadNumberText(&text, width, true);
-    return text;
 }
 } // namespace
 
@@ -61,13 +53,11 @@ QString CKvonDocMoney::AmountText(double value, int minDecimals)
     return FormatPlainNumber(value, minDecimals, 2);
 }
 
+CKvonDocMoney::CKvonDocMoney() : CKvBillDoc(QStringLiteral("款方名称"), QStringLiteral("结算")) {}
+
 void CKvonDocMoney::OnInitDocument()
 {
-    if (IFormHost* host = FormServices::Host()) {
-        host->ShowInfoBox(true);
-        if (IInfoBox* box = host->InfoBox())
-            m_pInfoBox = box;
-    }
+    CKvBillDoc::OnInitDocument();
     m_nKind = m_FormEntry.nForm;
     m_sTypeText = QString::number(m_nKind);
     CSysCsTab(m_pDatabase).GetList(SysCsGroup::PartyCaptionsFirst + m_nKind, m_aPartyNoteCaptions);
@@ -210,44 +200,6 @@ void CKvonDocMoney::MakeBlankRow(QStringList& row, QString& mark)
         row[position] = QString::asprintf("%4d", DataYear());
 }
 
-void CKvonDocMoney::ExchangeNoteField(int notePosition, QString& text, int direction)
-{
-    if (notePosition < 0 || notePosition >= m_FormTemplate.m_aHeadNotes.size())
-        return;
-    const QString& name = m_FormTemplate.m_aHeadNotes[notePosition].sNote;
-    const bool toFields = direction == kToFields;
-    CSettlementHeader& h = m_Header;
-    const auto datePart = [&](int from, int width) {
-        if (toFields) {
-            text = h.m_sJt.mid(from, width);
-            return;
-        }
-        if (h.m_sJt.size() != 8)
-            h.m_sJt = QString(8, u' ');
-        h.m_sJt.replace(from, width, DatePart(text, width));
-    };
-    if (IsPartyField(name)) {
-        if (toFields)
-            text = h.m_sFNo;
-        else
-            h.m_sFNo = text;
-    } else if (name == QStringLiteral("流水号")) {
-        if (toFields) {
-            text = h.m_sJNo;
-        } else {
-            QString number = text;
-            PadNumberText(&number, 6, false);
-            h.m_sJNo = number;
-        }
-    } else if (name == QStringLiteral("结算年")) {
-        datePart(0, 4);
-    } else if (name == QStringLiteral("结算月")) {
-        datePart(4, 2);
-    } else if (name == QStringLiteral("结算日")) {
-        datePart(6, 2);
-    }
-}
-
 bool CKvonDocMoney::IsReadOnly()
 {
     if (!m_bOpen)
@@ -258,11 +210,9 @@ bool CKvonDocMoney::IsReadOnly()
     return stored.m_sOp2 != OperatorNo() || !stored.m_sTt.isEmpty();
 }
 
-bool CKvonDocMoney::RestoreQuery(QStringList strings)
+bool CKvonDocMoney::LoadHeader(const QString& number)
 {
-    if (strings.size() != 1)
-        return false;
-    return m_Header.Load(m_nKind, strings[0], m_pDatabase) > 0;
+    return m_Header.Load(m_nKind, number, m_pDatabase) > 0;
 }
 
 bool CKvonDocMoney::QueryCondition(int open)
@@ -277,13 +227,10 @@ bool CKvonDocMoney::QueryCondition(int open)
     return true;
 }
 
-void CKvonDocMoney::NewDocument()
+void CKvonDocMoney::MakeNewHeader()
 {
-    AddEmptyRow();
     m_Header.InitNew(m_nKind, DataYear(), OperatorNo(), KvToday(), m_pDatabase);
     m_StoredHeader = m_Header;
-    m_sPartyName.clear();
-    ExchangeNoteFields(kToFields);
     m_sOperatorText = COperator::DisplayName(OperatorName(), m_Header.m_sOp2);
 }
 
@@ -332,33 +279,28 @@ void CKvonDocMoney::SetNoteMark(const QString& name, bool bad)
     marks[position] = bad ? u'1' : u'0';
 }
 
-void CKvonDocMoney::LoadRows()
+void CKvonDocMoney::TakeLoadedHeader()
 {
-    CDaoDatabase* db = m_pDatabase;
-    m_sPartyName.clear();
     m_StoredHeader = m_Header;
-    ExchangeNoteFields(kToFields);
     COperator op;
-    m_sOperatorText = !m_Header.m_sOp2.isEmpty() && COperator::LoadByNumber(m_Header.m_sOp2, &op, db)
+    m_sOperatorText = !m_Header.m_sOp2.isEmpty() && COperator::LoadByNumber(m_Header.m_sOp2, &op, m_pDatabase)
                           ? COperator::DisplayName(op.m_sName, m_Header.m_sOp2)
                           : QString();
-    if (!m_Header.m_sFNo.isEmpty()) {
-        CFrd party(m_nKind, m_Header.m_sFNo);
-        if (party.Select(db, kvWhereSelf, false) > 0)
-            m_sPartyName = party.Name();
-    }
+}
 
-    m_aRows.clear();
-    m_aRowMarks.clear();
-    InvalidateTotals();
+QString CKvonDocMoney::PartyName(const QString& code)
+{
+    CFrd party(m_nKind, code);
+    return party.Select(m_pDatabase, kvWhereSelf, false) > 0 ? party.Name() : QString();
+}
+
+void CKvonDocMoney::LoadBillRows()
+{
+    CDaoDatabase* db = m_pDatabase;
     CSettlementLineArray lines;
     CSettlementLine::LoadOfBill(m_nKind, m_Header.m_sJNo, lines, db);
     for (const CSettlementLine& line : lines) {
-        QStringList row;
-        QString mark;
-        MakeBlankRow(row, mark);
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        AddEmptyRow();
         const int r = int(m_aRows.size()) - 1;
         SetCell(r, kGoodsYear, line.m_sPy);
         SetCell(r, kGoodsNo, line.m_sGNo);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "accounts/settlement_line.h"
-#include "forms/info_box.h"
-#include "forms/kv_doc.h"
+#include "forms/kv_bill_doc.h"
 
 #include <optional>
 #include <QString>
@@ -14,13 +13,15 @@
 // an amount of one purchase or sale bill (by its year and number) through
 // one money account. The document lays out the grid and note fields,
 // creates a new bill or loads a stored one, decides when the bill is
-// read-only, checks it and stores it (header and lines as one unit), and
-// carries the entry work of its view: the look-ups of typed codes and goods
+// read-only, checks it and gives the save of CKvBillDoc its header, lines
+// and store calls (header and lines), and carries the entry work of its view: the look-ups of typed codes and goods
 // bills, the serial numbers and the automatic generation of rows.
 // Findings go to the information box.
-class CKvonDocMoney : public CKvDoc
+class CKvonDocMoney : public CKvBillDoc
 {
 public:
+    CKvonDocMoney();
+
     static constexpr int kTemplateId = 160;
     // Column ids of the grid.
     enum Column {
@@ -32,9 +33,6 @@ public:
         kSettledBefore = 11,
         kPaidNow = 12,
     };
-    // Directions of ExchangeNoteField.
-    static constexpr int kToFields = 1;
-    static constexpr int kToDocument = 0;
     // The settlement list's query strings: [0] the serial number last chosen
     // or saved, [1] business month, [2] operator, [3] party, [4] voucher
     // filter "0" all, "1" with voucher only, "2" without.
@@ -48,24 +46,16 @@ public:
     void SetDefaultHeadNotes(CFormTemplate& t) override;
     void SetDefaultTopWords(CFormTemplate& t) override;
     bool IsReadOnly() override;
-    // A single string is a serial number: that bill, when stored.
-    bool RestoreQuery(QStringList strings) override;
     bool QueryCondition(int open) override;
-    void NewDocument() override;
-    void LoadRows() override;
     void MakeBlankRow(QStringList& row, QString& mark) override;
-    void ExchangeNoteField(int notePosition, QString& text, int direction) override;
-    bool SaveDocument(bool saveAs) override;
-    bool IsDocModified(QString& prompt) override;
 
     // ---- Checks (kvon_doc_money_save.cpp) -------------------------------------
-    // Checks the date and sets the business month (JTT); the reason or empty.
-    QString CheckDate();
-    // Takes the note fields into the header, checks the date and the party.
-    QString CheckHeader();
+    // Takes the note fields into the header, checks the date (CheckDate,
+    // which sets JTT for a date of the year) and the party.
+    QString CheckHeader() override;
     // One settlement line per valid row, in row order; every faulty row is
     // reported in the information box. Returns the number of faulty rows.
-    int CollectLines(CSettlementLineArray& lines);
+    int CheckLines(CSettlementLineArray& lines);
 
     // ---- Entry (kvon_doc_money_entry.cpp) -------------------------------------
     // What an entry step asks of the view besides redrawing.
@@ -111,7 +101,6 @@ public:
     void SetMark(int row, int id, bool bad);
     bool IsMarked(int row, int id) const;
     void SetNoteMark(const QString& name, bool bad);
-    IInfoBox& InfoBox() { return *m_pInfoBox; }
     // A plain amount text of the grid: at most 2 decimals, empty for zero.
     static QString AmountText(double value, int minDecimals = 0);
 
@@ -120,18 +109,39 @@ public:
     QString m_sTypeText;
     CSettlementHeader m_Header;       // the bill as edited
     CSettlementHeader m_StoredHeader; // as last read from or written to the file
-    QString m_sPartyName;
     QString m_sOperatorText;          // 出纳: name(number)
     QStringList m_aPartyNoteCaptions;
+
+protected:
+    // ---- CKvBillDoc: opening (kvon_doc_money.cpp) -------------------------------
+    bool LoadHeader(const QString& number) override;
+    void MakeNewHeader() override;
+    void TakeLoadedHeader() override;
+    QString PartyName(const QString& code) override;
+    void LoadBillRows() override;
+
+    // ---- CKvBillDoc: checks and save (kvon_doc_money_save.cpp) --------------------
+    HeaderFields Fields(Header which) override;
+    void SetBusinessMonth(int month) override;
+    LineCount CollectLines() override;
+    bool StoredLinesDiffer(const QString& number) override;
+    bool HeaderChanged() override;
+    // Save as stores a new bill of this operator, so the stored bill's
+    // author and voucher do not make it read-only.
+    bool NewBillIsWritable() const override { return true; }
+    bool IsStored(const QString& number) override;
+    QString FreeNumber(bool firstFree) override;
+    QByteArray StoredMark(const QString& number) override;
+    void TakeHeaderToSave(bool saveAs) override;
+    void DeleteStored() override;
+    bool InsertSaving() override;
+    void OnSaved(bool saveAs) override;
+    LogKind SaveLog() const override;
 
 private:
     // The goods bill's figures of one row into its amount cells.
     void LookUpRow(int row, EntryResult& result);
-    // Delete the stored bill and insert the new one in one transaction:
-    // false when the number is taken after all (nothing changed).
-    bool StoreBill(const CSettlementHeader& header, const CSettlementLineArray& lines, bool replaceStored);
-    void RefuseSave(const QString& reason, bool showBox);
 
-    IInfoBox* m_pInfoBox = &m_OwnInfoBox;
-    CInfoBoxLines m_OwnInfoBox;
+    CSettlementHeader m_savingHeader;   // the header a save is storing
+    CSettlementLineArray m_savingLines; // the lines made last from the rows
 };

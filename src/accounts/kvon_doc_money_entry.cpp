@@ -133,9 +133,7 @@ bool CKvonDocMoney::FillSerialNumber(bool firstFree, EntryResult& result)
         result.message = problem + QStringLiteral("\n无法产生流水号！");
         return false;
     }
-    m_Header.m_sJNo = firstFree ? CSettlementHeader::NextNumberFree(m_nKind, m_pDatabase)
-                                : CSettlementHeader::NextNumberMax(m_nKind, m_pDatabase);
-    ExchangeNoteFields(kToFields);
+    ProposeNumber(firstFree);
     return true;
 }
 

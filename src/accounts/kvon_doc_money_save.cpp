@@ -1,26 +1,19 @@
-// The checks, the save and the modified test of the settlement bill
-// document.
+// The checks of the settlement bill document and what it gives the save
+// and the modified test.
 #include "accounts/kvon_doc_money.h"
 
 #include "accounts/ch_m_data_type.h"
 #include "accounts/frd.h"
 #include "accounts/money_account.h"
 #include "core/app/kv_app.h"
-#include "core/app/message_sink.h"
-#include "core/db/dao_database.h"
-#include "core/db/dao_exception.h"
 #include "core/session/operator.h"
-#include "core/text/date_text.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
-#include "forms/form_services.h"
 
 #include <cmath>
 
 namespace {
 constexpr double kZero = 0.0000001;
-const QString kSaveFailed = QStringLiteral("存盘失败！");
-const QString kNumberTaken = QStringLiteral("该流水号已存在，不能存盘！");
 
 QString OperatorNo()
 {
@@ -32,25 +25,11 @@ QString OperatorName()
 }
 } // namespace
 
-QString CKvonDocMoney::CheckDate()
+void CKvonDocMoney::SetBusinessMonth(int month)
 {
-    switch (CheckDateText(m_Header.m_sJt)) {
-    case -1:
-        return QStringLiteral("时间位数不足");
-    case -2:
-        return QStringLiteral("年份太小");
-    case -3:
-        return QStringLiteral("月份超界");
-    case -4:
-        return QStringLiteral("日期超界");
-    default:
-        break;
-    }
-    const int month = GetBusinessMonth(m_Header.m_sJt);
-    if (month < 1 || month > 12)
-        return QStringLiteral("时间不在本年度内");
-    m_Header.m_sJtt = QString::asprintf("%02d", month);
-    return QString();
+    // A date outside the year leaves the month as it was.
+    if (month >= 1 && month <= 12)
+        m_Header.m_sJtt = QString::asprintf("%02d", month);
 }
 
 QString CKvonDocMoney::CheckHeader()
@@ -66,7 +45,7 @@ QString CKvonDocMoney::CheckHeader()
     return m_nKind == 0 ? QStringLiteral("收款方客户代码不对！") : QStringLiteral("付款方客户代码不对！");
 }
 
-int CKvonDocMoney::CollectLines(CSettlementLineArray& lines)
+int CKvonDocMoney::CheckLines(CSettlementLineArray& lines)
 {
     CDaoDatabase* db = m_pDatabase;
     IInfoBox& box = InfoBox();
@@ -76,8 +55,14 @@ int CKvonDocMoney::CollectLines(CSettlementLineArray& lines)
         const QString prefix = QStringLiteral("第%1行：").arg(r + 1);
         CSettlementLine line;
         line.m_nF = m_nKind == 0 ? 1 : -1;
-        if (const std::optional<QString> amount = Cell(r, kPaidNow))
+        if (const std::optional<QString> amount = Cell(r, kPaidNow)) {
+            if (const QString why = NumberCellFault(*amount, kPaidNow, true); !why.isEmpty()) {
+                box.AddLine(prefix + why);
+                ++faulty;
+                continue;
+            }
             line.m_dMy = TextToDouble(*amount);
+        }
         if (std::fabs(line.m_dMy) < kZero)
             continue;
         if (const std::optional<QString> year = Cell(r, kGoodsYear))
@@ -116,125 +101,89 @@ int CKvonDocMoney::CollectLines(CSettlementLineArray& lines)
     return faulty;
 }
 
-void CKvonDocMoney::RefuseSave(const QString& reason, bool showBox)
+CKvBillDoc::LineCount CKvonDocMoney::CollectLines()
 {
-    if (!reason.isEmpty())
-        InfoBox().AddLine(reason);
-    InfoBox().AddLine(kSaveFailed);
-    if (showBox && !reason.isEmpty())
-        KvMessageBox(reason, MsgIcon::Warning);
+    m_savingLines.clear();
+    const int faulty = CheckLines(m_savingLines);
+    return {faulty, int(m_savingLines.size())};
 }
 
-bool CKvonDocMoney::StoreBill(const CSettlementHeader& header, const CSettlementLineArray& lines,
-                              bool replaceStored)
+bool CKvonDocMoney::HeaderChanged()
 {
-    CDaoDatabase* db = m_pDatabase;
-    CDaoTransaction tr(db, true);
-    if (replaceStored) {
-        CSettlementHeader::Delete(m_nKind, m_StoredHeader.m_sJNo, db);
-        CSettlementLine::DeleteOfBill(m_nKind, m_StoredHeader.m_sJNo, db);
-    }
-    if (!header.Insert(db))
-        return false;
-    CSettlementLine::InsertLines(header, lines, db);
-    tr.Commit();
-    return true;
+    return m_Header != m_StoredHeader;
 }
 
-bool CKvonDocMoney::SaveDocument(bool saveAs)
+bool CKvonDocMoney::StoredLinesDiffer(const QString& number)
 {
-    IInfoBox& box = InfoBox();
-    // Save as stores the bill as a new one of this operator, so the stored
-    // bill's author and voucher do not make it read-only.
-    const bool asNew = saveAs || !m_bOpen;
-    if (!asNew && UpdateReadOnly()) {
-        RefuseSave(QStringLiteral("该文档是只读的，不能存盘！"), true);
-        return false;
-    }
-    CSettlementHeader header = m_Header;
-    box.Clear();
-    const QString problem = CheckHeader();
-    header = m_Header;
-    if (saveAs)
-        header.m_sOp2 = OperatorNo();
-    if (!problem.isEmpty()) {
-        RefuseSave(problem + QStringLiteral("\n\n不能存盘！"), true);
-        return false;
-    }
-    // An empty number would name every generated line of the type.
-    if (header.m_sJNo.isEmpty()) {
-        RefuseSave(QStringLiteral("流水号不能为空！\n\n不能存盘！"), true);
-        return false;
-    }
-    CSettlementHeader existing;
-    if (existing.Load(m_nKind, header.m_sJNo, m_pDatabase) > 0
-        && (asNew || header.m_sJNo != m_StoredHeader.m_sJNo)) {
-        RefuseSave(kNumberTaken, true);
-        return false;
-    }
-
-    CSettlementLineArray lines;
-    const int faulty = CollectLines(lines);
-    box.AddLine(faulty == 0 ? QStringLiteral("全部记录行正确！")
-                            : QStringLiteral("一共有 %1 行记录有问题").arg(faulty));
-    if (lines.isEmpty()) {
-        RefuseSave(QStringLiteral("无有效记录！"), false);
-        return false;
-    }
-
-    try {
-        if (!StoreBill(header, lines, !asNew)) {
-            RefuseSave(kNumberTaken, true);
-            return false;
-        }
-    } catch (const CDaoException& e) {
-        RefuseSave(e.message(), true);
-        return false;
-    }
-
-    m_Header = header;
-    m_StoredHeader = header;
-    m_bOpen = 1;
-    m_bReadOnly = 0;
-    if (saveAs)
-        m_sOperatorText = COperator::DisplayName(OperatorName(), header.m_sOp2);
-    box.AddLine(QStringLiteral("有效记录：%1行").arg(lines.size()));
-    QStringList& strings = QueryStrings();
-    if (strings.isEmpty())
-        strings.append(QString());
-    strings[0] = header.m_sJNo;
-    box.AddLine(QStringLiteral("存盘成功！"));
-    FormServices::WriteLog(CChMDataType::kModuleId, 4 + m_nKind, QStringLiteral("操作 ") + header.m_sJNo);
-    return true;
-}
-
-bool CKvonDocMoney::IsDocModified(QString& prompt)
-{
-    prompt.clear();
-    UpdateReadOnly();
-    if (!IsViewModified())
-        return false;
-    InfoBox().Clear();
-    CSettlementLineArray valid;
-    if (CollectLines(valid) > 0)
-        return true;
-    if (!m_bOpen && valid.isEmpty())
-        return false;
-    if (!CheckHeader().isEmpty() || !m_bOpen)
-        return true;
-    CSettlementHeader stored;
-    if (stored.Load(m_nKind, m_Header.m_sJNo, m_pDatabase) > 0 && m_Header != m_StoredHeader)
-        return true;
     CSettlementLineArray storedLines;
-    CSettlementLine::LoadOfBill(m_nKind, m_Header.m_sJNo, storedLines, m_pDatabase);
-    if (storedLines.size() != valid.size())
+    CSettlementLine::LoadOfBill(m_nKind, number, storedLines, m_pDatabase);
+    if (storedLines.size() != m_savingLines.size())
         return true;
-    for (int i = 0; i < valid.size(); ++i) {
-        CSettlementLine line = valid[i];
+    for (int i = 0; i < m_savingLines.size(); ++i) {
+        CSettlementLine line = m_savingLines[i];
         // Read back, a line carries the bill's party.
         line.m_sFNo = m_Header.m_sFNo;
         if (line != storedLines[i])
             return true;
     }
     return false;
+}
+
+CKvBillDoc::HeaderFields CKvonDocMoney::Fields(Header which)
+{
+    CSettlementHeader& h = which == Header::Edited   ? m_Header
+                           : which == Header::Stored ? m_StoredHeader
+                                                     : m_savingHeader;
+    return {h.m_sFNo, h.m_sJNo, h.m_sJt};
+}
+
+bool CKvonDocMoney::IsStored(const QString& number)
+{
+    CSettlementHeader stored;
+    return stored.Load(m_nKind, number, m_pDatabase) > 0;
+}
+
+QString CKvonDocMoney::FreeNumber(bool firstFree)
+{
+    return firstFree ? CSettlementHeader::NextNumberFree(m_nKind, m_pDatabase)
+                     : CSettlementHeader::NextNumberMax(m_nKind, m_pDatabase);
+}
+
+QByteArray CKvonDocMoney::StoredMark(const QString& number)
+{
+    return CSettlementHeader::ChangeMark(m_nKind, number, m_pDatabase);
+}
+
+void CKvonDocMoney::TakeHeaderToSave(bool saveAs)
+{
+    m_savingHeader = m_Header;
+    if (saveAs)
+        m_savingHeader.m_sOp2 = OperatorNo();
+}
+
+void CKvonDocMoney::DeleteStored()
+{
+    CSettlementHeader::Delete(m_nKind, m_StoredHeader.m_sJNo, m_pDatabase);
+    CSettlementLine::DeleteOfBill(m_nKind, m_StoredHeader.m_sJNo, m_pDatabase);
+}
+
+bool CKvonDocMoney::InsertSaving()
+{
+    if (!m_savingHeader.Insert(m_pDatabase))
+        return false;
+    CSettlementLine::InsertLines(m_savingHeader, m_savingLines, m_pDatabase);
+    return true;
+}
+
+void CKvonDocMoney::OnSaved(bool saveAs)
+{
+    m_Header = m_savingHeader;
+    m_StoredHeader = m_savingHeader;
+    if (saveAs)
+        m_sOperatorText = COperator::DisplayName(OperatorName(), m_savingHeader.m_sOp2);
+}
+
+CKvBillDoc::LogKind CKvonDocMoney::SaveLog() const
+{
+    return {CChMDataType::kModuleId, 4 + m_nKind};
 }

@@ -113,6 +113,14 @@ int CSettlementHeader::Load(int kind, const QString& number, CDaoDatabase* db)
     return 1;
 }
 
+QByteArray CSettlementHeader::ChangeMark(int kind, const QString& number, CDaoDatabase* db)
+{
+    const QVariantList key{Type(kind), number};
+    return DaoSelectDigest(db, QStringLiteral("Select * From MoneySheetDir Where Yw = ? And JNo = ?"), key)
+           + DaoSelectDigest(
+               db, QStringLiteral("Select * From MoneySheet Where Yw = ? And JNo = ? Order By GNo, rowid"), key);
+}
+
 int CSettlementHeader::LoadList(int kind, const CSettlementFilter& filter, CSettlementHeaderArray& out,
                                 CDaoDatabase* db)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,10 @@ public:
     bool Insert(CDaoDatabase* db) const;
     // Deletes the header of type kind mod 6 and that number.
     static void Delete(int kind, const QString& number, CDaoDatabase* db);
+
+    // The change mark of a stored bill: a digest of its header and lines as
+    // stored, another as soon as anything of them changes.
+    static QByteArray ChangeMark(int kind, const QString& number, CDaoDatabase* db);
 
     // The nine header columns, the first nine texts of a recordset's
     // current row (named by ColumnNames).

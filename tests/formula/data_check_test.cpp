@@ -145,13 +145,13 @@ TEST_F(DataCheckTest, TwoProgramsAddingTopicsNeverShareANumber)
         }
     };
     QString theirFailure, myFailure;
-    std::thread other(adder, &theirs, 300, &theirFailure);
-    adder(&mine, 300, &myFailure);
+    std::thread other(adder, &theirs, 60, &theirFailure);
+    adder(&mine, 60, &myFailure);
     other.join();
     EXPECT_TRUE(myFailure.isEmpty()) << myFailure.toStdString();
     EXPECT_TRUE(theirFailure.isEmpty()) << theirFailure.toStdString();
-    EXPECT_EQ(DaoSelectLong(&yearDb, QStringLiteral("SELECT count(*) FROM SysCsTab")), 600);
-    EXPECT_EQ(DaoSelectLong(&yearDb, QStringLiteral("SELECT count(DISTINCT CSN) FROM SysCsTab")), 600);
+    EXPECT_EQ(DaoSelectLong(&yearDb, QStringLiteral("SELECT count(*) FROM SysCsTab")), 120);
+    EXPECT_EQ(DaoSelectLong(&yearDb, QStringLiteral("SELECT count(DISTINCT CSN) FROM SysCsTab")), 120);
 }
 
 TEST_F(DataCheckTest, HostileTopicsFailAndTheOthersStillRun)

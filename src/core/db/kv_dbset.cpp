@@ -3,6 +3,8 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 
+#include <QCryptographicHash>
+
 #include <sqlite3.h>
 
 namespace {
@@ -207,6 +209,34 @@ QString DaoSelectString(CDaoDatabase* db, const QString& sql, const QVariantList
     rs.m_sNames[0] = QStringLiteral("Expr1000");
     rs.Open(sql, params);
     return rs.IsEOF() ? QString() : rs.m_sValues[0];
+}
+
+QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+{
+    CDaoStatement st(db, sql);
+    st.Bind(params);
+    sqlite3_stmt* h = st.Handle();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&hash](const void* data, qsizetype size) {
+        hash.addData(QByteArrayView(static_cast<const char*>(data), size));
+    };
+    const int columns = st.ColumnCount();
+    qint64 rows = 0;
+    while (st.Step()) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            // The type, the length and the bytes: no two rows run together.
+            const qint32 type = sqlite3_column_type(h, c);
+            const void* bytes = type == SQLITE_NULL ? nullptr : sqlite3_column_blob(h, c);
+            const qint32 size = type == SQLITE_NULL ? 0 : sqlite3_column_bytes(h, c);
+            add(&type, sizeof type);
+            add(&size, sizeof size);
+            if (size > 0)
+                add(bytes, size);
+        }
+    }
+    add(&rows, sizeof rows);
+    return hash.result();
 }
 
 bool DaoTableExists(CDaoDatabase* db, const QString& table)

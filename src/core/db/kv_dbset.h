@@ -69,6 +69,9 @@ private:
 long DaoSelectLong(CDaoDatabase* db, const QString& sql, const QVariantList& params = {});
 double DaoSelectDouble(CDaoDatabase* db, const QString& sql, const QVariantList& params = {});
 QString DaoSelectString(CDaoDatabase* db, const QString& sql, const QVariantList& params = {});
+// A digest of every value of every row of a select, in order, with its type:
+// two selects that give the same rows give the same digest.
+QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantList& params = {});
 
 bool DaoTableExists(CDaoDatabase* db, const QString& table);
 // Raises CDaoException when the table does not exist.

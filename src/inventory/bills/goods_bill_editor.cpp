@@ -334,9 +334,7 @@ QString CGoodsBillEditor::FillSerialNumber(int mode)
     const QString problem = m_doc.CheckDate();
     if (!problem.isEmpty())
         return problem;
-    m_doc.m_Header.m_sGNo = mode == 0 ? CGoodsBillHeader::GetFreeSerialNo(Type(), m_doc.m_pDatabase)
-                                      : CGoodsBillHeader::GetNewSerialNo(Type(), m_doc.m_pDatabase);
-    m_doc.ExchangeNoteFields(CKvonDocDj::kToFields);
+    m_doc.ProposeNumber(mode == 0);
     return QString();
 }
 

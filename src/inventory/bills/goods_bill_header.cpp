@@ -246,6 +246,13 @@ void CGoodsBillHeader::SetKeeper(int type, const QString& number, bool confirm, 
     tr.Commit();
 }
 
+QByteArray CGoodsBillHeader::ChangeMark(int type, const QString& number, CDaoDatabase* db)
+{
+    const QVariantList key{Type(type), number};
+    return DaoSelectDigest(db, QStringLiteral("Select * From GDDIR Where YW = ? And GNO = ?"), key)
+           + DaoSelectDigest(db, QStringLiteral("Select * From P3 Where YW = ? And GNO = ? Order By Rn"), key);
+}
+
 bool CGoodsBillHeader::HasSettlementLine() const
 {
     return (m_sYw == QLatin1String("0") || m_sYw == QLatin1String("1")) && !m_sFNo.isEmpty();

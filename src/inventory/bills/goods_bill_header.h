@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -106,6 +107,10 @@ public:
     // confirmed. A name that is not a GDDIR header column is refused with
     // CDaoException.
     static long CountUnconfirmed(const QString& month, const QString& column, CDaoDatabase* db);
+
+    // The change mark of a stored bill: a digest of its header and lines as
+    // stored, another as soon as anything of them changes.
+    static QByteArray ChangeMark(int type, const QString& number, CDaoDatabase* db);
 
     // A purchase or sale with a party has a payable or receivable line.
     bool HasSettlementLine() const;

@@ -10,8 +10,6 @@
 #include "core/param/sys_cs_tab.h"
 #include "core/session/operator.h"
 #include "core/text/number_format.h"
-#include "forms/form_host.h"
-#include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
 #include "inventory/bills/bill_session.h"
 #include "inventory/catalogue/ch_subt.h"
@@ -51,21 +49,13 @@ QString CellNumber(double value, int maxDecimals, int minDecimals = 0)
     return FormatPlainNumber(value, minDecimals, maxDecimals);
 }
 
-// Digits of a date part: the typed number, zero-padded to its width.
-QString DatePart(QString text, int width)
-{
-    PadNumberText(&text, width, true);
-    return text;
-}
 } // namespace
+
+CKvonDocDj::CKvonDocDj() : CKvBillDoc(QStringLiteral("货方名称"), QStringLiteral("开单")) {}
 
 void CKvonDocDj::OnInitDocument()
 {
-    if (IFormHost* host = FormServices::Host()) {
-        host->ShowInfoBox(true);
-        if (IInfoBox* box = host->InfoBox())
-            m_pInfoBox = box;
-    }
+    CKvBillDoc::OnInitDocument();
     m_nKind = m_FormEntry.nForm;
     m_sFormNumber = QString::number(m_nKind);
     CDaoDatabase* db = m_pDatabase;
@@ -199,60 +189,31 @@ void CKvonDocDj::SetDefaultHeadNotes(CFormTemplate& t)
     add(1, 0, 87, 0, QStringLiteral("开单员"), system);
 }
 
-void CKvonDocDj::ExchangeNoteField(int notePosition, QString& text, int direction)
+CKvBillDoc::HeaderFields CKvonDocDj::Fields(Header which)
 {
-    if (notePosition < 0 || notePosition >= m_FormTemplate.m_aHeadNotes.size())
-        return;
-    const QString& name = m_FormTemplate.m_aHeadNotes[notePosition].sNote;
-    const bool toFields = direction == kToFields;
-    CGoodsBillHeader& h = m_Header;
-    // Characters from..from+width of the bill date.
-    const auto datePart = [&](int from, int width) {
-        if (toFields) {
-            text = h.m_sPt.mid(from, width);
-            return;
-        }
-        if (h.m_sPt.size() != 8)
-            h.m_sPt = QString(8, u' ');
-        h.m_sPt.replace(from, width, DatePart(text, width));
-    };
-    if (name.mid(1) == QStringLiteral("货方名称")) {
-        if (toFields)
-            text = h.m_sFNo;
-        else
-            h.m_sFNo = text;
-    } else if (name == QStringLiteral("流水号")) {
-        if (toFields) {
-            text = h.m_sGNo;
-        } else {
-            QString number = text;
-            PadNumberText(&number, 6, false);
-            h.m_sGNo = number;
-        }
-    } else if (name == QStringLiteral("开单年")) {
-        datePart(0, 4);
-    } else if (name == QStringLiteral("开单月")) {
-        datePart(4, 2);
-    } else if (name == QStringLiteral("开单日")) {
-        datePart(6, 2);
-    } else {
-        const qsizetype i = m_aHeaderNoteCaptions.indexOf(name);
-        if (i < 0)
-            return;
-        if (h.m_aNotes.size() <= i)
-            h.m_aNotes.resize(i + 1);
-        if (toFields)
-            text = h.m_aNotes[i];
-        else
-            h.m_aNotes[i] = text;
-    }
+    CGoodsBillHeader& h = which == Header::Edited   ? m_Header
+                          : which == Header::Stored ? m_StoredHeader
+                                                    : m_savingHeader;
+    return {h.m_sFNo, h.m_sGNo, h.m_sPt};
 }
 
-bool CKvonDocDj::RestoreQuery(QStringList strings)
+void CKvonDocDj::ExchangeOwnNoteField(const QString& name, QString& text, bool toFields)
 {
-    if (strings.size() != 1)
-        return false;
-    return m_Header.Load(StoredType(), strings[0], m_pDatabase);
+    CGoodsBillHeader& h = m_Header;
+    const qsizetype i = m_aHeaderNoteCaptions.indexOf(name);
+    if (i < 0)
+        return;
+    if (h.m_aNotes.size() <= i)
+        h.m_aNotes.resize(i + 1);
+    if (toFields)
+        text = h.m_aNotes[i];
+    else
+        h.m_aNotes[i] = text;
+}
+
+bool CKvonDocDj::LoadHeader(const QString& number)
+{
+    return m_Header.Load(StoredType(), number, m_pDatabase);
 }
 
 bool CKvonDocDj::QueryCondition(int open)
@@ -269,13 +230,10 @@ bool CKvonDocDj::QueryCondition(int open)
     return true;
 }
 
-void CKvonDocDj::NewDocument()
+void CKvonDocDj::MakeNewHeader()
 {
-    AddEmptyRow();
     m_Header.InitNew(StoredType(), BillSession::DataYear(), BillSession::OperatorNo(), KvToday(), m_pDatabase);
     m_StoredHeader = m_Header;
-    m_sPartyName.clear();
-    ExchangeNoteFields(kToFields);
     m_sBillerText = COperator::DisplayName(BillSession::OperatorName(), m_Header.m_sOp0);
     m_sKeeperText.clear();
 }
@@ -299,26 +257,26 @@ void CKvonDocDj::SetCell(QStringList& row, int id, const QString& text) const
         row[position] = text;
 }
 
-void CKvonDocDj::LoadRows()
+void CKvonDocDj::TakeLoadedHeader()
 {
-    CDaoDatabase* db = m_pDatabase;
-    m_sPartyName.clear();
     m_StoredHeader = m_Header;
-    ExchangeNoteFields(kToFields);
-    m_sBillerText = OperatorText(m_Header.m_sOp0, db);
-    m_sKeeperText = OperatorText(m_Header.m_sOp1, db);
-    const int type = StoredType();
-    if (GoodsBill::HasParty(type) && !m_Header.m_sFNo.isEmpty()) {
-        CFrd party(type, m_Header.m_sFNo);
-        if (party.Select(db, kvWhereSelf, false) > 0)
-            m_sPartyName = party.Name();
-    }
+    m_sBillerText = OperatorText(m_Header.m_sOp0, m_pDatabase);
+    m_sKeeperText = OperatorText(m_Header.m_sOp1, m_pDatabase);
+}
 
-    m_aRows.clear();
-    m_aRowMarks.clear();
-    InvalidateTotals();
+QString CKvonDocDj::PartyName(const QString& code)
+{
+    const int type = StoredType();
+    if (!GoodsBill::HasParty(type))
+        return QString();
+    CFrd party(type, code);
+    return party.Select(m_pDatabase, kvWhereSelf, false) > 0 ? party.Name() : QString();
+}
+
+void CKvonDocDj::LoadBillRows()
+{
     CGoodsBillLineArray lines;
-    CGoodsBillLine::LoadLines(type, m_Header.m_sGNo, lines, db);
+    CGoodsBillLine::LoadLines(StoredType(), m_Header.m_sGNo, lines, m_pDatabase);
     // A move stores each row as its issue and its receipt.
     const int step = m_nKind == BILL_MOVE ? 2 : 1;
     for (int i = 0; i < lines.size(); i += step)

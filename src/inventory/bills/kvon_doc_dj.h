@@ -1,7 +1,6 @@
 #pragma once
 
-#include "forms/info_box.h"
-#include "forms/kv_doc.h"
+#include "forms/kv_bill_doc.h"
 #include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/goods_bill_kind.h"
 #include "inventory/bills/goods_bill_line.h"
@@ -16,16 +15,18 @@
 // sales and transfers. It lays out the bill's grid and note fields, creates
 // a new bill or loads a stored one into rows (one row per line, one per
 // pair of lines on a move bill), decides when the bill is read-only, checks
-// it and stores it (header, lines and the payable or receivable line of a
-// purchase or sale) as one unit. Findings go to the information box.
+// it and gives the save of CKvBillDoc its header, lines and store calls
+// (header, lines and the payable or receivable line of a purchase or sale).
 //
 // A view reads and writes the rows and note fields, and reads the members
 // below (kind, headers, party name, operator texts, options and caption
 // lists). Opening a stored bill asks the bill directory
 // (IInventoryUiServices::ChooseBill).
-class CKvonDocDj : public CKvDoc
+class CKvonDocDj : public CKvBillDoc
 {
 public:
+    CKvonDocDj();
+
     // Column ids of the bill grid.
     enum Column {
         kWarehouse = 1,       // warehouse; the source warehouse of a move
@@ -42,9 +43,6 @@ public:
         kFirstItemNote = 50,
         kFirstPriceKind = 70, // sales and transfers
     };
-    // Directions of ExchangeNoteField.
-    static constexpr int kToFields = 1;
-    static constexpr int kToDocument = 0;
     // The query strings of the bill directory: [0] the serial number last
     // opened or saved, [1] business month, [2] biller, [3] warehouse keeper,
     // [4] party, [5] receipt filter, [6] voucher filter.
@@ -57,24 +55,14 @@ public:
     int GetColumnShowMode(CFormTemplate& t, int column) override;
     void SetDefaultHeadNotes(CFormTemplate& t) override;
     bool IsReadOnly() override;
-    // A single string is a serial number: that bill, when stored.
-    bool RestoreQuery(QStringList strings) override;
     bool QueryCondition(int open) override;
-    void NewDocument() override;
-    void LoadRows() override;
-    void ExchangeNoteField(int notePosition, QString& text, int direction) override;
-    bool SaveDocument(bool saveAs) override;
-    bool IsDocModified(QString& prompt) override;
 
     // ---- Checks and lookups ------------------------------------------------
     // The item's tax rate in percent; 17 for an item the catalogue lacks.
     double GetTaxRate(const QString& item);
-    // Checks the bill date and sets the business month (PTT) from it; the
-    // reason, or empty when the date is acceptable.
-    QString CheckDate();
     // Takes the note fields into the edited header and checks it: serial
-    // number, date, party. The reason, or empty.
-    QString CheckHeader();
+    // number, date (CheckDate), party. The reason, or empty.
+    QString CheckHeader() override;
     // Makes the bill lines of the valid rows, in row order, reporting every
     // faulty row in the information box; returns the number of faulty rows.
     int CheckLines(CGoodsBillLineArray& lines);
@@ -85,14 +73,12 @@ public:
     {
         return m_nKind == BILL_SALE && !m_Options.IsOn(CAccountingMethod::SalesAtListPrice);
     }
-    IInfoBox& InfoBox() { return *m_pInfoBox; }
 
     // ---- Data ----------------------------------------------------------------
     int m_nKind = BILL_PURCHASE;
     QString m_sFormNumber;
     CGoodsBillHeader m_Header;       // the bill as shown and edited
     CGoodsBillHeader m_StoredHeader; // as last loaded from or written to the file
-    QString m_sPartyName;
     QString m_sBillerText; // the biller's name and number, e.g. 管理员(101)
     QString m_sKeeperText; // the same for the warehouse keeper
     CAccountingMethod m_Options;
@@ -102,6 +88,34 @@ public:
     QStringList m_aItemNoteCaptions;
     QStringList m_aPriceKindNames;
 
+protected:
+    // ---- CKvBillDoc: opening and note fields (kvon_doc_dj.cpp) ------------------
+    HeaderFields Fields(Header which) override;
+    bool LoadHeader(const QString& number) override;
+    void MakeNewHeader() override;
+    void TakeLoadedHeader() override;
+    QString PartyName(const QString& code) override;
+    void LoadBillRows() override;
+    void ExchangeOwnNoteField(const QString& name, QString& text, bool toFields) override;
+
+    // ---- CKvBillDoc: checks (kvon_doc_dj_checks.cpp) -----------------------------
+    void SetBusinessMonth(int month) override;
+    // A costed month takes no new bills.
+    QString CheckMonth(int month) override;
+    LineCount CollectLines() override;
+    bool StoredLinesDiffer(const QString& number) override;
+    bool HeaderChanged() override;
+
+    // ---- CKvBillDoc: the store (kvon_doc_dj_save.cpp) ----------------------------
+    bool IsStored(const QString& number) override;
+    QString FreeNumber(bool firstFree) override;
+    QByteArray StoredMark(const QString& number) override;
+    void TakeHeaderToSave(bool saveAs) override;
+    void DeleteStored() override;
+    bool InsertSaving() override;
+    void OnSaved(bool saveAs) override;
+    LogKind SaveLog() const override;
+
 private:
     int WarehouseCount() const;
     // The rows' cell of a column id, or null when the column is not shown.
@@ -110,11 +124,7 @@ private:
     void SetCell(QStringList& row, int id, const QString& text) const;
     void AppendLoadedRow(const CGoodsBillLine& first, const CGoodsBillLine& last);
     QString DefaultSummary();
-    // Steps 8 to 12 of a save in one transaction: false when the number is
-    // taken after all (nothing changed).
-    bool StoreBill(const CGoodsBillHeader& header, const CGoodsBillLineArray& lines, bool replaceStored);
-    void RefuseSave(const QString& reason, bool showBox);
 
-    IInfoBox* m_pInfoBox = &m_OwnInfoBox;
-    CInfoBoxLines m_OwnInfoBox;
+    CGoodsBillHeader m_savingHeader;   // the header a save is storing
+    CGoodsBillLineArray m_savingLines; // the lines made last from the rows
 };

@@ -5,7 +5,6 @@
 #include "accounts/frd.h"
 #include "core/calendar/business_months.h"
 #include "core/db/kv_dbset.h"
-#include "core/text/date_text.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "inventory/bills/bill_session.h"
@@ -65,25 +64,13 @@ double CKvonDocDj::GetTaxRate(const QString& item)
     return rs.IsEOF() ? kDefaultTaxRate : rs.m_dValues[0];
 }
 
-QString CKvonDocDj::CheckDate()
+void CKvonDocDj::SetBusinessMonth(int month)
 {
-    const QString& date = m_Header.m_sPt;
-    switch (CheckDateText(date)) {
-    case -1:
-        return QStringLiteral("时间位数不足");
-    case -2:
-        return QStringLiteral("年份太小");
-    case -3:
-        return QStringLiteral("月份超界");
-    case -4:
-        return QStringLiteral("日期超界");
-    default:
-        break;
-    }
-    const int month = GetBusinessMonth(m_pDatabase, date);
     m_Header.m_sPtt = QString::asprintf("%02d", month);
-    if (month < 1 || month > 12)
-        return QStringLiteral("时间不在本年度内");
+}
+
+QString CKvonDocDj::CheckMonth(int month)
+{
     if (month <= GetLastCostedMonth(m_pDatabase))
         return QStringLiteral("本月已计算存成本，不能再做开单业务！");
     return QString();
@@ -149,9 +136,17 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     const QString partySummary = DefaultSummary();
 
     int faulty = 0;
-    const auto fault = [&](int row, const char* reason) {
-        box.AddLine(QStringLiteral("第%1行：").arg(row + 1) + QString::fromUtf8(reason));
+    const auto fault = [&](int row, const QString& reason) {
+        box.AddLine(QStringLiteral("第%1行：").arg(row + 1) + reason);
         ++faulty;
+    };
+    // The first number cell of a row that cannot be stored, or empty.
+    const auto numberFault = [&](const QStringList& row) {
+        for (const int id : {kQuantity, kGross, kDiscount, kAmount, kTax})
+            if (const QString* cell = Cell(row, id))
+                if (QString why = NumberCellFault(*cell, id, id != kDiscount); !why.isEmpty())
+                    return why;
+        return QString();
     };
     // A shown warehouse cell as a stored code and its name; false when no
     // warehouse has it. Each code is looked up once.
@@ -183,11 +178,15 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
 
     for (int r = 0; r < rows; ++r) {
         const QStringList row = m_aRows.row(r);
+        if (const QString why = numberFault(row); !why.isEmpty()) {
+            fault(r, why);
+            continue;
+        }
         double q = number(row, kQuantity);
         double g = number(row, kGross);
         const double d = number(row, kDiscount);
         if (d < 0) {
-            fault(r, "扣率不能为负数！");
+            fault(r, QStringLiteral("扣率不能为负数！"));
             continue;
         }
         double c = 0.0, s = 0.0;
@@ -206,23 +205,23 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         if (std::fabs(c) + std::fabs(s) + std::fabs(q) < kZero)
             continue; // a blank row
         if (type != BILL_LOSSGAIN && (c * q < 0 || s * q < 0 || g * q < 0 || t * q < 0)) {
-            fault(r, "数量、单价、金额等数值的符号不匹配！");
+            fault(r, QStringLiteral("数量、单价、金额等数值的符号不匹配！"));
             continue;
         }
         QString source, sourceName, target, targetName;
         if (!warehouse(row, kWarehouse, &source, &sourceName)) {
-            fault(r, "仓库不存在！");
+            fault(r, QStringLiteral("仓库不存在！"));
             continue;
         }
         QString p = type == BILL_MOVE ? sourceName : partySummary;
         if (type == BILL_MOVE && !warehouse(row, kTargetWarehouse, &target, &targetName)) {
-            fault(r, "目标仓库不存在");
+            fault(r, QStringLiteral("目标仓库不存在"));
             continue;
         }
         const QString item = *Cell(row, kItemCode);
         CChSubt node(item);
         if (item.isEmpty() || node.Select(db, kvWhereSelf, false) <= 0 || !node.IsGoods()) {
-            fault(r, "存货代码不恰当");
+            fault(r, QStringLiteral("存货代码不恰当"));
             continue;
         }
 
@@ -285,31 +284,26 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     return faulty;
 }
 
-bool CKvonDocDj::IsDocModified(QString& prompt)
+CKvBillDoc::LineCount CKvonDocDj::CollectLines()
 {
-    prompt.clear();
-    UpdateReadOnly();
-    if (!IsViewModified())
-        return false;
-    // The box shows the findings of this test until the next one.
-    InfoBox().Clear();
-    CGoodsBillLineArray valid;
-    if (CheckLines(valid) > 0)
-        return true;
-    if (!m_bOpen && valid.isEmpty())
-        return false;
-    if (!CheckHeader().isEmpty() || !m_bOpen)
-        return true;
-    CGoodsBillHeader stored;
-    if (stored.Load(StoredType(), m_Header.m_sGNo, m_pDatabase) && !m_Header.IsEqual(m_StoredHeader))
-        return true;
+    const int faulty = CheckLines(m_savingLines);
+    return {faulty, int(m_savingLines.size())};
+}
+
+bool CKvonDocDj::HeaderChanged()
+{
+    return !m_Header.IsEqual(m_StoredHeader);
+}
+
+bool CKvonDocDj::StoredLinesDiffer(const QString& number)
+{
     CGoodsBillLineArray storedLines;
-    CGoodsBillLine::LoadLines(StoredType(), m_Header.m_sGNo, storedLines, m_pDatabase);
-    if (storedLines.size() != valid.size())
+    CGoodsBillLine::LoadLines(StoredType(), number, storedLines, m_pDatabase);
+    if (storedLines.size() != m_savingLines.size())
         return true;
     // Compared as they would be stored: rounded, with the bill's party.
-    for (int i = 0; i < valid.size(); ++i) {
-        CGoodsBillLine line = valid[i].Stored();
+    for (int i = 0; i < m_savingLines.size(); ++i) {
+        CGoodsBillLine line = m_savingLines[i].Stored();
         line.m_sFNo = m_Header.m_sFNo;
         if (!line.IsEqual(storedLines[i]))
             return true;

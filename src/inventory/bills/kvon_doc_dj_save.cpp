@@ -1,108 +1,69 @@
-// Saving the goods bill document.
+// What the goods bill document gives the save: the stored bill, the header
+// to store and the store calls.
 #include "inventory/bills/kvon_doc_dj.h"
 
-#include "core/app/message_sink.h"
-#include "core/db/dao_database.h"
-#include "core/db/dao_exception.h"
 #include "core/session/operator.h"
-#include "forms/form_services.h"
 #include "inventory/bills/bill_session.h"
 
-namespace {
-const QString kSaveFailed = QStringLiteral("存盘失败！");
-const QString kNumberTaken = QStringLiteral("该流水号已存在，不能存盘！");
-} // namespace
-
-void CKvonDocDj::RefuseSave(const QString& reason, bool showBox)
+bool CKvonDocDj::IsStored(const QString& number)
 {
-    if (!reason.isEmpty())
-        InfoBox().AddLine(reason);
-    InfoBox().AddLine(kSaveFailed);
-    if (showBox && !reason.isEmpty())
-        KvMessageBox(reason, MsgIcon::Warning);
+    CGoodsBillHeader stored;
+    return stored.Load(StoredType(), number, m_pDatabase);
 }
 
-bool CKvonDocDj::StoreBill(const CGoodsBillHeader& header, const CGoodsBillLineArray& lines, bool replaceStored)
+QString CKvonDocDj::FreeNumber(bool firstFree)
+{
+    return firstFree ? CGoodsBillHeader::GetFreeSerialNo(StoredType(), m_pDatabase)
+                     : CGoodsBillHeader::GetNewSerialNo(StoredType(), m_pDatabase);
+}
+
+QByteArray CKvonDocDj::StoredMark(const QString& number)
+{
+    return CGoodsBillHeader::ChangeMark(StoredType(), number, m_pDatabase);
+}
+
+void CKvonDocDj::TakeHeaderToSave(bool saveAs)
+{
+    // Save as stores the bill as a new one, made by this operator and not
+    // yet confirmed; the document takes that on only when it is stored.
+    m_savingHeader = m_Header;
+    if (saveAs) {
+        m_savingHeader.m_sOp0 = BillSession::OperatorNo();
+        m_savingHeader.m_sOp1.clear();
+    }
+}
+
+void CKvonDocDj::DeleteStored()
 {
     CDaoDatabase* db = m_pDatabase;
     const int type = StoredType();
-    const int year = BillSession::DataYear();
-    CDaoTransaction tr(db, true);
-    if (replaceStored) {
-        const CGoodsBillHeader& old = m_StoredHeader;
-        CGoodsBillHeader::Delete(type, old.m_sGNo, db);
-        CGoodsBillLine::DeleteLines(type, old.m_sGNo, db);
-        old.DeleteSettlementLine(year, db);
-    }
-    if (!header.Insert(db))
+    const CGoodsBillHeader& old = m_StoredHeader;
+    CGoodsBillHeader::Delete(type, old.m_sGNo, db);
+    CGoodsBillLine::DeleteLines(type, old.m_sGNo, db);
+    old.DeleteSettlementLine(BillSession::DataYear(), db);
+}
+
+bool CKvonDocDj::InsertSaving()
+{
+    CDaoDatabase* db = m_pDatabase;
+    if (!m_savingHeader.Insert(db))
         return false;
-    CGoodsBillLine::InsertLines(header, lines, db);
-    header.CreateSettlementLine(year, db);
-    tr.Commit();
+    CGoodsBillLine::InsertLines(m_savingHeader, m_savingLines, db);
+    m_savingHeader.CreateSettlementLine(BillSession::DataYear(), db);
     return true;
 }
 
-bool CKvonDocDj::SaveDocument(bool saveAs)
+void CKvonDocDj::OnSaved(bool saveAs)
 {
-    IInfoBox& box = InfoBox();
-    if (UpdateReadOnly()) {
-        RefuseSave(QStringLiteral("该文档是只读的，不能存盘！"), true);
-        return false;
-    }
-    box.Clear();
-    const QString problem = CheckHeader();
-    if (!problem.isEmpty()) {
-        RefuseSave(problem + QStringLiteral("\n\n不能存盘！"), true);
-        return false;
-    }
-
-    // Save as stores the bill as a new one, made by this operator and not
-    // yet confirmed; the document takes that on only when it is stored.
-    CGoodsBillHeader header = m_Header;
-    const bool replaceStored = m_bOpen && !saveAs;
+    m_Header = m_savingHeader;
+    m_StoredHeader = m_savingHeader;
     if (saveAs) {
-        header.m_sOp0 = BillSession::OperatorNo();
-        header.m_sOp1.clear();
-    }
-    const int type = StoredType();
-    CGoodsBillHeader existing;
-    if (existing.Load(type, header.m_sGNo, m_pDatabase) && (!replaceStored || header.m_sGNo != m_StoredHeader.m_sGNo)) {
-        RefuseSave(kNumberTaken, true);
-        return false;
-    }
-
-    CGoodsBillLineArray lines;
-    const int faulty = CheckLines(lines);
-    box.AddLine(faulty == 0 ? QStringLiteral("全部记录行正确！") : QStringLiteral("一共有 %1 行记录有问题").arg(faulty));
-    if (lines.isEmpty()) {
-        RefuseSave(QStringLiteral("无有效记录！"), false);
-        return false;
-    }
-
-    try {
-        if (!StoreBill(header, lines, replaceStored)) {
-            RefuseSave(kNumberTaken, true);
-            return false;
-        }
-    } catch (const CDaoException& e) {
-        RefuseSave(e.message(), true);
-        return false;
-    }
-
-    m_Header = header;
-    m_StoredHeader = header;
-    m_bOpen = 1;
-    if (saveAs) {
-        m_sBillerText = COperator::DisplayName(BillSession::OperatorName(), header.m_sOp0);
+        m_sBillerText = COperator::DisplayName(BillSession::OperatorName(), m_savingHeader.m_sOp0);
         m_sKeeperText.clear();
     }
-    box.AddLine(QStringLiteral("有效记录：%1行").arg(lines.size()));
-    QStringList& strings = QueryStrings();
-    if (strings.isEmpty())
-        strings.append(QString());
-    strings[0] = header.m_sGNo;
-    box.AddLine(QStringLiteral("存盘成功！"));
-    FormServices::WriteLog(GoodsBill::kModuleId, GoodsBill::LogOperation(m_nKind),
-                           QStringLiteral("操作 ") + header.m_sGNo);
-    return true;
+}
+
+CKvBillDoc::LogKind CKvonDocDj::SaveLog() const
+{
+    return {GoodsBill::kModuleId, GoodsBill::LogOperation(m_nKind)};
 }
