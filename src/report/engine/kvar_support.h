@@ -32,6 +32,14 @@ inline QString StoredSubNo(const QString& sSubNo)
     return s;
 }
 
+// The zoom a sheet is drawn at on the screen: the stored one brought into
+// 25..200, so that a stored zoom outside is drawn (and a dragged size read
+// back) at the nearest limit and never divided by.
+inline int ScreenZoomOf(int percent)
+{
+    return qBound(25, percent, 200);
+}
+
 // An area with its corners ordered: left <= right, top <= bottom.
 inline KvarRect Normalized(const KvarRect& r)
 {
