@@ -341,10 +341,7 @@ void CKvarTree::RunCommand(int command)
     }
 }
 
-void CKvarTree::OnDelete() {}
-void CKvarTree::OnModify() {}
 void CKvarTree::OnPaste()
 {
     PasteFromClipboard(false);
 }
-void CKvarTree::PasteFromClipboard(bool) {}
