@@ -16,6 +16,7 @@
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_login.h"
+#include "bench_queries.h"
 #include "bench_timing.h"
 #include "raw_poster.h"
 #include "sync_counter.h"
@@ -477,31 +478,12 @@ int RunChild(int argc, char** argv, const QString& book)
     }
     const QString item = PickItem(program.Db());
     // The forms' queries answered: the item, and all suppliers over the year.
-    struct ItemQuery final : IInventoryUiServices
-    {
-        QString item;
-        bool AskItemLedger(CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) override
-        {
-            q.item = item;
-            return true;
-        }
-    } itemQuery;
+    BenchItemQuery itemQuery;
     itemQuery.item = item;
     KvScopedUiServices<IInventoryUiServices> itemAnswered(itemQuery);
     const QString end = QStringLiteral("20261231");
-    struct YearQuery final : IAccountsUiServices
-    {
-        QString end;
-        bool AskBalanceQuery(CDaoDatabase*, CYueFaDoc::Query& q) override
-        {
-            q.start = QStringLiteral("20260101");
-            q.end = end;
-            q.partyCode.clear();
-            q.nextLevel = 1;
-            q.dropIdle = 0;
-            return true;
-        }
-    } yearQuery;
+    BenchBalanceQuery yearQuery;
+    yearQuery.start = QStringLiteral("20260101");
     yearQuery.end = end;
     KvScopedUiServices<IAccountsUiServices> yearAnswered(yearQuery);
     const FormResult ledger = program.MeasureForm(7, QStringLiteral("存货明细账"),

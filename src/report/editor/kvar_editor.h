@@ -136,6 +136,9 @@ public:
     bool m_selectingText = false;
 
 private:
+    // One step of the current cell or, extending, of the selection's far
+    // edge: down or right when forward.
+    bool Move(const CKvarPaneGeometry& pane, bool vertical, bool forward, bool extend, bool ctrl);
     bool Scroll(const CKvarPaneGeometry& pane, bool vertical, KvarScrollCode code, int position);
     void PlaceCaret(const CKvarPaneGeometry& pane, const QRect& rect, const QPoint* point);
     void AdjustTextScroll(const QString& text, int boxWidth);
