@@ -5,7 +5,8 @@
 // the sheet as one undo record), beside the least work that gives the same
 // figures: the same bbInfo6 rows read with one prepared SELECT per
 // sub-table and summed as integer hundredths (every generated value has
-// two decimals).
+// two decimals), text-format cells and cells with a mother text (which
+// hold no value) left empty.
 //
 // Both sides' figures are compared after the runs. Medians of 9 runs after
 // a warm-up, the two sides taking turns.
@@ -147,8 +148,13 @@ QStringList Raw(sqlite3* db, const BenchReport::Spec& spec, const CKvarData& she
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     QStringList out;
     out.reserve(cells);
-    for (int i = 0; i < cells; ++i)
-        out << (sheet.arNumFormat.at(i).first < 0 ? QString() : FromHundredths(sums[size_t(i)]));
+    // Text-format cells take no sum, nor do cells showing a mother text.
+    for (int i = 0; i < cells; ++i) {
+        const bool mother = !ReportCellText::GetPlainText(ReportCellText::GetPart(sheet.arText.at(i), 0))
+                                 .remove(QLatin1Char(','))
+                                 .isEmpty();
+        out << (sheet.arNumFormat.at(i).first < 0 || mother ? QString() : FromHundredths(sums[size_t(i)]));
+    }
     return out;
 }
 

@@ -70,21 +70,29 @@ QString ToText(Int value, int fraction)
     const bool negative = value < 0;
     if (negative)
         value = -value;
-    QString digits;
-    while (value > 0) {
-        digits.prepend(QChar(u'0' + int(value % 10)));
+    // Written backwards from the last digit: the fraction without its
+    // trailing zeros, the point, the integer part (at least "0"), the sign.
+    char buf[96];
+    char* p = buf + sizeof buf;
+    int place = 0;
+    bool shown = false;
+    for (; place < fraction; ++place) {
+        const int digit = int(value % 10);
         value /= 10;
+        if (digit != 0 || shown) {
+            *--p = char('0' + digit);
+            shown = true;
+        }
     }
-    if (fraction > 0) {
-        if (digits.size() <= fraction)
-            digits.prepend(QString(fraction - digits.size() + 1, u'0'));
-        digits.insert(digits.size() - fraction, u'.');
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        if (digits.endsWith(u'.'))
-            digits.chop(1);
-    }
-    return negative ? QLatin1Char('-') + digits : digits;
+    if (shown)
+        *--p = '.';
+    do {
+        *--p = char('0' + int(value % 10));
+        value /= 10;
+    } while (value > 0);
+    if (negative)
+        *--p = '-';
+    return QString::fromLatin1(p, buf + sizeof buf - p);
 }
 
 QString AddAsDoubles(QStringView total, QStringView add, int scale, int decimals)
