@@ -10,6 +10,7 @@
 #include "report/engine/bb_sum_generator.h"
 #include "report/engine/bb_sum_sources.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/report_ui_services.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,7 +99,10 @@ void CBbSumForm::Generate()
     context.nNo = m_doc.nNo;
     context.sSubNo = m_doc.sSubNo;
     QStringList list;
-    CBbSumGenerator(*m_sources, context).Run(m_program, &list);
+    {
+        const CReportWait wait;
+        CBbSumGenerator(*m_sources, context).Run(m_program, &list);
+    }
     if (list.isEmpty())
         return;
     for (const QString& reference : list)
@@ -135,6 +139,7 @@ bool CBbSumForm::Consolidate()
         KvMessageBox(QStringLiteral("目标表号有误！"), MsgIcon::Error);
         return false;
     }
+    const CReportWait wait;
     for (const QString& reference : references)
         if (!AddSource(reference))
             return false;
