@@ -13,14 +13,9 @@ namespace {
 
 using BbSumProgram::Block;
 
-QString LineError(int line, const QString& what)
-{
-    return QStringLiteral("第%1行错误：\n\n%2").arg(line).arg(what);
-}
-
 bool Fail(int line, const QString& what)
 {
-    KvMessageBox(LineError(line, what), MsgIcon::Error);
+    KvMessageBox(BbSumProgram::LineError(line, what), MsgIcon::Error);
     return false;
 }
 

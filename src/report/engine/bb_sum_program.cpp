@@ -25,11 +25,6 @@ QString Stripped(const QString& text)
     return text.mid(first, last - first);
 }
 
-QString LineError(int line, const QString& what)
-{
-    return QStringLiteral("第%1行错误：\n\n%2").arg(line).arg(what);
-}
-
 int Digit(QChar c, int limit, int fallback)
 {
     const int d = c.unicode() - u'0';
@@ -37,6 +32,11 @@ int Digit(QChar c, int limit, int fallback)
 }
 
 } // namespace
+
+QString LineError(int line, const QString& what)
+{
+    return QStringLiteral("第%1行错误：\n\n%2").arg(line).arg(what);
+}
 
 QString SplitSettings(const QString& stored, Settings* settings)
 {

@@ -49,6 +49,9 @@ bool IsBlank(const QString& program);
 // ends; empty when it is the default program (in any case).
 QString StoredForm(const QString& program, const QString& ext);
 
+// A program error as shown: "第%d行错误：\n\n" and what.
+QString LineError(int line, const QString& what);
+
 // Reads a program, calling runBlock at each "结束" in order. A false from
 // runBlock ends the reading (false). A program error ends it with false
 // and *error set ("第%d行错误：..."); a block never closed gives nothing.
