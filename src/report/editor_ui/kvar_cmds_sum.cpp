@@ -2,6 +2,7 @@
 
 #include "core/session/command_ids.h"
 #include "report/editor_ui/kvar_child_frm.h"
+#include "report/editor/kvar_command_rules.h"
 #include "report/engine/bb_sum_form.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine_ui/bb_sum_dlg.h"
@@ -10,7 +11,7 @@
 void KvarRegisterSumCommands(CKvarChildFrm& frame)
 {
     CKvarChildFrm* f = &frame;
-    const auto canRun = [f] { return CanRunSum(f->Doc()); };
+    const auto canRun = [f] { return KvarCommandRules::CanSummarise(f->Doc()); };
     frame.Commands().SetHandler(
         CommandId::ReportSummary,
         [f, canRun] {

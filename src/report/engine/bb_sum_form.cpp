@@ -233,13 +233,6 @@ bool CBbSumForm::AddSource(const QString& reference)
     return true;
 }
 
-bool CanRunSum(const CKvarDoc& doc)
-{
-    if (doc.data.nRowNum <= 0 || doc.data.nColNum <= 0 || doc.bReadOnly || !doc.bSubTable)
-        return false;
-    return !doc.bDatabaseFormat || (doc.nNo > 0 && !doc.sSubNo.isEmpty());
-}
-
 bool ApplySumResult(CKvarDoc& doc, const QStringList& values)
 {
     const CKvarData before(doc.data);

@@ -81,10 +81,6 @@ private:
     QHash<QString, std::shared_ptr<CDaoDatabase>> m_yearFiles;
 };
 
-// The consolidation's command: a sheet with cells, not read-only, a
-// sub-table loaded and, in the year file, a report number above 0 with a
-// sub-number.
-bool CanRunSum(const CKvarDoc& doc);
 // Writes the values as the target part of every cell (edit state 3 for a
 // sub-table, else 0) and records the change as one undo record of cell
 // texts; false when nothing changed.

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -81,6 +82,7 @@ TEST_F(ReportSumWindowTest, ConsolidatesIntoTheOpenSubTable)
 {
     QAction* command = frame->Commands().Action(CommandId::ReportSummary);
     ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), QStringLiteral("报表汇总(&H)...\tF8"));
     frame->Commands().Refresh();
     EXPECT_TRUE(command->isEnabled());
 
@@ -96,7 +98,8 @@ TEST_F(ReportSumWindowTest, ConsolidatesIntoTheOpenSubTable)
             dlg->grab().save(qEnvironmentVariable("KV_SHOTS") + QStringLiteral("/sum_dlg.png"));
         dlg->OkButton()->click();
     });
-    command->trigger();
+    QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QApplication::sendEvent(frame->Pane(0, 0), &f8);
 
     EXPECT_EQ(generated, path + QStringLiteral("/5/1\n") + path + QStringLiteral("/5/2\n"));
     CKvarDoc& doc = frame->Doc();

@@ -400,11 +400,9 @@ TEST_F(BbSumFormTest, ProgramStoredOnlyWhenChanged)
     }
 }
 
-TEST_F(BbSumFormTest, TargetsAndTheCommandRule)
+TEST_F(BbSumFormTest, TargetsOfTheYearFileAndOfFiles)
 {
-    EXPECT_TRUE(CanRunSum(doc));
     doc.sSubNo.clear();
-    EXPECT_FALSE(CanRunSum(doc));
     {
         CBbSumForm form(doc);
         form.SwitchMode(CBbSumForm::SourceMode);
@@ -417,13 +415,10 @@ TEST_F(BbSumFormTest, TargetsAndTheCommandRule)
     doc.nNo = -1;
     doc.sFilePath = dir.file(QStringLiteral("r.JVQ"));
     doc.sSubFilePath = dir.file(QStringLiteral("r/1.BSJ"));
-    EXPECT_TRUE(CanRunSum(doc));
     CBbSumForm form(doc);
     EXPECT_EQ(form.TargetName(), doc.sSubFilePath);
     form.SwitchMode(CBbSumForm::SourceMode);
     form.editText = Source(QStringLiteral("1"));
     ASSERT_TRUE(form.Consolidate());
     EXPECT_EQ(form.TargetValues().first(), QStringLiteral("12.35"));
-    doc.bReadOnly = true;
-    EXPECT_FALSE(CanRunSum(doc));
 }
