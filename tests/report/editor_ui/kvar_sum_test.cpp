@@ -5,6 +5,7 @@
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
 #include "report/editor_ui/kvar_child_frm.h"
+#include "report/editor_ui/kvar_view.h"
 #include "report/editor_ui/kvar_window_maker.h"
 #include "report/engine/report_tables.h"
 #include "report/engine_ui/bb_sum_dlg.h"
@@ -82,7 +83,7 @@ TEST_F(ReportSumWindowTest, ConsolidatesIntoTheOpenSubTable)
 {
     QAction* command = frame->Commands().Action(CommandId::ReportSummary);
     ASSERT_NE(command, nullptr);
-    EXPECT_EQ(command->text(), QStringLiteral("报表汇总(&H)...\tF8"));
+    EXPECT_EQ(command->text(), QStringLiteral("报表汇总(&H)..."));
     frame->Commands().Refresh();
     EXPECT_TRUE(command->isEnabled());
 
