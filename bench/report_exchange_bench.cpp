@@ -145,8 +145,10 @@ void RawRun(const Raw& raw, const QString& yearPath, const BenchReport::Spec& sp
         CDaoDatabase db;
         db.Create(received);
         CKvMDBBak archive(&db, [&raw](CDaoDatabase* fresh) {
+            CDaoTransaction tr(fresh);
             for (const QString& create : raw.schema)
                 fresh->Execute(create);
+            tr.Commit();
         });
         Check(archive.LoadArchive(file, CKvMDBBak::RestoreUnchecked), "raw archive not read");
     }
@@ -197,7 +199,7 @@ QStringList ReportRows(CDaoDatabase* db)
 {
     QStringList rows;
     for (const char* table : {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"}) {
-        CDaoStatement st(db, QStringLiteral("SELECT * FROM %1 WHERE nNo = 2 ORDER BY 1, 2, 3, 4").arg(QLatin1String(table)));
+        CDaoStatement st(db, QStringLiteral("SELECT * FROM %1 WHERE nNo = 2").arg(QLatin1String(table)));
         while (st.Step()) {
             QString row = QLatin1String(table);
             for (int i = 0; i < st.ColumnCount(); ++i)
@@ -209,6 +211,7 @@ QStringList ReportRows(CDaoDatabase* db)
                                           "ORDER BY SVAR"));
     while (vars.Step())
         rows << vars.ColumnText(0) + u'|' + vars.ColumnText(1) + u'|' + vars.ColumnText(2) + u'|' + vars.ColumnText(3);
+    rows.sort();
     return rows;
 }
 

@@ -213,6 +213,8 @@ bool CBbExchange::CreateExchangeDatabase()
             throw CDaoException(QString());
         m_exchange = std::make_unique<CDaoDatabase>();
         m_exchange->Create(file);
+        // A scratch file of this run: nothing in it has to survive a crash.
+        m_exchange->Execute(QStringLiteral("PRAGMA synchronous = OFF"));
         if (KvApp())
             KvApp()->CreateYearFileTables(m_exchange.get());
         return true;
@@ -247,19 +249,29 @@ bool CBbExchange::IsFileOpen() const
 
 void CBbExchange::CopyReportsOut()
 {
+    {
+        // The year file takes over the edited submission numbers.
+        CDaoTransaction changes(m_pYearDb, true);
+        for (const Row& row : rows) {
+            int nNo = -1;
+            QString sub;
+            CBbCatalogEntry::ParsePath(row.source, &nNo, &sub);
+            CBbCatalogEntry node;
+            if (!row.source.isEmpty() && node.Load(nNo, sub, m_pYearDb) && node.srptNo != row.target) {
+                CBbCatalogEntry changed = node;
+                changed.srptNo = row.target;
+                changed.ApplyChange(node, m_pYearDb);
+            }
+        }
+        changes.Commit();
+    }
+    CDaoTransaction all(m_exchange.get());
     for (const Row& row : rows) {
         if (row.source.isEmpty())
             continue;
         int nNo = -1;
         QString sub;
         CBbCatalogEntry::ParsePath(row.source, &nNo, &sub);
-        // The year file takes over an edited submission number.
-        CBbCatalogEntry node;
-        if (node.Load(nNo, sub, m_pYearDb) && node.srptNo != row.target) {
-            CBbCatalogEntry changed = node;
-            changed.srptNo = row.target;
-            changed.ApplyChange(node, m_pYearDb);
-        }
         CKvarData sheet;
         if (sub.isEmpty()) {
             if (!sheet.LoadFromDatabase(nNo, QString(), false, m_pYearDb))
@@ -286,6 +298,7 @@ void CBbExchange::CopyReportsOut()
     CSysCsTab unitRow;
     unitRow.SetValues(kSettingsGroup, kUnitItem, QStringLiteral("上报表单位名称"), unit);
     CSysCsTab().ReplaceRow(unitRow, m_exchange.get());
+    all.Commit();
 }
 
 bool CBbExchange::ExportTo(const QString& file)
@@ -399,39 +412,50 @@ bool CBbExchange::LoadReports()
         KvMessageBox(QStringLiteral("没有可载入的报表！"), MsgIcon::Error);
         return false;
     }
-    QHash<int, bool> allowed; // the modify password of each target report, asked once
+    // The modify password of each target report, asked once, before
+    // anything is written.
+    QHash<int, bool> allowed;
+    for (const CBbCatalogEntry& target : targets) {
+        if (allowed.contains(target.nNo))
+            continue;
+        CKvarData header;
+        bool pass = true;
+        try {
+            if (header.LoadInfo(target.nNo, m_pYearDb) && !header.sWritePsd.isEmpty())
+                pass = ReportUi().CheckPassword(header.sNa, header.sWritePsd);
+        } catch (const CDaoException&) {
+            pass = false; // a header no sheet can have is not replaced
+        }
+        allowed.insert(target.nNo, pass);
+    }
     QStringList written;
+    QString failure;
     {
         CReportWait wait;
-        for (int i = 0; i < targets.size(); ++i) {
-            const CBbCatalogEntry& target = targets.at(i);
-            if (!allowed.contains(target.nNo)) {
-                CKvarData header;
-                bool pass = true;
+        try {
+            // Each target is a transaction of its own inside the load's: a
+            // failed one is rolled back alone, the ones before it stay.
+            CDaoTransaction load(m_pYearDb, true);
+            for (int i = 0; i < targets.size() && failure.isEmpty(); ++i) {
+                const CBbCatalogEntry& target = targets.at(i);
+                if (!allowed.value(target.nNo))
+                    continue;
                 try {
-                    if (header.LoadInfo(target.nNo, m_pYearDb) && !header.sWritePsd.isEmpty()) {
-                        ReportUi().ShowWait(false);
-                        pass = ReportUi().CheckPassword(header.sNa, header.sWritePsd);
-                        ReportUi().ShowWait(true);
-                    }
-                } catch (const CDaoException&) {
-                    pass = false; // a header no sheet can have is not replaced
+                    if (LoadTarget(sources.at(i), target))
+                        written << NodeText(target.nNo, target.sSubNo);
+                } catch (const CDaoException& e) {
+                    failure = QStringLiteral("载入报表“%1”失败：%2").arg(NodeText(target.nNo, target.sSubNo), e.message());
                 }
-                allowed.insert(target.nNo, pass);
             }
-            if (!allowed.value(target.nNo))
-                continue;
-            try {
-                if (LoadTarget(sources.at(i), target))
-                    written << NodeText(target.nNo, target.sSubNo);
-            } catch (const CDaoException& e) {
-                ReportUi().ShowWait(false);
-                KvMessageBox(QStringLiteral("载入报表“%1”失败：%2\n已载入的报表：%3")
-                                 .arg(NodeText(target.nNo, target.sSubNo), e.message(), Joined(written)),
-                             MsgIcon::Error);
-                return false;
-            }
+            load.Commit();
+        } catch (const CDaoException& e) {
+            written.clear();
+            failure = e.message();
         }
+    }
+    if (!failure.isEmpty()) {
+        KvMessageBox(failure + QStringLiteral("\n已载入的报表：") + Joined(written), MsgIcon::Error);
+        return false;
     }
     KvMessageBox(QStringLiteral("数据载入完毕！"), MsgIcon::Information);
     return true;

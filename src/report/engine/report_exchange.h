@@ -90,10 +90,12 @@ public:
     // Unpacks the file into a fresh exchange database and lists its nodes.
     bool OpenFile(const QString& file);
     bool IsFileOpen() const;
-    // Loads the usable rows into the year file, each target in one
-    // transaction. A modify password of a target report is asked once;
-    // cancelled, its rows are skipped. A failure stops the load and names
-    // the targets written. True when every target was written or skipped.
+    // Loads the usable rows into the year file. The modify password of
+    // each target report is asked once, before anything is written;
+    // cancelled, its rows are skipped. Each target is one transaction
+    // (nested in the load's): a failure rolls that target back, stops the
+    // load and names the targets written, which stay. True when every
+    // target was written or skipped.
     bool LoadReports();
 
     // The exchange database's file while one exists; empty otherwise.
