@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -186,7 +187,9 @@ CBbGroupEditDlg::CBbGroupEditDlg(CDaoDatabase* db, bool add, const QList<ReportG
     fields->addRow(QStringLiteral("&N.报表序号："), m_pNumber);
     fields->addRow(QStringLiteral("&M.报表名称："), m_pName);
     fields->addRow(QStringLiteral("&F.组格式："), m_pFormats);
-    fields->addRow(QStringLiteral("&P.路径格式："), pathRow);
+    auto* pathLabel = new QLabel(QStringLiteral("&P.路径格式："), this);
+    pathLabel->setBuddy(m_pPath);
+    fields->addRow(pathLabel, pathRow);
     KvLayOutWithOkCancel(this, fields);
     setMinimumWidth(520);
 

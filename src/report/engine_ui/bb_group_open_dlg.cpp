@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ CBbGroupKeyList::CBbGroupKeyList(int key, const QString& name, CDaoDatabase* db,
 {
     Init();
     AddColumns({name}, {120});
+    DetailsView()->header()->setStretchLastSection(true); // the column as wide as the list
 }
 
 bool CBbGroupKeyList::IsCommandAllowed(int command)
