@@ -10,7 +10,7 @@
 #include "report/engine_ui/bb_group_format_dlg.h"
 #include "report/engine_ui/bb_group_open_dlg.h"
 #include "report/engine_ui/kvar_tree.h"
-#include "running_program.h"
+#include "report_program.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
@@ -24,23 +24,9 @@
 
 namespace {
 
-class ReportExchangeTabTest : public RunningProgram
+class ReportExchangeTabTest : public ReportProgram
 {
 protected:
-    void SetUp() override
-    {
-        RunningProgram::SetUp();
-        CDaoDatabase db;
-        db.Open(m_login.file);
-        ReportTables::CreateReportTables(&db);
-        CKvarData sheet;
-        sheet.nRowNum = 3;
-        sheet.nColNum = 4;
-        sheet.FitArraysToCounts();
-        sheet.sCopyRight = CKvarData::Magic();
-        sheet.sNa = sheet.sTitle = QStringLiteral("资产负债表");
-        ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
-    }
     CKvarTree* Tree(CKvMainFrm* frame) { return frame->TemplateBox()->findChild<CKvarTree*>(); }
     // Chooses the command from the tree's menu as the user does.
     static void Choose(CKvarTree* tree, const QString& text)

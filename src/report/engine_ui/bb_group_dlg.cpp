@@ -3,18 +3,15 @@
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
-#include "core/session/command_ids.h"
 #include "ui/dialog/browse_folder_dlg.h"
 #include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
-#include "ui/frame/main_window_ref.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,52 +21,14 @@ const QString kPathMask = QStringLiteral("STRING NOT *?\"'|");
 
 } // namespace
 
-void KvPlaceEditDialog(QWidget* dlg, const QRect& remembered)
-{
-    if (remembered.isValid()) {
-        dlg->setGeometry(remembered);
-        return;
-    }
-    QWidget* main = KvMainWindow();
-    if (!main)
-        return;
-    const QRect frame = main->frameGeometry();
-    dlg->adjustSize();
-    dlg->move(frame.right() - dlg->frameGeometry().width(), frame.bottom() - dlg->frameGeometry().height());
-}
-
 // ---------------------------------------------------------------- 842
 
-CBbGroupList::CBbGroupList(CDaoDatabase* db, QRect* editRect, QWidget* parent)
-    : CKvListCtrl(parent), m_pDatabase(db), m_pEditRect(editRect)
+CBbGroupList::CBbGroupList(CDaoDatabase* db, QWidget* parent) : CBbNumberedList(parent), m_pDatabase(db)
 {
     setObjectName(QStringLiteral("1086"));
     Init();
     AddColumns({QStringLiteral("序号"), QStringLiteral("表名"), QStringLiteral("组格式"), QStringLiteral("路径格式")},
                {50, 200, 80, 300});
-}
-
-bool CBbGroupList::IsCommandAllowed(int command)
-{
-    using namespace CommandId;
-    switch (command) {
-    case Modify: return SelectedCount() < 2;
-    case Open:
-    case EditCopy:
-    case EditCut:
-    case EditPaste: return false;
-    default: return true;
-    }
-}
-
-QString CBbGroupList::GetDatabaseName()
-{
-    return m_pDatabase && m_pDatabase->IsOpen() ? m_pDatabase->GetName() : QString();
-}
-
-QList<QIcon> CBbGroupList::GetIcons()
-{
-    return {style()->standardIcon(QStyle::SP_FileIcon)};
 }
 
 void CBbGroupList::Fill()
@@ -86,40 +45,22 @@ void CBbGroupList::Fill()
     setFocus();
 }
 
-void CBbGroupList::SelectGroup(int nNo)
+QList<int> CBbGroupList::Numbers() const
 {
-    ClearSelection();
-    for (int i = 0; i < m_groups.size(); ++i)
-        if (m_groups.at(i).nNo == nNo) {
-            SelectRow(i);
-            return;
-        }
+    QList<int> out;
+    for (const ReportGroups::Group& g : m_groups)
+        out << g.nNo;
+    return out;
 }
 
-bool CBbGroupList::Edit(bool add, int row)
+std::unique_ptr<QDialog> CBbGroupList::MakeEditDialog(bool add, int row)
 {
-    CBbGroupEditDlg dlg(m_pDatabase, add, m_groups, row, this);
-    KvPlaceEditDialog(&dlg, *m_pEditRect);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    *m_pEditRect = dlg.geometry();
-    Fill();
-    SelectGroup(dlg.SavedNumber());
-    return true;
+    return std::make_unique<CBbGroupEditDlg>(m_pDatabase, add, m_groups, row, this);
 }
 
-void CBbGroupList::OnNew()
+int CBbGroupList::SavedNumber(QDialog* dlg) const
 {
-    const int last = ItemCount() - 1;
-    while (Edit(true, last)) {
-    }
-}
-
-void CBbGroupList::OnModify()
-{
-    const int row = GetFirstSelected();
-    if (row >= 0)
-        Edit(false, row);
+    return static_cast<CBbGroupEditDlg*>(dlg)->SavedNumber();
 }
 
 void CBbGroupList::OnDelete()
@@ -133,23 +74,15 @@ void CBbGroupList::OnDelete()
         KvMessageBox(e.message(), MsgIcon::Error);
     }
     Fill();
-    if (ItemCount() > 0)
-        SelectRow(qMin(row, ItemCount() - 1));
+    SelectAfterDelete(row);
 }
 
-CBbGroupDlg::CBbGroupDlg(CDaoDatabase* db, QWidget* parent)
-    : CKvDlg(842, parent), m_pList(new CBbGroupList(db, &m_editRect, this))
+CBbGroupDlg::CBbGroupDlg(CDaoDatabase* db, QWidget* parent) : CKvDlg(842, parent), m_pList(new CBbGroupList(db, this))
 {
     setWindowTitle(QStringLiteral("报表组"));
-    auto* close = new QPushButton(QStringLiteral("&X.关闭"), this);
-    close->setObjectName(QStringLiteral("cancel"));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pList, 1);
-    layout->addLayout(buttons);
+    auto* lists = new QVBoxLayout;
+    lists->addWidget(m_pList);
+    KvLayOutWithClose(this, lists);
     resize(680, 360);
     m_pList->Fill();
 }

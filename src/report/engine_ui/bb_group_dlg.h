@@ -2,44 +2,36 @@
 
 #include "report/engine/report_groups.h"
 #include "ui/dialog/kv_dlg.h"
-#include "ui/list/kv_list_ctrl.h"
+#include "report/engine_ui/bb_numbered_list.h"
 
 #include <QList>
-#include <QRect>
 
 class CDaoDatabase;
 class CMaskEdit;
 class QComboBox;
 
 // The group list of dialog 842: every group whose format exists, in
-// number order. New repeats the add dialog until it is cancelled; modify
-// changes the first selected group; delete deletes it without a question.
-class CBbGroupList : public CKvListCtrl
+// number order; delete deletes the first selected group without a
+// question.
+class CBbGroupList : public CBbNumberedList
 {
     Q_OBJECT
 
 public:
-    CBbGroupList(CDaoDatabase* db, QRect* editRect, QWidget* parent = nullptr);
+    CBbGroupList(CDaoDatabase* db, QWidget* parent = nullptr);
 
-    bool IsCommandAllowed(int command) override;
-    unsigned GetClipboardFormat() override { return 516; }
-    QString GetDatabaseName() override;
-    QList<QIcon> GetIcons() override;
-    void OnNew() override;
-    void OnOpen() override { OnModify(); }
-    void OnModify() override;
     void OnDelete() override;
-
-    void Fill();
+    void Fill() override;
+    QList<int> Numbers() const override;
     const QList<ReportGroups::Group>& Groups() const { return m_groups; }
 
-private:
-    // Dialog 843 on the row; true when a group was saved (selected then).
-    bool Edit(bool add, int row);
-    void SelectGroup(int nNo);
+protected:
+    CDaoDatabase* Database() const override { return m_pDatabase; }
+    std::unique_ptr<QDialog> MakeEditDialog(bool add, int row) override;
+    int SavedNumber(QDialog* dlg) const override;
 
+private:
     CDaoDatabase* m_pDatabase;
-    QRect* m_pEditRect;
     QList<ReportGroups::Group> m_groups;
 };
 
@@ -55,7 +47,6 @@ public:
     CBbGroupList* List() const { return m_pList; }
 
 private:
-    QRect m_editRect; // where dialog 843 was last saved
     CBbGroupList* m_pList;
 };
 
@@ -91,7 +82,3 @@ private:
     CMaskEdit* m_pName;
     QComboBox* m_pFormats;
 };
-
-// Places an edit dialog at the rectangle its list dialog remembers, or
-// with its right and bottom edges on the main window's.
-void KvPlaceEditDialog(QWidget* dlg, const QRect& remembered);

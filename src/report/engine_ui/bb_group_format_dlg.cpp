@@ -3,61 +3,45 @@
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
-#include "core/session/command_ids.h"
-#include "report/engine_ui/bb_group_dlg.h"
 #include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QPushButton>
-#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------- lists
 
 CBbGroupFormatList::CBbGroupFormatList(CBbGroupFormatDlg* dlg, ReportGroups::Level level, QWidget* parent)
-    : CKvListCtrl(parent), m_pDlg(dlg), m_level(level)
+    : CBbNumberedList(parent), m_pDlg(dlg), m_level(level)
 {
     setObjectName(QString::number(1088 + level));
     Init();
     AddColumns({QStringLiteral("序号"), QStringLiteral("名称")}, {50, level == ReportGroups::Values ? 280 : 140});
 }
 
-bool CBbGroupFormatList::IsCommandAllowed(int command)
+CDaoDatabase* CBbGroupFormatList::Database() const
 {
-    using namespace CommandId;
-    switch (command) {
-    case Modify: return SelectedCount() < 2;
-    case Open:
-    case EditCopy:
-    case EditCut:
-    case EditPaste: return false;
-    default: return true;
-    }
+    return m_pDlg->Database();
 }
 
-QString CBbGroupFormatList::GetDatabaseName()
+bool CBbGroupFormatList::HasParent() const
 {
-    CDaoDatabase* db = m_pDlg->Database();
-    return db && db->IsOpen() ? db->GetName() : QString();
-}
-
-QList<QIcon> CBbGroupFormatList::GetIcons()
-{
-    return {style()->standardIcon(QStyle::SP_FileIcon)};
+    int keys[3];
+    m_pDlg->GetCurrentKeys(keys);
+    return !(m_level >= ReportGroups::Keys && keys[0] < 0) && !(m_level == ReportGroups::Values && keys[1] < 0);
 }
 
 void CBbGroupFormatList::Fill()
 {
     DeleteAllItems();
     m_items.clear();
+    if (!HasParent())
+        return;
     int keys[3];
     m_pDlg->GetCurrentKeys(keys);
-    if ((m_level >= ReportGroups::Keys && keys[0] < 0) || (m_level == ReportGroups::Values && keys[1] < 0))
-        return;
     try {
         m_items = ReportGroups::ReadItems(m_pDlg->Database(), m_level, keys[0], keys[1]);
     } catch (const CDaoException& e) {
@@ -67,55 +51,42 @@ void CBbGroupFormatList::Fill()
         AddRow({QString::number(item.nNo), item.sNa}, 0);
 }
 
+QList<int> CBbGroupFormatList::Numbers() const
+{
+    QList<int> out;
+    for (const ReportGroups::Item& item : m_items)
+        out << item.nNo;
+    return out;
+}
+
 int CBbGroupFormatList::CurrentNumber() const
 {
     const int row = GetFirstSelected();
     return row >= 0 && row < m_items.size() ? m_items.at(row).nNo : -1;
 }
 
-void CBbGroupFormatList::SelectNumber(int number)
+std::unique_ptr<QDialog> CBbGroupFormatList::MakeEditDialog(bool add, int row)
 {
-    for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).nNo == number) {
-            SelectRow(i);
-            return;
-        }
+    return std::make_unique<CBbGroupFormatEditDlg>(m_pDlg, m_level, add, m_items, row, this);
 }
 
-bool CBbGroupFormatList::Edit(bool add, int row)
+int CBbGroupFormatList::SavedNumber(QDialog* dlg) const
 {
-    CBbGroupFormatEditDlg dlg(m_pDlg, m_level, add, m_items, row, this);
-    KvPlaceEditDialog(&dlg, m_editRect);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    m_editRect = dlg.geometry();
-    Fill();
-    SelectNumber(dlg.SavedNumber());
+    return static_cast<CBbGroupFormatEditDlg*>(dlg)->SavedNumber();
+}
+
+void CBbGroupFormatList::Saved()
+{
     m_pDlg->Refill(m_level);
-    return true;
-}
-
-void CBbGroupFormatList::OnNew()
-{
-    const int last = ItemCount() - 1;
-    while (Edit(true, last)) {
-    }
-}
-
-void CBbGroupFormatList::OnModify()
-{
-    const int row = GetFirstSelected();
-    if (row >= 0)
-        Edit(false, row);
 }
 
 void CBbGroupFormatList::OnDelete()
 {
     const int row = GetFirstSelected();
+    if (row < 0 || !HasParent())
+        return;
     int keys[3];
     m_pDlg->GetCurrentKeys(keys);
-    if (row < 0 || (m_level >= ReportGroups::Keys && keys[0] < 0) || (m_level == ReportGroups::Values && keys[1] < 0))
-        return;
     try {
         if (ReportGroups::DeleteItem(m_pDlg->Database(), m_level, keys[0], keys[1], keys[2])
             == ReportGroups::DeleteResult::Referenced) {
@@ -126,8 +97,7 @@ void CBbGroupFormatList::OnDelete()
         KvMessageBox(e.message(), MsgIcon::Error);
     }
     Fill();
-    if (ItemCount() > 0)
-        SelectRow(qMin(row, ItemCount() - 1));
+    SelectAfterDelete(row);
     m_pDlg->Refill(m_level);
 }
 
@@ -141,15 +111,7 @@ CBbGroupFormatDlg::CBbGroupFormatDlg(CDaoDatabase* db, QWidget* parent) : CKvDlg
         m_lists[level] = new CBbGroupFormatList(this, ReportGroups::Level(level), this);
         lists->addWidget(m_lists[level], level == ReportGroups::Values ? 2 : 1);
     }
-    auto* close = new QPushButton(QStringLiteral("&X.关闭"), this);
-    close->setObjectName(QStringLiteral("cancel"));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(lists, 1);
-    layout->addLayout(buttons);
+    KvLayOutWithClose(this, lists);
     resize(720, 360);
     for (int level = 0; level < 3; ++level) {
         // A row selected or deselected in a list fills the lists after it.

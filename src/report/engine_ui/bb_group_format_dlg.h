@@ -2,10 +2,9 @@
 
 #include "report/engine/report_groups.h"
 #include "ui/dialog/kv_dlg.h"
-#include "ui/list/kv_list_ctrl.h"
+#include "report/engine_ui/bb_numbered_list.h"
 
 #include <QList>
-#include <QRect>
 
 class CBbGroupFormatDlg;
 class CDaoDatabase;
@@ -13,35 +12,34 @@ class CMaskEdit;
 
 // One of the three lists of dialog 844: the formats, the keys of the
 // current format or the values of the current key.
-class CBbGroupFormatList : public CKvListCtrl
+class CBbGroupFormatList : public CBbNumberedList
 {
     Q_OBJECT
 
 public:
     CBbGroupFormatList(CBbGroupFormatDlg* dlg, ReportGroups::Level level, QWidget* parent = nullptr);
 
-    bool IsCommandAllowed(int command) override;
-    unsigned GetClipboardFormat() override { return 516; }
-    QString GetDatabaseName() override;
-    QList<QIcon> GetIcons() override;
-    void OnNew() override;
-    void OnOpen() override { OnModify(); }
-    void OnModify() override;
     void OnDelete() override;
+    void Fill() override;
+    QList<int> Numbers() const override;
 
     ReportGroups::Level Level() const { return m_level; }
     const QList<ReportGroups::Item>& Items() const { return m_items; }
-    void Fill();
     // The number of the first selected row, -1 without one.
     int CurrentNumber() const;
 
+protected:
+    CDaoDatabase* Database() const override;
+    std::unique_ptr<QDialog> MakeEditDialog(bool add, int row) override;
+    int SavedNumber(QDialog* dlg) const override;
+    void Saved() override;
+
 private:
-    bool Edit(bool add, int row);
-    void SelectNumber(int number);
+    // Whether the level has the current rows it hangs on.
+    bool HasParent() const;
 
     CBbGroupFormatDlg* m_pDlg;
     ReportGroups::Level m_level;
-    QRect m_editRect; // where dialog 845 was last saved for this list
     QList<ReportGroups::Item> m_items;
 };
 
