@@ -1,6 +1,8 @@
 #include "report/editor_ui/kvar_child_frm.h"
 
 #include "core/session/command_ids.h"
+#include "report/editor_ui/kvar_cmds_calc.h"
+#include "report/editor_ui/kvar_cmds_print.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
 #include "ui/dialog/calculator_runner.h"
@@ -174,6 +176,8 @@ void CKvarChildFrm::Init()
     barCommand(CommandId::ReportFormatBar, QStringLiteral("对话栏(&D)"), m_formatBar);
     barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&T)"), m_toolBar);
     barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), m_statusBar);
+    KvarAddCalcCommands(*this);
+    KvarAddPrintCommands(*this);
     InitFormatBar();
     m_active = Pane(0, 0);
     RedrawAllPanes(true);
