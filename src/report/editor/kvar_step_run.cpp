@@ -188,9 +188,10 @@ void CKvarStepRun::Next()
 {
     if (Done())
         return;
-    // The cell left behind is passed over: the first one before anything
-    // ran, or the one a run stopped on.
-    if (!m_started || m_stoppedHere)
+    // The cell left behind is done with (the first one before anything ran
+    // is passed over), unless its label's pass is still to come.
+    const int label = m_labels[size_t(Index())];
+    if (!m_started || m_stoppedHere || label < 0 || label == m_pass)
         m_handled.setBit(Index());
     m_started = true;
     m_stoppedHere = false;
@@ -291,15 +292,15 @@ bool CKvarStepRun::AuditShown(const QString& formula)
 
 void CKvarStepRun::List(const AuditRow& row)
 {
-    for (int r = 0; r < m_rows.size(); ++r) {
-        if (m_rows.at(r).cell == row.cell) {
-            m_rows[r] = row;
+    for (int r = 0; r < m_list.size(); ++r) {
+        if (m_list.at(r).cell == row.cell) {
+            m_list[r] = row;
             m_lastRow = r;
             return;
         }
     }
-    m_rows.append(row);
-    m_lastRow = int(m_rows.size()) - 1;
+    m_list.append(row);
+    m_lastRow = int(m_list.size()) - 1;
 }
 
 bool CKvarStepRun::Advance()

@@ -99,7 +99,7 @@ public:
     bool Confirm();
 
     // Audit: one row per listed cell; LastRow() the row changed last (-1).
-    const QList<AuditRow>& Rows() const { return m_rows; }
+    const QList<AuditRow>& Rows() const { return m_list; }
     int LastRow() const { return m_lastRow; }
     // Formulas evaluated (labelled ones skipped in a pass not counted).
     int Evaluations() const { return m_evaluations; }
@@ -142,7 +142,7 @@ private:
     std::vector<int> m_labels; // -1 not read yet
     QString m_result;
     QString m_hint;
-    QList<AuditRow> m_rows;
+    QList<AuditRow> m_list;
     int m_lastRow = -1;
     int m_evaluations = 0;
 };

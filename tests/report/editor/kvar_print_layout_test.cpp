@@ -13,6 +13,7 @@ CKvarDoc* Doc(CKvarDoc& doc, int rows, int columns, int width, int height, KvarP
     doc.data = GridSheet(rows, columns, width, height);
     doc.data.sizePaper = paper;
     doc.data.rectBound = {0, 0, 0, 0};
+    doc.data.rectStatic = {0, 0, 0, 0};
     return &doc;
 }
 

@@ -148,9 +148,9 @@ TEST_F(StepRunTest, LabelsRunInLaterPassesOnce)
     EXPECT_EQ(first.Values().at(0), QStringLiteral("5.00"));
     EXPECT_EQ(first.Evaluations(), 3);
 
-    // Labels 0, 5 and 99999: three passes, each cell once.
+    // Labels 0, 5 and 99 (the largest): three passes, each cell once.
     Sheet(1, 3);
-    Put(0, 0, QStringLiteral("99999:get(B1)+1"));
+    Put(0, 0, QStringLiteral("99:get(B1)+1"));
     Put(1, 0, QStringLiteral("5:get(C1)+1"));
     Put(2, 0, QStringLiteral("1"));
     CKvarStepRun labels(doc, CKvarStepRun::Calculation);
@@ -270,11 +270,11 @@ TEST_F(StepRunTest, AuditListsEachCellOnce)
     Sheet(2, 4);
     Put(0, 0, QString(), QStringLiteral("0.5{半}"));
     Put(1, 0, QString(), QStringLiteral("-1"));
-    Put(2, 0, QString(), QStringLiteral("1e30"));
+    Put(2, 0, QString(), QStringLiteral("1000000000000000*1000000000000000"));
     Put(3, 0, QString(), QStringLiteral("\"t\""));
     Put(0, 1, QString(), QStringLiteral("2:0"));
     Put(1, 1, QString(), QStringLiteral("(1"));
-    Put(2, 1, QString(), QStringLiteral("get(A1)=9"), QStringLiteral("9"));
+    Put(2, 1, QString(), QStringLiteral("get(C2)=9"), QStringLiteral("9"));
     CKvarStepRun run(doc, CKvarStepRun::Audit);
     run.pause = true;
     EXPECT_EQ(run.Run(), CKvarStepRun::Paused); // D1

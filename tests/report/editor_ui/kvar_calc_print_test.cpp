@@ -60,6 +60,7 @@ protected:
         sheet.sNa = QStringLiteral("利润表");
         sheet.sizePaper = {2100, 2970};
         sheet.rectBound = {200, 200, 200, 200};
+        sheet.rectStatic = {0, 0, 0, 0};
         for (int r = 0; r < 30; ++r)
             for (int c = 0; c < 6; ++c)
                 sheet.arText[sheet.CellIndex(c, r)] =
@@ -77,10 +78,12 @@ protected:
         AppPrinter().Reset();
         ASSERT_TRUE(AppPrinter().EnsurePrinter());
         AppPrinter().Printer()->setOutputFileName(pdf());
+        previousDialog = CSpecialPrint::SetDialogRunner([](QPrinter&, CPrintInfo&) { return true; });
         QApplication::processEvents();
     }
     void TearDown() override
     {
+        CSpecialPrint::SetDialogRunner(previousDialog);
         main.reset();
         AppPrinter().Reset();
         SetKvApp(nullptr);
@@ -101,6 +104,7 @@ protected:
     }
 
     TempDir dir;
+    CSpecialPrint::DialogRunner previousDialog;
     ScopedUserSettings userSettings;
     CKvApp app;
     std::unique_ptr<CKvMainFrm> main;
