@@ -74,6 +74,8 @@ QStringList Items(const BenchBook::Spec& spec)
 void MakeReport(CKvarDoc& doc, const QStringList& items, bool labelled)
 {
     CKvarData& d = doc.data;
+    // The report module's variables, as a new report has them (#z: the year file).
+    CBbDataType().GetDefaultVariables(d.vars);
     d.nRowNum = kItems;
     d.nColNum = 6;
     d.FitArraysToCounts();
