@@ -306,4 +306,17 @@ TEST_F(StepRunTest, AuditListsEachCellOnce)
     ASSERT_EQ(areas.Rows().size(), 3);
     EXPECT_EQ(areas.Rows().at(0).cell, QStringLiteral("C1"));
     EXPECT_EQ(areas.Rows().at(1).cell, QStringLiteral("A1"));
+
+    // A report of the year file naming itself reads the values not yet saved.
+    Sheet(1, 2);
+    doc.bDatabaseFormat = true;
+    doc.nNo = 5;
+    doc.sSubNo = QStringLiteral("1");
+    Put(0, 0, QString(), QString(), QStringLiteral("9"));
+    Put(1, 0, QString(), QStringLiteral("get(A1,dir())=9"));
+    CKvarStepRun itself(doc, CKvarStepRun::Audit);
+    EXPECT_TRUE(itself.Reference().endsWith(QStringLiteral("\\5\\1")));
+    itself.Run();
+    ASSERT_EQ(itself.Rows().size(), 1);
+    EXPECT_EQ(itself.Rows().first().result, QStringLiteral("正确!"));
 }
