@@ -33,14 +33,6 @@ QString WithoutControls(const QString& text)
     return out;
 }
 
-bool CanRun(const CKvarDoc& doc, int barredState)
-{
-    const CKvarData& d = doc.data;
-    if (d.nRowNum <= 0 || d.nColNum <= 0 || doc.bReadOnly || doc.nEditState == barredState || !doc.bSubTable)
-        return false;
-    return !doc.bDatabaseFormat || (doc.nNo > 0 && !doc.sSubNo.isEmpty());
-}
-
 } // namespace
 
 CKvarStepRun::CKvarStepRun(CKvarDoc& doc, Kind kind)
@@ -69,16 +61,6 @@ CKvarStepRun::CKvarStepRun(CKvarDoc& doc, Kind kind)
 }
 
 CKvarStepRun::~CKvarStepRun() = default;
-
-bool CKvarStepRun::CanCalculate(const CKvarDoc& doc)
-{
-    return CanRun(doc, ReportCellText::AuditFormula);
-}
-
-bool CKvarStepRun::CanAudit(const CKvarDoc& doc)
-{
-    return CanRun(doc, ReportCellText::FetchFormula);
-}
 
 QString CKvarStepRun::ReportReference(const CKvarDoc& doc)
 {

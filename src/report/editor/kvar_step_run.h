@@ -47,11 +47,6 @@ public:
     CKvarStepRun(const CKvarStepRun&) = delete;
     CKvarStepRun& operator=(const CKvarStepRun&) = delete;
 
-    // Whether the report's calculation (audit) may run: a sub-table of a
-    // sheet with cells, not read-only, not showing audit (fetch) formulas,
-    // and in the year file a stored report with a sub-number.
-    static bool CanCalculate(const CKvarDoc& doc);
-    static bool CanAudit(const CKvarDoc& doc);
     // How formulas name the report being computed: the year file's path,
     // the report number and the sub-number joined by "\", or the sub-table
     // (report) file.

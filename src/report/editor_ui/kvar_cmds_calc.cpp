@@ -23,18 +23,14 @@ void RunDialog(CKvarChildFrm& frame, CKvarStepDlg& dlg)
 void KvarAddCalcCommands(CKvarChildFrm& frame)
 {
     CKvCommandTable& commands = frame.Commands();
-    commands.SetHandler(
-        CommandId::ReportCalculate,
-        [&frame] {
-            CBbCalcDlg dlg(frame.Doc(), &frame);
-            RunDialog(frame, dlg);
-        },
-        [&frame] { return CKvarStepRun::CanCalculate(frame.Doc()); });
-    commands.SetHandler(
-        CommandId::ReportAudit,
-        [&frame] {
-            CBbAuditDlg dlg(frame.Doc(), &frame);
-            RunDialog(frame, dlg);
-        },
-        [&frame] { return CKvarStepRun::CanAudit(frame.Doc()); });
+    // The menus gave the commands their rules; the table runs a handler
+    // only while its rule holds.
+    commands.Hang(CommandId::ReportCalculate, [&frame] {
+        CBbCalcDlg dlg(frame.Doc(), &frame);
+        RunDialog(frame, dlg);
+    });
+    commands.Hang(CommandId::ReportAudit, [&frame] {
+        CBbAuditDlg dlg(frame.Doc(), &frame);
+        RunDialog(frame, dlg);
+    });
 }

@@ -11,24 +11,17 @@
 void KvarAddPrintCommands(CKvarChildFrm& frame)
 {
     CKvCommandTable& commands = frame.Commands();
-    const auto hasCells = [&frame] { return frame.Doc().data.nColNum > 0 && frame.Doc().data.nRowNum > 0; };
-    commands.SetHandler(
-        CommandId::FilePrint,
-        [&frame] {
-            CKvarPrintJob job(frame.Doc());
-            job.Print(CommandId::FilePrint);
-        },
-        hasCells);
-    commands.SetHandler(
-        CommandId::FilePrintPreview,
-        [&frame] {
-            // The window's tool bar goes while the preview shows.
-            QToolBar* bar = frame.ToolBar();
-            const bool shown = !bar->isHidden();
-            bar->hide();
-            CKvarPrintJob job(frame.Doc());
-            job.Preview(&frame);
-            bar->setVisible(shown);
-        },
-        hasCells);
+    commands.Hang(CommandId::FilePrint, [&frame] {
+        CKvarPrintJob job(frame.Doc());
+        job.Print(CommandId::FilePrint);
+    });
+    commands.Hang(CommandId::FilePrintPreview, [&frame] {
+        // The window's tool bar goes while the preview shows.
+        QToolBar* bar = frame.ToolBar();
+        const bool shown = !bar->isHidden();
+        bar->hide();
+        CKvarPrintJob job(frame.Doc());
+        job.Preview(&frame);
+        bar->setVisible(shown);
+    });
 }

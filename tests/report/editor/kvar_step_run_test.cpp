@@ -48,37 +48,6 @@ protected:
 
 } // namespace
 
-TEST_F(StepRunTest, CommandRules)
-{
-    Sheet(2, 2);
-    struct Case
-    {
-        bool database, subTable, readOnly;
-        int state, no;
-        const char* subNo;
-        bool calculate, audit;
-    };
-    const Case cases[] = {
-        {false, true, false, 3, 0, "", true, true},   {false, true, false, 2, 0, "", false, true},
-        {false, true, false, 1, 0, "", true, false},  {false, false, false, 3, 0, "", false, false},
-        {false, true, true, 3, 0, "", false, false},  {true, true, false, 3, 0, "1", false, false},
-        {true, true, false, 3, 5, "", false, false},  {true, true, false, 3, 5, "1", true, true},
-    };
-    for (const Case& c : cases) {
-        doc.bDatabaseFormat = c.database;
-        doc.bSubTable = c.subTable;
-        doc.bReadOnly = c.readOnly;
-        doc.nEditState = c.state;
-        doc.nNo = c.no;
-        doc.sSubNo = QString::fromUtf8(c.subNo);
-        EXPECT_EQ(CKvarStepRun::CanCalculate(doc), c.calculate) << c.database << c.state << c.no;
-        EXPECT_EQ(CKvarStepRun::CanAudit(doc), c.audit) << c.database << c.state << c.no;
-    }
-    doc.data = CKvarData();
-    doc.bDatabaseFormat = false;
-    EXPECT_FALSE(CKvarStepRun::CanCalculate(doc));
-}
-
 TEST_F(StepRunTest, AreaTexts)
 {
     Sheet(20, 24);

@@ -8,6 +8,7 @@
 #include "report/editor_ui/bb_calc_dlg.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_print_job.h"
+#include "report/editor_ui/kvar_view.h"
 #include "report/editor_ui/kvar_window_maker.h"
 #include "report/engine/bb_data_type.h"
 #include "report/engine/report_cell_text.h"
@@ -23,6 +24,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -41,6 +45,15 @@ void WaitFor(const std::function<bool()>& done, int ms = 20000)
     t.start();
     while (!done() && t.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A key as the user presses it in a pane.
+void Key(QWidget* w, int key)
+{
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &override);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
 }
 
 // A sub-table of a report file in the report window of the main window,
@@ -88,6 +101,18 @@ protected:
         AppPrinter().Reset();
         SetKvApp(nullptr);
     }
+    // Chooses a command from the main window's menu.
+    bool Choose(const QString& menu, int id) const
+    {
+        for (QAction* m : main->menuBar()->actions())
+            if (m->menu() && m->text() == menu)
+                for (QAction* a : m->menu()->actions())
+                    if (a->data().toInt() == id && a->isEnabled()) {
+                        a->trigger();
+                        return true;
+                    }
+        return false;
+    }
     QString pdf() const { return dir.file(QStringLiteral("report.pdf")); }
     int PdfPages() const
     {
@@ -128,7 +153,7 @@ TEST_F(ReportRunTest, CalculateStartConfirmShowsTheValues)
         EXPECT_FALSE(dlg->FormulaBox()->isEnabled());
         dlg->MainButton()->click();
     });
-    ASSERT_TRUE(frame->Commands().Execute(CommandId::ReportCalculate));
+    Key(frame->Pane(0, 0), Qt::Key_F5);
     EXPECT_EQ(area, QStringLiteral("全部：A1 至 F30"));
     EXPECT_EQ(caption, QStringLiteral("报表计算：/r/利润表/1.BSJ"));
     EXPECT_EQ(afterStart, QStringLiteral("&S.确认"));
@@ -162,7 +187,7 @@ TEST_F(ReportRunTest, AuditListsEveryCell)
         EXPECT_EQ(dlg->MainButton()->text(), QStringLiteral("&S.确认"));
         dlg->MainButton()->click();
     });
-    ASSERT_TRUE(frame->Commands().Execute(CommandId::ReportAudit));
+    Key(frame->Pane(0, 0), Qt::Key_F7);
     EXPECT_EQ(rows, 180);
     EXPECT_EQ(firstResult, QStringLiteral("正确!"));
     EXPECT_TRUE(frame->Doc().undoList.isEmpty());
@@ -178,7 +203,7 @@ TEST_F(ReportRunTest, PrintWritesEveryPageAndPreviewShowsTheFirst)
     CKvarDoc& doc = frame->Doc();
     doc.data.arRowHeight = QList<qint32>(30, 200);
     const int expected = 3; // 12, 12 and 6 rows of 20 mm
-    ASSERT_TRUE(frame->Commands().Execute(CommandId::FilePrint));
+    ASSERT_TRUE(Choose(QStringLiteral("文件(&F)"), CommandId::FilePrint));
     EXPECT_EQ(PdfPages(), expected);
 
     int pages = 0, drawn = 0;
@@ -189,7 +214,7 @@ TEST_F(ReportRunTest, PrintWritesEveryPageAndPreviewShowsTheFirst)
         barHidden = frame->ToolBar()->isHidden();
         dlg->reject();
     });
-    ASSERT_TRUE(frame->Commands().Execute(CommandId::FilePrintPreview));
+    ASSERT_TRUE(Choose(QStringLiteral("文件(&F)"), CommandId::FilePrintPreview));
     EXPECT_EQ(pages, expected);
     EXPECT_EQ(drawn, 1);
     EXPECT_TRUE(barHidden);
