@@ -14,6 +14,7 @@
 #include "bench_book.h"
 #include "bench_session.h"
 #include "bench_timing.h"
+#include "raw_stock_sums.h"
 
 #include "core/text/number_format.h"
 #include "report/editor/kvar_step_run.h"
@@ -145,21 +146,8 @@ std::vector<QString> Raw(sqlite3* db, const QStringList& items, double* seconds)
     std::vector<QString> values;
     values.reserve(size_t(items.size()) * 4);
     const auto t0 = Clock::now();
-    const QByteArray month = QByteArray::number(kMonth).rightJustified(2, '0');
     for (const Word& w : kWords) {
-        QMap<QString, double> sums;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           QStringLiteral("SELECT KNO, Sum(%1) FROM P3 WHERE %2 GROUP BY KNO")
-                               .arg(QLatin1String(w.sum), QLatin1String(w.where))
-                               .toUtf8()
-                               .constData(),
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, month.constData(), 2, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            sums.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
-                        sqlite3_column_double(st, 1));
-        sqlite3_finalize(st);
+        const QMap<QString, double> sums = RawStockSums(db, w.sum, w.where, kMonth);
         for (const QString& item : items)
             values.push_back(Figure(sums.value(item)));
     }
