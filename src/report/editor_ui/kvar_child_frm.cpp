@@ -1,6 +1,8 @@
 #include "report/editor_ui/kvar_child_frm.h"
 
 #include "core/session/command_ids.h"
+#include "report/editor_ui/kvar_cmds_edit.h"
+#include "report/editor_ui/kvar_cmds_view.h"
 #include "report/editor_ui/kvar_menus.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
@@ -151,6 +153,8 @@ void CKvarChildFrm::Init()
     m_inner->setWindowFlags(Qt::Widget);
     CreatePanes();
     KvarMenus::AddCommands(*this);
+    KvarEditCmds::Register(*this);
+    KvarViewCmds::Register(*this);
     CreateToolBar();
     CreateFormatBar();
     CreateStatusBar();

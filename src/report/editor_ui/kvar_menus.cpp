@@ -5,7 +5,6 @@
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
-#include "ui/dialog/calculator_runner.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/main_window_ref.h"
@@ -241,7 +240,6 @@ void AddCommands(CKvarChildFrm& frame)
         a->setShortcutContext(Qt::WidgetShortcut);
         return a;
     };
-    const auto redraw = [&frame] { frame.RedrawAllPanes(false); };
 
     // The document's own commands.
     const auto canSave = [&doc] { return doc.CanSave(); };
@@ -274,20 +272,12 @@ void AddCommands(CKvarChildFrm& frame)
     add(EditCopy, {}, rule(R::CanCopy));
     add(EditPaste, {}, [&doc] { return R::CanPaste(doc, ClipboardHasText()); });
 
-    // The four edit states: a state already set does nothing.
-    const auto state = [&doc, redraw](int part) {
-        return [&doc, redraw, part] {
-            if (doc.nEditState == part)
-                return;
-            doc.nEditState = part;
-            redraw();
-        };
-    };
+    // The four edit states (handlers: the format commands).
     const auto isState = [&doc](int part) { return [&doc, part] { return doc.nEditState == part; }; };
-    add(ReportMotherState, state(0), always, isState(0));
-    add(ReportChildState, state(3), rule(R::CanShowChildValues), isState(3));
-    add(ReportFetchState, state(1), rule(R::NotEmpty), isState(1));
-    add(ReportAuditState, state(2), rule(R::NotEmpty), isState(2));
+    add(ReportMotherState, {}, always, isState(0));
+    add(ReportChildState, {}, rule(R::CanShowChildValues), isState(3));
+    add(ReportFetchState, {}, rule(R::NotEmpty), isState(1));
+    add(ReportAuditState, {}, rule(R::NotEmpty), isState(2));
     add(ReportVariables, {}, rule(R::Editable));
 
     // The strip print modes: setting one clears the other.
@@ -331,8 +321,7 @@ void AddCommands(CKvarChildFrm& frame)
     add(ReportInsertRowsCols, {}, rule(R::CanInsertRowsColumns));
     add(ReportDeleteRowsCols, {}, rule(R::Editable));
     add(ReportRowColSizes, {}, rule(R::NotEmpty));
-    add(
-        Calculator, [] { RunCalculator(false, QString(), nullptr); }, always);
+    add(Calculator, {}, always);
 
     for (int r = 0; r < 2; ++r)
         for (int col = 0; col < 2; ++col)
