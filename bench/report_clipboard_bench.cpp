@@ -12,10 +12,10 @@
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "bench_timing.h"
 
-#include <algorithm>
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -95,23 +95,17 @@ struct Sheet
     std::unique_ptr<CKvarEditCommands> commands;
 };
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
+// The median of the runs of work, each after its setup, in milliseconds.
 double TimeMs(const std::function<void()>& setup, const std::function<void()>& work)
 {
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) {
         setup();
-        QElapsedTimer t;
-        t.start();
+        const BenchTiming::Clock::time_point t0 = BenchTiming::Clock::now();
         work();
-        runs.push_back(double(t.nsecsElapsed()) / 1e6);
+        runs.push_back(BenchTiming::Since(t0) * 1000);
     }
-    return Median(runs);
+    return BenchTiming::Median(runs);
 }
 
 void Report(const char* what, double program, double raw, bool equal)

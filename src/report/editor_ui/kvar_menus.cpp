@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTimer>
 
 #include <functional>
 
@@ -122,7 +123,9 @@ const Key kKeys[] = {
 };
 
 // Passes the accelerator keys of a pane to the window's commands before the
-// main window's shortcuts and the pane's own keys see them.
+// main window's shortcuts and the pane's own keys see them, and brings the
+// commands' states up to date once a key, a committed text or a button has
+// changed the pane.
 class KeyFilter final : public QObject
 {
 public:
@@ -132,6 +135,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::KeyRelease || type == QEvent::InputMethod || type == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, &m_commands, [commands = &m_commands] { commands->Refresh(); });
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
@@ -324,8 +329,12 @@ void AddCommands(CKvarChildFrm& frame)
     add(Calculator, {}, always);
 
     for (int r = 0; r < 2; ++r)
-        for (int col = 0; col < 2; ++col)
-            frame.Pane(r, col)->installEventFilter(new KeyFilter(c, frame.Pane(r, col)));
+        for (int col = 0; col < 2; ++col) {
+            CKvarView* pane = frame.Pane(r, col);
+            auto* filter = new KeyFilter(c, pane);
+            pane->installEventFilter(filter);
+            pane->viewport()->installEventFilter(filter);
+        }
 }
 
 void Merge(CKvarChildFrm& frame)
