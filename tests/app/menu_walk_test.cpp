@@ -131,6 +131,8 @@ private:
             for (QMdiSubWindow* sub : m_frame.MdiClient()->subWindowList())
                 did << QStringLiteral("document ") + Describe(sub);
             m_closeDocuments();
+        } else if (m_frame.MdiClient()->subWindowList().size() < documents) {
+            did << QStringLiteral("document closed");
         }
         if (m_login.shown > logins)
             did << QStringLiteral("login form");
