@@ -134,6 +134,8 @@ private:
         } else if (m_frame.MdiClient()->subWindowList().size() < documents) {
             did << QStringLiteral("document closed");
         }
+        if (m_frame.MdiClient()->subWindowList().size() < documents)
+            did << QStringLiteral("closed a document window");
         if (m_login.shown > logins)
             did << QStringLiteral("login form");
         if (a->isCheckable() && a->isChecked() != checked) {
