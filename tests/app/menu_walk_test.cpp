@@ -131,8 +131,6 @@ private:
             for (QMdiSubWindow* sub : m_frame.MdiClient()->subWindowList())
                 did << QStringLiteral("document ") + Describe(sub);
             m_closeDocuments();
-        } else if (m_frame.MdiClient()->subWindowList().size() < documents) {
-            did << QStringLiteral("document closed");
         }
         if (m_frame.MdiClient()->subWindowList().size() < documents)
             did << QStringLiteral("closed a document window");
