@@ -312,6 +312,13 @@ void CKvarChildFrm::CreatePanes()
     m_inner->setCentralWidget(m_rows);
 }
 
+CKvarView* CKvarChildFrm::FocusPane() const
+{
+    CKvarView* pane = m_active ? m_active : Pane(0, 0);
+    pane->setFocus();
+    return pane;
+}
+
 QList<CKvarView*> CKvarChildFrm::Panes() const
 {
     return {m_panes.begin(), m_panes.end()};

@@ -21,11 +21,7 @@ void Register(CKvarChildFrm& frame)
     auto commands = std::make_shared<CKvarEditCommands>(frame.Editor());
     CKvCommandTable& table = frame.Commands();
     CKvarDoc& doc = frame.Doc();
-    const auto pane = [&frame] {
-        CKvarView* view = frame.ActivePane() ? frame.ActivePane() : frame.Pane(0, 0);
-        view->setFocus();
-        return view->Geometry();
-    };
+    const auto pane = [&frame] { return frame.FocusPane()->Geometry(); };
     // Copying gives true when the clipboard got the text.
     const auto copy = [commands, &doc] {
         if (!KvarCommandRules::CanCopy(doc))

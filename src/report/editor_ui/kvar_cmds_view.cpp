@@ -22,12 +22,7 @@ void Register(CKvarChildFrm& frame)
     CKvCommandTable& table = frame.Commands();
     CKvarDoc& doc = frame.Doc();
     CKvarEditor& editor = frame.Editor();
-    // The view takes the focus back from a menu or a dialog.
-    const auto pane = [&frame] {
-        CKvarView* view = frame.ActivePane() ? frame.ActivePane() : frame.Pane(0, 0);
-        view->setFocus();
-        return view->Geometry();
-    };
+    const auto pane = [&frame] { return frame.FocusPane()->Geometry(); };
 
     for (const auto& [id, state] :
          {std::pair{ReportMotherState, 0}, {ReportFetchState, 1}, {ReportAuditState, 2}, {ReportChildState, 3}})
