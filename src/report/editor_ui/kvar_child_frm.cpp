@@ -4,6 +4,8 @@
 #include "report/editor_ui/kvar_cmds_sum.h"
 #include "report/editor_ui/kvar_cmds_calc.h"
 #include "report/editor_ui/kvar_cmds_print.h"
+#include "report/editor_ui/kvar_cmds_edit.h"
+#include "report/editor_ui/kvar_cmds_view.h"
 #include "report/editor_ui/kvar_menus.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
@@ -154,6 +156,8 @@ void CKvarChildFrm::Init()
     m_inner->setWindowFlags(Qt::Widget);
     CreatePanes();
     KvarMenus::AddCommands(*this);
+    KvarEditCmds::Register(*this);
+    KvarViewCmds::Register(*this);
     CreateToolBar();
     CreateFormatBar();
     CreateStatusBar();
@@ -312,6 +316,13 @@ void CKvarChildFrm::CreatePanes()
         RedrawAllPanes(true);
     });
     m_inner->setCentralWidget(m_rows);
+}
+
+CKvarView* CKvarChildFrm::FocusPane() const
+{
+    CKvarView* pane = m_active ? m_active : Pane(0, 0);
+    pane->setFocus();
+    return pane;
 }
 
 QList<CKvarView*> CKvarChildFrm::Panes() const

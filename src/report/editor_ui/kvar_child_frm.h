@@ -44,6 +44,9 @@ public:
     CKvarView* Pane(int splitRow, int splitColumn) const { return m_panes[size_t(splitRow * 2 + splitColumn)]; }
     CKvarView* ActivePane() const { return m_active; }
     void SetActivePane(CKvarView* pane) { m_active = pane; }
+    // The active pane (the first when none) with the keyboard focus given
+    // back to it, for a command that came from a menu, a bar or a dialog.
+    CKvarView* FocusPane() const;
     // How many split columns show (1 or 2).
     int SplitColumns() const;
     // Opens (or closes) the second split row or column by its splitter.

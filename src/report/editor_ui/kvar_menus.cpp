@@ -5,7 +5,6 @@
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
-#include "ui/dialog/calculator_runner.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/main_window_ref.h"
@@ -15,6 +14,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTimer>
 
 #include <functional>
 
@@ -123,7 +123,9 @@ const Key kKeys[] = {
 };
 
 // Passes the accelerator keys of a pane to the window's commands before the
-// main window's shortcuts and the pane's own keys see them.
+// main window's shortcuts and the pane's own keys see them, and brings the
+// commands' states up to date once a key, a committed text or a button has
+// changed the pane.
 class KeyFilter final : public QObject
 {
 public:
@@ -133,6 +135,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::KeyRelease || type == QEvent::InputMethod || type == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, &m_commands, [commands = &m_commands] { commands->Refresh(); });
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
@@ -241,7 +245,6 @@ void AddCommands(CKvarChildFrm& frame)
         a->setShortcutContext(Qt::WidgetShortcut);
         return a;
     };
-    const auto redraw = [&frame] { frame.RedrawAllPanes(false); };
 
     // The document's own commands.
     const auto canSave = [&doc] { return doc.CanSave(); };
@@ -274,20 +277,12 @@ void AddCommands(CKvarChildFrm& frame)
     add(EditCopy, {}, rule(R::CanCopy));
     add(EditPaste, {}, [&doc] { return R::CanPaste(doc, ClipboardHasText()); });
 
-    // The four edit states: a state already set does nothing.
-    const auto state = [&doc, redraw](int part) {
-        return [&doc, redraw, part] {
-            if (doc.nEditState == part)
-                return;
-            doc.nEditState = part;
-            redraw();
-        };
-    };
+    // The four edit states (handlers: the format commands).
     const auto isState = [&doc](int part) { return [&doc, part] { return doc.nEditState == part; }; };
-    add(ReportMotherState, state(0), always, isState(0));
-    add(ReportChildState, state(3), rule(R::CanShowChildValues), isState(3));
-    add(ReportFetchState, state(1), rule(R::NotEmpty), isState(1));
-    add(ReportAuditState, state(2), rule(R::NotEmpty), isState(2));
+    add(ReportMotherState, {}, always, isState(0));
+    add(ReportChildState, {}, rule(R::CanShowChildValues), isState(3));
+    add(ReportFetchState, {}, rule(R::NotEmpty), isState(1));
+    add(ReportAuditState, {}, rule(R::NotEmpty), isState(2));
     add(ReportVariables, {}, rule(R::Editable));
 
     // The strip print modes: setting one clears the other.
@@ -331,12 +326,15 @@ void AddCommands(CKvarChildFrm& frame)
     add(ReportInsertRowsCols, {}, rule(R::CanInsertRowsColumns));
     add(ReportDeleteRowsCols, {}, rule(R::Editable));
     add(ReportRowColSizes, {}, rule(R::NotEmpty));
-    add(
-        Calculator, [] { RunCalculator(false, QString(), nullptr); }, always);
+    add(Calculator, {}, always);
 
     for (int r = 0; r < 2; ++r)
-        for (int col = 0; col < 2; ++col)
-            frame.Pane(r, col)->installEventFilter(new KeyFilter(c, frame.Pane(r, col)));
+        for (int col = 0; col < 2; ++col) {
+            CKvarView* pane = frame.Pane(r, col);
+            auto* filter = new KeyFilter(c, pane);
+            pane->installEventFilter(filter);
+            pane->viewport()->installEventFilter(filter);
+        }
 }
 
 void Merge(CKvarChildFrm& frame)

@@ -43,9 +43,9 @@ public:
     void GetDefaultVariables(CFormulaVarSet& set) override;
     void GetLogOperations(QList<int>& codes, QStringList& names) override;
 
-    // The report editor's copy buffer, shared by every report window.
-    QString sCopyBuffer;
-
+    // The report editor's copy buffer, shared by every report window: the
+    // last copied range with its format codes.
+    static inline QString sCopyBuffer;
 
     // --- the report tree and the report windows (bb_data_type_documents.cpp)
     // The tree the widget layer made in the report tab (null: none).

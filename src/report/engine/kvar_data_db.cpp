@@ -113,14 +113,7 @@ QString ChildValue(const QString& cell)
 }
 
 // Characters as the database counts them (a surrogate pair is one).
-qsizetype StoredLength(const QString& s)
-{
-    qsizetype n = s.size();
-    for (QChar c : s)
-        if (c.isLowSurrogate())
-            --n;
-    return n;
-}
+using ReportCellText::StoredLength;
 
 void Fail(QString* error, const QString& message)
 {

@@ -255,6 +255,10 @@ public:
     bool MakeLineUndoText(const QList<KvarPair>& styles, const QList<KvarPair>& colors,
                           const QList<qint32>& backgrounds, CKvarUndoEntry* out) const;
     void ApplyLineUndoText(const CKvarUndoEntry& entry);
+    // Applies number-format lines "column row fewest most" (kind 6; missing
+    // values 2 and 2; the walk stops at an empty line) and returns the lines
+    // that undo them: those cells whose pair changed, with their former pair.
+    QString ApplyNumberFormatUndoText(const QString& text);
 
     // --- members
     CKvarData data;             // the sheet being edited

@@ -1,8 +1,10 @@
 #include "report/engine/report_cell_text.h"
 
 #include "core/path/common_tools.h"
+#include "core/text/column_letters.h"
 #include "core/text/gbk.h"
 #include "core/text/separated_text.h"
+#include "report/engine/report_tables.h"
 
 namespace ReportCellText {
 
@@ -148,6 +150,35 @@ QString CleanPart(const QString& value)
 QString CleanCell(const QString& cell)
 {
     return Clean(cell, true);
+}
+
+int PartLimit()
+{
+    return ReportTables::kCellWidth;
+}
+
+int StoredLength(const QString& part)
+{
+    int n = int(part.size());
+    for (QChar c : part)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
+int TooLongPart(const QString& cell)
+{
+    if (cell.size() <= PartLimit())
+        return -1; // no part is longer than the whole text
+    for (int part = MotherText; part <= ChildValue; ++part)
+        if (StoredLength(GetPart(cell, part)) > PartLimit())
+            return part;
+    return -1;
+}
+
+QString TooLongMessage(int column, int row)
+{
+    return QStringLiteral("单元格%1%2的内容太长！").arg(ColumnIndexToLetters(column)).arg(row + 1);
 }
 
 } // namespace ReportCellText

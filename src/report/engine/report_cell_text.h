@@ -55,6 +55,16 @@ QString GetStatePart(const QString& cell, int state, bool keepCodes);
 // part 0 drops a fourth part. Parts 1 to 3 lose their format codes.
 void SetCellPart(QString& cell, const QString& value, int part);
 
+// The most characters a part holds, its codes counted: what the report
+// tables store (ReportTables::kCellWidth).
+int PartLimit();
+// The characters of a part as stored (a pair of surrogates one).
+int StoredLength(const QString& part);
+// The first part of a cell text longer than PartLimit(); -1 when all fit.
+int TooLongPart(const QString& cell);
+// "单元格B3的内容太长！" for the cell (column and row from 0).
+QString TooLongMessage(int column, int row);
+
 // The value as a part may hold it (see above).
 QString CleanPart(const QString& value);
 // A whole cell text cleaned part by part; its separators stay.

@@ -74,8 +74,11 @@ TEST_F(ReportWindowTest, MenuItemsFollowTheDocumentAndKeysRunCommands)
     EXPECT_TRUE(mainAction(CommandId::ReportFetchState)->isEnabled());
 
     // F4 shows the fetch formulas, marked in the menu; F2 goes back.
+    CKvarData& d = frame->Doc().data;
+    d.arText[d.CellIndex(0, 0)] = Cell({QStringLiteral("现金"), QStringLiteral("#ye(\"101\")"), QString()});
     Key(Pane(), Qt::Key_F4);
     EXPECT_EQ(frame->Doc().nEditState, 1);
+    EXPECT_EQ(frame->Doc().GetCellStateText(0, 0, false, false), QStringLiteral("#ye(\"101\")"));
     Q_EMIT edit->aboutToShow();
     EXPECT_TRUE(mainAction(CommandId::ReportFetchState)->isChecked());
     EXPECT_FALSE(mainAction(CommandId::ReportMotherState)->isChecked());
