@@ -10,13 +10,27 @@
 #include "ui/frame/mdi_client.h"
 #include "running_program.h"
 #include "ui/frame/kv_template_box.h"
+#include "ui/frame/out_box.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
+
+#include <vector>
 
 namespace {
+
+int ReportTab(CKvMainFrm* frame)
+{
+    QTabWidget* tabs = frame->TemplateBox()->Tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("报表"))
+            return i;
+    return -1;
+}
 
 class ReportTabTest : public RunningProgram
 {
@@ -41,12 +55,7 @@ TEST_F(ReportTabTest, TheTreeShowsTheReportsAndTheirGeneratedSubTables)
 {
     CKvMainFrm* frame = Start(QStringLiteral("102"));
     ASSERT_NE(frame, nullptr);
-    auto* tabs = frame->TemplateBox()->findChild<QTabWidget*>();
-    ASSERT_NE(tabs, nullptr);
-    int reportTab = -1;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == QStringLiteral("报表"))
-            reportTab = i;
+    const int reportTab = ReportTab(frame);
     ASSERT_GE(reportTab, 0);
     frame->TemplateBox()->SelectModule(reportTab);
     auto* tree = frame->TemplateBox()->findChild<CKvarTree*>();
@@ -76,6 +85,9 @@ TEST_F(ReportTabTest, AReportOpenedFromTheTreeShowsInItsWindowUntilClosed)
 {
     CKvMainFrm* frame = Start(QStringLiteral("102"));
     ASSERT_NE(frame, nullptr);
+    const int reportTab = ReportTab(frame);
+    ASSERT_GE(reportTab, 0);
+    frame->TemplateBox()->SelectModule(reportTab);
     auto* tree = frame->TemplateBox()->findChild<CKvarTree*>();
     ASSERT_NE(tree, nullptr);
     ASSERT_NE(tree->Root(), nullptr);
@@ -89,13 +101,38 @@ TEST_F(ReportTabTest, AReportOpenedFromTheTreeShowsInItsWindowUntilClosed)
     EXPECT_EQ(&window->Doc(), KvarDocTemplate().Documents().front().get());
     EXPECT_EQ(window->Doc().data.sNa, QStringLiteral("资产负债表"));
     EXPECT_EQ(window->Doc().nNo, 5);
+    // The report window takes the main window's boxes and bars away.
+    const auto mainParts = [frame] {
+        return std::vector<bool>{frame->TemplateBox()->isVisible(), frame->ToolBar()->isVisible(),
+                                 frame->statusBar()->isVisible(), frame->OutBox()->isVisible()};
+    };
+    EXPECT_EQ(mainParts(), (std::vector<bool>{false, false, false, false}));
 
-    // Closed unchanged: nothing is asked and the template forgets it.
+    // A second window: closing the first brings nothing back.
+    tree->OnOpen();
+    QApplication::processEvents();
+    ASSERT_EQ(frame->MdiClient()->subWindowList().size(), 2);
     window->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(mainParts(), (std::vector<bool>{false, false, false, false}));
+
+    // Closed unchanged: nothing is asked and the template forgets it; the
+    // last one gone, the template box comes back on the report tab with the
+    // tree focused, the bars with it; the information box stays hidden.
+    window = qobject_cast<CKvarChildFrm*>(frame->MdiClient()->subWindowList().front());
+    ASSERT_NE(window, nullptr);
+    window->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     EXPECT_TRUE(frame->MdiClient()->subWindowList().isEmpty());
     EXPECT_TRUE(KvarDocTemplate().Documents().empty());
+    EXPECT_EQ(mainParts(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(frame->TemplateBox()->Tabs()->currentIndex(), reportTab);
+    EXPECT_TRUE(tree->isEnabled());
+    EXPECT_EQ(frame->focusWidget(), tree);
 }
 
 } // namespace
