@@ -6,7 +6,6 @@
 #include "core/path/common_tools.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
-#include "report/engine/report_cell_text.h"
 #include "report/engine/report_ui_services.h"
 
 #include <QDir>
@@ -230,11 +229,7 @@ bool CKvarDoc::SaveWithRowColumnChanges()
         // The report file first: when it cannot be written no sub-table
         // is touched.
         QString error;
-        CKvarData mother(data);
-        mother.vars = data.vars;
-        for (QString& cell : mother.arText)
-            ReportCellText::SetCellPart(cell, QString(), ReportCellText::ChildValue);
-        if (!mother.WriteFile(sFilePath, &error)) {
+        if (!MotherSheet().WriteFile(sFilePath, &error)) {
             KvMessageBox(error.isEmpty() ? QStringLiteral("保存文档失败。") : error, MsgIcon::Error);
             return false;
         }
