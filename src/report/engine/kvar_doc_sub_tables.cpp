@@ -130,9 +130,10 @@ bool CKvarDoc::CheckOtherWindows() const
 
 void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
 {
+    // The stored report's counts and name: a sub-table holds values only.
     CKvarData stored;
     QString error;
-    if (!stored.LoadFromDatabase(nNo, QString(), false, db, &error))
+    if (!stored.LoadFromDatabase(nNo, QString(), true, db, &error))
         throw CDaoException(error);
     QStringList subNumbers;
     {
@@ -145,9 +146,9 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
         // Each sub-table starts from the stored report, so that nothing of
         // one reaches the next.
         CKvarData sheet(stored);
-        sheet.LoadSubTable(nNo, sub, false, db);
+        sheet.LoadSubTable(nNo, sub, true, db);
         if (ApplyRowColumnChanges(QStringLiteral("(%1)%2/%3").arg(nNo).arg(stored.sNa, sub), &sheet))
-            sheet.SaveSubTable(nNo, sub, false, db);
+            sheet.SaveSubTable(nNo, sub, true, db);
     }
 }
 
