@@ -26,7 +26,6 @@
 #include "report/engine/kvar_doc.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -99,24 +98,17 @@ Figures Measure(const QString& folder, int subTables)
 {
     BenchReport::Spec spec;
     spec.subTables = subTables;
-    const QString base = QDir(folder).filePath(QStringLiteral("doc%1").arg(subTables));
-    QDir(base).removeRecursively();
-    QDir().mkpath(base + QStringLiteral("/program"));
-    QDir().mkpath(base + QStringLiteral("/raw"));
-    const QString programBook = base + QStringLiteral("/program/2026.chd");
-    const QString rawBook = base + QStringLiteral("/raw/2026.chd");
-    BenchReport::WriteYearFile(programBook, spec);
-    QFile::copy(programBook, rawBook);
-    const BenchReport::Files programFiles = BenchReport::WriteFiles(base + QStringLiteral("/program"), spec);
-    const BenchReport::Files rawFiles = BenchReport::WriteFiles(base + QStringLiteral("/raw"), spec);
-
+    const BenchReportRaw::Copies copies =
+        BenchReportRaw::WriteCopies(folder, QStringLiteral("doc%1").arg(subTables), spec);
+    const BenchReport::Files& programFiles = copies.programFiles;
+    const BenchReport::Files& rawFiles = copies.rawFiles;
     CDaoDatabase programDb, rawDb;
-    programDb.Open(programBook);
-    rawDb.Open(rawBook);
+    programDb.Open(copies.programBook);
+    rawDb.Open(copies.rawBook);
     Figures f{};
-    std::tie(f.programSheetsDb, f.rawSheetsDb) = BenchReportRaw::TimeSideBySide(
-        [&](int run) { ProgramSheetsInYearFile(&programDb, spec, run); },
-        [&](int run) { BenchReportRaw::ReadWriteSheets(rawDb.Handle(), spec, run); });
+    std::tie(f.programSheetsDb, f.rawSheetsDb) =
+        BenchReportRaw::TimeSideBySide([&](int run) { ProgramSheetsInYearFile(&programDb, spec, run); },
+                                       [&](int run) { BenchReportRaw::ReadWriteSheets(rawDb.Handle(), spec, run); });
     Check(BenchReportRaw::ReportRows(&programDb) == BenchReportRaw::ReportRows(&rawDb),
           "the year files differ after the sheets");
     std::tie(f.programSheetsFiles, f.rawSheetsFiles) =
@@ -129,9 +121,9 @@ Figures Measure(const QString& folder, int subTables)
     inBook.pDatabase = &programDb;
     inBook.nNo = spec.nNo;
     Check(inBook.OnOpenDocument(QString()), "report not opened");
-    std::tie(f.programRowDb, f.rawRowDb) = BenchReportRaw::TimeSideBySide(
-        [&](int) { InsertRowAndSave(inBook); },
-        [&](int) { BenchReportRaw::InsertRow(rawDb.Handle(), spec.nNo, kInsertedRow); });
+    std::tie(f.programRowDb, f.rawRowDb) =
+        BenchReportRaw::TimeSideBySide([&](int) { InsertRowAndSave(inBook); },
+                                       [&](int) { BenchReportRaw::InsertRow(rawDb.Handle(), spec.nNo, kInsertedRow); });
     Check(BenchReportRaw::ReportRows(&programDb) == BenchReportRaw::ReportRows(&rawDb),
           "the year files differ after the rows");
     CKvarDoc inFiles;

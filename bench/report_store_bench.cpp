@@ -77,26 +77,21 @@ Figures Measure(const QString& folder, int subTables)
 {
     BenchReport::Spec spec;
     spec.subTables = subTables;
-    const QString base = QDir(folder).filePath(QStringLiteral("report%1").arg(subTables));
-    QDir(base).removeRecursively();
-    QDir().mkpath(base + QStringLiteral("/program"));
-    QDir().mkpath(base + QStringLiteral("/raw"));
-    const QString programBook = base + QStringLiteral("/program/2026.chd");
-    const QString rawBook = base + QStringLiteral("/raw/2026.chd");
-    BenchReport::WriteYearFile(programBook, spec);
-    QFile::copy(programBook, rawBook);
-    const BenchReport::Files programFiles = BenchReport::WriteFiles(base + QStringLiteral("/program"), spec);
-    const BenchReport::Files rawFiles = BenchReport::WriteFiles(base + QStringLiteral("/raw"), spec);
-
+    const BenchReportRaw::Copies copies =
+        BenchReportRaw::WriteCopies(folder, QStringLiteral("report%1").arg(subTables), spec);
+    const BenchReport::Files& programFiles = copies.programFiles;
+    const BenchReport::Files& rawFiles = copies.rawFiles;
     CDaoDatabase programDb, rawDb;
-    programDb.Open(programBook);
-    rawDb.Open(rawBook);
+    programDb.Open(copies.programBook);
+    rawDb.Open(copies.rawBook);
     Figures f{};
-    std::tie(f.programDb, f.rawDb) = BenchReportRaw::TimeSideBySide([&](int run) { ProgramDatabase(&programDb, spec, run); },
-                                                    [&](int run) { BenchReportRaw::ReadWriteSheets(rawDb.Handle(), spec, run); });
+    std::tie(f.programDb, f.rawDb) =
+        BenchReportRaw::TimeSideBySide([&](int run) { ProgramDatabase(&programDb, spec, run); },
+                                       [&](int run) { BenchReportRaw::ReadWriteSheets(rawDb.Handle(), spec, run); });
     Check(BenchReportRaw::ReportRows(&programDb) == BenchReportRaw::ReportRows(&rawDb), "the year files differ");
     std::tie(f.programFiles, f.rawFiles) =
-        BenchReportRaw::TimeSideBySide([&](int run) { ProgramFiles(programFiles, run); }, [&](int run) { BenchReportRaw::ReadWriteFiles(rawFiles, run); });
+        BenchReportRaw::TimeSideBySide([&](int run) { ProgramFiles(programFiles, run); },
+                                       [&](int run) { BenchReportRaw::ReadWriteFiles(rawFiles, run); });
     Check(BenchReportRaw::SameFiles(programFiles, rawFiles), "the files differ");
     for (double* t : {&f.programDb, &f.rawDb, &f.programFiles, &f.rawFiles})
         *t /= subTables;

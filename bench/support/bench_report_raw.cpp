@@ -3,6 +3,7 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -47,6 +48,22 @@ std::pair<double, double> TimeSideBySide(const std::function<void(int)>& program
         b.push_back(Seconds(raw, i));
     }
     return {BenchTiming::Median(a), BenchTiming::Median(b)};
+}
+
+Copies WriteCopies(const QString& folder, const QString& name, const BenchReport::Spec& spec)
+{
+    const QString base = QDir(folder).filePath(name);
+    QDir(base).removeRecursively();
+    QDir().mkpath(base + QStringLiteral("/program"));
+    QDir().mkpath(base + QStringLiteral("/raw"));
+    Copies c;
+    c.programBook = base + QStringLiteral("/program/2026.chd");
+    c.rawBook = base + QStringLiteral("/raw/2026.chd");
+    BenchReport::WriteYearFile(c.programBook, spec);
+    QFile::copy(c.programBook, c.rawBook);
+    c.programFiles = BenchReport::WriteFiles(base + QStringLiteral("/program"), spec);
+    c.rawFiles = BenchReport::WriteFiles(base + QStringLiteral("/raw"), spec);
+    return c;
 }
 
 void Check(bool ok, const char* what)
@@ -182,7 +199,6 @@ void ReadWriteSheets(sqlite3* db, const BenchReport::Spec& spec, int run)
 }
 
 namespace {
-
 
 struct RawFile
 {

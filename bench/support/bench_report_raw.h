@@ -30,6 +30,16 @@ QString ChangedValue(int run);
 // run's number.
 std::pair<double, double> TimeSideBySide(const std::function<void(int)>& program, const std::function<void(int)>& raw);
 
+// The generated report twice, for the program and for the raw side, in
+// <folder>/<name>/program and <folder>/<name>/raw: a year file "2026.chd"
+// and the report files in each.
+struct Copies
+{
+    QString programBook, rawBook;
+    BenchReport::Files programFiles, rawFiles;
+};
+Copies WriteCopies(const QString& folder, const QString& name, const BenchReport::Spec& spec);
+
 // Ends the benchmark with the message unless ok.
 void Check(bool ok, const char* what);
 

@@ -1,15 +1,15 @@
 // The report tab of the running program: the tree "我的报表" over a year
 // file holding a report, and sub-tables generated from its menu.
 #include "core/session/command_ids.h"
-#include "report/engine/kvar_data.h"
-#include "report/engine/report_tables.h"
 #include "report/editor_ui/kvar_child_frm.h"
+#include "report/engine/kvar_data.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
+#include "report/engine/report_tables.h"
 #include "report/engine_ui/kvar_tree.h"
-#include "ui/frame/mdi_client.h"
 #include "running_program.h"
 #include "ui/frame/kv_template_box.h"
+#include "ui/frame/mdi_client.h"
 #include "ui/frame/out_box.h"
 
 #include <QAction>

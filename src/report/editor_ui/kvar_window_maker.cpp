@@ -10,8 +10,8 @@
 #include "ui/frame/out_box.h"
 
 #include <QPointer>
-#include <QTabWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 

@@ -83,7 +83,8 @@ bool SameStoredParts(const QStringList& a, const QStringList& b)
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.at(i) != b.at(i) && ReportCellText::WithoutChildValue(a.at(i)) != ReportCellText::WithoutChildValue(b.at(i)))
+        if (a.at(i) != b.at(i)
+            && ReportCellText::WithoutChildValue(a.at(i)) != ReportCellText::WithoutChildValue(b.at(i)))
             return false;
     return true;
 }
