@@ -1,22 +1,36 @@
 // The report tab of the running program: the tree "我的报表" over a year
 // file holding a report, and sub-tables generated from its menu.
 #include "core/session/command_ids.h"
-#include "report/engine/kvar_data.h"
-#include "report/engine/report_tables.h"
 #include "report/editor_ui/kvar_child_frm.h"
+#include "report/engine/kvar_data.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
+#include "report/engine/report_tables.h"
 #include "report/engine_ui/kvar_tree.h"
-#include "ui/frame/mdi_client.h"
 #include "report_program.h"
 #include "ui/frame/kv_template_box.h"
+#include "ui/frame/mdi_client.h"
+#include "ui/frame/out_box.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
+
+#include <vector>
 
 namespace {
+
+int ReportTab(CKvMainFrm* frame)
+{
+    QTabWidget* tabs = frame->TemplateBox()->Tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("报表"))
+            return i;
+    return -1;
+}
 
 using ReportTabTest = ReportProgram;
 
@@ -24,12 +38,7 @@ TEST_F(ReportTabTest, TheTreeShowsTheReportsAndTheirGeneratedSubTables)
 {
     CKvMainFrm* frame = Start(QStringLiteral("102"));
     ASSERT_NE(frame, nullptr);
-    auto* tabs = frame->TemplateBox()->findChild<QTabWidget*>();
-    ASSERT_NE(tabs, nullptr);
-    int reportTab = -1;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == QStringLiteral("报表"))
-            reportTab = i;
+    const int reportTab = ReportTab(frame);
     ASSERT_GE(reportTab, 0);
     frame->TemplateBox()->SelectModule(reportTab);
     auto* tree = frame->TemplateBox()->findChild<CKvarTree*>();
@@ -59,6 +68,9 @@ TEST_F(ReportTabTest, AReportOpenedFromTheTreeShowsInItsWindowUntilClosed)
 {
     CKvMainFrm* frame = Start(QStringLiteral("102"));
     ASSERT_NE(frame, nullptr);
+    const int reportTab = ReportTab(frame);
+    ASSERT_GE(reportTab, 0);
+    frame->TemplateBox()->SelectModule(reportTab);
     auto* tree = frame->TemplateBox()->findChild<CKvarTree*>();
     ASSERT_NE(tree, nullptr);
     ASSERT_NE(tree->Root(), nullptr);
@@ -72,13 +84,38 @@ TEST_F(ReportTabTest, AReportOpenedFromTheTreeShowsInItsWindowUntilClosed)
     EXPECT_EQ(&window->Doc(), KvarDocTemplate().Documents().front().get());
     EXPECT_EQ(window->Doc().data.sNa, QStringLiteral("资产负债表"));
     EXPECT_EQ(window->Doc().nNo, 5);
+    // The report window takes the main window's boxes and bars away.
+    const auto mainParts = [frame] {
+        return std::vector<bool>{frame->TemplateBox()->isVisible(), frame->ToolBar()->isVisible(),
+                                 frame->statusBar()->isVisible(), frame->OutBox()->isVisible()};
+    };
+    EXPECT_EQ(mainParts(), (std::vector<bool>{false, false, false, false}));
 
-    // Closed unchanged: nothing is asked and the template forgets it.
+    // A second window: closing the first brings nothing back.
+    tree->OnOpen();
+    QApplication::processEvents();
+    ASSERT_EQ(frame->MdiClient()->subWindowList().size(), 2);
     window->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(mainParts(), (std::vector<bool>{false, false, false, false}));
+
+    // Closed unchanged: nothing is asked and the template forgets it; the
+    // last one gone, the template box comes back on the report tab with the
+    // tree focused, the bars with it; the information box stays hidden.
+    window = qobject_cast<CKvarChildFrm*>(frame->MdiClient()->subWindowList().front());
+    ASSERT_NE(window, nullptr);
+    window->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     EXPECT_TRUE(frame->MdiClient()->subWindowList().isEmpty());
     EXPECT_TRUE(KvarDocTemplate().Documents().empty());
+    EXPECT_EQ(mainParts(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(frame->TemplateBox()->Tabs()->currentIndex(), reportTab);
+    EXPECT_TRUE(tree->isEnabled());
+    EXPECT_EQ(frame->focusWidget(), tree);
 }
 
 } // namespace

@@ -89,6 +89,17 @@ QString GetPart(const QString& cell, int part)
     return GetField(cell, part, kPartSeparator);
 }
 
+QStringView WithoutChildValue(const QString& cell)
+{
+    qsizetype at = -1;
+    for (int n = 0; n < 3; ++n) {
+        at = cell.indexOf(kPartSeparator, at + 1);
+        if (at < 0)
+            return cell;
+    }
+    return QStringView(cell).left(at);
+}
+
 QString GetPlainPart(const QString& cell, int part)
 {
     return GetPlainText(GetPart(cell, part));

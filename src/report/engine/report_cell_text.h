@@ -45,6 +45,9 @@ QString CopyFormatPrefix(const QString& source, const QString& text);
 QString GetPart(const QString& cell, int part);
 // Part n without format codes; empty when the text has fewer parts.
 QString GetPlainPart(const QString& cell, int part);
+// The cell without its child-table value: its first three parts as they
+// stand, no separator after the third (the report itself holds no values).
+QStringView WithoutChildValue(const QString& cell);
 // The text the editor shows in an edit state (0 to 3). Without keepCodes: a
 // non-empty part of a later state as it stands, otherwise part 0 without
 // codes. With keepCodes: part 0 as it stands for state 0 or an empty later
