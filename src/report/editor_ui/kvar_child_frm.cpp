@@ -1,6 +1,7 @@
 #include "report/editor_ui/kvar_child_frm.h"
 
 #include "core/session/command_ids.h"
+#include "report/editor_ui/kvar_cmds_dialogs.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
 #include "ui/dialog/calculator_runner.h"
@@ -175,6 +176,7 @@ void CKvarChildFrm::Init()
     barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&T)"), m_toolBar);
     barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), m_statusBar);
     InitFormatBar();
+    RegisterDialogCommands(*this);
     m_active = Pane(0, 0);
     RedrawAllPanes(true);
     m_editor->SetCurrentCell(Pane(0, 0)->Geometry(), m_doc->data.ptCurCell, 1);
