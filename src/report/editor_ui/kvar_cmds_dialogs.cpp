@@ -149,8 +149,10 @@ void RegisterDialogCommands(CKvarChildFrm& frame)
             if (rule(doc))
                 run(frame);
         };
+        // The menus give the command its text and rule; a window without
+        // them gets both here.
         if (commands.Contains(e.id))
-            commands.SetHandler(e.id, handler, enable);
+            commands.Hang(e.id, handler);
         else
             commands.Add(e.id, QString::fromUtf8(e.text), handler, enable);
     }
