@@ -1,7 +1,6 @@
 // The report window's dialog commands in the running main window.
-#include "../editor/editor_fixture.h"
+#include "report_window_fixture.h"
 
-#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
 #include "core/session/operator.h"
@@ -15,12 +14,8 @@
 #include "report/editor_ui/bb_size_dlg.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
-#include "report/editor_ui/kvar_window_maker.h"
-#include "scoped_user_settings.h"
 #include "temp_dir.h"
 #include "ui/frame/kv_command_table.h"
-#include "ui/frame/kv_main_frm.h"
-#include "ui/frame/mdi_client.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
 
@@ -31,6 +26,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMenu>
 #include <QRadioButton>
 
@@ -59,33 +55,26 @@ void Shot(QWidget* w, const char* name)
         w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
-class ReportDialogsTest : public ::testing::Test
+// The report window in the main window; the commands run from the main
+// window's menus.
+class ReportDialogsTest : public ReportWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        main = std::make_unique<CKvMainFrm>(app);
-        ASSERT_TRUE(main->Create());
-        main->resize(1100, 800);
-        main->show();
-        auto doc = std::make_unique<CKvarDoc>();
-        doc->data = GridSheet(60, 40);
-        doc->data.sNa = QStringLiteral("资产负债表");
-        ASSERT_NE(maker.OpenWindow(std::move(doc), true), nullptr);
-        frame = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
-        ASSERT_NE(frame, nullptr);
-        QApplication::processEvents();
-    }
-    void TearDown() override { main.reset(); }
-
     CKvarDoc& Doc() const { return frame->Doc(); }
     void Run(int id) const
     {
-        QAction* action = frame->Commands().Action(id);
-        ASSERT_NE(action, nullptr) << id;
-        frame->Commands().Refresh();
-        ASSERT_TRUE(action->isEnabled()) << id;
-        action->trigger();
+        for (QAction* m : main->menuBar()->actions()) {
+            if (!m->menu())
+                continue;
+            Q_EMIT m->menu()->aboutToShow();
+            for (QAction* a : m->menu()->actions())
+                if (a->data().toInt() == id) {
+                    ASSERT_TRUE(a->isEnabled()) << id;
+                    a->trigger();
+                    return;
+                }
+        }
+        ADD_FAILURE() << "no menu item " << id;
     }
     void SelectRange(int left, int top, int right, int bottom) const
     {
@@ -94,12 +83,7 @@ protected:
         Doc().data.ptCurCell = {left, top};
     }
 
-    ScopedUserSettings userSettings;
     CRecordingSink sink;
-    CKvApp app;
-    std::unique_ptr<CKvMainFrm> main;
-    CKvarWindowMaker maker;
-    CKvarChildFrm* frame = nullptr;
 };
 
 } // namespace
@@ -293,6 +277,15 @@ TEST_F(ReportDialogsTest, BothPasswordsSetSavedAndCheckedOnReopening)
     WhenModal<CBbPasswordDlg>([](CBbPasswordDlg* dlg) {
         EXPECT_EQ(dlg->WriteEdit()->text(), CBbPasswordChoice::Placeholder());
         Ok(dlg);
+    });
+    Run(CommandId::ReportPasswords);
+    EXPECT_EQ(Doc().nChangeCount[8], 0);
+    // Typing over the placeholder replaces it whole; a 21st character is refused.
+    WhenModal<CBbPasswordDlg>([](CBbPasswordDlg* dlg) {
+        UiTest::Type(dlg->ReadEdit(), QString(21, u'Z'));
+        EXPECT_EQ(dlg->ReadEdit()->text(), QString(20, u'Z'));
+        dlg->reject();
+        EXPECT_TRUE(dlg->ReadEdit()->text().isEmpty()); // nothing typed is kept
     });
     Run(CommandId::ReportPasswords);
     EXPECT_EQ(Doc().nChangeCount[8], 0);
