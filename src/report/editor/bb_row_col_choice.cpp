@@ -1,9 +1,12 @@
 #include "report/editor/bb_row_col_choice.h"
 
 #include "core/text/column_letters.h"
+#include "report/editor/kvar_command_rules.h"
 #include "report/editor/kvar_decimal_text.h"
 
 using namespace KvarDecimalText;
+using KvarCommandRules::kMaxColumns;
+using KvarCommandRules::kMaxRows;
 
 CBbRowColChoice::CBbRowColChoice(bool insert, int rowCount, int columnCount, int currentRow, int currentColumn)
     : m_insert(insert), m_rowCount(rowCount), m_columnCount(columnCount)

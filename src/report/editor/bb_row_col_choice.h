@@ -8,8 +8,6 @@
 class CBbRowColChoice
 {
 public:
-    static constexpr int kMaxRows = 900;
-    static constexpr int kMaxColumns = 60;
     enum Field { StartRow = 0, StartColumn, Rows, Columns };
     enum Control { StartRowEdit = 1025, StartColumnEdit = 1027, RowsEdit = 1029, ColumnsEdit = 1031 };
     struct Failure

@@ -1,6 +1,7 @@
 #include "report/editor_ui/kvar_cmds_dialogs.h"
 
 #include "core/session/command_ids.h"
+#include "report/editor/kvar_command_rules.h"
 #include "report/editor/kvar_dialog_commands.h"
 #include "report/editor_ui/bb_align_dlg.h"
 #include "report/editor_ui/bb_line_dlg.h"
@@ -15,21 +16,7 @@
 #include "ui/frame/kv_command_table.h"
 
 namespace {
-constexpr int kMaxRows = 900;
-constexpr int kMaxColumns = 60;
-
-bool NotEmpty(const CKvarDoc& doc)
-{
-    return doc.data.nRowNum > 0 && doc.data.nColNum > 0;
-}
-bool Editable(const CKvarDoc& doc)
-{
-    return NotEmpty(doc) && !doc.bReadOnly;
-}
-bool CanInsert(const CKvarDoc& doc)
-{
-    return doc.data.nRowNum < kMaxRows && doc.data.nColNum < kMaxColumns && !doc.bReadOnly;
-}
+namespace R = KvarCommandRules;
 
 void OnPageSetup(CKvarChildFrm& frame)
 {
@@ -125,35 +112,23 @@ void RegisterDialogCommands(CKvarChildFrm& frame)
     const struct
     {
         int id;
-        const char* text;
         Rule rule;
         void (*run)(CKvarChildFrm&);
     } entries[] = {
-        {CommandId::FilePageSetup, "打印页面设置(&L)...", NotEmpty, OnPageSetup},
-        {CommandId::ReportLines, "表线、背景色 ...", Editable, OnLines},
-        {CommandId::ReportCellLayout, "单元格版面 ...", Editable, OnCellLayout},
-        {CommandId::ReportInsertRowsCols, "增加行、栏 ...", CanInsert,
-         [](CKvarChildFrm& f) { OnRowsColumns(f, true); }},
-        {CommandId::ReportDeleteRowsCols, "删除行、栏 ...", Editable,
-         [](CKvarChildFrm& f) { OnRowsColumns(f, false); }},
-        {CommandId::ReportRowColSizes, "设置行高、栏宽 ...", NotEmpty, OnSizes},
-        {CommandId::ReportNumberFormat, "单元格数值格式...", Editable, OnNumberFormat},
-        {CommandId::ReportPasswords, "报表加密...", Editable, OnPasswords},
+        {CommandId::FilePageSetup, R::NotEmpty, OnPageSetup},
+        {CommandId::ReportLines, R::CanSetLines, OnLines},
+        {CommandId::ReportCellLayout, R::Editable, OnCellLayout},
+        {CommandId::ReportInsertRowsCols, R::CanInsertRowsColumns, [](CKvarChildFrm& f) { OnRowsColumns(f, true); }},
+        {CommandId::ReportDeleteRowsCols, R::Editable, [](CKvarChildFrm& f) { OnRowsColumns(f, false); }},
+        {CommandId::ReportRowColSizes, R::NotEmpty, OnSizes},
+        {CommandId::ReportNumberFormat, R::Editable, OnNumberFormat},
+        {CommandId::ReportPasswords, R::Editable, OnPasswords},
     };
-    for (const auto& e : entries) {
-        const Rule rule = e.rule;
-        const auto run = e.run;
-        CKvCommandTable::Rule enable = [&doc, rule] { return rule(doc); };
-        // Every handler checks its rule itself too.
-        CKvCommandTable::Handler handler = [&frame, &doc, rule, run] {
+    // The menus give each command its text and enable rule; the handler
+    // checks the rule again itself.
+    for (const auto& e : entries)
+        commands.Hang(e.id, [&frame, &doc, rule = e.rule, run = e.run] {
             if (rule(doc))
                 run(frame);
-        };
-        // The menus give the command its text and rule; a window without
-        // them gets both here.
-        if (commands.Contains(e.id))
-            commands.Hang(e.id, handler);
-        else
-            commands.Add(e.id, QString::fromUtf8(e.text), handler, enable);
-    }
+        });
 }
