@@ -2,6 +2,7 @@
 
 #include "core/session/command_ids.h"
 #include "report/editor_ui/kvar_cmds_dialogs.h"
+#include "report/editor_ui/kvar_cmds_sum.h"
 #include "report/editor_ui/kvar_menus.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
@@ -167,6 +168,7 @@ void CKvarChildFrm::Init()
     barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), m_statusBar);
     InitFormatBar();
     RegisterDialogCommands(*this);
+    KvarRegisterSumCommands(*this);
     m_active = Pane(0, 0);
     RedrawAllPanes(true);
     m_editor->SetCurrentCell(Pane(0, 0)->Geometry(), m_doc->data.ptCurCell, 1);
