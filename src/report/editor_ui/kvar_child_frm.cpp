@@ -1,6 +1,7 @@
 #include "report/editor_ui/kvar_child_frm.h"
 
 #include "core/session/command_ids.h"
+#include "report/editor_ui/kvar_cmds_dialogs.h"
 #include "report/editor_ui/kvar_cmds_sum.h"
 #include "report/editor_ui/kvar_cmds_calc.h"
 #include "report/editor_ui/kvar_cmds_print.h"
@@ -174,6 +175,7 @@ void CKvarChildFrm::Init()
     KvarAddCalcCommands(*this);
     KvarAddPrintCommands(*this);
     InitFormatBar();
+    RegisterDialogCommands(*this);
     KvarRegisterSumCommands(*this);
     m_active = Pane(0, 0);
     RedrawAllPanes(true);
