@@ -200,11 +200,15 @@ struct FormResult
     bool same = true; // raw figures equal to the program's
 };
 
+// The operator a new year file gives every right but the administration
+// (the administrator holds that one only, and may open no ledger).
+const QString kClerk = QStringLiteral("102");
+
 class Program
 {
 public:
     Program(int argc, char** argv, const QString& book)
-        : m_argc(argc), m_qapp(m_argc, argv), m_login(book, QStringLiteral("101"))
+        : m_argc(argc), m_qapp(m_argc, argv), m_login(book, kClerk)
     {
         KvUserSettings::SetFilePath(m_settings.filePath(QStringLiteral("Kvon.ini")));
         SetKvApp(&m_app);
@@ -247,6 +251,7 @@ public:
     CKvApp& App() { return m_app; }
     CDaoDatabase* Db() { return m_app.GetEnv().GetDatabase(); }
     PaintWatch& Watch() { return m_watch; }
+    QString Messages() const { return m_sink.Texts().join(QLatin1Char('|')); }
 
     // Selects the entry in its module's template list and runs "open".
     bool OpenThroughBox(int moduleId, const QString& entry)
@@ -283,7 +288,7 @@ public:
             const auto t0 = Clock::now();
             if (!OpenThroughBox(moduleId, entry)) {
                 std::fprintf(stderr, "\"%s\" did not open: %s\n", qPrintable(entry),
-                             qPrintable(m_sink.Texts().join(QLatin1Char('|'))));
+                             qPrintable(Messages()));
                 r.same = false;
                 return r;
             }
@@ -316,6 +321,10 @@ public:
                 continue;
             open.push_back(seconds);
             bare.push_back(TimeBareWindow(cells, size));
+            // The bare window took the focus: the program's window gets it
+            // back, as the next form or bill opens in it.
+            m_frame->activateWindow();
+            QApplication::processEvents();
         }
         r.open = Median(open);
         r.bare = Median(bare);
@@ -425,7 +434,7 @@ SaveResult MeasureSaves(Program& program)
         const double seconds = Since(t0);
         const SyncCounter::Counts syncs = SyncCounter::Since(before);
         if (!doc->m_bOpen) {
-            std::fprintf(stderr, "the bill was not saved\n");
+            std::fprintf(stderr, "the bill was not saved: %s\n", qPrintable(program.Messages()));
             r.ok = false;
             return r;
         }
