@@ -8,7 +8,7 @@
 #include "report/engine/kvar_doc_template.h"
 #include "report/engine_ui/kvar_tree.h"
 #include "ui/frame/mdi_client.h"
-#include "running_program.h"
+#include "report_program.h"
 #include "ui/frame/kv_template_box.h"
 
 #include <QAction>
@@ -18,24 +18,7 @@
 
 namespace {
 
-class ReportTabTest : public RunningProgram
-{
-protected:
-    void SetUp() override
-    {
-        RunningProgram::SetUp();
-        CDaoDatabase db;
-        db.Open(m_login.file);
-        ReportTables::CreateReportTables(&db);
-        CKvarData sheet;
-        sheet.nRowNum = 3;
-        sheet.nColNum = 4;
-        sheet.FitArraysToCounts();
-        sheet.sCopyRight = CKvarData::Magic();
-        sheet.sNa = sheet.sTitle = QStringLiteral("资产负债表");
-        ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
-    }
-};
+using ReportTabTest = ReportProgram;
 
 TEST_F(ReportTabTest, TheTreeShowsTheReportsAndTheirGeneratedSubTables)
 {

@@ -1,6 +1,9 @@
 #include "report/editor_ui/kvar_child_frm.h"
 
 #include "core/session/command_ids.h"
+#include "report/editor_ui/kvar_cmds_sum.h"
+#include "report/editor_ui/kvar_cmds_calc.h"
+#include "report/editor_ui/kvar_cmds_print.h"
 #include "report/editor_ui/kvar_menus.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
@@ -164,7 +167,10 @@ void CKvarChildFrm::Init()
     barCommand(CommandId::ReportFormatBar, QStringLiteral("对话栏(&D)"), m_formatBar);
     barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&T)"), m_toolBar);
     barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), m_statusBar);
+    KvarAddCalcCommands(*this);
+    KvarAddPrintCommands(*this);
     InitFormatBar();
+    KvarRegisterSumCommands(*this);
     m_active = Pane(0, 0);
     RedrawAllPanes(true);
     m_editor->SetCurrentCell(Pane(0, 0)->Geometry(), m_doc->data.ptCurCell, 1);

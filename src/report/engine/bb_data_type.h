@@ -65,6 +65,9 @@ public:
     // The report-file dialog: opens each chosen file (read-only when its
     // box was checked); one that fails does not stop the others.
     void OnOpenReportFile();
+    // Opens each file of a group's paths in its own report window, in
+    // order; a path that names no file is shown and skipped.
+    static void OpenByGroup(const QStringList& paths);
     // The tree and the saved report's node, after a report was saved.
     static void ShowSavedReport(int nNo, const QString& sSubNo);
 

@@ -220,6 +220,10 @@ public:
     // The body cells of a page at the printing zoom; (0, 0, 0, 0) when
     // nothing can be printed, empty for a page past the last.
     KvarRect GetPageRange(int pageColumn, int pageRow) const;
+    // The body columns (rows) of every page column (row) at the zoom, each
+    // half-open (first, end), computed once; false, both empty, when nothing
+    // can be printed.
+    bool GetPageSpans(int zoom, QList<KvarPair>* columns, QList<KvarPair>* rows) const;
     bool IsColumnPageBreak(int column) const;
     bool IsRowPageBreak(int row) const;
 
