@@ -6,6 +6,7 @@
 #include "report/engine/report_cell_text.h"
 
 #include <algorithm>
+#include <limits>
 
 using ReportCellText::kEsc;
 using ReportCellText::kFs;
@@ -185,6 +186,156 @@ void CollectMixedCodes(const QString& text, int from, int to, const State& refer
         if (!complete)
             break;
     }
+}
+
+QString MakeFormatCodes(const State& state, const QString& codes)
+{
+    QString out;
+    for (qsizetype i = 0; i + 1 < codes.size(); ++i) {
+        if (codes.at(i) != kEsc)
+            continue;
+        const char letter = codes.at(i + 1).toLatin1();
+        switch (letter) {
+        case 'O': out += Valued('O', state.font.lfFaceName); break;
+        case 'P': out += Valued('P', QString::number(state.font.lfHeight)); break;
+        case 'Q': out += Valued('Q', QString::number(qint64(state.colour))); break;
+        default:
+            if (letter >= 'A' && letter <= 'H')
+                out += Code(letter);
+            break;
+        }
+        ++i;
+    }
+    return out;
+}
+
+bool IsCodeOverridden(QChar letter, const QString& codes)
+{
+    const char l = letter.toLatin1();
+    char other = 0;
+    if (l >= 'A' && l <= 'H')
+        other = char(((l - 'A') ^ 1) + 'A');
+    for (qsizetype i = 0; i + 1 < codes.size(); ++i) {
+        if (codes.at(i) != kEsc)
+            continue;
+        const char c = codes.at(i + 1).toLatin1();
+        if (c == l || (other && c == other))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+QString RemoveOverriddenCodes(const QString& text, const QString& codes)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) != kEsc) {
+            out += text.at(i++);
+            continue;
+        }
+        const qsizetype start = i;
+        QChar letter;
+        QString value;
+        if (!ReadCode(text, i, letter, value)) {
+            out += text.mid(start);
+            break;
+        }
+        if (!IsCodeOverridden(letter, codes))
+            out += text.mid(start, i - start);
+    }
+    return out;
+}
+
+qsizetype IndexOfVisible(const QString& text, int width, int* reached)
+{
+    int pos = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == kEsc) {
+            if (width > 0 && pos >= width)
+                break;
+            const qsizetype start = i;
+            QChar letter;
+            QString value;
+            if (!ReadCode(text, i, letter, value)) {
+                i = start;
+                break;
+            }
+            continue;
+        }
+        if (pos >= width)
+            break;
+        qsizetype units = 1;
+        pos += CharWidth(text, i, &units);
+        i += units;
+    }
+    if (reached)
+        *reached = pos;
+    return i;
+}
+
+QString ApplyFontToText(const QString& text, int from, int to, const State& state, const QString& codes,
+                        qsizetype* typingAt)
+{
+    if (from > to)
+        std::swap(from, to);
+    const State after = GetFontAt(text, to + 1);
+    const QString newCodes = MakeFormatCodes(state, codes);
+    const qsizetype cutFrom = from > 0 ? IndexOfVisible(text, from) : 0;
+    const qsizetype cutTo = std::max(IndexOfVisible(text, to), cutFrom);
+    QString rest = text.mid(cutTo);
+    rest.remove(0, ReportCellText::LeadingCodesLength(rest));
+    const auto restore = [&](QString& out) {
+        if (KvarRichText::VisibleLength(rest) > 0)
+            out += GetCodeDifference(GetFontAt(out, std::numeric_limits<int>::max()), after) + rest;
+    };
+    if (from == to) {
+        // Codes for the text typed here only; whatever stood here stays.
+        QString out = text.left(cutTo) + newCodes;
+        if (KvarRichText::VisibleLength(text) == 0)
+            out = NormalizeFormatCodes(out); // codes alone: one group
+        if (typingAt)
+            *typingAt = out.size();
+        restore(out);
+        return out;
+    }
+    QString out = text.left(cutFrom) + newCodes + RemoveOverriddenCodes(text.mid(cutFrom, cutTo - cutFrom), codes);
+    restore(out);
+    const qsizetype lead = ReportCellText::LeadingCodesLength(out);
+    return GetCodeDifference(DefaultState(), GetFontAt(out.left(lead), 0)) + out.mid(lead);
+}
+
+QString NormalizeFormatCodes(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    State previous = DefaultState();
+    State current = previous;
+    bool visible = false;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == kEsc) {
+            QChar letter;
+            QString value;
+            if (!ReadCode(text, i, letter, value))
+                break;
+            Apply(current, letter, value);
+            continue;
+        }
+        out += GetCodeDifference(previous, current);
+        previous = current;
+        qsizetype units = 1;
+        CharWidth(text, i, &units);
+        out += text.mid(i, units);
+        i += units;
+        visible = true;
+    }
+    if (!visible)
+        out += GetCodeDifference(previous, current);
+    return out;
 }
 
 bool IsMixed(const QString& mixed, char letter)

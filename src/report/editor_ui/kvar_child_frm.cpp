@@ -1,6 +1,7 @@
 #include "report/editor_ui/kvar_child_frm.h"
 
 #include "core/session/command_ids.h"
+#include "report/editor_ui/kvar_cmds_format.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
 #include "ui/dialog/calculator_runner.h"
@@ -176,6 +177,7 @@ void CKvarChildFrm::Init()
     barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), m_statusBar);
     InitFormatBar();
     m_active = Pane(0, 0);
+    KvarRegisterFormatCommands(*this);
     RedrawAllPanes(true);
     m_editor->SetCurrentCell(Pane(0, 0)->Geometry(), m_doc->data.ptCurCell, 1);
 }
