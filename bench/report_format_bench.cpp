@@ -282,10 +282,15 @@ Figures Measure(int rows, int columns)
     QString raw;
     out.rawRefresh = TimeMs([] {}, [&] { raw = RawMixed(s.original.arText); });
     QString letters;
-    for (qsizetype i = 1; i < mixed.size(); i += 2)
-        letters += mixed.at(i);
+    for (qsizetype i = 1; i < mixed.size(); i += 2) {
+        // One letter per attribute, as the raw pass names them.
+        const char l = mixed.at(i).toLatin1();
+        letters += QLatin1Char(l == 'B' || l == 'D' || l == 'F' || l == 'H' ? char(l - 1) : l);
+    }
     std::sort(letters.begin(), letters.end());
     out.refreshEqual = letters == raw;
+    if (!out.refreshEqual)
+        std::printf("mixed %s, raw %s\n", qPrintable(letters), qPrintable(raw));
 
     out.bold = TimeMs(
         [&] {

@@ -25,12 +25,11 @@ QString Valued(char letter, const QString& value)
 
 // One code at text[i]: its letter and value, and the index after it; false
 // when the code reaches the end of the text.
-bool ReadCode(const QString& text, qsizetype& i, QChar& letter, QString& value)
+bool ReadCode(QStringView text, qsizetype& i, QChar& letter, QStringView& value)
 {
     if (i + 1 >= text.size())
         return false;
     letter = text.at(i + 1);
-    value.clear();
     if (letter == QLatin1Char('O') || letter == QLatin1Char('P') || letter == QLatin1Char('Q')) {
         const qsizetype fs = text.indexOf(kFs, i + 2);
         if (fs < 0)
@@ -38,12 +37,13 @@ bool ReadCode(const QString& text, qsizetype& i, QChar& letter, QString& value)
         value = text.mid(i + 2, fs - i - 2);
         i = fs + 1;
     } else {
+        value = {};
         i += 2;
     }
     return true;
 }
 
-void Apply(KvarCharFormat::State& s, QChar letter, const QString& value)
+void Apply(KvarCharFormat::State& s, QChar letter, QStringView value)
 {
     bool ok = false;
     switch (letter.toLatin1()) {
@@ -55,7 +55,10 @@ void Apply(KvarCharFormat::State& s, QChar letter, const QString& value)
     case 'F': s.font.lfStrikeOut = 0; break;
     case 'G': s.font.lfWeight = 700; break;
     case 'H': s.font.lfWeight = 400; break;
-    case 'O': s.font.lfFaceName = value; break;
+    case 'O':
+        if (s.font.lfFaceName != value)
+            s.font.lfFaceName = value.toString();
+        break;
     case 'P': {
         const int h = value.trimmed().toInt(&ok);
         if (ok)
@@ -72,11 +75,65 @@ void Apply(KvarCharFormat::State& s, QChar letter, const QString& value)
     }
 }
 
-int CharWidth(const QString& text, qsizetype i, qsizetype* units)
+int CharWidth(QStringView text, qsizetype i, qsizetype* units)
 {
     const QChar ch = text.at(i);
     *units = ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
     return ch.unicode() < 0x80 && *units == 1 ? 1 : 2;
+}
+
+// The length of the complete codes at the start of the text.
+qsizetype LeadingLength(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == kEsc) {
+        const qsizetype start = i;
+        QChar letter;
+        QStringView value;
+        if (!ReadCode(text, i, letter, value))
+            return start;
+    }
+    return i;
+}
+
+// One bit per attribute of the mixed list.
+unsigned AttributeBit(char letter)
+{
+    switch (letter) {
+    case 'A':
+    case 'B': return 1u << 0;
+    case 'C':
+    case 'D': return 1u << 1;
+    case 'E':
+    case 'F': return 1u << 2;
+    case 'G':
+    case 'H': return 1u << 3;
+    case 'O': return 1u << 4;
+    case 'P': return 1u << 5;
+    case 'Q': return 1u << 6;
+    default: return 0;
+    }
+}
+
+// The bits of the attributes in which two states differ.
+unsigned Differing(const KvarCharFormat::State& a, const KvarCharFormat::State& b)
+{
+    unsigned bits = 0;
+    if (bool(a.font.lfItalic) != bool(b.font.lfItalic))
+        bits |= AttributeBit('A');
+    if (bool(a.font.lfUnderline) != bool(b.font.lfUnderline))
+        bits |= AttributeBit('C');
+    if (bool(a.font.lfStrikeOut) != bool(b.font.lfStrikeOut))
+        bits |= AttributeBit('E');
+    if ((a.font.lfWeight == 700) != (b.font.lfWeight == 700))
+        bits |= AttributeBit('G');
+    if (a.font.lfFaceName != b.font.lfFaceName)
+        bits |= AttributeBit('O');
+    if (a.font.lfHeight != b.font.lfHeight)
+        bits |= AttributeBit('P');
+    if (a.colour != b.colour)
+        bits |= AttributeBit('Q');
+    return bits;
 }
 
 } // namespace
@@ -90,7 +147,7 @@ State DefaultState()
     return s;
 }
 
-State GetFontAt(const QString& text, int width, const State& start)
+State GetFontAt(QStringView text, int width, const State& start)
 {
     State s = start;
     int pos = 0;
@@ -100,7 +157,7 @@ State GetFontAt(const QString& text, int width, const State& start)
             if (width > 0 && pos >= width)
                 break;
             QChar letter;
-            QString value;
+            QStringView value;
             if (!ReadCode(text, i, letter, value))
                 break;
             Apply(s, letter, value);
@@ -146,7 +203,7 @@ void AddCodeLetters(QString& mixed, const QString& codes)
             continue;
         }
         QChar letter;
-        QString value;
+        QStringView value;
         if (!ReadCode(codes, i, letter, value))
             break;
         const QString pair = QString(kEsc) + letter;
@@ -155,11 +212,22 @@ void AddCodeLetters(QString& mixed, const QString& codes)
     }
 }
 
-void CollectMixedCodes(const QString& text, int from, int to, const State& reference, QString& mixed)
+void CollectMixedCodes(QStringView text, int from, int to, const State& reference, QString& mixed)
 {
     if (from > to)
         std::swap(from, to);
-    AddCodeLetters(mixed, GetCodeDifference(reference, GetFontAt(text, from + 1)));
+    // The attributes the list names already need no second look.
+    unsigned covered = 0;
+    for (qsizetype i = 0; i + 1 < mixed.size(); i += 2)
+        covered |= AttributeBit(mixed.at(i + 1).toLatin1());
+    const auto note = [&](const State& state) {
+        const unsigned bits = Differing(reference, state) & ~covered;
+        if (bits == 0)
+            return;
+        AddCodeLetters(mixed, GetCodeDifference(reference, state));
+        covered |= bits;
+    };
+    note(GetFontAt(text, from + 1));
     int pos = 0;
     qsizetype i = 0;
     while (i < text.size() && pos < to) {
@@ -174,7 +242,7 @@ void CollectMixedCodes(const QString& text, int from, int to, const State& refer
         bool complete = true;
         while (i < text.size() && text.at(i) == kEsc) {
             QChar letter;
-            QString value;
+            QStringView value;
             if (!ReadCode(text, i, letter, value)) {
                 complete = false;
                 break;
@@ -182,7 +250,7 @@ void CollectMixedCodes(const QString& text, int from, int to, const State& refer
             Apply(group, letter, value);
         }
         if (pos > from && pos < to)
-            AddCodeLetters(mixed, GetCodeDifference(reference, group));
+            note(group);
         if (!complete)
             break;
     }
@@ -238,7 +306,7 @@ QString RemoveOverriddenCodes(const QString& text, const QString& codes)
         }
         const qsizetype start = i;
         QChar letter;
-        QString value;
+        QStringView value;
         if (!ReadCode(text, i, letter, value)) {
             out += text.mid(start);
             break;
@@ -259,7 +327,7 @@ qsizetype IndexOfVisible(const QString& text, int width, int* reached)
                 break;
             const qsizetype start = i;
             QChar letter;
-            QString value;
+            QStringView value;
             if (!ReadCode(text, i, letter, value)) {
                 i = start;
                 break;
@@ -282,14 +350,14 @@ QString ApplyFontToText(const QString& text, int from, int to, const State& stat
 {
     if (from > to)
         std::swap(from, to);
-    const State after = GetFontAt(text, to + 1);
+    const State after = GetFontAt(text, to < std::numeric_limits<int>::max() ? to + 1 : to);
     const QString newCodes = MakeFormatCodes(state, codes);
     const qsizetype cutFrom = from > 0 ? IndexOfVisible(text, from) : 0;
     const qsizetype cutTo = std::max(IndexOfVisible(text, to), cutFrom);
     QString rest = text.mid(cutTo);
-    rest.remove(0, ReportCellText::LeadingCodesLength(rest));
+    rest.remove(0, LeadingLength(rest));
     const auto restore = [&](QString& out) {
-        if (KvarRichText::VisibleLength(rest) > 0)
+        if (!rest.isEmpty() && KvarRichText::VisibleLength(rest) > 0)
             out += GetCodeDifference(GetFontAt(out, std::numeric_limits<int>::max()), after) + rest;
     };
     if (from == to) {
@@ -304,8 +372,11 @@ QString ApplyFontToText(const QString& text, int from, int to, const State& stat
     }
     QString out = text.left(cutFrom) + newCodes + RemoveOverriddenCodes(text.mid(cutFrom, cutTo - cutFrom), codes);
     restore(out);
-    const qsizetype lead = ReportCellText::LeadingCodesLength(out);
-    return GetCodeDifference(DefaultState(), GetFontAt(out.left(lead), 0)) + out.mid(lead);
+    const qsizetype lead = LeadingLength(out);
+    const QString shortest = GetCodeDifference(DefaultState(), GetFontAt(QStringView(out).left(lead), 0));
+    if (shortest.size() == lead && QStringView(out).left(lead) == shortest)
+        return out;
+    return out.replace(0, lead, shortest);
 }
 
 QString NormalizeFormatCodes(const QString& text)
@@ -319,7 +390,7 @@ QString NormalizeFormatCodes(const QString& text)
     while (i < text.size()) {
         if (text.at(i) == kEsc) {
             QChar letter;
-            QString value;
+            QStringView value;
             if (!ReadCode(text, i, letter, value))
                 break;
             Apply(current, letter, value);
@@ -366,15 +437,27 @@ State GetSelectionFont(const CKvarDoc& doc, QString* mixed)
         row = std::clamp(row, 0, sheet.nRowNum - 1);
         return doc.GetCellStateText(column, row, true, false);
     };
+    // Part 0 as stored, or the edit state's text.
+    const auto partView = [&doc, &sheet, &cellText](int column, int row, QString& scratch) -> QStringView {
+        if (doc.nEditState == 0) {
+            const QString& cell = sheet.arText.at(sheet.CellIndex(column, row));
+            const qsizetype end = cell.indexOf(ReportCellText::kPartSeparator);
+            return QStringView(cell).left(end < 0 ? cell.size() : end);
+        }
+        scratch = cellText(column, row);
+        return scratch;
+    };
     const KvarPair current = sheet.ptCurCell;
     if (sheet.nSelMode == 2) {
         const State reference = GetFontAt(cellText(sheet.rectSel.left, sheet.rectSel.top), 0);
+        QString scratch;
+        const bool whole = sheet.arText.size() >= sheet.CellCount();
         for (const KvarRect& area : doc.SelectionAreas()) {
             for (int r = area.top; r <= area.bottom; ++r) {
                 for (int c = area.left; c <= area.right; ++c) {
-                    const QString text = cellText(c, r);
+                    const QStringView text = whole ? partView(c, r, scratch) : QStringView(scratch = cellText(c, r));
                     if (!text.isEmpty())
-                        CollectMixedCodes(text, 0, KvarRichText::VisibleLength(text), reference, *mixed);
+                        CollectMixedCodes(text, 0, std::numeric_limits<int>::max(), reference, *mixed);
                 }
             }
         }

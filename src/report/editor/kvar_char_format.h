@@ -4,6 +4,7 @@
 #include "core/sys/log_font.h"
 
 #include <QString>
+#include <QStringView>
 
 class CKvarDoc;
 
@@ -27,7 +28,7 @@ State DefaultState();
 // The state in force for the width-th visible position of the text (GBK
 // widths), from start: codes are applied as the visible characters are
 // passed, up to that character; with width 0 the leading codes only.
-State GetFontAt(const QString& text, int width, const State& start = DefaultState());
+State GetFontAt(QStringView text, int width, const State& start = DefaultState());
 // The codes that turn one state into the other: colour (Q), height (P),
 // face (O), then A/B, C/D, E/F and G or H.
 QString GetCodeDifference(const State& from, const State& to);
@@ -35,7 +36,7 @@ QString GetCodeDifference(const State& from, const State& to);
 void AddCodeLetters(QString& mixed, const QString& codes);
 // Adds to mixed the letters of every attribute that differs from the
 // reference over the visible positions from .. to of the text.
-void CollectMixedCodes(const QString& text, int from, int to, const State& reference, QString& mixed);
+void CollectMixedCodes(QStringView text, int from, int to, const State& reference, QString& mixed);
 // The code list of a request completed with the values of O (face), P
 // (height) and Q (colour), each closed by FS; A to H as they stand.
 QString MakeFormatCodes(const State& state, const QString& codes);

@@ -7,6 +7,7 @@
 #include "report/engine/kvar_support.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace KvarSelectionFormat {
@@ -99,8 +100,7 @@ ApplyResult ApplyFont(CKvarDoc& doc, const KvarCharFormat::State& state, const Q
     const bool range = d.nSelMode == 2;
     if (range) {
         ForEachSelectedCell(doc, [&](int c, int r) {
-            const QString text = doc.GetCellPartText(c, r, doc.nEditState);
-            rewrite(c, r, 0, KvarRichText::VisibleLength(text), nullptr);
+            rewrite(c, r, 0, std::numeric_limits<int>::max(), nullptr);
         });
     } else {
         const int from = d.nSelMode == 1 ? d.nTextSelStart : d.nCaret;

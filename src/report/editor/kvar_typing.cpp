@@ -96,6 +96,9 @@ QString CutTextRange(QString& text, int from, int to)
 
 bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text)
 {
+    // A part stored is never longer than the text given for it.
+    if (text.size() <= ReportTables::kCellWidth)
+        return true;
     QString cell = KvarSupport::At(doc.data.arText, doc.data.CellIndex(column, row));
     ReportCellText::SetCellPart(cell, text, doc.nEditState);
     const QString part = ReportCellText::GetPart(cell, doc.nEditState);
