@@ -8,6 +8,7 @@
 #include "report/editor_ui/kvar_view.h"
 #include "report/editor_ui/kvar_window_maker.h"
 #include "scoped_user_settings.h"
+#include "ui/font/font_attr_dlg.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/mdi_client.h"
@@ -17,6 +18,9 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -162,4 +166,38 @@ TEST_F(FormatWindowTest, ReadOnlyReportsKeepTheCharacterButtons)
     Key(Qt::Key_Down);
     EXPECT_EQ(frame->Doc().data.ptCurCell, (KvarPair{0, 1}));
     EXPECT_FALSE(pane->inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
+TEST_F(FormatWindowTest, TheFontDialogAppliesWhatTheUserSet)
+{
+    CKvarDoc& doc = frame->Doc();
+    doc.data.arText[0] = Cell({E + QStringLiteral("Gx"), QString(), QString()});
+    doc.data.arText[1] = Cell({QStringLiteral("y"), QString(), QString()});
+    Key(Qt::Key_End);
+    Key(Qt::Key_Right, Qt::ShiftModifier); // at the end of the text: the range grows
+    EXPECT_EQ(doc.data.nSelMode, 2);
+    const auto answer = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* dlg = qobject_cast<CFontAttrDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            // Bold differs over the range: it opens as "keep as is".
+            EXPECT_TRUE(dlg->StateButton(CFontAttrState::Keep)->isChecked());
+            dlg->Tabs()->setCurrentIndex(CFontAttrState::Italic);
+            dlg->StateButton(CFontAttrState::Yes)->click();
+            if (ok)
+                dlg->accept();
+            else
+                dlg->reject();
+        });
+    };
+    answer(false);
+    Command(CommandId::ReportFont)->trigger();
+    EXPECT_EQ(Part(0, 0), E + QStringLiteral("Gx"));
+    EXPECT_TRUE(doc.undoList.isEmpty());
+    answer(true);
+    Command(CommandId::ReportFont)->trigger();
+    EXPECT_EQ(Part(0, 0), E + QStringLiteral("A") + E + QStringLiteral("Gx"));
+    EXPECT_EQ(Part(1, 0), E + QStringLiteral("Ay"));
+    ASSERT_EQ(doc.undoList.size(), 1);
+    EXPECT_EQ(doc.undoList.last().nKind, KvarUndoTexts);
 }
