@@ -251,3 +251,30 @@ TEST(KvarFormatCommands, ZoomEntriesCountOnlyAChange)
     EXPECT_GT(f.host.resets, 0);
     EXPECT_TRUE(f.doc.undoList.isEmpty());
 }
+
+TEST(KvarFormatCommands, AlignmentButtonsSpanAndMark)
+{
+    EditorFixture f(GridSheet(4, 4));
+    CKvarData& d = f.doc.data;
+    d.nSelMode = 2;
+    d.rectSel = {0, 0, 1, 1};
+    EXPECT_TRUE(KvarFormatCommands::ApplyAlignButton(*f.editor, 6)); // 跨栏居中
+    EXPECT_EQ(d.arAlign[d.CellIndex(1, 1)].first, 6);
+    EXPECT_EQ(d.arSpanEnd[d.CellIndex(0, 0)].first, 1); // across the columns
+    EXPECT_EQ(f.doc.nHAlignState, 6);
+    ASSERT_EQ(f.doc.undoList.size(), 1);
+    EXPECT_EQ(f.doc.undoList.last().nKind, KvarUndoAlign);
+    // The code the range has all over already does nothing.
+    EXPECT_FALSE(KvarFormatCommands::ApplyAlignButton(*f.editor, 6));
+    EXPECT_EQ(f.doc.undoList.size(), 1);
+    // 跨行居中 over the range: marked once the format bar reads it.
+    EXPECT_TRUE(KvarFormatCommands::ApplyAlignButton(*f.editor, 14));
+    f.doc.nVAlignState = -1;
+    f.editor->ReadFormatBar();
+    EXPECT_EQ(f.doc.nVAlignState, 4);
+    // Several areas: a spanning code is refused and greyed.
+    d.arSelAreas = {KvarRect{3, 3, 3, 3}};
+    EXPECT_FALSE(KvarFormatCommands::CanSpan(f.doc));
+    EXPECT_FALSE(KvarFormatCommands::ApplyAlignButton(*f.editor, 4));
+    EXPECT_EQ(f.doc.undoList.size(), 2);
+}

@@ -229,3 +229,23 @@ TEST(KvarKeys, CalculatorExpressionOfTheSelection)
     k.SelectRange({0, 0, 2, 1});
     EXPECT_EQ(KvarTyping::GetCalculatorExpression(k.doc), QStringLiteral("12.5+3+-4"));
 }
+
+TEST(KvarKeys, PageKeysMoveAndScrollByAScreen)
+{
+    Keys k(GridSheet(60, 4));
+    const int shown = k.Pane().VisibleHeight() / k.Pane().Rows().Size(0);
+    k.Key(Qt::Key_PageUp); // at the top: nothing
+    EXPECT_EQ(k.doc.data.ptCurCell, (KvarPair{0, 0}));
+    k.Key(Qt::Key_PageDown);
+    const int row = k.doc.data.ptCurCell.second;
+    EXPECT_GE(row, shown - 1);
+    EXPECT_LE(row, shown + 1);
+    EXPECT_GT(k.Pane().FirstRow(), 0);
+    k.Key(Qt::Key_PageDown, true); // Shift: the range's end goes down
+    EXPECT_EQ(k.doc.data.nSelMode, 2);
+    EXPECT_EQ(k.doc.data.ptCurCell.second, row);
+    EXPECT_GT(k.doc.data.rectSel.bottom, row);
+    k.Key(Qt::Key_PageUp);
+    EXPECT_EQ(k.doc.data.nSelMode, 0);
+    EXPECT_LT(k.doc.data.ptCurCell.second, row);
+}
