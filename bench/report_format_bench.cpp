@@ -14,6 +14,7 @@
 #include "report/editor_ui/kvar_qt_canvas.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
+#include "support/bench_report_screen.h"
 #include "support/bench_timing.h"
 
 #include <QApplication>
@@ -32,19 +33,6 @@ const QSize kScreen(1280, 800);
 const QChar kEsc(0x1b);
 const QChar kFs(0x1c);
 const QChar kSep(0x01);
-
-class DirtyHost final : public IKvarEditorHost
-{
-public:
-    void RedrawAllPanes(bool) override { all = true; }
-    void RedrawCell(int column, int row) override { cells.append(QPoint(column, row)); }
-    void UpdateFormatBar() override {}
-    void ShowSizeInfo(const QString&) override {}
-    void TrackLineChanged() override {}
-    void CaretChanged() override {}
-    bool all = false;
-    QList<QPoint> cells;
-};
 
 CKvarData MakeSheet(int rows, int columns)
 {
@@ -104,30 +92,12 @@ struct Sheet
         doc.data.nSelMode = 2;
         doc.data.rectSel = {0, 0, doc.data.nColNum - 1, doc.data.nRowNum - 1};
     }
-    void Paint(const QRect& dirtyClient)
-    {
-        QPainter painter(&image);
-        const CKvarPaneGeometry pane = Pane();
-        painter.translate(-pane.ScrollPosition());
-        painter.setClipRect(dirtyClient.translated(pane.ScrollPosition()));
-        CKvarQtCanvas canvas(painter);
-        CKvarScreenPainter(doc, pane, canvas).Paint(dirtyClient.translated(pane.ScrollPosition()), true);
-    }
-    void PaintDirty()
-    {
-        const CKvarPaneGeometry pane = Pane();
-        if (host.all)
-            Paint(QRect(QPoint(0, 0), kScreen));
-        else
-            for (const QPoint& cell : std::as_const(host.cells))
-                Paint(pane.ToClient(pane.CellRect(cell.x(), cell.y()).adjusted(-3, -3, 4, 4)));
-        host.all = false;
-        host.cells.clear();
-    }
+    void Paint(const QRect& dirtyClient) { BenchPaintPane(doc, Pane(), image, dirtyClient); }
+    void PaintDirty() { BenchPaintDirty(doc, Pane(), host, image); }
 
     CKvarDoc doc;
     CKvarData original;
-    DirtyHost host;
+    BenchDirtyHost host;
     CKvarQtMeasurer measurer;
     std::unique_ptr<CKvarEditor> editor;
     QImage image{kScreen, QImage::Format_RGB32};

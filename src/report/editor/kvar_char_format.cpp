@@ -82,6 +82,40 @@ int CharWidth(QStringView text, qsizetype i, qsizetype* units)
     return ch.unicode() < 0x80 && *units == 1 ? 1 : 2;
 }
 
+// Walks the text up to its width-th visible position (with width 0 over
+// the leading codes only), applying the codes passed to *state when given;
+// the index reached back, *reached the visible position there. A code cut
+// short ends the walk before it.
+qsizetype WalkTo(QStringView text, int width, KvarCharFormat::State* state, int* reached)
+{
+    int pos = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == kEsc) {
+            if (width > 0 && pos >= width)
+                break;
+            const qsizetype start = i;
+            QChar letter;
+            QStringView value;
+            if (!ReadCode(text, i, letter, value)) {
+                i = start;
+                break;
+            }
+            if (state)
+                Apply(*state, letter, value);
+            continue;
+        }
+        if (pos >= width)
+            break;
+        qsizetype units = 1;
+        pos += CharWidth(text, i, &units);
+        i += units;
+    }
+    if (reached)
+        *reached = pos;
+    return i;
+}
+
 // The length of the complete codes at the start of the text.
 qsizetype LeadingLength(QStringView text)
 {
@@ -142,33 +176,18 @@ namespace KvarCharFormat {
 
 State DefaultState()
 {
-    State s;
-    CCommonTools::GetDefaultFont(&s.font);
-    return s;
+    static const State dflt = [] {
+        State s;
+        CCommonTools::GetDefaultFont(&s.font);
+        return s;
+    }();
+    return dflt;
 }
 
 State GetFontAt(QStringView text, int width, const State& start)
 {
     State s = start;
-    int pos = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text.at(i) == kEsc) {
-            if (width > 0 && pos >= width)
-                break;
-            QChar letter;
-            QStringView value;
-            if (!ReadCode(text, i, letter, value))
-                break;
-            Apply(s, letter, value);
-            continue;
-        }
-        if (pos >= width)
-            break;
-        qsizetype units = 1;
-        pos += CharWidth(text, i, &units);
-        i += units;
-    }
+    WalkTo(text, width, &s, nullptr);
     return s;
 }
 
@@ -319,30 +338,7 @@ QString RemoveOverriddenCodes(const QString& text, const QString& codes)
 
 qsizetype IndexOfVisible(const QString& text, int width, int* reached)
 {
-    int pos = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text.at(i) == kEsc) {
-            if (width > 0 && pos >= width)
-                break;
-            const qsizetype start = i;
-            QChar letter;
-            QStringView value;
-            if (!ReadCode(text, i, letter, value)) {
-                i = start;
-                break;
-            }
-            continue;
-        }
-        if (pos >= width)
-            break;
-        qsizetype units = 1;
-        pos += CharWidth(text, i, &units);
-        i += units;
-    }
-    if (reached)
-        *reached = pos;
-    return i;
+    return WalkTo(text, width, nullptr, reached);
 }
 
 QString ApplyFontToText(const QString& text, int from, int to, const State& state, const QString& codes,
@@ -350,15 +346,17 @@ QString ApplyFontToText(const QString& text, int from, int to, const State& stat
 {
     if (from > to)
         std::swap(from, to);
-    const State after = GetFontAt(text, to < std::numeric_limits<int>::max() ? to + 1 : to);
     const QString newCodes = MakeFormatCodes(state, codes);
     const qsizetype cutFrom = from > 0 ? IndexOfVisible(text, from) : 0;
     const qsizetype cutTo = std::max(IndexOfVisible(text, to), cutFrom);
     QString rest = text.mid(cutTo);
     rest.remove(0, LeadingLength(rest));
+    // The characters after the range keep the format they had.
     const auto restore = [&](QString& out) {
-        if (!rest.isEmpty() && KvarRichText::VisibleLength(rest) > 0)
-            out += GetCodeDifference(GetFontAt(out, std::numeric_limits<int>::max()), after) + rest;
+        if (rest.isEmpty() || KvarRichText::VisibleLength(rest) == 0)
+            return;
+        const State after = GetFontAt(text, to + 1);
+        out += GetCodeDifference(GetFontAt(out, std::numeric_limits<int>::max()), after) + rest;
     };
     if (from == to) {
         // Codes for the text typed here only; whatever stood here stays.

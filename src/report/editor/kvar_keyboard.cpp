@@ -58,6 +58,18 @@ int WidthFrom(const QString& visible, int pos, bool before)
     return before ? last : 0;
 }
 
+// Adds the record of a change of one cell's text, its position given.
+void AddCellRecord(CKvarDoc& doc, int kind, int caret, KvarPair cell, const QString& before)
+{
+    CKvarUndoEntry entry;
+    entry.nKind = kind;
+    entry.nCaret = caret;
+    entry.nColumn = cell.first;
+    entry.nRow = cell.second;
+    entry.sText = before;
+    doc.AddUndoRecord(entry, false, true, true);
+}
+
 } // namespace
 
 bool CKvarKeyboard::KeyDown(const CKvarPaneGeometry& pane, int key, bool shift, bool ctrl, bool buttonDown)
@@ -275,15 +287,8 @@ void CKvarKeyboard::DeleteKey(const CKvarPaneGeometry& pane, bool forward)
     if (!KvarTyping::DeleteAtCaret(part, caret, forward ? 1 : -1))
         return;
     doc.SetCellText(cur.first, cur.second, part);
-    if (KvarSupport::At(d.arText, index) != whole) {
-        CKvarUndoEntry entry;
-        entry.nKind = KvarUndoTypingClosed;
-        entry.nCaret = d.nCaret;
-        entry.nColumn = cur.first;
-        entry.nRow = cur.second;
-        entry.sText = whole;
-        doc.AddUndoRecord(entry, false, true, true);
-    }
+    if (KvarSupport::At(d.arText, index) != whole)
+        AddCellRecord(doc, KvarUndoTypingClosed, d.nCaret, cur, whole);
     d.nCaret = caret;
     d.nSelMode = 0;
     m_editor.SetCurrentCell(pane, cur, 0);
@@ -323,14 +328,8 @@ void CKvarKeyboard::DeleteSelection(const CKvarPaneGeometry& pane)
     m_editor.Host().RedrawAllPanes(false);
     KvarRect box;
     const QString diff = d.MakeTextDiff(before, &box);
-    if (!diff.isEmpty()) {
-        CKvarUndoEntry entry;
-        entry.nKind = KvarUndoTexts;
-        entry.sText = diff;
-        entry.nColumn = box.left;
-        entry.nRow = box.top;
-        doc.AddUndoRecord(entry, false, true, true);
-    }
+    if (!diff.isEmpty())
+        AddCellRecord(doc, KvarUndoTexts, 0, {box.left, box.top}, diff);
     m_editor.SetCurrentCell(pane, d.ptCurCell, 1);
 }
 
@@ -371,15 +370,8 @@ KvarTypeResult CKvarKeyboard::Type(const CKvarPaneGeometry& pane, const QString&
     const bool typing = !doc.undoList.isEmpty() && doc.undoList.last().nKind == KvarUndoTyping
                         && doc.undoList.last().nColumn == cur.first && doc.undoList.last().nRow == cur.second
                         && doc.undoList.last().nEditState == doc.nEditState;
-    if (!typing) {
-        CKvarUndoEntry entry;
-        entry.nKind = KvarUndoTyping;
-        entry.nCaret = d.nCaret;
-        entry.nColumn = cur.first;
-        entry.nRow = cur.second;
-        entry.sText = whole;
-        doc.AddUndoRecord(entry, false, true, true);
-    }
+    if (!typing)
+        AddCellRecord(doc, KvarUndoTyping, d.nCaret, cur, whole);
     doc.SetCellText(cur.first, cur.second, part);
     d.nCaret = caret;
     m_editor.SetCurrentCell(pane, cur, 0);
