@@ -192,19 +192,4 @@ bool ApplyAlignButton(CKvarEditor& editor, int code)
     return true;
 }
 
-bool IsEditable(const CKvarDoc& doc)
-{
-    return doc.data.nRowNum > 0 && doc.data.nColNum > 0 && !doc.bReadOnly;
-}
-
-bool CanSetLines(const CKvarDoc& doc)
-{
-    return IsEditable(doc) && !doc.IsMultiArea();
-}
-
-bool CanSpan(const CKvarDoc& doc)
-{
-    return doc.data.nRowNum > 0 && doc.data.nColNum > 0 && !doc.IsMultiArea();
-}
-
 } // namespace KvarFormatCommands

@@ -46,11 +46,4 @@ bool ApplyLinePreset(CKvarEditor& editor, int preset);
 // over several areas is refused. False when nothing changed.
 bool ApplyAlignButton(CKvarEditor& editor, int code);
 
-// The line commands and the spanning alignment buttons: cells, not
-// read-only (for the lines) and no Ctrl areas.
-bool CanSetLines(const CKvarDoc& doc);
-bool CanSpan(const CKvarDoc& doc);
-// Cells and not read-only.
-bool IsEditable(const CKvarDoc& doc);
-
 } // namespace KvarFormatCommands

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CKvCommandTable;
+class QAction;
 class CKvarDoc;
 class CKvarView;
 class QComboBox;
@@ -82,6 +83,9 @@ private:
     void CreateFormatBar();
     void CreateStatusBar();
     void CreatePanes();
+    // The command's action, made when the window has no such command, with
+    // the button's short text.
+    QAction* ButtonAction(int id, const QString& text);
     QList<CKvarView*> Panes() const;
 
     std::unique_ptr<CKvarDoc> m_owned;

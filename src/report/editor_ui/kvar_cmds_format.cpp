@@ -11,48 +11,26 @@
 
 #include <QComboBox>
 
+#include <utility>
+
 namespace {
 
 using namespace KvarFormatCommands;
 
-// Installs the handler, adding the command when the window has none yet.
-void Hook(CKvCommandTable& table, int id, const QString& text, CKvCommandTable::Handler handler,
-          CKvCommandTable::Rule enable, CKvCommandTable::Rule check = {})
-{
-    if (!table.Contains(id))
-        table.Add(id, text);
-    table.SetHandler(id, std::move(handler), std::move(enable), std::move(check));
-}
-
-struct Align
-{
-    int id;
-    const char* text;
-    int code; // horizontal 0 to 7, vertical 10 + code
+// The alignment buttons' codes: 0 to 7 horizontal, 10 + code vertical.
+constexpr std::pair<int, int> kAligns[] = {
+    {CommandId::ReportAlignLeft, 0},  {CommandId::ReportAlignRight, 1},  {CommandId::ReportAlignCentre, 2},
+    {CommandId::ReportDistribute, 3}, {CommandId::ReportSpanLeft, 4},    {CommandId::ReportSpanRight, 5},
+    {CommandId::ReportSpanCentre, 6}, {CommandId::ReportSpanDistribute, 7}, {CommandId::ReportVCentre, 10},
+    {CommandId::ReportSpanBottom, 11}, {CommandId::ReportSpanTop, 12},   {CommandId::ReportSpanVCentre, 14},
 };
 
-const Align kAligns[] = {
-    {CommandId::ReportAlignLeft, "居左", 0},         {CommandId::ReportAlignRight, "居右", 1},
-    {CommandId::ReportAlignCentre, "居中", 2},       {CommandId::ReportDistribute, "分散居中", 3},
-    {CommandId::ReportSpanLeft, "跨栏居左", 4},      {CommandId::ReportSpanRight, "跨栏居右", 5},
-    {CommandId::ReportSpanCentre, "跨栏居中", 6},    {CommandId::ReportSpanDistribute, "跨栏分散居中", 7},
-    {CommandId::ReportVCentre, "垂直居中", 10},      {CommandId::ReportSpanBottom, "跨行靠下", 11},
-    {CommandId::ReportSpanTop, "跨行靠上", 12},      {CommandId::ReportSpanVCentre, "跨行居中", 14},
-};
-
-struct Preset
-{
-    int id;
-    const char* text;
-};
-
-const Preset kPresets[] = {
-    {CommandId::ReportFrameThickGridThin, "框粗网细"}, {CommandId::ReportFrameThickNoGrid, "框粗网无"},
-    {CommandId::ReportAllThin, "框网皆细"},            {CommandId::ReportFrameThick, "框粗"},
-    {CommandId::ReportFrameThin, "框细"},              {CommandId::ReportGridThick, "网粗"},
-    {CommandId::ReportGridThin, "网细"},               {CommandId::ReportNoGrid, "去掉网格线"},
-    {CommandId::ReportNoFrame, "去掉边框线"},
-};
+// The frame-line presets in their order.
+constexpr int kPresets[] = {CommandId::ReportFrameThickGridThin, CommandId::ReportFrameThickNoGrid,
+                            CommandId::ReportAllThin,            CommandId::ReportFrameThick,
+                            CommandId::ReportFrameThin,          CommandId::ReportGridThick,
+                            CommandId::ReportGridThin,           CommandId::ReportNoGrid,
+                            CommandId::ReportNoFrame};
 
 // Opens the font dialog on the selection's format and applies what the
 // user set.
@@ -76,8 +54,9 @@ void RunFontDialog(CKvarChildFrm& frame)
 
 void KvarRegisterFormatCommands(CKvarChildFrm& frame)
 {
+    // The commands and their rules are the window's menus'; the handlers
+    // hang on them here.
     CKvCommandTable& table = frame.Commands();
-    CKvarDoc& doc = frame.Doc();
     CKvarEditor& editor = frame.Editor();
     // Every command acts in the active pane and gives the focus back to it.
     const auto inPane = [&frame](std::function<void(const CKvarPaneGeometry&)> act) {
@@ -88,33 +67,15 @@ void KvarRegisterFormatCommands(CKvarChildFrm& frame)
             frame.UpdateFormatBar();
         };
     };
-    const auto always = [] { return true; };
-    Hook(table, CommandId::ReportBold, QStringLiteral("字体加粗"),
-         inPane([&editor](const CKvarPaneGeometry& p) { ToggleBold(editor, p); }), always,
-         [&doc] { return doc.bBoldState; });
-    Hook(table, CommandId::ReportItalic, QStringLiteral("斜体字"),
-         inPane([&editor](const CKvarPaneGeometry& p) { ToggleItalic(editor, p); }), always,
-         [&doc] { return doc.bItalicState; });
-    Hook(table, CommandId::ReportUnderline, QStringLiteral("加下划线"),
-         inPane([&editor](const CKvarPaneGeometry& p) { ToggleUnderline(editor, p); }), always,
-         [&doc] { return doc.bUnderlineState; });
-    Hook(table, CommandId::ReportFont, QStringLiteral("字体 ..."), [&frame] { RunFontDialog(frame); },
-         [&doc] { return IsEditable(doc); });
-    for (int i = 0; i < 9; ++i) {
-        const Preset& p = kPresets[i];
-        Hook(table, p.id, QString::fromUtf8(p.text), [&editor, i] { ApplyLinePreset(editor, i); },
-             [&doc] { return CanSetLines(doc); });
-    }
-    for (const Align& a : kAligns) {
-        const int code = a.code;
-        const bool spanning = (code >= 4 && code <= 7) || code == 14;
-        CKvCommandTable::Rule enable = always;
-        if (spanning)
-            enable = [&doc] { return CanSpan(doc); };
-        Hook(table, a.id, QString::fromUtf8(a.text),
-             inPane([&editor, code](const CKvarPaneGeometry&) { ApplyAlignButton(editor, code); }), enable,
-             [&doc, code] { return code > 9 ? doc.nVAlignState == code - 10 : doc.nHAlignState == code; });
-    }
+    table.Hang(CommandId::ReportBold, inPane([&editor](const CKvarPaneGeometry& p) { ToggleBold(editor, p); }));
+    table.Hang(CommandId::ReportItalic, inPane([&editor](const CKvarPaneGeometry& p) { ToggleItalic(editor, p); }));
+    table.Hang(CommandId::ReportUnderline,
+               inPane([&editor](const CKvarPaneGeometry& p) { ToggleUnderline(editor, p); }));
+    table.Hang(CommandId::ReportFont, [&frame] { RunFontDialog(frame); });
+    for (int i = 0; i < 9; ++i)
+        table.Hang(kPresets[i], inPane([&editor, i](const CKvarPaneGeometry&) { ApplyLinePreset(editor, i); }));
+    for (const auto& [id, code] : kAligns)
+        table.Hang(id, inPane([&editor, code = code](const CKvarPaneGeometry&) { ApplyAlignButton(editor, code); }));
 
     // The boxes act on an entry picked from their lists; text typed into an
     // edit and not found there does nothing.
@@ -126,7 +87,7 @@ void KvarRegisterFormatCommands(CKvarChildFrm& frame)
     QComboBox* zoom = frame.ZoomBox();
     face->setInsertPolicy(QComboBox::NoInsert);
     size->setInsertPolicy(QComboBox::NoInsert);
-    QObject::connect(face, &QComboBox::activated, &frame, [&frame, &editor, face, picked, inPane](int index) {
+    QObject::connect(face, &QComboBox::activated, &frame, [&editor, face, picked, inPane](int index) {
         if (!picked(face, index))
             return;
         const QString name = face->itemText(index);

@@ -4,6 +4,7 @@
 
 #include "core/app/message_sink.h"
 #include "report/editor/kvar_char_format.h"
+#include "report/editor/kvar_command_rules.h"
 #include "report/editor/kvar_format_commands.h"
 #include "report/editor/kvar_rich_text.h"
 #include "report/editor/kvar_selection_format.h"
@@ -232,7 +233,7 @@ TEST(KvarFormatCommands, LinePresetsSetBlackEdgesAndInnerLines)
     EditorFixture f(GridSheet(3, 3));
     f.doc.data.nSelMode = 2;
     f.doc.data.arSelAreas = {KvarRect{2, 2, 2, 2}};
-    EXPECT_FALSE(KvarFormatCommands::CanSetLines(f.doc));
+    EXPECT_FALSE(KvarCommandRules::CanSetLines(f.doc));
     EXPECT_FALSE(KvarFormatCommands::ApplyLinePreset(*f.editor, 0));
     EXPECT_TRUE(f.doc.undoList.isEmpty());
 }
@@ -274,7 +275,7 @@ TEST(KvarFormatCommands, AlignmentButtonsSpanAndMark)
     EXPECT_EQ(f.doc.nVAlignState, 4);
     // Several areas: a spanning code is refused and greyed.
     d.arSelAreas = {KvarRect{3, 3, 3, 3}};
-    EXPECT_FALSE(KvarFormatCommands::CanSpan(f.doc));
+    EXPECT_FALSE(KvarCommandRules::CanAlign(f.doc, 4));
     EXPECT_FALSE(KvarFormatCommands::ApplyAlignButton(*f.editor, 4));
     EXPECT_EQ(f.doc.undoList.size(), 2);
 }
