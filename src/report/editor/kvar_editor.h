@@ -5,6 +5,7 @@
 #include "report/editor/kvar_hit_test.h"
 #include "report/editor/kvar_pane_geometry.h"
 #include "report/editor/kvar_sheet_geometry.h"
+#include "report/editor/kvar_typing.h"
 #include "report/engine/kvar_pair.h"
 
 #include <QPoint>
@@ -130,6 +131,9 @@ public:
     KvarFormatBarState ReadFormatBar();
     // "%s栏,%d行" for the current cell.
     QString CellAddress() const;
+
+    // Where typing at the caret goes after a format was applied there.
+    KvarCaretCodes caretCodes;
 
     // Whether text is being selected in the current cell with the mouse
     // (the panes draw it without erasing the frame).

@@ -7,6 +7,7 @@
 #include "report/editor_ui/kvar_cmds_print.h"
 #include "report/editor_ui/kvar_cmds_edit.h"
 #include "report/editor_ui/kvar_cmds_view.h"
+#include "report/editor_ui/kvar_cmds_format.h"
 #include "report/editor_ui/kvar_menus.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
@@ -178,6 +179,7 @@ void CKvarChildFrm::Init()
     RegisterDialogCommands(*this);
     KvarRegisterSumCommands(*this);
     m_active = Pane(0, 0);
+    KvarRegisterFormatCommands(*this);
     RedrawAllPanes(true);
     m_editor->SetCurrentCell(Pane(0, 0)->Geometry(), m_doc->data.ptCurCell, 1);
 }

@@ -41,6 +41,7 @@ CKvarView::CKvarView(CKvarChildFrm& frame, CKvarEditor& editor, int splitRow, in
 {
     setObjectName(QStringLiteral("reportPane%1%2").arg(splitRow).arg(splitColumn));
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     setMinimumSize(1, 1);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
