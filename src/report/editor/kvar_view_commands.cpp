@@ -1,14 +1,12 @@
 #include "report/editor/kvar_view_commands.h"
 
 #include "core/app/message_sink.h"
-#include "core/text/number_text.h"
 #include "formula/formula_var_set.h"
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
 
-#include <QSet>
 
 namespace KvarViewCommands {
 
@@ -36,28 +34,6 @@ bool SetVariables(CKvarDoc& doc, const CFormulaVarSet& vars)
     doc.data.vars = vars;
     ++doc.nChangeCount[kSettingsCounter];
     return true;
-}
-
-QString CalculatorExpression(const CKvarDoc& doc)
-{
-    const CKvarData& d = doc.data;
-    QStringList numbers;
-    QSet<int> seen;
-    for (const KvarRect& area : doc.SelectionAreas()) {
-        for (int row = area.top; row <= area.bottom; ++row) {
-            for (int column = area.left; column <= area.right; ++column) {
-                const int i = d.CellIndex(column, row);
-                if (seen.contains(i))
-                    continue;
-                seen.insert(i);
-                const QString text = doc.GetCellStateText(column, row, false, false).trimmed();
-                const bool digit = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-                if (digit && IsNumberText(text, 0, 0))
-                    numbers.append(text);
-            }
-        }
-    }
-    return numbers.join(QLatin1Char('+'));
 }
 
 bool SendCalculatorResult(CKvarEditor& editor, const CKvarPaneGeometry& pane, const QString& result)

@@ -20,9 +20,6 @@ bool SetEditState(CKvarEditor& editor, int state);
 // counts a change, with no undo record.
 bool SetVariables(CKvarDoc& doc, const CFormulaVarSet& vars);
 
-// The calculator's starting expression: the number texts of the selected
-// cells joined by "+", each cell once, texts and blanks left out.
-QString CalculatorExpression(const CKvarDoc& doc);
 // The calculator's result becomes the current cell's edited part (kind-1
 // record); refused with a message when the cell would grow past the limit.
 bool SendCalculatorResult(CKvarEditor& editor, const CKvarPaneGeometry& pane, const QString& result);

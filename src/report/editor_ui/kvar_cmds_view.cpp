@@ -3,6 +3,7 @@
 #include "core/session/command_ids.h"
 #include "formula_ui/var_table_dlg.h"
 #include "report/editor/kvar_command_rules.h"
+#include "report/editor/kvar_typing.h"
 #include "report/editor/kvar_view_commands.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
@@ -46,7 +47,7 @@ void Register(CKvarChildFrm& frame)
         doc.ClampSelection();
         const bool canSend = R::Editable(doc);
         QString result;
-        if (RunCalculator(canSend, V::CalculatorExpression(doc), &result) && canSend)
+        if (RunCalculator(canSend, KvarTyping::GetCalculatorExpression(doc), &result) && canSend)
             V::SendCalculatorResult(editor, pane(), result);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/message_sink.h"
 #include "formula/formula_var_set.h"
+#include "report/editor/kvar_typing.h"
 #include "report/editor/kvar_view_commands.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST(KvarViewCommands, Calculator)
     // Two areas overlapping on the first row.
     SelectRange(f.doc, 0, 0, 2, 1);
     f.doc.data.arSelAreas.append(KvarRect{0, 0, 1, 0});
-    EXPECT_EQ(V::CalculatorExpression(f.doc), QStringLiteral("12.5+3+-4"));
+    EXPECT_EQ(KvarTyping::GetCalculatorExpression(f.doc), QStringLiteral("12.5+3+-4"));
 
     // The result goes into the current cell as one typing record.
     f.doc.data.nSelMode = 0;
