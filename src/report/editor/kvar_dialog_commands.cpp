@@ -1,6 +1,7 @@
 #include "report/editor/kvar_dialog_commands.h"
 
 #include "report/editor/bb_page_setup.h"
+#include "report/editor/kvar_selection_format.h"
 #include "report/engine/kvar_doc.h"
 
 namespace KvarDialogCommands {
@@ -83,38 +84,9 @@ bool ApplyRowsColumns(CKvarDoc& doc, bool insert, int startRow, int startColumn,
     return true;
 }
 
-KvarPair SelectionNumberFormat(const CKvarDoc& doc, bool* uniform)
-{
-    const CKvarData& d = doc.data;
-    const auto at = [&d](int column, int row) {
-        const qsizetype i = qsizetype(row) * d.nColNum + column;
-        return i < d.arNumFormat.size() ? d.arNumFormat[i] : KvarPair{2, 2};
-    };
-    const KvarPair current = at(d.ptCurCell.first, d.ptCurCell.second);
-    *uniform = true;
-    for (const KvarRect& a : doc.SelectionAreas())
-        for (int row = a.top; row <= a.bottom && *uniform; ++row)
-            for (int column = a.left; column <= a.right && *uniform; ++column)
-                *uniform = at(column, row) == current;
-    return current;
-}
-
 bool ApplyNumberFormat(CKvarDoc& doc, KvarPair format)
 {
-    CKvarData& d = doc.data;
-    const qsizetype cells = qsizetype(d.nRowNum) * d.nColNum;
-    while (d.arNumFormat.size() < cells)
-        d.arNumFormat.append(KvarPair{2, 2});
-    QString undo;
-    for (const KvarRect& a : doc.SelectionAreas())
-        for (int row = a.top; row <= a.bottom; ++row)
-            for (int column = a.left; column <= a.right; ++column) {
-                KvarPair& pair = d.arNumFormat[qsizetype(row) * d.nColNum + column];
-                if (pair == format)
-                    continue;
-                undo += QStringLiteral("%1 %2 %3 %4\n").arg(column).arg(row).arg(pair.first).arg(pair.second);
-                pair = format;
-            }
+    const QString undo = KvarSelectionFormat::SetSelectionNumberFormat(doc, format.first, format.second, true);
     if (undo.isEmpty())
         return false;
     CKvarUndoEntry entry;

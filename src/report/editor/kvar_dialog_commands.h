@@ -34,11 +34,10 @@ bool ApplySizes(CKvarDoc& doc, const KvarSelectionSizes& sizes, bool setWidths, 
 // negated for a deletion). Nothing at all for 0 rows and 0 columns.
 bool ApplyRowsColumns(CKvarDoc& doc, bool insert, int startRow, int startColumn, int rows, int columns);
 
-// The number format of the current cell and whether every selected cell
-// shares it.
-KvarPair SelectionNumberFormat(const CKvarDoc& doc, bool* uniform);
-// Gives every selected cell the pair; an undo record of kind 6 whose lines
-// "column row fewest most" hold the former pairs of the cells changed.
+// Gives every selected cell the pair (KvarSelectionFormat's number format,
+// whose GetSelectionNumberFormat gives the dialog's start); an undo record
+// of kind 6 whose lines "column row fewest most" hold the former pairs of
+// the cells changed.
 bool ApplyNumberFormat(CKvarDoc& doc, KvarPair format);
 
 // New stored password forms: counted as a change of kind 7, no undo;

@@ -3,6 +3,7 @@
 #include "core/session/command_ids.h"
 #include "report/editor/kvar_command_rules.h"
 #include "report/editor/kvar_dialog_commands.h"
+#include "report/editor/kvar_selection_format.h"
 #include "report/editor_ui/bb_align_dlg.h"
 #include "report/editor_ui/bb_line_dlg.h"
 #include "report/editor_ui/bb_num_format_dlg.h"
@@ -82,7 +83,7 @@ void OnNumberFormat(CKvarChildFrm& frame)
 {
     CKvarDoc& doc = frame.Doc();
     bool uniform = true;
-    const KvarPair current = KvarDialogCommands::SelectionNumberFormat(doc, &uniform);
+    const KvarPair current = KvarSelectionFormat::GetSelectionNumberFormat(doc, &uniform);
     CBbNumFormatDlg dlg(current.first, current.second, uniform, &frame);
     if (dlg.exec() != QDialog::Accepted)
         return;
