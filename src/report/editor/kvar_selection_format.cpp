@@ -5,6 +5,7 @@
 #include "report/editor/kvar_typing.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_support.h"
+#include "report/engine/report_cell_text.h"
 
 #include <algorithm>
 #include <limits>
@@ -94,7 +95,7 @@ ApplyResult ApplyFont(CKvarDoc& doc, const KvarCharFormat::State& state, const Q
         const QString text = doc.GetCellPartText(c, r, doc.nEditState);
         QString next = KvarCharFormat::ApplyFontToText(text, from, to, state, codes, at);
         if (!KvarTyping::PartFits(doc, c, r, next))
-            refusal = KvarTyping::TooLongMessage(c, r);
+            refusal = ReportCellText::TooLongMessage(c, r);
         changes.push_back({c, r, std::move(next)});
     };
     const bool range = d.nSelMode == 2;

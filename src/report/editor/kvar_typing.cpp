@@ -1,6 +1,5 @@
 #include "report/editor/kvar_typing.h"
 
-#include "core/text/column_letters.h"
 #include "core/text/gbk.h"
 #include "core/text/number_text.h"
 #include "report/editor/kvar_char_format.h"
@@ -9,7 +8,6 @@
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
-#include "report/engine/report_tables.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,7 +35,7 @@ void InsertAtCaret(QString& text, const QString& inserted, int& caret)
     const qsizetype at = KvarCharFormat::IndexOfVisible(text, std::max(caret, 0), &reached);
     caret = reached;
     text.insert(at, inserted);
-    caret += Gbk::Width(inserted);
+    caret += Gbk::Width(ReportCellText::GetPlainText(inserted));
 }
 
 bool DeleteAtCaret(QString& text, int& caret, int count)
@@ -96,22 +94,9 @@ QString CutTextRange(QString& text, int from, int to)
 
 bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text)
 {
-    // A part stored is never longer than the text given for it.
-    if (text.size() <= ReportTables::kCellWidth)
-        return true;
     QString cell = KvarSupport::At(doc.data.arText, doc.data.CellIndex(column, row));
     ReportCellText::SetCellPart(cell, text, doc.nEditState);
-    const QString part = ReportCellText::GetPart(cell, doc.nEditState);
-    qsizetype length = part.size();
-    for (QChar c : part)
-        if (c.isLowSurrogate())
-            --length;
-    return length <= ReportTables::kCellWidth;
-}
-
-QString TooLongMessage(int column, int row)
-{
-    return QStringLiteral("单元格%1%2的内容太长！").arg(ColumnIndexToLetters(column)).arg(row + 1);
+    return ReportCellText::TooLongPart(cell) < 0;
 }
 
 QString GetCalculatorExpression(const CKvarDoc& doc)

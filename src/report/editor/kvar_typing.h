@@ -27,7 +27,7 @@ namespace KvarTyping {
 // takes the first format), above 0 right after the caret's character and
 // before the codes that follow it (new text takes the format of the
 // character before). The caret is first brought within the text, then
-// advanced by the width inserted.
+// advanced by the visible width inserted.
 void InsertAtCaret(QString& text, const QString& inserted, int& caret);
 // Removes one character before (count < 0) or after (count > 0) the
 // caret, never a code; nothing at the start (end). The caret goes before
@@ -40,10 +40,9 @@ QString CutTextRange(QString& text, int from, int to);
 
 // Whether the part text (in the edit state's form: part 0 with its codes,
 // later parts behind the leading codes of part 0) keeps the stores' limit
-// once written into the cell.
+// once written into the cell (ReportCellText::TooLongPart gives the
+// limit and ReportCellText::TooLongMessage the refusal).
 bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text);
-// "单元格B3的内容太长！"
-QString TooLongMessage(int column, int row);
 
 // The numbers of the selected cells' edited parts (codes and blanks
 // removed; texts that are not numbers and blank cells skipped) joined by

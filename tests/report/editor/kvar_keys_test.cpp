@@ -5,6 +5,7 @@
 #include "report/editor/kvar_format_commands.h"
 #include "report/editor/kvar_keyboard.h"
 #include "report/editor/kvar_typing.h"
+#include "report/engine/report_cell_text.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(KvarTyping, ThePartLimitBeeps)
     const QString full = k.Text(0, 0);
     EXPECT_EQ(k.Type(QStringLiteral("c")), KvarTypeResult::TooLong); // the 251st character
     EXPECT_EQ(k.Text(0, 0), full);
-    EXPECT_EQ(KvarTyping::TooLongMessage(1, 2), QStringLiteral("单元格B3的内容太长！"));
+    EXPECT_EQ(ReportCellText::TooLongMessage(1, 2), QStringLiteral("单元格B3的内容太长！"));
 }
 
 TEST(KvarKeys, MovesSkipHiddenRowsAndColumns)
