@@ -1,10 +1,10 @@
 #include "report/editor/kvar_edit_commands.h"
 
 #include "core/app/message_sink.h"
-#include "core/text/gbk.h"
 #include "core/text/text_grid.h"
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
+#include "report/editor/kvar_typing.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
 
@@ -13,29 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-using ReportCellText::kEsc;
-using ReportCellText::kFs;
-
-// The index after the format code at i; i when none starts there.
-qsizetype SkipCode(const QString& text, qsizetype i)
-{
-    if (i >= text.size() || text.at(i) != kEsc)
-        return i;
-    if (i + 1 >= text.size())
-        return text.size();
-    const QChar letter = text.at(i + 1);
-    if (letter == QLatin1Char('O') || letter == QLatin1Char('P') || letter == QLatin1Char('Q')) {
-        const qsizetype fs = text.indexOf(kFs, i + 2);
-        return fs < 0 ? text.size() : fs + 1;
-    }
-    return i + 2;
-}
-
-int Width(QChar c)
-{
-    return Gbk::CharWidth(c.unicode());
-}
 
 // The first cell, in reading order, whose new text holds a part past the
 // limit; the message shown. False when all fit.
@@ -71,48 +48,6 @@ QString CKvarEditCommands::CleanForeignText(const QString& text)
     return out;
 }
 
-int CKvarEditCommands::RawIndexAt(const QString& text, int visible)
-{
-    qsizetype i = 0;
-    int passed = 0;
-    for (;;) {
-        const qsizetype next = SkipCode(text, i);
-        if (next != i) {
-            i = next;
-            continue;
-        }
-        if (i >= text.size() || passed >= visible)
-            return int(i);
-        passed += Width(text.at(i));
-        ++i;
-    }
-}
-
-QString CKvarEditCommands::RemoveVisible(const QString& text, int from, int to, QString* removed)
-{
-    if (from > to)
-        std::swap(from, to);
-    QString out;
-    int position = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype next = SkipCode(text, i);
-        if (next != i) {
-            out += text.mid(i, next - i);
-            i = next;
-            continue;
-        }
-        const QChar c = text.at(i++);
-        if (position >= from && position < to) {
-            if (removed)
-                *removed += c;
-        } else {
-            out += c;
-        }
-        position += Width(c);
-    }
-    return out;
-}
-
 bool CKvarEditCommands::Copy(Copied* out)
 {
     CKvarDoc& doc = m_editor.Doc();
@@ -135,8 +70,8 @@ bool CKvarEditCommands::Copy(Copied* out)
             }
         }
     } else {
-        const QString part = doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.nEditState);
-        RemoveVisible(part, d.nTextSelStart, d.nTextSelEnd, &copied.text);
+        QString part = doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.nEditState);
+        copied.text = KvarTyping::CutTextRange(part, d.nTextSelStart, d.nTextSelEnd);
     }
     if (copied.text.isEmpty())
         return false;
@@ -155,7 +90,8 @@ void CKvarEditCommands::DeleteSelection(const CKvarPaneGeometry& pane)
         const int i = d.CellIndex(d.ptCurCell.first, d.ptCurCell.second);
         const QString before = d.arText.value(i);
         const QString part = doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.nEditState);
-        const QString rest = RemoveVisible(part, d.nTextSelStart, d.nTextSelEnd, nullptr);
+        QString rest = part;
+        KvarTyping::CutTextRange(rest, d.nTextSelStart, d.nTextSelEnd);
         if (rest != part) {
             CKvarUndoEntry entry;
             entry.nKind = KvarUndoTypingClosed;
@@ -241,7 +177,8 @@ bool CKvarEditCommands::PasteCell(const CKvarPaneGeometry& pane, const QString& 
     QString part = doc.GetCellPartText(cell.first, cell.second, doc.nEditState);
     // Codes of a formula part do not travel; the mother text keeps them.
     const QString insert = doc.nEditState == 0 ? text : ReportCellText::GetPlainText(text);
-    part.insert(RawIndexAt(part, d.nCaret), insert);
+    int caret = d.nCaret;
+    KvarTyping::InsertAtCaret(part, insert, caret);
     QString after = before;
     ReportCellText::SetCellPart(after, part, doc.nEditState);
     if (RefuseTooLong({{cell, after}}))
@@ -251,7 +188,7 @@ bool CKvarEditCommands::PasteCell(const CKvarPaneGeometry& pane, const QString& 
     entry.sText = before;
     doc.AddUndoRecord(entry, true, true, true);
     d.arText[i] = after;
-    d.nCaret += Gbk::Width(ReportCellText::GetPlainText(insert));
+    d.nCaret = caret;
     d.nSelMode = 0;
     Collapse(pane);
     m_editor.Host().RedrawCell(cell.first, cell.second);

@@ -43,12 +43,6 @@ public:
     // Text from another program as a paste takes it: CR LF and a lone CR end
     // a row; every other character below 0x20 but TAB and LF is dropped.
     static QString CleanForeignText(const QString& text);
-    // The index in a coded text before the visible position (GBK width),
-    // after the codes that stand there.
-    static int RawIndexAt(const QString& text, int visible);
-    // The text with the visible positions from .. to removed (codes kept);
-    // removed gets their visible text.
-    static QString RemoveVisible(const QString& text, int from, int to, QString* removed);
 
 private:
     // Collapses the selection to the current cell and keeps it in view.
