@@ -35,16 +35,10 @@ CBbAuditDlg::CBbAuditDlg(CKvarDoc& doc, QWidget* parent)
     auto* area = new QHBoxLayout;
     area->addWidget(new QLabel(QStringLiteral("审核区域："), this));
     area->addWidget(m_area, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(PauseButton());
-    buttons->addStretch();
-    buttons->addWidget(MainButton());
-    buttons->addWidget(NextButton());
-    buttons->addWidget(CancelButton());
     auto* all = new QVBoxLayout(this);
     all->addWidget(m_list);
     all->addLayout(area);
-    all->addLayout(buttons);
+    all->addLayout(ButtonRow());
     UpdateButtons();
 }
 

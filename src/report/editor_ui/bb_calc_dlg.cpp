@@ -43,15 +43,9 @@ CBbCalcDlg::CBbCalcDlg(CKvarDoc& doc, QWidget* parent)
         grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), this), i, 0);
         grid->addWidget(fields[i], i, 1);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(PauseButton());
-    buttons->addStretch();
-    buttons->addWidget(MainButton());
-    buttons->addWidget(NextButton());
-    buttons->addWidget(CancelButton());
     auto* all = new QVBoxLayout(this);
     all->addLayout(grid);
-    all->addLayout(buttons);
+    all->addLayout(ButtonRow());
     m_area->setText(StepRun().AreaText());
     ShowState();
     UpdateButtons();

@@ -1,6 +1,7 @@
 #include "report/editor_ui/kvar_step_dlg.h"
 
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -36,6 +37,17 @@ void CKvarStepDlg::MakeButtons(const QString& pauseText)
     m_cancel->setObjectName(QStringLiteral("2"));
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &CKvarStepDlg::reject);
+}
+
+QHBoxLayout* CKvarStepDlg::ButtonRow()
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_pause);
+    buttons->addStretch();
+    buttons->addWidget(m_main);
+    buttons->addWidget(m_next);
+    buttons->addWidget(m_cancel);
+    return buttons;
 }
 
 bool CKvarStepDlg::CheckInput()

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+class QHBoxLayout;
+
 #include <memory>
 
 class CKvarDoc;
@@ -40,6 +42,8 @@ protected:
     // The controls of the three buttons and the switch, made by the dialog
     // and laid out by it.
     void MakeButtons(const QString& pauseText);
+    // The switch on the left, the three buttons on the right, in one row.
+    QHBoxLayout* ButtonRow();
     // Takes what the user typed for the shown cell.
     virtual void ReadControls() {}
     // Shows the run's state.

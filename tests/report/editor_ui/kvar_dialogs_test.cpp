@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -75,6 +76,14 @@ protected:
                 }
         }
         ADD_FAILURE() << "no menu item " << id;
+    }
+    // Ctrl+Z in the pane, as the user undoes.
+    void UndoByKeys() const
+    {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::sendEvent(Pane(), &override);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::sendEvent(Pane(), &press);
     }
     void SelectRange(int left, int top, int right, int bottom) const
     {
@@ -161,6 +170,13 @@ TEST_F(ReportDialogsTest, InsertsAndDeletesRowsAndColumnsWithKindTenRecords)
     WhenModal<CBbRowColDlg>([](CBbRowColDlg* dlg) { Ok(dlg); });
     Run(CommandId::ReportInsertRowsCols);
     EXPECT_EQ(Doc().undoList.size(), 2);
+
+    UndoByKeys();
+    EXPECT_EQ(Doc().data.nRowNum, 63);
+    EXPECT_EQ(Doc().data.nColNum, 42);
+    UndoByKeys();
+    EXPECT_EQ(Doc().data.nRowNum, 60);
+    EXPECT_EQ(Doc().data.nColNum, 40);
 }
 
 TEST_F(ReportDialogsTest, SizesSpanAndNumberFormatRecordEntriesThatUndo)
@@ -185,10 +201,10 @@ TEST_F(ReportDialogsTest, SizesSpanAndNumberFormatRecordEntriesThatUndo)
     EXPECT_EQ(Doc().data.arColWidth[2], 312);
     EXPECT_EQ(Doc().data.arRowHeight[1], 80);
     ASSERT_EQ(Doc().undoList.last().nKind, KvarUndoSizes);
-    CKvarData afterSizes = Doc().data;
-    Doc().ApplySizeUndoText(Doc().undoList.last());
+    UndoByKeys();
     EXPECT_EQ(Doc().data.arColWidth, start.arColWidth);
-    Doc().data = afterSizes;
+    EXPECT_EQ(Doc().data.arRowHeight, start.arRowHeight);
+    SelectRange(1, 1, 2, 3);
 
     WhenModal<CBbAlignDlg>([](CBbAlignDlg* dlg) {
         Shot(dlg, "align");
@@ -198,9 +214,10 @@ TEST_F(ReportDialogsTest, SizesSpanAndNumberFormatRecordEntriesThatUndo)
     Run(CommandId::ReportCellLayout);
     EXPECT_EQ(Doc().data.arAlign[1 * 40 + 1].first, 6);
     ASSERT_EQ(Doc().undoList.last().nKind, KvarUndoAlign);
-    Doc().ApplyAlignUndoText(Doc().undoList.last());
+    UndoByKeys();
     EXPECT_EQ(Doc().data.arAlign, start.arAlign);
     EXPECT_EQ(Doc().data.arSpanStart, start.arSpanStart);
+    SelectRange(1, 1, 2, 3);
 
     WhenModal<CBbNumFormatDlg>([](CBbNumFormatDlg* dlg) {
         Shot(dlg, "number_format");
@@ -212,6 +229,8 @@ TEST_F(ReportDialogsTest, SizesSpanAndNumberFormatRecordEntriesThatUndo)
     EXPECT_EQ(Doc().data.arNumFormat[1 * 40 + 2], (KvarPair{2, 3}));
     ASSERT_EQ(Doc().undoList.last().nKind, KvarUndoNumFormats);
     EXPECT_TRUE(Doc().undoList.last().sText.startsWith("1 1 2 2\n2 1 2 2\n"));
+    UndoByKeys();
+    EXPECT_EQ(Doc().data.arNumFormat, start.arNumFormat);
 }
 
 TEST_F(ReportDialogsTest, LinesFromTheRightButtonMenuAndGreyedWhenReadOnly)
