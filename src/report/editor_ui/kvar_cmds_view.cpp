@@ -27,7 +27,7 @@ void Register(CKvarChildFrm& frame)
 
     for (const auto& [id, state] :
          {std::pair{ReportMotherState, 0}, {ReportFetchState, 1}, {ReportAuditState, 2}, {ReportChildState, 3}})
-        table.Hang(id, [&editor, &doc, state] {
+        table.Hang(id, [&editor, &doc, state = state] {
             if (state == 3 ? R::CanShowChildValues(doc) : state == 0 || R::NotEmpty(doc))
                 V::SetEditState(editor, state);
         });
