@@ -27,18 +27,6 @@ namespace {
 class ReportExchangeTabTest : public ReportProgram
 {
 protected:
-    CKvarTree* Tree(CKvMainFrm* frame) { return frame->TemplateBox()->findChild<CKvarTree*>(); }
-    // Chooses the command from the tree's menu as the user does.
-    static void Choose(CKvarTree* tree, const QString& text)
-    {
-        for (QAction* a : tree->PrepareContextMenu()->actions())
-            if (a->text() == text) {
-                ASSERT_TRUE(a->isEnabled()) << qPrintable(text);
-                tree->RunCommand(a->data().toInt());
-                return;
-            }
-        ADD_FAILURE() << "no menu item " << qPrintable(text);
-    }
     static QPushButton* Button(QWidget* dlg, const char* name)
     {
         return dlg->findChild<QPushButton*>(QString::fromLatin1(name));

@@ -23,15 +23,6 @@
 
 namespace {
 
-int ReportTab(CKvMainFrm* frame)
-{
-    QTabWidget* tabs = frame->TemplateBox()->Tabs();
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == QStringLiteral("报表"))
-            return i;
-    return -1;
-}
-
 using ReportTabTest = ReportProgram;
 
 TEST_F(ReportTabTest, TheTreeShowsTheReportsAndTheirGeneratedSubTables)
@@ -41,7 +32,7 @@ TEST_F(ReportTabTest, TheTreeShowsTheReportsAndTheirGeneratedSubTables)
     const int reportTab = ReportTab(frame);
     ASSERT_GE(reportTab, 0);
     frame->TemplateBox()->SelectModule(reportTab);
-    auto* tree = frame->TemplateBox()->findChild<CKvarTree*>();
+    auto* tree = Tree(frame);
     ASSERT_NE(tree, nullptr);
     ASSERT_NE(tree->Root(), nullptr);
     EXPECT_EQ(tree->Root()->text(0), QStringLiteral("我的报表"));
@@ -51,13 +42,7 @@ TEST_F(ReportTabTest, TheTreeShowsTheReportsAndTheirGeneratedSubTables)
 
     // 产生当前报表的月子表, chosen from the tree's menu.
     tree->setCurrentItem(report);
-    QAction* months = nullptr;
-    for (QAction* a : tree->PrepareContextMenu()->actions())
-        if (a->text() == QStringLiteral("产生当前报表的月子表"))
-            months = a;
-    ASSERT_NE(months, nullptr);
-    ASSERT_TRUE(months->isEnabled());
-    tree->RunCommand(months->data().toInt());
+    Choose(tree, QStringLiteral("产生当前报表的月子表"));
     report = tree->Root()->child(0);
     ASSERT_EQ(report->childCount(), 12);
     EXPECT_EQ(report->child(9)->text(0), QStringLiteral("(10)月"));
@@ -71,7 +56,7 @@ TEST_F(ReportTabTest, AReportOpenedFromTheTreeShowsInItsWindowUntilClosed)
     const int reportTab = ReportTab(frame);
     ASSERT_GE(reportTab, 0);
     frame->TemplateBox()->SelectModule(reportTab);
-    auto* tree = frame->TemplateBox()->findChild<CKvarTree*>();
+    auto* tree = Tree(frame);
     ASSERT_NE(tree, nullptr);
     ASSERT_NE(tree->Root(), nullptr);
     ASSERT_EQ(tree->Root()->childCount(), 1);
