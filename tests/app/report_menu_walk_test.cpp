@@ -258,8 +258,13 @@ TEST_F(ReportMenuWalkTest, EveryCommandOfTheReportWindowRunsOrIsGreyedAndCancelC
         // What the rules grey on a read-only report and what a sub-table
         // runs.
         for (const QString& item : {QStringLiteral("文件 > 保存"), QStringLiteral("格式 > 增加行、栏 ..."),
-                                    QStringLiteral("右键菜单 > 字体 ..."), QStringLiteral("工具栏 > 报表计算")})
+                                    QStringLiteral("右键菜单 > 字体"), QStringLiteral("工具栏 > 报表计算")})
             EXPECT_EQ(LineOf(lines, item) == QStringLiteral("greyed"), readOnly) << qPrintable(item);
         EXPECT_TRUE(LineOf(lines, QStringLiteral("报表 > 报表计算...")).startsWith(readOnly ? "greyed" : "modal"));
+        // The tool bar's new runs the main window's command (it was never
+        // enabled); the right-button menu's dialogs follow their rules.
+        EXPECT_EQ(LineOf(lines, QStringLiteral("工具栏 > 新建")), LineOf(lines, QStringLiteral("文件 > 新建")));
+        EXPECT_TRUE(LineOf(lines, QStringLiteral("工具栏 > 新建")).contains(QStringLiteral("template box shown")));
+        EXPECT_EQ(LineOf(lines, QStringLiteral("工具栏 > 打开")), LineOf(lines, QStringLiteral("文件 > 打开...")));
     }
 }
