@@ -479,6 +479,70 @@ TEST_F(ReportDocTest, RowInsertReachesEverySubTableOfTheYearFile)
     EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT nRowNum FROM bbInfo WHERE nNo = 5")), 4);
 }
 
+TEST_F(ReportDocTest, MixedRowAndColumnChangesMoveTheValuesOfEverySubTable)
+{
+    CKvarData blank = BlankSheet(2, 3);
+    blank.sNa = QStringLiteral("资产负债表");
+    Store(5, blank);
+    for (const QString& s : {QStringLiteral("1"), QStringLiteral("2\\1")})
+        StoreSub(5, s, s + u':');
+    CKvarDoc doc;
+    Open(doc, 5);
+    ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1)); // a row before row 2
+    ASSERT_TRUE(doc.DeleteRowsColumns(0, 0, 1, 0));  // column A
+    ASSERT_TRUE(doc.InsertRowsColumns(-1, 0, 1, 0)); // a column appended
+    ASSERT_TRUE(doc.DoFileSave());
+    for (const QString& s : {QStringLiteral("1"), QStringLiteral("2\\1")})
+        EXPECT_EQ(SubValues(5, s), (QStringList{"1,1=" + s + ":1", "2,1=" + s + ":2", "1,3=" + s + ":4",
+                                                "2,3=" + s + ":5"}));
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT COUNT(*) FROM bbInfo7 WHERE nNo = 5")), 3);
+}
+
+// Stored values a load would read otherwise than they stand are loaded,
+// moved and written back one sub-table at a time, as before.
+TEST_F(ReportDocTest, ARowInsertWritesBackValuesStoredUnclean)
+{
+    const struct
+    {
+        const char* name;
+        const char* change; // run on the year file after the values are stored
+        QStringList expected;
+    } cases[] = {
+        {"clean", "",
+         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=1:5"}},
+        {"a trailing blank", "UPDATE bbInfo6 SET sValue = sValue || ' ' WHERE nNo = ?1 AND nx = 1 AND ny = 1",
+         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=1:5"}},
+        {"a cell outside the sheet", "INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?1, '1', 9, 1, 'x')",
+         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=1:5"}},
+        {"two rows for one cell", "INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?1, '1', 2, 2, 'y')",
+         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4y", "3,3=1:5"}},
+        {"a tab inside", "UPDATE bbInfo6 SET sValue = 'a' || char(9) || 'b' WHERE nNo = ?1 AND nx = 3 AND ny = 2",
+         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=a b"}},
+        {"no catalogue row", "DELETE FROM bbInfo7 WHERE nNo = ?1 AND sSubNo = '1'",
+         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=1:5"}},
+    };
+    int nNo = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++nNo;
+        CKvarData blank = BlankSheet(2, 3);
+        blank.sNa = QStringLiteral("表%1").arg(nNo);
+        Store(nNo, blank);
+        StoreSub(nNo, QStringLiteral("1"), QStringLiteral("1:"));
+        if (*c.change)
+            db.Execute(QString::fromUtf8(c.change), {nNo});
+        CKvarDoc doc;
+        Open(doc, nNo);
+        ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
+        ASSERT_TRUE(doc.DoFileSave());
+        EXPECT_EQ(SubValues(nNo, QStringLiteral("1")), c.expected);
+        // The catalogue row is there, under the sub-table's own name when it had one.
+        EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT sNa FROM bbInfo7 WHERE nNo = ? AND sSubNo = '1'"),
+                                  {nNo}),
+                  QString(*c.change == 'D' ? blank.sNa : QStringLiteral("月")));
+    }
+}
+
 TEST_F(ReportDocTest, AnotherWindowOfTheReportStopsTheSave)
 {
     StoreSub(5, QStringLiteral("3"), QStringLiteral("v"));
