@@ -498,6 +498,37 @@ TEST_F(ReportDocTest, MixedRowAndColumnChangesMoveTheValuesOfEverySubTable)
     EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT COUNT(*) FROM bbInfo7 WHERE nNo = 5")), 3);
 }
 
+// A failure inside the moving of the values or in the report's own write
+// after it leaves every table as it was and the changes pending.
+TEST_F(ReportDocTest, AFailedRowSaveLeavesTheSubTablesAsStored)
+{
+    CKvarData blank = BlankSheet(2, 3);
+    blank.sNa = QStringLiteral("资产负债表");
+    Store(5, blank);
+    for (const QString& s : {QStringLiteral("1"), QStringLiteral("2")})
+        StoreSub(5, s, s + u':');
+    const QString before = DaoSelectString(
+        &db, QStringLiteral("SELECT group_concat(sSubNo || nx || ny || sValue, '|') FROM "
+                            "(SELECT * FROM bbInfo6 ORDER BY sSubNo, nx, ny)"));
+    for (const char* trigger : {"BEFORE UPDATE ON bbInfo6", "BEFORE INSERT ON bbInfo3"}) {
+        SCOPED_TRACE(trigger);
+        CKvarDoc doc;
+        Open(doc, 5);
+        ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
+        db.Execute(QStringLiteral("CREATE TRIGGER t_fail %1 BEGIN SELECT RAISE(ABORT, 'disk'); END")
+                       .arg(QLatin1String(trigger)));
+        EXPECT_FALSE(doc.DoFileSave());
+        db.Execute(QStringLiteral("DROP TRIGGER t_fail"));
+        EXPECT_EQ(sink.Last(), QStringLiteral("disk"));
+        EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT group_concat(sSubNo || nx || ny || sValue, '|') FROM "
+                                                      "(SELECT * FROM bbInfo6 ORDER BY sSubNo, nx, ny)")),
+                  before);
+        EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT nRowNum FROM bbInfo WHERE nNo = 5")), 2);
+        EXPECT_EQ(doc.arRowColChanges.size(), 1);
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
 // Stored values a load would read otherwise than they stand are loaded,
 // moved and written back one sub-table at a time, as before.
 TEST_F(ReportDocTest, ARowInsertWritesBackValuesStoredUnclean)
