@@ -16,11 +16,11 @@
 #include "bench_login.h"
 #include "bench_report.h"
 #include "bench_report_raw.h"
+#include "bench_start.h"
 #include "bench_timing.h"
 #include "test_year_file.h"
 
 #include "core/app/message_sink.h"
-#include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_ui_host.h"
@@ -30,7 +30,6 @@
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
 #include "report/engine_ui/kvar_tree.h"
-#include "startup/kv_startup.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
@@ -80,21 +79,10 @@ class Program
 public:
     Program(const QString& book, const QTemporaryDir& settings) : m_login(book, QStringLiteral("102"))
     {
-        KvUserSettings::SetFilePath(settings.filePath(QStringLiteral("Kvon.ini")));
-        SetKvApp(&m_app);
-        KvInstallWidgets();
-        KvStartupOptions o;
-        o.settingsFile = settings.filePath(QStringLiteral("Kvon.PST"));
-        o.dataHome = settings.filePath(QStringLiteral("data"));
-        o.programPath = QStringLiteral("/usr/bin/kvon");
-        o.loginUi = &m_login;
-        m_frame = KvInitInstance(m_app, {QStringLiteral("kvon")}, o);
+        m_frame = BenchStartProgram(m_app, m_login, settings);
         if (!m_frame)
             return;
-        m_host = std::make_unique<CFormUiHost>(m_frame.get());
-        m_host->Install();
-        m_frame->resize(1280, 900);
-        m_frame->show();
+        m_host = BenchShowMainWindow(*m_frame);
         qApp->installEventFilter(&m_watch);
         QTabWidget* tabs = m_frame->TemplateBox()->Tabs();
         for (int i = 0; i < tabs->count(); ++i)

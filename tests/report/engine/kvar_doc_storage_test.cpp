@@ -43,6 +43,17 @@ protected:
         ASSERT_TRUE(sheet.SaveAllToDatabase(nNo, sub, false, &db));
     }
 
+    // Report 5 "资产负债表", blank 2 x 3, with each sub-table's values
+    // ("1:0" to "1:5" in sub-table 1).
+    void StoreReportWithSubTables(const QStringList& subs)
+    {
+        CKvarData blank = BlankSheet(2, 3); // cells with a mother text take no value
+        blank.sNa = QStringLiteral("资产负债表");
+        Store(5, blank);
+        for (const QString& s : subs)
+            StoreSub(5, s, s + u':');
+    }
+
     void Open(CKvarDoc& doc, int nNo, const QString& sub = QString(), bool readOnly = false)
     {
         doc.pDatabase = &db;
@@ -460,11 +471,7 @@ TEST(ApplyRowColumnChanges, Table)
 
 TEST_F(ReportDocTest, RowInsertReachesEverySubTableOfTheYearFile)
 {
-    CKvarData blank = BlankSheet(2, 3); // cells with a mother text take no value
-    blank.sNa = QStringLiteral("资产负债表");
-    Store(5, blank);
-    for (const QString& s : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2\\1")})
-        StoreSub(5, s, s + u':');
+    StoreReportWithSubTables({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2\\1")});
     CKvarDoc doc;
     Open(doc, 5);
     ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 2));
@@ -481,11 +488,7 @@ TEST_F(ReportDocTest, RowInsertReachesEverySubTableOfTheYearFile)
 
 TEST_F(ReportDocTest, MixedRowAndColumnChangesMoveTheValuesOfEverySubTable)
 {
-    CKvarData blank = BlankSheet(2, 3);
-    blank.sNa = QStringLiteral("资产负债表");
-    Store(5, blank);
-    for (const QString& s : {QStringLiteral("1"), QStringLiteral("2\\1")})
-        StoreSub(5, s, s + u':');
+    StoreReportWithSubTables({QStringLiteral("1"), QStringLiteral("2\\1")});
     CKvarDoc doc;
     Open(doc, 5);
     ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1)); // a row before row 2
@@ -502,11 +505,7 @@ TEST_F(ReportDocTest, MixedRowAndColumnChangesMoveTheValuesOfEverySubTable)
 // after it leaves every table as it was and the changes pending.
 TEST_F(ReportDocTest, AFailedRowSaveLeavesTheSubTablesAsStored)
 {
-    CKvarData blank = BlankSheet(2, 3);
-    blank.sNa = QStringLiteral("资产负债表");
-    Store(5, blank);
-    for (const QString& s : {QStringLiteral("1"), QStringLiteral("2")})
-        StoreSub(5, s, s + u':');
+    StoreReportWithSubTables({QStringLiteral("1"), QStringLiteral("2")});
     const QString before = DaoSelectString(
         &db, QStringLiteral("SELECT group_concat(sSubNo || nx || ny || sValue, '|') FROM "
                             "(SELECT * FROM bbInfo6 ORDER BY sSubNo, nx, ny)"));
@@ -533,24 +532,28 @@ TEST_F(ReportDocTest, AFailedRowSaveLeavesTheSubTablesAsStored)
 // moved and written back one sub-table at a time, as before.
 TEST_F(ReportDocTest, ARowInsertWritesBackValuesStoredUnclean)
 {
+    // The values after a row inserted before row 2, as a write back leaves them.
+    const QStringList moved{"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=1:5"};
+    const auto with = [&](int i, const char* value) {
+        QStringList out = moved;
+        out[i] = QString::fromUtf8(value);
+        return out;
+    };
     const struct
     {
         const char* name;
         const char* change; // run on the year file after the values are stored
         QStringList expected;
     } cases[] = {
-        {"clean", "",
-         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=1:5"}},
-        {"a trailing blank", "UPDATE bbInfo6 SET sValue = sValue || ' ' WHERE nNo = ?1 AND nx = 1 AND ny = 1",
-         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=1:5"}},
+        {"clean", "", moved},
+        {"a trailing blank", "UPDATE bbInfo6 SET sValue = sValue || ' ' WHERE nNo = ?1 AND nx = 1 AND ny = 1", moved},
         {"a cell outside the sheet", "INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?1, '1', 9, 1, 'x')",
-         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=1:5"}},
+         moved},
         {"two rows for one cell", "INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?1, '1', 2, 2, 'y')",
-         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4y", "3,3=1:5"}},
+         with(4, "2,3=1:4y")},
         {"a tab inside", "UPDATE bbInfo6 SET sValue = 'a' || char(9) || 'b' WHERE nNo = ?1 AND nx = 3 AND ny = 2",
-         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=a b"}},
-        {"no catalogue row", "DELETE FROM bbInfo7 WHERE nNo = ?1 AND sSubNo = '1'",
-         {"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=1:5"}},
+         with(5, "3,3=a b")},
+        {"no catalogue row", "DELETE FROM bbInfo7 WHERE nNo = ?1 AND sSubNo = '1'", moved},
     };
     int nNo = 10;
     for (const auto& c : cases) {
