@@ -11,7 +11,9 @@
 // after a warm-up, the two sides taking turns; the window is closed between
 // runs.
 //
-//   report_open_bench   (the year file goes to $KV_BENCH_DIR when set, else a temporary folder)
+//   report_open_bench   (the year file goes to $KV_BENCH_DIR when set, else a
+//   temporary folder; with $KV_BENCH_SHOTS set to a folder, a picture of the
+//   main window with each report goes there)
 #include "bench_args.h"
 #include "bench_login.h"
 #include "bench_report.h"
@@ -73,7 +75,7 @@ public:
 };
 
 // The program as main starts it, logged in as "102" on the year file, its
-// main window 1280 x 900 on the report tab.
+// main window shown on the report tab.
 class Program
 {
 public:
@@ -100,6 +102,8 @@ public:
         SetKvApp(nullptr);
     }
     bool Ok() const { return m_frame && m_tree && m_tree->Root(); }
+    void SavePicture(const QString& path) { m_frame->grab().save(path); }
+    QSize FrameSize() const { return m_frame->size(); }
     QString Messages() const { return m_sink.Texts().join(QLatin1Char('|')); }
 
     // The tree's item of the sub-table, or null.
@@ -226,8 +230,13 @@ Figures Measure(Program& program, sqlite3* raw, const BenchReport::Spec& spec)
         BenchReportRaw::SheetReader reader(raw);
         const BenchReportRaw::RawSheet sheet = reader.Read(spec.nNo, sub);
         const double rawSeconds = Since(t2);
-        if (run == 0)
+        if (run == 0) {
             f.same = SameFigures(sheet, window->Doc());
+            // A picture of the main window with the report, when asked for.
+            if (qEnvironmentVariableIsSet("KV_BENCH_SHOTS"))
+                program.SavePicture(qEnvironmentVariable("KV_BENCH_SHOTS")
+                                    + QStringLiteral("/report%1.png").arg(spec.nNo));
+        }
         program.CloseWindows();
         if (run == 0)
             continue;
@@ -269,6 +278,7 @@ int main(int argc, char** argv)
     // The page cache the program's session gives its connection.
     sqlite3_exec(raw, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
     Figures bigFigures, smallFigures;
+    QSize frame;
     {
         Program program(book, settings);
         if (!program.Ok()) {
@@ -277,12 +287,13 @@ int main(int argc, char** argv)
         }
         smallFigures = Measure(program, raw, small);
         bigFigures = Measure(program, raw, large);
+        frame = program.FrameSize();
     }
     sqlite3_close(raw);
 
-    std::printf("report opened from the tree to its first painted screen, 1280 x 900 main window, "
+    std::printf("report opened from the tree to its first painted screen, %d x %d main window, "
                 "medians of %d runs\n",
-                kRuns);
+                frame.width(), frame.height(), kRuns);
     std::printf("%-36s %10s %10s %8s\n", "ms", "program", "raw", "ratio");
     const auto line = [](const char* what, const Figures& f) {
         std::printf("%-36s %10.2f %10.2f %7.2fx  (figures %s)\n", what, f.open * 1e3, f.raw * 1e3, f.open / f.raw,
