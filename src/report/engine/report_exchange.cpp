@@ -5,16 +5,22 @@
 #include "core/archive/kv_mdb_bak.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
 #include "forms/form_services.h"
 #include "report/engine/kvar_data.h"
+#include "report/engine/kvar_support.h"
+#include "report/engine/report_cell_text.h"
 #include "report/engine/report_ui_services.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -41,6 +47,51 @@ bool SameNode(const CBbCatalogEntry& a, const CBbCatalogEntry& b)
 QString Joined(const QStringList& nodes)
 {
     return nodes.isEmpty() ? QStringLiteral("无") : nodes.join(QStringLiteral("、"));
+}
+
+// Whether a stored value is its own cell text: nothing to trim at its end,
+// nothing to clean (every character the sheet trims or cleans is a control
+// character).
+bool IsPlainValue(QByteArrayView utf8)
+{
+    if (utf8.isEmpty() || utf8.back() == ' ')
+        return false;
+    for (char c : utf8)
+        if (uchar(c) < 0x20)
+            return false;
+    return true;
+}
+
+// Replaces the values of sub-table toSub of report toNo in `to` with those
+// of fromSub of fromNo in `from` within the rows and columns given, row for
+// row: each value right-trimmed and cleaned as the sheet loads it, empty
+// ones left out (two values of one cell stay two rows, which the sheet
+// reads together). The statements are prepared once per connection.
+void CopyValues(CDaoDatabase* from, int fromNo, const QString& fromSub, int rows, int columns, CDaoDatabase* to,
+                int toNo, const QString& toSub)
+{
+    const QString sub = KvarSupport::StoredSubNo(toSub);
+    to->Execute(QStringLiteral("DELETE FROM bbInfo6 WHERE nNo = ? AND sSubNo = ?"), {toNo, sub});
+    CDaoStatement read(from, QStringLiteral("SELECT nx, ny, sValue FROM bbInfo6 WHERE nNo = ? AND sSubNo = ? "
+                                            "AND nx BETWEEN 1 AND ? AND ny BETWEEN 1 AND ?"));
+    read.Bind({fromNo, KvarSupport::StoredSubNo(fromSub), columns, rows});
+    CDaoStatement write(to, QStringLiteral("INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?, ?, ?, ?, ?)"));
+    write.BindValue(1, toNo);
+    write.BindValue(2, sub);
+    while (read.Step()) {
+        if (IsPlainValue(read.ColumnUtf8(2))) {
+            sqlite3_bind_value(write.Handle(), 5, sqlite3_column_value(read.Handle(), 2));
+        } else {
+            const QString value = ReportCellText::CleanPart(KvRightTrim(read.ColumnText(2)));
+            if (value.isEmpty())
+                continue;
+            write.BindValue(5, value);
+        }
+        sqlite3_bind_value(write.Handle(), 3, sqlite3_column_value(read.Handle(), 0));
+        sqlite3_bind_value(write.Handle(), 4, sqlite3_column_value(read.Handle(), 1));
+        write.Step();
+        write.Reset();
+    }
 }
 
 } // namespace
@@ -284,14 +335,19 @@ void CBbExchange::CopyReportsOut()
                                 {row.target, nNo});
             tr.Commit();
         } else {
+            // The values go row for row, without making the sheet.
             CBbCatalogEntry mother;
             mother.Load(nNo, QString(), m_pYearDb);
-            if (!sheet.LoadFromDatabase(nNo, sub, true, m_pYearDb))
-                continue;
+            try {
+                sheet.LoadInfo(nNo, m_pYearDb);
+            } catch (const CDaoException&) {
+                continue; // a report no sheet can have
+            }
             sheet.sTitle = mother.sNa;
             sheet.srptNo = row.target;
             CDaoTransaction tr(m_exchange.get());
-            sheet.SaveSubTable(nNo, sub, true, m_exchange.get());
+            CopyValues(m_pYearDb, nNo, sub, sheet.nRowNum, sheet.nColNum, m_exchange.get(), nNo, sub);
+            sheet.SaveCatalogRow(nNo, sub, m_exchange.get());
             tr.Commit();
         }
     }
@@ -393,13 +449,17 @@ bool CBbExchange::LoadTarget(const CBbCatalogEntry& source, const CBbCatalogEntr
         sheet.sTitle = target.sNa;
         sheet.SaveCatalogRow(target.nNo, target.sSubNo, m_pYearDb);
     } else {
-        if (!sheet.LoadFromDatabase(target.nNo, QString(), true, m_pYearDb))
-            return false;
-        // Values outside the target's rows and columns are left behind.
-        sheet.LoadSubTable(source.nNo, source.sSubNo, true, m_exchange.get());
+        // The target's rows and columns: values outside them are left behind.
+        try {
+            sheet.LoadInfo(target.nNo, m_pYearDb);
+        } catch (const CDaoException&) {
+            return false; // a report no sheet can have
+        }
+        CopyValues(m_exchange.get(), source.nNo, source.sSubNo, sheet.nRowNum, sheet.nColNum, m_pYearDb, target.nNo,
+                   target.sSubNo);
         sheet.sTitle = target.sNa;
         sheet.srptNo.clear();
-        sheet.SaveSubTable(target.nNo, target.sSubNo, true, m_pYearDb);
+        sheet.SaveCatalogRow(target.nNo, target.sSubNo, m_pYearDb);
     }
     tr.Commit();
     return true;
