@@ -280,15 +280,29 @@ TEST_F(ReportExchangeTest, ValuesTravelAsTheSheetReadsThem)
     AddSized(7, QStringLiteral("七"), 3, 3);
     auto in = Open();
     in->rows = {{QStringLiteral("7\\3"), QStringLiteral("5\\2"), QStringLiteral("资产表")}};
-    ASSERT_TRUE(in->LoadReports());
-    CDaoStatement st(Db(), QStringLiteral("SELECT nx, ny, sValue FROM bbInfo6 WHERE nNo = 7 ORDER BY ny, nx, rowid"));
-    QStringList stored;
-    while (st.Step())
-        stored << QStringLiteral("%1,%2=%3").arg(st.ColumnInt(0)).arg(st.ColumnInt(1)).arg(st.ColumnText(2));
-    EXPECT_EQ(stored, (QStringList{QStringLiteral("1,1=1.5"), QStringLiteral("2,1=12.5"), QStringLiteral("3,1=a b"),
-                                   QStringLiteral("2,2=1"), QStringLiteral("2,2=5"), QStringLiteral("3,3=9")}));
-    // Read back, the report holds what the sheet read from the source.
-    CKvarData loaded;
-    ASSERT_TRUE(loaded.LoadFromDatabase(7, QStringLiteral("3"), true, Db()));
-    EXPECT_EQ(loaded.arText, sent.arText);
+    // Loaded on its own (the values in one statement per sub-table) and
+    // inside a transaction of the caller's (row for row): the same rows.
+    for (const bool inTransaction : {false, true}) {
+        {
+            std::unique_ptr<CDaoTransaction> outer;
+            if (inTransaction)
+                outer = std::make_unique<CDaoTransaction>(Db());
+            ASSERT_TRUE(in->LoadReports());
+            if (outer)
+                outer->Commit();
+        }
+        CDaoStatement st(Db(),
+                         QStringLiteral("SELECT nx, ny, sValue FROM bbInfo6 WHERE nNo = 7 ORDER BY ny, nx, rowid"));
+        QStringList stored;
+        while (st.Step())
+            stored << QStringLiteral("%1,%2=%3").arg(st.ColumnInt(0)).arg(st.ColumnInt(1)).arg(st.ColumnText(2));
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("1,1=1.5"), QStringLiteral("2,1=12.5"),
+                                       QStringLiteral("3,1=a b"), QStringLiteral("2,2=1"), QStringLiteral("2,2=5"),
+                                       QStringLiteral("3,3=9")}))
+            << inTransaction;
+        // Read back, the report holds what the sheet read from the source.
+        CKvarData loaded;
+        ASSERT_TRUE(loaded.LoadFromDatabase(7, QStringLiteral("3"), true, Db()));
+        EXPECT_EQ(loaded.arText, sent.arText);
+    }
 }
