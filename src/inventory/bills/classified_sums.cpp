@@ -9,7 +9,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <deque>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -73,38 +75,54 @@ struct Group
 } // namespace
 
 QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, const QVariantList& params,
-                                    const QString& start, int segmentAfter)
+                                    const QString& start, const QString& end, int segmentAfter)
 {
     const QByteArray startText = start.toUtf8();
-    QList<Group> groups;
-    QHash<QByteArray, qsizetype> index;
-    qsizetype nullGroup = -1;
-    // The sums are exact, so the engine may read the lines in any order.
-    CDaoStatement st(db, QStringLiteral("Select KNO, PT, YW, F, NU, MY, MYS From P3 Where ") + where);
+    const QByteArray endText = end.toUtf8();
+    // Each group stays where it is made; the index points to it.
+    std::deque<Group> groups;
+    QHash<QByteArray, Group*> index;
+    index.reserve(1024);
+    Group* nullGroup = nullptr;
+    // The sums are exact, so the engine may read the lines in any order. The
+    // end date bounds most of a year's lines: compared here, they come
+    // straight through the table, faster than fetched along the date index.
+    QString sql = QStringLiteral("Select KNO, PT, YW, F, NU, MY, MYS From P3");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" Where ") + where;
+    CDaoStatement st(db, sql);
     st.Bind(params);
     sqlite3_stmt* h = st.Handle();
     while (st.Step()) {
+        // PT <= end as the engine compares it: a number sorts before a text,
+        // a blob after; no date, no line.
+        const int ptType = sqlite3_column_type(h, kPt);
+        bool before = true;
+        if (ptType == SQLITE_TEXT) {
+            const auto* pt = reinterpret_cast<const char*>(sqlite3_column_text(h, kPt));
+            const int ptBytes = sqlite3_column_bytes(h, kPt);
+            if (DaoNoCase::Compare(pt, ptBytes, endText.constData(), int(endText.size())) > 0)
+                continue;
+            before = DaoNoCase::Compare(pt, ptBytes, startText.constData(), int(startText.size())) < 0;
+        } else if (ptType == SQLITE_NULL || ptType == SQLITE_BLOB) {
+            continue;
+        }
         const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(h, kKno));
-        qsizetype at;
+        Group* group;
         if (!code) {
-            if (nullGroup < 0) {
-                groups.append(Group{true, QByteArray(), {}});
-                nullGroup = groups.size() - 1;
-            }
-            at = nullGroup;
+            if (!nullGroup)
+                nullGroup = &groups.emplace_back(Group{true, QByteArray(), {}});
+            group = nullGroup;
         } else {
             const QByteArray key = GroupOf(code, sqlite3_column_bytes(h, kKno), segmentAfter);
             auto found = index.constFind(key);
             if (found == index.constEnd()) {
-                groups.append(Group{false, QByteArray(key.constData(), key.size()), {}});
-                found = index.insert(groups.last().key, groups.size() - 1);
+                Group& made = groups.emplace_back(Group{false, QByteArray(key.constData(), key.size()), {}});
+                found = index.insert(made.key, &made);
             }
-            at = *found;
+            group = *found;
         }
-        std::array<CExactSum, 8>& s = groups[at].sums;
-        const auto* pt = reinterpret_cast<const char*>(sqlite3_column_text(h, kPt));
-        const bool before =
-            DaoNoCase::Compare(pt, sqlite3_column_bytes(h, kPt), startText.constData(), int(startText.size())) < 0;
+        std::array<CExactSum, 8>& s = group->sums;
         const bool typed = sqlite3_column_type(h, kYw) != SQLITE_NULL && sqlite3_column_bytes(h, kYw) > 0;
         const bool fNull = sqlite3_column_type(h, kF) == SQLITE_NULL;
         const double f = sqlite3_column_double(h, kF);
@@ -134,23 +152,27 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
     }
 
     // Order By G (items), or By CAST(G As INTEGER), G (segments); nulls first.
-    std::sort(groups.begin(), groups.end(), [segmentAfter](const Group& a, const Group& b) {
-        if (a.null != b.null)
-            return a.null;
+    std::vector<const Group*> ordered;
+    ordered.reserve(groups.size());
+    for (const Group& g : groups)
+        ordered.push_back(&g);
+    std::sort(ordered.begin(), ordered.end(), [segmentAfter](const Group* a, const Group* b) {
+        if (a->null != b->null)
+            return a->null;
         if (segmentAfter >= 0) {
-            const qint64 x = LeadingInteger(a.key);
-            const qint64 y = LeadingInteger(b.key);
+            const qint64 x = LeadingInteger(a->key);
+            const qint64 y = LeadingInteger(b->key);
             if (x != y)
                 return x < y;
         }
-        return a.key < b.key;
+        return a->key < b->key;
     });
     QList<ClassifiedSums> out;
-    out.reserve(groups.size());
-    for (const Group& g : groups) {
-        ClassifiedSums c{QString::fromUtf8(g.key), {}};
+    out.reserve(qsizetype(ordered.size()));
+    for (const Group* g : ordered) {
+        ClassifiedSums c{QString::fromUtf8(g->key), {}};
         for (size_t i = 0; i < c.sums.size(); ++i)
-            c.sums[i] = g.sums[i].Value();
+            c.sums[i] = g->sums[i].Value();
         out.append(c);
     }
     return out;
