@@ -4,13 +4,13 @@
 #include "core/db/dao_statement.h"
 #include "core/text/exact_sum.h"
 
-#include <QHash>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <deque>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -25,7 +25,7 @@ inline bool Lead(char c)
 
 // The group of a code, as bytes within it: rtrim(KNO), or for a segment
 // rtrim(substr(t, 1, instr(t || '-', '-') - 1)) with t = substr(KNO, after + 1).
-QByteArray GroupOf(const char* code, int bytes, int segmentAfter)
+std::string_view GroupOf(const char* code, int bytes, int segmentAfter)
 {
     int from = 0;
     int to = bytes;
@@ -40,7 +40,7 @@ QByteArray GroupOf(const char* code, int bytes, int segmentAfter)
     }
     while (to > from && code[to - 1] == ' ')
         --to;
-    return QByteArray::fromRawData(code + from, to - from);
+    return std::string_view(code + from, size_t(to - from));
 }
 
 // CAST(text As INTEGER): the integer its text begins with, 0 without one.
@@ -79,11 +79,12 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
 {
     const QByteArray startText = start.toUtf8();
     const QByteArray endText = end.toUtf8();
-    // Each group stays where it is made; the index points to it.
-    std::deque<Group> groups;
-    QHash<QByteArray, Group*> index;
-    index.reserve(1024);
+    // Each group lives in its node, with its sums next to the code that
+    // finds it; the view points into the group's own copy of the code.
+    std::unordered_map<std::string_view, Group> groups;
+    groups.reserve(1024);
     Group* nullGroup = nullptr;
+    Group nulls{true, QByteArray(), {}};
     // The sums are exact, so the engine may read the lines in any order. The
     // end date bounds most of a year's lines: compared here, they come
     // straight through the table, faster than fetched along the date index.
@@ -110,17 +111,16 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
         const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(h, kKno));
         Group* group;
         if (!code) {
-            if (!nullGroup)
-                nullGroup = &groups.emplace_back(Group{true, QByteArray(), {}});
-            group = nullGroup;
+            group = nullGroup = &nulls;
         } else {
-            const QByteArray key = GroupOf(code, sqlite3_column_bytes(h, kKno), segmentAfter);
-            auto found = index.constFind(key);
-            if (found == index.constEnd()) {
-                Group& made = groups.emplace_back(Group{false, QByteArray(key.constData(), key.size()), {}});
-                found = index.insert(made.key, &made);
+            const std::string_view key = GroupOf(code, sqlite3_column_bytes(h, kKno), segmentAfter);
+            auto found = groups.find(key);
+            if (found == groups.end()) {
+                Group made{false, QByteArray(key.data(), qsizetype(key.size())), {}};
+                const std::string_view own(made.key.constData(), size_t(made.key.size()));
+                found = groups.emplace(own, std::move(made)).first;
             }
-            group = *found;
+            group = &found->second;
         }
         std::array<CExactSum, 8>& s = group->sums;
         const bool typed = sqlite3_column_type(h, kYw) != SQLITE_NULL && sqlite3_column_bytes(h, kYw) > 0;
@@ -153,9 +153,11 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
 
     // Order By G (items), or By CAST(G As INTEGER), G (segments); nulls first.
     std::vector<const Group*> ordered;
-    ordered.reserve(groups.size());
-    for (const Group& g : groups)
-        ordered.push_back(&g);
+    ordered.reserve(groups.size() + 1);
+    if (nullGroup)
+        ordered.push_back(nullGroup);
+    for (const auto& entry : groups)
+        ordered.push_back(&entry.second);
     std::sort(ordered.begin(), ordered.end(), [segmentAfter](const Group* a, const Group* b) {
         if (a->null != b->null)
             return a->null;
