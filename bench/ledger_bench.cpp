@@ -31,6 +31,8 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <time.h>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -43,6 +45,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,6 +57,8 @@ using BenchTiming::Clock;
 using BenchTiming::Median;
 using BenchTiming::Since;
 constexpr int kRuns = 7;
+// The classified table's rounds: its three sides run in turn.
+constexpr int kTableRounds = 11;
 
 // Median seconds of kRuns runs after one warm-up run.
 double Time(const std::function<void()>& run)
@@ -84,6 +89,23 @@ QString Text(sqlite3_stmt* st, int column)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
                              sqlite3_column_bytes(st, column));
 }
+
+// The CPU time this thread has used, in seconds: on a loaded machine it
+// leaves out the time spent waiting for a core.
+double ThreadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Wall and CPU seconds from a start.
+struct Span
+{
+    Clock::time_point wall = Clock::now();
+    double cpu = ThreadCpu();
+    std::pair<double, double> Since() const { return {BenchTiming::Since(wall), ThreadCpu() - cpu}; }
+};
 
 // What a ledger or a table shows, to compare the two ways.
 struct Figures
@@ -233,8 +255,9 @@ struct Measure
     double rows = 0;    // its rows computed, without the form
     double raw = 0;
     bool same = false;
-    // The fastest and slowest runs of the three, where timed interleaved.
-    std::array<double, 3> low{}, high{};
+    // The fastest and slowest runs of the three and their median CPU time,
+    // where timed interleaved.
+    std::array<double, 3> low{}, high{}, cpu{};
 };
 
 class Bench
@@ -331,13 +354,13 @@ public:
         QList<double> shownClosing;
         QList<ClassifiedBalanceRow> rows;
         RawTable raw;
-        const std::array<std::function<double()>, 3> sides{
+        const std::array<std::function<std::pair<double, double>()>, 3> sides{
             [&] {
-                const auto t0 = Clock::now();
+                const Span span;
                 CFormEntry entry;
                 CKvDocTemplate* t = m_module->FindFormEntry(entry, TEMPLATE_CLASSIFIED_TABLE, 0);
                 CKvDoc* doc = t ? t->OpenForm(entry, 1, false, false) : nullptr;
-                const double seconds = Since(t0);
+                const auto seconds = span.Since();
                 shownCodes.clear();
                 shownClosing.clear();
                 if (!doc)
@@ -351,26 +374,28 @@ public:
                 return seconds;
             },
             [&] {
-                const auto t0 = Clock::now();
+                const Span span;
                 CKvDataArray nodes;
                 BalanceQueries::QueryClassifiedBalances(Db(), q, false, true, &rows, &nodes);
-                return Since(t0);
+                return span.Since();
             },
             [&] {
-                const auto t0 = Clock::now();
+                const Span span;
                 raw = RawClassified(Db(), query.start, query.end);
-                return Since(t0);
+                return span.Since();
             },
         };
-        // One warm-up round, then kRuns rounds, the sides' order turning
-        // from round to round so that none always runs first.
-        std::array<std::vector<double>, 3> times;
-        for (int round = 0; round <= kRuns; ++round) {
+        // One warm-up round, then kTableRounds rounds, the sides' order
+        // turning from round to round so that none always runs first.
+        std::array<std::vector<double>, 3> times, cpu;
+        for (int round = 0; round <= kTableRounds; ++round) {
             for (int k = 0; k < 3; ++k) {
-                const int side = (round + k) % 3;
-                const double seconds = sides[size_t(side)]();
-                if (round > 0)
-                    times[size_t(side)].push_back(seconds);
+                const size_t side = size_t((round + k) % 3);
+                const auto [wall, used] = sides[side]();
+                if (round > 0) {
+                    times[side].push_back(wall);
+                    cpu[side].push_back(used);
+                }
             }
         }
         Measure m;
@@ -380,6 +405,7 @@ public:
         for (size_t i = 0; i < 3; ++i) {
             m.low[i] = *std::min_element(times[i].begin(), times[i].end());
             m.high[i] = *std::max_element(times[i].begin(), times[i].end());
+            m.cpu[i] = Median(cpu[i]);
         }
         answered.reset();
         m.same = SameTable(raw, rows, shownCodes, shownClosing);
@@ -490,6 +516,9 @@ void Print(const BookResult& r)
     std::printf("%-50s %6.1f-%.1f ms %6.1f-%.1f ms %6.1f-%.1f ms\n", "  fastest-slowest run (interleaved)",
                 r.table.low[0] * 1000, r.table.high[0] * 1000, r.table.low[1] * 1000, r.table.high[1] * 1000,
                 r.table.low[2] * 1000, r.table.high[2] * 1000);
+    const auto& c = r.table.cpu;
+    std::printf("%-50s %9.2f ms %9.2f ms %9.2f ms %6.2f %6.2f\n", "  CPU time of the thread (median)", c[0] * 1000,
+                c[1] * 1000, c[2] * 1000, c[2] > 0 ? c[0] / c[2] : 0.0, c[2] > 0 ? c[1] / c[2] : 0.0);
 }
 
 } // namespace
@@ -512,8 +541,9 @@ int main(int argc, char** argv)
         BenchBook::Generate(book, s);
     }
     std::printf("Item ledger and classified balance table on a generated book: %d items, %d warehouses, "
-                "%d parties, every bill kind over 12 months; median of %d runs\n\n",
-                spec.items, spec.warehouses, spec.parties, kRuns);
+                "%d parties, every bill kind over 12 months; median of %d runs (the table's three sides: %d "
+                "rounds, run in turn)\n\n",
+                spec.items, spec.warehouses, spec.parties, kRuns, kTableRounds);
     std::printf("%-50s %12s %12s %12s %6s %6s\n", "", "form opened", "rows only", "raw SQL", "ratio", "rows");
     const BookResult a = Run(smallBook, 0);
     Print(a);
