@@ -93,7 +93,7 @@ int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool remove
     const QString filter = BuildLineFilter(q, &filterParams);
     const int skipped = c.isEmpty() ? 0 : int(c.size()) + 1; // "c-" before the segment
     for (const ClassifiedSums& g :
-         SumClassified(db, filter, filterParams, q.start, q.end, goodsMode ? -1 : skipped)) {
+         SumClassified(db, filter, filterParams, q.start, q.end, goodsMode ? -1 : skipped, size_t(nodes->size()))) {
         QString code = g.code;
         if (!goodsMode && !c.isEmpty())
             code = c + kSeparator + code;

@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <cstddef>
 
 class CDaoDatabase;
 
@@ -24,6 +25,8 @@ struct ClassifiedSums
 // P3 whose values are bound, or none; start: the start date.
 // segmentAfter < 0 groups by the item code, else by the code's segment
 // that begins after that many characters. Ordered by code (items) or by
-// the segment's number, then its text.
+// the segment's number, then its text. expectedGroups: about how many
+// groups there will be (the catalogue's items), or 0.
 QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, const QVariantList& params,
-                                    const QString& start, const QString& end, int segmentAfter);
+                                    const QString& start, const QString& end, int segmentAfter,
+                                    size_t expectedGroups = 0);
