@@ -71,6 +71,7 @@ int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool remove
     CKvDataArray listed;
     if (goodsMode) {
         start.SelectAll(db, &listed, kvWhereSubtree);
+        nodes->reserve(listed.size());
         for (const CKvData& n : listed)
             if ((c.isEmpty() || n.Text(CChSubt::kCode) != c) && n.Text(CChSubt::kIsGoods) == QLatin1String("1"))
                 nodes->append(n);
@@ -81,6 +82,8 @@ int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool remove
         *nodes = listed;
     }
     QHash<QString, int> index;
+    index.reserve(nodes->size());
+    rows->reserve(nodes->size());
     for (int i = 0; i < nodes->size(); ++i) {
         ClassifiedBalanceRow r;
         r.code = (*nodes)[i].Text(CChSubt::kCode);
