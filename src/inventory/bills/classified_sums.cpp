@@ -4,7 +4,6 @@
 #include "core/db/dao_statement.h"
 #include "core/text/exact_sum.h"
 
-
 #include <sqlite3.h>
 
 #include <algorithm>
