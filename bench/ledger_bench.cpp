@@ -45,10 +45,10 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -434,7 +434,9 @@ public:
                 std::printf("  table differs: %s\n", qPrintable(what));
         };
         if (rows.size() != codes.size() || shownCodes.size() != codes.size())
-            report(QStringLiteral("%1 rows and %2 shown against %3 raw").arg(rows.size()).arg(shownCodes.size())
+            report(QStringLiteral("%1 rows and %2 shown against %3 raw")
+                       .arg(rows.size())
+                       .arg(shownCodes.size())
                        .arg(codes.size()));
         using R = ClassifiedBalanceRow;
         constexpr int kAt[8] = {R::Opening, R::Opening + 2, R::Receipts, R::Receipts + 2,
@@ -455,7 +457,8 @@ public:
                                .arg(d[size_t(k)], 0, 'g', 17));
             if (i < shownCodes.size()) {
                 const double closing = d[1] + d[3] - d[5];
-                if (shownCodes[i] != codes[i] || std::fabs(shownClosing[i] - closing) > 1e-6 + std::fabs(closing) * 1e-15)
+                if (shownCodes[i] != codes[i]
+                    || std::fabs(shownClosing[i] - closing) > 1e-6 + std::fabs(closing) * 1e-15)
                     report(QStringLiteral("shown row %1: %2 %3 against %4 %5")
                                .arg(i)
                                .arg(shownCodes[i])

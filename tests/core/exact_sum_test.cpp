@@ -69,8 +69,8 @@ TEST(ExactSumTest, WholeMultiplesAndOtherValuesRoundAlike)
         std::vector<double> values;
         double sum;
     } cases[] = {
-        {{top, ulp / 2}, top},                            // a tie goes to the even neighbour
-        {{top, ulp, ulp / 2}, top + 2 * ulp},             // so does this one, upwards
+        {{top, ulp / 2}, top},                             // a tie goes to the even neighbour
+        {{top, ulp, ulp / 2}, top + 2 * ulp},              // so does this one, upwards
         {{top, ulp / 2, std::ldexp(1.0, -64)}, top + ulp}, // just above the tie
         {{-top, -ulp / 2, -std::ldexp(1.0, -64)}, -top - ulp},
         {{-0.0}, -0.0},

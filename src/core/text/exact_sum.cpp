@@ -8,8 +8,7 @@ CExactSum::CExactSum(const CExactSum& other)
 #ifdef __SIZEOF_INT128__
       m_fixed(other.m_fixed),
 #endif
-      m_other(other.m_other ? std::make_unique<Other>(*other.m_other) : nullptr),
-      m_added(other.m_added),
+      m_other(other.m_other ? std::make_unique<Other>(*other.m_other) : nullptr), m_added(other.m_added),
       m_notNegativeZero(other.m_notNegativeZero)
 {
 }

@@ -145,8 +145,7 @@ private:
 } // namespace
 
 QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, const QVariantList& params,
-                                    const QString& start, const QString& end, int segmentAfter,
-                                    size_t expectedGroups)
+                                    const QString& start, const QString& end, int segmentAfter, size_t expectedGroups)
 {
     const QByteArray startText = start.toUtf8();
     const QByteArray endText = end.toUtf8();

@@ -73,7 +73,8 @@ protected:
             where << filter;
         QString condition = where.join(QStringLiteral(" And "));
         if (read == Read::Backwards)
-            condition = (condition.isEmpty() ? QStringLiteral("1") : condition) + QStringLiteral(" Order By rowid Desc");
+            condition =
+                (condition.isEmpty() ? QStringLiteral("1") : condition) + QStringLiteral(" Order By rowid Desc");
         QStringList out;
         for (const ClassifiedSums& g : SumClassified(db, condition, params, q.start, q.end,
                                                      goodsMode ? -1 : (q.item.isEmpty() ? 0 : int(q.item.size()) + 1)))
