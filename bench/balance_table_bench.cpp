@@ -1,7 +1,8 @@
 // The payables table on a generated book (bench/support): the table of all
-// suppliers over the whole year, built by the table document, against the
-// raw grouped sum of the same rows, at two sizes of the current-account
-// table.
+// suppliers over the whole year opened as the program opens it (the form
+// document with its layout and rows), against the raw grouped sum of the
+// same rows, whose balances are compared with the table's, at two sizes of
+// the current-account table.
 //
 //   balance_table_bench [small lines] [large lines]   (default 100000 500000)
 //
@@ -9,6 +10,7 @@
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_session.h"
+#include "bench_timing.h"
 
 #include "accounts/accounts_ui_services.h"
 #include "accounts/ch_m_data_type.h"
@@ -28,27 +30,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using BenchTiming::Clock;
+using BenchTiming::Median;
+using BenchTiming::Since;
 constexpr int kRuns = 7;
 // Goods-bill lines of the book besides the settlement rows added.
 constexpr int kBillLines = 20000;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 struct Times
 {
@@ -56,21 +50,26 @@ struct Times
     int rows = 0;
     double table = 0;
     double raw = 0;
+    bool same = false;
 };
 
-// The grouped sum the table runs, raw: every group stepped and read.
-double RawGroupedSum(CDaoDatabase* db, const QString& start, const QString& end)
+// The grouped sum the table's figures come from, raw: every supplier's
+// opening, debit and credit; the closing balances summed.
+double RawGroupedSum(CDaoDatabase* db, const QString& start, const QString& end, int* parties)
 {
-    CDaoStatement st(db->Handle(),
-                     QStringLiteral("Select Trim(FNo), "
-                                    "Sum(Case When JT < ? Then F * MY Else 0 End), "
-                                    "Sum(Case When F > 0 And JT >= ? Then MY Else 0 End), "
-                                    "Sum(Case When F < 0 And JT >= ? Then MY Else 0 End) "
-                                    "From MoneySheet Where Yw = '0' And JT <= ? Group By FNo"));
+    CDaoStatement st(db->Handle(), QStringLiteral("Select FNo, "
+                                                  "Sum(Case When JT < ? Then F * MY Else 0 End), "
+                                                  "Sum(Case When F > 0 And JT >= ? Then MY Else 0 End), "
+                                                  "Sum(Case When F < 0 And JT >= ? Then MY Else 0 End) "
+                                                  "From MoneySheet Where Yw = '0' And JT <= ? Group By FNo"));
     st.Bind({start, start, start, end});
     double total = 0;
-    while (st.Step())
-        total += sqlite3_column_double(st.Handle(), 1) + sqlite3_column_double(st.Handle(), 2);
+    *parties = 0;
+    while (st.Step()) {
+        total += sqlite3_column_double(st.Handle(), 1) + sqlite3_column_double(st.Handle(), 2)
+                 - sqlite3_column_double(st.Handle(), 3);
+        ++*parties;
+    }
     return total;
 }
 
@@ -109,24 +108,36 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
         auto* module = dynamic_cast<CFormDataType*>(session.App().FindDataType(CChMDataType::kModuleId));
         CFormEntry entry;
         CKvDocTemplate* tables = module ? module->FindFormEntry(entry, ChMFormKinds::kPayables, 0) : nullptr;
-        auto* doc = tables ? dynamic_cast<CYueFaDoc*>(tables->OpenForm(entry, 1, false, false)) : nullptr;
-        if (!doc) {
-            std::fprintf(stderr, "the payables table did not open\n");
-            return t;
-        }
         std::vector<double> table, raw;
-        for (int i = 0; i < kRuns; ++i) {
+        double rawTotal = 0, shown = 0;
+        int parties = 0;
+        for (int i = 0; i <= kRuns; ++i) {
             const auto t0 = Clock::now();
-            doc->BuildRows();
-            table.push_back(Seconds(t0));
+            auto* doc = tables ? dynamic_cast<CYueFaDoc*>(tables->OpenForm(entry, 1, false, false)) : nullptr;
+            const double opened = Since(t0);
+            if (!doc) {
+                std::fprintf(stderr, "the payables table did not open\n");
+                return t;
+            }
+            t.rows = doc->GetRowCount();
+            shown = 0;
+            for (int r = 0; r < doc->GetRowCount(); ++r)
+                shown += doc->m_aRows.cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraClosing).remove(u',').toDouble();
+            doc->OnCloseDocument();
             const auto t1 = Clock::now();
-            RawGroupedSum(db, start, end);
-            raw.push_back(Seconds(t1));
+            rawTotal = RawGroupedSum(db, start, end, &parties);
+            const double rawSeconds = Since(t1);
+            if (i == 0)
+                continue; // warm-up
+            table.push_back(opened);
+            raw.push_back(rawSeconds);
         }
-        t.rows = doc->GetRowCount();
+        // The table may show the suppliers' credit balances with either sign.
+        t.same = std::min(std::fabs(shown - rawTotal), std::fabs(shown + rawTotal)) <= 0.005 * std::max(parties, 1);
+        if (!t.same)
+            std::printf("  figures differ: %d rows %.2f against %d parties %.2f\n", t.rows, shown, parties, rawTotal);
         t.table = Median(table);
         t.raw = Median(raw);
-        doc->OnCloseDocument();
     }
     CFormKindRegistry::OfModule(CChMDataType::kModuleId).UninstallAll();
     return t;
@@ -159,12 +170,12 @@ int main(int argc, char** argv)
         }
         times[i] = Measure(book, spec);
     }
-    std::printf("%-40s %12s %12s %8s   %s\n", "", "table", "raw sum", "ratio", "goal");
+    std::printf("%-40s %12s %12s %8s %6s   %s\n", "", "table opened", "raw sum", "ratio", "", "goal");
     for (const Times& t : times) {
         char what[96];
         std::snprintf(what, sizeof what, "%ld current-account lines, %d rows", t.lines, t.rows);
-        std::printf("%-40s %9.1f ms %9.1f ms %8.2f   at most 1.5\n", what, t.table * 1000, t.raw * 1000,
-                    t.raw > 0 ? t.table / t.raw : 0.0);
+        std::printf("%-40s %9.1f ms %9.1f ms %8.2f %6s   goal: form_bench, to the first paint\n", what, t.table * 1000,
+                    t.raw * 1000, t.raw > 0 ? t.table / t.raw : 0.0, t.same ? "same" : "DIFF");
     }
     const double lineGrowth = times[0].lines > 0 ? double(times[1].lines) / times[0].lines : 0;
     const double timeGrowth = times[0].table > 0 ? times[1].table / times[0].table : 0;

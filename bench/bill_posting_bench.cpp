@@ -9,6 +9,8 @@
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_session.h"
+#include "bench_timing.h"
+#include "raw_poster.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
@@ -27,101 +29,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using BenchTiming::Clock;
+using BenchTiming::Median;
+using BenchTiming::Since;
 constexpr int kSaves = 15;
 constexpr int kSaveLines = 20;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Binds values in order to a prepared statement and runs it.
-class RawStatement
-{
-public:
-    RawStatement(CDaoDatabase* db, const char* sql) : m_st(db->Handle(), QString::fromLatin1(sql)) {}
-    RawStatement& Text(const QString& v)
-    {
-        const QByteArray utf8 = v.toUtf8();
-        sqlite3_bind_text(m_st.Handle(), ++m_pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    RawStatement& Int(int v)
-    {
-        sqlite3_bind_int(m_st.Handle(), ++m_pos, v);
-        return *this;
-    }
-    RawStatement& Real(double v)
-    {
-        sqlite3_bind_double(m_st.Handle(), ++m_pos, v);
-        return *this;
-    }
-    // Runs it; the first column of its last row.
-    double Run()
-    {
-        double value = 0;
-        while (m_st.Step())
-            value = sqlite3_column_double(m_st.Handle(), 0);
-        m_st.Reset();
-        m_pos = 0;
-        return value;
-    }
-
-private:
-    CDaoStatement m_st;
-    int m_pos = 0;
-};
-
-// The rows the store writes for bills, by prepared statements of their own.
-class RawPoster
-{
-public:
-    explicit RawPoster(CDaoDatabase* db)
-        : m_header(db, "Insert Into GDDIR (YW, GNO, PTT, PT, TT, T, CER, STT, ST, SCER, DPY, DNO, FNO, OP0, OP1, "
-                       "OP2, OP3) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        , m_count(db, "Select Count(*) From GDDIR Where YW = ? And GNO = ?")
-        , m_line(db, "Insert Into P3 (YW, GNO, PTT, PT, TT, T, CER, FNO, OP0, OP1, OP2, OP3, Rn, CNO, KNO, MRY, "
-                     "F, NU, MY, MYM, MYPERCENT, MYS, TAX) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?, ?, ?, ?, ?, ?)")
-        , m_sum(db, "Select Sum(iif(YW = '1', MYS, MY)) From P3 Where YW = ? And GNO = ?")
-        , m_settlement(db, "Insert Into MoneySheet (Yw, JTT, JT, JNo, FNO, OP2, TT, CER, OP3, KNo, Py, PTT, PT, GNo, "
-                           "F, MY) Values (?, ?, ?, '', ?, ?, '', '', '', '', ?, ?, ?, ?, ?, ?)")
-    {
-    }
-
-    void Post(const BenchBook::Bill& bill, int year)
-    {
-        const CGoodsBillHeader& h = bill.header;
-        m_header.Text(h.m_sYw).Text(h.m_sGNo).Text(h.m_sPtt).Text(h.m_sPt).Text(h.m_sTt).Text(h.m_sT)
-            .Text(h.m_sCer).Text(h.m_sStt).Text(h.m_sSt).Text(h.m_sSCer).Text(h.m_sDpy).Text(h.m_sDNo)
-            .Text(h.m_sFNo).Text(h.m_sOp0).Text(h.m_sOp1).Text(h.m_sOp2).Text(h.m_sOp3).Run();
-        m_count.Text(h.m_sYw).Text(h.m_sGNo).Run();
-        int rn = 0;
-        // The generated amounts carry two decimals already: bound as they are.
-        for (const CGoodsBillLine& l : bill.lines) {
-            m_line.Text(h.m_sYw).Text(h.m_sGNo).Text(h.m_sPtt).Text(h.m_sPt).Text(h.m_sTt).Text(h.m_sT)
-                .Text(h.m_sCer).Text(h.m_sFNo).Text(h.m_sOp0).Text(h.m_sOp1).Text(h.m_sOp2).Text(h.m_sOp3)
-                .Int(++rn).Text(l.m_sCNo).Text(l.m_sKNo).Text(l.m_sMry).Int(l.m_nF).Real(l.m_dNu).Real(l.m_dMy)
-                .Real(l.m_dMym).Real(l.m_dMyPercent).Real(l.m_dMys).Real(l.m_dTax).Run();
-        }
-        if (!h.HasSettlementLine())
-            return;
-        const double amount = m_sum.Text(h.m_sYw).Text(h.m_sGNo).Run();
-        m_settlement.Text(h.m_sYw).Text(h.m_sPtt).Text(h.m_sPt).Text(h.m_sFNo).Text(h.m_sOp0)
-            .Text(QString::number(year)).Text(h.m_sPtt).Text(h.m_sPt).Text(h.m_sGNo)
-            .Int(h.m_sYw == QLatin1String("0") ? -1 : 1).Real(amount).Run();
-    }
-
-private:
-    RawStatement m_header, m_count, m_line, m_sum, m_settlement;
-};
 
 // Durable saves of the same 20-line purchase through the document and raw,
 // each a new bill; median seconds of each.
@@ -167,7 +79,7 @@ SaveTimes TimeSaves(const QString& book, const BenchBook::Spec& spec)
         }
         const auto t0 = Clock::now();
         const bool saved = doc->SaveDocument(false);
-        document.push_back(Seconds(t0));
+        document.push_back(Since(t0));
         if (!saved) {
             std::fprintf(stderr, "the document refused the save\n");
             return {};
@@ -184,7 +96,7 @@ SaveTimes TimeSaves(const QString& book, const BenchBook::Spec& spec)
         db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
         poster.Post(bill, spec.year);
         db->Execute(QStringLiteral("COMMIT"));
-        raw.push_back(Seconds(t1));
+        raw.push_back(Since(t1));
     }
     return {Median(document), Median(raw)};
 }
@@ -229,7 +141,7 @@ int main(int argc, char** argv)
         db.Open(storeBook);
         const auto t0 = Clock::now();
         BenchBook::PostThroughStore(&db, bills, spec.year);
-        storeSeconds = Seconds(t0);
+        storeSeconds = Since(t0);
     }
     {
         CDaoDatabase db;
@@ -240,7 +152,7 @@ int main(int argc, char** argv)
         for (const BenchBook::Bill& bill : bills)
             poster.Post(bill, spec.year);
         tr.Commit();
-        rawSeconds = Seconds(t0);
+        rawSeconds = Since(t0);
     }
     QFile::remove(rawBook);
 
@@ -248,7 +160,7 @@ int main(int argc, char** argv)
     largeSpec.billLines = large;
     const auto g0 = Clock::now();
     const BenchBook::Summary made = BenchBook::Generate(largeBook, largeSpec);
-    const double generated = Seconds(g0);
+    const double generated = Since(g0);
 
     const SaveTimes smallSaves = TimeSaves(storeBook, spec);
     const SaveTimes largeSaves = TimeSaves(largeBook, largeSpec);

@@ -9,6 +9,7 @@
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_session.h"
+#include "bench_timing.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
@@ -42,14 +43,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using BenchTiming::Clock;
+using BenchTiming::Median;
+using BenchTiming::Since;
 constexpr int kRuns = 7;
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Median seconds of kRuns runs after one warm-up run.
 double Time(const std::function<void()>& run)
@@ -59,7 +56,7 @@ double Time(const std::function<void()>& run)
     for (int i = 0; i < kRuns; ++i) {
         const auto t0 = Clock::now();
         run();
-        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        times.push_back(Since(t0));
     }
     return Median(times);
 }
@@ -146,8 +143,9 @@ Figures RawLedger(CDaoDatabase* db, const QString& item, const QString& endMonth
     return f;
 }
 
-// The classified table of the whole catalogue (goods mode) by one raw
-// statement and the item list; closing quantity and amount over all rows.
+// The classified table of the whole catalogue (goods mode) raw: the item
+// list, and one plain scan of the lines summed per item in the program;
+// closing quantity and amount over all rows.
 Figures RawClassified(CDaoDatabase* db, const QString& start, const QString& end)
 {
     QHash<QString, int> items;
@@ -158,28 +156,34 @@ Figures RawClassified(CDaoDatabase* db, const QString& start, const QString& end
         while (st.Step())
             items.insert(Text(st.Handle(), 0), i++);
     }
-    CDaoStatement st(db->Handle(),
-                     QStringLiteral("Select rtrim(KNO) As G, "
-                                    "Sum(CASE WHEN PT < ?1 Or ifnull(YW, '') = '' THEN F * NU ELSE 0 END), "
-                                    "Sum(CASE WHEN PT < ?1 Or ifnull(YW, '') = '' THEN F * MY ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = 1 THEN NU ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = 1 THEN MY ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = -1 THEN NU ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And ifnull(YW, '') <> '' And F = -1 THEN MY ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And YW = '1' THEN NU ELSE 0 END), "
-                                    "Sum(CASE WHEN PT >= ?1 And YW = '1' THEN MYS ELSE 0 END) "
-                                    "From P3 Where PT <= ?2 Group By G Order By G"));
-    st.Bind({start, end});
+    struct Sums
+    {
+        double q = 0, a = 0;
+    };
+    QHash<QByteArray, Sums> sums;
+    const QByteArray from = start.toUtf8();
+    const QByteArray to = end.toUtf8();
+    CDaoStatement st(db->Handle(), QStringLiteral("Select KNO, PT, YW, F, NU, MY From P3"));
+    sqlite3_stmt* h = st.Handle();
+    while (st.Step()) {
+        const QByteArray pt(reinterpret_cast<const char*>(sqlite3_column_text(h, 1)), sqlite3_column_bytes(h, 1));
+        if (pt > to)
+            continue;
+        Sums& s =
+            sums[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0))];
+        const int f = sqlite3_column_int(h, 3);
+        const bool opening = pt < from || sqlite3_column_bytes(h, 2) == 0;
+        if (opening || f == 1 || f == -1) {
+            s.q += f * sqlite3_column_double(h, 4);
+            s.a += f * sqlite3_column_double(h, 5);
+        }
+    }
     Figures f;
     f.rows = int(items.size());
-    while (st.Step()) {
-        sqlite3_stmt* h = st.Handle();
-        double v[8];
-        for (int c = 0; c < 8; ++c)
-            v[c] = sqlite3_column_double(h, c + 1);
-        f.quantity += v[0] + v[2] - v[4];
-        f.amount += v[1] + v[3] - v[5];
-        if (!items.contains(Text(h, 0)))
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        f.quantity += it->q;
+        f.amount += it->a;
+        if (!items.contains(QString::fromUtf8(it.key()).trimmed()))
             ++f.rows;
     }
     return f;
@@ -243,7 +247,7 @@ public:
             const auto t0 = Clock::now();
             CKvDoc* doc = m_module->OpenFormWithParams(TEMPLATE_ITEM_LEDGER, 0,
                                                        {item, QString(), QStringLiteral("01"), endMonth});
-            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            const double seconds = Since(t0);
             if (!doc)
                 return seconds;
             const int last = doc->GetRowCount() - 1;
@@ -294,7 +298,7 @@ public:
             CFormEntry entry;
             CKvDocTemplate* t = m_module->FindFormEntry(entry, TEMPLATE_CLASSIFIED_TABLE, 0);
             CKvDoc* doc = t ? t->OpenForm(entry, 1, false, false) : nullptr;
-            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            const double seconds = Since(t0);
             if (!doc)
                 return seconds;
             program = {doc->GetRowCount(), 0, 0};

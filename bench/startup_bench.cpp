@@ -9,10 +9,10 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
+#include "bench_login.h"
 
 #include "core/app/message_sink.h"
 #include "core/app/user_settings.h"
-#include "core/login/login_ui.h"
 #include "core/session/command_ids.h"
 #include "forms/form_data_type.h"
 #include "forms/kv_doc.h"
@@ -63,23 +63,6 @@ double PeakMiB()
     return double(u.ru_maxrss) / 1024.0;
 }
 
-class LoginAsClerk : public IKvLoginUi
-{
-public:
-    explicit LoginAsClerk(QString file) : m_file(std::move(file)) {}
-    bool RunAccountSetForm(const KvLoginRequest&, KvLoginChoice& c) override { return Pick(c); }
-    bool RunFileDialogForm(const KvLoginRequest&, KvLoginChoice& c) override { return Pick(c); }
-
-private:
-    bool Pick(KvLoginChoice& c)
-    {
-        c.file = m_file;
-        c.operatorNo = QStringLiteral("102"); // holds every right of a new file
-        return true;
-    }
-    QString m_file;
-};
-
 // One start of the program: prints "start-seconds start-MiB ledger-seconds
 // peak-MiB ledger-rows".
 int RunProgram(int argc, char** argv, const QString& book, const QString& item)
@@ -93,7 +76,7 @@ int RunProgram(int argc, char** argv, const QString& book, const QString& item)
     CKvonApp app;
     SetKvApp(&app);
     KvInstallWidgets();
-    LoginAsClerk login(book);
+    CBenchLogin login(book, QStringLiteral("102")); // holds every right of a new file
     KvStartupOptions o;
     o.settingsFile = settings.filePath(QStringLiteral("Kvon.PST"));
     o.dataHome = settings.filePath(QStringLiteral("data"));

@@ -22,6 +22,7 @@
 #include "inventory/catalogue_ui/catalogue_ui_services.h"
 #include "inventory/catalogue_ui/goods_picker.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
+#include "report/editor_ui/kvar_window_maker.h"
 #include "report/engine_ui/report_module_ui.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
@@ -101,6 +102,9 @@ void KvInstallWidgets()
     KvUiServices<IAccountsUiServices>::Install(&accountsUi);
     KvUiServices<IInventoryUiServices>::Install(&inventoryUi);
     KvUiServices<ICatalogueUiServices>::Install(&catalogueUi);
+    // An opened report shows in its own window.
+    static CKvarWindowMaker reportWindows;
+    KvUiServices<IReportWindowMaker>::Install(&reportWindows);
     CKvLogView::Install();
     AccountsForms::Install();
     LedgerForms::Install();

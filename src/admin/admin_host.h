@@ -27,6 +27,11 @@ public:
     virtual QString BrowseFolder() = 0;
     // The please-wait popup.
     virtual void ShowWaitPopup(bool show) = 0;
+    // The please-wait popup with a cancel button, for work that asks
+    // WaitCancelled now and then.
+    virtual void ShowCancellableWait(bool show) { ShowWaitPopup(show); }
+    // Lets the user press the popup's cancel button; true once pressed.
+    virtual bool WaitCancelled() { return false; }
     // Re-login: opening a data file with an empty file.
     virtual void Login() = 0;
     // Ends the program at once with the exit code.

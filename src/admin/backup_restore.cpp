@@ -5,8 +5,10 @@
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/archive/kv_mdb_bak.h"
+#include "core/db/dao_backup.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/path/file_copy.h"
@@ -244,16 +246,6 @@ bool CBackupRestore::ShowBackup(const QString& chosen)
     return true;
 }
 
-bool CBackupRestore::CopyAside()
-{
-    CDaoDatabase* db = m_app.GetEnv().GetDatabase();
-    const QString file = db->GetName();
-    db->Close();
-    const bool copied = CopyFileReplacing(file, file + SafetySuffix);
-    db->Open(file);
-    return copied;
-}
-
 void CBackupRestore::RestoreBackup(const QString& chosen)
 {
     if (m_backups.isEmpty())
@@ -263,65 +255,66 @@ void CBackupRestore::RestoreBackup(const QString& chosen)
     CKvEnv& env = m_app.GetEnv();
     CDaoDatabase* db = env.GetDatabase();
     const QString file = db->GetName();
-    bool aside = false;
+    const QString aside = file + SafetySuffix;
+    // A consistent copy taken through the engine while the file stays open:
+    // another program's connection never loses its file.
+    bool copied = false;
     {
         CAdminWait wait(m_host);
-        aside = CopyAside();
+        try {
+            DaoSaveCopy(db, aside);
+            copied = true;
+        } catch (const CDaoException&) {
+        }
     }
-    if (!aside) {
-        KvMessageBox(QStringLiteral("复制当前数据文件：\n%1\n\t成\n%2\n时出错，请退出查看该文件！")
-                         .arg(file, file + SafetySuffix),
+    if (!copied) {
+        KvMessageBox(QStringLiteral("复制当前数据文件：\n%1\n\t成\n%2\n时出错，请退出查看该文件！").arg(file, aside),
                      MsgIcon::Error);
         return;
     }
+    if (m_afterSafetyCopy)
+        m_afterSafetyCopy();
+
+    // The backup's content replaces the file's only after the whole archive
+    // was read and the identification code accepted; until then the file,
+    // with whatever other programs write into it, stays as it is.
     const QString identBefore = env.GetIdentCode(false);
-    bool restored = false;
-    {
-        CAdminWait wait(m_host);
-        restored = CKvMDBBak(db).LoadArchive(chosen, CKvMDBBak::Restore);
-    }
-    if (!restored) {
-        m_host.WriteLog(kLogRestore, QStringLiteral("数据恢复失败。"));
-        KvMessageBox(QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！"), MsgIcon::Error);
-        RollBack();
-        return;
-    }
-    const QString identAfter = env.GetIdentCode(true);
-    if (identAfter != identBefore) {
+    bool declined = false;
+    CKvMDBBak archive(db);
+    archive.SetRebuiltCheck([&](CDaoDatabase* rebuilt) {
+        CDaoStatement st(rebuilt, QStringLiteral("SELECT rtrim(AN) FROM SYSTAB"));
+        const QString identAfter = st.Step() ? st.ColumnText(0) : QString();
+        if (identAfter == identBefore)
+            return true;
         KvMessage question{QStringLiteral("当前数据文件的标识码为：“%1”，\n备份件的标识码为：“%2”，\n两者不一致！\n"
                                           "用备份件替换当前数据文件吗？")
                                .arg(identBefore, identAfter),
                            MsgIcon::Question, MsgButtons::YesNo, QString(), true};
-        if (KvMessageBox(question) != MsgAnswer::Yes) {
-            RollBack();
-            return;
-        }
+        declined = KvMessageBox(question) != MsgAnswer::Yes;
+        return !declined;
+    });
+    bool restored = false;
+    {
+        CAdminWait wait(m_host);
+        restored = archive.LoadArchive(chosen, CKvMDBBak::Restore);
     }
+    if (!restored) {
+        try {
+            env.GetIdentCode(true);
+        } catch (const CDaoException&) {
+        }
+        if (declined)
+            return;
+        m_host.WriteLog(kLogRestore, QStringLiteral("数据恢复失败。"));
+        KvMessageBox(QStringLiteral("数据恢复失败！\n  当前数据文件没有改动。"), MsgIcon::Error);
+        return;
+    }
+    env.GetIdentCode(true);
     KvMessageBox(QStringLiteral("数据恢复成功！\n  请退出重新注册。"), MsgIcon::Information);
     m_sInstructions = kIndent + QStringLiteral("数据恢复成功，请按“重新注册”按扭重新注册。\n") + kIndent
-                      + QStringLiteral("恢复前的数据文件已保留为“%1”。").arg(file + SafetySuffix);
+                      + QStringLiteral("恢复前的数据文件已保留为“%1”。").arg(aside);
     m_nStep = Relogin;
     m_bCancelEnabled = false;
     m_sOkCaption = QStringLiteral("&S.重新注册");
     m_host.WriteLog(kLogRestore, QStringLiteral("成功地进行了数据恢复"));
-}
-
-void CBackupRestore::RollBack()
-{
-    CKvEnv& env = m_app.GetEnv();
-    CDaoDatabase* db = env.GetDatabase();
-    const QString file = db->GetName();
-    db->Close();
-    const bool copied = CopyFileReplacing(file + SafetySuffix, file);
-    try {
-        db->Open(file);
-        env.GetIdentCode(true);
-    } catch (const CDaoException&) {
-    }
-    if (!copied) {
-        KvMessageBox(QStringLiteral("复原原数据失败！\n  当前数据文件被破坏，您只有新建一套账，\n然后从其它备件中恢复数据！"),
-                     MsgIcon::Error);
-        return;
-    }
-    KvMessageBox(QStringLiteral("原数据已复原！"), MsgIcon::Information);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CKvApp;
 class IAdminHost;
 
@@ -14,9 +16,12 @@ class IAdminHost;
 // (its path + ".bak"), which is then copied into a folder, as often as
 // wanted. Restore: a folder and its subfolders are searched for archives of
 // this program and year; the chosen one replaces the year file's content.
-// The year file is first copied aside (its path + SafetySuffix, never the
-// archive's name) while it is closed, and copied back when the restore
-// fails or the user declines a backup of another identification code.
+// A copy of the year file is first kept aside (its path + SafetySuffix,
+// never the archive's name), taken through the engine while the file stays
+// open. The archive is rebuilt beside the file and copied into it through
+// the engine only when it is whole and the user accepted its identification
+// code: a restore that fails or is declined changes nothing, and the file is
+// never renamed or replaced under another program that has it open.
 //
 // The state is what the dialog shows: the instructions, the backup place
 // and target, the OK caption and which controls are enabled.
@@ -75,13 +80,14 @@ public:
     // symbolic links to folders are not followed.
     static QStringList FindBackupFiles(const QString& folder, const QString& ext);
 
+    // Tests run work of another program between the copy aside and the
+    // rebuild.
+    void SetAfterSafetyCopy(std::function<void()> hook) { m_afterSafetyCopy = std::move(hook); }
+
 private:
     void UnloadArchive();
     void CopyBackup();
     void RestoreBackup(const QString& chosen);
-    // The year file's copy aside, made or put back while the file is closed.
-    bool CopyAside();
-    void RollBack();
     bool IsUsableBackup(const QString& path);
     QString SizeText(const QString& path) const;
     // The place chosen before, or empty; StoredPlace: that or the home folder.
@@ -105,4 +111,5 @@ private:
     bool m_bTargetEnabled = true;
     bool m_bCancelEnabled = true;
     QStringList m_backups;
+    std::function<void()> m_afterSafetyCopy;
 };

@@ -3,11 +3,7 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -30,14 +26,6 @@ QString CFileCompactor::SizeText(qint64 before, qint64 after)
         .arg(QString::number(before), QString::number(after), QString::number(before - after));
 }
 
-bool CFileCompactor::ReplaceFile(const QString& from, const QString& to)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
-    return !ec;
-}
-
 CompactResult CFileCompactor::Run()
 {
     CompactResult r;
@@ -54,6 +42,9 @@ CompactResult CFileCompactor::Run()
     }
     try {
         m_db->Execute(QStringLiteral("VACUUM"));
+        // A file with a write-ahead log takes the compacted pages at its
+        // checkpoint; one with a rollback journal has nothing to do here.
+        m_db->Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}, dbSkipOnError);
     } catch (const CDaoException& e) {
         r.error = e.message();
         return r;

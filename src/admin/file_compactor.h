@@ -30,8 +30,6 @@ public:
 
     // The size lines of the success message: before, after, difference.
     static QString SizeText(qint64 before, qint64 after);
-    // Atomic replacement of the target by another file; false on failure.
-    static bool ReplaceFile(const QString& from, const QString& to);
 
 private:
     CDaoDatabase* m_db;

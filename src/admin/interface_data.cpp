@@ -3,10 +3,11 @@
 #include "admin/admin_host.h"
 #include "admin/admin_wait.h"
 #include "admin/file_compactor.h"
-#include "admin/ini_text.h"
+#include "core/text/ini_text.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/calendar/business_months.h"
+#include "core/db/dao_backup.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/scratch_file.h"
@@ -36,10 +37,7 @@ void SetCalendarDate(CDaoDatabase* db, int item, const QString& date)
 
 } // namespace
 
-CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host)
-    : m_app(app), m_host(host), m_rename(&CFileCompactor::ReplaceFile)
-{
-}
+CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host) : m_app(app), m_host(host), m_copyIn(&DaoCopyDatabase) {}
 
 QString CInterfaceData::GetAccountSetText()
 {
@@ -87,7 +85,8 @@ bool CInterfaceData::Export(const QString& folder)
         return false;
     }
     for (const auto& type : m_app.DataTypes())
-        type->ExportInterfaceData(folder);
+        if (!type->ExportInterfaceData(folder))
+            return false;
     return true;
 }
 
@@ -147,13 +146,19 @@ bool CInterfaceData::Import(const QString& folder)
         KvMessageBox(QStringLiteral("创建当前年度数据文件失败！"), MsgIcon::Error);
     }
     if (db->IsOpen()) {
-        const bool built = BuildYearFile(db, text, year, unit, folder);
-        db->Close();
-        if (built) {
-            replaced = m_rename(building, path);
-            if (!replaced)
-                KvMessageBox(QStringLiteral("更新数据库文件“%1” 失败！").arg(path), MsgIcon::Error);
+        if (BuildYearFile(db, text, year, unit, folder)) {
+            // The new content goes into the year file through the engine:
+            // another program that has the file open keeps a valid file.
+            try {
+                CDaoDatabase yearFile;
+                yearFile.Open(path);
+                m_copyIn(db, &yearFile);
+                replaced = true;
+            } catch (const CDaoException& e) {
+                KvMessageBox(QStringLiteral("更新数据库文件“%1” 失败！\n%2").arg(path, e.message()), MsgIcon::Error);
+            }
         }
+        db->Close();
     }
 
     try {
@@ -203,7 +208,8 @@ bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int ye
 
         CAdminWait wait(m_host);
         for (const auto& type : m_app.DataTypes())
-            type->ImportInterfaceData(text, folder);
+            if (!type->ImportInterfaceData(text, folder))
+                return false;
         return true;
     } catch (const CDaoException& e) {
         KvMessageBox(e.message(), MsgIcon::Error);

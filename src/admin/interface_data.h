@@ -14,15 +14,18 @@ class IAdminHost;
 // header and the business-month calendar; each module descriptor appends its
 // text and writes its files.
 //
-// Import replaces the open year file by a new one built from the folder. The
-// new file is built under a temporary name beside the year file and put in
-// its place by one rename only after every step succeeded; until then the
-// year file stays as it was.
+// Import replaces the open year file's content by a new one built from the
+// folder. The new file is built under a temporary name beside the year file
+// and copied into it through the engine only after every step succeeded;
+// until then the year file stays as it was. The year file itself is never
+// renamed or deleted, so another program that has it open keeps working on
+// it.
 class CInterfaceData
 {
 public:
-    // Replaces `to` by `from` in one step; false on failure.
-    using Rename = std::function<bool(const QString& from, const QString& to)>;
+    // Puts the built database's content into the year file in one step;
+    // raises CDaoException on failure.
+    using CopyIn = std::function<void(CDaoDatabase* built, CDaoDatabase* yearFile)>;
 
     CInterfaceData(CKvApp& app, IAdminHost& host);
 
@@ -47,8 +50,8 @@ public:
     // then, open in the session as before.
     bool Import(const QString& folder);
 
-    // Tests put a failing rename in place.
-    void SetRename(Rename rename) { m_rename = std::move(rename); }
+    // Tests put a failing copy in place.
+    void SetCopyIn(CopyIn copyIn) { m_copyIn = std::move(copyIn); }
 
 private:
     bool BuildYearFile(CDaoDatabase* db, const QString& text, int year, const QString& unitName,
@@ -56,5 +59,5 @@ private:
 
     CKvApp& m_app;
     IAdminHost& m_host;
-    Rename m_rename;
+    CopyIn m_copyIn;
 };

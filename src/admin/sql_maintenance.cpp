@@ -28,17 +28,45 @@ CSqlMaintenance::CSqlMaintenance(CKvApp& app, IAdminHost& host)
 CSqlMaintenance::Result CSqlMaintenance::Run(const QString& sql)
 {
     CDaoDatabase* db = m_app.GetEnv().GetDatabase();
-    std::optional<CAdminWait> wait(std::in_place, m_host);
-    try {
-        CDaoTransaction tr(db);
-        {
-            CDaoGuard guard(db, DaoStatementPolicy::Maintenance());
-            const std::unique_ptr<CDaoStatement> statement = guard.Prepare(sql);
-            while (guard.Step(*statement)) {
-            }
+    DaoStatementPolicy policy = DaoStatementPolicy::Maintenance();
+    if (m_workBudget > 0)
+        policy.workBudget = m_workBudget;
+    policy.cancelled = [this] { return m_host.WaitCancelled(); };
+    // Runs the statement to its end under the policy; whether it changed
+    // the tables' structure.
+    const auto runToEnd = [&] {
+        CDaoGuard guard(db, policy);
+        const std::unique_ptr<CDaoStatement> statement = guard.Prepare(sql);
+        while (guard.Step(*statement)) {
         }
+        return guard.ChangesSchema();
+    };
+
+    std::optional<CAdminWait> wait(std::in_place, m_host, true);
+    try {
+        bool readOnly = false;
+        {
+            CDaoGuard guard(db, policy);
+            readOnly = guard.Prepare(sql)->IsReadOnly();
+        }
+        if (readOnly) {
+            // A query holds no transaction: other programs write on.
+            runToEnd();
+            wait.reset();
+            KvMessageBox(QStringLiteral("SQL语句处理完毕！此语句没有修改数据。"), MsgIcon::Information);
+            return Result::Unchanged;
+        }
+        CDaoTransaction tr(db, true);
+        const qint64 changesBefore = db->TotalChanges();
+        const bool schemaChanged = runToEnd();
         wait.reset();
-        if (KvMessageBox(QStringLiteral("SQL语句处理完毕！提交吗？"), MsgIcon::Question, MsgButtons::YesNo)
+        if (!schemaChanged && db->TotalChanges() == changesBefore) {
+            tr.Rollback();
+            KvMessageBox(QStringLiteral("SQL语句处理完毕！此语句没有修改数据。"), MsgIcon::Information);
+            return Result::Unchanged;
+        }
+        if (KvMessageBox(QStringLiteral("SQL语句处理完毕！提交吗？\n在回答之前，其他用户不能保存数据。"),
+                         MsgIcon::Question, MsgButtons::YesNo)
             != MsgAnswer::Yes)
             return Result::RolledBack;
         tr.Commit();

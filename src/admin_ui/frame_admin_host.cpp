@@ -52,6 +52,23 @@ void CFrameAdminHost::ShowWaitPopup(bool show)
     }
 }
 
+void CFrameAdminHost::ShowCancellableWait(bool show)
+{
+    if (show) {
+        ++m_waitDepth;
+        // A cancel button joins a popup that stands already.
+        m_wait.reset();
+        m_wait = std::make_unique<CWaitPopup>(true);
+    } else {
+        ShowWaitPopup(false);
+    }
+}
+
+bool CFrameAdminHost::WaitCancelled()
+{
+    return m_wait && m_wait->Cancelled();
+}
+
 void CFrameAdminHost::Login()
 {
     if (m_login) {

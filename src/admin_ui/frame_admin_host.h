@@ -28,6 +28,10 @@ public:
     void WriteLog(int category, const QString& note) override;
     QString BrowseFolder() override;
     void ShowWaitPopup(bool show) override;
+    void ShowCancellableWait(bool show) override;
+    bool WaitCancelled() override;
+    // The popup standing now, or null.
+    CWaitPopup* WaitPopup() const { return m_wait.get(); }
     void Login() override;
     void ExitProgram(int code) override;
 

@@ -74,6 +74,8 @@ QStringList CGridTotals::FromSums(CKvDoc& doc, const QList<double>& sums)
     {
         CSilentSink silent;
         CFormColumnCaculate calc;
+        CalcWorkBudget budget;
+        calc.SetWorkBudget(&budget);
         QList<int> positions;
         QStringList formulas;
         if (doc.ParseColumnFormulas(calc, positions, formulas))

@@ -119,10 +119,16 @@ void CKvDoc::OnCloseDocument()
 {
     // The kind's query strings are shared by its documents: the last one
     // closed decides what is kept.
+    // Written only when they changed: closing a form the user only read
+    // writes nothing.
     CDaoDatabase* settings = FormServices::SettingsDatabase();
-    if (settings && m_pDocTemplate)
-        CSysCsTab().ReplaceNamedList(SysCsGroup::QueryStrings, m_nTemplateId, m_FormEntry.nForm,
-                                     m_pDocTemplate->m_aQueryStrings, settings);
+    if (settings && m_pDocTemplate) {
+        QStringList stored;
+        CSysCsTab().GetNamedList(SysCsGroup::QueryStrings, m_nTemplateId, m_FormEntry.nForm, stored, settings);
+        if (stored != m_pDocTemplate->m_aQueryStrings)
+            CSysCsTab().ReplaceNamedList(SysCsGroup::QueryStrings, m_nTemplateId, m_FormEntry.nForm,
+                                         m_pDocTemplate->m_aQueryStrings, settings);
+    }
 
     if (KvApp()) {
         if (auto* type = dynamic_cast<CFormDataType*>(KvApp()->FindDataType(m_nGroupId))) {

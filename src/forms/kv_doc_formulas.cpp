@@ -142,15 +142,26 @@ void CKvDoc::ComputeFormulas()
 {
     InvalidateTotals();
     CFormColumnCaculate calc;
+    // One budget for the whole form: once spent, the cells left fail at
+    // once (empty) instead of each using up a budget of its own.
+    CalcWorkBudget budget;
+    calc.SetWorkBudget(&budget);
     QList<int> positions;
     QStringList formulas;
     if (!ParseColumnFormulas(calc, positions, formulas))
         return;
+    qsizetype spentAt = -1;
     for (qsizetype r = 0; r < m_aRows.size(); ++r) {
         QStringList row = m_aRows.row(r);
         ComputeRowFormulas(calc, positions, formulas, row);
         m_aRows.setRow(r, row);
+        if (spentAt < 0 && budget.Spent())
+            spentAt = r;
     }
+    if (spentAt >= 0)
+        KvMessageBox(
+            QStringLiteral("栏公式的计算量超出限制，从第%1行起的栏公式没有算完，这些栏目留空！").arg(spentAt + 1),
+            MsgIcon::Warning);
 }
 
 void CKvDoc::FormatNumberColumns()

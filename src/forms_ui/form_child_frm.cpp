@@ -20,14 +20,6 @@
 
 namespace {
 const char* const kMergedMark = "kvFormMenusMerged";
-
-QMenu* FindMenu(QMenuBar* bar, const QString& title)
-{
-    for (QAction* a : bar->actions())
-        if (a->menu() && a->text() == title)
-            return a->menu();
-    return nullptr;
-}
 } // namespace
 
 CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId, QWidget* parent)
@@ -104,24 +96,7 @@ void CFormChildFrm::MergeMenu()
     auto* main = qobject_cast<QMainWindow*>(KvMainWindow());
     if (!main || main->property(kMergedMark).toBool())
         return;
-    QMenuBar* bar = main->menuBar();
-    if (!FindMenu(bar, QStringLiteral("窗口(&W)"))) {
-        auto* window = new QMenu(QStringLiteral("窗口(&W)"), bar);
-        QAction* help = nullptr;
-        for (QAction* a : bar->actions())
-            if (a->text() == QStringLiteral("帮助(&H)"))
-                help = a;
-        bar->insertMenu(help, window);
-        QObject::connect(window->addAction(QStringLiteral("层叠(&C)")), &QAction::triggered, main, [main] {
-            for (QMdiArea* area : main->findChildren<QMdiArea*>())
-                area->cascadeSubWindows();
-        });
-        QObject::connect(window->addAction(QStringLiteral("平铺(&T)")), &QAction::triggered, main, [main] {
-            for (QMdiArea* area : main->findChildren<QMdiArea*>())
-                area->tileSubWindows();
-        });
-        KvListDocumentWindows(window, main);
-    }
+    KvMergeWindowMenu(main);
     main->setProperty(kMergedMark, true);
 }
 

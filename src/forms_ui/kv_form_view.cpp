@@ -7,6 +7,7 @@
 #include "core/text/number_text.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
+#include "forms_ui/shaped_text.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/print/qt_grid_metrics.h"
 #include "ui/sys/colours.h"
@@ -384,7 +385,7 @@ void CKvFormView::DrawAreaText(int row, QPainter* p, const QString& text, const 
 void CKvFormView::DrawTextLine(QPainter* p, int x, int top, int height, const QString& text)
 {
     const QFontMetrics fm(p->font(), p->device());
-    p->drawText(QPoint(x, top + (height + fm.ascent() - fm.descent()) / 2), text);
+    ShapedText::Draw(p, QPoint(x, top + (height + fm.ascent() - fm.descent()) / 2), text);
 }
 
 void CKvFormView::DrawBoxWords(QPainter* p, const QRect& box, const QString& words, const QString& align,
@@ -526,10 +527,16 @@ void CKvFormView::MoveToCell(int row, int column, int caret, const QString& area
     if (area != FormArea::kText && !IsFieldArea(area))
         return;
     const bool entered = row == m_nEnteredRow && column == m_nEnteredCol && area == m_strEnteredArea;
+    // Moving from one cell to another with nothing changed repaints the two
+    // rows; a change or a selection of several cells repaints the page.
+    const int oldRow = m_nCurRow;
+    const QString oldArea = m_strCurArea;
+    bool onlyRows = m_nAnchorRow == m_nCurRow && m_nAnchorCol == m_nCurCol && m_strAnchorArea == m_strCurArea;
     if (m_bEditable && !entered) {
         QString text, mask;
         int l1 = 0, l2 = 0;
         GetCellData(m_nEnteredRow, m_nEnteredCol, m_strEnteredArea, text, mask, l1, l2, false);
+        onlyRows = onlyRows && text == m_strEnteredText;
         if (text != m_strEnteredText)
             OnCellChanged(text, m_nEnteredRow, m_nEnteredCol, m_strEnteredArea);
         m_nEnteredRow = row;
@@ -569,7 +576,23 @@ void CKvFormView::MoveToCell(int row, int column, int caret, const QString& area
     // The window's buttons follow the selection and the undo stacks.
     if (m_commands)
         m_commands->Refresh();
-    viewport()->update();
+    if (onlyRows && m_nAnchorRow == row && m_nAnchorCol == column && m_strAnchorArea == area) {
+        UpdateRow(oldRow, oldArea);
+        UpdateRow(row, area);
+    } else {
+        viewport()->update();
+    }
+}
+
+void CKvFormView::UpdateRow(int row, const QString& area)
+{
+    if (area != FormArea::kText && !IsFieldArea(area)) {
+        viewport()->update();
+        return;
+    }
+    const CGridGeometry& g = Geometry();
+    const QRect cell = g.CellRect(row, 0, area);
+    viewport()->update(QRect(0, cell.top() - 2, viewport()->width(), cell.height() + 4));
 }
 
 void CKvFormView::ScrollToRow(int row)
@@ -1097,12 +1120,13 @@ void CKvFormView::focusInEvent(QFocusEvent* event)
     m_bFocus = true;
     if (m_commands)
         m_commands->Refresh();
-    viewport()->update();
+    // Only the current cell shows the focus (its caret).
+    UpdateRow(m_nCurRow, m_strCurArea);
 }
 
 void CKvFormView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_bFocus = false;
-    viewport()->update();
+    UpdateRow(m_nCurRow, m_strCurArea);
 }

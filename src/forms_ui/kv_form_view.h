@@ -115,6 +115,9 @@ public:
     // ---- Navigation and editing ------------------------------------------
     void MoveToCell(int row, int column, int caret, const QString& area, int clickX, int clickY, bool resetAnchor);
     void LoadCurrentCell();
+    // Repaints one row of an area across the window (the whole page for
+    // an area without cells).
+    void UpdateRow(int row, const QString& area);
     void EnsureCellVisible();
     // Inserts typed text at the caret of the current cell (keys and input
     // method).

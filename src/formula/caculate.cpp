@@ -1,5 +1,6 @@
 #include "formula/caculate.h"
 
+#include "core/calendar/local_date.h"
 #include "core/text/c_format.h"
 #include "core/text/number_text.h"
 #include "formula/calc_number.h"
@@ -44,6 +45,7 @@ std::unique_ptr<CCaculate> CCaculate::CreateNested()
     nested->m_nDepth = depth;
     nested->m_today = Today();
     nested->m_pWork = m_pWork ? m_pWork : &m_nWork;
+    nested->m_budget = m_budget;
     return nested;
 }
 
@@ -55,7 +57,7 @@ bool CCaculate::IsBoundVariable(const QString&) const
 QDate CCaculate::Today()
 {
     if (!m_today.isValid())
-        m_today = QDate::currentDate();
+        m_today = KvComputerDate();
     return m_today;
 }
 
@@ -340,7 +342,7 @@ bool CCaculate::Fail(int code)
 
 bool CCaculate::NextToken()
 {
-    if (++(m_pWork ? *m_pWork : m_nWork) > kMaxWork)
+    if (++(m_pWork ? *m_pWork : m_nWork) > kMaxWork || (m_budget && ++m_budget->used > m_budget->limit))
         return Fail(CALC_ERR_TOO_MUCH_WORK);
     const CalcToken& t = m_prog->tokens[m_next];
     m_pos = t.end;

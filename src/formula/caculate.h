@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formula/calc_types.h"
+#include "formula/calc_work_budget.h"
 
 #include <QDate>
 #include <QString>
@@ -78,6 +79,11 @@ public:
     // A variable whose value the object holds itself, so that reading it
     // needs no nested evaluator and changes nothing. Own answer: false.
     virtual bool IsBoundVariable(const QString& name) const;
+
+    // The budget this evaluator and its nested evaluators draw on besides
+    // their own limit per evaluation (not owned; null for none).
+    void SetWorkBudget(CalcWorkBudget* budget) { m_budget = budget; }
+    CalcWorkBudget* WorkBudget() const { return m_budget; }
 
     // Today's date as this evaluation sees it: read once per object (nested
     // evaluators take it over), so one computation has one date.
@@ -209,4 +215,5 @@ private:
     // their outermost evaluator's counter.
     qint64 m_nWork = 0;
     qint64* m_pWork = nullptr;
+    CalcWorkBudget* m_budget = nullptr;
 };

@@ -1,11 +1,15 @@
 #include "formula/caculate_child.h"
 
+#include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/db/dao_exception.h"
+#include "core/login/year_file_scan.h"
 #include "core/path/common_tools.h"
 #include "formula/calc_split.h"
 #include "formula/fetch_error.h"
 #include "formula/fetch_session.h"
+
+#include <QFileInfo>
 
 #include <exception>
 
@@ -14,6 +18,31 @@ namespace {
 bool SamePath(const QString& a, const QString& b)
 {
     return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A file a formula may read besides the open year file: a year file of an
+// account set (named after its year, with the open year file's extension)
+// or the linked accounting book of that year ("2026.CWD"). Whether it holds
+// the year-file tables is seen once it is open.
+bool IsYearFileName(const QString& path, CDaoDatabase* yearDb)
+{
+    const QFileInfo fi(path);
+    if (!KvYearFileScan::IsYearTitle(fi.completeBaseName()))
+        return false;
+    const QString ext = yearDb && yearDb->IsOpen() ? QFileInfo(yearDb->GetName()).suffix() : KvIdentity::DataExt;
+    return KvYearFileScan::HasExtension(fi.fileName(), ext)
+           || KvYearFileScan::HasExtension(fi.fileName(), QStringLiteral("CWD"));
+}
+
+// Opens a year file for a formula's reading; false when it cannot be opened
+// or is not a year file.
+bool OpenYearFile(CDaoDatabase& db, const QString& path)
+{
+    db.Open(path, DaoOpenMode::ReadOnly);
+    if (db.TableExists(QStringLiteral("SYSTAB")))
+        return true;
+    db.Close();
+    return false;
 }
 
 // Copies the data of one source into another; an unloaded source empties it.
@@ -28,6 +57,18 @@ void TakeData(CReportSource& to, const CReportSource& from)
 } // namespace
 
 CCaculateChild::CCaculateChild() = default;
+
+void CCaculateChild::SetRunCache(std::shared_ptr<CFetchRunCache> cache)
+{
+    m_runCache = std::move(cache);
+}
+
+CFetchRunCache& CCaculateChild::RunCache()
+{
+    if (!m_runCache)
+        m_runCache = std::make_shared<CFetchRunCache>();
+    return *m_runCache;
+}
 
 CCaculateChild::~CCaculateChild()
 {
@@ -59,6 +100,8 @@ void CCaculateChild::CopySettingsTo(CCaculate* other)
     child->m_srcPrevious = m_srcPrevious;
     child->m_srcCurrent = m_srcCurrent;
     child->m_nVariableDepth = m_nVariableDepth;
+    RunCache();
+    child->m_runCache = m_runCache;
 }
 
 bool CCaculateChild::GetErrorInfo(int* code, QString* message, int* position)
@@ -222,17 +265,22 @@ bool CCaculateChild::SetDataFile(const QString& path)
         return FailWith(FETCH_ERR_DEFAULT_DATA_FILE);
     }
 
+    // Formulas read year files only: never the settings, the log or any
+    // other database the user can reach.
+    if (!IsYearFileName(path, yearDb))
+        return FailWith(FETCH_ERR_NOT_YEAR_FILE);
     try {
         if (isZ) {
-            if (!m_zDatabase.IsOpen())
-                m_zDatabase.Open(path, DaoOpenMode::ReadOnly);
+            if (!m_zDatabase.IsOpen() && !OpenYearFile(m_zDatabase, path))
+                return FailWith(FETCH_ERR_NOT_YEAR_FILE);
             m_pFetchDatabase = &m_zDatabase;
             return true;
         }
         if (m_pFetchDatabase == &m_otherDatabase)
             m_pFetchDatabase = nullptr;
         m_otherDatabase.Close();
-        m_otherDatabase.Open(path, DaoOpenMode::ReadOnly);
+        if (!OpenYearFile(m_otherDatabase, path))
+            return FailWith(FETCH_ERR_NOT_YEAR_FILE);
         m_pFetchDatabase = &m_otherDatabase;
         return true;
     } catch (const CDaoException&) {
@@ -244,5 +292,7 @@ bool CCaculateChild::OpenDataFile(const QString& path)
 {
     if (SetDataFile(path))
         return true;
+    if (ErrorCode() == FETCH_ERR_NOT_YEAR_FILE)
+        return false;
     return FailWith(FETCH_ERR_OPEN_DATABASE);
 }

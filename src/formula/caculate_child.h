@@ -2,6 +2,7 @@
 
 #include "core/db/dao_database.h"
 #include "formula/caculate.h"
+#include "formula/fetch_run_cache.h"
 #include "formula/formula_var_set.h"
 #include "formula/report_source.h"
 
@@ -56,6 +57,10 @@ public:
     bool OpenDataFile(const QString& path);
     // The database chosen by the last SetDataFile, or null.
     CDaoDatabase* FetchDatabase() const { return m_pFetchDatabase; }
+    // What the data functions keep for this run (fetch_run_cache.h): the
+    // evaluator's own unless one was given; nested evaluators share it.
+    CFetchRunCache& RunCache();
+    void SetRunCache(std::shared_ptr<CFetchRunCache> cache);
 
     // Argument parsers shared with the modules' functions.
     // One or two capital letters and a row number ("AB12"): cell = (column,
@@ -77,6 +82,8 @@ public:
     // (code, separator, segment). "*" and "?" are wildcards. Every code is
     // bound: one '?' per value appended to params.
     bool MakeCodeCondition(QString& codes, const QString& field, const QString& separator, QVariantList& params);
+    // The codes of such an argument, each evaluated when it is a formula.
+    bool EvaluateCodes(const QString& codes, QStringList* out);
     // Makes the field word of a data function canonical: -1 when it does not
     // fit, else 1 for a word in lower case and 0 for one with capitals.
     int ParseFetchWord(QString& word);
@@ -105,5 +112,6 @@ private:
     CDaoDatabase m_zDatabase;
     CDaoDatabase m_otherDatabase;
     CDaoDatabase* m_pFetchDatabase = nullptr;
+    std::shared_ptr<CFetchRunCache> m_runCache;
     int m_nVariableDepth = 0;
 };

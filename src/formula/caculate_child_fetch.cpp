@@ -16,6 +16,8 @@
 #include "formula/fetch_error.h"
 #include "formula/fetch_session.h"
 
+#include <QScopeGuard>
+
 #include <sqlite3.h>
 
 #include <climits>
@@ -32,20 +34,31 @@ int DaysInMonth(int year, int month)
     return days[month - 1];
 }
 
-enum class QueryResult { Ok, Refused, OverBudget, Failed };
+enum class QueryResult { Ok, Refused, Protected, OverBudget, Failed };
 
 // Runs a formula's statement as a single read-only query and reads the first
-// row's first column; no row leaves value null.
-QueryResult RunReadOnlyQuery(CDaoDatabase* db, const QString& sql, QVariant* value)
+// row's first column; no row leaves value null. The query's work is drawn
+// from the computation's budget, when there is one.
+QueryResult RunReadOnlyQuery(CDaoDatabase* db, const QString& sql, QVariant* value, CalcWorkBudget* budget)
 {
     *value = QVariant();
     if (!db || !db->IsOpen())
         return QueryResult::Failed;
-    CDaoGuard guard(db, DaoStatementPolicy::Query());
+    DaoStatementPolicy policy = DaoStatementPolicy::Query();
+    if (budget)
+        policy.workBudget =
+            qMax<qint64>(1, qMin(policy.workBudget, budget->Left() * CalcWorkBudget::kQueryStepsPerToken));
+    CDaoGuard guard(db, policy);
+    const auto charge = qScopeGuard([&] {
+        if (budget)
+            budget->used += guard.Work() / CalcWorkBudget::kQueryStepsPerToken;
+    });
     std::unique_ptr<CDaoStatement> stmt;
     try {
         stmt = guard.Prepare(sql);
     } catch (const CDaoException& e) {
+        if (guard.RefusedCredentials())
+            return QueryResult::Protected;
         // Our own refusals (a second statement, an empty text) carry code 0.
         return (e.code() == 0 || guard.Refused()) ? QueryResult::Refused : QueryResult::Failed;
     }
@@ -245,8 +258,9 @@ bool CCaculateChild::FunctionSql(const QString& args, QString* value, int* type)
         return false;
 
     QVariant result;
-    switch (RunReadOnlyQuery(m_pFetchDatabase, statement, &result)) {
+    switch (RunReadOnlyQuery(m_pFetchDatabase, statement, &result, WorkBudget())) {
     case QueryResult::Refused: return FailWith(FETCH_ERR_NOT_QUERY);
+    case QueryResult::Protected: return FailWith(FETCH_ERR_PROTECTED);
     case QueryResult::OverBudget: return FailWith(FETCH_ERR_QUERY_WORK);
     case QueryResult::Failed: return FailWith(FETCH_ERR_QUERY);
     case QueryResult::Ok: break;

@@ -6,6 +6,7 @@
 #include "core/text/separated_text.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
+#include "formula/code_selection.h"
 #include "formula/fetch_error.h"
 
 #include <algorithm>
@@ -19,22 +20,6 @@ bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 QString TwoDigits(int month)
 {
     return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-}
-
-// A code with "*" and "?" as a pattern of the engine's LIKE, with the
-// engine's own wildcards and the escape character taken literally.
-QString LikePattern(const QString& code)
-{
-    QString out;
-    for (QChar c : code) {
-        switch (c.unicode()) {
-        case '*': out += u'%'; break;
-        case '?': out += u'_'; break;
-        case '%': case '_': case '\\': out += u'\\'; out += c; break;
-        default: out += c; break;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -140,9 +125,9 @@ bool CCaculateChild::MakeMonthCondition(QString& arg, int mode, const QString& m
     return true;
 }
 
-bool CCaculateChild::MakeCodeCondition(QString& codes, const QString& field, const QString& separator,
-                                       QVariantList& params)
+bool CCaculateChild::EvaluateCodes(const QString& codes, QStringList* out)
 {
+    out->clear();
     QString text = codes;
     int type = CALC_TYPE_NUMBER;
     if (!IsAllCharsInSet(text, kCodeChars)) {
@@ -151,8 +136,6 @@ bool CCaculateChild::MakeCodeCondition(QString& codes, const QString& field, con
             return false;
         text = value;
     }
-    QStringList conditions;
-    QVariantList values;
     for (int i = 0, n = CountFields(text, u';', u'"'); i < n; ++i) {
         const QString part = GetField(text, i, u';', u'"');
         QString code = part;
@@ -160,30 +143,18 @@ bool CCaculateChild::MakeCodeCondition(QString& codes, const QString& field, con
             if (!EvaluateNested(part, &code, &type))
                 return false;
         }
-        const bool wild = code.contains(u'*') || code.contains(u'?');
-        QStringList alternatives;
-        if (!separator.isEmpty()) {
-            alternatives.append(field + QStringLiteral("=?"));
-            values.append(code);
-            if (wild) {
-                alternatives.append(QStringLiteral("rtrim(%1) LIKE ? ESCAPE '\\'").arg(field));
-                values.append(LikePattern(code));
-            }
-        }
-        // The descendants: the code, the separator and any segment.
-        if (wild) {
-            alternatives.append(QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(field));
-            values.append(LikePattern(code + separator) + u'%');
-        } else {
-            const QString prefix = code + separator;
-            alternatives.append(QStringLiteral("substr(%1,1,?)=?").arg(field));
-            values.append(int(prefix.size()));
-            values.append(prefix);
-        }
-        conditions.append(alternatives.join(QStringLiteral(" Or ")));
+        out->append(code);
     }
-    codes = u'(' + conditions.join(QStringLiteral(" OR ")) + u')';
-    params += values;
+    return true;
+}
+
+bool CCaculateChild::MakeCodeCondition(QString& codes, const QString& field, const QString& separator,
+                                       QVariantList& params)
+{
+    QStringList list;
+    if (!EvaluateCodes(codes, &list))
+        return false;
+    codes = CCodeSelection(list, separator).Condition(field, params);
     return true;
 }
 

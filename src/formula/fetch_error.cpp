@@ -21,6 +21,8 @@ QString FetchErrorMessage(int code)
     case FETCH_ERR_VARIABLE_LOOP: return QStringLiteral("变量循环引用！");
     case FETCH_ERR_CODE_PARTS: return QStringLiteral("代码参数不能多于四部分！");
     case FETCH_ERR_QUERY_WORK: return QStringLiteral("数据查询的计算量超出限制！");
+    case FETCH_ERR_NOT_YEAR_FILE: return QStringLiteral("只能读取账套的年度数据文件！");
+    case FETCH_ERR_PROTECTED: return QStringLiteral("不能读取操作员的口令和权限！");
     default: return QString();
     }
 }

@@ -28,6 +28,10 @@ enum FetchError : int {
     FETCH_ERR_CODE_PARTS = -216,
     // A query of sql was stopped for using up its work budget.
     FETCH_ERR_QUERY_WORK = -217,
+    // A data function named a file that is not a year file.
+    FETCH_ERR_NOT_YEAR_FILE = -218,
+    // sql tried to read the operators' passwords or rights.
+    FETCH_ERR_PROTECTED = -219,
 };
 
 // The message of a fetch error code; empty for any other code.

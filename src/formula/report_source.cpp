@@ -1,11 +1,12 @@
 #include "formula/report_source.h"
 
-#include "core/text/c_format.h"
-#include "core/text/number_text.h"
-#include "formula/calc_number.h"
+#include "core/calendar/local_date.h"
 #include "core/path/common_tools.h"
 #include "core/path/file_path.h"
+#include "core/text/c_format.h"
 #include "core/text/gbk.h"
+#include "core/text/number_text.h"
+#include "formula/calc_number.h"
 #include "formula/report_data.h"
 
 #include <QDate>
@@ -16,7 +17,7 @@
 
 CReportSource::CReportSource()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = KvComputerDate();
     m_nYear = today.year();
     m_nMonth = today.month();
     m_nDay = today.day();

@@ -32,6 +32,16 @@ public:
         waitDepth += show ? 1 : -1;
         waitShown += show ? 1 : 0;
     }
+    void ShowCancellableWait(bool show) override
+    {
+        ShowWaitPopup(show);
+        cancellableShown += show ? 1 : 0;
+    }
+    bool WaitCancelled() override
+    {
+        ++cancelAsked;
+        return cancel && cancel();
+    }
     void Login() override { ++logins; }
     void ExitProgram(int code) override { exitCode = code; }
 
@@ -47,6 +57,10 @@ public:
     QString folder;
     int waitDepth = 0;
     int waitShown = 0;
+    int cancellableShown = 0;
+    int cancelAsked = 0;
+    // Answers the wait popup's cancel question; none: never cancelled.
+    std::function<bool()> cancel;
     int logins = 0;
     int exitCode = -1;
 };
@@ -65,10 +79,11 @@ public:
                          {}});
     }
     QString GetInterfaceText() override { return QStringLiteral("[存货]\n文件=存货.txt\n"); }
-    void ExportInterfaceData(const QString& folder) override
+    bool ExportInterfaceData(const QString& folder) override
     {
         QFile f(QDir(folder).filePath(QStringLiteral("存货.txt")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
         KV_Dbset rs(0, 1, 2, KvApp()->GetEnv().GetDatabase());
         rs.SetNames({}, {QStringLiteral("Qty")}, {QStringLiteral("Code"), QStringLiteral("Name")});
         rs.Open(QStringLiteral("SELECT Code, Name, Qty FROM Goods ORDER BY Code"));
@@ -76,13 +91,14 @@ public:
             f.write((rs.m_sValues[0] + QLatin1Char(',') + rs.m_sValues[1] + QLatin1Char(',') +
                      QString::number(rs.m_dValues[0]) + QLatin1Char('\n'))
                         .toUtf8());
+        return true;
     }
-    void ImportInterfaceData(const QString& text, const QString& folder) override
+    bool ImportInterfaceData(const QString& text, const QString& folder) override
     {
         seenText = text;
         QFile f(QDir(folder).filePath(QStringLiteral("存货.txt")));
         if (!f.open(QIODevice::ReadOnly))
-            return;
+            return true;
         CDaoDatabase* db = KvApp()->GetEnv().GetDatabase();
         importedInto = db->GetName();
         if (onImport)
@@ -96,6 +112,7 @@ public:
             db->Execute(QStringLiteral("INSERT INTO Goods (Code, Name, Qty) VALUES (?, ?, ?)"),
                         {p.value(0), p.value(1), p.value(2).toDouble()});
         }
+        return true;
     }
     bool failOnImport = false;
     std::function<void()> onImport;

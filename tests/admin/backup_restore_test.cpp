@@ -200,9 +200,15 @@ TEST_F(BackupRestoreTest, RestoreFromTheDataFolderKeepsTheBackup)
 
     EXPECT_FALSE(restore->Ok(archive));
     EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复成功！\n  请退出重新注册。"));
+    EXPECT_TRUE(restore->Instructions().contains(QStringLiteral("恢复前的数据文件已保留为“%1”。").arg(aside)));
     EXPECT_EQ(GoodsCount(), 3);
     EXPECT_EQ(Bytes(archive), archiveBytes);
-    EXPECT_EQ(Bytes(path + CBackupRestore::SafetySuffix), before);
+    {
+        // The kept copy holds the file as it was before the restore.
+        CDaoDatabase kept;
+        kept.Open(aside, DaoOpenMode::ReadOnly);
+        EXPECT_EQ(DaoSelectLong(&kept, QStringLiteral("SELECT count(*) FROM Goods")), 8);
+    }
     EXPECT_EQ(host.notes, QStringList{QStringLiteral("成功地进行了数据恢复")});
     EXPECT_EQ(restore->GetStep(), CBackupRestore::Relogin);
     EXPECT_FALSE(restore->CancelEnabled());
@@ -210,7 +216,7 @@ TEST_F(BackupRestoreTest, RestoreFromTheDataFolderKeepsTheBackup)
     EXPECT_TRUE(restore->Ok());
 }
 
-TEST_F(BackupRestoreTest, FailedOrDeclinedRestoreBringsTheFileBack)
+TEST_F(BackupRestoreTest, AFailedOrDeclinedRestoreChangesNothing)
 {
     Db()->Execute(QStringLiteral("UPDATE SYSTAB SET AN = 'A1'"));
     const QString archive = Unload();
@@ -228,16 +234,15 @@ TEST_F(BackupRestoreTest, FailedOrDeclinedRestoreBringsTheFileBack)
     Db()->Execute(QStringLiteral("UPDATE SYSTAB SET AN = 'B2'"));
     app.GetEnv().GetIdentCode(true);
 
-    const QString failed = QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！");
-    const QString back = QStringLiteral("原数据已复原！");
+    const QString failed = QStringLiteral("数据恢复失败！\n  当前数据文件没有改动。");
     const QString differs = QStringLiteral("当前数据文件的标识码为：“B2”，\n备份件的标识码为：“A1”，\n两者不一致！\n"
                                            "用备份件替换当前数据文件吗？");
     const struct {
         const char* name;
         QString file;
         QList<MsgAnswer> answers;
-        QString question; // asked before the roll back
-        bool failure;     // logged as a failed restore
+        QString question; // asked before anything changes
+        bool failure;     // logged and told as a failed restore
     } cases[] = {
         {"rows cut off", cut, {}, QString(), true},
         {"table count declined", extra,
@@ -258,11 +263,12 @@ TEST_F(BackupRestoreTest, FailedOrDeclinedRestoreBringsTheFileBack)
         const QStringList texts = sink.Texts();
         EXPECT_TRUE(c.question.isEmpty() || texts.contains(c.question)) << texts.join(u'|').toStdString();
         EXPECT_EQ(texts.contains(failed), c.failure);
-        EXPECT_EQ(texts.last(), back);
+        if (!c.failure)
+            EXPECT_EQ(texts, QStringList{c.question});
         EXPECT_EQ(host.notes, c.failure ? QStringList{QStringLiteral("数据恢复失败。")} : QStringList{});
         EXPECT_EQ(Bytes(path), before);
         EXPECT_EQ(restore->GetStep(), CBackupRestore::Restore);
-        // The session works on the file again.
+        // The session works on the file as before.
         EXPECT_EQ(GoodsCount(), 8);
         EXPECT_EQ(app.GetEnv().GetIdentCode(), QStringLiteral("B2"));
     }
@@ -272,4 +278,131 @@ TEST_F(BackupRestoreTest, FailedOrDeclinedRestoreBringsTheFileBack)
     EXPECT_EQ(GoodsCount(), 3);
     EXPECT_EQ(app.GetEnv().GetIdentCode(), QStringLiteral("A1"));
     EXPECT_EQ(restore->GetStep(), CBackupRestore::Relogin);
+}
+
+namespace {
+
+// Another program working on the same year file: a connection of its own.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString& path) { db.Open(path); }
+    // Saves goods one by one, each in its own transaction, as bills are saved.
+    void Save(int count, const QString& prefix)
+    {
+        for (int i = 0; i < count; ++i) {
+            CDaoTransaction tr(&db, true);
+            db.Execute(QStringLiteral("INSERT INTO Goods (Code, Name, Qty) VALUES (?, 'x', 1)"),
+                       {prefix + QString::number(i)});
+            tr.Commit();
+        }
+    }
+    long Goods() { return DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM Goods")); }
+
+    CDaoDatabase db;
+};
+
+} // namespace
+
+TEST_F(BackupRestoreTest, AnotherProgramKeepsWorkingOnTheRestoredFile)
+{
+    const QString archive = Unload();
+    OtherProgram other(path);
+    other.Save(5, QStringLiteral("O"));
+    ASSERT_EQ(GoodsCount(), 8);
+
+    auto restore = RestoreFrom(dir.path());
+    EXPECT_FALSE(restore->Ok(archive));
+    ASSERT_EQ(restore->GetStep(), CBackupRestore::Relogin) << sink.Texts().join(u'|').toStdString();
+    EXPECT_EQ(GoodsCount(), 3);
+    // The other program's connection reads the restored file, and its next
+    // saves land in it (a file renamed over its own fails them all).
+    EXPECT_EQ(other.Goods(), 3);
+    EXPECT_NO_THROW(other.Save(2, QStringLiteral("L")));
+    EXPECT_EQ(GoodsCount(), 5);
+}
+
+TEST_F(BackupRestoreTest, ARestoreThatDoesNotGoThroughKeepsWhatAnotherProgramSavedMeanwhile)
+{
+    Db()->Execute(QStringLiteral("UPDATE SYSTAB SET AN = 'A1'"));
+    const QString archive = Unload();
+    const QString folder = Folder(QStringLiteral("media"));
+    const QString cut = dir.write(QStringLiteral("media/cut_chd.bak"), Bytes(archive).left(Bytes(archive).size() - 40));
+    ASSERT_TRUE(QFile::copy(archive, folder + QStringLiteral("/other_chd.bak")));
+    Db()->Execute(QStringLiteral("UPDATE SYSTAB SET AN = 'B2'"));
+    app.GetEnv().GetIdentCode(true);
+    OtherProgram other(path);
+
+    const struct
+    {
+        const char* name;
+        QString file;
+        QList<MsgAnswer> answers;
+    } cases[] = {
+        {"rows cut off", cut, {}},
+        {"identification code declined", folder + QStringLiteral("/other_chd.bak"), {MsgAnswer::No}},
+    };
+    auto restore = RestoreFrom(folder);
+    int saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (MsgAnswer a : c.answers)
+            sink.QueueAnswer(a);
+        // The other program saves 19 bills after the copy aside was taken.
+        restore->SetAfterSafetyCopy([&] { other.Save(19, QStringLiteral("%1-").arg(saved)); });
+        EXPECT_FALSE(restore->Ok(c.file));
+        saved += 19;
+        EXPECT_EQ(GoodsCount(), 3 + saved);
+        EXPECT_EQ(other.Goods(), 3 + saved);
+        EXPECT_NO_THROW(other.Save(1, QStringLiteral("after%1-").arg(saved)));
+        ++saved;
+    }
+}
+
+TEST_F(BackupRestoreTest, AProgramReadingTheFileHoldsTheRestoreOffAndNothingChanges)
+{
+    const QString archive = Unload();
+    AddGoods(5);
+    OtherProgram other(path);
+    auto restore = RestoreFrom(dir.path());
+    // Once the copy aside is taken, the other program stands in the middle of
+    // a read: the file cannot be written until it is done.
+    restore->SetAfterSafetyCopy([&] {
+        other.db.BeginTrans();
+        other.Goods();
+    });
+    EXPECT_FALSE(restore->Ok(archive));
+    EXPECT_EQ(sink.Texts().mid(sink.Texts().size() - 2),
+              (QStringList{QStringLiteral("另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(path),
+                           QStringLiteral("数据恢复失败！\n  当前数据文件没有改动。")}));
+    EXPECT_EQ(restore->GetStep(), CBackupRestore::Restore);
+    other.db.Rollback();
+    EXPECT_EQ(GoodsCount(), 8);
+
+    // Once it is done the restore goes through.
+    restore->SetAfterSafetyCopy({});
+    EXPECT_FALSE(restore->Ok(archive));
+    EXPECT_EQ(restore->GetStep(), CBackupRestore::Relogin);
+    EXPECT_EQ(other.Goods(), 3);
+}
+
+TEST_F(BackupRestoreTest, AnArchiveWithoutTheYearFileTablesEmptiesNothing)
+{
+    const QString folder = Folder(QStringLiteral("media"));
+    // An archive of this year without a single table.
+    {
+        CDaoDatabase empty;
+        empty.Create(dir.file(QStringLiteral("empty.db")));
+        ASSERT_TRUE(CKvMDBBak(&empty).SaveArchive(folder + QStringLiteral("/none_chd.bak")));
+    }
+    const QByteArray before = Bytes(path);
+    auto restore = RestoreFrom(folder);
+    ASSERT_EQ(restore->Backups().size(), 1);
+    sink.QueueAnswer(MsgAnswer::Yes); // the table-count question
+    EXPECT_FALSE(restore->Ok(folder + QStringLiteral("/none_chd.bak")));
+    EXPECT_TRUE(sink.Texts().contains(QStringLiteral("备份件中没有数据表“SYSTAB”，不能恢复！")))
+        << sink.Texts().join(u'|').toStdString();
+    EXPECT_EQ(sink.Last(), QStringLiteral("数据恢复失败！\n  当前数据文件没有改动。"));
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(GoodsCount(), 3);
 }

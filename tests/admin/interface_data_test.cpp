@@ -1,5 +1,5 @@
 #include "admin_fixture.h"
-#include "admin/ini_text.h"
+#include "core/text/ini_text.h"
 #include "admin/interface_data.h"
 #include "admin/system_commands.h"
 #include "core/text/gbk.h"
@@ -233,18 +233,19 @@ TEST_F(AdminTest, AnImportThatFailsHalfWayKeepsTheOldYearFile)
     in.write(QStringLiteral("Format.int"), Gbk::Encode(FormatText(QStringLiteral("厂"), 2005, QList<int>(12, 1))));
     in.write(QStringLiteral("存货.txt"), QByteArray("A1,x,1\n"));
 
-    // A module failing, then the swap failing.
-    for (bool failAtRename : {false, true}) {
-        SCOPED_TRACE(failAtRename);
+    // A module failing, then the copy into the year file failing.
+    for (bool failAtCopy : {false, true}) {
+        SCOPED_TRACE(failAtCopy);
         sink.Clear();
-        goods->failOnImport = !failAtRename;
+        goods->failOnImport = !failAtCopy;
         CInterfaceData data(app, host);
-        if (failAtRename)
-            data.SetRename([](const QString&, const QString&) { return false; });
+        if (failAtCopy)
+            data.SetCopyIn([](CDaoDatabase*, CDaoDatabase*) { throw CDaoException(QStringLiteral("磁盘已满")); });
         EXPECT_FALSE(data.Import(in.path()));
         ASSERT_EQ(sink.Texts().size(), 2);
-        EXPECT_EQ(sink.Last(), failAtRename ? QStringLiteral("更新数据库文件“") + path + QStringLiteral("” 失败！")
-                                            : QStringLiteral("导入失败"));
+        EXPECT_EQ(sink.Last(), failAtCopy
+                                   ? QStringLiteral("更新数据库文件“") + path + QStringLiteral("” 失败！\n磁盘已满")
+                                   : QStringLiteral("导入失败"));
         EXPECT_EQ(Digest(path), digest);
         EXPECT_TRUE(ImportLeftovers().isEmpty());
         EXPECT_TRUE(Db()->IsOpen());
@@ -254,6 +255,39 @@ TEST_F(AdminTest, AnImportThatFailsHalfWayKeepsTheOldYearFile)
         EXPECT_EQ(host.exitCode, -1);
         EXPECT_EQ(host.waitDepth, 0);
     }
+}
+
+TEST_F(AdminTest, AnImportWritesIntoTheFileAnotherProgramHasOpen)
+{
+    TempDir in;
+    in.write(QStringLiteral("Format.int"), Gbk::Encode(FormatText(QStringLiteral("厂"), 2005, QList<int>(12, 1))));
+    in.write(QStringLiteral("存货.txt"), QByteArray("A1,x,1\nA2,y,2\n"));
+    AddGoods(4);
+    CDaoDatabase other;
+    other.Open(path);
+    const auto goodsOf = [](CDaoDatabase* db) {
+        return DaoSelectLong(db, QStringLiteral("SELECT count(*) FROM Goods"));
+    };
+    ASSERT_EQ(goodsOf(&other), 4);
+
+    ASSERT_TRUE(CInterfaceData(app, host).Import(in.path()));
+    EXPECT_EQ(GoodsCount(), 2);
+    // The other program reads the imported file and saves into it.
+    EXPECT_EQ(goodsOf(&other), 2);
+    EXPECT_NO_THROW(other.Execute(QStringLiteral("INSERT INTO Goods (Code, Name, Qty) VALUES ('B1', 'z', 3)")));
+    EXPECT_EQ(GoodsCount(), 3);
+
+    // While it is in the middle of a read the import waits, then says so and
+    // changes nothing.
+    other.BeginTrans();
+    goodsOf(&other);
+    sink.Clear();
+    EXPECT_FALSE(CInterfaceData(app, host).Import(in.path()));
+    EXPECT_EQ(sink.Last(),
+              QStringLiteral("更新数据库文件“%1” 失败！\n另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(path));
+    other.Rollback();
+    EXPECT_EQ(GoodsCount(), 3);
+    EXPECT_TRUE(ImportLeftovers().isEmpty());
 }
 
 TEST_F(AdminTest, AFileLeftByAnImportCutShortBlocksNothingAndGoesWithTheNextImport)

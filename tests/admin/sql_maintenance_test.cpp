@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace {
 
 using Result = CSqlMaintenance::Result;
@@ -34,14 +36,17 @@ TEST_F(SqlMaintenanceTest, OneStatementInsideTheYearFileCommittedOnYes)
         {QStringLiteral("DELETE FROM Goods"), MsgAnswer::No, Result::RolledBack, ask, 3},
         {QStringLiteral("DELETE FROM Goods WHERE Code = '00000'; DELETE FROM Goods"), MsgAnswer::Yes, Result::Failed,
          QStringLiteral("一次只能执行一条 SQL 语句！"), 3},
-        {QStringLiteral("ATTACH '%1' AS other").arg(other), MsgAnswer::Yes, Result::Failed, QStringLiteral("ATTACH"), 3},
+        {QStringLiteral("ATTACH '%1' AS other").arg(other), MsgAnswer::Yes, Result::Failed, QStringLiteral("ATTACH"),
+         3},
         {QStringLiteral("VACUUM INTO '%1'").arg(other), MsgAnswer::Yes, Result::Failed, QStringLiteral("VACUUM"), 3},
         {QStringLiteral("-- 整理\n/* 文件 */ vacuum"), MsgAnswer::Yes, Result::Failed, QStringLiteral("VACUUM"), 3},
         {QStringLiteral("PRAGMA writable_schema = 1"), MsgAnswer::Yes, Result::Failed, QStringLiteral("PRAGMA"), 3},
         {QStringLiteral("BEGIN"), MsgAnswer::Yes, Result::Failed, QStringLiteral("事务控制"), 3},
         {QStringLiteral("COMMIT"), MsgAnswer::Yes, Result::Failed, QStringLiteral("事务控制"), 3},
-        {QStringLiteral("SELECT load_extension('libevil')"), MsgAnswer::Yes, Result::Failed, QStringLiteral("加载扩展"), 3},
-        {QStringLiteral("DELETE FROM NoSuchTable"), MsgAnswer::Yes, Result::Failed, QStringLiteral("no such table"), 3},
+        {QStringLiteral("SELECT load_extension('libevil')"), MsgAnswer::Yes, Result::Failed, QStringLiteral("加载扩展"),
+         3},
+        {QStringLiteral("DELETE FROM NoSuchTable"), MsgAnswer::Yes, Result::Failed,
+         QStringLiteral("数据表“NoSuchTable”不存在！"), 3},
         {QString(), MsgAnswer::Yes, Result::Failed, QStringLiteral("SQL 语句为空！"), 3},
         {QStringLiteral("DELETE FROM Goods WHERE Code <> '00001'"), MsgAnswer::Yes, Result::Committed, ask, 1},
     };
@@ -61,6 +66,115 @@ TEST_F(SqlMaintenanceTest, OneStatementInsideTheYearFileCommittedOnYes)
     }
     EXPECT_EQ(host.logged, QList<int>{24});
     EXPECT_FALSE(QFileInfo::exists(other));
+}
+
+namespace {
+
+// Shows every message to a hook, as the user sees it: what happens while
+// it stands is what happens while the user reads it.
+class HookSink final : public IMessageSink
+{
+public:
+    explicit HookSink(std::function<MsgAnswer(const KvMessage&)> hook) : m_hook(std::move(hook))
+    {
+        m_previous = SetKvMessageSink(this);
+    }
+    ~HookSink() override { SetKvMessageSink(m_previous); }
+    MsgAnswer Show(const KvMessage& message) override { return m_hook(message); }
+
+private:
+    std::function<MsgAnswer(const KvMessage&)> m_hook;
+    IMessageSink* m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(SqlMaintenanceTest, OnlyAChangeIsAskedAboutAndOnlyThenOthersWait)
+{
+    // Another program, which gives up at once when the file is locked.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    const auto otherCanSave = [&] {
+        const bool began = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (began)
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        return began;
+    };
+    const QString unchanged = QStringLiteral("SQL语句处理完毕！此语句没有修改数据。");
+    const QString ask = QStringLiteral("SQL语句处理完毕！提交吗？\n在回答之前，其他用户不能保存数据。");
+    const struct
+    {
+        const char* sql;
+        Result result;
+        QString message;
+        bool othersWait; // while the message stands
+        long goods;
+    } cases[] = {
+        {"SELECT count(*) FROM Goods", Result::Unchanged, unchanged, false, 3},
+        {"WITH g AS (SELECT * FROM Goods) SELECT max(Qty) FROM g", Result::Unchanged, unchanged, false, 3},
+        {"DELETE FROM Goods WHERE Code = 'none'", Result::Unchanged, unchanged, false, 3},
+        {"UPDATE Goods SET Qty = Qty WHERE 0", Result::Unchanged, unchanged, false, 3},
+        {"DELETE FROM Goods WHERE Code = '00001'", Result::Committed, ask, true, 2},
+        {"CREATE TABLE Extra (N INTEGER)", Result::Committed, ask, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        QList<KvMessage> shown;
+        bool couldSave = false;
+        int depth = -1;
+        HookSink hook([&](const KvMessage& m) {
+            shown << m;
+            couldSave = otherCanSave();
+            depth = Db()->TransactionDepth();
+            return MsgAnswer::Yes;
+        });
+        EXPECT_EQ(CSqlMaintenance(app, host).Run(QString::fromUtf8(c.sql)), c.result);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, c.message);
+        EXPECT_EQ(shown[0].icon, c.result == Result::Committed ? MsgIcon::Question : MsgIcon::Information);
+        EXPECT_EQ(couldSave, !c.othersWait);
+        EXPECT_EQ(depth, c.othersWait ? 1 : 0);
+        EXPECT_TRUE(otherCanSave());
+        EXPECT_EQ(GoodsCount(), c.goods);
+    }
+    EXPECT_TRUE(Db()->TableExists(QStringLiteral("Extra")));
+    sqlite3_close(other);
+}
+
+TEST_F(SqlMaintenanceTest, AnEndlessStatementEndsAtItsBudgetOrWhenCancelled)
+{
+    const QString endless = QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) ");
+    const struct
+    {
+        QString sql;
+        qint64 budget; // 0: the program's own
+        bool cancel;
+        QString message;
+    } cases[] = {
+        {endless + QStringLiteral("SELECT count(*) FROM r"), 2'000'000, false,
+         QStringLiteral("语句的计算量超出限制，已停止！")},
+        {endless + QStringLiteral("SELECT count(*) FROM r"), 0, true, QStringLiteral("语句已被取消！")},
+        {QStringLiteral("INSERT INTO Goods (Code, Name) ") + endless + QStringLiteral("SELECT x, 'n' FROM r"), 0, true,
+         QStringLiteral("语句已被取消！")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        sink.Clear();
+        host.cancelAsked = 0;
+        // The user presses 取消 as soon as the popup offers it.
+        host.cancel = [&] { return c.cancel; };
+        CSqlMaintenance maintenance(app, host);
+        maintenance.SetWorkBudget(c.budget);
+        EXPECT_EQ(maintenance.Run(c.sql), Result::Failed);
+        EXPECT_EQ(sink.Texts(), QStringList{c.message});
+        if (c.cancel)
+            EXPECT_GT(host.cancelAsked, 0);
+        EXPECT_EQ(GoodsCount(), 3);
+        EXPECT_EQ(Db()->TransactionDepth(), 0);
+        EXPECT_EQ(host.waitDepth, 0);
+    }
+    EXPECT_GT(host.cancellableShown, 0);
+    EXPECT_TRUE(host.logged.isEmpty());
 }
 
 TEST_F(SqlMaintenanceTest, FilesReadBackTheSameLines)

@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST_F(SqlToolDlgTest, EnterRunsTheStatementAndFilesKeepItsLines)
 
         sink.QueueAnswer(MsgAnswer::No);
         UiTest::Key(edit, Qt::Key_Return);
-        EXPECT_EQ(sink.Last(), QStringLiteral("SQL语句处理完毕！提交吗？"));
+        EXPECT_EQ(sink.Last(), QStringLiteral("SQL语句处理完毕！提交吗？\n在回答之前，其他用户不能保存数据。"));
         EXPECT_EQ(Operators(), 2);
         EXPECT_TRUE(dlg->isVisible());
 
@@ -68,4 +71,35 @@ TEST_F(SqlToolDlgTest, EnterRunsTheStatementAndFilesKeepItsLines)
     ASSERT_TRUE(Choose(CommandId::SqlTool));
     EXPECT_TRUE(driven);
     EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(SqlToolDlgTest, TheWaitPopupsCancelStopsAnEndlessStatement)
+{
+    bool driven = false;
+    WhenModal<CSqlToolDlg>([&](CSqlToolDlg* dlg) {
+        driven = true;
+        dlg->Edit()->setPlainText(QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) "
+                                                 "SELECT count(*) FROM r"));
+        // 取消 is pressed on the popup as soon as it stands.
+        bool pressed = false;
+        std::function<void()> pressCancel = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            for (QPushButton* b : modal ? modal->findChildren<QPushButton*>() : QList<QPushButton*>())
+                if (modal != dlg && b->text() == QStringLiteral("取消")) {
+                    pressed = true;
+                    b->click();
+                    return;
+                }
+            QTimer::singleShot(10, pressCancel);
+        };
+        QTimer::singleShot(0, pressCancel);
+        UiTest::Key(dlg->Edit(), Qt::Key_Return);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(sink.Last(), QStringLiteral("语句已被取消！"));
+        EXPECT_EQ(Db()->TransactionDepth(), 0);
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->reject();
+    });
+    ASSERT_TRUE(Choose(CommandId::SqlTool));
+    EXPECT_TRUE(driven);
 }

@@ -231,7 +231,7 @@ TEST_F(StartupTest, TheYearFileToolsOpenFromTheSystemMenuAndCarryTheInventory)
         for (const CYearEndItem& item : dlg->Items())
             names << item.name;
         EXPECT_EQ(names, (QStringList{"仓库目录", "存货目录", "往来客户或存货领用单位", "存货价目", "存货储量",
-                                      "货币资金账户目录", "存货明细账", "往来结算"}));
+                                      "货币资金账户目录", "存货明细账", "往来结算", "报表表样", "报表文件组"}));
         for (int row : {0, 1, 6})
             dlg->List()->SelectRow(row);
         static_cast<QPushButton*>(dlg->OkButton())->click();

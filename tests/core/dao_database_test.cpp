@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace {
 
 DaoTableDef SmallTable()
@@ -208,6 +210,71 @@ TEST_F(DbTest, EngineFailuresSpeakToTheUser)
     EXPECT_EQ(db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)")), 1);
 }
 
+TEST_F(DbTest, DamagedTablesAreNamedByTableAndColumnWithoutTheStatement)
+{
+    // A goods table that lost its quantity column, a price table whose
+    // price column was retyped (a table of strict types), and a plain table.
+    db.CreateTable(SmallTable());
+    db.Execute(QStringLiteral("CREATE TABLE Goods (Code TEXT NOT NULL UNIQUE, Name TEXT)"));
+    db.Execute(QStringLiteral("CREATE TABLE Price (Code TEXT, Price INTEGER) STRICT"));
+    // A table whose key column was retyped to the row number.
+    db.Execute(QStringLiteral("CREATE TABLE Kind (Code INTEGER PRIMARY KEY, Name TEXT)"));
+    db.Execute(QStringLiteral("INSERT INTO Kind VALUES (1, 'a')"));
+    db.Execute(QStringLiteral("INSERT INTO Goods VALUES ('01', 'a')"));
+    const struct
+    {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"SELECT Code, Qty FROM Goods WHERE Code = ?", "数据表“Goods”缺少字段“Qty”！"},
+        {"SELECT g.Qty FROM Goods g WHERE g.Code = ?", "数据表“Goods”缺少字段“Qty”！"},
+        {"SELECT T.A, Goods.Qty FROM T, Goods WHERE Goods.Code = ?", "数据表“Goods”缺少字段“Qty”！"},
+        {"SELECT A FROM T JOIN \"Goods\" ON T.B = Goods.Code WHERE Goods.Qty > ?", "数据表“Goods”缺少字段“Qty”！"},
+        {"UPDATE Goods SET Qty = 1 WHERE Code = ?", "数据表“Goods”缺少字段“Qty”！"},
+        {"INSERT INTO Goods (Code, Qty) VALUES (?, 1)", "数据表“Goods”缺少字段“Qty”！"},
+        {"SELECT count(*) FROM P3 WHERE KNO = ?", "数据表“P3”不存在！"},
+        {"INSERT INTO Price (Code, Price) VALUES (?, 'abc')", "数据表“Price”的字段“Price”的类型与本程序不符！"},
+        {"INSERT INTO Kind (Code, Name) VALUES (? || 'x', 'a')", "数据表“Kind”的字段“Code”的类型与本程序不符！"},
+        {"UPDATE Kind SET Code = 'x' || ?", "数据表“Kind”的字段“Code”的类型与本程序不符！"},
+        {"INSERT INTO Goods (Code, Name) VALUES (?, 'b')", "数据表“Goods”中已有相同“Code”的记录！"},
+        {"INSERT INTO Goods (Name) VALUES (?)", "数据表“Goods”的字段“Code”不能为空！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            db.Execute(QString::fromUtf8(c.sql), {QStringLiteral("01")});
+            ADD_FAILURE() << "no exception";
+        } catch (const CDaoException& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+
+    // A file that takes no writes names itself.
+    const QString path = db.GetName();
+    db.Close();
+    db.Open(path, DaoOpenMode::ReadOnly);
+    try {
+        db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+        ADD_FAILURE() << "no exception";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("数据库文件“%1”是只读的，不能写入！").arg(path));
+    }
+
+    // A file another program renamed a new file over: this connection's
+    // writes are refused, and say why.
+    db.Close();
+    db.Open(path);
+    const QString other = path + QStringLiteral(".new");
+    QFile::copy(path, other);
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    try {
+        db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+        ADD_FAILURE() << "no exception";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("数据库文件“%1”已被别的程序移走或替换，请重新登录！").arg(path));
+    }
+}
+
 TEST_F(DbTest, EveryConnectionIsDefensive)
 {
     db.CreateTable(SmallTable());
@@ -219,4 +286,69 @@ TEST_F(DbTest, EveryConnectionIsDefensive)
     EXPECT_THROW(db.Execute(QStringLiteral("SELECT load_extension('x')")), CDaoException);
     EXPECT_THROW(db.Execute(QStringLiteral("SELECT fts3_tokenizer('simple')")), CDaoException);
     EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT Mid('abc', 2)")), QStringLiteral("bc"));
+}
+
+TEST_F(DbTest, TheChangeStampMovesWithEveryWriteOfAnyConnection)
+{
+    db.CreateTable(SmallTable());
+    const DaoChangeStamp start = db.ChangeStamp();
+    ASSERT_TRUE(start.IsValid());
+    DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM T"));
+    EXPECT_EQ(db.ChangeStamp(), start); // reading writes nothing
+
+    db.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+    const DaoChangeStamp written = db.ChangeStamp();
+    EXPECT_NE(written, start);
+    // A write taken back, by a transaction or a savepoint, still counts.
+    {
+        CDaoTransaction tr(&db);
+        db.Execute(QStringLiteral("UPDATE T SET A = 2"));
+    }
+    const DaoChangeStamp undone = db.ChangeStamp();
+    EXPECT_NE(undone, written);
+    {
+        CDaoTransaction outer(&db);
+        const DaoChangeStamp inside = db.ChangeStamp();
+        {
+            CDaoTransaction inner(&db);
+            db.Execute(QStringLiteral("DELETE FROM T"));
+        }
+        EXPECT_NE(db.ChangeStamp(), inside);
+    }
+    // Another connection's commit.
+    const DaoChangeStamp before = db.ChangeStamp();
+    CDaoDatabase other;
+    other.Open(db.GetName());
+    other.Execute(QStringLiteral("INSERT INTO T (A) VALUES (3)"));
+    EXPECT_NE(db.ChangeStamp(), before);
+    EXPECT_FALSE(CDaoDatabase().ChangeStamp().IsValid());
+}
+
+TEST_F(DbTest, AKeptFileTakesAWriteAheadLogAndTheYearFileKeepsItsJournal)
+{
+    const auto pragma = [](CDaoDatabase* d, const char* name) {
+        CDaoStatement st(d, QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        return st.Step() ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)))
+                         : QString();
+    };
+    EXPECT_EQ(pragma(&db, "journal_mode"), QStringLiteral("delete"));
+    EXPECT_EQ(pragma(&db, "synchronous"), QStringLiteral("2")); // full
+
+    CDaoDatabase kept;
+    kept.Create(dir.file(QStringLiteral("kept.rdq")));
+    kept.CreateTable(SmallTable());
+    kept.UseWriteAheadLog();
+    EXPECT_EQ(pragma(&kept, "journal_mode"), QStringLiteral("wal"));
+    EXPECT_EQ(pragma(&kept, "synchronous"), QStringLiteral("1")); // normal
+    kept.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+    kept.Close();
+    // The log stays a write-ahead log for the next connection, whose rows are whole.
+    kept.Open(dir.file(QStringLiteral("kept.rdq")));
+    EXPECT_EQ(pragma(&kept, "journal_mode"), QStringLiteral("wal"));
+    EXPECT_EQ(DaoSelectLong(&kept, QStringLiteral("SELECT count(*) FROM T")), 1);
+    // A read-only connection is left as it is.
+    CDaoDatabase reader;
+    reader.Open(db.GetName(), DaoOpenMode::ReadOnly);
+    reader.UseWriteAheadLog();
+    EXPECT_EQ(pragma(&reader, "journal_mode"), QStringLiteral("delete"));
 }

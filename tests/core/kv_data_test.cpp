@@ -199,9 +199,10 @@ TEST_F(CodedRecord, SelectFailuresAreShownAsErrors)
     EXPECT_EQ(item.Select(&db, kvWhereSelf, true), 0);
 
     ASSERT_EQ(sink.Messages().size(), 3);
-    EXPECT_TRUE(sink.Messages()[0].text.startsWith("错误2：\nSelect "));
+    // The failure in words, naming the table and column; never the statement.
+    EXPECT_EQ(sink.Messages()[0].text, "错误2：\n数据表“CT”缺少字段“NOSUCH”！");
     EXPECT_EQ(sink.Messages()[1].text, "移动记录指针出错！");
-    EXPECT_TRUE(sink.Messages()[2].text.startsWith("错误1：\nSelect "));
+    EXPECT_EQ(sink.Messages()[2].text, "错误1：\n数据表“CT”不存在！");
     for (const KvMessage& m : sink.Messages())
         EXPECT_EQ(m.icon, MsgIcon::Error);
     EXPECT_EQ(rows.size(), 2);

@@ -11,10 +11,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -431,4 +439,63 @@ TEST_F(LogTest, ALongOperatorNameIsCutToItsColumnWithCharactersWhole)
     QStringList ops;
     EXPECT_EQ(CKvLog::LoadOperatorNames(ops, Log()), 1);
     EXPECT_EQ(ops, QStringList{lines[0].sOp});
+}
+
+TEST_F(LogTest, ALogThatTakesNoWritesIsToldInWords)
+{
+    // The log's folder takes no files from this user (so the engine cannot
+    // write its journal there); the log itself may be written by all. Under
+    // /tmp, which every user reaches.
+    QTemporaryDir shared(QStringLiteral("/tmp/kv-log-test-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    info.yearFilePath = shared.filePath(QStringLiteral("2005.chd"));
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    const QString log = CKvLog::GetLogFilePath();
+    Log()->Close();
+    QFile::setPermissions(log, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                   | QFileDevice::WriteOther);
+    QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                             | QFileDevice::ExeOther);
+    const auto writableAgain = qScopeGuard([&] {
+        QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+
+    // Run as a user who is not the administrator, who may write anywhere.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        CRecordingSink sink;
+        CKvLog::BeginWork(QString());
+        if (sink.Texts().size() != 1)
+            _exit(11);
+        const QString expected =
+            QStringLiteral("日志文件“%1”不能使用，本次工作不记日志。\n数据库文件“%1”是只读的，不能写入！").arg(log);
+        if (sink.Last() != expected) {
+            fprintf(stderr, "%s\n", qPrintable(sink.Last()));
+            _exit(12);
+        }
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    // 10: could not become another user; 11: not one message; 12: another message.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(LogTest, TheLogCommitsWithoutDiskSyncsInAWriteAheadLog)
+{
+    const auto journal = [](CDaoDatabase* d) { return DaoSelectString(d, QStringLiteral("PRAGMA journal_mode")); };
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    EXPECT_EQ(journal(Log()), QStringLiteral("wal"));
+    EXPECT_EQ(DaoSelectLong(Log(), QStringLiteral("PRAGMA synchronous")), 1);
+    CKvLog(5, QStringLiteral("一行"));
+    // Opened again (another start of the program) the file is still one.
+    app.GetLogDatabase()->Close();
+    ASSERT_TRUE(CKvLog::OpenLogDatabase());
+    EXPECT_EQ(journal(Log()), QStringLiteral("wal"));
+    EXPECT_EQ(DaoSelectLong(Log(), QStringLiteral("PRAGMA synchronous")), 1);
+    EXPECT_EQ(Count(Log(), QStringLiteral("KvLog")), 2);
 }

@@ -522,7 +522,7 @@ TEST_F(ArchiveTest, SaveToAnUnwritablePlace)
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("无效的文件名。")});
 }
 
-TEST_F(ArchiveTest, YearFileRebuildRemovesJournals)
+TEST_F(ArchiveTest, YearFileRebuildWritesIntoTheOpenFile)
 {
     CKvApp app;
     SetKvApp(&app);
@@ -536,16 +536,63 @@ TEST_F(ArchiveTest, YearFileRebuildRemovesJournals)
     EXPECT_TRUE(bytes.contains("SYSTAB(PY,MM,NA,KJ,AN,JT,T1,T13)"));
     EXPECT_LT(bytes.indexOf("SYSTAB("), bytes.indexOf("SysCsTab("));
 
-    // Journals left beside the replaced file must not stay with the new one.
+    // Another connection on the file (another program) stays valid: it reads
+    // the restored rows and writes after them.
     src.Execute(QStringLiteral("DELETE FROM OPR"));
-    dir.write(QStringLiteral("2024.chd-journal"), QByteArray(600, '\0'));
-    dir.write(QStringLiteral("2024.chd-wal"), QByteArray(600, 'w'));
+    CDaoDatabase other;
+    other.Open(src.GetName());
     CKvMDBBak bak(&src);
     bak.m_nYear = 2024;
     EXPECT_TRUE(bak.LoadArchive(path, CKvMDBBak::Restore));
     EXPECT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
     EXPECT_EQ(DaoSelectString(&src, QStringLiteral("SELECT NA FROM OPR WHERE OPNO = '101'")), QStringLiteral("管理员"));
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("2024.chd-journal"))));
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("2024.chd-wal"))));
+    EXPECT_EQ(DaoSelectString(&other, QStringLiteral("SELECT NA FROM OPR WHERE OPNO = '101'")),
+              QStringLiteral("管理员"));
+    EXPECT_EQ(other.Execute(QStringLiteral("INSERT INTO OPR VALUES ('102', '会计', '')")), 1);
+    EXPECT_EQ(DaoSelectLong(&src, QStringLiteral("SELECT count(*) FROM OPR")), 2);
+    EXPECT_EQ(FolderFiles(), (QStringList{"2024.bak", "2024.chd", "target.chd"}));
     SetKvApp(nullptr);
+}
+
+TEST_F(ArchiveTest, ATableTwiceOrARequiredTableMissingIsRefusedWithNothingChanged)
+{
+    FillTarget();
+    const QStringList before = Dump(dst, QStringLiteral("OPR"));
+    const QString opr = QStringLiteral("OPR(OPNO,NA,PSD)");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"a table twice",
+         Forge(2,
+               [&](CTableDumpWriter& w) {
+                   for (const char* no : {"7", "8"}) {
+                       Head(w, opr, 3, 0, 0, 3, 1);
+                       OprRow(w, QString::fromLatin1(no));
+                   }
+               }),
+         QStringLiteral("备份件中的数据表“OPR”出现了不止一次，不能恢复！")},
+        {"no tables at all", Forge(0, [](CTableDumpWriter&) {}), QStringLiteral("备份件中没有数据表“OPR”，不能恢复！")},
+        {"a required table missing",
+         Forge(1,
+               [](CTableDumpWriter& w) {
+                   Head(w, QStringLiteral("Goods(Id)"), 1, 1, 0, 0, 1);
+                   w.WriteLong(5);
+               }),
+         QStringLiteral("备份件中没有数据表“OPR”，不能恢复！")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.Clear();
+        const QString path = dir.write(QStringLiteral("forged.bak"), c.bytes);
+        CKvMDBBak bak = Loader(CreateWideTables);
+        bak.SetRequiredTables({QStringLiteral("OPR")});
+        EXPECT_FALSE(bak.LoadArchive(path, CKvMDBBak::RestoreUnchecked));
+        EXPECT_EQ(sink.Texts(), QStringList{c.message});
+        EXPECT_EQ(Dump(dst, QStringLiteral("OPR")), before);
+        EXPECT_EQ(DaoSelectLong(&dst, QStringLiteral("SELECT count(*) FROM Goods")), 0);
+        EXPECT_EQ(FolderFiles(), (QStringList{"2024.chd", "forged.bak", "target.chd"}));
+    }
 }

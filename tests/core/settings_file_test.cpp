@@ -73,3 +73,16 @@ TEST(SettingsFile, ADamagedFileIsSetAsideAndReplaced)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), junk);
 }
+
+TEST(SettingsFile, ItCommitsWithoutDiskSyncsInAWriteAheadLog)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("Kvon.PST"));
+    for (int start = 0; start < 2; ++start) {
+        CKvApp app;
+        ASSERT_TRUE(app.OpenSettingsFile(path));
+        EXPECT_EQ(DaoSelectString(app.GetSettingsDatabase(), QStringLiteral("PRAGMA journal_mode")),
+                  QStringLiteral("wal"));
+        EXPECT_EQ(DaoSelectLong(app.GetSettingsDatabase(), QStringLiteral("PRAGMA synchronous")), 1);
+    }
+}

@@ -165,6 +165,22 @@ TEST_F(FormTest, QueryStringsAreSharedAndStoredWhenClosed)
     EXPECT_TRUE(frames.frames[0]->destroyed && frames.frames[1]->destroyed);
 }
 
+TEST_F(FormTest, AFormClosedWithItsQueryStringsAsStoredWritesNothing)
+{
+    CSysCsTab().InsertNamedList(9000, 150, 0, {QStringLiteral("一月"), QStringLiteral("仓库")}, &settings);
+    const DaoChangeStamp before = settings.ChangeStamp();
+    Open(1)->OnCommand(CommandId::FileClose);
+    EXPECT_EQ(settings.ChangeStamp(), before);
+    // Changed, they are written.
+    TestDoc* doc = Open(1);
+    Kind(150)->m_aQueryStrings = {QStringLiteral("二月")};
+    doc->OnCommand(CommandId::FileClose);
+    EXPECT_NE(settings.ChangeStamp(), before);
+    QStringList stored;
+    CSysCsTab().GetNamedList(9000, 150, 0, stored, &settings);
+    EXPECT_EQ(stored, QStringList{QStringLiteral("二月")});
+}
+
 TEST_F(FormTest, ListStyleRoundTripsThroughSettings)
 {
     list.style = 7;

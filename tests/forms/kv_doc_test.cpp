@@ -228,6 +228,31 @@ TEST_F(FormTest, ColumnFormulaErrors)
     EXPECT_EQ(totals[3], QStringLiteral("1.333333"));
 }
 
+TEST_F(FormTest, OneWorkBudgetServesTheWholeForm)
+{
+    TestDoc* doc = Open(1);
+    doc->AppendRows(59);
+    for (int r = 0; r < 60; ++r)
+        doc->SetCellData(r, 1, FormArea::kText, QString::number(r));
+    // A query that runs until its work budget stops it, on every row: with a
+    // budget per cell the window stays busy for minutes on a long form.
+    doc->m_aFormula[3] = QStringLiteral("#c2+sql(\"with recursive r(x) as (select 1 union all select x + 1 from r) "
+                                        "select count(*) from r\", 0, zw())");
+    sink.Clear();
+    doc->ComputeFormulas();
+    ASSERT_EQ(sink.Texts().size(), 1);
+    EXPECT_TRUE(sink.Last().startsWith(QStringLiteral("栏公式的计算量超出限制，从第"))) << sink.Last().toStdString();
+    for (int r = 0; r < 60; ++r)
+        EXPECT_EQ(doc->m_aRows.cell(r, 3), QString()) << r;
+
+    // A form within the budget computes every row, and says nothing.
+    doc->m_aFormula[3] = QStringLiteral("#c2+sql(\"select count(*) from OPR\", 0, zw())");
+    sink.Clear();
+    doc->ComputeFormulas();
+    EXPECT_TRUE(sink.Texts().isEmpty());
+    EXPECT_EQ(doc->m_aRows.cell(59, 3), QStringLiteral("60"));
+}
+
 TEST_F(FormTest, ShownColumnsAndGroups)
 {
     TestDoc* doc = Open(1);

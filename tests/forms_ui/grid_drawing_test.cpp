@@ -1,11 +1,13 @@
 #include "core/text/number_format.h"
 #include "forms/form_column.h"
 #include "forms_ui/forth_view.h"
+#include "forms_ui/shaped_text.h"
 #include "grid_test_doc.h"
 #include "qstring_printer.h"
 #include "recording_paint_device.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 
@@ -187,4 +189,38 @@ TEST_F(GridDrawingTest, NothingIsDrawnWhenNoBodyRowFits)
     const CRecordingPaintDevice::Page page = Draw(view->ScreenSurface());
     EXPECT_TRUE(page.texts.isEmpty());
     EXPECT_TRUE(page.lines.isEmpty());
+}
+
+TEST(ShapedText, DrawsTheSamePixelsAsDrawText)
+{
+    const QStringList texts = {QStringLiteral("r1"), QStringLiteral("19,900.25"), QStringLiteral("商品名称"),
+                               QStringLiteral("Ag 混排 12")};
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    bold.setPointSize(14);
+    for (const QFont& font : {QApplication::font(), bold}) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            QImage shaped(240, 60, QImage::Format_ARGB32_Premultiplied);
+            QImage plain(shaped.size(), shaped.format());
+            for (int pass = 0; pass < 2; ++pass) {
+                QImage& image = pass == 0 ? shaped : plain;
+                image.fill(Qt::white);
+                QPainter p(&image);
+                p.setFont(font);
+                p.setPen(Qt::blue);
+                p.translate(-3, 0); // the view's horizontal scroll
+                const QPoint baseline(13, 7 + QFontMetrics(font).ascent());
+                if (pass == 0) {
+                    // Shaped on the first draw, from the cache on the second.
+                    ShapedText::Draw(&p, baseline, text);
+                    ShapedText::Draw(&p, baseline + QPoint(0, 25), text);
+                } else {
+                    p.drawText(baseline, text);
+                    p.drawText(baseline + QPoint(0, 25), text);
+                }
+            }
+            EXPECT_EQ(shaped, plain);
+        }
+    }
 }

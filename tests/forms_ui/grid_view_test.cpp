@@ -5,9 +5,10 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -263,4 +264,40 @@ TEST_F(GridViewTest, ReadOnlyDocumentRefusesTyping)
     view->TypeText(QStringLiteral("z"));
     Key(view.get(), Qt::Key_Backspace);
     EXPECT_EQ(Cell(0, 0), "a");
+}
+
+TEST_F(GridViewTest, MovingWithoutAChangeRepaintsTheTwoRowsOnly)
+{
+    // The regions the viewport paints.
+    class Painted : public QObject
+    {
+    public:
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } painted;
+    view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
+    QApplication::processEvents();
+    view->viewport()->installEventFilter(&painted);
+    Key(view.get(), Qt::Key_Down);
+    QApplication::processEvents();
+    const CGridGeometry& g = view->Geometry();
+    const QRect left = g.CellRect(0, 0, FormArea::kText).translated(-view->horizontalScrollBar()->value(), 0);
+    const QRect entered = g.CellRect(1, 0, FormArea::kText).translated(-view->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(painted.region.contains(left.center()));
+    EXPECT_TRUE(painted.region.contains(entered.center()));
+    EXPECT_FALSE(painted.region.contains(g.CellRect(2, 0, FormArea::kText).center()));
+    EXPECT_FALSE(painted.region.contains(g.CellRect(0, 0, FormArea::kFormFoot).center()));
+
+    // A changed cell repaints the page (its totals follow).
+    painted.region = QRegion();
+    Keys(view.get(), QStringLiteral("7"));
+    Key(view.get(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(painted.region.contains(g.CellRect(0, 1, FormArea::kFormFoot).center()));
+    view->viewport()->removeEventFilter(&painted);
 }

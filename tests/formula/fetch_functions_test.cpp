@@ -5,7 +5,9 @@
 #include "fetch_fixture.h"
 #include "qstring_printer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -122,12 +124,15 @@ TEST_F(FetchTest, CoReadsTheUnitOfTheChosenFile)
     calc.GetErrorInfo(&code, &message, &pos);
     EXPECT_EQ(message, QStringLiteral("打开数据库失败！"));
 
-    // A file without SYSTAB is an engine failure, reported as an error.
-    CDaoDatabase empty;
-    empty.Create(dir.file(QStringLiteral("empty.chd")));
-    empty.Close();
-    EXPECT_EQ(Eval(calc, QStringLiteral("co(0, ") + Quoted(dir.file(QStringLiteral("empty.chd"))) + u')').code,
-              FETCH_ERR_QUERY);
+    // A file that is no year file is not read.
+    for (const char* name : {"empty.chd", "2003.chd"}) {
+        CDaoDatabase empty;
+        empty.Create(dir.file(QString::fromLatin1(name)));
+        empty.Close();
+        EXPECT_EQ(Eval(calc, QStringLiteral("co(0, ") + Quoted(dir.file(QString::fromLatin1(name))) + u')').code,
+                  FETCH_ERR_NOT_YEAR_FILE)
+            << name;
+    }
 }
 
 TEST_F(FetchTest, ZDataFileAndItsErrors)
@@ -214,11 +219,14 @@ TEST_F(FetchTest, SqlNeverReachesAVirtualTableOfAnotherFile)
 {
     // A file built outside the program with a full-text table: the forged
     // tokenizer attack needs its module, which no connection of ours has.
-    const QString path = dir.file(QStringLiteral("fts.db"));
+    const QString path = dir.file(QStringLiteral("2002.chd"));
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "CREATE VIRTUAL TABLE f USING fts3(t); INSERT INTO f VALUES ('a');", nullptr,
-                           nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE SYSTAB (NA TEXT); CREATE VIRTUAL TABLE f USING fts3(t); "
+                           "INSERT INTO f VALUES ('a');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(raw);
 
     CCaculateChild calc;
@@ -229,6 +237,76 @@ TEST_F(FetchTest, SqlNeverReachesAVirtualTableOfAnotherFile)
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.code == FETCH_ERR_QUERY || r.code == FETCH_ERR_NOT_QUERY) << r.code;
     }
+}
+
+TEST_F(FetchTest, FormulasReadNoPasswordsOrRightsAndOnlyYearFiles)
+{
+    // Operators and rights in the open year file and in the year file of
+    // another account set.
+    const QString otherSet = dir.file(QStringLiteral("乙厂/2001.chd"));
+    QDir().mkpath(QFileInfo(otherSet).path());
+    CDaoDatabase other;
+    other.Create(otherSet);
+    MakeSysTab(&other, QStringLiteral("乙厂"), QString(), QString());
+    for (CDaoDatabase* db : {&yearDb, &other}) {
+        db->Execute(QStringLiteral("CREATE TABLE OPR (OPNO TEXT, NA TEXT, PSD TEXT)"));
+        db->Execute(QStringLiteral("INSERT INTO OPR VALUES ('101', '管理员', '$6$salt$digest')"));
+        db->Execute(QStringLiteral("CREATE TABLE PWR (OPNO TEXT, PWR TEXT)"));
+        db->Execute(QStringLiteral("INSERT INTO PWR VALUES ('101', '0001')"));
+    }
+    other.Close();
+    // Databases that are no year files: the settings, the log, a year file
+    // under another extension.
+    for (const char* name : {"Kvon.PST", "2001_chd.rdq", "2001.db"}) {
+        CDaoDatabase db;
+        db.Create(dir.file(QString::fromLatin1(name)));
+        MakeSysTab(&db, QStringLiteral("x"), QString(), QString());
+    }
+
+    CCaculateChild calc;
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("zw()"), CALC_TYPE_STRING, {}));
+    const QString inOther = QStringLiteral(", 1, ") + Quoted(otherSet) + u')';
+    const struct
+    {
+        QString formula;
+        bool ok;
+        const char* value;
+        int code;
+    } cases[] = {
+        {QStringLiteral("sql(\"select NA from OPR where OPNO = '101'\", 1)"), true, "管理员", 0},
+        {QStringLiteral("sql(\"select count(*) from OPR\")"), true, "1", 0},
+        {QStringLiteral("sql(\"select PSD from OPR\", 1)"), false, "", FETCH_ERR_PROTECTED},
+        {QStringLiteral("sql(\"select max(psd) from opr\", 1)"), false, "", FETCH_ERR_PROTECTED},
+        {QStringLiteral("sql(\"select count(*) from OPR where PSD like '$6$%'\")"), false, "", FETCH_ERR_PROTECTED},
+        {QStringLiteral("sql(\"with o as (select * from OPR) select NA from o\", 1)"), false, "", FETCH_ERR_PROTECTED},
+        {QStringLiteral("sql(\"select PWR from PWR\", 1)"), false, "", FETCH_ERR_PROTECTED},
+        {QStringLiteral("sql(\"select count(*) from pwr\")"), false, "", FETCH_ERR_PROTECTED},
+        {QStringLiteral("sql(\"select NA from SYSTAB\"") + inOther, true, "乙厂", 0},
+        {QStringLiteral("sql(\"select PSD from OPR\"") + inOther, false, "", FETCH_ERR_PROTECTED},
+        {QStringLiteral("sql(\"select OPNO from PWR\"") + inOther, false, "", FETCH_ERR_PROTECTED},
+        {QStringLiteral("sql(\"select NA from SYSTAB\", 1, ") + Quoted(dir.file(QStringLiteral("Kvon.PST"))) + u')',
+         false, "", FETCH_ERR_NOT_YEAR_FILE},
+        {QStringLiteral("sql(\"select NA from SYSTAB\", 1, ") + Quoted(dir.file(QStringLiteral("2001_chd.rdq"))) + u')',
+         false, "", FETCH_ERR_NOT_YEAR_FILE},
+        {QStringLiteral("sql(\"select NA from SYSTAB\", 1, ") + Quoted(dir.file(QStringLiteral("2001.db"))) + u')',
+         false, "", FETCH_ERR_NOT_YEAR_FILE},
+        {QStringLiteral("co(0, ") + Quoted(dir.file(QStringLiteral("Kvon.PST"))) + u')', false, "",
+         FETCH_ERR_NOT_YEAR_FILE},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.formula.toStdString());
+        const Result r = Eval(calc, k.formula);
+        EXPECT_EQ(r.ok, k.ok);
+        if (k.ok)
+            EXPECT_EQ(r.value, QString::fromUtf8(k.value));
+        else
+            EXPECT_EQ(r.code, k.code);
+    }
+    int code = 0, position = 0;
+    QString message;
+    Eval(calc, QStringLiteral("sql(\"select PSD from OPR\", 1)"));
+    calc.GetErrorInfo(&code, &message, &position);
+    EXPECT_EQ(message, QStringLiteral("不能读取操作员的口令和权限！"));
 }
 
 namespace {

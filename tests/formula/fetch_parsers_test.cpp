@@ -1,11 +1,13 @@
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "formula/caculate_child.h"
+#include "formula/code_selection.h"
 #include "formula/fetch_error.h"
 #include "qstring_printer.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
-
+#include <sqlite3.h>
 
 TEST(FetchParsers, Cells)
 {
@@ -173,4 +175,40 @@ TEST_F(CodeConditions, SelectCodesAndDescendants)
     EXPECT_EQ(Select(QStringLiteral("\"1'1\"")), QStringLiteral("1'1"));
     EXPECT_EQ(Select(QStringLiteral("\"x' OR 1=1 --\"")), QString());
     EXPECT_EQ(Select(QStringLiteral("#nothing")), QStringLiteral("error -6"));
+}
+
+TEST_F(CodeConditions, TheProgramSelectsAsTheStatementDoes)
+{
+    // A column of codes as our tables declare them.
+    db.Execute(QStringLiteral("CREATE TABLE KC (KNO TEXT COLLATE NOCASE)"));
+    db.Execute(QStringLiteral("INSERT INTO KC SELECT KNO FROM K"));
+    for (const char* code : {"A1", "a1-2", "A1-3 ", "ab", "Ab-x", "0-", "-1", "é-1", "01-"})
+        db.Execute(QStringLiteral("INSERT INTO KC VALUES (?)"), {QString::fromUtf8(code)});
+    db.Execute(QStringLiteral("INSERT INTO KC VALUES (NULL)"));
+    const QList<QStringList> lists = {
+        {"01"}, {"01", "02"}, {"01-1"}, {"0?"},  {"0*"}, {"*"}, {"?"},    {"a1"},   {"A1"},
+        {"a?"}, {"0%"},       {"0_"},   {"1'1"}, {""},   {"é"}, {"A1-3"}, {"a*-?"}, {"01-1", "01"},
+    };
+    for (const QString& separator : {QStringLiteral("-"), QString()}) {
+        for (const QStringList& codes : lists) {
+            SCOPED_TRACE((codes.join(u';') + u'|' + separator).toStdString());
+            const CCodeSelection selection(codes, separator);
+            QVariantList params;
+            const QString condition = selection.Condition(QStringLiteral("KNO"), params);
+            QStringList bySql, byProgram;
+            CDaoStatement st(&db,
+                             QStringLiteral("SELECT KNO, ") + condition + QStringLiteral(" FROM KC ORDER BY rowid"));
+            st.Bind(params);
+            while (st.Step()) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0));
+                const int bytes = sqlite3_column_bytes(st.Handle(), 0);
+                const QString shown = text ? QString::fromUtf8(text, bytes) : QStringLiteral("~");
+                if (sqlite3_column_int(st.Handle(), 1) == 1)
+                    bySql << shown;
+                if (selection.Matches(text, bytes))
+                    byProgram << shown;
+            }
+            EXPECT_EQ(byProgram, bySql);
+        }
+    }
 }

@@ -159,6 +159,35 @@ TEST(CommandTable, RoutedCommandsRunInTheActiveWindowsTable)
     EXPECT_TRUE(frame.Action(43412)->isChecked());
 }
 
+TEST(CommandTable, ARoutedRefreshAsksOnlyTheRoutedRules)
+{
+    CKvCommandTable frame;
+    CKvCommandTable view;
+    int ownAsked = 0;
+    int viewAsked = 0;
+    frame.Add(
+        43002, QStringLiteral("计算器"), [] {},
+        [&] {
+            ++ownAsked;
+            return true;
+        });
+    frame.Add(43412, QStringLiteral("打印奇数页"));
+    view.Add(
+        43412, QStringLiteral("打印奇数页"), [] {},
+        [&] {
+            ++viewAsked;
+            return false;
+        });
+    frame.Route(43412, [&] { return &view; });
+    ownAsked = viewAsked = 0;
+    frame.RefreshRouted();
+    EXPECT_EQ(ownAsked, 0);
+    EXPECT_EQ(viewAsked, 1);
+    EXPECT_FALSE(frame.Action(43412)->isEnabled());
+    frame.Refresh();
+    EXPECT_EQ(ownAsked, 1);
+}
+
 TEST(FramePicture, BitmapCheckAndTiledBackground)
 {
     CRecordingSink sink;

@@ -66,6 +66,7 @@ bool CKvApp::OpenSettingsFile(const QString& path)
         m_windowPositions.Load(db.get());
         m_bLogOn = CSysCsTab(db.get()).GetValue(SysCsGroup::LogSwitchOrBookPattern, 0) != QLatin1String("0");
         m_initialVerifier = KvInitialPassword::Load(db.get());
+        db->UseWriteAheadLog();
     } catch (const CDaoException&) {
         return false;
     }

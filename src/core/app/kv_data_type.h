@@ -75,9 +75,10 @@ public:
     }
     virtual QString GetInterfaceText() { return QString(); }
     // The module's interface data files are in folder (the one the user
-    // chose); text is the interface format file.
-    virtual void ExportInterfaceData(const QString& folder) {}
-    virtual void ImportInterfaceData(const QString& text, const QString& folder) {}
+    // chose); text is the interface format file. False when the module's
+    // data could not be written or read; the module has told the user then.
+    virtual bool ExportInterfaceData(const QString& folder) { return true; }
+    virtual bool ImportInterfaceData(const QString& text, const QString& folder) { return true; }
     virtual void GetDefaultVariables(CFormulaVarSet& set) {}
     virtual bool OpenOperationLog() { return false; }
     virtual void NewForm() {}

@@ -10,6 +10,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/schema/framework_tables.h"
 
 #include <QDateTime>
 #include <QSaveFile>
@@ -40,6 +41,9 @@ CKvMDBBak::CKvMDBBak(CDaoDatabase* db, TableCreator createTables)
     , m_pDB(db)
     , m_createTables(std::move(createTables))
 {
+    if (!m_createTables)
+        for (const DaoTableDef& def : FrameworkTables::All())
+            m_requiredTables << def.name;
     if (db)
         m_sFileName = db->GetName();
     if (CKvApp* app = KvApp()) {

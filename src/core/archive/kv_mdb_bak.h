@@ -18,13 +18,20 @@ class CTableDumpWriter;
 // make the tables of an empty database and inserts the archive's rows into
 // them. The table and column list of every table record is checked against
 // those tables and the rows are bound as values, so an archive from
-// elsewhere cannot run SQL of its own. The rebuilt database replaces the old
-// file only when every row went in; otherwise the old file stays as it was.
+// elsewhere cannot run SQL of its own. An archive that names a table twice,
+// or lacks a table it must hold, is refused. The rebuilt database is copied
+// into the old file through the engine only when every row went in (and the
+// caller accepted it); otherwise the old file stays as it was. The file is
+// never renamed or deleted, so another program's connection to it stays
+// valid.
 class CKvMDBBak
 {
 public:
     // Makes the tables of a new empty database.
     using TableCreator = std::function<void(CDaoDatabase*)>;
+    // Looks at the rebuilt database before it replaces the old content;
+    // false keeps the old content.
+    using RebuiltCheck = std::function<bool(CDaoDatabase* rebuilt)>;
 
     enum LoadMode {
         SignatureOnly = 0,   // the signature test only
@@ -38,8 +45,14 @@ public:
     // The header for writing from the application's session (file name of
     // the database, software number, year, unit name, operator and the local
     // time). The database is not owned. Without a table creator a rebuild
-    // uses the application's year-file tables.
+    // uses the application's year-file tables, and the archive must hold
+    // each of the framework's tables.
     explicit CKvMDBBak(CDaoDatabase* db, TableCreator createTables = {});
+
+    // The tables a rebuild requires of the archive.
+    void SetRequiredTables(const QStringList& tables) { m_requiredTables = tables; }
+    // Runs before a rebuilt database replaces the old content.
+    void SetRebuiltCheck(RebuiltCheck check) { m_rebuiltCheck = std::move(check); }
 
     // Writes the archive of the database to the path; a file already there
     // is replaced only when the whole archive was written.
@@ -70,11 +83,16 @@ protected:
     bool WriteArchive(CTableDumpWriter& ar);
     bool WriteTable(const QString& table, CTableDumpWriter& ar);
     bool ReadArchive(int mode, CTableDumpReader& ar);
-    bool RestoreTable(CTableDumpReader& ar, CDaoDatabase* target);
+    // Restores one table record; its table's name goes to restored.
+    bool RestoreTable(CTableDumpReader& ar, CDaoDatabase* target, QString* restored = nullptr);
 
 private:
     bool Rebuild(CTableDumpReader& ar, qint32 tableCount);
+    // The tables of the archive match what it must hold; shows why not.
+    bool CheckTables(const QStringList& restored) const;
 
     CDaoDatabase* m_pDB = nullptr;
     TableCreator m_createTables;
+    QStringList m_requiredTables;
+    RebuiltCheck m_rebuiltCheck;
 };

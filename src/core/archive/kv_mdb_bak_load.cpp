@@ -6,6 +6,7 @@
 #include "core/archive/table_dump_archive.h"
 #include "core/archive/table_dump_error.h"
 #include "core/archive/table_dump_reader.h"
+#include "core/db/dao_backup.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
@@ -18,17 +19,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 namespace {
-
-// The journal files the engine may keep beside a database file.
-void RemoveJournals(const QString& path)
-{
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
-}
 
 // Whether a column of that type may take the values of an archive group.
 bool FitsGroup(DaoFieldType type, int group)
@@ -146,14 +138,12 @@ bool CKvMDBBak::Rebuild(CTableDumpReader& ar, qint32 tableCount)
     if (!create)
         throw CTableDumpError(QStringLiteral("没有建表操作！"));
 
-    // The new database is built beside the old file and takes its place only
+    // The new database is built beside the old file and copied into it only
     // when every row went in; until then the old file stays as it was.
-    const QString target = m_pDB->GetName();
-    const CScratchFile scratch(target + QLatin1Char('.'));
-    const QString& temp = scratch.Path();
+    const CScratchFile scratch(m_pDB->GetName() + QLatin1Char('.'));
     CDaoDatabase fresh;
     try {
-        fresh.Create(temp);
+        fresh.Create(scratch.Path());
     } catch (const CDaoException&) {
         KvMessageBox(QStringLiteral("创建当前年度数据文件失败！"), MsgIcon::Error);
         return false;
@@ -161,30 +151,47 @@ bool CKvMDBBak::Rebuild(CTableDumpReader& ar, qint32 tableCount)
     const auto closeTemp = qScopeGuard([&] { fresh.Close(); });
 
     create(&fresh);
+    QStringList restored;
     {
         CDaoTransaction tr(&fresh);
-        for (qint32 i = 0; i < tableCount; ++i)
-            if (!RestoreTable(ar, &fresh))
+        for (qint32 i = 0; i < tableCount; ++i) {
+            QString table;
+            if (!RestoreTable(ar, &fresh, &table))
                 return false;
+            if (restored.contains(table, Qt::CaseInsensitive)) {
+                KvMessageBox(QStringLiteral("备份件中的数据表“%1”出现了不止一次，不能恢复！").arg(table),
+                             MsgIcon::Error);
+                return false;
+            }
+            restored << table;
+        }
         tr.Commit();
     }
-    fresh.Close();
-
-    m_pDB->Close();
-    RemoveJournals(target);
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
-                            std::filesystem::path(target.toStdU16String()), ec);
-    if (ec) {
-        KvMessageBox(QStringLiteral("删除当前数据文件失败！"), MsgIcon::Error);
-        m_pDB->Open(target);
+    if (!CheckTables(restored))
+        return false;
+    if (m_rebuiltCheck && !m_rebuiltCheck(&fresh))
+        return false;
+    try {
+        DaoCopyDatabase(&fresh, m_pDB);
+    } catch (const CDaoException& e) {
+        KvMessageBox(e.message(), MsgIcon::Error);
         return false;
     }
-    m_pDB->Open(target);
     return true;
 }
 
-bool CKvMDBBak::RestoreTable(CTableDumpReader& ar, CDaoDatabase* target)
+bool CKvMDBBak::CheckTables(const QStringList& restored) const
+{
+    for (const QString& table : m_requiredTables) {
+        if (!restored.contains(table, Qt::CaseInsensitive)) {
+            KvMessageBox(QStringLiteral("备份件中没有数据表“%1”，不能恢复！").arg(table), MsgIcon::Error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CKvMDBBak::RestoreTable(CTableDumpReader& ar, CDaoDatabase* target, QString* restored)
 {
     // Item a: "table(column,column,...)", longs first, then doubles, then texts.
     const QString head = ar.ReadText();
@@ -208,6 +215,8 @@ bool CKvMDBBak::RestoreTable(CTableDumpReader& ar, CDaoDatabase* target)
     for (const QString& n : target->GetTableNames())
         if (n.compare(table, Qt::CaseInsensitive) == 0)
             tableName = n;
+    if (restored)
+        *restored = tableName;
     QStringList quoted;
     QSet<QString> seen;
     for (qsizetype i = 0; i < columns.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "core/calendar/local_date.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <utility>
 
@@ -14,7 +16,20 @@ std::function<QDate()>& Clock()
 QDate KvToday()
 {
     const std::function<QDate()>& clock = Clock();
-    return clock ? clock() : QDate::currentDate();
+    return clock ? clock() : KvComputerDate();
+}
+
+QDate KvComputerDate()
+{
+    // The date holds until the next local midnight.
+    thread_local QDate date;
+    thread_local qint64 until = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now >= until || now < until - 25 * 3600 * 1000LL) {
+        date = QDate::currentDate();
+        until = QDateTime(date.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    }
+    return date;
 }
 
 std::function<QDate()> SetKvToday(std::function<QDate()> clock)

@@ -26,8 +26,8 @@ QString ColumnList(const SchemaInfo& info)
 }
 
 // Names the recordset's columns after the schema and opens the select; a
-// failing select is shown to the user as error number errorNumber with its
-// text, and gives false.
+// failing select is shown to the user as error number errorNumber with the
+// engine's failure in words (never the statement), and gives false.
 bool OpenRecords(KV_Dbset& rs, const SchemaInfo& info, const QString& sql, const QVariantList& params,
                  int errorNumber)
 {
@@ -35,8 +35,8 @@ bool OpenRecords(KV_Dbset& rs, const SchemaInfo& info, const QString& sql, const
                 info.names.mid(info.longCount + info.doubleCount, info.textCount));
     try {
         rs.Open(sql, params);
-    } catch (const CDaoException&) {
-        KvMessageBox(QStringLiteral("错误%1：\n").arg(errorNumber) + sql, MsgIcon::Error);
+    } catch (const CDaoException& e) {
+        KvMessageBox(QStringLiteral("错误%1：\n").arg(errorNumber) + e.message(), MsgIcon::Error);
         return false;
     }
     return true;

@@ -44,6 +44,11 @@ void Harden(sqlite3* db)
                                    nullptr, nullptr);
 }
 
+void CountRollback(void* undone)
+{
+    ++*static_cast<qint64*>(undone);
+}
+
 } // namespace
 
 CDaoDatabase::CDaoDatabase() = default;
@@ -59,12 +64,13 @@ void CDaoDatabase::OpenHandle(const QString& path, int flags)
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
-        throw CDaoException(QStringLiteral("不能打开数据库“%1”：%2").arg(path, msg), rc);
+        throw CDaoException(QStringLiteral("不能打开数据库文件“%1”！").arg(path), rc);
     }
     sqlite3_extended_result_codes(db, 1);
     Harden(db);
+    m_undone = std::make_unique<qint64>(0);
+    sqlite3_rollback_hook(db, &CountRollback, m_undone.get());
     m_db = db;
     m_cache = std::make_shared<CDaoStatementCache>(db);
     m_name = path;
@@ -81,7 +87,10 @@ void CDaoDatabase::Probe()
     } catch (const CDaoException& e) {
         const QString name = m_name;
         Close();
-        throw CDaoException(QStringLiteral("“%1”不是数据库文件：%2").arg(name, e.message()), e.code());
+        const int primary = e.code() & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            throw CDaoException(QStringLiteral("“%1”不是数据库文件，或已损坏！").arg(name), e.code());
+        throw;
     }
 }
 
@@ -135,6 +144,7 @@ void CDaoDatabase::Close()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_undone.reset();
     m_depth = 0;
     m_readOnly = false;
 }
@@ -143,6 +153,7 @@ void CDaoDatabase::Swap(CDaoDatabase& other) noexcept
 {
     std::swap(m_db, other.m_db);
     std::swap(m_cache, other.m_cache);
+    std::swap(m_undone, other.m_undone);
     std::swap(m_name, other.m_name);
     std::swap(m_readOnly, other.m_readOnly);
     std::swap(m_depth, other.m_depth);
@@ -210,12 +221,60 @@ void CDaoDatabase::Rollback()
         m_depth = 0;
         return;
     }
+    ++*m_undone;
     if (d == 1) {
         Execute(QStringLiteral("ROLLBACK"));
     } else {
         Execute(QStringLiteral("ROLLBACK TO SAVEPOINT kv_sp%1").arg(d - 1));
         Execute(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(d - 1));
     }
+}
+
+qint64 CDaoDatabase::TotalChanges() const
+{
+    return m_db ? sqlite3_total_changes64(m_db) : 0;
+}
+
+DaoChangeStamp CDaoDatabase::ChangeStamp() const
+{
+    DaoChangeStamp stamp;
+    if (!m_db)
+        return stamp;
+    try {
+        CDaoStatement st(const_cast<CDaoDatabase*>(this), QStringLiteral("PRAGMA data_version"));
+        if (st.Step()) {
+            stamp.version = sqlite3_column_int64(st.Handle(), 0);
+            stamp.changes = sqlite3_total_changes64(m_db);
+            stamp.undone = *m_undone;
+        }
+    } catch (const CDaoException&) {
+        return DaoChangeStamp();
+    }
+    return stamp;
+}
+
+void CDaoDatabase::UseWriteAheadLog()
+{
+    if (!m_db || m_readOnly)
+        return;
+    // A file another program holds in its rollback journal keeps it, and
+    // its full syncs, until the next open.
+    QString mode;
+    try {
+        CDaoStatement st(this, QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (st.Step())
+            mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)));
+    } catch (const CDaoException&) {
+        return;
+    }
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        Execute(QStringLiteral("PRAGMA synchronous = NORMAL"), {}, dbSkipOnError);
+}
+
+void CDaoDatabase::SetCacheSize(int kib)
+{
+    if (m_db)
+        Execute(QStringLiteral("PRAGMA cache_size = %1").arg(-qint64(kib)), {}, dbSkipOnError);
 }
 
 QStringList CDaoDatabase::GetTableNames() const

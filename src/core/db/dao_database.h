@@ -2,6 +2,7 @@
 
 #include "core/db/dao_schema.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -21,6 +22,20 @@ enum DaoExecOption {
 };
 
 enum class DaoOpenMode { ReadWrite, ReadOnly, Exclusive };
+
+// What a connection sees of its file's writes: the engine's data version
+// moves with every commit of another connection, the change count with every
+// row this connection writes, the undone count with every rollback of this
+// connection (a transaction or a savepoint). Equal stamps taken at two
+// moments: nothing was written to the file in between.
+struct DaoChangeStamp
+{
+    qint64 version = -1;
+    qint64 changes = -1;
+    qint64 undone = -1;
+    bool IsValid() const { return version >= 0; }
+    bool operator==(const DaoChangeStamp& o) const = default;
+};
 
 // One database file. Open never creates a file; Create never opens an
 // existing one. Every failure arrives as CDaoException.
@@ -49,6 +64,17 @@ public:
     // of rows changed (0 when the statement was skipped on error).
     int Execute(const QString& sql, const QVariantList& params = {}, int options = dbFailOnError);
 
+    // The stamp of the file's writes as this connection sees it now; an
+    // invalid stamp when the file is closed or cannot be read.
+    DaoChangeStamp ChangeStamp() const;
+    // For a file the program keeps beside the user's data (settings, log):
+    // a write-ahead log, synced at its checkpoints only, so a commit costs no
+    // disk sync; a power cut may lose the last commits but never tears the
+    // file. Left as it is when the file cannot change its journal.
+    void UseWriteAheadLog();
+    // The page cache of this connection, in KiB.
+    void SetCacheSize(int kib);
+
     // Transactions nest: the outermost begin starts a transaction (taking the
     // write lock at once when immediate), inner ones set savepoints. Prefer
     // CDaoTransaction, which rolls back on unwinding.
@@ -56,6 +82,8 @@ public:
     void CommitTrans();
     void Rollback();
     int TransactionDepth() const { return m_depth; }
+    // Rows inserted, updated or deleted on this connection since it opened.
+    qint64 TotalChanges() const;
 
     // Table names, compared without regard to case; system tables included.
     QStringList GetTableNames() const;
@@ -72,6 +100,12 @@ public:
     void CreateMissingIndexes(const DaoTableDef& def);
     // Appends a field to an existing table.
     void AppendField(const QString& table, const DaoFieldDef& field);
+    // Gives the named text fields of an existing table at least the given
+    // widths (field name -> characters, names without regard to case): the
+    // width is part of a column's definition, so a table with a narrower
+    // field is rebuilt with its rows and indexes, in one transaction. False
+    // when the table is missing or no field was narrower.
+    bool WidenTextFields(const QString& table, const QHash<QString, int>& widths);
 
     // The engine connection, for the recordset and statement classes.
     sqlite3* Handle() const { return m_db; }
@@ -86,6 +120,8 @@ private:
 
     sqlite3* m_db = nullptr;
     std::shared_ptr<CDaoStatementCache> m_cache;
+    // Rollbacks on the connection, counted by the engine's hook and ours.
+    std::unique_ptr<qint64> m_undone;
     QString m_name;
     bool m_readOnly = false;
     int m_depth = 0;

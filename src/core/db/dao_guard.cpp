@@ -36,6 +36,8 @@ QString FirstKeyword(const QString& sql)
 
 // Engine steps between two looks at the work budget.
 constexpr int kProgressSteps = 1000;
+// Milliseconds between two questions to the policy's cancel.
+constexpr int kCancelCheckMs = 50;
 
 const QString kAttachRefusal = QStringLiteral("附加或分离数据库文件(ATTACH、DETACH、VACUUM)");
 
@@ -82,6 +84,11 @@ DaoStatementPolicy DaoStatementPolicy::Maintenance()
     DaoStatementPolicy p;
     p.writes = true;
     p.schemaChanges = true;
+    p.credentials = true;
+    // A minute or two of work, far more than any statement on a large year
+    // file needs; one that runs on (a recursive query without end) stops
+    // here at the latest, unless the user cancels it first.
+    p.workBudget = 5'000'000'000;
     return p;
 }
 
@@ -92,7 +99,8 @@ CDaoGuard::CDaoGuard(CDaoDatabase* db, DaoStatementPolicy policy)
         return;
     sqlite3_set_authorizer(m_handle, &CDaoGuard::Authorize, this);
     m_savedLength = sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, DaoStatementPolicy::kMaxLength);
-    if (m_policy.workBudget > 0)
+    m_sinceCancelCheck.start();
+    if (m_policy.workBudget > 0 || m_policy.cancelled)
         sqlite3_progress_handler(m_handle, kProgressSteps, &CDaoGuard::Progress, this);
 }
 
@@ -102,7 +110,7 @@ CDaoGuard::~CDaoGuard()
         return;
     sqlite3_set_authorizer(m_handle, nullptr, nullptr);
     sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, m_savedLength);
-    if (m_policy.workBudget > 0)
+    if (m_policy.workBudget > 0 || m_policy.cancelled)
         sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
 }
 
@@ -110,12 +118,22 @@ int CDaoGuard::Progress(void* guard)
 {
     auto* self = static_cast<CDaoGuard*>(guard);
     self->m_work += kProgressSteps;
-    if (self->m_work <= self->m_policy.workBudget)
-        return 0;
-    self->m_overBudget = true;
-    if (self->m_refusal.isEmpty())
-        self->m_refusal = QStringLiteral("语句的计算量超出限制");
-    return 1;
+    if (self->m_policy.workBudget > 0 && self->m_work > self->m_policy.workBudget) {
+        self->m_overBudget = true;
+        if (self->m_refusal.isEmpty())
+            self->m_refusal = QStringLiteral("语句的计算量超出限制");
+        return 1;
+    }
+    if (self->m_policy.cancelled && self->m_sinceCancelCheck.hasExpired(kCancelCheckMs)) {
+        self->m_sinceCancelCheck.restart();
+        if (self->m_policy.cancelled()) {
+            self->m_cancelled = true;
+            if (self->m_refusal.isEmpty())
+                self->m_refusal = QStringLiteral("语句已被取消");
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int CDaoGuard::Authorize(void* guard, int action, const char* a, const char* b, const char*, const char*)
@@ -127,8 +145,16 @@ int CDaoGuard::Check(int action, const char* a, const char* b)
 {
     QString refused;
     switch (action) {
-    case SQLITE_SELECT:
     case SQLITE_READ:
+        if (!m_policy.credentials && a
+            && (sqlite3_stricmp(a, "PWR") == 0
+                || (sqlite3_stricmp(a, "OPR") == 0 && b && sqlite3_stricmp(b, "PSD") == 0))) {
+            refused = QStringLiteral("读取操作员的口令或权限");
+            m_credentialsRefused = true;
+            break;
+        }
+        return SQLITE_OK;
+    case SQLITE_SELECT:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_FUNCTION:
@@ -164,8 +190,10 @@ int CDaoGuard::Check(int action, const char* a, const char* b)
     default:
         // Creating, dropping and altering tables, indexes, views and triggers;
         // reindexing and analysing.
-        if (m_policy.schemaChanges)
+        if (m_policy.schemaChanges) {
+            m_changesSchema = true;
             return SQLITE_OK;
+        }
         refused = QStringLiteral("修改表结构");
         break;
     }
@@ -178,6 +206,8 @@ void CDaoGuard::RaiseRefusal(int code)
 {
     if (m_overBudget)
         throw CDaoException(QStringLiteral("语句的计算量超出限制，已停止！"), SQLITE_INTERRUPT);
+    if (m_cancelled)
+        throw CDaoException(QStringLiteral("语句已被取消！"), SQLITE_INTERRUPT);
     throw CDaoException(QStringLiteral("不允许执行此语句：%1！").arg(m_refusal), code);
 }
 
@@ -186,6 +216,10 @@ std::unique_ptr<CDaoStatement> CDaoGuard::Prepare(const QString& sql)
     m_refusal.clear();
     m_work = 0;
     m_overBudget = false;
+    m_cancelled = false;
+    m_changesSchema = false;
+    m_credentialsRefused = false;
+    m_sinceCancelCheck.start();
     // VACUUM attaches its target only when it runs, and inside a
     // transaction it would not even get that far: refused here.
     if (FirstKeyword(sql) == QLatin1String("VACUUM")) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CDaoDatabase;
@@ -21,16 +23,22 @@ struct DaoStatementPolicy
     bool writes = false;
     // CREATE, DROP and ALTER of tables, indexes, views and triggers.
     bool schemaChanges = false;
+    // Reading the operators' password column (OPR.PSD) and the rights
+    // table (PWR).
+    bool credentials = false;
     // Engine steps one statement may take before it is stopped; 0 is no
     // limit.
     qint64 workBudget = 0;
+    // Asked a few times a second while a statement runs; true stops it.
+    std::function<bool()> cancelled;
 
     static constexpr int kMaxLength = 1 << 24;
 
     // The administrator's SQL maintenance of the open year file: reads,
-    // writes and schema changes of its tables.
+    // writes and schema changes of its tables, within a large work budget.
     static DaoStatementPolicy Maintenance();
-    // A formula's query: reads, within a work budget.
+    // A formula's query: reads, within a work budget, never of passwords
+    // or rights.
     static DaoStatementPolicy Query();
 };
 
@@ -58,8 +66,17 @@ public:
 
     // The last statement was refused.
     bool Refused() const { return !m_refusal.isEmpty(); }
+    // ... for reading the operators' passwords or rights.
+    bool RefusedCredentials() const { return m_credentialsRefused; }
     // The last statement was stopped for using up its work budget.
     bool OverBudget() const { return m_overBudget; }
+    // The last statement was stopped because the policy's cancel said so.
+    bool Cancelled() const { return m_cancelled; }
+    // The last statement creates, drops or alters a table, index, view or
+    // trigger.
+    bool ChangesSchema() const { return m_changesSchema; }
+    // Engine steps the last statement took (counted in blocks).
+    qint64 Work() const { return m_work; }
 
 private:
     static int Authorize(void* guard, int action, const char* a, const char* b, const char* c, const char* d);
@@ -73,4 +90,8 @@ private:
     int m_savedLength = 0;
     qint64 m_work = 0;
     bool m_overBudget = false;
+    bool m_cancelled = false;
+    bool m_changesSchema = false;
+    bool m_credentialsRefused = false;
+    QElapsedTimer m_sinceCancelCheck;
 };

@@ -4,36 +4,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement_cache.h"
 
-#include <QRegularExpression>
-
 #include <sqlite3.h>
-
-QString DaoEngineMessage(sqlite3* db, int code)
-{
-    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: {
-        const char* file = sqlite3_db_filename(db, "main");
-        return QStringLiteral("另一个程序正在使用数据库文件“%1”，请稍后再试！")
-            .arg(file ? QString::fromUtf8(file) : QString());
-    }
-    case SQLITE_CONSTRAINT:
-        if (code == SQLITE_CONSTRAINT_CHECK) {
-            // The width rule of a text column (see DaoColumnSql).
-            static const QRegularExpression width(
-                QStringLiteral("CHECK constraint failed: length\\(\"?((?:[^\"]|\"\")+)\"?\\) <= (\\d+)"));
-            const QRegularExpressionMatch m = width.match(text);
-            if (m.hasMatch())
-                return QStringLiteral("字段“%1”不能超过%2个字符！")
-                    .arg(m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\"")), m.captured(2));
-        }
-        break;
-    default:
-        break;
-    }
-    return text;
-}
 
 CDaoStatement::CDaoStatement(sqlite3* db, const QString& sql)
     : m_db(db)
@@ -94,7 +65,7 @@ CDaoStatement::~CDaoStatement()
 void CDaoStatement::Fail(int rc) const
 {
     const int code = sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : rc;
-    throw CDaoException(DaoEngineMessage(m_db, code), code);
+    throw CDaoException(DaoEngineMessage(m_db, code, m_sql), code);
 }
 
 void CDaoStatement::BindValue(int pos, const QVariant& v)

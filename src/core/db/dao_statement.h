@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/dao_engine_message.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -10,11 +12,6 @@ class CDaoDatabase;
 class CDaoStatementCache;
 struct sqlite3;
 struct sqlite3_stmt;
-
-// The user's text for an engine failure on a connection: a busy or locked
-// file names itself and the other program, a text wider than its column names
-// the field and its width; any other failure keeps the engine's text.
-QString DaoEngineMessage(sqlite3* db, int code);
 
 // One prepared SQL statement of a database connection. Exactly one statement
 // per text: a text with a second statement after the first is refused.

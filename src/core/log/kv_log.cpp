@@ -78,6 +78,7 @@ bool CreateLogFile(CDaoDatabase* db, const QString& path)
     try {
         db->Create(path);
         CKvLog::CreateLogTables(db);
+        db->UseWriteAheadLog();
         return true;
     } catch (const CDaoException&) {
         const bool created = db->IsOpen();
@@ -193,6 +194,7 @@ bool CKvLog::OpenLogDatabase()
             // A file that takes no writes fails here, not at the first line.
             db->BeginTrans(true);
             db->Rollback();
+            db->UseWriteAheadLog();
             return true;
         } catch (const CDaoException& e) {
             db->Close();

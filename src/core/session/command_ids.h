@@ -56,6 +56,46 @@ constexpr int VariableDefaults = 43204; // 恢复默认值 (variable table)
 constexpr int PickKey = 43201;          // F2 in a bill: the picker or the serial number of the current cell
 constexpr int FindMaxNumber = 43202;    // 查找最大流水号 (bill views)
 
+// ---- The report window ----
+constexpr int ReportBold = 32787;             // 字体加粗
+constexpr int ReportFont = 43301;             // 字体 ...
+constexpr int ReportLines = 43303;            // 表线、背景色 ...
+constexpr int ReportCellLayout = 43304;       // 单元格版面 ...
+constexpr int ReportFormatBar = 43306;        // 对话栏 (the format bar's control id too)
+constexpr int ReportItalic = 43308;           // 斜体字
+constexpr int ReportUnderline = 43309;        // 加下划线
+constexpr int ReportAlignLeft = 43310;        // 居左
+constexpr int ReportAlignCentre = 43311;      // 居中
+constexpr int ReportAlignRight = 43312;       // 居右
+constexpr int ReportMotherState = 43313;      // 母表状态
+constexpr int ReportChildState = 43314;       // 子表状态
+constexpr int ReportAuditState = 43315;       // 审核公式状态
+constexpr int ReportFetchState = 43316;       // 取数公式状态
+constexpr int ReportNumberFormat = 43318;     // 单元格数值格式...
+constexpr int ReportCalculate = 43319;        // 报表计算
+constexpr int ReportAudit = 43320;            // 报表审核
+constexpr int ReportSummary = 43323;          // 报表汇总
+constexpr int ReportPrintRows = 43325;        // 逐行打印
+constexpr int ReportPrintColumns = 43326;     // 逐栏打印
+constexpr int ReportDistribute = 43327;       // 分散居中
+constexpr int ReportSpanLeft = 43328;         // 跨栏居左
+constexpr int ReportSpanCentre = 43329;       // 跨栏居中
+constexpr int ReportSpanRight = 43330;        // 跨栏居右
+constexpr int ReportSpanDistribute = 43331;   // 跨栏分散居中
+constexpr int ReportSpanTop = 43332;          // 跨行靠上
+constexpr int ReportSpanBottom = 43333;       // 跨行靠下
+constexpr int ReportVCentre = 43334;          // 垂直居中
+constexpr int ReportSpanVCentre = 43335;      // 跨行居中
+constexpr int ReportFrameThickGridThin = 43336; // 框粗网细
+constexpr int ReportFrameThickNoGrid = 43337;   // 框粗网无
+constexpr int ReportAllThin = 43338;          // 框网皆细
+constexpr int ReportFrameThick = 43339;       // 框粗
+constexpr int ReportFrameThin = 43340;        // 框细
+constexpr int ReportGridThick = 43341;        // 网粗
+constexpr int ReportGridThin = 43342;         // 网细
+constexpr int ReportNoGrid = 43343;           // 去掉网格线
+constexpr int ReportNoFrame = 33354;          // 去掉边框线
+
 // ---- Form views, form documents, the form list ----
 constexpr int Overprint = 43400;        // 套打
 constexpr int PasteMany = 43401;        // 在多个单元格内粘贴

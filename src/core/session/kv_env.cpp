@@ -17,6 +17,10 @@ namespace {
 // The earliest year a year file can be named after.
 constexpr int kFirstYear = 1990;
 
+// The page cache of the year file's connection: a book of half a million
+// goods lines fits in it.
+constexpr int kYearFileCacheKiB = 128 * 1024;
+
 // Read-only: this user cannot write the file, or nobody may write it (the
 // counterpart of the read-only attribute, which holds for every user).
 bool IsReadOnlyFile(const QFileInfo& fi)
@@ -153,6 +157,9 @@ bool CKvEnv::Open(const QString& file, const QString& operatorNo, bool show, con
             m_db.Close();
             return ShowError(FileNotDatabase, show);
         }
+        // Ledgers, tables and the month close read the whole book again and
+        // again: its pages stay in memory rather than being read anew.
+        m_db.SetCacheSize(kYearFileCacheKiB);
     } catch (const CDaoException&) {
         m_db.Close();
         return ShowError(FileNotDatabase, show);

@@ -42,35 +42,9 @@ long COperator::QueryRight(const QString& number, const QString& code, CDaoDatab
 
 bool COperator::EnsurePasswordColumn(CDaoDatabase* db)
 {
-    if (!db->TableExists(QStringLiteral("OPR")))
+    if (!db->TableExists(QStringLiteral("OPR")) || !db->FieldExists(QStringLiteral("OPR"), QStringLiteral("PSD")))
         return false;
-    QList<DaoFieldDef> fields = db->GetFields(QStringLiteral("OPR"));
-    bool found = false;
-    bool narrow = false;
-    for (DaoFieldDef& f : fields) {
-        if (f.name.compare(QLatin1String("PSD"), Qt::CaseInsensitive) != 0)
-            continue;
-        found = true;
-        if (f.type == DaoFieldType::Text && f.size < PasswordWidth) {
-            f.size = PasswordWidth;
-            narrow = true;
-        }
-    }
-    if (!found)
-        return false;
-    if (!narrow)
-        return true;
-    // The width is part of the column's definition, so the table is rebuilt
-    // with the rows copied over, all in one transaction.
-    const QString temp = QStringLiteral("OPR_WIDE");
-    CDaoTransaction tr(db);
-    if (db->TableExists(temp))
-        db->Execute(QStringLiteral("DROP TABLE %1").arg(DaoQuoteName(temp)));
-    db->CreateTable(DaoTableDef{temp, fields, {}});
-    db->Execute(QStringLiteral("INSERT INTO %1 SELECT * FROM OPR").arg(DaoQuoteName(temp)));
-    db->Execute(QStringLiteral("DROP TABLE OPR"));
-    db->Execute(QStringLiteral("ALTER TABLE %1 RENAME TO OPR").arg(DaoQuoteName(temp)));
-    tr.Commit();
+    db->WidenTextFields(QStringLiteral("OPR"), {{QStringLiteral("PSD"), PasswordWidth}});
     return true;
 }
 

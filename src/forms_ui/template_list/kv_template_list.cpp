@@ -175,11 +175,12 @@ QList<QIcon> CKvTemplateList::GetIcons()
     QList<QIcon> icons;
     if (!m_pType)
         return icons;
-    const QIcon file = style()->standardIcon(QStyle::SP_FileIcon);
+    if (m_entryIcon.isNull())
+        m_entryIcon = style()->standardIcon(QStyle::SP_FileIcon);
     int templateId = 0;
     CFormEntry e;
     for (int i = 0; m_pType->GetFormEntryAt(i, templateId, e); ++i)
-        icons.append(file);
+        icons.append(m_entryIcon);
     return icons;
 }
 

@@ -3,6 +3,7 @@
 #include "forms/form_list_window.h"
 #include "ui/list/kv_list_ctrl.h"
 
+#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -75,6 +76,8 @@ private:
     QList<int> m_aForms;
     int m_nGroupId = 0;
     CFormDataType* m_pType;
+    // The entries' icon, loaded with the first fill.
+    QIcon m_entryIcon;
 };
 
 // Makes every form module's tab a CKvTemplateList and its settings menu

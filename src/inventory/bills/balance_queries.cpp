@@ -2,6 +2,7 @@
 
 #include "core/coded/code_condition.h"
 #include "core/db/kv_dbset.h"
+#include "inventory/bills/classified_sums.h"
 #include "inventory/catalogue/ch_subt.h"
 
 #include <QHash>
@@ -87,42 +88,19 @@ int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool remove
         rows->append(r);
     }
 
-    // The sums per group.
-    const int p = c.isEmpty() ? 1 : int(c.size()) + 2;
-    const QString tail = QStringLiteral("substr(KNO, %1)").arg(p);
-    const QString group = goodsMode
-        ? QStringLiteral("rtrim(KNO)")
-        : QStringLiteral("rtrim(substr(%1, 1, instr(%1 || '-', '-') - 1))").arg(tail);
+    // The sums per group, added up in the order the lines are read, as the
+    // engine's grouped sums add them.
     QVariantList filterParams;
     const QString filter = BuildLineFilter(q, &filterParams);
-    const QString sql =
-        QStringLiteral("Select %1 As G, "
-                       "Sum(CASE WHEN %2 THEN F * NU ELSE 0 END) As OQ, "
-                       "Sum(CASE WHEN %2 THEN F * MY ELSE 0 END) As OA, "
-                       "Sum(CASE WHEN %3 And F = 1 THEN NU ELSE 0 END) As RQ, "
-                       "Sum(CASE WHEN %3 And F = 1 THEN MY ELSE 0 END) As RA, "
-                       "Sum(CASE WHEN %3 And F = -1 THEN NU ELSE 0 END) As IQ, "
-                       "Sum(CASE WHEN %3 And F = -1 THEN MY ELSE 0 END) As IA, "
-                       "Sum(CASE WHEN PT >= ? And YW = '1' THEN NU ELSE 0 END) As SQ, "
-                       "Sum(CASE WHEN PT >= ? And YW = '1' THEN MYS ELSE 0 END) As SA "
-                       "From P3 Where %4 Group By G Order By %5")
-            .arg(group, kBeforeStart, kInRange, Where(QStringLiteral("PT <= ?"), filter),
-                 goodsMode ? QStringLiteral("G") : QStringLiteral("CAST(G As INTEGER), G"));
-    // The placeholders in statement order: opening (2), receipts (2),
-    // issues (2), sales (2), the end date, the filter.
-    QVariantList bound{q.start, q.start, q.start, q.start, q.start, q.start, q.start, q.start, q.end};
+    QVariantList bound{q.end};
     bound += filterParams;
-
-    KV_Dbset rs(0, 8, 1, db);
-    rs.SetNames({}, {QStringLiteral("OQ"), QStringLiteral("OA"), QStringLiteral("RQ"), QStringLiteral("RA"),
-                     QStringLiteral("IQ"), QStringLiteral("IA"), QStringLiteral("SQ"), QStringLiteral("SA")},
-                {QStringLiteral("G")});
-    rs.Open(sql, bound);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        QString code = rs.m_sValues[0];
+    const int skipped = c.isEmpty() ? 0 : int(c.size()) + 1; // "c-" before the segment
+    for (const ClassifiedSums& g :
+         SumClassified(db, Where(QStringLiteral("PT <= ?"), filter), bound, q.start, goodsMode ? -1 : skipped)) {
+        QString code = g.code;
         if (!goodsMode && !c.isEmpty())
             code = c + kSeparator + code;
-        const std::vector<double>& d = rs.m_dValues;
+        const double* d = g.sums.data();
         ClassifiedBalanceRow r;
         r.code = code;
         r.hasData = true;

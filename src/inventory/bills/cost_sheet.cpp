@@ -1,5 +1,6 @@
 #include "inventory/bills/cost_sheet.h"
 
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
@@ -16,10 +17,25 @@ constexpr int kLogCostSheet = 14;
 
 int GetLastCostedMonth(CDaoDatabase* db)
 {
-    const qint64 group = SysCsGroup::CostedMonths;
-    if (DaoSelectLong(db, QStringLiteral("Select Count(*) From SysCsTab Where CS = ?"), {group}) < 1)
-        return 0;
-    return int(DaoSelectLong(db, QStringLiteral("Select Max(CSN) From SysCsTab Where CS = ?"), {group}));
+    // A text sorts above every number: one damaged row must not stand for
+    // the last month (its value as a number is 0, which would open every
+    // costed month).
+    return int(DaoSelectLong(db,
+                             QStringLiteral("Select Max(CSN) From SysCsTab Where CS = ? And typeof(CSN) = 'integer'"),
+                             {qint64(SysCsGroup::CostedMonths)}));
+}
+
+QString DamagedCostSheetMessage(CDaoDatabase* db)
+{
+    CDaoStatement st(db, QStringLiteral("Select CSN From SysCsTab Where CS = ? And typeof(CSN) <> 'integer'"));
+    st.Bind({qint64(SysCsGroup::CostedMonths)});
+    QStringList months;
+    while (st.Step())
+        months << QStringLiteral("“%1”").arg(st.ColumnText(0));
+    if (months.isEmpty())
+        return QString();
+    return QStringLiteral("参数表中成本单记录的月份%1不是整数，这些记录已损坏，不计入已计算成本的月份！")
+        .arg(months.join(QStringLiteral("、")));
 }
 
 bool CheckCostSheetChange(int month, QString& reason, bool checkLater, const QString& operatorNo,

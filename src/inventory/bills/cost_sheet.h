@@ -15,7 +15,11 @@ class CDaoDatabase;
 // closed.
 
 // The last costed month: the highest month with a cost sheet, 0 for none.
+// Only rows whose month is an integer count.
 int GetLastCostedMonth(CDaoDatabase* db);
+// The message naming the cost-sheet rows whose month is not an integer (a
+// damaged file), or an empty text when there are none.
+QString DamagedCostSheetMessage(CDaoDatabase* db);
 
 // Whether the operator may change or delete the month's cost sheet: a month
 // without one may be; one booked on vouchers, or saved by another operator,

@@ -4,13 +4,13 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "inventory/bills/issue_cost_pricing.h"
+#include "inventory/bills/issue_cost_scan.h"
 
 #include <sqlite3.h>
 
-#include <QSet>
-
 #include <cmath>
-#include <tuple>
+#include <memory>
 
 namespace {
 
@@ -91,47 +91,19 @@ int ComputeIssueCostSummary(bool warehouseMode, const QString& month, bool reope
                             CDaoDatabase* db)
 {
     rows.clear();
-    // Opening: earlier months, and this month's rows without a type.
-    const QString opening = QStringLiteral("(PTT < ?1 Or coalesce(trim(YW), '') = '')");
-    const QString receipts = warehouseMode
-                                 ? QStringLiteral("(PTT = ?1 And (YW In ('0', '5') Or (YW = '4' And F = 1)))")
-                                 : QStringLiteral("(PTT = ?1 And YW In ('0', '5'))");
-    const QString issues = warehouseMode
-                               ? QStringLiteral("(PTT = ?1 And YW In ('1', '2', '3'))")
-                               : QStringLiteral("(PTT = ?1 And (YW In ('1', '2', '3') Or (YW = '4' And F = -1)))");
-    const QString groups = warehouseMode ? QStringLiteral("CNO, KNO") : QStringLiteral("KNO");
-    // Grouped on the values, not along the item index: the month index then
-    // reads only the rows up to the month.
-    const QString order = warehouseMode ? QStringLiteral("+CNO, +KNO") : QStringLiteral("+KNO");
-    const auto sum = [](const QString& when, const char* what, const char* name) {
-        return QStringLiteral("Total(Case When %1 Then %2 Else 0 End) As %3")
-            .arg(when, QString::fromLatin1(what), QString::fromLatin1(name));
-    };
-    const QString sql =
-        QStringLiteral("Select %1, Sum(Case When %2 Then 1 Else 0 End) As N, %3, %4, %5, %6, %7, %8 From P3 "
-                       "Where PTT <= ?1 Group By %9 Order By %9")
-            .arg(groups, PricedLines(warehouseMode), sum(opening, "F * NU", "Q0"), sum(opening, "F * MY", "A0"),
-                 sum(receipts, "F * NU", "Q1"), sum(receipts, "F * MY", "A1"), sum(issues, "NU", "Q2"),
-                 sum(issues, "MY", "A2"), order);
-
-    KV_Dbset rs(1, 6, 2, db);
-    rs.SetNames({QStringLiteral("N")},
-                {QStringLiteral("Q0"), QStringLiteral("A0"), QStringLiteral("Q1"), QStringLiteral("A1"),
-                 QStringLiteral("Q2"), QStringLiteral("A2")},
-                {QStringLiteral("KNO"), warehouseMode ? QStringLiteral("CNO") : QStringLiteral("KNO")});
-    rs.Open(sql, {month});
     std::unique_ptr<CDaoStatement> fallback;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (rs.m_lValues[0] == 0)
+    for (const IssueCostScan::Group& g : IssueCostScan::SumThroughMonth(warehouseMode, month, db)) {
+        if (g.priced == 0)
             continue;
-        const std::vector<double>& v = rs.m_dValues;
-        const double q = v[0] + v[2];
-        const double a = v[1] + v[3];
-        const double q2 = v[4];
-        const double a2 = v[5];
+        const double q = g.openingQuantity + g.receiptQuantity;
+        const double a = g.openingValue + g.receiptValue;
+        const double q2 = g.issueQuantity;
+        const double a2 = g.issueValue;
         IssueCostRow row;
-        row.item = rs.m_sValues[0];
-        row.warehouse = warehouseMode ? rs.m_sValues[1] : QString();
+        row.item = g.item;
+        row.warehouse = warehouseMode ? g.warehouse : QString();
+        row.restQuantity = g.restQuantity;
+        row.restValue = g.restValue;
         double c = 0;
         if (std::fabs(q) >= kNoQuantity) {
             c = a / q;
@@ -254,50 +226,5 @@ void PriceIssueLines(bool warehouseMode, const QString& month, const QString& wa
 void PriceIssueLinesOfMonth(bool warehouseMode, const QString& month, const QList<IssueLinePrice>& prices,
                             CDaoDatabase* db)
 {
-    // The unit costs of the month in a table of this connection.
-    db->Execute(QStringLiteral("Create Temp Table If Not Exists IssueCostPrice (CNO Text Collate NoCase, "
-                               "KNO Text Collate NoCase, C Real, Primary Key (CNO, KNO))"));
-    db->Execute(QStringLiteral("Delete From IssueCostPrice"));
-    QSet<QString> keys;
-    {
-        CDaoStatement insert(db->Handle(), QStringLiteral("Insert Or Replace Into IssueCostPrice Values (?, ?, ?)"));
-        for (const IssueLinePrice& p : prices) {
-            const QString warehouse = warehouseMode ? p.warehouse : QString();
-            Run(insert, {warehouse, p.item, SixDecimals(p.unitCost)});
-            keys.insert(warehouse + QLatin1Char('|') + p.item);
-        }
-    }
-    const QString match = warehouseMode ? QStringLiteral("i.CNO = P3.CNO And i.KNO = P3.KNO")
-                                        : QStringLiteral("i.CNO = '' And i.KNO = P3.KNO");
-    db->Execute(QStringLiteral("Update P3 Set MY = %1 Where %2 And Exists (Select 1 From IssueCostPrice i Where %3)")
-                    .arg(RoundedCents(QStringLiteral("(NU * (Select C From IssueCostPrice i Where %1))").arg(match)),
-                         PricedLines(warehouseMode), match),
-                {month});
-
-    // The stock through the month of the items priced.
-    QList<std::tuple<QString, QString, double, double>> used;
-    {
-        const QString groups = warehouseMode ? QStringLiteral("CNO, KNO") : QStringLiteral("'', KNO");
-        const QString order = warehouseMode ? QStringLiteral("+CNO, +KNO") : QStringLiteral("+KNO");
-        CDaoStatement stock(db->Handle(),
-                            QStringLiteral("Select %1, Total(F * NU), Total(F * MY) From P3 Where PTT <= ?1 "
-                                           "And KNO In (Select KNO From IssueCostPrice) Group By %2")
-                                .arg(groups, order));
-        stock.Bind({month});
-        while (stock.Step()) {
-            sqlite3_stmt* h = stock.Handle();
-            const auto text = [h](int c) {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(h, c));
-                return KvRightTrim(t ? QString::fromUtf8(t) : QString());
-            };
-            const QString warehouse = text(0);
-            const QString item = text(1);
-            if (keys.contains(warehouse + QLatin1Char('|') + item))
-                used.append({warehouse, item, sqlite3_column_double(h, 2), sqlite3_column_double(h, 3)});
-        }
-    }
-    CDaoStatement settle(db->Handle(), SettleSql(warehouseMode));
-    for (const auto& [warehouse, item, quantity, value] : used)
-        SettleIfUsedUp(settle, warehouseMode, month, warehouse, item, quantity, value);
-    db->Execute(QStringLiteral("Delete From IssueCostPrice"));
+    IssueCostPricing::PriceMonth(warehouseMode, month, prices, db);
 }

@@ -28,6 +28,11 @@ struct IssueCostRow
     QString issueUnitCost;  // "%lf"
     QString issueAmount;    // "%.2lf"
     QString warehouse;      // empty in company mode
+    // The stock through the month of everything but the lines to be
+    // priced: what the pricing adds its lines to when it settles the
+    // remainder of a used-up item.
+    double restQuantity = 0;
+    double restValue = 0;
 
     // The figures that come from the stored bills alone (everything but the
     // issue cost and amount): equal when the month's bills did not change.
@@ -42,7 +47,9 @@ struct IssueCostRow
 // item (warehouse mode) that has lines to be priced in the month, ordered by
 // warehouse and item. reopen false: the issue figures are computed (first
 // costing); true: they are those stored on the lines (a costed month shown
-// again). Empties rows first; returns the number of rows.
+// again). Empties rows first; returns the number of rows. One pass over the
+// lines up to the month, in the order of the month index, summed per group
+// in that order.
 int ComputeIssueCostSummary(bool warehouseMode, const QString& month, bool reopen, QList<IssueCostRow>& rows,
                             CDaoDatabase* db);
 
@@ -68,12 +75,20 @@ struct IssueLinePrice
     QString warehouse; // empty in company mode
     QString item;
     double unitCost = 0;
+    // The group's stock through the month but for its lines to be priced
+    // (IssueCostRow::restQuantity and restValue), when known: else the
+    // pricing reads it from the lines.
+    bool hasRest = false;
+    double restQuantity = 0;
+    double restValue = 0;
 };
 
 // PriceIssueLines for many items of one month at once, with the same
-// amounts: one update prices the lines of them all, one grouped select finds
-// those used up with a value left, and their remainders are settled.
-// Database failures raise CDaoException; the caller holds the transaction.
+// amounts: one pass over the month's lines to be priced computes their
+// amounts and the stock each item is left with, the remainders of those used
+// up are settled onto their last outgoing lines, and only the lines whose
+// amount changes are written. Database failures raise CDaoException; the
+// caller holds the transaction.
 void PriceIssueLinesOfMonth(bool warehouseMode, const QString& month, const QList<IssueLinePrice>& prices,
                             CDaoDatabase* db);
 

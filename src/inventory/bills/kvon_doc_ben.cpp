@@ -70,6 +70,8 @@ void CKvonDocBen::OnInitDocument()
     while (m_aItemNoteCaptions.size() > kMaxNotes)
         m_aItemNoteCaptions.removeLast();
     m_nExtraCells = 2;
+    if (const QString damaged = DamagedCostSheetMessage(m_pDatabase); !damaged.isEmpty())
+        KvMessageBox(damaged, MsgIcon::Warning);
     const int last = GetLastCostedMonth(m_pDatabase);
     if (last > 12)
         return;
@@ -279,6 +281,8 @@ int CKvonDocBen::BuildCostRows(bool reopen)
     m_aRows.clear();
     m_aRowMarks.clear();
     InvalidateTotals();
+    // Taken first: a write while the summary is made moves it.
+    m_summaryStamp = m_pDatabase->ChangeStamp();
     ComputeIssueCostSummary(WarehouseMode(), m_sMonthText, reopen, m_aSummary, m_pDatabase);
     m_bSummaryReopened = reopen;
     // The names and notes of the catalogue in one read.

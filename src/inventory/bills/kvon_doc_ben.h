@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/dao_database.h"
 #include "forms/info_box.h"
 #include "forms/kv_doc.h"
 #include "inventory/bills/issue_cost.h"
@@ -102,6 +103,8 @@ public:
     // The summary the rows were built from, row for row.
     QList<IssueCostRow> m_aSummary;
     bool m_bSummaryReopened = false;
+    // The book's write stamp when the summary was made.
+    DaoChangeStamp m_summaryStamp;
 
 private:
     // Shows the please-wait popup while it lives.

@@ -39,6 +39,11 @@ void CKvonDocBen::RefuseSave(const QString& reason)
 
 bool CKvonDocBen::RowsAreCurrent()
 {
+    if (m_aRows.size() != m_aSummary.size())
+        return false;
+    // Nothing written to the book since the summary was made: it stands.
+    if (m_summaryStamp.IsValid() && m_pDatabase->ChangeStamp() == m_summaryStamp)
+        return true;
     QList<IssueCostRow> now;
     ComputeIssueCostSummary(WarehouseMode(), m_sMonthText, m_bSummaryReopened, now, m_pDatabase);
     if (now.size() != m_aSummary.size() || m_aRows.size() != m_aSummary.size())
@@ -49,6 +54,11 @@ bool CKvonDocBen::RowsAreCurrent()
             || (warehouseMode && ShownCell(r, kWarehouse) != now[r].warehouse))
             return false;
     }
+    // The lines outside the sheet's figures may have moved the stock.
+    for (int r = 0; r < now.size(); ++r) {
+        m_aSummary[r].restQuantity = now[r].restQuantity;
+        m_aSummary[r].restValue = now[r].restValue;
+    }
     return true;
 }
 
@@ -56,10 +66,19 @@ QList<MonthCosting::Price> CKvonDocBen::ChangedPrices() const
 {
     QList<MonthCosting::Price> prices;
     const bool warehouseMode = WarehouseMode();
-    for (int r = 0; r < m_aRows.size(); ++r)
-        if (IsRowChanged(r))
-            prices.append({warehouseMode ? ShownCell(r, kWarehouse) : QString(), ShownCell(r, kItemCode),
-                           TextToDouble(ShownCell(r, kIssueUnitCost))});
+    for (int r = 0; r < m_aRows.size(); ++r) {
+        if (!IsRowChanged(r))
+            continue;
+        MonthCosting::Price p{warehouseMode ? ShownCell(r, kWarehouse) : QString(), ShownCell(r, kItemCode),
+                              TextToDouble(ShownCell(r, kIssueUnitCost))};
+        // The rows stand for the summary row for row (RowsAreCurrent).
+        if (r < m_aSummary.size()) {
+            p.hasRest = true;
+            p.restQuantity = m_aSummary[r].restQuantity;
+            p.restValue = m_aSummary[r].restValue;
+        }
+        prices.append(p);
+    }
     return prices;
 }
 

@@ -2,10 +2,11 @@
 
 #include "core/db/kv_dbset.h"
 #include "core/text/separated_text.h"
+#include "formula/caculate_child.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
-#include "formula/caculate_child.h"
 #include "formula/fetch_error.h"
+#include "inventory/catalogue/ch_stock_query.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -16,9 +17,6 @@ namespace {
 
 // Characters of a code argument taken as written; anything else is a formula.
 const QString kCodeArgumentChars = QStringLiteral("0123456789-;*?\\");
-// The columns the parts of the code argument test, in order.
-const char* const kCodeColumns[] = {"KNO", "CNO", "YW", "FNO"};
-constexpr int kMaxCodeParts = 4;
 // Opening rows carry an empty or a Null bill number.
 const QString kBillNumber = QStringLiteral("ifnull(GNO,'')");
 
@@ -84,8 +82,8 @@ int EvalStock(CCaculateChild* calc, bool lowerCase, const QString& word, const Q
     if (!calc->CheckArgumentRange(args, 1, 3))
         return -1;
 
+    StockQuestion question;
     QStringList conditions;
-    QVariantList params;
     if (!number.isEmpty())
         conditions << QStringLiteral("YW='1'");
 
@@ -96,17 +94,19 @@ int EvalStock(CCaculateChild* calc, bool lowerCase, const QString& word, const Q
             return -1;
     }
     const int parts = CountFields(codes, u'\\', u'"');
-    if (parts > kMaxCodeParts) {
+    if (parts > StockQuestion::kParts) {
         calc->SetErrorCode(FETCH_ERR_CODE_PARTS);
         return -1;
     }
     for (int k = 0; k < parts; ++k) {
-        QString part = CalcSplit::TrimBlanks(GetField(codes, k, u'\\', u'"'));
+        const QString part = CalcSplit::TrimBlanks(GetField(codes, k, u'\\', u'"'));
         if (part.isEmpty())
             continue;
-        if (!calc->MakeCodeCondition(part, QString::fromLatin1(kCodeColumns[k]), QStringLiteral("-"), params))
+        QStringList list;
+        if (!calc->EvaluateCodes(part, &list))
             return -1;
-        conditions << part;
+        question.given[k] = true;
+        question.codes[k] = CCodeSelection(list, QStringLiteral("-"));
     }
 
     // Months: 0 the bill lines of the months, 1 before the month with its
@@ -114,7 +114,7 @@ int EvalStock(CCaculateChild* calc, bool lowerCase, const QString& word, const Q
     const bool movement = word.startsWith(u'f') || word.startsWith(u'n');
     const int mode = movement ? 0 : word.endsWith(u'c') ? 1 : 2;
     QString months = Argument(args, 1, QStringLiteral("#y"));
-    if (!calc->MakeMonthCondition(months, mode, QStringLiteral("PTT"), kBillNumber, params))
+    if (!calc->MakeMonthCondition(months, mode, QStringLiteral("PTT"), kBillNumber, question.params))
         return -1;
     conditions << months;
     if (word == QLatin1String("fj"))
@@ -127,11 +127,9 @@ int EvalStock(CCaculateChild* calc, bool lowerCase, const QString& word, const Q
         return -1;
 
     const QString column = SummedColumn(lowerCase, number);
-    const QString summed = word.startsWith(u'f') ? column : QStringLiteral("F*") + column;
-    double sum = DaoSelectDouble(calc->FetchDatabase(),
-                                 QStringLiteral("Select Sum(%1) From P3 Where ").arg(summed)
-                                     + conditions.join(QStringLiteral(" And ")),
-                                 params);
+    question.summed = word.startsWith(u'f') ? column : QStringLiteral("F*") + column;
+    question.condition = conditions.join(QStringLiteral(" And "));
+    double sum = StockQuery::Sum(calc->RunCache(), calc->FetchDatabase(), question);
     if (word[1] == u'd' && word[0] != u'f')
         sum = -sum;
     value = CalcNumber::Canonical(sum);

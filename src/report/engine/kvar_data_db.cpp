@@ -14,9 +14,12 @@
 #include "report/engine/report_cell_text.h"
 #include "report/engine/report_tables.h"
 
+#include <QDir>
+
 namespace {
 
 using KvarSupport::At;
+using KvarSupport::StoredSubNo;
 using KvarSupport::ZoomOf;
 
 using ReportCellText::kPartSeparator;
@@ -32,14 +35,6 @@ QString Text(const CDaoStatement& st, int column)
 int Int(const CDaoStatement& st, int column)
 {
     return int(st.ColumnInt(column));
-}
-
-// The stored form of a sub-table number path: levels joined by "\".
-QString StoredSubNo(const QString& sSubNo)
-{
-    QString s = sSubNo;
-    s.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return s;
 }
 
 // Up to `count` integers separated by any white space; missing ones are 0.
@@ -607,7 +602,9 @@ bool CKvarData::LoadByReference(const QString& reference, CDaoDatabase* db)
     try {
         CDaoDatabase named;
         if (!file.isEmpty()) {
-            named.Open(file, DaoOpenMode::ReadOnly); // never creates a file
+            // A reference made by formula variables may step through the
+            // year file's name ("2026.chd/../2025.chd"): it names a path.
+            named.Open(QDir::cleanPath(file), DaoOpenMode::ReadOnly); // never creates a file
             db = &named;
         } else if (!db || !db->IsOpen()) {
             return false;

@@ -146,6 +146,11 @@ public:
     // Every area of the selection, stored ones first, the current range last;
     // each normalised and cut to the sheet (one wholly outside left out).
     QList<KvarRect> SelectionAreas() const;
+    // The start of a click or a moving key at a cell, by the keys held:
+    // neither Shift nor Ctrl empties the stored areas (true when there were
+    // any); Ctrl alone stores the current range (normalised), selects a
+    // range (mode 2) and anchors it at the cell; Shift changes nothing.
+    bool BeginSelectionArea(int column, int row, bool shift, bool ctrl);
 
     // --- alignment and spans (the operations below change the sheet only:
     // they record no undo, count no change and repaint nothing)

@@ -83,3 +83,19 @@ QList<KvarRect> CKvarDoc::SelectionAreas() const
         areas.append(SelectionRange());
     return areas;
 }
+
+bool CKvarDoc::BeginSelectionArea(int column, int row, bool shift, bool ctrl)
+{
+    if (shift)
+        return false;
+    if (ctrl) {
+        data.arSelAreas.append(Normalized(data.rectSel));
+        data.nSelMode = 2;
+        data.rectSel.left = column;
+        data.rectSel.top = row;
+        return false;
+    }
+    const bool had = !data.arSelAreas.isEmpty();
+    data.arSelAreas.clear();
+    return had;
+}

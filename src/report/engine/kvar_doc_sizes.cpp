@@ -14,10 +14,17 @@ void CKvarDoc::SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int
 {
     if (index < 0 || index >= count || !(scale > 0))
         return;
-    const int zoom = data.nScrFact > 0 ? data.nScrFact : 100;
-    const double size = std::trunc(pixels / (zoom * scale * 0.01));
-    if (!(std::abs(size) <= std::numeric_limits<qint32>::max()))
+    const int zoom = KvarSupport::ScreenZoomOf(data.nScrFact);
+    // The smallest stored size the screen draws at the pixels (sizes are
+    // drawn truncated), so a border lands where it was dropped.
+    const auto drawn = [&](double s) { return std::trunc(s * zoom * scale * 0.01); };
+    double size = std::ceil(pixels / (zoom * scale * 0.01));
+    if (!(std::abs(size) <= std::numeric_limits<qint32>::max() - 2))
         return;
+    while (size > 0 && drawn(size - 1) >= pixels)
+        --size;
+    while (drawn(size) < pixels)
+        ++size;
     data.FitArraysToCounts();
     sizes[index] = qint32(size);
 }

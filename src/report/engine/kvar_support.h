@@ -3,6 +3,7 @@
 #include "report/engine/kvar_data.h"
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 // Small helpers the sheet's storage and the document share.
@@ -20,6 +21,23 @@ T At(const QList<T>& list, qsizetype i, T missing = T())
 inline int ZoomOf(int percent)
 {
     return percent <= 0 ? 100 : qBound(10, percent, 400);
+}
+
+// The stored form of a sub-table's number path: levels joined by "\" ("/"
+// is read as "\").
+inline QString StoredSubNo(const QString& sSubNo)
+{
+    QString s = sSubNo;
+    s.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return s;
+}
+
+// The zoom a sheet is drawn at on the screen: the stored one brought into
+// 25..200, so that a stored zoom outside is drawn (and a dragged size read
+// back) at the nearest limit and never divided by.
+inline int ScreenZoomOf(int percent)
+{
+    return qBound(25, percent, 200);
 }
 
 // An area with its corners ordered: left <= right, top <= bottom.

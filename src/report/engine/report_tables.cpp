@@ -81,6 +81,31 @@ QList<DaoTableDef> All()
     return {BbInfo(), BbInfo1(), BbInfo2(), BbInfo3(), BbInfo4(), BbInfo5(), BbInfo6(), BbInfo7()};
 }
 
+DaoTableDef Fmt1()
+{
+    return {QStringLiteral("FMT1"), {L("N1"), T("Na", 100)}, {}};
+}
+
+DaoTableDef Fmt2()
+{
+    return {QStringLiteral("FMT2"), {L("N1"), L("N2"), T("Na", 100)}, {}};
+}
+
+DaoTableDef Fmt3()
+{
+    return {QStringLiteral("FMT3"), {L("N1"), L("N2"), L("N3"), T("Na", 100)}, {}};
+}
+
+DaoTableDef SheetTab()
+{
+    return {QStringLiteral("SheetTab"), {L("N1"), L("N2"), T("Na", 250), T("pth", 250)}, {}};
+}
+
+QList<DaoTableDef> GroupTables()
+{
+    return {Fmt1(), Fmt2(), Fmt3(), SheetTab()};
+}
+
 void CreateReportTables(CDaoDatabase* db)
 {
     for (const DaoTableDef& def : All()) {

@@ -15,6 +15,8 @@ class CDaoDatabase;
 //           consolidation program in chunks
 //   bbInfo5 cell parts 0 to 2    bbInfo6 sub-table values
 //   bbInfo7 the catalogue: the report and its sub-tables
+// and the report groups' tables FMT1, FMT2, FMT3 (group formats by level)
+// and SheetTab (the reports a group format names).
 namespace ReportTables {
 
 // Characters of the text columns the sheet's savers fill.
@@ -40,5 +42,29 @@ QList<DaoTableDef> All();
 // Creates the report tables a year file lacks and the indexes the existing
 // ones lack. Failures arrive as CDaoException.
 void CreateReportTables(CDaoDatabase* db);
+
+// The report groups' tables, without indexes.
+DaoTableDef Fmt1();
+DaoTableDef Fmt2();
+DaoTableDef Fmt3();
+DaoTableDef SheetTab();
+QList<DaoTableDef> GroupTables();
+
+// Brings the report tables of a year file up to date, at every login and
+// for a new file:
+//   - without bbInfo1 every report table and the group tables are created;
+//   - with bbInfo1 but without bbInfo7 (a file from before sub-tables had
+//     levels) the user is told, then in one transaction bbInfo6 gets text
+//     sub-numbers (the old number as text, at most 15 characters), bbInfo7
+//     one row per report and one named "月" per former sub-table, and the
+//     password columns their width;
+//   - otherwise only narrow password columns are widened, rows kept.
+// A failure raises CDaoException and leaves the file as it was.
+void CreateOrUpgrade(CDaoDatabase* db);
+
+// The default group formats of a new year file, in one transaction: the
+// formats "年报表" and "月报表", their levels "年度" and "月份", the year
+// given (the clock's) and the twelve months.
+void InsertDefaultGroupFormats(CDaoDatabase* db, int year);
 
 } // namespace ReportTables

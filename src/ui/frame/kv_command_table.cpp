@@ -155,6 +155,13 @@ void CKvCommandTable::Clear()
     }
 }
 
+void CKvCommandTable::RefreshRouted()
+{
+    for (Command& c : m_commands)
+        if (c.route)
+            Update(c);
+}
+
 void CKvCommandTable::Watch(QMenu* menu)
 {
     connect(menu, &QMenu::aboutToShow, this, &CKvCommandTable::Refresh);

@@ -54,6 +54,9 @@ public:
     // window that owns the table does this before its members go, so that
     // nothing reaching the table while the window is destroyed runs them.
     void Clear();
+    // Re-evaluates the rules of the routed commands only: those that follow
+    // the active document window, when only that window's state moved.
+    void RefreshRouted();
     // Refreshes the rules whenever the menu is about to show.
     void Watch(QMenu* menu);
 

@@ -224,11 +224,18 @@ void CKvMainFrm::OnSubWindowActivated()
     // The last document window gone: the module's settings menu comes back.
     if (count == 0 && m_documentCount > 0 && m_templateBox)
         m_templateBox->SelectModule(m_templateBox->CurrentIndex());
+    // The application's rules ask whether a document window is open; one
+    // window taking over from another moves only the routed commands.
+    const bool windowsCame = (count == 0) != (m_documentCount == 0);
     m_documentCount = count;
     disconnect(m_childCommandsRefresh);
     if (CKvCommandTable* child = ActiveChildCommands())
-        m_childCommandsRefresh = connect(child, &CKvCommandTable::Refreshed, m_commands, &CKvCommandTable::Refresh);
-    m_commands->Refresh();
+        m_childCommandsRefresh =
+            connect(child, &CKvCommandTable::Refreshed, m_commands, &CKvCommandTable::RefreshRouted);
+    if (windowsCame)
+        m_commands->Refresh();
+    else
+        m_commands->RefreshRouted();
     OnUpdateFrameTitle();
 }
 

@@ -5,9 +5,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-CWaitPopup::CWaitPopup()
+CWaitPopup::CWaitPopup(bool cancellable)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_dialog = std::make_unique<QDialog>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
@@ -18,7 +19,16 @@ CWaitPopup::CWaitPopup()
     layout->addWidget(busy);
     // 187 x 46 dialog units.
     const QFontMetrics fm = m_dialog->fontMetrics();
-    m_dialog->setFixedSize(fm.averageCharWidth() * 187 / 4, fm.height() * 46 / 8);
+    int height = fm.height() * 46 / 8;
+    if (cancellable) {
+        m_cancel = new QPushButton(QStringLiteral("取消"), m_dialog.get());
+        m_cancel->setCursor(Qt::ArrowCursor);
+        layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+        QObject::connect(m_cancel, &QPushButton::clicked, m_dialog.get(), [this] { m_cancelled = true; });
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        height += m_cancel->sizeHint().height() + layout->spacing();
+    }
+    m_dialog->setFixedSize(fm.averageCharWidth() * 187 / 4, height);
     if (QWidget* main = KvMainWindow()) {
         const QRect m = main->frameGeometry();
         m_dialog->move(m.center() - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
@@ -36,4 +46,11 @@ CWaitPopup::~CWaitPopup()
 void CWaitPopup::Hide()
 {
     m_dialog->hide();
+}
+
+bool CWaitPopup::Cancelled()
+{
+    if (m_cancel && !m_cancelled)
+        QApplication::processEvents();
+    return m_cancelled;
 }

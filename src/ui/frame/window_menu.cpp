@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 
 namespace {
@@ -46,4 +47,29 @@ void KvListDocumentWindows(QMenu* menu, QMainWindow* main)
             });
         }
     });
+}
+
+void KvMergeWindowMenu(QMainWindow* main)
+{
+    if (!main)
+        return;
+    QMenuBar* bar = main->menuBar();
+    QAction* help = nullptr;
+    for (QAction* a : bar->actions()) {
+        if (a->menu() && a->text() == QStringLiteral("窗口(&W)"))
+            return;
+        if (a->text() == QStringLiteral("帮助(&H)"))
+            help = a;
+    }
+    auto* window = new QMenu(QStringLiteral("窗口(&W)"), bar);
+    bar->insertMenu(help, window);
+    QObject::connect(window->addAction(QStringLiteral("层叠(&C)")), &QAction::triggered, main, [main] {
+        for (QMdiArea* area : main->findChildren<QMdiArea*>())
+            area->cascadeSubWindows();
+    });
+    QObject::connect(window->addAction(QStringLiteral("平铺(&T)")), &QAction::triggered, main, [main] {
+        for (QMdiArea* area : main->findChildren<QMdiArea*>())
+            area->tileSubWindows();
+    });
+    KvListDocumentWindows(window, main);
 }

@@ -111,6 +111,19 @@ TEST_F(CostDocTest, ANewSheetIsTheFirstUncostedMonthWithIssues)
     EXPECT_EQ(next->m_nMonth, 6);
 }
 
+TEST_F(CostDocTest, ADamagedCostSheetRowIsToldWhenASheetOpens)
+{
+    CostMonth(1);
+    Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (6, 'x', '', '101')"));
+    CKvonDocBen* doc = NewSheet();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_nMonth, 3);
+    ASSERT_FALSE(m_sink.Messages().isEmpty());
+    EXPECT_EQ(m_sink.Messages().first().text,
+              QStringLiteral("参数表中成本单记录的月份“x”不是整数，这些记录已损坏，不计入已计算成本的月份！"));
+    EXPECT_EQ(m_sink.Messages().first().icon, MsgIcon::Warning);
+}
+
 TEST_F(CostDocTest, WarehouseModeShowsTheWarehouseUnderTwoLevelHeadings)
 {
     SetWarehouseMode(true);

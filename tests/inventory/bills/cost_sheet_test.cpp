@@ -14,6 +14,22 @@ TEST_F(CostSheetTest, LastCostedMonthIsTheHighestCostSheet)
     EXPECT_EQ(GetLastCostedMonth(db), 4);
 }
 
+TEST_F(CostSheetTest, ADamagedCostSheetRowCountsForNoMonthAndIsNamed)
+{
+    CostMonth(3);
+    CostMonth(4);
+    EXPECT_TRUE(DamagedCostSheetMessage(db).isEmpty());
+    // A text sorts above every number: taken as the last month it read as 0
+    // and opened every costed month again.
+    Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (6, 'x9', '', '101')"));
+    Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (6, 11.5, '', '101')"));
+    Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (6, NULL, '', '101')"));
+    EXPECT_EQ(GetLastCostedMonth(db), 4);
+    EXPECT_EQ(
+        DamagedCostSheetMessage(db),
+        QStringLiteral("参数表中成本单记录的月份“x9”、“11.5”、“”不是整数，这些记录已损坏，不计入已计算成本的月份！"));
+}
+
 TEST_F(CostSheetTest, ChangeCheckRefusesBookedSheetsOtherOperatorsAndEarlierMonths)
 {
     CostMonth(3);

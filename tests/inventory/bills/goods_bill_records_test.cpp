@@ -134,6 +134,28 @@ TEST_F(GoodsBillRecordsTest, LinesAreNumberedInOrderAndStoredRoundedWithTheHeade
               (QStringList{QStringLiteral("1|1-2"), QStringLiteral("2|1-1")}));
 }
 
+TEST_F(GoodsBillRecordsTest, ADamagedLineTableIsToldByTableAndColumnNotByStatement)
+{
+    PutBill(BILL_PURCHASE, "000001", "20260315", "101", "1", {Line("01", "1-1", 1, 1, 5)});
+    Exec(QStringLiteral("Alter Table P3 Drop Column MYS"));
+    const QString told = QStringLiteral("数据表“P3”缺少字段“MYS”！");
+    CGoodsBillLineArray back;
+    try {
+        CGoodsBillLine::LoadLines(BILL_PURCHASE, QStringLiteral("000001"), back, db);
+        ADD_FAILURE() << "read";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(e.message(), told);
+    }
+    CGoodsBillHeader h;
+    ASSERT_TRUE(h.Load(BILL_PURCHASE, QStringLiteral("000001"), db));
+    try {
+        CGoodsBillLine::InsertLines(h, {Line("01", "1-2", 1, 2, 6)}, db);
+        ADD_FAILURE() << "written";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(e.message(), told);
+    }
+}
+
 TEST_F(GoodsBillRecordsTest, KeeperIsSetAndClearedInTheHeaderAndEveryLine)
 {
     PutBill(BILL_PURCHASE, "000001", "20260315", "101", "1",

@@ -82,37 +82,6 @@ protected:
         return Rows(QStringLiteral("Select YW, GNO, Rn, NU, MY From P3 Where GNO <> '' Order By YW, GNO, Rn"));
     }
 
-    // What two programs on one book must never break: every bill has its
-    // lines and its purchase's or sale's payable or receivable line, no
-    // line is without its bill, and every issue line of a costed month is
-    // priced.
-    void ExpectBooksWhole()
-    {
-        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From GDDIR d Where Not Exists "
-                                       "(Select 1 From P3 p Where p.YW = d.YW And p.GNO = d.GNO)")),
-                  0)
-            << "a bill without lines";
-        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P3 p Where GNO <> '' And Not Exists "
-                                       "(Select 1 From GDDIR d Where p.YW = d.YW And p.GNO = d.GNO)")),
-                  0)
-            << "lines without their bill";
-        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From GDDIR d Where YW In ('0', '1') And FNO <> '' And "
-                                       "(Select Count(*) From MoneySheet m Where m.JNo = '' And m.Yw = d.YW "
-                                       "And m.GNo = d.GNO) <> 1")),
-                  0)
-            << "a purchase or sale without its one settlement line";
-        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From MoneySheet m Where m.JNo = '' And Not Exists "
-                                       "(Select 1 From GDDIR d Where m.Yw = d.YW And m.GNo = d.GNO)")),
-                  0)
-            << "a settlement line without its bill";
-        const int costed = GetLastCostedMonth(db);
-        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P3 Where GNO <> '' And F = -1 And NU <> 0 And MY = 0 "
-                                       "And Cast(PTT As Integer) <= ?"),
-                        {costed}),
-                  0)
-            << "an unpriced issue line in a costed month";
-    }
-
     std::unique_ptr<OtherProgram> other;
 };
 

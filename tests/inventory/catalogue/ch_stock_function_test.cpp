@@ -1,3 +1,4 @@
+#include "core/schema/framework_tables.h"
 #include "formula/caculate_child.h"
 #include "formula/fetch_error.h"
 #include "inventory/catalogue/inventory_tables.h"
@@ -50,6 +51,7 @@ TEST_F(ChStockFunctionTest, StockFunctionsInFormulas)
     {
         CDaoDatabase prev;
         prev.Create(other);
+        prev.CreateTable(FrameworkTables::SysTab());
         prev.CreateTable(InventoryTables::P3());
         InsertP3(&prev, {"0", "000001", "01", "01", "01-1", 1, 7, 70});
     }
@@ -139,4 +141,63 @@ TEST_F(ChStockFunctionTest, StockFunctionsInFormulas)
         calc.GetErrorInfo(&code, &message, &position);
         EXPECT_EQ(message, QString::fromUtf8(text));
     }
+}
+
+TEST_F(ChStockFunctionTest, CallsOfOneShapeAnswerAsAloneAndFollowEveryWrite)
+{
+    // Alone: an evaluator of its own, whose one call reads its own sum.
+    const auto alone = [this](const QString& formula) {
+        CCaculateChild own;
+        own.m_varSet = calc.m_varSet;
+        own.Prepare();
+        QString value;
+        int type = 0;
+        return own.Evaluate(&value, &type, formula) ? value : QStringLiteral("error %1").arg(own.ErrorCode());
+    };
+    const auto inRun = [this](const QString& formula) {
+        QString value;
+        int type = 0;
+        return calc.Evaluate(&value, &type, formula) ? value : QStringLiteral("error %1").arg(calc.ErrorCode());
+    };
+    // Many codes of each shape: the later calls add up the run's groups.
+    const char* const codes[] = {"01",   "01-1",        "01-2",    "011",          "02",    "02-1",
+                                 "03",   "0?",          "01-?",    "0*",           "01;02", "01-1;01",
+                                 "\\01", "\\02",        "01\\01",  "\\\\0",        "\\\\1", "\\\\\\1-1",
+                                 "09",   "\"0\"+\"1\"", "\\01;02", "01\\01\\\\2-1"};
+    int answered = 0;
+    for (const char* word : {"chfj", "chFD", "chnj", "chnd", "chyjm", "chYJC", "chfd0", "chfd2"}) {
+        for (const char* months : {"3", "1:12", "2;5"}) {
+            const bool balance = QByteArray(word).contains("yj") || QByteArray(word).contains("YJ");
+            if (balance && QByteArray(months) != "3")
+                continue;
+            for (const char* code : codes) {
+                const QString formula =
+                    QStringLiteral("%1(%2,%3)").arg(QLatin1String(word), QLatin1String(code), QLatin1String(months));
+                SCOPED_TRACE(formula.toStdString());
+                const QString expected = alone(formula);
+                EXPECT_FALSE(expected.startsWith(QLatin1String("error")));
+                EXPECT_EQ(inRun(formula), expected);
+                ++answered;
+            }
+        }
+    }
+    EXPECT_GT(answered, 100);
+
+    // A write of this program, kept or not, and one of another program:
+    // the run reads the lines again.
+    EXPECT_EQ(inRun("chfj(01,3)"), "44");
+    InsertP3(db, {"0", "000009", "03", "01", "01-1", 1, 1, 6});
+    EXPECT_EQ(inRun("chfj(01,3)"), "50");
+    EXPECT_EQ(inRun("chfj(01-1,3)"), "6");
+    {
+        CDaoTransaction tr(db);
+        InsertP3(db, {"0", "000010", "03", "01", "01-1", 1, 1, 1000});
+        EXPECT_EQ(inRun("chfj(01,3)"), "1050");
+    }
+    EXPECT_EQ(inRun("chfj(01,3)"), "50");
+    CDaoDatabase other;
+    other.Open(file);
+    InsertP3(&other, {"0", "000011", "03", "02", "01-2", 1, 1, 0.5});
+    EXPECT_EQ(inRun("chfj(01,3)"), "50.5");
+    EXPECT_EQ(inRun("chfj(01-2,3)"), "44.5"); // the purchase, the move in and the new line
 }

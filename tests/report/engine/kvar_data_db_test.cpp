@@ -324,4 +324,10 @@ TEST_F(KvarDataDb, LoadByReferenceReadsValuesOnly)
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(byRef.LoadByReference(QStringLiteral("5/3"), nullptr));
     EXPECT_FALSE(byRef.LoadByReference(dir.file(QStringLiteral("a.JVQ")), nullptr));
+
+    // As the previous year's variable #z1 writes it: through the year file's name.
+    byRef = CKvarData();
+    const QString previous = dir.file(QStringLiteral("2027.chd")) + QStringLiteral("\\..\\2026.chd\\5\\3");
+    ASSERT_TRUE(byRef.LoadByReference(previous, nullptr));
+    EXPECT_EQ(byRef.arText, (QStringList{QString(), QStringLiteral("42")}));
 }

@@ -265,7 +265,8 @@ TEST(KvarSizes, FromTheScreen)
         double scale;
         int width;
     } cases[] = {
-        {100, 0.379147, 263}, {200, 0.379147, 131}, {0, 0.379147, 263}, {-5, 0.379147, 263}, {100, 0, 7},
+        // the smallest size drawn at 100 pixels; a zoom outside 25..200 reads at the limit
+        {100, 0.379147, 264}, {200, 0.379147, 132}, {0, 0.379147, 1055}, {-5, 0.379147, 1055}, {100, 0, 7},
     };
     for (const auto& t : cases) {
         Doc doc(2, 2);
@@ -288,7 +289,7 @@ TEST(KvarSizes, ADragResizesTheSelectionOnlyWhenItSpansWholeColumnsOrRows)
     doc.data.arRowHeight = {1, 1, 1};
     doc.Select({2, 2, 1, 0}); // columns 1..2, every row
     EXPECT_TRUE(doc.ResizeSelectionFromScreen(2, -1, 100));
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{1, 263, 263, 1}));
+    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{1, 264, 264, 1})); // drawn at 100 pixels
     EXPECT_FALSE(doc.ResizeSelectionFromScreen(3, -1, 50)); // not in it
     EXPECT_FALSE(doc.ResizeSelectionFromScreen(-1, 1, 50)); // not every column
     doc.Select({0, 1, 1, 1});
@@ -301,8 +302,8 @@ TEST(KvarSizes, ADragResizesTheSelectionOnlyWhenItSpansWholeColumnsOrRows)
     EXPECT_FALSE(doc.ResizeSelectionFromScreen(-1, 1, 50));
     doc.data.nSelMode = 2;
     EXPECT_TRUE(doc.ResizeSelectionFromScreen(-1, 1, 100));
-    EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{1, 263, 263}));
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{1, 263, 263, 1}));
+    EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{1, 264, 264}));
+    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{1, 264, 264, 1}));
 }
 
 TEST(KvarSizes, TheSizeDialogsRange)

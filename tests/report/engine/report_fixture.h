@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/report_cell_text.h"
 #include "report/engine/report_tables.h"
@@ -90,3 +91,30 @@ protected:
     QString path;
     CDaoDatabase db;
 };
+
+// Every table of a database with its definition and its rows, one line per
+// row in rowid order: a picture to compare before and after a failed write.
+inline QString DatabaseText(CDaoDatabase* db)
+{
+    QString out;
+    QStringList tables;
+    {
+        CDaoStatement st(db, QStringLiteral("SELECT type, name, coalesce(sql, '') FROM sqlite_master ORDER BY name"));
+        while (st.Step()) {
+            out += st.ColumnText(0) + QLatin1Char(' ') + st.ColumnText(1) + QLatin1Char(' ') + st.ColumnText(2)
+                   + QLatin1Char('\n');
+            if (st.ColumnText(0) == QLatin1String("table"))
+                tables << st.ColumnText(1);
+        }
+    }
+    for (const QString& t : tables) {
+        CDaoStatement rows(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
+        while (rows.Step()) {
+            out += t + QLatin1Char(':');
+            for (int i = 0; i < rows.ColumnCount(); ++i)
+                out += QLatin1Char('|') + rows.ColumnText(i);
+            out += QLatin1Char('\n');
+        }
+    }
+    return out;
+}

@@ -1,4 +1,4 @@
-#include "admin/ini_text.h"
+#include "core/text/ini_text.h"
 
 namespace {
 

@@ -1,0 +1,581 @@
+// Forms in the running program on a generated book (bench/support): the item
+// ledger ("存货明细账") and the payables table ("应付账款余额及发生额表")
+// opened through the template box to their first paint, beside a bare Qt
+// window that paints the same cells from prepared strings, measured in the
+// same process; the disk syncs of a read-only open and close; and a durable
+// save of a 20-line purchase through the frame's command beside the same
+// rows written in one raw transaction, with the syncs of each. The syncs are
+// counted by a file layer in front of the engine's. Each book size runs in a
+// process of its own; every time is the median of the runs.
+//
+//   form_bench [small lines] [large lines]   (default 100000 500000)
+//
+// The year files go to $KV_BENCH_DIR when set, else to a temporary folder;
+// with $KV_BENCH_SHOTS set to a folder, a picture of the main window with
+// each form goes there.
+#include "bench_args.h"
+#include "bench_book.h"
+#include "bench_login.h"
+#include "bench_timing.h"
+#include "raw_poster.h"
+#include "sync_counter.h"
+
+#include "accounts/accounts_ui_services.h"
+#include "accounts/ch_m_data_type.h"
+#include "accounts/yue_fa_doc.h"
+#include "core/app/message_sink.h"
+#include "core/app/user_settings.h"
+#include "core/session/command_ids.h"
+#include "forms/form_data_type.h"
+#include "forms/kv_doc.h"
+#include "forms/kv_doc_template.h"
+#include "forms/kv_doc_template_list.h"
+#include "forms_ui/form_ui_host.h"
+#include "forms_ui/forth_view.h"
+#include "forms_ui/kv_form_view.h"
+#include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/goods_bill_kind.h"
+#include "inventory/bills/inventory_ui_services.h"
+#include "inventory/bills/kvon_doc_dj.h"
+#include "inventory/bills/kvon_goods_doc.h"
+#include "product/kvon_app.h"
+#include "startup/kv_startup.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/kv_template_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using BenchTiming::Clock;
+using BenchTiming::Median;
+using BenchTiming::Since;
+constexpr int kRuns = 7;
+constexpr int kSaves = 9;
+constexpr int kSaveLines = 20;
+
+// Notes the paints of form views (their viewports) and of every window.
+class PaintWatch : public QObject
+{
+public:
+    int formPaints = 0;
+    int paints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            if (o->parent() && qobject_cast<CKvFormView*>(o->parent()))
+                ++formPaints;
+        }
+        return false;
+    }
+};
+
+// Runs events until a form view was painted (or a second has passed).
+void UntilFormPainted(PaintWatch& watch)
+{
+    const int before = watch.formPaints;
+    QElapsedTimer t;
+    t.start();
+    while (watch.formPaints == before && t.elapsed() < 1000)
+        QApplication::processEvents();
+    // What the same paint set off (the rest of the window) goes too.
+    QApplication::processEvents();
+}
+
+// The cells a form view shows on its first screen, as the bare window paints
+// them: the column captions, then the first rows.
+struct Cells
+{
+    QStringList captions;
+    QList<QStringList> rows;
+};
+
+Cells FirstScreen(CKvDoc* doc, int rows)
+{
+    Cells c;
+    for (int i = 0; i < doc->m_nShownColumns; ++i)
+        c.captions << QStringLiteral("栏目%1").arg(i + 1);
+    for (int r = 0; r < std::min(rows, doc->GetRowCount()); ++r) {
+        QStringList row;
+        for (int i = 0; i < doc->m_nShownColumns; ++i)
+            row << doc->m_aRows.cell(r, i);
+        c.rows << row;
+    }
+    return c;
+}
+
+// A bare window painting prepared strings in a grid.
+class BareGrid : public QWidget
+{
+public:
+    explicit BareGrid(const Cells& cells) : m_cells(cells) {}
+    bool painted = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const int columns = int(m_cells.captions.size());
+        if (columns == 0)
+            return;
+        const int w = std::max(width() / columns, 40);
+        const int h = fontMetrics().height() + 4;
+        for (int c = 0; c < columns; ++c)
+            p.drawText(QRect(c * w + 2, 0, w - 4, h), Qt::AlignCenter, m_cells.captions[c]);
+        for (int r = 0; r < m_cells.rows.size(); ++r) {
+            const int y = (r + 1) * h;
+            for (int c = 0; c < columns && c < m_cells.rows[r].size(); ++c)
+                p.drawText(QRect(c * w + 2, y, w - 4, h), Qt::AlignRight | Qt::AlignVCenter, m_cells.rows[r][c]);
+            p.drawLine(0, y, width(), y);
+        }
+        for (int c = 0; c <= columns; ++c)
+            p.drawLine(c * w, 0, c * w, height());
+        painted = true;
+    }
+
+private:
+    Cells m_cells;
+};
+
+double TimeBareWindow(const Cells& cells, QSize size)
+{
+    const auto t0 = Clock::now();
+    BareGrid bare(cells);
+    bare.resize(size);
+    bare.show();
+    QElapsedTimer t;
+    t.start();
+    while (!bare.painted && t.elapsed() < 1000)
+        QApplication::processEvents();
+    return Since(t0);
+}
+
+// Every document open in the program.
+QList<CKvDoc*> OpenDocuments()
+{
+    QList<CKvDoc*> docs;
+    for (const auto& t : KvDocTemplates().Templates())
+        for (CKvDoc* d : t->GetDocuments())
+            docs << d;
+    return docs;
+}
+
+CKvFormView* ViewOf(CKvDoc* doc)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* v = qobject_cast<CForthView*>(w); v && v->GetDocument() == doc)
+            return v;
+    return nullptr;
+}
+
+struct FormResult
+{
+    double open = 0; // program, to the first paint
+    double bare = 0; // the bare window
+    int syncs = 0;   // most syncs of one open and close
+    int rows = 0;
+    int paints = 0;   // widgets painted for the open
+    bool same = true; // raw figures equal to the program's
+};
+
+class Program
+{
+public:
+    Program(int argc, char** argv, const QString& book)
+        : m_argc(argc), m_qapp(m_argc, argv), m_login(book, QStringLiteral("101"))
+    {
+        KvUserSettings::SetFilePath(m_settings.filePath(QStringLiteral("Kvon.ini")));
+        SetKvApp(&m_app);
+        KvInstallWidgets();
+        KvStartupOptions o;
+        o.settingsFile = m_settings.filePath(QStringLiteral("Kvon.PST"));
+        o.dataHome = m_settings.filePath(QStringLiteral("data"));
+        o.programPath = QStringLiteral("/usr/bin/kvon");
+        o.loginUi = &m_login;
+        m_frame = KvInitInstance(m_app, {QStringLiteral("kvon")}, o);
+        if (!m_frame)
+            return;
+        m_host = std::make_unique<CFormUiHost>(m_frame.get());
+        m_host->Install();
+        m_frame->resize(1280, 900);
+        m_frame->show();
+        qApp->installEventFilter(&m_watch);
+        // A window that waits for the user ends the wait rather than the run.
+        QObject::connect(&m_guard, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                std::fprintf(stderr, "unexpected window %s \"%s\"\n", modal->metaObject()->className(),
+                             qPrintable(modal->windowTitle()));
+                modal->close();
+            }
+        });
+        m_guard.start(200);
+        QApplication::processEvents();
+    }
+    ~Program()
+    {
+        for (CKvDoc* d : OpenDocuments())
+            d->OnCloseDocument();
+        m_host.reset();
+        m_frame.reset();
+        m_app.ExitInstance();
+        SetKvApp(nullptr);
+    }
+    bool Ok() const { return m_frame != nullptr; }
+    CKvMainFrm& Frame() { return *m_frame; }
+    CKvApp& App() { return m_app; }
+    CDaoDatabase* Db() { return m_app.GetEnv().GetDatabase(); }
+    PaintWatch& Watch() { return m_watch; }
+
+    // Selects the entry in its module's template list and runs "open".
+    bool OpenThroughBox(int moduleId, const QString& entry)
+    {
+        auto* module = dynamic_cast<CFormDataType*>(m_app.FindDataType(moduleId));
+        auto* list = module ? dynamic_cast<CKvTemplateList*>(module->FormList()) : nullptr;
+        if (!list) {
+            std::fprintf(stderr, "no template list of module %d\n", moduleId);
+            return false;
+        }
+        CKvTemplateBox* box = m_frame->TemplateBox();
+        for (int i = 0; i < box->TabCount(); ++i)
+            if (box->TabPage(i) && (box->TabPage(i) == list || box->TabPage(i)->isAncestorOf(list)))
+                box->Tabs()->setCurrentIndex(i);
+        list->ClearSelection();
+        for (int row = 0; row < list->ItemCount(); ++row)
+            if (list->ItemText(row, 0) == entry)
+                list->SelectRow(row);
+        if (list->GetSelectedPositions().isEmpty()) {
+            std::fprintf(stderr, "no entry \"%s\" among %d\n", qPrintable(entry), list->ItemCount());
+            return false;
+        }
+        return m_frame->Commands().Execute(CommandId::FileOpen);
+    }
+
+    // Opens through the box and closes again, n runs after one warm-up.
+    FormResult MeasureForm(int moduleId, const QString& entry, const std::function<bool(CKvDoc*)>& check)
+    {
+        FormResult r;
+        std::vector<double> open, bare;
+        for (int run = 0; run <= kRuns; ++run) {
+            const SyncCounter::Counts before = SyncCounter::Now();
+            const int paints = m_watch.paints;
+            const auto t0 = Clock::now();
+            if (!OpenThroughBox(moduleId, entry)) {
+                std::fprintf(stderr, "\"%s\" did not open: %s\n", qPrintable(entry),
+                             qPrintable(m_sink.Texts().join(QLatin1Char('|'))));
+                r.same = false;
+                return r;
+            }
+            UntilFormPainted(m_watch);
+            const double seconds = Since(t0);
+            const QList<CKvDoc*> docs = OpenDocuments();
+            CKvDoc* doc = docs.isEmpty() ? nullptr : docs.last();
+            CKvFormView* view = doc ? ViewOf(doc) : nullptr;
+            if (!doc || !view) {
+                std::fprintf(stderr, "\"%s\" shows no view\n", qPrintable(entry));
+                r.same = false;
+                return r;
+            }
+            const int rowsShown = std::max(1, view->viewport()->height() / std::max(view->fontMetrics().height(), 1));
+            const Cells cells = FirstScreen(doc, rowsShown);
+            const QSize size = view->viewport()->size();
+            if (run == 0) {
+                r.same = check(doc);
+                // A picture of the window to look at, when asked for.
+                if (qEnvironmentVariableIsSet("KV_BENCH_SHOTS"))
+                    m_frame->grab().save(qEnvironmentVariable("KV_BENCH_SHOTS") + u'/' + entry
+                                         + QStringLiteral(".png"));
+            }
+            r.rows = doc->GetRowCount();
+            r.paints = m_watch.paints - paints;
+            m_frame->Commands().Execute(CommandId::FileClose);
+            QApplication::processEvents();
+            r.syncs = std::max(r.syncs, SyncCounter::Since(before).Total());
+            if (run == 0)
+                continue;
+            open.push_back(seconds);
+            bare.push_back(TimeBareWindow(cells, size));
+        }
+        r.open = Median(open);
+        r.bare = Median(bare);
+        return r;
+    }
+
+private:
+    int m_argc; // the application keeps a reference to it
+    QApplication m_qapp;
+    QTemporaryDir m_settings;
+    CRecordingSink m_sink;
+    CKvonApp m_app;
+    CBenchLogin m_login;
+    std::unique_ptr<CKvMainFrm> m_frame;
+    std::unique_ptr<CFormUiHost> m_host;
+    PaintWatch m_watch;
+    QTimer m_guard;
+};
+
+// ---- The figures the raw statements give --------------------------------------
+
+// The item's closing balance from its lines.
+bool LedgerMatches(CDaoDatabase* db, CKvDoc* doc, const QString& item)
+{
+    CDaoStatement st(db, QStringLiteral("Select Total(F * NU) From P3 Where KNO = ?"));
+    st.Bind({item});
+    const double quantity = st.Step() ? sqlite3_column_double(st.Handle(), 0) : 0;
+    const int p = doc->GetShownColumnIndex(CKvonGoodsDoc::BalanceQuantity);
+    const int last = doc->GetRowCount() - 1;
+    return p >= 0 && last >= 0 && std::fabs(doc->m_aRows.cell(last, p).remove(u',').toDouble() - quantity) < 1e-6;
+}
+
+// The suppliers' balances at the year end, summed, against the table's.
+bool PayablesMatch(CDaoDatabase* db, CKvDoc* doc, const QString& end)
+{
+    CDaoStatement st(db, QStringLiteral("Select FNo, Total(F * MY) From MoneySheet Where Yw = '0' And JT <= ? "
+                                        "Group By FNo"));
+    st.Bind({end});
+    double raw = 0;
+    int parties = 0;
+    while (st.Step()) {
+        raw += sqlite3_column_double(st.Handle(), 1);
+        ++parties;
+    }
+    // The signed closing balance of each row, kept after its shown cells.
+    double shown = 0;
+    int rows = 0;
+    const int cell = doc->m_nShownColumns + CYueFaDoc::ExtraClosing;
+    for (int r = 0; r < doc->GetRowCount(); ++r, ++rows)
+        shown += doc->m_aRows.cell(r, cell).remove(u',').toDouble();
+    // Payables are credit balances: the table may show them with either sign.
+    const double off = std::min(std::fabs(shown - raw), std::fabs(shown + raw));
+    if (off > 0.005 * std::max(parties, 1))
+        std::fprintf(stderr, "payables differ: %d rows %.2f against %d parties %.2f\n", rows, shown, parties, raw);
+    return off <= 0.005 * std::max(parties, 1);
+}
+
+// ---- The bill save ------------------------------------------------------------
+
+struct SaveResult
+{
+    double program = 0, raw = 0;
+    int programSyncs = 0, programCommits = 0, rawSyncs = 0, rawCommits = 0;
+    bool ok = true;
+};
+
+SaveResult MeasureSaves(Program& program)
+{
+    SaveResult r;
+    BenchBook::Spec spec;
+    const BenchBook::Masters m = BenchBook::MakeMasters(spec);
+    auto* inventory = dynamic_cast<CFormDataType*>(program.App().FindDataType(7));
+    std::vector<double> saves, raws;
+    for (int i = 0; i <= kSaves; ++i) {
+        CFormEntry entry;
+        CKvDocTemplate* bills =
+            inventory ? inventory->FindFormEntry(entry, TEMPLATE_GOODS_BILL, BILL_PURCHASE) : nullptr;
+        auto* doc = bills ? dynamic_cast<CKvonDocDj*>(bills->OpenForm(entry, 0, false, false)) : nullptr;
+        if (!doc) {
+            r.ok = false;
+            return r;
+        }
+        QApplication::processEvents();
+        int row = 0, position = 0;
+        bool tail = false;
+        doc->FindNoteField(QStringLiteral("供货方名称"), row, position, tail);
+        doc->m_aHeadNoteTexts[row][position] = m.parties[0].first();
+        for (int l = 0; l < kSaveLines; ++l) {
+            if (doc->GetRowCount() <= l)
+                doc->AddEmptyRow();
+            QStringList cells = doc->m_aRows.row(l);
+            const auto set = [&](int id, const QString& text) {
+                const int p = doc->GetShownColumnIndex(id);
+                if (p >= 0)
+                    cells[p] = text;
+            };
+            set(CKvonDocDj::kWarehouse, m.warehouses[l % m.warehouses.size()]);
+            set(CKvonDocDj::kItemCode, m.items[(l * 97 + i) % m.items.size()]);
+            set(CKvonDocDj::kQuantity, QString::number(l + 1));
+            set(CKvonDocDj::kAmount, QString::number((l + 1) * 12.5));
+            set(CKvonDocDj::kTax, QString::number((l + 1) * 1.82));
+            doc->m_aRows.setRow(l, cells);
+        }
+        const SyncCounter::Counts before = SyncCounter::Now();
+        const auto t0 = Clock::now();
+        program.Frame().Commands().Execute(CommandId::FileSave);
+        const double seconds = Since(t0);
+        const SyncCounter::Counts syncs = SyncCounter::Since(before);
+        if (!doc->m_bOpen) {
+            std::fprintf(stderr, "the bill was not saved\n");
+            r.ok = false;
+            return r;
+        }
+        CGoodsBillLineArray lines;
+        CGoodsBillLine::LoadLines(BILL_PURCHASE, doc->m_Header.m_sGNo, lines, program.Db());
+        BenchBook::Bill bill{doc->m_Header, lines};
+        bill.header.m_sGNo = CGoodsBillHeader::FormatSerialNo(900000 + i);
+        program.Frame().Commands().Execute(CommandId::FileClose);
+        QApplication::processEvents();
+
+        RawPoster poster(program.Db());
+        const SyncCounter::Counts rawBefore = SyncCounter::Now();
+        const auto t1 = Clock::now();
+        program.Db()->Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        poster.Post(bill, spec.year);
+        program.Db()->Execute(QStringLiteral("COMMIT"));
+        const double raw = Since(t1);
+        const SyncCounter::Counts rawSyncs = SyncCounter::Since(rawBefore);
+        if (i == 0)
+            continue;
+        saves.push_back(seconds);
+        raws.push_back(raw);
+        r.programSyncs = std::max(r.programSyncs, syncs.Total());
+        r.programCommits = std::max(r.programCommits, syncs.yearCommits + (syncs.other > 0 ? 1 : 0));
+        r.rawSyncs = std::max(r.rawSyncs, rawSyncs.Total());
+        r.rawCommits = std::max(r.rawCommits, rawSyncs.yearCommits);
+    }
+    r.program = Median(saves);
+    r.raw = Median(raws);
+    return r;
+}
+
+// An item of about a hundred lines.
+QString PickItem(CDaoDatabase* db)
+{
+    CDaoStatement st(db, QStringLiteral("Select KNO From P3 Group By KNO Order By abs(count(*) - 100), KNO Limit 1"));
+    return st.Step() ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0))).trimmed()
+                     : QString();
+}
+
+// One book in this process: prints one line of figures.
+int RunChild(int argc, char** argv, const QString& book)
+{
+    SyncCounter::Install();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Program program(argc, argv, book);
+    if (!program.Ok()) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    const QString item = PickItem(program.Db());
+    // The forms' queries answered: the item, and all suppliers over the year.
+    struct ItemQuery final : IInventoryUiServices
+    {
+        QString item;
+        bool AskItemLedger(CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) override
+        {
+            q.item = item;
+            return true;
+        }
+    } itemQuery;
+    itemQuery.item = item;
+    KvScopedUiServices<IInventoryUiServices> itemAnswered(itemQuery);
+    const QString end = QStringLiteral("20261231");
+    struct YearQuery final : IAccountsUiServices
+    {
+        QString end;
+        bool AskBalanceQuery(CDaoDatabase*, CYueFaDoc::Query& q) override
+        {
+            q.start = QStringLiteral("20260101");
+            q.end = end;
+            q.partyCode.clear();
+            q.nextLevel = 1;
+            q.dropIdle = 0;
+            return true;
+        }
+    } yearQuery;
+    yearQuery.end = end;
+    KvScopedUiServices<IAccountsUiServices> yearAnswered(yearQuery);
+    const FormResult ledger = program.MeasureForm(7, QStringLiteral("存货明细账"),
+                                                  [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); });
+    const FormResult payables = program.MeasureForm(CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
+                                                    [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); });
+    const SaveResult save = MeasureSaves(program);
+    std::printf("%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d\n", ledger.open, ledger.bare,
+                ledger.syncs, ledger.rows, ledger.paints, ledger.same, payables.open, payables.bare, payables.syncs,
+                payables.rows, payables.paints, payables.same, save.program, save.raw, save.programSyncs,
+                save.programCommits, save.rawSyncs, save.rawCommits, save.ok);
+    return 0;
+}
+
+void Row(const char* what, double program, double raw, const char* goal)
+{
+    std::printf("%-48s %9.2f ms %9.2f ms %7.2f   %s\n", what, program * 1000, raw * 1000, raw > 0 ? program / raw : 0.0,
+                goal);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--child")
+        return RunChild(1, argv, QString::fromLocal8Bit(argv[2]));
+    const auto [small, large] = BenchArgs::Sizes(argc, argv);
+    QTemporaryDir temp;
+    const QString folder = BenchArgs::Folder(temp);
+    std::printf("Forms in the running program on a generated book: open to the first paint beside a bare window "
+                "painting the same cells, the syncs of a read-only open and close, and a durable 20-line bill save "
+                "through the frame's command beside one raw transaction; median of %d runs (%d saves)\n\n",
+                kRuns, kSaves);
+    for (const int lines : {small, large}) {
+        const QString name = QStringLiteral("forms%1").arg(lines);
+        QDir(folder).mkpath(name);
+        const QString book = folder + QLatin1Char('/') + name + QStringLiteral("/2026.chd");
+        if (!QFile::exists(book)) {
+            BenchBook::Spec spec;
+            spec.billLines = lines;
+            BenchBook::Generate(book, spec);
+        }
+        // The saves write to the file: the process gets a copy.
+        QDir(temp.path()).mkpath(name + QStringLiteral("-copy"));
+        const QString copy = temp.filePath(name + QStringLiteral("-copy/2026.chd"));
+        QFile::remove(copy);
+        QFile::copy(book, copy);
+        QProcess p;
+        p.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--child"), copy});
+        p.waitForFinished(1800000);
+        const QStringList f = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(u' ');
+        if (p.exitCode() != 0 || f.size() != 19) {
+            std::fprintf(stderr, "the run at %d lines failed (%d): %s\n", lines, p.exitCode(),
+                         p.readAllStandardError().constData());
+            return 1;
+        }
+        const QByteArray errors = p.readAllStandardError();
+        if (!errors.isEmpty())
+            std::fprintf(stderr, "%s", errors.constData());
+        std::printf("%d bill lines%40s %12s %12s %7s\n", lines, "", "program", "bare / raw", "ratio");
+        char what[96];
+        std::snprintf(what, sizeof what, "item ledger to its first paint (%d rows)", f[3].toInt());
+        Row(what, f[0].toDouble(), f[1].toDouble(), "at most 2 (the bare window)");
+        std::snprintf(what, sizeof what, "payables table to its first paint (%d rows)", f[9].toInt());
+        Row(what, f[6].toDouble(), f[7].toDouble(), "at most 2 (the bare window)");
+        Row("durable save of a 20-line bill, frame's command", f[12].toDouble(), f[13].toDouble(),
+            "at most 1.2 (one raw transaction)");
+        std::printf("  syncs of a read-only open and close: item ledger %d, payables table %d (goal: 0)\n",
+                    f[2].toInt(), f[8].toInt());
+        std::printf("  widgets painted for an open: item ledger %d, payables table %d\n", f[4].toInt(), f[10].toInt());
+        std::printf("  raw figures equal to the program's: item ledger %s, payables table %s\n",
+                    f[5].toInt() ? "yes" : "NO", f[11].toInt() ? "yes" : "NO");
+        std::printf("  bill save: %d syncs in %d durable commits (raw: %d syncs, %d commits; goal: one commit)\n\n",
+                    f[14].toInt(), f[15].toInt(), f[16].toInt(), f[17].toInt());
+    }
+    return 0;
+}

@@ -1,0 +1,331 @@
+// The report view on sheets of 1,000 and 100,000 cells (50 rows of 20
+// columns, 2,000 rows of 50) with rich texts, lines and spans, side by
+// side: one 1280 x 800 screen painted at the top and at the bottom, a page
+// down from the first row with the repaint it asks for (on the small sheet
+// the page below holds 20 rows, not a full screen), and a click with the
+// repaint of the old and the new current cell (goal: the 100,000-cell
+// figures at most 1.2 x the 1,000-cell ones). Then the screen paint against
+// the raw work: the same backgrounds, text runs in their fonts and lines
+// drawn with plain QPainter calls from data prepared beforehand (goal: at
+// most 2 x); both images are checked equal. Medians of 7 runs.
+#include "report/editor/kvar_editor.h"
+#include "report/editor/kvar_editor_host.h"
+#include "report/editor/kvar_pane_mouse.h"
+#include "report/editor/kvar_screen_painter.h"
+#include "report/editor_ui/kvar_qt_canvas.h"
+#include "report/engine/kvar_doc.h"
+#include "ui/sys/colours.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 7;
+const QSize kScreen(1280, 800);
+
+// Collects what the editor marks for repainting.
+class DirtyHost final : public IKvarEditorHost
+{
+public:
+    void RedrawAllPanes(bool) override { all = true; }
+    void RedrawCell(int column, int row) override { cells.append(QPoint(column, row)); }
+    void UpdateFormatBar() override {}
+    void ShowSizeInfo(const QString&) override {}
+    void TrackLineChanged() override {}
+    void CaretChanged() override {}
+    bool all = false;
+    QList<QPoint> cells;
+};
+
+CKvarData MakeSheet(int rows, int columns)
+{
+    const QString esc(QChar(0x1b));
+    const QString fs(QChar(0x1c));
+    CKvarData d;
+    d.nRowNum = rows;
+    d.nColNum = columns;
+    d.FitArraysToCounts();
+    d.arColWidth = QList<qint32>(columns, 250);
+    d.arRowHeight = QList<qint32>(rows, 70);
+    for (int p = 0; p < d.PointCount(); ++p) {
+        d.arLineStyle[p] = {p % 7 == 0 ? 2 : 1, p % 11 == 0 ? 3 : 1};
+        d.arLineColor[p] = {0x808080, 0xC0C0C0};
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int i = d.CellIndex(c, r);
+            d.arBkColor[i] = (r + c) % 5 == 0 ? 0xE0FFFF : 0xFFFFFF;
+            d.arNumFormat[i] = {2, 2};
+            QString text;
+            switch (c % 4) {
+            case 0: text = esc + QStringLiteral("G项目") + QString::number(r) + esc + QStringLiteral("H说明"); break;
+            case 1: text = QString::number(r * 13.5 + c, 'f', 2); break;
+            case 2:
+                text = esc + QStringLiteral("P20") + fs + esc + QStringLiteral("Q255") + fs + QStringLiteral("红字");
+                break;
+            default: text = QStringLiteral("存货") + QString::number(c); break;
+            }
+            d.arText[i] = text + QChar(1) + QChar(1);
+            d.arAlign[i] = {c % 3, 0};
+        }
+        if (r % 10 == 0) // a B-D span, centred
+            for (int c = 1; c <= 3; ++c) {
+                const int i = d.CellIndex(c, r);
+                d.arAlign[i] = {6, 0};
+                d.arSpanStart[i] = {1, r};
+                d.arSpanEnd[i] = {3, r};
+            }
+    }
+    return d;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double TimeMs(const std::function<void()>& setup, const std::function<void()>& work)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        setup();
+        QElapsedTimer t;
+        t.start();
+        work();
+        runs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return Median(runs);
+}
+
+// One report pane over a document, painted on an image.
+struct Screen
+{
+    Screen(int rows, int columns)
+    {
+        doc.data = MakeSheet(rows, columns);
+        editor = std::make_unique<CKvarEditor>(doc, host, measurer);
+        mouse = std::make_unique<CKvarPaneMouse>(*editor);
+    }
+    CKvarPaneGeometry Pane() { return editor->Pane({}, kScreen); }
+    void Paint(const QRect& dirtyClient)
+    {
+        QPainter painter(&image);
+        const CKvarPaneGeometry pane = Pane();
+        painter.translate(-pane.ScrollPosition());
+        painter.setClipRect(dirtyClient.translated(pane.ScrollPosition()));
+        CKvarQtCanvas canvas(painter);
+        CKvarScreenPainter(doc, pane, canvas).Paint(dirtyClient.translated(pane.ScrollPosition()), true);
+    }
+    void PaintAll() { Paint(QRect(QPoint(0, 0), kScreen)); }
+    // Paints what the host was asked to repaint since the last call.
+    void PaintDirty()
+    {
+        if (host.all) {
+            PaintAll();
+        } else {
+            const CKvarPaneGeometry pane = Pane();
+            for (const QPoint& cell : std::as_const(host.cells))
+                Paint(pane.ToClient(pane.CellRect(cell.x(), cell.y()).adjusted(-3, -3, 4, 4)));
+        }
+        host.all = false;
+        host.cells.clear();
+    }
+
+    CKvarDoc doc;
+    DirtyHost host;
+    CKvarQtMeasurer measurer;
+    std::unique_ptr<CKvarEditor> editor;
+    std::unique_ptr<CKvarPaneMouse> mouse;
+    QImage image{kScreen, QImage::Format_RGB32};
+};
+
+// The drawing calls of one screen, recorded, and drawn again with plain
+// QPainter calls.
+class RecordingCanvas final : public IKvarCanvas
+{
+public:
+    struct Op
+    {
+        enum Kind { Fill, Run, Text, Dotted } kind;
+        QRect rect;
+        QColor colour;
+        QColor back;
+        QPoint point;
+        QPoint to;
+        QString text;
+        QFont font;
+        int ascent = 0;
+        int height = 0;
+        int width = 0;
+    };
+    std::vector<Op> ops;
+
+    explicit RecordingCanvas(QPainter& p) : m_qt(p) {}
+    int TextWidth(const QString& text, const LogFont& font) override { return m_qt.TextWidth(text, font); }
+    int TextHeight(const LogFont& font) override { return m_qt.TextHeight(font); }
+    ColorRef System(SysColour which) override { return m_qt.System(which); }
+    ColorRef Inverse(ColorRef colour) override { return m_qt.Inverse(colour); }
+    void FillRect(const QRect& rect, ColorRef colour) override
+    {
+        if (rect.width() > 0 && rect.height() > 0)
+            ops.push_back({Op::Fill, rect, ToQColor(colour), {}, {}, {}, {}, {}, 0, 0, 0});
+    }
+    void DrawRun(QPoint at, const QString& text, int width, const LogFont& font, ColorRef fore, ColorRef back,
+                 const QRect& clip) override
+    {
+        const KvarCachedFont& f = KvarFontFor(font);
+        const QRect box = QRect(at.x(), at.y() - f.height, width, f.height).intersected(clip);
+        if (!box.isEmpty())
+            ops.push_back({Op::Run, box, ToQColor(fore), ToQColor(back), at, {}, text, f.font, f.ascent, f.height, 0});
+    }
+    void DrawCentredText(const QRect& clip, int centreX, int baseline, const QString& text, const LogFont& font,
+                         ColorRef colour) override
+    {
+        const KvarCachedFont& f = KvarFontFor(font);
+        ops.push_back({Op::Text,
+                       clip,
+                       ToQColor(colour),
+                       {},
+                       QPoint(centreX - f.metrics.horizontalAdvance(text) / 2, baseline),
+                       {},
+                       text,
+                       f.font,
+                       0,
+                       0,
+                       0});
+    }
+    void DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour) override
+    {
+        ops.push_back({Op::Dotted, {}, ToQColor(colour), {}, a, b, {}, {}, 0, 0, width});
+    }
+
+private:
+    CKvarQtCanvas m_qt;
+};
+
+void Replay(const std::vector<RecordingCanvas::Op>& ops, QImage& image, QPoint scroll)
+{
+    QPainter p(&image);
+    p.translate(-scroll);
+    for (const auto& op : ops) {
+        switch (op.kind) {
+        case RecordingCanvas::Op::Fill: p.fillRect(op.rect, op.colour); break;
+        case RecordingCanvas::Op::Run:
+            p.save();
+            p.setClipRect(op.rect);
+            p.fillRect(op.rect, op.back);
+            p.setFont(op.font);
+            p.setPen(op.colour);
+            p.drawText(op.point.x(), op.point.y() - op.height + op.ascent, op.text);
+            p.restore();
+            break;
+        case RecordingCanvas::Op::Text:
+            p.save();
+            p.setClipRect(op.rect);
+            p.setFont(op.font);
+            p.setPen(op.colour);
+            p.drawText(op.point, op.text);
+            p.restore();
+            break;
+        case RecordingCanvas::Op::Dotted: {
+            p.save();
+            QPen pen(op.colour, std::max(op.width, 1), Qt::DotLine);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            p.drawLine(op.point, op.to);
+            p.restore();
+            break;
+        }
+        }
+    }
+}
+
+struct Figures
+{
+    double top = 0, bottom = 0, pageDown = 0, click = 0, raw = 0;
+    bool rawEqual = false;
+};
+
+Figures Measure(int rows, int columns)
+{
+    Figures out;
+    Screen s(rows, columns);
+    s.PaintAll(); // fonts made once, as on a screen already shown
+    out.top = TimeMs([&] { s.editor->SetFirstRow(0, 0); }, [&] { s.PaintAll(); });
+    out.bottom = TimeMs([&] { s.editor->SetFirstRow(0, std::max(rows - 25, 0)); }, [&] { s.PaintAll(); });
+    out.pageDown = TimeMs(
+        [&] {
+            s.editor->SetFirstRow(0, 0);
+            s.host.all = false;
+        },
+        [&] {
+            s.editor->ScrollVert(s.Pane(), KvarScrollCode::PageForward);
+            s.PaintDirty();
+        });
+    s.editor->SetFirstRow(0, rows / 2);
+    int n = 0;
+    out.click = TimeMs([&] { s.host.cells.clear(); },
+                       [&] {
+                           const CKvarPaneGeometry pane = s.Pane();
+                           const int row = rows / 2 + (n++ % 10);
+                           const QPoint at = pane.CellRect(n % 12, row).topLeft() + QPoint(5, 5);
+                           s.mouse->Press({}, kScreen, at, false, false);
+                           s.mouse->Release({}, kScreen);
+                           s.PaintDirty();
+                       });
+    // The raw work of the top screen.
+    s.editor->SetFirstRow(0, 0);
+    s.image.fill(Qt::white);
+    s.PaintAll();
+    const QImage real = s.image.copy();
+    std::vector<RecordingCanvas::Op> ops;
+    {
+        QImage scratch(kScreen, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        RecordingCanvas recorder(painter);
+        const CKvarPaneGeometry pane = s.Pane();
+        CKvarScreenPainter(s.doc, pane, recorder).Paint(QRect(pane.ScrollPosition(), kScreen), true);
+        ops = std::move(recorder.ops);
+    }
+    QImage raw(kScreen, QImage::Format_RGB32);
+    out.raw = TimeMs([&] { raw.fill(Qt::white); }, [&] { Replay(ops, raw, s.Pane().ScrollPosition()); });
+    out.rawEqual = raw == real;
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const Figures small = Measure(50, 20);
+    const Figures large = Measure(2000, 50);
+    std::printf("report view, %dx%d screen, ms, medians of %d runs\n", kScreen.width(), kScreen.height(), kRuns);
+    std::printf("%-32s %12s %12s %8s\n", "", "1,000 cells", "100,000", "ratio");
+    const auto row = [](const char* name, double a, double b) {
+        std::printf("%-32s %12.3f %12.3f %8.2f\n", name, a, b, a > 0 ? b / a : 0);
+    };
+    row("screen at the top", small.top, large.top);
+    row("screen at the bottom", small.bottom, large.bottom);
+    row("page down + repaint", small.pageDown, large.pageDown);
+    row("click + repaint of both cells", small.click, large.click);
+    std::printf("goal: 100,000-cell figures at most 1.2 x the 1,000-cell ones\n\n");
+    std::printf("%-32s %12s %12s %8s\n", "", "view", "raw", "ratio");
+    std::printf("%-32s %12.3f %12.3f %8.2f  (images %s)\n", "top screen, 1,000 cells", small.top, small.raw,
+                small.raw > 0 ? small.top / small.raw : 0, small.rawEqual ? "equal" : "DIFFER");
+    std::printf("%-32s %12.3f %12.3f %8.2f  (images %s)\n", "top screen, 100,000 cells", large.top, large.raw,
+                large.raw > 0 ? large.top / large.raw : 0, large.rawEqual ? "equal" : "DIFFER");
+    std::printf("goal: the view at most 2 x the raw work\n");
+    return small.rawEqual && large.rawEqual ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+// The clock and the median every benchmark reports its runs with.
+namespace BenchTiming {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds from t0 to now.
+inline double Since(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The middle value of the runs (the upper one of an even count); 0 for none.
+inline double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace BenchTiming

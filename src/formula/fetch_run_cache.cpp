@@ -1,0 +1,37 @@
+#include "formula/fetch_run_cache.h"
+
+namespace {
+
+QString FileKey(CDaoDatabase* db)
+{
+    return QString::number(quintptr(db), 16) + u'|' + db->GetName();
+}
+
+} // namespace
+
+std::shared_ptr<void> CFetchRunCache::FindEntry(CDaoDatabase* db, const QString& key)
+{
+    if (!db || !db->IsOpen())
+        return nullptr;
+    const auto file = m_files.find(FileKey(db));
+    if (file == m_files.end())
+        return nullptr;
+    if (!file->stamp.IsValid() || db->ChangeStamp() != file->stamp) {
+        m_files.erase(file);
+        return nullptr;
+    }
+    return file->entries.value(key);
+}
+
+void CFetchRunCache::Keep(CDaoDatabase* db, const QString& key, std::shared_ptr<void> entry)
+{
+    if (!db || !db->IsOpen())
+        return;
+    const DaoChangeStamp now = db->ChangeStamp();
+    File& file = m_files[FileKey(db)];
+    if (file.stamp != now) {
+        file.entries.clear();
+        file.stamp = now;
+    }
+    file.entries.insert(key, std::move(entry));
+}

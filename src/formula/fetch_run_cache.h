@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/db/dao_database.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+// What data functions keep for the rest of a run of evaluations (a form's
+// formulas, a report's calculation): entries under a key per open database,
+// all of a database dropped as soon as anything was written to it, by this
+// program or another. An evaluator and its nested evaluators share one; a
+// caller that runs several evaluators for one job may give them the same.
+class CFetchRunCache
+{
+public:
+    // The entry kept under key for db; null when there is none or db was
+    // written to since it was kept.
+    template <class T>
+    std::shared_ptr<T> Find(CDaoDatabase* db, const QString& key)
+    {
+        return std::static_pointer_cast<T>(FindEntry(db, key));
+    }
+    // Keeps an entry for db as it stands now.
+    void Keep(CDaoDatabase* db, const QString& key, std::shared_ptr<void> entry);
+    void Clear() { m_files.clear(); }
+
+private:
+    std::shared_ptr<void> FindEntry(CDaoDatabase* db, const QString& key);
+
+    struct File
+    {
+        DaoChangeStamp stamp;
+        QHash<QString, std::shared_ptr<void>> entries;
+    };
+    // By connection and file name: a connection opened again on another
+    // file keeps nothing of the first.
+    QHash<QString, File> m_files;
+};

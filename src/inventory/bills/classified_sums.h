@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <array>
+
+class CDaoDatabase;
+
+// The sums of the classified balance table (balance_queries.h) in one pass
+// over the goods lines: per item, or per segment of the code after a
+// class, the opening quantity and amount (F * NU, F * MY before the start
+// date or without a type), the receipts and issues in the range (NU, MY by
+// direction) and the sales (NU, MYS). The lines are read in the order the
+// conditions give them and added up in that order.
+struct ClassifiedSums
+{
+    QString code;                 // the item's code or the segment, trailing blanks cut
+    std::array<double, 8> sums{}; // opening Q A, receipts Q A, issues Q A, sales Q A
+};
+
+// where: a condition on P3 whose values are bound; start: the start date.
+// segmentAfter < 0 groups by the item code, else by the code's segment
+// that begins after that many characters. Ordered by code (items) or by
+// the segment's number, then its text.
+QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, const QVariantList& params,
+                                    const QString& start, int segmentAfter);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "report/editor/kvar_canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+class QPainter;
+
+// A font for a character state, made once and kept with its metrics: a
+// stored face the machine lacks draws through the installed Chinese face.
+struct KvarCachedFont
+{
+    QFont font;
+    QFontMetrics metrics;
+    int height = 0;
+    int ascent = 0;
+};
+const KvarCachedFont& KvarFontFor(const LogFont& state);
+
+// Measures report texts in the screen's fonts.
+class CKvarQtMeasurer : public IKvarTextMeasurer
+{
+public:
+    int TextWidth(const QString& text, const LogFont& font) override;
+    int TextHeight(const LogFont& font) override;
+};
+
+// The report painters' canvas on a QPainter (a pane, an image or a page).
+class CKvarQtCanvas final : public IKvarCanvas
+{
+public:
+    // On the screen a run is drawn inside its clip (none when the clip is
+    // empty); on paper (clipRuns false) unclipped.
+    explicit CKvarQtCanvas(QPainter& painter, bool clipRuns = true);
+
+    int TextWidth(const QString& text, const LogFont& font) override;
+    int TextHeight(const LogFont& font) override;
+    ColorRef System(SysColour which) override;
+    ColorRef Inverse(ColorRef colour) override;
+    void FillRect(const QRect& rect, ColorRef colour) override;
+    void DrawRun(QPoint bottomLeft, const QString& text, int width, const LogFont& font, ColorRef fore, ColorRef back,
+                 const QRect& clip) override;
+    void DrawCentredText(const QRect& clip, int centreX, int baseline, const QString& text, const LogFont& font,
+                         ColorRef colour) override;
+    void DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour) override;
+
+private:
+    QPainter& m_painter;
+    bool m_clipRuns;
+    ColorRef m_colours[4];
+};

@@ -1,0 +1,253 @@
+#include "../editor/editor_fixture.h"
+
+#include "core/app/kv_app.h"
+#include "core/session/command_ids.h"
+#include "report/editor_ui/kvar_child_frm.h"
+#include "report/editor_ui/kvar_view.h"
+#include "report/editor_ui/kvar_window_maker.h"
+#include "scoped_user_settings.h"
+#include "ui/frame/kv_command_table.h"
+#include "ui/frame/kv_main_frm.h"
+#include "ui/frame/mdi_client.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys = {})
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, keys);
+    QApplication::sendEvent(w, &e);
+}
+
+void Press(QWidget* w, QPoint at, Qt::KeyboardModifiers keys = {})
+{
+    SendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, keys);
+}
+void MoveHeld(QWidget* w, QPoint at)
+{
+    SendMouse(w, QEvent::MouseMove, at, Qt::LeftButton);
+}
+void Release(QWidget* w, QPoint at, Qt::KeyboardModifiers keys = {})
+{
+    SendMouse(w, QEvent::MouseButtonRelease, at, Qt::NoButton, keys);
+}
+
+void Wait(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+std::unique_ptr<CKvarDoc> ReportDoc(CKvarData sheet)
+{
+    auto doc = std::make_unique<CKvarDoc>();
+    doc->data = std::move(sheet);
+    return doc;
+}
+
+// The report window opened through the installed maker in the main window.
+class ReportWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<CKvMainFrm>(app);
+        ASSERT_TRUE(main->Create());
+        main->resize(1100, 800);
+        main->show();
+        CKvarData sheet = GridSheet(60, 40);
+        sheet.sNa = QStringLiteral("资产负债表");
+        ASSERT_NE(maker.OpenWindow(ReportDoc(sheet), true), nullptr);
+        frame = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
+        ASSERT_NE(frame, nullptr);
+        QApplication::processEvents();
+    }
+    void TearDown() override { main.reset(); }
+
+    CKvarView* Pane(int r = 0, int c = 0) const { return frame->Pane(r, c); }
+    // The client point inside a cell of a pane.
+    QPoint ClientOf(CKvarView* pane, int column, int row) const
+    {
+        const CKvarPaneGeometry g = pane->Geometry();
+        return g.ToClient(g.CellRect(column, row)).topLeft() + QPoint(10, 8);
+    }
+    void Click(CKvarView* pane, QPoint client, Qt::KeyboardModifiers keys = {})
+    {
+        Press(pane->viewport(), client, keys);
+        Release(pane->viewport(), client, keys);
+    }
+    QAction* MainAction(const QString& menu, const QString& text) const
+    {
+        for (QAction* m : main->menuBar()->actions())
+            if (m->menu() && m->text() == menu)
+                for (QAction* a : m->menu()->actions())
+                    if (a->text().startsWith(text))
+                        return a;
+        return nullptr;
+    }
+
+    ScopedUserSettings userSettings;
+    CKvApp app;
+    std::unique_ptr<CKvMainFrm> main;
+    CKvarWindowMaker maker;
+    CKvarChildFrm* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(ReportWindowTest, OpensWithItsBarsAndTogglesThem)
+{
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("资产负债表"));
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->ZoomBox()->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(frame->ZoomBox()->count(), 8);
+    EXPECT_EQ(frame->SizeBox()->currentText(), QStringLiteral("16")); // the current cell's height
+    EXPECT_EQ(frame->StatusText(2), QStringLiteral("A栏,1行"));
+    EXPECT_EQ(frame->ToolBar()->toolButtonStyle(), Qt::ToolButtonTextOnly);
+
+    // The view menu's switches work on the report window's own bars.
+    QAction* formatBar = MainAction(QStringLiteral("查看(&V)"), QStringLiteral("对话栏"));
+    QAction* toolBar = MainAction(QStringLiteral("查看(&V)"), QStringLiteral("工具栏"));
+    QAction* statusBar = MainAction(QStringLiteral("查看(&V)"), QStringLiteral("状态栏"));
+    ASSERT_TRUE(formatBar && toolBar && statusBar);
+    for (auto [action, bar] : {std::pair<QAction*, QWidget*>{formatBar, frame->FormatBar()},
+                               {toolBar, frame->ToolBar()},
+                               {statusBar, frame->StatusBar()}}) {
+        action->trigger();
+        EXPECT_TRUE(bar->isHidden()) << action->text().toStdString();
+        action->trigger();
+        EXPECT_FALSE(bar->isHidden()) << action->text().toStdString();
+    }
+    EXPECT_TRUE(main->MdiClient() && MainAction(QStringLiteral("窗口(&W)"), QStringLiteral("层叠")));
+}
+
+TEST_F(ReportWindowTest, ZoomEntriesAndASecondPaneKeepTheBoxes)
+{
+    CKvarData sheet = GridSheet(3, 3);
+    sheet.nScrFact = 25;
+    maker.OpenWindow(ReportDoc(sheet), true);
+    auto* small = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->ZoomBox()->currentText(), QStringLiteral(" 25%"));
+    const int faces = small->FaceBox()->count();
+    small->SetSplit(false, true);
+    EXPECT_EQ(small->FaceBox()->count(), faces);
+    EXPECT_EQ(small->SplitColumns(), 2);
+    // A zoom no entry stands for selects none.
+    sheet.nScrFact = 1000;
+    maker.OpenWindow(ReportDoc(sheet), true);
+    auto* odd = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
+    EXPECT_EQ(odd->ZoomBox()->currentIndex(), -1);
+}
+
+TEST_F(ReportWindowTest, FourPanesScrollWithTheirPartners)
+{
+    frame->SetSplit(true, true);
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(Pane(i / 2, i % 2)->width(), 1) << i;
+    // Pane (1, 1) scrolls down: its split row's partner (1, 0) follows; the
+    // top row does not.
+    QScrollBar* bar = Pane(1, 1)->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Pane(1, 1)->Geometry().FirstRow(), 2);
+    EXPECT_EQ(Pane(1, 0)->Geometry().FirstRow(), 2);
+    EXPECT_EQ(Pane(1, 0)->verticalScrollBar()->value(), 2);
+    EXPECT_EQ(Pane(0, 0)->Geometry().FirstRow(), 0);
+    // Horizontally its split column's partner (0, 1) follows.
+    Pane(1, 1)->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(Pane(0, 1)->Geometry().FirstColumn(), 0);
+    EXPECT_EQ(Pane(0, 1)->Geometry().FirstColumn(), Pane(1, 1)->Geometry().FirstColumn());
+    EXPECT_EQ(Pane(0, 0)->Geometry().FirstColumn(), 0);
+    // One wheel notch: one row.
+    QWheelEvent wheel(QPointF(50, 50), Pane()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Pane()->viewport(), &wheel);
+    EXPECT_EQ(Pane()->Geometry().FirstRow(), 1);
+}
+
+TEST_F(ReportWindowTest, ClicksShiftAndCtrlSelect)
+{
+    CKvarData& d = frame->Doc().data;
+    Click(Pane(), ClientOf(Pane(), 1, 1));
+    EXPECT_EQ(d.ptCurCell, (KvarPair{1, 1}));
+    EXPECT_EQ(frame->StatusText(2), QStringLiteral("B栏,2行"));
+    Click(Pane(), ClientOf(Pane(), 3, 4), Qt::ShiftModifier);
+    EXPECT_EQ(d.nSelMode, 2);
+    EXPECT_EQ(d.rectSel, (KvarRect{1, 1, 3, 4}));
+    Click(Pane(), ClientOf(Pane(), 5, 5), Qt::ControlModifier);
+    EXPECT_EQ(d.arSelAreas.size(), 1);
+    EXPECT_EQ(d.rectSel, (KvarRect{5, 5, 5, 5}));
+
+    // The right-button menu greys copy and cut while Ctrl areas exist.
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    std::unique_ptr<QMenu> menu(Pane()->MakeContextMenu());
+    const QList<QAction*> items = menu->actions();
+    ASSERT_GE(items.size(), 8);
+    EXPECT_TRUE(items[3]->text().startsWith(QStringLiteral("剪切")));
+    EXPECT_FALSE(items[3]->isEnabled());
+    EXPECT_FALSE(items[4]->isEnabled());
+    EXPECT_TRUE(items[5]->isEnabled());  // paste: text on the clipboard
+    EXPECT_FALSE(items[0]->isEnabled()); // nothing to undo
+    Click(Pane(), ClientOf(Pane(), 2, 2));
+    Click(Pane(), ClientOf(Pane(), 4, 2), Qt::ShiftModifier);
+    menu.reset(Pane()->MakeContextMenu());
+    EXPECT_TRUE(menu->actions()[3]->isEnabled());
+    EXPECT_TRUE(menu->actions()[4]->isEnabled());
+
+    // A double click acts as one click.
+    const QPoint six = ClientOf(Pane(), 6, 6);
+    Click(Pane(), six);
+    SendMouse(Pane()->viewport(), QEvent::MouseButtonDblClick, six, Qt::LeftButton);
+    Release(Pane()->viewport(), six);
+    EXPECT_EQ(d.ptCurCell, (KvarPair{6, 6}));
+    EXPECT_EQ(d.nSelMode, 0);
+}
+
+TEST_F(ReportWindowTest, DraggingAColumnBorderShowsTheWidthAndRecordsIt)
+{
+    CKvarView* pane = Pane();
+    const int border = 30 + 94; // column A's right edge
+    Press(pane->viewport(), QPoint(border, 10));
+    MoveHeld(pane->viewport(), QPoint(border - 18, 10));
+    EXPECT_EQ(frame->StatusText(0), QStringLiteral("A 栏宽：20.0毫米"));
+    Release(pane->viewport(), QPoint(border - 18, 10));
+    EXPECT_EQ(frame->StatusText(0), QStringLiteral("就绪"));
+    EXPECT_EQ(pane->Geometry().Columns().Size(0), 76);
+    EXPECT_EQ(frame->Doc().undoList.size(), 1);
+}
+
+TEST_F(ReportWindowTest, HoldingBelowThePaneScrollsUntilReleased)
+{
+    CKvarView* pane = Pane();
+    Press(pane->viewport(), ClientOf(pane, 0, 0));
+    const QPoint below(40, pane->viewport()->height() + 30);
+    MoveHeld(pane->viewport(), below);
+    EXPECT_TRUE(pane->IsAutoScrolling());
+    const int start = frame->Doc().data.rectSel.bottom;
+    Wait(450);
+    EXPECT_GT(frame->Doc().data.rectSel.bottom, start + 1);
+    Release(pane->viewport(), below);
+    EXPECT_FALSE(pane->IsAutoScrolling());
+    const int stopped = frame->Doc().data.rectSel.bottom;
+    Wait(250);
+    EXPECT_EQ(frame->Doc().data.rectSel.bottom, stopped);
+}
