@@ -23,6 +23,7 @@
 #include "inventory/catalogue_ui/goods_picker.h"
 #include "inventory/catalogue_ui/inventory_settings_commands.h"
 #include "report/editor_ui/kvar_window_maker.h"
+#include "report/engine/kvar_doc_template.h"
 #include "report/engine_ui/report_module_ui.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
@@ -105,6 +106,7 @@ void KvInstallWidgets()
     // An opened report shows in its own window.
     static CKvarWindowMaker reportWindows;
     KvUiServices<IReportWindowMaker>::Install(&reportWindows);
+    KvarDocTemplate().SetWindowMaker(&CKvarWindowMaker::ShowTemplateDocument);
     CKvLogView::Install();
     AccountsForms::Install();
     LedgerForms::Install();

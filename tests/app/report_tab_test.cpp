@@ -3,11 +3,16 @@
 #include "core/session/command_ids.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/report_tables.h"
+#include "report/editor_ui/kvar_child_frm.h"
+#include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_doc_template.h"
 #include "report/engine_ui/kvar_tree.h"
+#include "ui/frame/mdi_client.h"
 #include "running_program.h"
 #include "ui/frame/kv_template_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -65,6 +70,32 @@ TEST_F(ReportTabTest, TheTreeShowsTheReportsAndTheirGeneratedSubTables)
     ASSERT_EQ(report->childCount(), 12);
     EXPECT_EQ(report->child(9)->text(0), QStringLiteral("(10)月"));
     EXPECT_TRUE(report->isExpanded());
+}
+
+TEST_F(ReportTabTest, AReportOpenedFromTheTreeShowsInItsWindowUntilClosed)
+{
+    CKvMainFrm* frame = Start(QStringLiteral("102"));
+    ASSERT_NE(frame, nullptr);
+    auto* tree = frame->TemplateBox()->findChild<CKvarTree*>();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->Root(), nullptr);
+    ASSERT_EQ(tree->Root()->childCount(), 1);
+    tree->setCurrentItem(tree->Root()->child(0));
+    tree->OnOpen();
+    QApplication::processEvents();
+    auto* window = qobject_cast<CKvarChildFrm*>(frame->MdiClient()->activeSubWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(KvarDocTemplate().Documents().size(), 1u);
+    EXPECT_EQ(&window->Doc(), KvarDocTemplate().Documents().front().get());
+    EXPECT_EQ(window->Doc().data.sNa, QStringLiteral("资产负债表"));
+    EXPECT_EQ(window->Doc().nNo, 5);
+
+    // Closed unchanged: nothing is asked and the template forgets it.
+    window->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame->MdiClient()->subWindowList().isEmpty());
+    EXPECT_TRUE(KvarDocTemplate().Documents().empty());
 }
 
 } // namespace

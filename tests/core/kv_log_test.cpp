@@ -470,9 +470,12 @@ TEST_F(LogTest, ALogThatTakesNoWritesIsToldInWords)
         CKvLog::BeginWork(QString());
         if (sink.Texts().size() != 1)
             _exit(11);
-        const QString expected =
-            QStringLiteral("日志文件“%1”不能使用，本次工作不记日志。\n数据库文件“%1”是只读的，不能写入！").arg(log);
-        if (sink.Last() != expected) {
+        // The log keeps a write-ahead log, whose index file cannot be made
+        // in that folder: the file is either read-only or cannot be opened.
+        const QString first = QStringLiteral("日志文件“%1”不能使用，本次工作不记日志。\n").arg(log);
+        const QStringList expected = {first + QStringLiteral("数据库文件“%1”是只读的，不能写入！").arg(log),
+                                      first + QStringLiteral("无法打开或建立日志文件。")};
+        if (!expected.contains(sink.Last())) {
             fprintf(stderr, "%s\n", qPrintable(sink.Last()));
             _exit(12);
         }

@@ -10,6 +10,7 @@
 #include "ui/frame/window_menu.h"
 #include "ui/sys/chinese_font.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -143,7 +144,18 @@ QString Title(const CKvarDoc& doc)
 } // namespace
 
 CKvarChildFrm::CKvarChildFrm(std::unique_ptr<CKvarDoc> doc, QWidget* parent)
-    : CKvChildFrm(parent), m_doc(std::move(doc)), m_commands(new CKvCommandTable(this))
+    : CKvChildFrm(parent), m_owned(std::move(doc)), m_doc(m_owned.get()), m_commands(new CKvCommandTable(this))
+{
+    Init();
+}
+
+CKvarChildFrm::CKvarChildFrm(CKvarDoc& doc, std::function<void(CKvarDoc*)> closed, QWidget* parent)
+    : CKvChildFrm(parent), m_doc(&doc), m_closed(std::move(closed)), m_commands(new CKvCommandTable(this))
+{
+    Init();
+}
+
+void CKvarChildFrm::Init()
 {
     m_editor = std::make_unique<CKvarEditor>(*m_doc, *this, m_measurer);
     m_inner = new QMainWindow;
@@ -173,6 +185,19 @@ CKvarChildFrm::~CKvarChildFrm()
     // The panes go before the editor and the document they draw.
     delete m_inner;
     m_inner = nullptr;
+    m_editor.reset();
+    if (m_closed)
+        m_closed(m_doc);
+}
+
+void CKvarChildFrm::closeEvent(QCloseEvent* event)
+{
+    // A document the template keeps asks whether to save its changes.
+    if (m_closed && !m_doc->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    CKvChildFrm::closeEvent(event);
 }
 
 void CKvarChildFrm::CreateToolBar()

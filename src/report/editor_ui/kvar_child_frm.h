@@ -6,6 +6,7 @@
 #include "ui/frame/kv_child_frm.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CKvCommandTable;
@@ -19,13 +20,18 @@ class QStatusBar;
 class QToolBar;
 
 // The window of one report: its tool bar, format bar and status bar around
-// up to 2 x 2 panes on the document, which it owns. The second split row
-// and column start collapsed; dragging a splitter handle out opens them.
+// up to 2 x 2 panes on the document. The second split row and column start
+// collapsed; dragging a splitter handle out opens them. A window either owns
+// its document or shows one the report template keeps: then closing asks
+// the document's close question and the template is told when it goes.
 class CKvarChildFrm final : public CKvChildFrm, public IKvarEditorHost
 {
     Q_OBJECT
 public:
     explicit CKvarChildFrm(std::unique_ptr<CKvarDoc> doc, QWidget* parent = nullptr);
+    // A document kept elsewhere; closed is called with it once the window
+    // has gone.
+    CKvarChildFrm(CKvarDoc& doc, std::function<void(CKvarDoc*)> closed, QWidget* parent = nullptr);
     ~CKvarChildFrm() override;
 
     CKvarDoc& Doc() const { return *m_doc; }
@@ -67,14 +73,20 @@ public:
     void TrackLineChanged() override;
     void CaretChanged() override;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void Init();
     void CreateToolBar();
     void CreateFormatBar();
     void CreateStatusBar();
     void CreatePanes();
     QList<CKvarView*> Panes() const;
 
-    std::unique_ptr<CKvarDoc> m_doc;
+    std::unique_ptr<CKvarDoc> m_owned;
+    CKvarDoc* m_doc;
+    std::function<void(CKvarDoc*)> m_closed;
     CKvarQtMeasurer m_measurer;
     std::unique_ptr<CKvarEditor> m_editor;
     CKvCommandTable* m_commands;
