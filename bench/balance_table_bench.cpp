@@ -11,6 +11,7 @@
 #include "bench_book.h"
 #include "bench_session.h"
 #include "bench_timing.h"
+#include "bench_queries.h"
 
 #include "accounts/accounts_ui_services.h"
 #include "accounts/ch_m_data_type.h"
@@ -81,19 +82,7 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
         .Install(ChMFormKinds::kPayables, [] { return std::unique_ptr<CKvDoc>(new CYueFaDoc); }, &frames);
     const QString start = QString::number(spec.year) + QStringLiteral("0101");
     const QString end = QString::number(spec.year) + QStringLiteral("1231");
-    struct YearQuery final : IAccountsUiServices
-    {
-        QString start, end;
-        bool AskBalanceQuery(CDaoDatabase*, CYueFaDoc::Query& q) override
-        {
-            q.start = start;
-            q.end = end;
-            q.partyCode.clear();
-            q.nextLevel = 1;
-            q.dropIdle = 0;
-            return true;
-        }
-    } yearQuery;
+    BenchBalanceQuery yearQuery;
     yearQuery.start = start;
     yearQuery.end = end;
     KvScopedUiServices<IAccountsUiServices> answered(yearQuery);

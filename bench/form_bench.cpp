@@ -16,6 +16,7 @@
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_login.h"
+#include "bench_queries.h"
 #include "bench_timing.h"
 #include "raw_poster.h"
 #include "sync_counter.h"
@@ -193,17 +194,22 @@ struct FormResult
 {
     double open = 0; // program, to the first paint
     double bare = 0; // the bare window
-    int syncs = 0;   // most syncs of one open and close
+    int syncs = 0;   // most syncs of one open and close after the first
+    int firstSyncs = 0; // of the first: it stores the form's layout and query
     int rows = 0;
     int paints = 0;   // widgets painted for the open
     bool same = true; // raw figures equal to the program's
 };
 
+// The operator a new year file gives every right but the administration
+// (the administrator holds that one only, and may open no ledger).
+const QString kClerk = QStringLiteral("102");
+
 class Program
 {
 public:
     Program(int argc, char** argv, const QString& book)
-        : m_argc(argc), m_qapp(m_argc, argv), m_login(book, QStringLiteral("101"))
+        : m_argc(argc), m_qapp(m_argc, argv), m_login(book, kClerk)
     {
         KvUserSettings::SetFilePath(m_settings.filePath(QStringLiteral("Kvon.ini")));
         SetKvApp(&m_app);
@@ -246,6 +252,7 @@ public:
     CKvApp& App() { return m_app; }
     CDaoDatabase* Db() { return m_app.GetEnv().GetDatabase(); }
     PaintWatch& Watch() { return m_watch; }
+    QString Messages() const { return m_sink.Texts().join(QLatin1Char('|')); }
 
     // Selects the entry in its module's template list and runs "open".
     bool OpenThroughBox(int moduleId, const QString& entry)
@@ -282,7 +289,7 @@ public:
             const auto t0 = Clock::now();
             if (!OpenThroughBox(moduleId, entry)) {
                 std::fprintf(stderr, "\"%s\" did not open: %s\n", qPrintable(entry),
-                             qPrintable(m_sink.Texts().join(QLatin1Char('|'))));
+                             qPrintable(Messages()));
                 r.same = false;
                 return r;
             }
@@ -310,11 +317,18 @@ public:
             r.paints = m_watch.paints - paints;
             m_frame->Commands().Execute(CommandId::FileClose);
             QApplication::processEvents();
-            r.syncs = std::max(r.syncs, SyncCounter::Since(before).Total());
-            if (run == 0)
+            const int syncs = SyncCounter::Since(before).Total();
+            if (run == 0) {
+                r.firstSyncs = syncs;
                 continue;
+            }
+            r.syncs = std::max(r.syncs, syncs);
             open.push_back(seconds);
             bare.push_back(TimeBareWindow(cells, size));
+            // The bare window took the focus: the program's window gets it
+            // back, as the next form or bill opens in it.
+            m_frame->activateWindow();
+            QApplication::processEvents();
         }
         r.open = Median(open);
         r.bare = Median(bare);
@@ -424,7 +438,7 @@ SaveResult MeasureSaves(Program& program)
         const double seconds = Since(t0);
         const SyncCounter::Counts syncs = SyncCounter::Since(before);
         if (!doc->m_bOpen) {
-            std::fprintf(stderr, "the bill was not saved\n");
+            std::fprintf(stderr, "the bill was not saved: %s\n", qPrintable(program.Messages()));
             r.ok = false;
             return r;
         }
@@ -477,31 +491,12 @@ int RunChild(int argc, char** argv, const QString& book)
     }
     const QString item = PickItem(program.Db());
     // The forms' queries answered: the item, and all suppliers over the year.
-    struct ItemQuery final : IInventoryUiServices
-    {
-        QString item;
-        bool AskItemLedger(CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) override
-        {
-            q.item = item;
-            return true;
-        }
-    } itemQuery;
+    BenchItemQuery itemQuery;
     itemQuery.item = item;
     KvScopedUiServices<IInventoryUiServices> itemAnswered(itemQuery);
     const QString end = QStringLiteral("20261231");
-    struct YearQuery final : IAccountsUiServices
-    {
-        QString end;
-        bool AskBalanceQuery(CDaoDatabase*, CYueFaDoc::Query& q) override
-        {
-            q.start = QStringLiteral("20260101");
-            q.end = end;
-            q.partyCode.clear();
-            q.nextLevel = 1;
-            q.dropIdle = 0;
-            return true;
-        }
-    } yearQuery;
+    BenchBalanceQuery yearQuery;
+    yearQuery.start = QStringLiteral("20260101");
     yearQuery.end = end;
     KvScopedUiServices<IAccountsUiServices> yearAnswered(yearQuery);
     const FormResult ledger = program.MeasureForm(7, QStringLiteral("存货明细账"),
@@ -509,10 +504,10 @@ int RunChild(int argc, char** argv, const QString& book)
     const FormResult payables = program.MeasureForm(CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
                                                     [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); });
     const SaveResult save = MeasureSaves(program);
-    std::printf("%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d\n", ledger.open, ledger.bare,
+    std::printf("%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d %d %d\n", ledger.open, ledger.bare,
                 ledger.syncs, ledger.rows, ledger.paints, ledger.same, payables.open, payables.bare, payables.syncs,
                 payables.rows, payables.paints, payables.same, save.program, save.raw, save.programSyncs,
-                save.programCommits, save.rawSyncs, save.rawCommits, save.ok);
+                save.programCommits, save.rawSyncs, save.rawCommits, save.ok, ledger.firstSyncs, payables.firstSyncs);
     return 0;
 }
 
@@ -553,7 +548,7 @@ int main(int argc, char** argv)
         p.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--child"), copy});
         p.waitForFinished(1800000);
         const QStringList f = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(u' ');
-        if (p.exitCode() != 0 || f.size() != 19) {
+        if (p.exitCode() != 0 || f.size() != 21) {
             std::fprintf(stderr, "the run at %d lines failed (%d): %s\n", lines, p.exitCode(),
                          p.readAllStandardError().constData());
             return 1;
@@ -569,8 +564,9 @@ int main(int argc, char** argv)
         Row(what, f[6].toDouble(), f[7].toDouble(), "at most 2 (the bare window)");
         Row("durable save of a 20-line bill, frame's command", f[12].toDouble(), f[13].toDouble(),
             "at most 1.2 (one raw transaction)");
-        std::printf("  syncs of a read-only open and close: item ledger %d, payables table %d (goal: 0)\n",
-                    f[2].toInt(), f[8].toInt());
+        std::printf("  syncs of a read-only open and close: item ledger %d, payables table %d (goal: 0); the first "
+                    "open, which stores the form's layout: %d, %d\n",
+                    f[2].toInt(), f[8].toInt(), f[19].toInt(), f[20].toInt());
         std::printf("  widgets painted for an open: item ledger %d, payables table %d\n", f[4].toInt(), f[10].toInt());
         std::printf("  raw figures equal to the program's: item ledger %s, payables table %s\n",
                     f[5].toInt() ? "yes" : "NO", f[11].toInt() ? "yes" : "NO");

@@ -14,6 +14,7 @@
 #include "report/editor/kvar_screen_painter.h"
 #include "report/editor_ui/kvar_qt_canvas.h"
 #include "report/engine/kvar_doc.h"
+#include "support/bench_report_screen.h"
 #include "ui/sys/colours.h"
 
 #include <QApplication>
@@ -31,20 +32,6 @@ namespace {
 
 constexpr int kRuns = 7;
 const QSize kScreen(1280, 800);
-
-// Collects what the editor marks for repainting.
-class DirtyHost final : public IKvarEditorHost
-{
-public:
-    void RedrawAllPanes(bool) override { all = true; }
-    void RedrawCell(int column, int row) override { cells.append(QPoint(column, row)); }
-    void UpdateFormatBar() override {}
-    void ShowSizeInfo(const QString&) override {}
-    void TrackLineChanged() override {}
-    void CaretChanged() override {}
-    bool all = false;
-    QList<QPoint> cells;
-};
 
 CKvarData MakeSheet(int rows, int columns)
 {
@@ -117,32 +104,13 @@ struct Screen
         mouse = std::make_unique<CKvarPaneMouse>(*editor);
     }
     CKvarPaneGeometry Pane() { return editor->Pane({}, kScreen); }
-    void Paint(const QRect& dirtyClient)
-    {
-        QPainter painter(&image);
-        const CKvarPaneGeometry pane = Pane();
-        painter.translate(-pane.ScrollPosition());
-        painter.setClipRect(dirtyClient.translated(pane.ScrollPosition()));
-        CKvarQtCanvas canvas(painter);
-        CKvarScreenPainter(doc, pane, canvas).Paint(dirtyClient.translated(pane.ScrollPosition()), true);
-    }
+    void Paint(const QRect& dirtyClient) { BenchPaintPane(doc, Pane(), image, dirtyClient); }
     void PaintAll() { Paint(QRect(QPoint(0, 0), kScreen)); }
     // Paints what the host was asked to repaint since the last call.
-    void PaintDirty()
-    {
-        if (host.all) {
-            PaintAll();
-        } else {
-            const CKvarPaneGeometry pane = Pane();
-            for (const QPoint& cell : std::as_const(host.cells))
-                Paint(pane.ToClient(pane.CellRect(cell.x(), cell.y()).adjusted(-3, -3, 4, 4)));
-        }
-        host.all = false;
-        host.cells.clear();
-    }
+    void PaintDirty() { BenchPaintDirty(doc, Pane(), host, image); }
 
     CKvarDoc doc;
-    DirtyHost host;
+    BenchDirtyHost host;
     CKvarQtMeasurer measurer;
     std::unique_ptr<CKvarEditor> editor;
     std::unique_ptr<CKvarPaneMouse> mouse;

@@ -10,6 +10,7 @@
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_login.h"
+#include "bench_queries.h"
 
 #include "core/app/message_sink.h"
 #include "core/app/user_settings.h"
@@ -98,15 +99,7 @@ int RunProgram(int argc, char** argv, const QString& book, const QString& item)
     const double startMiB = PeakMiB();
 
     // "存货明细账" selected in the box and opened, its query answered.
-    struct ItemQuery final : IInventoryUiServices
-    {
-        QString item;
-        bool AskItemLedger(CKvonGoodsDoc&, CKvonGoodsDoc::Query& q) override
-        {
-            q.item = item;
-            return true;
-        }
-    } itemQuery;
+    BenchItemQuery itemQuery;
     itemQuery.item = item;
     KvScopedUiServices<IInventoryUiServices> answered(itemQuery);
     // A window that waits for the user ends the run rather than hanging it.

@@ -12,6 +12,7 @@
 #include "bench_book.h"
 #include "bench_session.h"
 #include "bench_timing.h"
+#include "raw_stock_sums.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
@@ -97,22 +98,9 @@ std::vector<QString> Raw(sqlite3* db, const QStringList& codes, double* seconds)
     std::vector<QString> values;
     values.reserve(size_t(codes.size()) * 4);
     const auto t0 = Clock::now();
-    const QByteArray month = QByteArray::number(kMonth).rightJustified(2, '0');
     for (const Word& w : kWords) {
         // The items' sums in code order: a code's descendants are a range.
-        QMap<QString, double> items;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           QStringLiteral("SELECT KNO, Sum(%1) FROM P3 WHERE %2 GROUP BY KNO")
-                               .arg(QLatin1String(w.sum), QLatin1String(w.where))
-                               .toUtf8()
-                               .constData(),
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, month.constData(), 2, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            items.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
-                         sqlite3_column_double(st, 1));
-        sqlite3_finalize(st);
+        const QMap<QString, double> items = RawStockSums(db, w.sum, w.where, kMonth);
         for (const QString& code : codes) {
             const QString below = code + u'-';
             double sum = items.value(code);

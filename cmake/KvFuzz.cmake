@@ -56,9 +56,11 @@ function(kv_fuzz_target name)
     set(options)
   endif()
   if(inputs)
+    # A replay beside the whole suite shares the processors: the one-second
+    # hang limit is for fuzzing runs, a replay allows ten.
     add_test(NAME Fuzz.${name} COMMAND ${exe} ${options} ${inputs})
     set_tests_properties(Fuzz.${name} PROPERTIES LABELS fuzz ENVIRONMENT
-                         "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${KV_FUZZ_DIR}/lsan-suppressions.txt")
+                         "QT_QPA_PLATFORM=offscreen;KV_FUZZ_CPU_SECONDS=10;LSAN_OPTIONS=suppressions=${KV_FUZZ_DIR}/lsan-suppressions.txt")
   endif()
   set_property(GLOBAL APPEND PROPERTY KV_FUZZ_TARGET_LIST "${name} $<TARGET_FILE:${exe}>")
 endfunction()

@@ -22,6 +22,17 @@ QString Column(int c)
     return QString(QChar(u'A' + c % 26));
 }
 
+// The mother text of a cell: a bold title, bold column heads, item names
+// down the first column.
+QString MotherText(int column, int row)
+{
+    if (row == 0)
+        return column == 0 ? kBold + QStringLiteral("基准报表（单位：元）") : QString();
+    if (row == 1)
+        return kBold + QStringLiteral("栏目%1").arg(column + 1);
+    return column == 0 ? QStringLiteral("项目%1：商品销售收入").arg(row - 1) : QString();
+}
+
 } // namespace
 
 QString SubNo(int index)
@@ -47,14 +58,9 @@ CKvarData MakeSheet(const Spec& spec)
     for (int r = 0; r < spec.rows; ++r) {
         for (int c = 0; c < spec.columns; ++c) {
             const int i = d.CellIndex(c, r);
-            QString mother, fetch, audit;
-            if (r == 0)
-                mother = c == 0 ? kBold + QStringLiteral("基准报表（单位：元）") : QString();
-            else if (r == 1)
-                mother = kBold + QStringLiteral("栏目%1").arg(c + 1);
-            else if (c == 0)
-                mother = QStringLiteral("项目%1：商品销售收入").arg(r - 1);
-            else if (i % 3 == 0)
+            const QString mother = MotherText(c, r);
+            QString fetch, audit;
+            if (r > 1 && c > 0 && i % 3 == 0)
                 fetch = QStringLiteral("#ch(\"%1-%2\",\"期末余额\")+%3%4").arg(r).arg(c).arg(Column(c)).arg(r);
             if (r > 1 && c > 0 && i % 7 == 0)
                 audit = QStringLiteral("%1%2>=0").arg(Column(c)).arg(r + 1);
@@ -90,8 +96,11 @@ QStringList MakeValues(const Spec& spec, int index)
     QStringList values;
     const int cells = spec.rows * spec.columns;
     values.reserve(cells);
+    // A cell showing a mother text holds no value.
     for (int i = 0; i < cells; ++i)
-        values << QString::number(double((i * 7919 + index * 104729) % 10000000) / 100.0, 'f', 2);
+        values << (MotherText(i % spec.columns, i / spec.columns).isEmpty()
+                       ? QString::number(double((i * 7919 + index * 104729) % 10000000) / 100.0, 'f', 2)
+                       : QString());
     return values;
 }
 

@@ -26,7 +26,8 @@ struct Spec
 
 // The mother sheet (three parts per cell, no child values) with its variables.
 CKvarData MakeSheet(const Spec& spec);
-// The child-table values of sub-table `index` (from 0), row by row.
+// The child-table values of sub-table `index` (from 0), row by row; empty
+// in the cells that show a mother text, as in the program's sub-tables.
 QStringList MakeValues(const Spec& spec, int index);
 // The number path of sub-table `index`: "1", "2", ...
 QString SubNo(int index);

@@ -23,11 +23,9 @@ int ComputePartyBalances(bool dropIdle, const QString& kind, const QString& part
 {
     sums = QList<BalanceAccumulator>(nodes.size());
     QHash<QString, int> nodeOfCode;
-    CFrd node;
-    for (int i = 0; i < nodes.size(); ++i) {
-        node.CopyValues(nodes[i]);
-        nodeOfCode.insert(node.Code().trimmed(), i);
-    }
+    // The code by its column: the node's schema is not parsed per row.
+    for (int i = 0; i < nodes.size(); ++i)
+        nodeOfCode.insert(nodes[i].Text(CFrd::kCode).trimmed(), i);
 
     QString sql = QStringLiteral(
         "Select Trim(FNo) As Party, "

@@ -178,20 +178,20 @@ void CYueFaDoc::BuildRows()
     const bool openingSideShown = GetShownColumnIndex(OpeningSide) >= 0;
     const bool closingSideShown = GetShownColumnIndex(ClosingSide) >= 0;
     auto amount = [](double v) { return LedgerCells::Amount(v); };
-    CFrd node;
     for (int i = 0; i < nodes.size(); ++i) {
         const BalanceAccumulator& s = sums[i];
-        node.CopyValues(nodes[i]);
+        const CKvData& node = nodes[i];
         QStringList row;
         QString mark;
         MakeBlankRow(row, mark);
         row[m_nShownColumns + ExtraOpening] = amount(s.opening);
         row[m_nShownColumns + ExtraClosing] = amount(s.closing);
-        LedgerCells::Set(*this, row, Code, node.Code().trimmed());
+        // The code and name by their columns: the node's schema is not parsed per row.
+        LedgerCells::Set(*this, row, Code, node.Text(CFrd::kCode).trimmed());
         if (nameShown)
-            LedgerCells::Set(*this, row, Name, node.Name());
+            LedgerCells::Set(*this, row, Name, node.Text(CFrd::kName));
         else
-            row[m_nShownColumns + ExtraName] = node.Name();
+            row[m_nShownColumns + ExtraName] = node.Text(CFrd::kName);
         LedgerCells::Set(*this, row, OpeningSide, BalanceDirection(s.opening));
         LedgerCells::Set(*this, row, Opening, amount(openingSideShown ? std::fabs(s.opening) : s.opening));
         LedgerCells::Set(*this, row, OpeningDebit, amount(s.opening > kSide ? s.opening : 0));

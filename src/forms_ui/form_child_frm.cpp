@@ -106,6 +106,9 @@ void CFormChildFrm::Destroy()
         m_doc->RemoveFrame(this);
     m_doc = nullptr;
     m_view->SetDocument(nullptr);
+    // The command that closed the document refreshes the view's commands
+    // after it: their rules must not reach the document any more.
+    m_view->Commands().Clear();
     hide();
     if (QMdiArea* area = mdiArea())
         area->removeSubWindow(this);

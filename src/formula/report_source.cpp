@@ -4,15 +4,14 @@
 #include "core/path/common_tools.h"
 #include "core/path/file_path.h"
 #include "core/text/c_format.h"
+#include "core/text/decimal_sum.h"
 #include "core/text/gbk.h"
 #include "core/text/number_text.h"
-#include "formula/calc_number.h"
 #include "formula/report_data.h"
 
 #include <QDate>
 #include <QFileInfo>
 
-#include <cmath>
 #include <exception>
 
 CReportSource::CReportSource()
@@ -110,8 +109,7 @@ void CReportSource::Accumulate(const CReportSource& other, const QList<QPair<int
             const QString& own = m_cells.at(mine);
             if (!IsNumberText(add, 0, 0) || !IsNumberText(own, 0, 0))
                 continue;
-            const double sum = ScanDouble(own) + ScanDouble(add) * std::pow(10.0, -scale);
-            m_cells[mine] = CalcNumber::Format(sum, 0, decimals);
+            m_cells[mine] = DecimalSum::Add(own, add, scale, decimals);
         }
     }
 }

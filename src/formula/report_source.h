@@ -34,7 +34,8 @@ public:
     // (fewest, most decimals) per cell, indexed in this report's layout; a
     // cell whose fewest decimals are negative is text and is skipped, as is
     // a cell whose text is not a number in either report. The other value is
-    // scaled by 10^-scale. A source that is not loaded changes nothing.
+    // scaled by 10^-scale and the sum rounded as a decimal, half away from
+    // zero (DecimalSum::Add). A source that is not loaded changes nothing.
     void Accumulate(const CReportSource& other, const QList<QPair<int, int>>& formats, int scale, int decimals);
 
     bool IsLoaded() const { return m_bLoaded; }

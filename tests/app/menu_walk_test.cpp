@@ -132,6 +132,8 @@ private:
                 did << QStringLiteral("document ") + Describe(sub);
             m_closeDocuments();
         }
+        if (m_frame.MdiClient()->subWindowList().size() < documents)
+            did << QStringLiteral("closed a document window");
         if (m_login.shown > logins)
             did << QStringLiteral("login form");
         if (a->isCheckable() && a->isChecked() != checked) {

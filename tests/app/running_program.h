@@ -23,9 +23,11 @@
 #include "temp_dir.h"
 #include "test_year_file.h"
 #include "ui/frame/kv_main_frm.h"
+#include "ui/frame/mdi_client.h"
 #include "ui/sys/qt_translations.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +92,13 @@ protected:
         for (const auto& t : KvDocTemplates().Templates())
             for (CKvDoc* doc : t->GetDocuments())
                 doc->OnCloseDocument();
+        // Report windows go unasked, as their documents are thrown away.
+        if (m_frame)
+            for (QMdiSubWindow* sub : m_frame->MdiClient()->subWindowList())
+                delete sub;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The main window's boxes come back once the last window went.
+        QCoreApplication::processEvents();
     }
     void Stop()
     {

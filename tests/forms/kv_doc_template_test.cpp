@@ -181,6 +181,22 @@ TEST_F(FormTest, AFormClosedWithItsQueryStringsAsStoredWritesNothing)
     EXPECT_EQ(stored, QStringList{QStringLiteral("二月")});
 }
 
+// Reading a form is no write: once its layout is stored (the first open)
+// opening and closing it again changes neither the year file nor the
+// settings, so it costs no disk sync.
+TEST_F(FormTest, AStoredFormOpenedAndClosedAgainWritesNoFile)
+{
+    const DaoChangeStamp yearBefore = db->ChangeStamp();
+    Open(1)->OnCommand(CommandId::FileClose);
+    EXPECT_NE(db->ChangeStamp(), yearBefore); // the layout stored
+    const DaoChangeStamp year = db->ChangeStamp();
+    const DaoChangeStamp stored = settings.ChangeStamp();
+    for (int i = 0; i < 2; ++i)
+        Open(1)->OnCommand(CommandId::FileClose);
+    EXPECT_EQ(db->ChangeStamp(), year);
+    EXPECT_EQ(settings.ChangeStamp(), stored);
+}
+
 TEST_F(FormTest, ListStyleRoundTripsThroughSettings)
 {
     list.style = 7;

@@ -85,3 +85,36 @@ TEST(FormChildFrmTest, BarsAndOneMenuMergeForManyWindows)
     EXPECT_TRUE(doc1.Frames().first()->IsViewModified());
     SetKvMainWindow(nullptr);
 }
+
+// A command that closes the document refreshes the view's commands after
+// it: once the frame is destroyed no rule may reach the document.
+TEST(FormChildFrmTest, CommandsOfADestroyedFrameAskNoRule)
+{
+    GridTestDoc doc;
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    SetKvMainWindow(&main);
+    auto* frame = new CFormChildFrm(&doc, new CForthView(&doc), 314);
+    doc.AddFrame(frame);
+    area->addSubWindow(frame);
+    frame->InitialUpdate(true);
+    CKvCommandTable& commands = frame->View()->Commands();
+    int asked = 0;
+    commands.Add(CommandId::FindMaxNumber, QStringLiteral("查找最大流水号"), [] {}, [&asked] {
+        ++asked;
+        return true;
+    });
+    commands.Refresh();
+    EXPECT_GT(asked, 0);
+    EXPECT_TRUE(commands.IsEnabled(CommandId::FileSave) || !doc.IsCommandEnabled(CommandId::FileSave));
+
+    frame->Destroy();
+    asked = 0;
+    commands.Refresh();
+    EXPECT_EQ(asked, 0);
+    for (int id : {CommandId::FindMaxNumber, CommandId::FileSave, CommandId::FileClose})
+        EXPECT_FALSE(commands.IsEnabled(id)) << id;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetKvMainWindow(nullptr);
+}

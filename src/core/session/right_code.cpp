@@ -15,9 +15,14 @@ bool Contains(const QString& rights, const QString& code)
     if (code.isEmpty() || code.contains(QLatin1Char(' ')))
         return false;
     // Codes are separated by blanks, so a code without blanks can only match
-    // a whole granted code.
-    const QStringList granted = rights.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return granted.contains(code);
+    // a whole granted code: one found with a blank or an end on each side.
+    // Asked for every command rule on every refresh, it allocates nothing.
+    for (qsizetype at = rights.indexOf(code); at >= 0; at = rights.indexOf(code, at + 1)) {
+        const qsizetype end = at + code.size();
+        if ((at == 0 || rights[at - 1] == QLatin1Char(' ')) && (end == rights.size() || rights[end] == QLatin1Char(' ')))
+            return true;
+    }
+    return false;
 }
 
 } // namespace RightCodes

@@ -88,15 +88,17 @@ int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool remove
         rows->append(r);
     }
 
-    // The sums per group, added up in the order the lines are read, as the
-    // engine's grouped sums add them.
+    // The sums per group. The end date bounds most of a year's lines: read
+    // straight through the table ("+PT" keeps the date index out) they come
+    // faster than fetched one by one along the index; the other conditions
+    // may still choose theirs.
     QVariantList filterParams;
     const QString filter = BuildLineFilter(q, &filterParams);
     QVariantList bound{q.end};
     bound += filterParams;
     const int skipped = c.isEmpty() ? 0 : int(c.size()) + 1; // "c-" before the segment
     for (const ClassifiedSums& g :
-         SumClassified(db, Where(QStringLiteral("PT <= ?"), filter), bound, q.start, goodsMode ? -1 : skipped)) {
+         SumClassified(db, Where(QStringLiteral("+PT <= ?"), filter), bound, q.start, goodsMode ? -1 : skipped)) {
         QString code = g.code;
         if (!goodsMode && !c.isEmpty())
             code = c + kSeparator + code;

@@ -2,6 +2,7 @@
 
 #include "core/db/dao_collation.h"
 #include "core/db/dao_statement.h"
+#include "core/text/exact_sum.h"
 
 #include <QHash>
 
@@ -66,7 +67,7 @@ struct Group
 {
     bool null = false;
     QByteArray key;
-    std::array<double, 8> sums{};
+    std::array<CExactSum, 8> sums{};
 };
 
 } // namespace
@@ -78,8 +79,7 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
     QList<Group> groups;
     QHash<QByteArray, qsizetype> index;
     qsizetype nullGroup = -1;
-    // The same condition as a grouped statement would have: the engine then
-    // reads the lines along the same index, in the same order.
+    // The sums are exact, so the engine may read the lines in any order.
     CDaoStatement st(db, QStringLiteral("Select KNO, PT, YW, F, NU, MY, MYS From P3 Where ") + where);
     st.Bind(params);
     sqlite3_stmt* h = st.Handle();
@@ -101,7 +101,7 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
             }
             at = *found;
         }
-        std::array<double, 8>& s = groups[at].sums;
+        std::array<CExactSum, 8>& s = groups[at].sums;
         const auto* pt = reinterpret_cast<const char*>(sqlite3_column_text(h, kPt));
         const bool before =
             DaoNoCase::Compare(pt, sqlite3_column_bytes(h, kPt), startText.constData(), int(startText.size())) < 0;
@@ -114,22 +114,22 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
         const double my = sqlite3_column_double(h, kMy);
         if (before || !typed) {
             if (!fNull && !nuNull)
-                s[0] += f * nu;
+                s[0].Add(f * nu);
             if (!fNull && !myNull)
-                s[1] += f * my;
+                s[1].Add(f * my);
         } else if (!fNull && (f == 1 || f == -1)) {
             const int k = f == 1 ? 2 : 4;
             if (!nuNull)
-                s[k] += nu;
+                s[k].Add(nu);
             if (!myNull)
-                s[k + 1] += my;
+                s[k + 1].Add(my);
         }
         if (!before && typed && sqlite3_column_bytes(h, kYw) == 1
             && *reinterpret_cast<const char*>(sqlite3_column_text(h, kYw)) == '1') {
             if (!nuNull)
-                s[6] += nu;
+                s[6].Add(nu);
             if (sqlite3_column_type(h, kMys) != SQLITE_NULL)
-                s[7] += sqlite3_column_double(h, kMys);
+                s[7].Add(sqlite3_column_double(h, kMys));
         }
     }
 
@@ -147,7 +147,11 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
     });
     QList<ClassifiedSums> out;
     out.reserve(groups.size());
-    for (const Group& g : groups)
-        out.append({QString::fromUtf8(g.key), g.sums});
+    for (const Group& g : groups) {
+        ClassifiedSums c{QString::fromUtf8(g.key), {}};
+        for (size_t i = 0; i < c.sums.size(); ++i)
+            c.sums[i] = g.sums[i].Value();
+        out.append(c);
+    }
     return out;
 }

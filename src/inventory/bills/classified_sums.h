@@ -12,8 +12,8 @@ class CDaoDatabase;
 // over the goods lines: per item, or per segment of the code after a
 // class, the opening quantity and amount (F * NU, F * MY before the start
 // date or without a type), the receipts and issues in the range (NU, MY by
-// direction) and the sales (NU, MYS). The lines are read in the order the
-// conditions give them and added up in that order.
+// direction) and the sales (NU, MYS). Each sum is exact, rounded once, so
+// it does not depend on the order the lines are read in.
 struct ClassifiedSums
 {
     QString code;                 // the item's code or the segment, trailing blanks cut

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class CKvonDocDj;
-struct CFormHeadNote;
+class CFormHeadNote;
 
 // What typing into a goods bill means, apart from the widgets: the cells the
 // clerk may type into, the look-ups of warehouse, item and party codes with

@@ -6,6 +6,7 @@
 #include "report/engine/report_cell_text.h"
 
 #include <algorithm>
+#include <limits>
 
 using ReportCellText::kEsc;
 using ReportCellText::kFs;
@@ -24,12 +25,11 @@ QString Valued(char letter, const QString& value)
 
 // One code at text[i]: its letter and value, and the index after it; false
 // when the code reaches the end of the text.
-bool ReadCode(const QString& text, qsizetype& i, QChar& letter, QString& value)
+bool ReadCode(QStringView text, qsizetype& i, QChar& letter, QStringView& value)
 {
     if (i + 1 >= text.size())
         return false;
     letter = text.at(i + 1);
-    value.clear();
     if (letter == QLatin1Char('O') || letter == QLatin1Char('P') || letter == QLatin1Char('Q')) {
         const qsizetype fs = text.indexOf(kFs, i + 2);
         if (fs < 0)
@@ -37,12 +37,13 @@ bool ReadCode(const QString& text, qsizetype& i, QChar& letter, QString& value)
         value = text.mid(i + 2, fs - i - 2);
         i = fs + 1;
     } else {
+        value = {};
         i += 2;
     }
     return true;
 }
 
-void Apply(KvarCharFormat::State& s, QChar letter, const QString& value)
+void Apply(KvarCharFormat::State& s, QChar letter, QStringView value)
 {
     bool ok = false;
     switch (letter.toLatin1()) {
@@ -54,7 +55,10 @@ void Apply(KvarCharFormat::State& s, QChar letter, const QString& value)
     case 'F': s.font.lfStrikeOut = 0; break;
     case 'G': s.font.lfWeight = 700; break;
     case 'H': s.font.lfWeight = 400; break;
-    case 'O': s.font.lfFaceName = value; break;
+    case 'O':
+        if (s.font.lfFaceName != value)
+            s.font.lfFaceName = value.toString();
+        break;
     case 'P': {
         const int h = value.trimmed().toInt(&ok);
         if (ok)
@@ -71,38 +75,34 @@ void Apply(KvarCharFormat::State& s, QChar letter, const QString& value)
     }
 }
 
-int CharWidth(const QString& text, qsizetype i, qsizetype* units)
+int CharWidth(QStringView text, qsizetype i, qsizetype* units)
 {
     const QChar ch = text.at(i);
     *units = ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
     return ch.unicode() < 0x80 && *units == 1 ? 1 : 2;
 }
 
-} // namespace
-
-namespace KvarCharFormat {
-
-State DefaultState()
+// Walks the text up to its width-th visible position (with width 0 over
+// the leading codes only), applying the codes passed to *state when given;
+// the index reached back, *reached the visible position there. A code cut
+// short ends the walk before it.
+qsizetype WalkTo(QStringView text, int width, KvarCharFormat::State* state, int* reached)
 {
-    State s;
-    CCommonTools::GetDefaultFont(&s.font);
-    return s;
-}
-
-State GetFontAt(const QString& text, int width, const State& start)
-{
-    State s = start;
     int pos = 0;
     qsizetype i = 0;
     while (i < text.size()) {
         if (text.at(i) == kEsc) {
             if (width > 0 && pos >= width)
                 break;
+            const qsizetype start = i;
             QChar letter;
-            QString value;
-            if (!ReadCode(text, i, letter, value))
+            QStringView value;
+            if (!ReadCode(text, i, letter, value)) {
+                i = start;
                 break;
-            Apply(s, letter, value);
+            }
+            if (state)
+                Apply(*state, letter, value);
             continue;
         }
         if (pos >= width)
@@ -111,6 +111,83 @@ State GetFontAt(const QString& text, int width, const State& start)
         pos += CharWidth(text, i, &units);
         i += units;
     }
+    if (reached)
+        *reached = pos;
+    return i;
+}
+
+// The length of the complete codes at the start of the text.
+qsizetype LeadingLength(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == kEsc) {
+        const qsizetype start = i;
+        QChar letter;
+        QStringView value;
+        if (!ReadCode(text, i, letter, value))
+            return start;
+    }
+    return i;
+}
+
+// One bit per attribute of the mixed list.
+unsigned AttributeBit(char letter)
+{
+    switch (letter) {
+    case 'A':
+    case 'B': return 1u << 0;
+    case 'C':
+    case 'D': return 1u << 1;
+    case 'E':
+    case 'F': return 1u << 2;
+    case 'G':
+    case 'H': return 1u << 3;
+    case 'O': return 1u << 4;
+    case 'P': return 1u << 5;
+    case 'Q': return 1u << 6;
+    default: return 0;
+    }
+}
+
+// The bits of the attributes in which two states differ.
+unsigned Differing(const KvarCharFormat::State& a, const KvarCharFormat::State& b)
+{
+    unsigned bits = 0;
+    if (bool(a.font.lfItalic) != bool(b.font.lfItalic))
+        bits |= AttributeBit('A');
+    if (bool(a.font.lfUnderline) != bool(b.font.lfUnderline))
+        bits |= AttributeBit('C');
+    if (bool(a.font.lfStrikeOut) != bool(b.font.lfStrikeOut))
+        bits |= AttributeBit('E');
+    if ((a.font.lfWeight == 700) != (b.font.lfWeight == 700))
+        bits |= AttributeBit('G');
+    if (a.font.lfFaceName != b.font.lfFaceName)
+        bits |= AttributeBit('O');
+    if (a.font.lfHeight != b.font.lfHeight)
+        bits |= AttributeBit('P');
+    if (a.colour != b.colour)
+        bits |= AttributeBit('Q');
+    return bits;
+}
+
+} // namespace
+
+namespace KvarCharFormat {
+
+State DefaultState()
+{
+    static const State dflt = [] {
+        State s;
+        CCommonTools::GetDefaultFont(&s.font);
+        return s;
+    }();
+    return dflt;
+}
+
+State GetFontAt(QStringView text, int width, const State& start)
+{
+    State s = start;
+    WalkTo(text, width, &s, nullptr);
     return s;
 }
 
@@ -145,7 +222,7 @@ void AddCodeLetters(QString& mixed, const QString& codes)
             continue;
         }
         QChar letter;
-        QString value;
+        QStringView value;
         if (!ReadCode(codes, i, letter, value))
             break;
         const QString pair = QString(kEsc) + letter;
@@ -154,11 +231,22 @@ void AddCodeLetters(QString& mixed, const QString& codes)
     }
 }
 
-void CollectMixedCodes(const QString& text, int from, int to, const State& reference, QString& mixed)
+void CollectMixedCodes(QStringView text, int from, int to, const State& reference, QString& mixed)
 {
     if (from > to)
         std::swap(from, to);
-    AddCodeLetters(mixed, GetCodeDifference(reference, GetFontAt(text, from + 1)));
+    // The attributes the list names already need no second look.
+    unsigned covered = 0;
+    for (qsizetype i = 0; i + 1 < mixed.size(); i += 2)
+        covered |= AttributeBit(mixed.at(i + 1).toLatin1());
+    const auto note = [&](const State& state) {
+        const unsigned bits = Differing(reference, state) & ~covered;
+        if (bits == 0)
+            return;
+        AddCodeLetters(mixed, GetCodeDifference(reference, state));
+        covered |= bits;
+    };
+    note(GetFontAt(text, from + 1));
     int pos = 0;
     qsizetype i = 0;
     while (i < text.size() && pos < to) {
@@ -173,7 +261,7 @@ void CollectMixedCodes(const QString& text, int from, int to, const State& refer
         bool complete = true;
         while (i < text.size() && text.at(i) == kEsc) {
             QChar letter;
-            QString value;
+            QStringView value;
             if (!ReadCode(text, i, letter, value)) {
                 complete = false;
                 break;
@@ -181,10 +269,142 @@ void CollectMixedCodes(const QString& text, int from, int to, const State& refer
             Apply(group, letter, value);
         }
         if (pos > from && pos < to)
-            AddCodeLetters(mixed, GetCodeDifference(reference, group));
+            note(group);
         if (!complete)
             break;
     }
+}
+
+QString MakeFormatCodes(const State& state, const QString& codes)
+{
+    QString out;
+    for (qsizetype i = 0; i + 1 < codes.size(); ++i) {
+        if (codes.at(i) != kEsc)
+            continue;
+        const char letter = codes.at(i + 1).toLatin1();
+        switch (letter) {
+        case 'O': out += Valued('O', state.font.lfFaceName); break;
+        case 'P': out += Valued('P', QString::number(state.font.lfHeight)); break;
+        case 'Q': out += Valued('Q', QString::number(qint64(state.colour))); break;
+        default:
+            if (letter >= 'A' && letter <= 'H')
+                out += Code(letter);
+            break;
+        }
+        ++i;
+    }
+    return out;
+}
+
+bool IsCodeOverridden(QChar letter, const QString& codes)
+{
+    const char l = letter.toLatin1();
+    char other = 0;
+    if (l >= 'A' && l <= 'H')
+        other = char(((l - 'A') ^ 1) + 'A');
+    for (qsizetype i = 0; i + 1 < codes.size(); ++i) {
+        if (codes.at(i) != kEsc)
+            continue;
+        const char c = codes.at(i + 1).toLatin1();
+        if (c == l || (other && c == other))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+QString RemoveOverriddenCodes(const QString& text, const QString& codes)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) != kEsc) {
+            out += text.at(i++);
+            continue;
+        }
+        const qsizetype start = i;
+        QChar letter;
+        QStringView value;
+        if (!ReadCode(text, i, letter, value)) {
+            out += text.mid(start);
+            break;
+        }
+        if (!IsCodeOverridden(letter, codes))
+            out += text.mid(start, i - start);
+    }
+    return out;
+}
+
+qsizetype IndexOfVisible(const QString& text, int width, int* reached)
+{
+    return WalkTo(text, width, nullptr, reached);
+}
+
+QString ApplyFontToText(const QString& text, int from, int to, const State& state, const QString& codes,
+                        qsizetype* typingAt)
+{
+    if (from > to)
+        std::swap(from, to);
+    const QString newCodes = MakeFormatCodes(state, codes);
+    const qsizetype cutFrom = from > 0 ? IndexOfVisible(text, from) : 0;
+    const qsizetype cutTo = std::max(IndexOfVisible(text, to), cutFrom);
+    QString rest = text.mid(cutTo);
+    rest.remove(0, LeadingLength(rest));
+    // The characters after the range keep the format they had.
+    const auto restore = [&](QString& out) {
+        if (rest.isEmpty() || KvarRichText::VisibleLength(rest) == 0)
+            return;
+        const State after = GetFontAt(text, to + 1);
+        out += GetCodeDifference(GetFontAt(out, std::numeric_limits<int>::max()), after) + rest;
+    };
+    if (from == to) {
+        // Codes for the text typed here only; whatever stood here stays.
+        QString out = text.left(cutTo) + newCodes;
+        if (KvarRichText::VisibleLength(text) == 0)
+            out = NormalizeFormatCodes(out); // codes alone: one group
+        if (typingAt)
+            *typingAt = out.size();
+        restore(out);
+        return out;
+    }
+    QString out = text.left(cutFrom) + newCodes + RemoveOverriddenCodes(text.mid(cutFrom, cutTo - cutFrom), codes);
+    restore(out);
+    const qsizetype lead = LeadingLength(out);
+    const QString shortest = GetCodeDifference(DefaultState(), GetFontAt(QStringView(out).left(lead), 0));
+    if (shortest.size() == lead && QStringView(out).left(lead) == shortest)
+        return out;
+    return out.replace(0, lead, shortest);
+}
+
+QString NormalizeFormatCodes(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    State previous = DefaultState();
+    State current = previous;
+    bool visible = false;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == kEsc) {
+            QChar letter;
+            QStringView value;
+            if (!ReadCode(text, i, letter, value))
+                break;
+            Apply(current, letter, value);
+            continue;
+        }
+        out += GetCodeDifference(previous, current);
+        previous = current;
+        qsizetype units = 1;
+        CharWidth(text, i, &units);
+        out += text.mid(i, units);
+        i += units;
+        visible = true;
+    }
+    if (!visible)
+        out += GetCodeDifference(previous, current);
+    return out;
 }
 
 bool IsMixed(const QString& mixed, char letter)
@@ -215,15 +435,27 @@ State GetSelectionFont(const CKvarDoc& doc, QString* mixed)
         row = std::clamp(row, 0, sheet.nRowNum - 1);
         return doc.GetCellStateText(column, row, true, false);
     };
+    // Part 0 as stored, or the edit state's text.
+    const auto partView = [&doc, &sheet, &cellText](int column, int row, QString& scratch) -> QStringView {
+        if (doc.nEditState == 0) {
+            const QString& cell = sheet.arText.at(sheet.CellIndex(column, row));
+            const qsizetype end = cell.indexOf(ReportCellText::kPartSeparator);
+            return QStringView(cell).left(end < 0 ? cell.size() : end);
+        }
+        scratch = cellText(column, row);
+        return scratch;
+    };
     const KvarPair current = sheet.ptCurCell;
     if (sheet.nSelMode == 2) {
         const State reference = GetFontAt(cellText(sheet.rectSel.left, sheet.rectSel.top), 0);
+        QString scratch;
+        const bool whole = sheet.arText.size() >= sheet.CellCount();
         for (const KvarRect& area : doc.SelectionAreas()) {
             for (int r = area.top; r <= area.bottom; ++r) {
                 for (int c = area.left; c <= area.right; ++c) {
-                    const QString text = cellText(c, r);
+                    const QStringView text = whole ? partView(c, r, scratch) : QStringView(scratch = cellText(c, r));
                     if (!text.isEmpty())
-                        CollectMixedCodes(text, 0, KvarRichText::VisibleLength(text), reference, *mixed);
+                        CollectMixedCodes(text, 0, std::numeric_limits<int>::max(), reference, *mixed);
                 }
             }
         }

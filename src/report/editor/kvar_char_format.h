@@ -4,6 +4,7 @@
 #include "core/sys/log_font.h"
 
 #include <QString>
+#include <QStringView>
 
 class CKvarDoc;
 
@@ -27,7 +28,7 @@ State DefaultState();
 // The state in force for the width-th visible position of the text (GBK
 // widths), from start: codes are applied as the visible characters are
 // passed, up to that character; with width 0 the leading codes only.
-State GetFontAt(const QString& text, int width, const State& start = DefaultState());
+State GetFontAt(QStringView text, int width, const State& start = DefaultState());
 // The codes that turn one state into the other: colour (Q), height (P),
 // face (O), then A/B, C/D, E/F and G or H.
 QString GetCodeDifference(const State& from, const State& to);
@@ -35,7 +36,32 @@ QString GetCodeDifference(const State& from, const State& to);
 void AddCodeLetters(QString& mixed, const QString& codes);
 // Adds to mixed the letters of every attribute that differs from the
 // reference over the visible positions from .. to of the text.
-void CollectMixedCodes(const QString& text, int from, int to, const State& reference, QString& mixed);
+void CollectMixedCodes(QStringView text, int from, int to, const State& reference, QString& mixed);
+// The code list of a request completed with the values of O (face), P
+// (height) and Q (colour), each closed by FS; A to H as they stand.
+QString MakeFormatCodes(const State& state, const QString& codes);
+// Whether a code of the letter gives way to the code list: the list holds
+// the letter or, for A to H, the other letter of its pair.
+bool IsCodeOverridden(QChar letter, const QString& codes);
+// The text without the codes the list overrides.
+QString RemoveOverriddenCodes(const QString& text, const QString& codes);
+// The text with the attributes of the code list applied to the visible
+// positions from .. to (either order): the characters after the range keep
+// their format, and the text starts with the shortest codes for its first
+// format. With from equal to to the codes are put in at that position only,
+// for text typed there; *typingAt (when given) is the index just after them.
+QString ApplyFontToText(const QString& text, int from, int to, const State& state, const QString& codes,
+                        qsizetype* typingAt = nullptr);
+// Every group of codes replaced by the codes for what it changes; codes
+// with no visible character after them dropped, unless the text shows
+// nothing at all.
+QString NormalizeFormatCodes(const QString& text);
+// The index of the text just after its width-th visible position (GBK
+// widths, a character never split), before the codes that follow it; with
+// width 0 after the leading codes. *reached (when given) is the visible
+// position there.
+qsizetype IndexOfVisible(const QString& text, int width, int* reached = nullptr);
+
 // Whether mixed names the attribute of a code letter (A or B, C or D, E or
 // F, G or H, O, P, Q).
 bool IsMixed(const QString& mixed, char letter);

@@ -341,56 +341,42 @@ int CKvarEditor::FindColumnStep(int from, bool right, bool ctrl)
 
 bool CKvarEditor::MoveVertical(const CKvarPaneGeometry& pane, bool down, bool extend, bool ctrl)
 {
-    if (IsEmpty())
-        return false;
-    CKvarData& d = m_doc.data;
-    if (extend) {
-        if (d.nSelMode != 2) {
-            d.rectSel = {d.ptCurCell.first, d.ptCurCell.second, d.ptCurCell.first, d.ptCurCell.second};
-            d.nSelMode = 2;
-        }
-        const int to = FindRowStep(d.rectSel.bottom, down, ctrl);
-        if (to < 0)
-            return false;
-        d.rectSel.bottom = to;
-        m_doc.ClampSelection();
-        const KvarPair end{d.rectSel.right, d.rectSel.bottom};
-        m_host.RedrawAllPanes(false);
-        EnsureCellVisible(pane, false, &end);
-        return true;
-    }
-    const int to = FindRowStep(d.ptCurCell.second, down, ctrl);
-    if (to < 0)
-        return false;
-    SetCurrentCell(pane, {d.ptCurCell.first, to}, 0);
-    EnsureCellVisible(pane, false);
-    return true;
+    return Move(pane, true, down, extend, ctrl);
 }
 
 bool CKvarEditor::MoveHorizontal(const CKvarPaneGeometry& pane, bool right, bool extend, bool ctrl)
 {
+    return Move(pane, false, right, extend, ctrl);
+}
+
+bool CKvarEditor::Move(const CKvarPaneGeometry& pane, bool vertical, bool forward, bool extend, bool ctrl)
+{
     if (IsEmpty())
         return false;
     CKvarData& d = m_doc.data;
+    const auto step = [&](int from) {
+        return vertical ? FindRowStep(from, forward, ctrl) : FindColumnStep(from, forward, ctrl);
+    };
     if (extend) {
         if (d.nSelMode != 2) {
             d.rectSel = {d.ptCurCell.first, d.ptCurCell.second, d.ptCurCell.first, d.ptCurCell.second};
             d.nSelMode = 2;
         }
-        const int to = FindColumnStep(d.rectSel.right, right, ctrl);
+        int& edge = vertical ? d.rectSel.bottom : d.rectSel.right;
+        const int to = step(edge);
         if (to < 0)
             return false;
-        d.rectSel.right = to;
+        edge = to;
         m_doc.ClampSelection();
         const KvarPair end{d.rectSel.right, d.rectSel.bottom};
         m_host.RedrawAllPanes(false);
         EnsureCellVisible(pane, false, &end);
         return true;
     }
-    const int to = FindColumnStep(d.ptCurCell.first, right, ctrl);
+    const int to = step(vertical ? d.ptCurCell.second : d.ptCurCell.first);
     if (to < 0)
         return false;
-    SetCurrentCell(pane, {to, d.ptCurCell.second}, 0);
+    SetCurrentCell(pane, vertical ? KvarPair{d.ptCurCell.first, to} : KvarPair{to, d.ptCurCell.second}, 0);
     EnsureCellVisible(pane, false);
     return true;
 }

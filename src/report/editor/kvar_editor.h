@@ -5,6 +5,7 @@
 #include "report/editor/kvar_hit_test.h"
 #include "report/editor/kvar_pane_geometry.h"
 #include "report/editor/kvar_sheet_geometry.h"
+#include "report/editor/kvar_typing.h"
 #include "report/engine/kvar_pair.h"
 
 #include <QPoint>
@@ -131,11 +132,17 @@ public:
     // "%s栏,%d行" for the current cell.
     QString CellAddress() const;
 
+    // Where typing at the caret goes after a format was applied there.
+    KvarCaretCodes caretCodes;
+
     // Whether text is being selected in the current cell with the mouse
     // (the panes draw it without erasing the frame).
     bool m_selectingText = false;
 
 private:
+    // One step of the current cell or, extending, of the selection's far
+    // edge: down or right when forward.
+    bool Move(const CKvarPaneGeometry& pane, bool vertical, bool forward, bool extend, bool ctrl);
     bool Scroll(const CKvarPaneGeometry& pane, bool vertical, KvarScrollCode code, int position);
     void PlaceCaret(const CKvarPaneGeometry& pane, const QRect& rect, const QPoint* point);
     void AdjustTextScroll(const QString& text, int boxWidth);

@@ -1,6 +1,14 @@
 #include "report/editor_ui/kvar_child_frm.h"
 
 #include "core/session/command_ids.h"
+#include "report/editor_ui/kvar_cmds_dialogs.h"
+#include "report/editor_ui/kvar_cmds_sum.h"
+#include "report/editor_ui/kvar_cmds_calc.h"
+#include "report/editor_ui/kvar_cmds_print.h"
+#include "report/editor_ui/kvar_cmds_edit.h"
+#include "report/editor_ui/kvar_cmds_view.h"
+#include "report/editor_ui/kvar_cmds_format.h"
+#include "report/editor_ui/kvar_menus.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
 #include "ui/dialog/calculator_runner.h"
@@ -68,46 +76,34 @@ const Button kToolButtons[] = {
     {CommandId::ReportNoFrame, "去掉边框线"},
 };
 
-// The format bar's buttons between the size and zoom boxes, with the state
-// each shows checked (none: a push button); 0 is a separator.
-struct FormatButton
-{
-    int id;
-    const char* text;
-    std::function<bool(const CKvarDoc&)> checked;
+// The format bar's buttons between the size and zoom boxes; 0 is a
+// separator.
+const Button kFormatButtons[] = {
+    {0, nullptr},
+    {CommandId::ReportBold, "字体加粗"},
+    {CommandId::ReportItalic, "斜体字"},
+    {CommandId::ReportUnderline, "加下划线"},
+    {0, nullptr},
+    {CommandId::ReportAlignLeft, "居左"},
+    {CommandId::ReportAlignCentre, "居中"},
+    {CommandId::ReportAlignRight, "居右"},
+    {CommandId::ReportDistribute, "分散居中"},
+    {0, nullptr},
+    {CommandId::ReportSpanLeft, "跨栏居左"},
+    {CommandId::ReportSpanCentre, "跨栏居中"},
+    {CommandId::ReportSpanRight, "跨栏居右"},
+    {CommandId::ReportSpanDistribute, "跨栏分散居中"},
+    {0, nullptr},
+    {CommandId::ReportSpanTop, "跨行靠上"},
+    {CommandId::ReportVCentre, "垂直居中"},
+    {CommandId::ReportSpanBottom, "跨行靠下"},
+    {CommandId::ReportSpanVCentre, "跨行居中"},
+    {0, nullptr},
+    {CommandId::ReportFrameThickGridThin, "框粗网细"},
+    {CommandId::ReportFrameThickNoGrid, "框粗网无"},
+    {CommandId::ReportAllThin, "框网皆细"},
+    {0, nullptr},
 };
-
-std::vector<FormatButton> FormatButtons()
-{
-    const auto h = [](int code) { return [code](const CKvarDoc& d) { return d.nHAlignState == code; }; };
-    const auto v = [](int code) { return [code](const CKvarDoc& d) { return d.nVAlignState == code; }; };
-    return {
-        {0, nullptr, {}},
-        {CommandId::ReportBold, "字体加粗", [](const CKvarDoc& d) { return d.bBoldState; }},
-        {CommandId::ReportItalic, "斜体字", [](const CKvarDoc& d) { return d.bItalicState; }},
-        {CommandId::ReportUnderline, "加下划线", [](const CKvarDoc& d) { return d.bUnderlineState; }},
-        {0, nullptr, {}},
-        {CommandId::ReportAlignLeft, "居左", h(0)},
-        {CommandId::ReportAlignCentre, "居中", h(2)},
-        {CommandId::ReportAlignRight, "居右", h(1)},
-        {CommandId::ReportDistribute, "分散居中", h(3)},
-        {0, nullptr, {}},
-        {CommandId::ReportSpanLeft, "跨栏居左", h(4)},
-        {CommandId::ReportSpanCentre, "跨栏居中", h(6)},
-        {CommandId::ReportSpanRight, "跨栏居右", h(5)},
-        {CommandId::ReportSpanDistribute, "跨栏分散居中", h(7)},
-        {0, nullptr, {}},
-        {CommandId::ReportSpanTop, "跨行靠上", v(2)},
-        {CommandId::ReportVCentre, "垂直居中", v(0)},
-        {CommandId::ReportSpanBottom, "跨行靠下", v(1)},
-        {CommandId::ReportSpanVCentre, "跨行居中", v(4)},
-        {0, nullptr, {}},
-        {CommandId::ReportFrameThickGridThin, "框粗网细", {}},
-        {CommandId::ReportFrameThickNoGrid, "框粗网无", {}},
-        {CommandId::ReportAllThin, "框网皆细", {}},
-        {0, nullptr, {}},
-    };
-}
 
 const char* const kSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
                               "20", "22", "24", "26", "28", "36", "48", "72"};
@@ -160,10 +156,13 @@ void CKvarChildFrm::Init()
     m_editor = std::make_unique<CKvarEditor>(*m_doc, *this, m_measurer);
     m_inner = new QMainWindow;
     m_inner->setWindowFlags(Qt::Widget);
+    CreatePanes();
+    KvarMenus::AddCommands(*this);
+    KvarEditCmds::Register(*this);
+    KvarViewCmds::Register(*this);
     CreateToolBar();
     CreateFormatBar();
     CreateStatusBar();
-    CreatePanes();
     setWidget(m_inner);
     setWindowTitle(Title(*m_doc));
     const auto barCommand = [this](int id, const QString& text, QWidget* bar) {
@@ -174,8 +173,13 @@ void CKvarChildFrm::Init()
     barCommand(CommandId::ReportFormatBar, QStringLiteral("对话栏(&D)"), m_formatBar);
     barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&T)"), m_toolBar);
     barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), m_statusBar);
+    KvarAddCalcCommands(*this);
+    KvarAddPrintCommands(*this);
     InitFormatBar();
+    RegisterDialogCommands(*this);
+    KvarRegisterSumCommands(*this);
     m_active = Pane(0, 0);
+    KvarRegisterFormatCommands(*this);
     RedrawAllPanes(true);
     m_editor->SetCurrentCell(Pane(0, 0)->Geometry(), m_doc->data.ptCurCell, 1);
 }
@@ -211,18 +215,24 @@ void CKvarChildFrm::CreateToolBar()
             m_toolBar->addSeparator();
             continue;
         }
-        CKvCommandTable::Handler handler;
-        CKvCommandTable::Rule enable;
-        if (b.id == CommandId::Calculator)
-            handler = [] { RunCalculator(false, QString(), nullptr); };
-        if (b.id == CommandId::ContextHelp) {
-            handler = [] { QWhatsThis::enterWhatsThisMode(); };
-            enable = [] { return true; };
-        }
-        QAction* a = m_commands->Add(b.id, QString::fromUtf8(b.text), handler, enable);
-        a->setToolTip(QString::fromUtf8(b.text));
-        m_toolBar->addAction(a);
+        m_toolBar->addAction(ButtonAction(b.id, QString::fromUtf8(b.text)));
     }
+}
+
+QAction* CKvarChildFrm::ButtonAction(int id, const QString& text)
+{
+    QAction* a = m_commands->Action(id);
+    if (!a) {
+        CKvCommandTable::Rule always = [] { return true; };
+        CKvCommandTable::Handler handler;
+        if (id == CommandId::ContextHelp)
+            handler = [] { QWhatsThis::enterWhatsThisMode(); };
+        a = m_commands->Add(id, text, handler, always);
+    }
+    // The button shows its own short text; the menus show the command's.
+    a->setIconText(text);
+    a->setToolTip(text);
+    return a;
 }
 
 void CKvarChildFrm::CreateFormatBar()
@@ -252,15 +262,11 @@ void CKvarChildFrm::CreateFormatBar()
     m_formatBar->addWidget(m_faceBox);
     m_formatBar->addSeparator();
     m_formatBar->addWidget(m_sizeBox);
-    for (const FormatButton& b : FormatButtons()) {
-        if (b.id == 0) {
+    for (const Button& b : kFormatButtons) {
+        if (b.id == 0)
             m_formatBar->addSeparator();
-            continue;
-        }
-        CKvCommandTable::Rule check;
-        if (b.checked)
-            check = [this, rule = b.checked] { return rule(*m_doc); };
-        m_formatBar->addAction(m_commands->Add(b.id, QString::fromUtf8(b.text), {}, {}, check));
+        else
+            m_formatBar->addAction(ButtonAction(b.id, QString::fromUtf8(b.text)));
     }
     m_formatBar->addWidget(m_zoomBox);
 }
@@ -314,6 +320,13 @@ void CKvarChildFrm::CreatePanes()
         RedrawAllPanes(true);
     });
     m_inner->setCentralWidget(m_rows);
+}
+
+CKvarView* CKvarChildFrm::FocusPane() const
+{
+    CKvarView* pane = m_active ? m_active : Pane(0, 0);
+    pane->setFocus();
+    return pane;
 }
 
 QList<CKvarView*> CKvarChildFrm::Panes() const
@@ -385,8 +398,7 @@ void CKvarChildFrm::MergeMenu()
     if (!main)
         return;
     KvMergeWindowMenu(main);
-    main->AddChildCommands(QStringLiteral("查看(&V)"), {CommandId::ReportFormatBar},
-                           [](int) { return QStringLiteral("对话栏(&D)"); });
+    KvarMenus::Merge(*this);
 }
 
 void CKvarChildFrm::RedrawAllPanes(bool resetScroll)

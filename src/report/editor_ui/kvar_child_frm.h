@@ -10,6 +10,7 @@
 #include <memory>
 
 class CKvCommandTable;
+class QAction;
 class CKvarDoc;
 class CKvarView;
 class QComboBox;
@@ -43,6 +44,9 @@ public:
     CKvarView* Pane(int splitRow, int splitColumn) const { return m_panes[size_t(splitRow * 2 + splitColumn)]; }
     CKvarView* ActivePane() const { return m_active; }
     void SetActivePane(CKvarView* pane) { m_active = pane; }
+    // The active pane (the first when none) with the keyboard focus given
+    // back to it, for a command that came from a menu, a bar or a dialog.
+    CKvarView* FocusPane() const;
     // How many split columns show (1 or 2).
     int SplitColumns() const;
     // Opens (or closes) the second split row or column by its splitter.
@@ -82,6 +86,9 @@ private:
     void CreateFormatBar();
     void CreateStatusBar();
     void CreatePanes();
+    // The command's action, made when the window has no such command, with
+    // the button's short text.
+    QAction* ButtonAction(int id, const QString& text);
     QList<CKvarView*> Panes() const;
 
     std::unique_ptr<CKvarDoc> m_owned;

@@ -9,10 +9,8 @@
 #include "ui/frame/kv_command_table.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -43,6 +41,7 @@ CKvarView::CKvarView(CKvarChildFrm& frame, CKvarEditor& editor, int splitRow, in
 {
     setObjectName(QStringLiteral("reportPane%1%2").arg(splitRow).arg(splitColumn));
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     setMinimumSize(1, 1);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -274,25 +273,24 @@ void CKvarView::focusOutEvent(QFocusEvent* event)
 
 QMenu* CKvarView::MakeContextMenu()
 {
-    const CKvarDoc& doc = m_editor.Doc();
-    const bool writable = !doc.bReadOnly;
-    const bool range = doc.data.nSelMode > 0 && doc.data.arSelAreas.isEmpty();
-    const QMimeData* clip = QApplication::clipboard()->mimeData();
     CKvCommandTable& commands = m_frame.Commands();
+    commands.Refresh();
     auto* menu = new QMenu(this);
+    // The clipboard, undo and calculation items follow their commands' rules.
     const auto item = [&](int id, const QString& text, bool enabled) {
         QAction* a = menu->addAction(text);
         a->setEnabled(enabled);
         connect(a, &QAction::triggered, this, [&commands, id] { commands.Execute(id); });
     };
-    item(CommandId::EditUndo, QStringLiteral("撤消(&U)\tCtrl+Z"), writable && !doc.undoList.isEmpty());
-    item(CommandId::EditRedo, QStringLiteral("恢复撤消(&R)\tCtrl+Y"), writable && !doc.redoList.isEmpty());
+    const auto command = [&](int id, const QString& text) { item(id, text, commands.IsEnabled(id)); };
+    command(CommandId::EditUndo, QStringLiteral("撤消(&U)\tCtrl+Z"));
+    command(CommandId::EditRedo, QStringLiteral("恢复撤消(&R)\tCtrl+Y"));
     menu->addSeparator();
-    item(CommandId::EditCut, QStringLiteral("剪切(&T)\tCtrl+X"), writable && range);
-    item(CommandId::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"), range);
-    item(CommandId::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V"), writable && clip && clip->hasText());
+    command(CommandId::EditCut, QStringLiteral("剪切(&T)\tCtrl+X"));
+    command(CommandId::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));
+    command(CommandId::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V"));
     menu->addSeparator();
-    item(CommandId::ReportCalculate, QStringLiteral("报表计算...\tF5"), commands.IsEnabled(CommandId::ReportCalculate));
+    command(CommandId::ReportCalculate, QStringLiteral("报表计算...\tF5"));
     menu->addSeparator();
     item(CommandId::ReportFont, QStringLiteral("字体 ..."), true);
     item(CommandId::ReportLines, QStringLiteral("表线、背景色 ..."), true);

@@ -17,6 +17,10 @@ QString CBbCatalogFilter::Sql(QVariantList* params) const
     case Rows::SubTables: where << QStringLiteral("sSubNo <> ''"); break;
     case Rows::FirstLevel: where << QStringLiteral("sSubNo <> '' AND instr(sSubNo, '\\') = 0"); break;
     case Rows::Descendants: where << DescendantCondition(m_prefix, params); break;
+    case Rows::Matching:
+        where << QStringLiteral("nNo BETWEEN ? AND ? AND sSubNo <> '' AND rtrim(sSubNo) LIKE ?");
+        *params << m_from << m_to << m_prefix;
+        break;
     }
     QString sql;
     if (!where.isEmpty())

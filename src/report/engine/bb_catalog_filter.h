@@ -15,6 +15,7 @@ public:
         SubTables,   // every sub-table row
         FirstLevel,  // sub-table rows without a "\" in their sub-number
         Descendants, // rows whose sub-number begins with the prefix and "\"
+        Matching,    // sub-table rows of a range of reports, sub-number LIKE a pattern
     };
 
     // Every row of every report.
@@ -35,6 +36,17 @@ public:
         return sSubNo.isEmpty() ? SubTablesOf(nNo) : CBbCatalogFilter(Rows::Descendants, nNo, sSubNo);
     }
 
+    // The sub-table rows of reports from..to whose sub-number, trailing
+    // blanks removed, matches the LIKE pattern ("%" any text, "_" one
+    // character).
+    static CBbCatalogFilter Matching(qint64 from, qint64 to, const QString& pattern)
+    {
+        CBbCatalogFilter f(Rows::Matching, -1, pattern);
+        f.m_from = from;
+        f.m_to = to;
+        return f;
+    }
+
     // The text after "FROM bbInfo7" (a WHERE and an ORDER BY) and its values.
     QString Sql(QVariantList* params) const;
 
@@ -48,4 +60,6 @@ private:
     Rows m_rows = Rows::All;
     int m_nNo = -1;
     QString m_prefix;
+    qint64 m_from = 0;
+    qint64 m_to = -1;
 };

@@ -43,9 +43,9 @@ public:
     void GetDefaultVariables(CFormulaVarSet& set) override;
     void GetLogOperations(QList<int>& codes, QStringList& names) override;
 
-    // The report editor's copy buffer, shared by every report window.
-    QString sCopyBuffer;
-
+    // The report editor's copy buffer, shared by every report window: the
+    // last copied range with its format codes.
+    static inline QString sCopyBuffer;
 
     // --- the report tree and the report windows (bb_data_type_documents.cpp)
     // The tree the widget layer made in the report tab (null: none).
@@ -65,6 +65,9 @@ public:
     // The report-file dialog: opens each chosen file (read-only when its
     // box was checked); one that fails does not stop the others.
     void OnOpenReportFile();
+    // Opens each file of a group's paths in its own report window, in
+    // order; a path that names no file is shown and skipped.
+    static void OpenByGroup(const QStringList& paths);
     // The tree and the saved report's node, after a report was saved.
     static void ShowSavedReport(int nNo, const QString& sSubNo);
 

@@ -2,6 +2,7 @@
 #include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
 #include "report/engine/bb_data_type.h"
+#include "report/engine/report_groups.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
 #include "report/engine/report_tree_window.h"
@@ -49,6 +50,17 @@ void CBbDataType::OnOpenReportFile()
         return;
     for (const QString& path : paths)
         OpenReportDocument(path, false, -1, QString(), readOnly);
+}
+
+void CBbDataType::OpenByGroup(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const QString file = ReportGroups::FilePathOf(path);
+        if (file.isEmpty())
+            KvMessageBox(ReportGroups::InvalidPathMessage(path), MsgIcon::Error);
+        else
+            OpenReportDocument(file, false, -1, QString(), false);
+    }
 }
 
 void CBbDataType::ShowSavedReport(int nNo, const QString& sSubNo)

@@ -5,6 +5,7 @@
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/text/number_text.h"
+#include "report/engine/bb_catalog_entry.h"
 
 #include <QStringList>
 
@@ -150,7 +151,24 @@ bool CBbSaveForm::Check(int* focus)
             *focus = MotherNo;
         return false;
     }
+    if (m_mode == ChangeMother || m_mode == ChangeSubTable)
+        return ApplyChange(focus);
     return true;
+}
+
+bool CBbSaveForm::ApplyChange(int* focus) const
+{
+    const bool mother = m_mode == ChangeMother;
+    const QString oldSub = mother ? QString() : m_sSubNo;
+    CBbCatalogEntry old(m_nNo, oldSub, QString(), QString());
+    old.Load(m_nNo, oldSub, m_db);
+    const CBbCatalogRow row = mother ? MotherEntry() : SubEntry();
+    CBbCatalogEntry changed(row.nNo, row.sSubNo, row.sNa, row.srptNo);
+    if (changed.ApplyChange(old, m_db))
+        return true;
+    if (focus)
+        *focus = mother ? MotherNo : SubNo;
+    return false;
 }
 
 CBbCatalogRow CBbSaveForm::MotherEntry() const

@@ -17,7 +17,8 @@ struct CBbCatalogRow
 // submission number of a report and of its sub-table, the numbers it
 // proposes and the checks on OK. The dialog shows the fields, enables the
 // groups of the mode and calls Check; Check shows its message and names the
-// control that takes the focus.
+// control that takes the focus. In the two change modes Check also writes
+// the change to the catalogue.
 class CBbSaveForm
 {
 public:
@@ -38,7 +39,9 @@ public:
     // stored rows of the given report and sub-table.
     void Init();
     // The checks on OK: true closes the dialog. Otherwise the message has
-    // been shown and *focus names the control.
+    // been shown and *focus names the control. The change modes rename or
+    // renumber the report or sub-table here, in one transaction; a refused
+    // or failed change keeps the dialog open.
     bool Check(int* focus);
     // True when no report has the form's number (modes 0 and 1; always in
     // the others); else "该报表已存在！" is shown.
@@ -65,6 +68,7 @@ public:
 
 private:
     bool Refuse(const QString& message, int control, int* focus) const;
+    bool ApplyChange(int* focus) const;
     bool LoadRow(int nNo, const QString& sSubNo, CBbCatalogRow* row) const;
 
     int m_mode;

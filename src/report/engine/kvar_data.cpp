@@ -1,6 +1,5 @@
 #include "report/engine/kvar_data.h"
 
-#include "core/path/common_tools.h"
 #include "core/session/operator.h"
 #include "core/text/text_grid.h"
 #include "report/engine/kvar_support.h"
@@ -204,8 +203,27 @@ QString CKvarData::ApplyTextDiff(const QString& block, int column, int row)
         return QString();
     const QString unchanged(ReportCellText::kUnchangedMark);
     QString undo;
+    undo.reserve(block.size());
+    // One walk over the block: line i, then its cells by TAB (missing ones
+    // empty).
+    qsizetype lineStart = 0;
     for (int i = 0; i < size.rows; ++i) {
+        qsizetype lineEnd = lineStart <= block.size() ? block.indexOf(QLatin1Char('\n'), lineStart) : -1;
+        if (lineEnd < 0)
+            lineEnd = block.size();
+        qsizetype cellStart = qMin(lineStart, lineEnd);
+        bool lineLeft = lineStart <= block.size();
         for (int j = 0; j < size.columns; ++j) {
+            QStringView cell;
+            if (lineLeft) {
+                qsizetype stop = block.indexOf(QLatin1Char('\t'), cellStart);
+                const bool last = stop < 0 || stop >= lineEnd;
+                if (last)
+                    stop = lineEnd;
+                cell = QStringView(block).mid(cellStart, stop - cellStart);
+                cellStart = stop + 1;
+                lineLeft = !last;
+            }
             const int c = column + j;
             const int r = row + i;
             if (c < 0 || r < 0 || c >= nColNum || r >= nRowNum)
@@ -213,13 +231,14 @@ QString CKvarData::ApplyTextDiff(const QString& block, int column, int row)
             const int index = CellIndex(c, r);
             if (index >= arText.size())
                 continue;
-            const QString cell = CCommonTools::GetTabTextCell(block, i, j);
             const QString old = arText.at(index);
-            if (cell != unchanged)
-                arText[index] = cell;
-            undo += arText.at(index) != old ? old : unchanged;
+            const bool changed = cell != unchanged && cell != old;
+            if (changed)
+                arText[index] = cell.toString();
+            undo += changed ? old : unchanged;
             undo += j != size.columns - 1 && c != nColNum - 1 ? QLatin1Char('\t') : QLatin1Char('\n');
         }
+        lineStart = lineEnd + 1;
     }
     return undo;
 }

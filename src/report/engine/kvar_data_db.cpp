@@ -78,24 +78,13 @@ QString PairText(const KvarPair& p)
     return QStringLiteral("%1 %2").arg(p.first).arg(p.second);
 }
 
-// The first three parts of a cell, the ones bbInfo5 stores, as one text.
-QStringView StoredParts(const QString& cell)
-{
-    qsizetype at = -1;
-    for (int n = 0; n < 3; ++n) {
-        at = cell.indexOf(kPartSeparator, at + 1);
-        if (at < 0)
-            return cell;
-    }
-    return QStringView(cell).left(at);
-}
-
 bool SameStoredParts(const QStringList& a, const QStringList& b)
 {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.at(i) != b.at(i) && StoredParts(a.at(i)) != StoredParts(b.at(i)))
+        if (a.at(i) != b.at(i)
+            && ReportCellText::WithoutChildValue(a.at(i)) != ReportCellText::WithoutChildValue(b.at(i)))
             return false;
     return true;
 }
@@ -113,14 +102,7 @@ QString ChildValue(const QString& cell)
 }
 
 // Characters as the database counts them (a surrogate pair is one).
-qsizetype StoredLength(const QString& s)
-{
-    qsizetype n = s.size();
-    for (QChar c : s)
-        if (c.isLowSurrogate())
-            --n;
-    return n;
-}
+using ReportCellText::StoredLength;
 
 void Fail(QString* error, const QString& message)
 {

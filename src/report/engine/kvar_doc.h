@@ -220,6 +220,10 @@ public:
     // The body cells of a page at the printing zoom; (0, 0, 0, 0) when
     // nothing can be printed, empty for a page past the last.
     KvarRect GetPageRange(int pageColumn, int pageRow) const;
+    // The body columns (rows) of every page column (row) at the zoom, each
+    // half-open (first, end), computed once; false, both empty, when nothing
+    // can be printed.
+    bool GetPageSpans(int zoom, QList<KvarPair>* columns, QList<KvarPair>* rows) const;
     bool IsColumnPageBreak(int column) const;
     bool IsRowPageBreak(int row) const;
 
@@ -251,6 +255,10 @@ public:
     bool MakeLineUndoText(const QList<KvarPair>& styles, const QList<KvarPair>& colors,
                           const QList<qint32>& backgrounds, CKvarUndoEntry* out) const;
     void ApplyLineUndoText(const CKvarUndoEntry& entry);
+    // Applies number-format lines "column row fewest most" (kind 6; missing
+    // values 2 and 2; the walk stops at an empty line) and returns the lines
+    // that undo them: those cells whose pair changed, with their former pair.
+    QString ApplyNumberFormatUndoText(const QString& text);
 
     // --- members
     CKvarData data;             // the sheet being edited
@@ -290,6 +298,8 @@ private:
     bool SaveAsNewNumber();
     bool SaveRowColumnChangesToYearFile();
     bool WriteReportFiles(bool withMother, QString* error) const;
+    // The sheet as the report file keeps it: no child-table values.
+    CKvarData MotherSheet() const;
     void AfterSave();
     void SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int pixels, double scale);
 };

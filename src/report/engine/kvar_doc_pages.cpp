@@ -151,6 +151,29 @@ KvarRect CKvarDoc::GetPageRange(int pageColumn, int pageRow) const
     return {left, top, right, bottom};
 }
 
+bool CKvarDoc::GetPageSpans(int zoom, QList<KvarPair>* columns, QList<KvarPair>* rows) const
+{
+    columns->clear();
+    rows->clear();
+    KvarPair available;
+    KvarRect body;
+    if (!GetPrintableSize(zoom, &available) || !GetBodyRange(&body))
+        return false;
+    const auto spans = [](const Axis& axis, QList<KvarPair>* out) {
+        const QList<int> ends = axis.PageEnds();
+        int from = axis.first;
+        for (const int end : ends) {
+            out->append({from, end + 1});
+            from = end + 1;
+        }
+        if (from < axis.end || out->isEmpty())
+            out->append({from, axis.end});
+    };
+    spans(ColumnAxis(*this, body, available), columns);
+    spans(RowAxis(*this, body, available), rows);
+    return true;
+}
+
 bool CKvarDoc::IsColumnPageBreak(int column) const
 {
     return data.arColBreak.contains(column);

@@ -254,14 +254,19 @@ bool CKvarDoc::WriteReportFiles(bool withMother, QString* error) const
             return false;
     }
     if (!bSubTable || withMother) {
-        CKvarData mother(data);
-        mother.vars = data.vars;
-        for (QString& cell : mother.arText)
-            ReportCellText::SetCellPart(cell, QString(), ReportCellText::ChildValue);
-        if (!mother.WriteFile(sFilePath, error))
+        if (!MotherSheet().WriteFile(sFilePath, error))
             return false;
     }
     return true;
+}
+
+CKvarData CKvarDoc::MotherSheet() const
+{
+    CKvarData mother(data);
+    mother.vars = data.vars;
+    for (QString& cell : mother.arText)
+        cell = ReportCellText::WithoutChildValue(cell).toString();
+    return mother;
 }
 
 bool CKvarDoc::SaveToFiles(bool withMother)

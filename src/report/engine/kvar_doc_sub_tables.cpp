@@ -6,7 +6,6 @@
 #include "core/path/common_tools.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
-#include "report/engine/report_cell_text.h"
 #include "report/engine/report_ui_services.h"
 
 #include <QDir>
@@ -131,9 +130,10 @@ bool CKvarDoc::CheckOtherWindows() const
 
 void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
 {
+    // The stored report's counts and name: a sub-table holds values only.
     CKvarData stored;
     QString error;
-    if (!stored.LoadFromDatabase(nNo, QString(), false, db, &error))
+    if (!stored.LoadFromDatabase(nNo, QString(), true, db, &error))
         throw CDaoException(error);
     QStringList subNumbers;
     {
@@ -146,9 +146,9 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
         // Each sub-table starts from the stored report, so that nothing of
         // one reaches the next.
         CKvarData sheet(stored);
-        sheet.LoadSubTable(nNo, sub, false, db);
+        sheet.LoadSubTable(nNo, sub, true, db);
         if (ApplyRowColumnChanges(QStringLiteral("(%1)%2/%3").arg(nNo).arg(stored.sNa, sub), &sheet))
-            sheet.SaveSubTable(nNo, sub, false, db);
+            sheet.SaveSubTable(nNo, sub, true, db);
     }
 }
 
@@ -230,11 +230,7 @@ bool CKvarDoc::SaveWithRowColumnChanges()
         // The report file first: when it cannot be written no sub-table
         // is touched.
         QString error;
-        CKvarData mother(data);
-        mother.vars = data.vars;
-        for (QString& cell : mother.arText)
-            ReportCellText::SetCellPart(cell, QString(), ReportCellText::ChildValue);
-        if (!mother.WriteFile(sFilePath, &error)) {
+        if (!MotherSheet().WriteFile(sFilePath, &error)) {
             KvMessageBox(error.isEmpty() ? QStringLiteral("保存文档失败。") : error, MsgIcon::Error);
             return false;
         }

@@ -1,8 +1,10 @@
 #include "report/engine/report_cell_text.h"
 
 #include "core/path/common_tools.h"
+#include "core/text/column_letters.h"
 #include "core/text/gbk.h"
 #include "core/text/separated_text.h"
+#include "report/engine/report_tables.h"
 
 namespace ReportCellText {
 
@@ -87,6 +89,17 @@ QString GetPart(const QString& cell, int part)
     return GetField(cell, part, kPartSeparator);
 }
 
+QStringView WithoutChildValue(const QString& cell)
+{
+    qsizetype at = -1;
+    for (int n = 0; n < 3; ++n) {
+        at = cell.indexOf(kPartSeparator, at + 1);
+        if (at < 0)
+            return cell;
+    }
+    return QStringView(cell).left(at);
+}
+
 QString GetPlainPart(const QString& cell, int part)
 {
     return GetPlainText(GetPart(cell, part));
@@ -148,6 +161,35 @@ QString CleanPart(const QString& value)
 QString CleanCell(const QString& cell)
 {
     return Clean(cell, true);
+}
+
+int PartLimit()
+{
+    return ReportTables::kCellWidth;
+}
+
+int StoredLength(const QString& part)
+{
+    int n = int(part.size());
+    for (QChar c : part)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
+int TooLongPart(const QString& cell)
+{
+    if (cell.size() <= PartLimit())
+        return -1; // no part is longer than the whole text
+    for (int part = MotherText; part <= ChildValue; ++part)
+        if (StoredLength(GetPart(cell, part)) > PartLimit())
+            return part;
+    return -1;
+}
+
+QString TooLongMessage(int column, int row)
+{
+    return QStringLiteral("单元格%1%2的内容太长！").arg(ColumnIndexToLetters(column)).arg(row + 1);
 }
 
 } // namespace ReportCellText

@@ -45,6 +45,9 @@ QString CopyFormatPrefix(const QString& source, const QString& text);
 QString GetPart(const QString& cell, int part);
 // Part n without format codes; empty when the text has fewer parts.
 QString GetPlainPart(const QString& cell, int part);
+// The cell without its child-table value: its first three parts as they
+// stand, no separator after the third (the report itself holds no values).
+QStringView WithoutChildValue(const QString& cell);
 // The text the editor shows in an edit state (0 to 3). Without keepCodes: a
 // non-empty part of a later state as it stands, otherwise part 0 without
 // codes. With keepCodes: part 0 as it stands for state 0 or an empty later
@@ -54,6 +57,16 @@ QString GetStatePart(const QString& cell, int state, bool keepCodes);
 // something other than commas takes no child-table value, and writing its
 // part 0 drops a fourth part. Parts 1 to 3 lose their format codes.
 void SetCellPart(QString& cell, const QString& value, int part);
+
+// The most characters a part holds, its codes counted: what the report
+// tables store (ReportTables::kCellWidth).
+int PartLimit();
+// The characters of a part as stored (a pair of surrogates one).
+int StoredLength(const QString& part);
+// The first part of a cell text longer than PartLimit(); -1 when all fit.
+int TooLongPart(const QString& cell);
+// "单元格B3的内容太长！" for the cell (column and row from 0).
+QString TooLongMessage(int column, int row);
 
 // The value as a part may hold it (see above).
 QString CleanPart(const QString& value);

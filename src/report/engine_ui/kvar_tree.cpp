@@ -172,19 +172,26 @@ bool CKvarTree::SelectedKey(int* nNo, QString* sSubNo, int* depth)
 
 void CKvarTree::Fill()
 {
+    QList<ReportTree::Node> nodes;
+    CDaoDatabase* db = Database();
+    if (db && db->IsOpen()) {
+        try {
+            nodes = ReportTree::Build(db);
+        } catch (const CDaoException& e) {
+            KvMessageBox(e.message(), MsgIcon::Error);
+        }
+    }
+    ShowNodes(nodes);
+}
+
+void CKvarTree::ShowNodes(const QList<ReportTree::Node>& reports)
+{
     setEnabled(false);
     clear();
     Init(); // the database name that heads the clipboard text, the icons
     auto* root = new QTreeWidgetItem(this, {QStringLiteral("我的报表")});
     root->setIcon(0, ItemIcon(kRootIcon));
-    CDaoDatabase* db = Database();
-    if (db && db->IsOpen()) {
-        try {
-            AddNodes(root, ReportTree::Build(db), *this, true);
-        } catch (const CDaoException& e) {
-            KvMessageBox(e.message(), MsgIcon::Error);
-        }
-    }
+    AddNodes(root, reports, *this, true);
     RestoreSelection(false);
     setEnabled(true);
     setFocus();
@@ -333,6 +340,11 @@ void CKvarTree::RunCommand(int command)
             m_pType->OnOpenReportFile();
         break;
     case ReportPasteStructure: PasteFromClipboard(true); break;
+    case ReportOpenByGroup:
+    case ReportGroups:
+    case ReportGroupFormats:
+    case ReportExport:
+    case ReportLoad: RunGroupOrExchange(command); break;
     case Refresh: OnRefresh(); break;
     case TemplateBox: OnToggleTemplateBox(); break;
     case RenameModule: OnRenameTab(); break;
@@ -341,10 +353,7 @@ void CKvarTree::RunCommand(int command)
     }
 }
 
-void CKvarTree::OnDelete() {}
-void CKvarTree::OnModify() {}
 void CKvarTree::OnPaste()
 {
     PasteFromClipboard(false);
 }
-void CKvarTree::PasteFromClipboard(bool) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/engine/report_tree_model.h"
 #include "report/engine/report_tree_window.h"
 #include "ui/tree/kv_tree_ctrl.h"
 
@@ -62,6 +63,12 @@ public:
     void OnRefresh();
     void OnToggleTemplateBox();
     void OnRenameTab();
+    // The group and exchange dialogs (kvar_tree_exchange.cpp).
+    void RunGroupOrExchange(int command);
+
+protected:
+    // Shows the reports with their sub-tables below the root "我的报表".
+    void ShowNodes(const QList<ReportTree::Node>& reports);
 
 private:
     bool SelectedKey(int* nNo, QString* sSubNo, int* depth = nullptr);

@@ -49,6 +49,15 @@ void CKvCommandTable::SetHandler(int id, Handler handler, Rule enable, Rule chec
     Update(*it);
 }
 
+void CKvCommandTable::Hang(int id, Handler handler)
+{
+    auto it = m_commands.find(id);
+    if (it == m_commands.end())
+        return;
+    it->handler = std::move(handler);
+    Update(*it);
+}
+
 void CKvCommandTable::Route(int id, std::function<CKvCommandTable*()> target)
 {
     auto it = m_commands.find(id);

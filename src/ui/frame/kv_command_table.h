@@ -33,6 +33,8 @@ public:
     QAction* Add(int id, const QString& text, Handler handler = {}, Rule enable = {}, Rule check = {});
     // Installs or replaces the handler and rules of a command added before.
     void SetHandler(int id, Handler handler, Rule enable = {}, Rule check = {});
+    // Installs the handler of a command added before, keeping its rules.
+    void Hang(int id, Handler handler);
 
     // While target() gives a table holding the same id (the active document
     // window's), the command runs, enables and checks there; otherwise it

@@ -31,6 +31,8 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include <algorithm>
+
 CKvMainFrm::CKvMainFrm(CKvApp& app, QWidget* parent)
     : QMainWindow(parent)
     , m_app(app)
@@ -195,9 +197,24 @@ void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& id
     for (QAction* a : menuBar()->actions())
         if (a->menu() && a->text() == menuTitle)
             menu = a->menu();
-    if (!menu)
-        return;
     CKvCommandTable& c = *m_commands;
+    if (!menu) {
+        // A menu of the document windows alone: before the window and help
+        // menus, shown while the active window has commands in it.
+        QAction* before = nullptr;
+        for (QAction* a : menuBar()->actions())
+            if (!before && a->menu()
+                && (a->text() == QStringLiteral("窗口(&W)") || a->text() == QStringLiteral("帮助(&H)")))
+                before = a;
+        menu = new QMenu(menuTitle, menuBar());
+        menuBar()->insertMenu(before, menu);
+        c.Watch(menu);
+        m_childMenus.append(ChildMenu{menu, {}});
+    }
+    // Once per menu: a second window of the same kind adds nothing.
+    const auto first = std::find_if(ids.begin(), ids.end(), [](int id) { return id != 0; });
+    if (first != ids.end() && c.Contains(*first) && menu->actions().contains(c.Action(*first)))
+        return;
     if (!menu->isEmpty())
         menu->addSeparator();
     for (int id : ids) {
@@ -216,6 +233,21 @@ void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& id
         menu->removeAction(action);
         menu->addAction(action);
     }
+    for (ChildMenu& m : m_childMenus)
+        if (m.menu == menu)
+            m.ids.append(ids);
+    ShowChildMenus();
+}
+
+void CKvMainFrm::ShowChildMenus()
+{
+    CKvCommandTable* child = ActiveChildCommands();
+    for (const ChildMenu& m : m_childMenus) {
+        const bool any = child && std::any_of(m.ids.begin(), m.ids.end(), [child](int id) {
+                             return id != 0 && child->Contains(id);
+                         });
+        m.menu->menuAction()->setVisible(any);
+    }
 }
 
 void CKvMainFrm::OnSubWindowActivated()
@@ -232,6 +264,7 @@ void CKvMainFrm::OnSubWindowActivated()
     if (CKvCommandTable* child = ActiveChildCommands())
         m_childCommandsRefresh =
             connect(child, &CKvCommandTable::Refreshed, m_commands, &CKvCommandTable::RefreshRouted);
+    ShowChildMenus();
     if (windowsCame)
         m_commands->Refresh();
     else

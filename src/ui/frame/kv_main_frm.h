@@ -53,7 +53,10 @@ public:
     // Appends commands of the document windows to a menu of the menu bar
     // (after a separator; 0 in ids is a separator). Each runs in the active
     // document window's table; an id the frame has itself keeps its own
-    // handler while no document window takes it.
+    // handler while no document window takes it. A menu the bar lacks is
+    // made before the window and help menus and shows only while the
+    // active document window has commands in it. Adding the same commands
+    // again changes nothing.
     void AddChildCommands(const QString& menuTitle, const QList<int>& ids, const std::function<QString(int)>& text);
 
     // After a login or a change of the session's texts: refreshes the
@@ -100,6 +103,9 @@ private:
     void OnFileNew();
     void OnFileOpen();
     void OnSubWindowActivated();
+    // Shows each menu of the document windows while the active one has
+    // commands in it.
+    void ShowChildMenus();
 
     CKvApp& m_app;
     CKvCommandTable* m_commands;
@@ -111,6 +117,12 @@ private:
     QMenu* m_contextMenu = nullptr;
     std::function<KvFrameSessionInfo()> m_sessionInfo;
     int m_documentCount = 0;
+    struct ChildMenu
+    {
+        QMenu* menu;
+        QList<int> ids;
+    };
+    QList<ChildMenu> m_childMenus;
     // Keeps the routed commands in step with the active window's table.
     QMetaObject::Connection m_childCommandsRefresh;
 };

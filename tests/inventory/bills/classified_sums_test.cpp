@@ -1,12 +1,14 @@
 // The classified balance table's sums against the grouped statement they
 // replaced: on a generated book, for items and for segments, with and
-// without filters, every group in the same order with every sum exactly the
-// same.
+// without filters, every group in the same order with every figure shown
+// the same; and the sums the same to the last bit whatever order the lines
+// are read in.
 #include "costing_fixture.h"
 
 #include "core/db/kv_dbset.h"
 #include "inventory/bills/balance_queries.h"
 #include "inventory/bills/classified_sums.h"
+#include "core/text/number_format.h"
 
 #include <cstring>
 
@@ -15,7 +17,8 @@ namespace {
 class ClassifiedSumsTest : public CostingTest
 {
 protected:
-    // The former statement's groups as "code: sums" with the sums' bits.
+    // The former statement's groups as "code: sums", the sums as the rows
+    // show them.
     QStringList Former(const BalanceQuery& q, bool goodsMode)
     {
         const QString& c = q.item;
@@ -54,18 +57,32 @@ protected:
         }
         return out;
     }
-    QStringList Now(const BalanceQuery& q, bool goodsMode)
+    // The groups with the lines read along the date index, straight through
+    // the table, or backwards; bits: the sums' bits rather than as shown.
+    enum class Read { ByDate, Plain, Backwards };
+    QStringList Now(const BalanceQuery& q, bool goodsMode, Read read = Read::Plain, bool bits = false)
     {
         QVariantList params{q.end};
         const QString filter = BalanceQueries::BuildLineFilter(q, &params);
-        const QString where = filter.isEmpty() ? QStringLiteral("PT <= ?") : QStringLiteral("PT <= ? And ") + filter;
+        QString where = read == Read::ByDate ? QStringLiteral("PT <= ?") : QStringLiteral("+PT <= ?");
+        if (!filter.isEmpty())
+            where += QStringLiteral(" And ") + filter;
+        if (read == Read::Backwards)
+            where += QStringLiteral(" Order By rowid Desc");
         QStringList out;
         for (const ClassifiedSums& g : SumClassified(db, where, params, q.start,
                                                      goodsMode ? -1 : (q.item.isEmpty() ? 0 : int(q.item.size()) + 1)))
-            out << Shown(g.code, g.sums);
+            out << (bits ? Bits(g.code, g.sums) : Shown(g.code, g.sums));
         return out;
     }
     static QString Shown(const QString& code, const std::array<double, 8>& sums)
+    {
+        QStringList figures;
+        for (double v : sums)
+            figures << FormatNumber(v, 0, 0, 6);
+        return code + QStringLiteral(": ") + figures.join(u' ');
+    }
+    static QString Bits(const QString& code, const std::array<double, 8>& sums)
     {
         QByteArray bits(reinterpret_cast<const char*>(sums.data()), int(sizeof sums));
         return code + QStringLiteral(": ") + QString::fromLatin1(bits.toHex());
@@ -74,7 +91,7 @@ protected:
 
 } // namespace
 
-TEST_F(ClassifiedSumsTest, GivesTheFormerGroupsAndSumsBitForBit)
+TEST_F(ClassifiedSumsTest, GivesTheFormerFiguresInAnyReadOrder)
 {
     GenerateBook();
     // Lines without a code, with a blank type and of a class of their own.
@@ -113,6 +130,9 @@ TEST_F(ClassifiedSumsTest, GivesTheFormerGroupsAndSumsBitForBit)
             const QStringList former = Former(q, goodsMode);
             EXPECT_GT(former.size(), 0);
             EXPECT_EQ(Now(q, goodsMode), former);
+            const QStringList bits = Now(q, goodsMode, Read::Plain, true);
+            EXPECT_EQ(Now(q, goodsMode, Read::ByDate, true), bits);
+            EXPECT_EQ(Now(q, goodsMode, Read::Backwards, true), bits);
         }
     }
 }

@@ -1,11 +1,14 @@
-#include "../editor/editor_fixture.h"
+#include "report_window_fixture.h"
 
 #include "core/app/kv_app.h"
+#include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/editor_ui/kvar_window_maker.h"
+#include "report/engine/report_tables.h"
 #include "scoped_user_settings.h"
+#include "test_year_file.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/mdi_client.h"
@@ -24,93 +27,6 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys = {})
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, keys);
-    QApplication::sendEvent(w, &e);
-}
-
-void Press(QWidget* w, QPoint at, Qt::KeyboardModifiers keys = {})
-{
-    SendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, keys);
-}
-void MoveHeld(QWidget* w, QPoint at)
-{
-    SendMouse(w, QEvent::MouseMove, at, Qt::LeftButton);
-}
-void Release(QWidget* w, QPoint at, Qt::KeyboardModifiers keys = {})
-{
-    SendMouse(w, QEvent::MouseButtonRelease, at, Qt::NoButton, keys);
-}
-
-void Wait(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-std::unique_ptr<CKvarDoc> ReportDoc(CKvarData sheet)
-{
-    auto doc = std::make_unique<CKvarDoc>();
-    doc->data = std::move(sheet);
-    return doc;
-}
-
-// The report window opened through the installed maker in the main window.
-class ReportWindowTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        main = std::make_unique<CKvMainFrm>(app);
-        ASSERT_TRUE(main->Create());
-        main->resize(1100, 800);
-        main->show();
-        CKvarData sheet = GridSheet(60, 40);
-        sheet.sNa = QStringLiteral("资产负债表");
-        ASSERT_NE(maker.OpenWindow(ReportDoc(sheet), true), nullptr);
-        frame = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
-        ASSERT_NE(frame, nullptr);
-        QApplication::processEvents();
-    }
-    void TearDown() override { main.reset(); }
-
-    CKvarView* Pane(int r = 0, int c = 0) const { return frame->Pane(r, c); }
-    // The client point inside a cell of a pane.
-    QPoint ClientOf(CKvarView* pane, int column, int row) const
-    {
-        const CKvarPaneGeometry g = pane->Geometry();
-        return g.ToClient(g.CellRect(column, row)).topLeft() + QPoint(10, 8);
-    }
-    void Click(CKvarView* pane, QPoint client, Qt::KeyboardModifiers keys = {})
-    {
-        Press(pane->viewport(), client, keys);
-        Release(pane->viewport(), client, keys);
-    }
-    QAction* MainAction(const QString& menu, const QString& text) const
-    {
-        for (QAction* m : main->menuBar()->actions())
-            if (m->menu() && m->text() == menu)
-                for (QAction* a : m->menu()->actions())
-                    if (a->text().startsWith(text))
-                        return a;
-        return nullptr;
-    }
-
-    ScopedUserSettings userSettings;
-    CKvApp app;
-    std::unique_ptr<CKvMainFrm> main;
-    CKvarWindowMaker maker;
-    CKvarChildFrm* frame = nullptr;
-};
-
-} // namespace
 
 TEST_F(ReportWindowTest, OpensWithItsBarsAndTogglesThem)
 {
@@ -250,4 +166,59 @@ TEST_F(ReportWindowTest, HoldingBelowThePaneScrollsUntilReleased)
     const int stopped = frame->Doc().data.rectSel.bottom;
     Wait(250);
     EXPECT_EQ(frame->Doc().data.rectSel.bottom, stopped);
+}
+
+// Stored state this program would not write: the window opens, paints and
+// takes clicks and drags without fault, and saving it unchanged writes the
+// stored rows as they were.
+TEST_F(ReportWindowTest, DamagedStoredStateOpensPaintsAndSavesUnchanged)
+{
+    TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file(QStringLiteral("2026.chd")));
+    TestYearFile::CreateFrameworkTables(&db);
+    ReportTables::CreateReportTables(&db);
+    const QString esc(QChar(0x1b)), fs(QChar(0x1c));
+    for (const int zoom : {0, 1000}) {
+        SCOPED_TRACE(zoom);
+        CKvarData sheet = GridSheet(6, 5);
+        sheet.sCopyRight = CKvarData::Magic();
+        sheet.sNa = sheet.sTitle = QStringLiteral("损坏的报表");
+        sheet.nScrFact = zoom;
+        sheet.arRowHeight[2] = -30;
+        sheet.arAlign[1] = {6, 0}; // a span ending beyond the sheet
+        sheet.arSpanStart[1] = {1, 0};
+        sheet.arSpanEnd[1] = {12, 0};
+        sheet.arText[0] = Cell({esc + QStringLiteral("P0") + fs + QStringLiteral("小") + esc + QStringLiteral("P99999")
+                                    + fs + QStringLiteral("大"),
+                                {},
+                                {}});
+        const int nNo = zoom == 0 ? 1 : 2;
+        ASSERT_TRUE(sheet.SaveAllToDatabase(nNo, QString(), false, &db));
+        const QString stored = DatabaseText(&db);
+
+        auto doc = std::make_unique<CKvarDoc>();
+        doc->pDatabase = &db;
+        doc->nNo = nNo;
+        ASSERT_TRUE(doc->OnOpenDocument(QString()));
+        doc->SetPathName();
+        CKvarDoc* opened = maker.OpenWindow(std::move(doc), true);
+        ASSERT_NE(opened, nullptr);
+        auto* window = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        EXPECT_FALSE(window->grab().isNull());
+        CKvarView* pane = window->Pane(0, 0);
+        const QPoint cell = ClientOf(pane, 1, 1);
+        Press(pane->viewport(), cell);
+        MoveHeld(pane->viewport(), cell + QPoint(40, 30));
+        Release(pane->viewport(), cell + QPoint(40, 30));
+        Click(pane, ClientOf(pane, 0, 0));
+        QApplication::processEvents();
+        EXPECT_FALSE(opened->IsModified());
+        EXPECT_TRUE(opened->DoFileSave());
+        EXPECT_EQ(DatabaseText(&db), stored);
+        window->close();
+        QApplication::processEvents();
+    }
 }

@@ -379,7 +379,11 @@ TEST_F(ReportFileDocTest, OpeningFiles)
 
 TEST_F(ReportFileDocTest, SavingASubTableWritesBothFiles)
 {
-    WriteReport(QStringLiteral("r.JVQ"), 3, 2);
+    const QString report = WriteReport(QStringLiteral("r.JVQ"), 3, 2);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
     QDir().mkpath(dir.file(QStringLiteral("r")));
     CKvarDoc doc;
     ASSERT_TRUE(OpenFile(doc, dir.file(QStringLiteral("r/new.BSJ"))));
@@ -392,6 +396,9 @@ TEST_F(ReportFileDocTest, SavingASubTableWritesBothFiles)
     EXPECT_EQ(sub.arText.value(4), QStringLiteral("42"));
     ASSERT_TRUE(mother.ReadFile(dir.file(QStringLiteral("r.JVQ"))));
     EXPECT_EQ(ReportCellText::GetPart(mother.arText.value(4), 3), QString());
+    // The report file keeps its cells as they were: no empty fourth part.
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written);
 }
 
 // --- row and column changes carried into the stored sub-tables

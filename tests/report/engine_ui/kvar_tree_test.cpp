@@ -1,14 +1,24 @@
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/session/command_ids.h"
 #include "core/session/operator.h"
 #include "fake_report_ui.h"
 #include "qstring_printer.h"
+#include "report/engine_ui/bb_save_dlg.h"
 #include "report/engine_ui/kvar_tree.h"
+#include "report/engine_ui/report_ui_services.h"
 #include "report_ui_fixture.h"
+#include "ui/edit/mask_edit.h"
 #include "ui_test_util.h"
+#include "when_modal.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -57,6 +67,53 @@ protected:
             if (!a->isSeparator() && a->isEnabled())
                 out << QString::number(a->data().toInt());
         return out;
+    }
+
+    // Right-clicks the item and chooses the command's menu item; false when
+    // the item is not enabled (the menu is closed then).
+    bool Choose(QTreeWidgetItem* item, int command)
+    {
+        if (!tree->isVisible()) {
+            tree->resize(320, 480);
+            tree->show();
+        }
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        tree->scrollToItem(item);
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && a->data().toInt() == command && a->isEnabled()) {
+                    chosen = true;
+                    menu->setActiveAction(a);
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(menu, &press);
+                    return;
+                }
+            menu->close();
+        });
+        const QPoint p = tree->visualItemRect(item).center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, tree->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(tree->viewport(), &e);
+        return chosen;
+    }
+    // The catalogue rows of a report, "sub-number=name" in sub-number order.
+    QStringList Catalogue(int nNo, CDaoDatabase* db = nullptr)
+    {
+        QStringList rows;
+        CDaoStatement st(db ? db : Db(), QStringLiteral("SELECT sSubNo, sNa FROM bbInfo7 WHERE nNo = ? ORDER BY sSubNo"));
+        st.Bind({nNo});
+        while (st.Step())
+            rows << st.ColumnText(0).trimmed() + u'=' + st.ColumnText(1).trimmed();
+        return rows;
+    }
+    long Count(const char* table, int nNo)
+    {
+        return DaoSelectLong(Db(), QStringLiteral("SELECT count(*) FROM %1 WHERE nNo = ?").arg(QLatin1String(table)),
+                             {nNo});
     }
 
     std::unique_ptr<CKvarTree> tree;
@@ -146,6 +203,172 @@ TEST_F(KvarTreeTest, AProtectedReportAsksBeforeGeneration)
     ui.typedPasswords = {QStringLiteral("k1")};
     tree->RunCommand(CommandId::ReportQuarterSubTables);
     EXPECT_EQ(Item({QStringLiteral("(7)密表")})->childCount(), 4);
+
+    // Pasting a structure into it asks too.
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(5)资产表")}), CommandId::EditCopy));
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(7)密表")}), CommandId::ReportPasteStructure)); // cancelled
+    EXPECT_EQ(ui.passwordNames.size(), 3);
+    EXPECT_EQ(Item({QStringLiteral("(7)密表")})->childCount(), 4);
+}
+
+TEST_F(KvarTreeTest, DeleteAsksAndSelectsTheNextReport)
+{
+    AddReport(7, QStringLiteral("七表"));
+    AddReport(9, QStringLiteral("九表"));
+    tree->Fill();
+    sink.QueueAnswer(MsgAnswer::No);
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(7)七表")}), CommandId::Delete));
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("真的要删除此表吗？")});
+    ASSERT_TRUE(Item({QStringLiteral("(7)七表")}));
+
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(7)七表")}), CommandId::Delete));
+    EXPECT_FALSE(Item({QStringLiteral("(7)七表")}));
+    EXPECT_EQ(Count("bbInfo", 7) + Count("bbInfo1", 7) + Count("bbInfo7", 7), 0);
+    EXPECT_EQ(tree->SelectedItem(), Item({QStringLiteral("(9)九表")}));
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(9)九表")}), CommandId::Delete));
+    EXPECT_EQ(tree->SelectedItem(), Item({QStringLiteral("(5)资产表")})); // the last report left
+
+    // A sub-table goes with its descendants; its next sibling is selected.
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(5)资产表"), QStringLiteral("(1)月")}), CommandId::Delete));
+    EXPECT_EQ(Catalogue(5), (QStringList{QStringLiteral("=资产表"), QStringLiteral("10=月"), QStringLiteral("2=月")}));
+    EXPECT_EQ(tree->SelectedItem(), Item({QStringLiteral("(5)资产表"), QStringLiteral("(2)月")}));
+    EXPECT_EQ(sink.Texts().size(), 4);
+}
+
+TEST_F(KvarTreeTest, DeleteAsksAProtectedReportsPasswordAndTakesACatalogueOnlyNode)
+{
+    AddReport(7, QStringLiteral("密表"), COperator::MakePasswordText(QStringLiteral("k1")));
+    AddSubTable(8, QString(), QStringLiteral("孤表")); // a catalogue row without its report
+    AddSubTable(8, QStringLiteral("1"), QStringLiteral("月"));
+    tree->Fill();
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(7)密表")}), CommandId::Delete)); // password cancelled
+    EXPECT_EQ(ui.passwordNames, QStringList{QStringLiteral("密表")});
+    EXPECT_TRUE(sink.Texts().isEmpty());
+    EXPECT_TRUE(Item({QStringLiteral("(7)密表")}));
+    ui.typedPasswords = {QStringLiteral("k1")};
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(7)密表")}), CommandId::Delete));
+    EXPECT_FALSE(Item({QStringLiteral("(7)密表")}));
+
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(8)孤表")}), CommandId::Delete));
+    EXPECT_EQ(ui.passwordNames.size(), 2);
+    EXPECT_EQ(sink.Texts().size(), 2);
+    EXPECT_FALSE(Item({QStringLiteral("(8)孤表")}));
+    EXPECT_EQ(Count("bbInfo7", 8), 0);
+}
+
+TEST_F(KvarTreeTest, ModifyRenamesAndRenumbersThroughTheSaveDialog)
+{
+    CReportUiServices dialogs;
+    KvScopedUiServices<IReportUiServices> installed{dialogs};
+    QStringList seen;
+    WhenModal<CBbSaveDlg>([&](CBbSaveDlg* dlg) {
+        seen << dlg->windowTitle() << dlg->Edit(CBbSaveForm::SubNo)->text() << dlg->Edit(CBbSaveForm::SubName)->text();
+        EXPECT_FALSE(dlg->MotherGroup()->isEnabled());
+        dlg->Edit(CBbSaveForm::SubNo)->setText(QStringLiteral("10")); // taken
+        dlg->accept();
+        seen << sink.Last();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->focusWidget(), dlg->Edit(CBbSaveForm::SubNo));
+        dlg->Edit(CBbSaveForm::SubNo)->setText(QStringLiteral("4"));
+        dlg->Edit(CBbSaveForm::SubName)->setText(QStringLiteral("四月"));
+        dlg->accept();
+    });
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(5)资产表"), QStringLiteral("(1)月")}), CommandId::Modify));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("修改子表"), QStringLiteral("1"), QStringLiteral("月"),
+                                 QStringLiteral("该子表已存在！")}));
+    EXPECT_EQ(Catalogue(5), (QStringList{QStringLiteral("=资产表"), QStringLiteral("10=月"), QStringLiteral("2=月"),
+                                         QStringLiteral("4=四月"), QStringLiteral("4\\3=月")}));
+    EXPECT_EQ(tree->SelectedItem(), Item({QStringLiteral("(5)资产表"), QStringLiteral("(4)四月")}));
+
+    // A report: renumbered and renamed everywhere.
+    WhenModal<CBbSaveDlg>([&](CBbSaveDlg* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("修改母表"));
+        EXPECT_FALSE(dlg->SubGroup()->isEnabled());
+        dlg->Edit(CBbSaveForm::MotherNo)->setText(QStringLiteral("30"));
+        dlg->Edit(CBbSaveForm::MotherName)->setText(QStringLiteral("损益表"));
+        dlg->accept();
+    });
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(3)利润表")}), CommandId::Modify));
+    EXPECT_EQ(tree->SelectedItem(), Item({QStringLiteral("(30)损益表")}));
+    EXPECT_EQ(Count("bbInfo", 3) + Count("bbInfo1", 3), 0);
+    EXPECT_EQ(Count("bbInfo", 30), 1);
+
+    // Cancelled: nothing changes.
+    WhenModal<CBbSaveDlg>([&](CBbSaveDlg* dlg) {
+        dlg->Edit(CBbSaveForm::MotherName)->setText(QStringLiteral("别名"));
+        dlg->reject();
+    });
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(30)损益表")}), CommandId::Modify));
+    EXPECT_EQ(Catalogue(30), QStringList{QStringLiteral("=损益表")});
+}
+
+TEST_F(KvarTreeTest, PasteCopiesAReportAndCtrlVOfASubTableDoesNothing)
+{
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(5)资产表")}), CommandId::EditCopy));
+    ASSERT_TRUE(Choose(tree->Root(), CommandId::EditPaste));
+    EXPECT_EQ(tree->SelectedItem(), Item({QStringLiteral("(6)复件_资产表")}));
+    EXPECT_EQ(Catalogue(6), (QStringList{QStringLiteral("=复件_资产表"), QStringLiteral("1=月"),
+                                         QStringLiteral("10=月"), QStringLiteral("1\\3=月"), QStringLiteral("2=月")}));
+
+    tree->setCurrentItem(Item({QStringLiteral("(5)资产表"), QStringLiteral("(2)月")}));
+    UiTest::Key(tree.get(), Qt::Key_C, Qt::ControlModifier);
+    UiTest::Key(tree.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Children(tree->Root()).size(), 3);
+    EXPECT_TRUE(sink.Texts().isEmpty());
+}
+
+TEST_F(KvarTreeTest, PasteFromAnotherYearFile)
+{
+    const QString otherPath = dir.file(QStringLiteral("2025.chd"));
+    TestYearFile::Make(app, otherPath, 2025);
+    CDaoDatabase other;
+    other.Open(otherPath);
+    ReportTables::CreateReportTables(&other);
+    for (auto [nNo, name] : {std::pair{5, "外表"}, std::pair{11, "十一表"}}) {
+        CKvarData sheet;
+        sheet.nRowNum = sheet.nColNum = 2;
+        sheet.FitArraysToCounts();
+        sheet.sNa = sheet.sTitle = QString::fromUtf8(name);
+        sheet.sCopyRight = CKvarData::Magic();
+        ASSERT_TRUE(sheet.SaveAllToDatabase(nNo, QString(), false, &other));
+    }
+    CKvarTree otherTree(nullptr);
+    otherTree.SetDatabase(&other);
+    otherTree.Fill();
+    const auto pasteFromOther = [&](const QString& text) {
+        for (int i = 0; i < otherTree.Root()->childCount(); ++i)
+            if (otherTree.Root()->child(i)->text(0) == text)
+                otherTree.setCurrentItem(otherTree.Root()->child(i));
+        otherTree.RunCommand(CommandId::EditCopy);
+        return Choose(tree->Root(), CommandId::EditPaste);
+    };
+    ASSERT_TRUE(pasteFromOther(QStringLiteral("(11)十一表")));
+    EXPECT_EQ(tree->SelectedItem(), Item({QStringLiteral("(11)十一表")})); // its own number is free here
+    ASSERT_TRUE(pasteFromOther(QStringLiteral("(5)外表")));
+    EXPECT_EQ(tree->SelectedItem(), Item({QStringLiteral("(12)复件_外表")}));
+    EXPECT_EQ(Catalogue(5, &other), QStringList{QStringLiteral("=外表")});
+    EXPECT_TRUE(sink.Texts().isEmpty());
+}
+
+TEST_F(KvarTreeTest, PasteStructureCopiesTheNodesBelowInOneTransaction)
+{
+    AddSubTable(3, QStringLiteral("1"), QStringLiteral("旧名"));
+    tree->Fill();
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(5)资产表")}), CommandId::EditCopy));
+    // A failure after the first row was rewritten leaves the catalogue as it was.
+    Db()->Execute(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON bbInfo7 WHEN NEW.sSubNo = '10' "
+                                 "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(3)利润表")}), CommandId::ReportPasteStructure));
+    EXPECT_EQ(Catalogue(3), (QStringList{QStringLiteral("=利润表"), QStringLiteral("1=旧名")}));
+    EXPECT_EQ(sink.Messages().size(), 1);
+    Db()->Execute(QStringLiteral("DROP TRIGGER fail"));
+
+    ASSERT_TRUE(Choose(Item({QStringLiteral("(3)利润表")}), CommandId::ReportPasteStructure));
+    EXPECT_EQ(Catalogue(3), (QStringList{QStringLiteral("=利润表"), QStringLiteral("1=月"), QStringLiteral("10=月"),
+                                         QStringLiteral("1\\3=月"), QStringLiteral("2=月")}));
+    EXPECT_EQ(Children(Item({QStringLiteral("(3)利润表")})),
+              (QStringList{QStringLiteral("(1)月"), QStringLiteral("(2)月"), QStringLiteral("(10)月")}));
+    EXPECT_EQ(tree->SelectedItem(), Item({QStringLiteral("(3)利润表")}));
 }
 
 TEST_F(KvarTreeTest, OpenAndNewOpenReportWindows)

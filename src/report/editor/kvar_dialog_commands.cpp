@@ -1,0 +1,109 @@
+#include "report/editor/kvar_dialog_commands.h"
+
+#include "report/editor/bb_page_setup.h"
+#include "report/editor/kvar_selection_format.h"
+#include "report/engine/kvar_doc.h"
+
+namespace KvarDialogCommands {
+
+namespace {
+// Settings of the report without undo: counter 8, as the zoom and the
+// variables count.
+void CountSettingsChange(CKvarDoc& doc)
+{
+    if (!doc.bReadOnly)
+        doc.nChangeCount[8] += 1;
+}
+
+bool Record(CKvarDoc& doc, bool made, CKvarUndoEntry& entry)
+{
+    if (made)
+        doc.AddUndoRecord(entry, true, true, true);
+    return made;
+}
+} // namespace
+
+bool ApplyPageSetup(CKvarDoc& doc, const CBbPageSetup& setup)
+{
+    setup.Store(&doc.data);
+    CountSettingsChange(doc);
+    return true;
+}
+
+bool ApplyLines(CKvarDoc& doc, const KvarSelectionLines& lines)
+{
+    const QList<KvarPair> styles = doc.data.arLineStyle;
+    const QList<KvarPair> colors = doc.data.arLineColor;
+    const QList<qint32> backgrounds = doc.data.arBkColor;
+    if (!doc.SetSelectionLines(lines))
+        return false;
+    CKvarUndoEntry entry;
+    return Record(doc, doc.MakeLineUndoText(styles, colors, backgrounds, &entry), entry);
+}
+
+bool ApplyAlignment(CKvarDoc& doc, int horizontal, int vertical, bool setHorizontal, bool setVertical)
+{
+    const QList<KvarPair> aligns = doc.data.arAlign;
+    const QList<KvarPair> starts = doc.data.arSpanStart;
+    const QList<KvarPair> ends = doc.data.arSpanEnd;
+    if (!doc.SetSelectionAlignment(horizontal, vertical, setHorizontal, setVertical))
+        return false;
+    CKvarUndoEntry entry;
+    return Record(doc, doc.MakeAlignUndoText(aligns, starts, ends, &entry), entry);
+}
+
+bool ApplySizes(CKvarDoc& doc, const KvarSelectionSizes& sizes, bool setWidths, bool setHeights)
+{
+    const QList<qint32> widths = doc.data.arColWidth;
+    const QList<qint32> heights = doc.data.arRowHeight;
+    doc.SetRangeSizes(sizes.range, sizes.width, sizes.height, setWidths, setHeights);
+    CKvarUndoEntry entry;
+    return Record(doc, doc.MakeSizeUndoText(widths, heights, &entry), entry);
+}
+
+bool ApplyRowsColumns(CKvarDoc& doc, bool insert, int startRow, int startColumn, int rows, int columns)
+{
+    if (rows == 0 && columns == 0)
+        return false;
+    CKvarData snapshot = doc.data;
+    const bool changed = insert ? doc.InsertRowsColumns(startColumn, startRow, columns, rows)
+                                : doc.DeleteRowsColumns(startColumn, startRow, columns, rows);
+    if (!changed)
+        return false;
+    const int sign = insert ? 1 : -1;
+    const KvarRowColChange& change = doc.arRowColChanges.last();
+    doc.undoSnapshots.append(std::move(snapshot));
+    CKvarUndoEntry entry;
+    entry.nKind = KvarUndoRowsColumns;
+    entry.sText = QStringLiteral("%1 %2 %3 %4 ")
+                      .arg(change.nStartCol)
+                      .arg(change.nStartRow)
+                      .arg(sign * qAbs(change.nColChange))
+                      .arg(sign * qAbs(change.nRowChange));
+    doc.AddUndoRecord(entry, true, true, true);
+    return true;
+}
+
+bool ApplyNumberFormat(CKvarDoc& doc, KvarPair format)
+{
+    const QString undo = KvarSelectionFormat::SetSelectionNumberFormat(doc, format.first, format.second, true);
+    if (undo.isEmpty())
+        return false;
+    CKvarUndoEntry entry;
+    entry.nKind = KvarUndoNumFormats;
+    entry.sText = undo;
+    doc.AddUndoRecord(entry, true, true, true);
+    return true;
+}
+
+bool ApplyPasswords(CKvarDoc& doc, const QString& writeForm, const QString& readForm)
+{
+    if (writeForm == doc.data.sWritePsd && readForm == doc.data.sReadPsd)
+        return false;
+    doc.data.sWritePsd = writeForm;
+    doc.data.sReadPsd = readForm;
+    CountSettingsChange(doc);
+    return true;
+}
+
+} // namespace KvarDialogCommands

@@ -1,0 +1,90 @@
+#include "report/editor/kvar_view_commands.h"
+
+#include "core/app/message_sink.h"
+#include "formula/formula_var_set.h"
+#include "report/editor/kvar_editor.h"
+#include "report/editor/kvar_editor_host.h"
+#include "report/engine/kvar_doc.h"
+#include "report/engine/report_cell_text.h"
+
+
+namespace KvarViewCommands {
+
+namespace {
+
+// The counter a variable change moves: the one of kind 7.
+constexpr int kSettingsCounter = 8;
+
+} // namespace
+
+bool SetEditState(CKvarEditor& editor, int state)
+{
+    CKvarDoc& doc = editor.Doc();
+    if (state < 0 || state > 3 || doc.nEditState == state)
+        return false;
+    doc.nEditState = state;
+    editor.Host().RedrawAllPanes(false);
+    return true;
+}
+
+bool SetVariables(CKvarDoc& doc, const CFormulaVarSet& vars)
+{
+    if (doc.bReadOnly || vars == doc.data.vars)
+        return false;
+    doc.data.vars = vars;
+    ++doc.nChangeCount[kSettingsCounter];
+    return true;
+}
+
+bool SendCalculatorResult(CKvarEditor& editor, const CKvarPaneGeometry& pane, const QString& result)
+{
+    CKvarDoc& doc = editor.Doc();
+    CKvarData& d = doc.data;
+    if (editor.IsEmpty() || doc.bReadOnly)
+        return false;
+    doc.ClampSelection();
+    const KvarPair cell = d.ptCurCell;
+    const int i = d.CellIndex(cell.first, cell.second);
+    const QString before = d.arText.value(i);
+    QString after = before;
+    ReportCellText::SetCellPart(after, result, doc.nEditState);
+    if (ReportCellText::TooLongPart(after) >= 0) {
+        KvMessageBox(ReportCellText::TooLongMessage(cell.first, cell.second), MsgIcon::Warning);
+        return false;
+    }
+    doc.CloseTypingUndo();
+    CKvarUndoEntry entry;
+    entry.nKind = KvarUndoTyping;
+    entry.sText = before;
+    entry.nCaret = d.nCaret;
+    entry.nColumn = cell.first;
+    entry.nRow = cell.second;
+    doc.AddUndoRecord(entry, false, true, true);
+    doc.SetCellText(cell.first, cell.second, result);
+    editor.SetCurrentCell(pane, cell, 1);
+    return true;
+}
+
+bool ChangeRowsColumns(CKvarEditor& editor, bool insert, int startColumn, int startRow, int columnCount, int rowCount)
+{
+    CKvarDoc& doc = editor.Doc();
+    if (doc.bReadOnly)
+        return false;
+    const CKvarData before(doc.data);
+    const qsizetype pending = doc.arRowColChanges.size();
+    const bool changed = insert ? doc.InsertRowsColumns(startColumn, startRow, columnCount, rowCount)
+                                : doc.DeleteRowsColumns(startColumn, startRow, columnCount, rowCount);
+    if (!changed || doc.arRowColChanges.size() == pending)
+        return false;
+    const KvarRowColChange c = doc.arRowColChanges.last();
+    doc.undoSnapshots.append(before);
+    CKvarUndoEntry entry;
+    entry.nKind = KvarUndoRowsColumns;
+    entry.sText = QStringLiteral("%1 %2 %3 %4 ").arg(c.nStartCol).arg(c.nStartRow).arg(c.nColChange).arg(c.nRowChange);
+    doc.AddUndoRecord(entry, true, true, true);
+    editor.CheckStoredState();
+    editor.Host().RedrawAllPanes(true);
+    return true;
+}
+
+} // namespace KvarViewCommands

@@ -1,0 +1,6 @@
+#pragma once
+
+class CKvarChildFrm;
+
+// The report window's print and print preview commands.
+void KvarAddPrintCommands(CKvarChildFrm& frame);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "report/engine/bb_sum_generator.h"
+
+#include <memory>
+
+class CDaoDatabase;
+
+// The generator's folders and year files on the disk. Folder walks do not
+// follow links and visit each folder once; folders and file names are found
+// in any case. Year files are opened read-only, the open year file on its
+// own connection.
+class CBbSumDiskSources final : public IBbSumSources
+{
+public:
+    // openDb: the open year file at openPath, or null.
+    CBbSumDiskSources(CDaoDatabase* openDb, const QString& openPath);
+    ~CBbSumDiskSources() override;
+
+    QStringList FolderTree(const QString& folder) override;
+    QString FindFile(const QString& folder, const QString& name) override;
+    bool OpenYearFile(const QString& path) override;
+    QList<QPair<int, QString>> SubTables(qint64 from, qint64 to, const QString& pattern) override;
+
+    // The existing path that names the same entry in any case; empty when
+    // there is none.
+    static QString FindAnyCase(const QString& path);
+
+private:
+    CDaoDatabase* m_openDb;
+    QString m_openPath;
+    std::unique_ptr<CDaoDatabase> m_other;
+    CDaoDatabase* m_current = nullptr;
+};

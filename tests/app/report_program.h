@@ -1,0 +1,54 @@
+#pragma once
+
+#include "report/engine/kvar_data.h"
+#include "report/engine/report_tables.h"
+#include "report/engine_ui/kvar_tree.h"
+#include "running_program.h"
+#include "ui/frame/kv_template_box.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+
+// The running program on a year file holding report 5 "资产负债表"
+// (3 rows, 4 columns).
+class ReportProgram : public RunningProgram
+{
+protected:
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        CDaoDatabase db;
+        db.Open(m_login.file);
+        ReportTables::CreateReportTables(&db);
+        CKvarData sheet;
+        sheet.nRowNum = 3;
+        sheet.nColNum = 4;
+        sheet.FitArraysToCounts();
+        sheet.sCopyRight = CKvarData::Magic();
+        sheet.sNa = sheet.sTitle = QStringLiteral("资产负债表");
+        ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
+    }
+
+    // The template box's report tab, or -1.
+    static int ReportTab(CKvMainFrm* frame)
+    {
+        QTabWidget* tabs = frame->TemplateBox()->Tabs();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("报表"))
+                return i;
+        return -1;
+    }
+    static CKvarTree* Tree(CKvMainFrm* frame) { return frame->TemplateBox()->findChild<CKvarTree*>(); }
+    // Chooses the command from the tree's menu as the user does.
+    static void Choose(CKvarTree* tree, const QString& text)
+    {
+        for (QAction* a : tree->PrepareContextMenu()->actions())
+            if (a->text() == text) {
+                ASSERT_TRUE(a->isEnabled()) << qPrintable(text);
+                tree->RunCommand(a->data().toInt());
+                return;
+            }
+        ADD_FAILURE() << "no menu item " << qPrintable(text);
+    }
+};

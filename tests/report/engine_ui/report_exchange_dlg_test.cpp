@@ -1,0 +1,151 @@
+// Dialog 794 in its two modes, driven as a user drives it.
+#include "core/db/kv_dbset.h"
+#include "core/param/sys_cs_tab.h"
+#include "core/session/command_ids.h"
+#include "forms/form_services.h"
+#include "fake_report_ui.h"
+#include "qstring_printer.h"
+#include "report/engine_ui/bb_exchange_dlg.h"
+#include "report_ui_fixture.h"
+#include "ui/edit/mask_edit.h"
+#include "when_modal.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace {
+
+class ReportExchangeDlgTest : public ReportUiTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportUiTest::SetUp();
+        AddReport(5, QStringLiteral("资产表"));
+        AddSubTable(5, QStringLiteral("2"), QStringLiteral("二月"));
+        AddReport(7, QStringLiteral("七表"));
+        file = dir.file(QStringLiteral("x.bbdata"));
+    }
+    static QStringList MenuTexts(CKvarTree* tree)
+    {
+        QStringList out;
+        for (QAction* a : tree->PrepareContextMenu()->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    }
+    static QStringList TreeTexts(QTreeWidgetItem* item, const QString& indent = QString())
+    {
+        QStringList out{indent + item->text(0)};
+        for (int i = 0; i < item->childCount(); ++i)
+            out << TreeTexts(item->child(i), indent + u' ');
+        return out;
+    }
+    // Column 0 of a row typed in place, as the label editor ends.
+    static void TypeTarget(CBbExchangeList* list, int row, const QString& text)
+    {
+        list->Model()->item(row, 0)->setText(text);
+    }
+    static int Icon(CBbExchangeList* list, int row) { return list->Model()->item(row, 0)->data(Qt::UserRole).toInt(); }
+
+    QString file;
+    CFakeReportUi ui;
+};
+
+TEST_F(ReportExchangeDlgTest, ExportAddsNodesFromTheTreeAndWritesTheFile)
+{
+    CDaoDatabase settings;
+    settings.Create(dir.file(QStringLiteral("Kvon.PST")));
+    settings.CreateTable(CSysCsTab::TableDef());
+    FormServices::SetSettingsDatabase(&settings);
+    const auto restore = qScopeGuard([] { FormServices::SetSettingsDatabase(nullptr); });
+    CBbExchangeDlg dlg(CBbExchange::Export, Db());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("导出报表"));
+    EXPECT_EQ(MenuTexts(dlg.Tree()), (QStringList{QStringLiteral("此表导出(&o)\tCtrl+O"), QStringLiteral("-"),
+                                                  QStringLiteral("刷新"), QStringLiteral("-"),
+                                                  QStringLiteral("帮助(&H)\tF1"), QStringLiteral("计算器(&B)\tF12")}));
+    dlg.accept();
+    EXPECT_EQ(sink.Last(), QStringLiteral("未指定备份件！"));
+    dlg.Tree()->SelectNode(QStringLiteral("5\\2"));
+    dlg.Tree()->RunCommand(CommandId::Open);
+    dlg.Tree()->RunCommand(CommandId::Open); // once
+    dlg.Tree()->SelectNode(QStringLiteral("5"));
+    dlg.Tree()->RunCommand(CommandId::Open);
+    ASSERT_EQ(dlg.List()->ItemCount(), 2);
+    EXPECT_EQ(dlg.List()->ItemText(0, 1), QStringLiteral("5\\2"));
+    EXPECT_EQ(dlg.List()->ItemText(0, 2), QStringLiteral("资产表"));
+    // Selecting a row selects its node in the tree.
+    dlg.List()->SelectRow(0);
+    EXPECT_EQ(dlg.Tree()->SelectedNode(), QStringLiteral("5\\2"));
+    for (const char* bad : {"7\\\\3", "\\7", "7\\", "7\\03"}) {
+        TypeTarget(dlg.List(), 0, QString::fromLatin1(bad));
+        EXPECT_EQ(sink.Last(), QStringLiteral("上报表号中有非法字符！")) << bad;
+        EXPECT_EQ(dlg.List()->ItemText(0, 0), QString()) << bad;
+    }
+    TypeTarget(dlg.List(), 0, QStringLiteral(" 9\\1 "));
+    EXPECT_EQ(dlg.List()->ItemText(0, 0), QStringLiteral("9\\1"));
+    TypeTarget(dlg.List(), 1, QStringLiteral("9"));
+    dlg.ChooseFile(file);
+    dlg.accept();
+    EXPECT_EQ(sink.Last(), QStringLiteral("已成功地将报表卸出到文件：\n\t%1！").arg(file));
+    EXPECT_NE(dlg.result(), QDialog::Accepted); // OK never closes it
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(CBbExchange(CBbExchange::Export, Db()).ProposedPath(), file); // remembered per mode
+    EXPECT_NE(CBbExchange(CBbExchange::Load, Db()).ProposedPath(), file);
+    CSysCsTab unit;
+    ASSERT_EQ(CSysCsTab().SelectRow(9010, 2, &unit, &settings), 1);
+    EXPECT_EQ(unit.CsVal, CBbExchange::InitialUnit());
+}
+
+TEST_F(ReportExchangeDlgTest, LoadPreviewsWhereTheRowsGoAndLoads)
+{
+    {
+        CBbExchange out(CBbExchange::Export, Db());
+        out.AddReport(5, QString());
+        out.AddReport(5, QStringLiteral("2"));
+        out.rows[0].target = QStringLiteral("12");
+        out.rows[1].target = QStringLiteral("7\\3\\1");
+        ASSERT_TRUE(out.ExportTo(file));
+    }
+    CBbExchangeDlg dlg(CBbExchange::Load, Db());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("载入报表"));
+    EXPECT_EQ(MenuTexts(dlg.Tree()), (QStringList{QStringLiteral("刷新"), QStringLiteral("-"),
+                                                  QStringLiteral("帮助(&H)\tF1"), QStringLiteral("计算器(&B)\tF12")}));
+    EXPECT_EQ(TreeTexts(dlg.Tree()->Root()), QStringList{QStringLiteral("我的报表")});
+    dlg.accept();
+    EXPECT_EQ(sink.Last(), QStringLiteral("未指定备份件！"));
+    dlg.PathEdit()->setText(file);
+    dlg.accept();
+    EXPECT_EQ(sink.Last(), QStringLiteral("未未打开指定备份件！"));
+
+    dlg.ChooseFile(file);
+    const QString exchangeFile = dlg.Exchange().ExchangeDatabasePath();
+    EXPECT_TRUE(QFileInfo::exists(exchangeFile));
+    ASSERT_EQ(dlg.List()->ItemCount(), 2);
+    EXPECT_EQ(Icon(dlg.List(), 0), 0);
+    EXPECT_EQ(Icon(dlg.List(), 1), 0);
+    dlg.UnitEdit()->setText(QStringLiteral("南"));
+    EXPECT_EQ(TreeTexts(dlg.Tree()->Root()),
+              (QStringList{QStringLiteral("我的报表"), QStringLiteral(" (7)七表"), QStringLiteral("  (3)南"),
+                           QStringLiteral("   (1)南"), QStringLiteral(" (12)资产表")}));
+    // A target whose report is missing: icon 1, not in the preview.
+    TypeTarget(dlg.List(), 1, QStringLiteral("8\\1"));
+    EXPECT_EQ(Icon(dlg.List(), 1), 1);
+    TypeTarget(dlg.List(), 1, QStringLiteral("7\\3\\1"));
+    dlg.accept();
+    EXPECT_EQ(sink.Last(), QStringLiteral("数据载入完毕！"));
+    EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT srptNo FROM bbInfo7 WHERE nNo = 7 AND sSubNo = '3'")),
+              QString());
+    EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT sNa FROM bbInfo7 WHERE nNo = 12 AND sSubNo = ''")),
+              QStringLiteral("资产表"));
+    // Closing removes the exchange database.
+    dlg.reject();
+    EXPECT_FALSE(QFileInfo::exists(exchangeFile));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(exchangeFile).absolutePath()));
+}
+
+} // namespace
