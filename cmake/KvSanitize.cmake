@@ -13,7 +13,8 @@ if(KV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Line tables are enough for the reports' stacks and build much faster.
-    add_compile_options(-gline-tables-only)
+    # Line tables are enough for the reports' stacks, and -O1 keeps them
+    # exact; both build much faster than full debug information and -O2.
+    add_compile_options(-gline-tables-only -O1)
   endif()
 endif()

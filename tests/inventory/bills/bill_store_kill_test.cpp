@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,6 +148,15 @@ TEST_F(BillStoreKillTest, BillsSavedByTwoProgramsKilledAtRandomAreWholeAndNoneIs
             }
         }
         close(fds[1]);
+        // The first save is waited for: a slow build (the sanitizers') may
+        // take longer than the pause below to open the file and save.
+        int n = 0;
+        int savedThisRound = 0;
+        pollfd firstSave{fds[0], POLLIN, 0};
+        if (poll(&firstSave, 1, 60000) == 1 && read(fds[0], &n, sizeof n) == sizeof n) {
+            reported.insert(n);
+            ++savedThisRound;
+        }
         // Both save side by side for a while, then each is killed at a time
         // of its own, in the middle of whatever it is doing.
         std::uniform_int_distribution<int> ms(150, 400);
@@ -159,8 +169,6 @@ TEST_F(BillStoreKillTest, BillsSavedByTwoProgramsKilledAtRandomAreWholeAndNoneIs
             waitpid(children[c], &statuses[c], 0);
             EXPECT_TRUE(WIFSIGNALED(statuses[c])) << "child " << c << " ended " << WEXITSTATUS(statuses[c]);
         }
-        int n = 0;
-        int savedThisRound = 0;
         while (read(fds[0], &n, sizeof n) == sizeof n) {
             reported.insert(n);
             ++savedThisRound;
