@@ -26,6 +26,8 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
+#include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,36 @@ void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons button
 class ReportMainRoadTest : public MainRoadProgram
 {
 protected:
+    // A dialog or question the test did not answer fails the step that
+    // opened it instead of hanging the run.
+    void SetUp() override
+    {
+        MainRoadProgram::SetUp();
+        m_watchdog.setInterval(1000);
+        QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            m_modalSeen = modal && modal == m_lastModal ? m_modalSeen + 1 : 0;
+            m_lastModal = modal;
+            if (m_modalSeen < 8)
+                return;
+            QStringList texts;
+            for (QLabel* label : modal->findChildren<QLabel*>())
+                texts << label->text();
+            ADD_FAILURE() << "unanswered " << modal->metaObject()->className() << " "
+                          << qPrintable(modal->windowTitle()) << ": " << qPrintable(texts.join(QLatin1Char('|')));
+            modal->close();
+        });
+        m_watchdog.start();
+    }
+    void TearDown() override
+    {
+        m_watchdog.stop();
+        MainRoadProgram::TearDown();
+    }
+    QTimer m_watchdog;
+    QWidget* m_lastModal = nullptr;
+    int m_modalSeen = 0;
+
     // The main road's January (settings, bills, costing), then February's
     // purchase, sale and requisition, costed.
     void MakeYearFile()
@@ -256,7 +288,6 @@ protected:
     {
         QWidget* view = Pane()->viewport();
         CRecordingPaintDevice device(view->width(), view->height(), 96);
-        device.NewPage();
         view->render(&device);
         return device.Texts(0);
     }
@@ -409,10 +440,11 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
     const Figures formulas = {
         fetch(QStringLiteral("1-1")),
         fetch(QStringLiteral("1-2")),
-        {"get(b3)+get(b4)", "get(c3)+get(c4)", "get(d3)+get(d4)", "get(e3)+get(e4)"},
+        {"get(B3)+get(B4)", "get(C3)+get(C4)", "get(D3)+get(D4)", "get(E3)+get(E4)"},
     };
-    const QStringList audits{"get(e3)=get(b3)+get(c3)-get(d3)", "get(e4)=get(b4)+get(c4)-get(d4)",
-                             "get(e5)=get(e3)+get(e4)"};
+    // Cell addresses in capitals: the evaluator refuses small letters.
+    const QStringList audits{"get(E3)=get(B3)+get(C3)-get(D3)", "get(E4)=get(B4)+get(C4)-get(D4)",
+                             "get(E5)=get(E3)+get(E4)"};
     {
         SCOPED_TRACE("step 2: fetch and audit formulas typed, the report saved as report 1");
         Key(Qt::Key_F4);
@@ -478,5 +510,83 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
         EXPECT_EQ(Block(3), (Figures{{"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}}));
         Key(Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(Block(3), kJanuary);
+    }
+
+    {
+        SCOPED_TRACE("step 4: the audit of sub-table (1); an overtyped figure fails it until undone");
+        const QStringList right{"E3|正确!", "E4|正确!", "E5|正确!"};
+        EXPECT_EQ(Audit(), right);
+        Key(Qt::Key_F3);
+        Click(3, 2);
+        Key(Qt::Key_End);
+        UiTest::Type(Pane(), QStringLiteral("9"));
+        Key(Qt::Key_Return);
+        EXPECT_EQ(Part(3, 2, 3), QStringLiteral("38.509"));
+        EXPECT_EQ(Audit(), (QStringList{"E3|错误!", "E4|正确!", "E5|正确!"}));
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Part(3, 2, 3), QStringLiteral("38.50"));
+        EXPECT_EQ(Audit(), right);
+    }
+
+    {
+        SCOPED_TRACE("step 5: saved, closed and reopened from the tree: the report and sub-table (1) as before");
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(Doc().IsModified());
+        CloseWindow();
+        ASSERT_TRUE(SelectNode({QStringLiteral("(1)") + title}));
+        UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_NE(Window(), nullptr);
+        const CKvarData& d = Doc().data;
+        const QString E(QChar(0x1b));
+        QStringList texts;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c)
+                texts << Part(c, r, 0);
+        EXPECT_EQ(texts, (QStringList{E + "G" + title, E + "G", E + "G", E + "G", E + "G",
+                                      "品名", "期初", "收入", "发出", "期末",
+                                      "苹果", "", "", "", "",
+                                      "复件：苹果", "", "", "", "",
+                                      "合计", "", "", "", ""}));
+        EXPECT_EQ(d.arSpanEnd.value(d.CellIndex(0, 0)), (KvarPair{4, 0}));
+        EXPECT_EQ(d.arNumFormat.value(d.CellIndex(4, 4)), (KvarPair{2, 2}));
+        EXPECT_NE(d.arLineStyle.value(d.PointIndex(0, 1)), d.arLineStyle.value(d.PointIndex(0, 0)));
+        EXPECT_GT(d.arColWidth.value(0), widthBefore);
+        EXPECT_EQ(Block(1), formulas);
+        QStringList storedAudits;
+        for (int r = 2; r <= 4; ++r)
+            storedAudits << Part(4, r, 2);
+        EXPECT_EQ(storedAudits, audits);
+        const QStringList painted = Painted();
+        for (const QString& text : QStringList{title, "品名", "期末", "复件：苹果", "合计"})
+            EXPECT_TRUE(painted.contains(text)) << text.toStdString() << ": " << painted.join('|').toStdString();
+        CloseWindow();
+
+        ASSERT_TRUE(SelectNode({QStringLiteral("(1)") + title, QStringLiteral("(1)月")}));
+        UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_NE(Window(), nullptr);
+        Pane()->setFocus();
+        Key(Qt::Key_F3);
+        EXPECT_EQ(Block(3), kJanuary);
+        EXPECT_EQ(Part(2, 2, 1), QStringLiteral("chfj(1-1\\01)"));
+        const QStringList shown = Painted();
+        for (const QStringList& row : kJanuary)
+            for (const QString& figure : row)
+                EXPECT_TRUE(shown.contains(figure)) << figure.toStdString() << ": " << shown.join('|').toStdString();
+        CloseWindow();
+    }
+
+    {
+        SCOPED_TRACE("step 3b: sub-table (2) calculated");
+        ASSERT_TRUE(SelectNode({QStringLiteral("(1)") + title, QStringLiteral("(2)月")}));
+        UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_NE(Window(), nullptr);
+        Pane()->setFocus();
+        Calculate();
+        EXPECT_EQ(Block(3), kFebruary);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        CloseWindow();
     }
 }
