@@ -19,14 +19,19 @@
 #include "report/engine/kvar_doc_template.h"
 #include "report/engine/bb_save_form.h"
 #include "report/engine_ui/bb_save_dlg.h"
+#include "pdf_text.h"
 #include "report_program.h"
 #include "ui/frame/kv_command_table.h"
+#include "ui/print/page_preview_dlg.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPicture>
+#include <QPrintDialog>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -587,6 +592,53 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
         Calculate();
         EXPECT_EQ(Block(3), kFebruary);
         Key(Qt::Key_S, Qt::ControlModifier);
+        CloseWindow();
+    }
+
+    {
+        SCOPED_TRACE("step 6: sub-table (1) printed to a PDF file; the preview shows its page");
+        if (!HasPdfToText())
+            GTEST_SKIP() << "pdftotext is not installed";
+        ASSERT_TRUE(SelectNode({QStringLiteral("(1)") + title, QStringLiteral("(1)月")}));
+        UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_NE(Window(), nullptr);
+        Pane()->setFocus();
+        QDir().mkpath(m_dir.file(QStringLiteral("home")));
+        const QString file = m_dir.file(QStringLiteral("home/存货收发存月报.pdf"));
+        WhenModal<QPrintDialog>([file](QPrintDialog* dlg) {
+            // The file field of printing to a PDF file.
+            for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())
+                if (edit->objectName() == QStringLiteral("filename"))
+                    edit->setText(file);
+            dlg->accept();
+        });
+        ASSERT_TRUE(Menu(QStringLiteral("文件(&F)"), QStringLiteral("打印(&P)...")));
+        const QStringList pages = PdfPageTexts(file);
+        ASSERT_EQ(pages.size(), 1);
+        QStringList wanted{title};
+        for (const QStringList& row : kJanuary)
+            wanted << row;
+        for (const QString& text : wanted)
+            EXPECT_TRUE(pages[0].contains(text)) << text.toStdString() << " in " << pages[0].toStdString();
+
+        int previewPages = 0;
+        QStringList previewTexts;
+        WhenModal<CPagePreviewDlg>([&](CPagePreviewDlg* dlg) {
+            previewPages = dlg->PageCount();
+            CRecordingPaintDevice device(2480, 3508, 300);
+            QPainter painter(&device);
+            QPicture picture(dlg->Picture());
+            picture.play(&painter);
+            painter.end();
+            previewTexts = device.Texts(0);
+            dlg->reject();
+        });
+        ASSERT_TRUE(Menu(QStringLiteral("文件(&F)"), QStringLiteral("打印预览(&V)")));
+        EXPECT_EQ(previewPages, 1);
+        const QString shown = previewTexts.join(QString());
+        for (const QString& text : wanted)
+            EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " in " << shown.toStdString();
         CloseWindow();
     }
 }
