@@ -211,12 +211,13 @@ void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& id
         c.Watch(menu);
         m_childMenus.append(ChildMenu{menu, {}});
     }
-    // Only the commands the menu lacks: a second window of the same kind
-    // adds nothing, a window of another kind that shares a few commands
-    // (undo, copy, save) adds its own ones with their separators.
+    // Only the commands no window has put into the menu yet: a second
+    // window of the same kind adds nothing, a window of another kind that
+    // shares a few commands (undo, copy, save) adds its own ones with their
+    // separators.
     QList<int> adding;
     for (int id : ids) {
-        if (id != 0 && c.Contains(id) && menu->actions().contains(c.Action(id)))
+        if (id != 0 && m_mergedIds.contains(id) && menu->actions().contains(c.Action(id)))
             continue;
         if (id == 0 && (adding.isEmpty() || adding.last() == 0))
             continue;
@@ -243,6 +244,7 @@ void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& id
         QAction* action = c.Action(id);
         menu->removeAction(action);
         menu->addAction(action);
+        m_mergedIds.insert(id);
     }
     for (ChildMenu& m : m_childMenus)
         if (m.menu == menu)
