@@ -17,6 +17,7 @@
 #include "bench_book.h"
 #include "bench_login.h"
 #include "bench_queries.h"
+#include "bench_start.h"
 #include "bench_timing.h"
 #include "raw_poster.h"
 #include "sync_counter.h"
@@ -211,21 +212,10 @@ public:
     Program(int argc, char** argv, const QString& book)
         : m_argc(argc), m_qapp(m_argc, argv), m_login(book, kClerk)
     {
-        KvUserSettings::SetFilePath(m_settings.filePath(QStringLiteral("Kvon.ini")));
-        SetKvApp(&m_app);
-        KvInstallWidgets();
-        KvStartupOptions o;
-        o.settingsFile = m_settings.filePath(QStringLiteral("Kvon.PST"));
-        o.dataHome = m_settings.filePath(QStringLiteral("data"));
-        o.programPath = QStringLiteral("/usr/bin/kvon");
-        o.loginUi = &m_login;
-        m_frame = KvInitInstance(m_app, {QStringLiteral("kvon")}, o);
+        m_frame = BenchStartProgram(m_app, m_login, m_settings);
         if (!m_frame)
             return;
-        m_host = std::make_unique<CFormUiHost>(m_frame.get());
-        m_host->Install();
-        m_frame->resize(1280, 900);
-        m_frame->show();
+        m_host = BenchShowMainWindow(*m_frame);
         qApp->installEventFilter(&m_watch);
         // A window that waits for the user ends the wait rather than the run.
         QObject::connect(&m_guard, &QTimer::timeout, [] {
@@ -278,6 +268,18 @@ public:
         return m_frame->Commands().Execute(CommandId::FileOpen);
     }
 
+    // The timed part of an open: through the box to the form's first paint
+    // (a function of its own, for a profiler to pick out).
+    [[gnu::noinline]] bool OpenToFirstPaint(int moduleId, const QString& entry, double* seconds)
+    {
+        const auto t0 = Clock::now();
+        if (!OpenThroughBox(moduleId, entry))
+            return false;
+        UntilFormPainted(m_watch);
+        *seconds = Since(t0);
+        return true;
+    }
+
     // Opens through the box and closes again, n runs after one warm-up.
     FormResult MeasureForm(int moduleId, const QString& entry, const std::function<bool(CKvDoc*)>& check)
     {
@@ -286,15 +288,13 @@ public:
         for (int run = 0; run <= kRuns; ++run) {
             const SyncCounter::Counts before = SyncCounter::Now();
             const int paints = m_watch.paints;
-            const auto t0 = Clock::now();
-            if (!OpenThroughBox(moduleId, entry)) {
+            double seconds = 0;
+            if (!OpenToFirstPaint(moduleId, entry, &seconds)) {
                 std::fprintf(stderr, "\"%s\" did not open: %s\n", qPrintable(entry),
                              qPrintable(Messages()));
                 r.same = false;
                 return r;
             }
-            UntilFormPainted(m_watch);
-            const double seconds = Since(t0);
             const QList<CKvDoc*> docs = OpenDocuments();
             CKvDoc* doc = docs.isEmpty() ? nullptr : docs.last();
             CKvFormView* view = doc ? ViewOf(doc) : nullptr;
