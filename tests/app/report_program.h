@@ -10,6 +10,34 @@
 #include <QMenu>
 #include <QTabWidget>
 
+// The template box's report tab and its tree "我的报表", as any test of
+// the running program reaches them.
+namespace ReportTabSteps {
+
+// The template box's report tab, or -1.
+inline int ReportTab(CKvMainFrm* frame)
+{
+    QTabWidget* tabs = frame->TemplateBox()->Tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("报表"))
+            return i;
+    return -1;
+}
+inline CKvarTree* Tree(CKvMainFrm* frame) { return frame->TemplateBox()->findChild<CKvarTree*>(); }
+// Chooses the command from the tree's menu as the user does.
+inline void Choose(CKvarTree* tree, const QString& text)
+{
+    for (QAction* a : tree->PrepareContextMenu()->actions())
+        if (a->text() == text) {
+            ASSERT_TRUE(a->isEnabled()) << qPrintable(text);
+            tree->RunCommand(a->data().toInt());
+            return;
+        }
+    ADD_FAILURE() << "no menu item " << qPrintable(text);
+}
+
+} // namespace ReportTabSteps
+
 // The running program on a year file holding report 5 "资产负债表"
 // (3 rows, 4 columns).
 class ReportProgram : public RunningProgram
@@ -30,25 +58,7 @@ protected:
         ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
     }
 
-    // The template box's report tab, or -1.
-    static int ReportTab(CKvMainFrm* frame)
-    {
-        QTabWidget* tabs = frame->TemplateBox()->Tabs();
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == QStringLiteral("报表"))
-                return i;
-        return -1;
-    }
-    static CKvarTree* Tree(CKvMainFrm* frame) { return frame->TemplateBox()->findChild<CKvarTree*>(); }
-    // Chooses the command from the tree's menu as the user does.
-    static void Choose(CKvarTree* tree, const QString& text)
-    {
-        for (QAction* a : tree->PrepareContextMenu()->actions())
-            if (a->text() == text) {
-                ASSERT_TRUE(a->isEnabled()) << qPrintable(text);
-                tree->RunCommand(a->data().toInt());
-                return;
-            }
-        ADD_FAILURE() << "no menu item " << qPrintable(text);
-    }
+    static int ReportTab(CKvMainFrm* frame) { return ReportTabSteps::ReportTab(frame); }
+    static CKvarTree* Tree(CKvMainFrm* frame) { return ReportTabSteps::Tree(frame); }
+    static void Choose(CKvarTree* tree, const QString& text) { ReportTabSteps::Choose(tree, text); }
 };

@@ -240,3 +240,23 @@ TEST_F(FrameTest, NoCommandRunsWhileTheFrameIsDestroyed)
     f.reset();
     EXPECT_EQ(lateCalls, 0);
 }
+
+TEST_F(FrameTest, AWindowOfAnotherKindAddsOnlyTheCommandsTheMenuLacks)
+{
+    CKvMainFrm& f = Frame();
+    const auto text = [](int id) { return QStringLiteral("c%1").arg(id); };
+    const auto items = [&f] {
+        QStringList out;
+        for (QAction* m : f.menuBar()->actions())
+            if (m->text() == QStringLiteral("甲(&J)"))
+                for (QAction* a : m->menu()->actions())
+                    out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    };
+    // The forms' commands, then a second window of their kind, then a kind
+    // that shares the first two and brings three of its own.
+    f.AddChildCommands(QStringLiteral("甲(&J)"), {90101, 90102}, text);
+    f.AddChildCommands(QStringLiteral("甲(&J)"), {90101, 90102}, text);
+    f.AddChildCommands(QStringLiteral("甲(&J)"), {90101, 90102, 0, 90103, 90104, 0, 0, 90105, 0}, text);
+    EXPECT_EQ(items(), (QStringList{"c90101", "c90102", "-", "c90103", "c90104", "-", "c90105"}));
+}

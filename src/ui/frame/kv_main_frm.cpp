@@ -211,13 +211,25 @@ void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& id
         c.Watch(menu);
         m_childMenus.append(ChildMenu{menu, {}});
     }
-    // Once per menu: a second window of the same kind adds nothing.
-    const auto first = std::find_if(ids.begin(), ids.end(), [](int id) { return id != 0; });
-    if (first != ids.end() && c.Contains(*first) && menu->actions().contains(c.Action(*first)))
+    // Only the commands no window has put into the menu yet: a second
+    // window of the same kind adds nothing, a window of another kind that
+    // shares a few commands (undo, copy, save) adds its own ones with their
+    // separators.
+    QList<int> adding;
+    for (int id : ids) {
+        if (id != 0 && m_mergedIds.contains(id) && menu->actions().contains(c.Action(id)))
+            continue;
+        if (id == 0 && (adding.isEmpty() || adding.last() == 0))
+            continue;
+        adding.append(id);
+    }
+    if (!adding.isEmpty() && adding.last() == 0)
+        adding.removeLast();
+    if (adding.isEmpty())
         return;
     if (!menu->isEmpty())
         menu->addSeparator();
-    for (int id : ids) {
+    for (int id : adding) {
         if (id == 0) {
             menu->addSeparator();
             continue;
@@ -232,6 +244,7 @@ void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& id
         QAction* action = c.Action(id);
         menu->removeAction(action);
         menu->addAction(action);
+        m_mergedIds.insert(id);
     }
     for (ChildMenu& m : m_childMenus)
         if (m.menu == menu)

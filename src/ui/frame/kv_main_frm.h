@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+
 #include <QMainWindow>
 #include <QString>
 
@@ -123,6 +125,8 @@ private:
         QList<int> ids;
     };
     QList<ChildMenu> m_childMenus;
+    // The commands document windows have put into the menus so far.
+    QSet<int> m_mergedIds;
     // Keeps the routed commands in step with the active window's table.
     QMetaObject::Connection m_childCommandsRefresh;
 };
