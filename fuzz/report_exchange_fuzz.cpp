@@ -126,5 +126,7 @@ KV_FUZZ_TARGET(data, size)
         }
     }
     exchange.DeleteExchangeDatabase();
-    PutYearFileBack();
+    // The next input starts from the year file with its report.
+    if (KvFuzz::Snapshot(g_year->Folder()) != before)
+        PutYearFileBack();
 }
