@@ -17,6 +17,7 @@
 #include "bench_book.h"
 #include "bench_login.h"
 #include "bench_queries.h"
+#include "bench_start.h"
 #include "bench_timing.h"
 #include "raw_poster.h"
 #include "sync_counter.h"
@@ -211,21 +212,10 @@ public:
     Program(int argc, char** argv, const QString& book)
         : m_argc(argc), m_qapp(m_argc, argv), m_login(book, kClerk)
     {
-        KvUserSettings::SetFilePath(m_settings.filePath(QStringLiteral("Kvon.ini")));
-        SetKvApp(&m_app);
-        KvInstallWidgets();
-        KvStartupOptions o;
-        o.settingsFile = m_settings.filePath(QStringLiteral("Kvon.PST"));
-        o.dataHome = m_settings.filePath(QStringLiteral("data"));
-        o.programPath = QStringLiteral("/usr/bin/kvon");
-        o.loginUi = &m_login;
-        m_frame = KvInitInstance(m_app, {QStringLiteral("kvon")}, o);
+        m_frame = BenchStartProgram(m_app, m_login, m_settings);
         if (!m_frame)
             return;
-        m_host = std::make_unique<CFormUiHost>(m_frame.get());
-        m_host->Install();
-        m_frame->resize(1280, 900);
-        m_frame->show();
+        m_host = BenchShowMainWindow(*m_frame);
         qApp->installEventFilter(&m_watch);
         // A window that waits for the user ends the wait rather than the run.
         QObject::connect(&m_guard, &QTimer::timeout, [] {

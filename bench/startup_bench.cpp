@@ -11,6 +11,7 @@
 #include "bench_book.h"
 #include "bench_login.h"
 #include "bench_queries.h"
+#include "bench_start.h"
 
 #include "core/app/message_sink.h"
 #include "core/app/user_settings.h"
@@ -72,18 +73,10 @@ int RunProgram(int argc, char** argv, const QString& book, const QString& item)
     const auto t0 = Clock::now();
     QApplication qapp(argc, argv);
     QTemporaryDir settings;
-    KvUserSettings::SetFilePath(settings.filePath(QStringLiteral("Kvon.ini")));
     CRecordingSink sink;
     CKvonApp app;
-    SetKvApp(&app);
-    KvInstallWidgets();
     CBenchLogin login(book, QStringLiteral("102")); // holds every right of a new file
-    KvStartupOptions o;
-    o.settingsFile = settings.filePath(QStringLiteral("Kvon.PST"));
-    o.dataHome = settings.filePath(QStringLiteral("data"));
-    o.programPath = QStringLiteral("/usr/bin/kvon");
-    o.loginUi = &login;
-    std::unique_ptr<CKvMainFrm> frame = KvInitInstance(app, {QStringLiteral("kvon")}, o);
+    std::unique_ptr<CKvMainFrm> frame = BenchStartProgram(app, login, settings);
     if (!frame) {
         std::fprintf(stderr, "start failed: %s\n", qPrintable(sink.Texts().join(QLatin1Char('|'))));
         return 1;

@@ -109,19 +109,24 @@ void WriteYearFile(const QString& path, const Spec& spec)
     CDaoDatabase db;
     db.Create(path);
     TestYearFile::CreateFrameworkTables(&db);
-    ReportTables::CreateReportTables(&db);
+    WriteReport(&db, spec);
+}
+
+void WriteReport(CDaoDatabase* db, const Spec& spec)
+{
+    ReportTables::CreateReportTables(db);
     CKvarData sheet = MakeSheet(spec);
     QString error;
-    if (!sheet.SaveAllToDatabase(spec.nNo, QString(), false, &db, &error))
+    if (!sheet.SaveAllToDatabase(spec.nNo, QString(), false, db, &error))
         throw std::runtime_error(error.toStdString());
-    CDaoTransaction tr(&db);
+    CDaoTransaction tr(db);
     const QStringList mother = sheet.arText;
     for (int s = 0; s < spec.subTables; ++s) {
         const QStringList values = MakeValues(spec, s);
         for (int i = 0; i < values.size(); ++i)
             sheet.arText[i] = mother.at(i) + kSep + values.at(i);
         sheet.sTitle = QStringLiteral("分部%1").arg(s + 1);
-        sheet.SaveSubTable(spec.nNo, SubNo(s), false, &db);
+        sheet.SaveSubTable(spec.nNo, SubNo(s), false, db);
     }
     tr.Commit();
 }

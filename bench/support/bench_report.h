@@ -35,6 +35,9 @@ QString SubNo(int index);
 // Makes the year file at path (which must not exist) with the framework's
 // tables and the report tables and writes the report and its sub-tables.
 void WriteYearFile(const QString& path, const Spec& spec);
+// Writes the report and its sub-tables into an open year file, making the
+// report tables when they are missing.
+void WriteReport(CDaoDatabase* db, const Spec& spec);
 
 // The report as files: the report file <folder>/<title>.JVQ and one
 // sub-table file <folder>/<title>/<n>.BSJ per sub-table.

@@ -95,15 +95,6 @@ void BindText(sqlite3_stmt* st, int i, const QByteArray& utf8)
     sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-struct RawSheet
-{
-    std::vector<QString> texts;
-    std::vector<int> numbers;
-    std::vector<int> nx, ny;
-    std::vector<QString> values; // bbInfo6, in stored order
-    QString subName, subReportNo;
-};
-
 // Reads every row of a statement, keeping its texts and integers.
 void ReadRows(sqlite3_stmt* st, RawSheet& out)
 {
@@ -119,24 +110,66 @@ void ReadRows(sqlite3_stmt* st, RawSheet& out)
     sqlite3_reset(st);
 }
 
+const char* const kSheetReads[] = {
+    "SELECT sNa, sCopyRight, sWritePsd, sReadPsd, nRowNum, nColNum FROM bbInfo WHERE nNo = ?",
+    "SELECT rectBound, rectStatic, sizePaper, bIsRowFirst, nScrFact, nLpFact FROM bbInfo1 WHERE nNo = ?",
+    "SELECT sFlg, sValue FROM bbInfo2 WHERE nNo = ?",
+    "SELECT sFlg, nxy, nValue FROM bbInfo3 WHERE nNo = ?",
+    "SELECT sFlg, nx, ny, sValue FROM bbInfo4 WHERE nNo = ? ORDER BY nx, ny",
+    "SELECT sFlg, nx, ny, sValue FROM bbInfo5 WHERE nNo = ?",
+    "SELECT SVAR, SEXP, SNOTE, NTYPE FROM KVVAR WHERE nSoft = 3 AND nNo = ? ORDER BY SVAR",
+};
+
 } // namespace
+
+struct SheetReader::Statements
+{
+    std::vector<std::unique_ptr<RawStatement>> reads;
+    std::unique_ptr<RawStatement> values, name;
+};
+
+SheetReader::SheetReader(sqlite3* db) : m_db(db), m_st(std::make_unique<Statements>())
+{
+    for (const char* sql : kSheetReads)
+        m_st->reads.push_back(std::make_unique<RawStatement>(db, sql));
+    m_st->values = std::make_unique<RawStatement>(db, "SELECT nx, ny, sValue FROM bbInfo6 WHERE nNo = ? AND sSubNo = ?");
+    m_st->name = std::make_unique<RawStatement>(db, "SELECT sNa, srptNo FROM bbInfo7 WHERE nNo = ? AND sSubNo = ?");
+}
+
+SheetReader::~SheetReader() = default;
+
+RawSheet SheetReader::Read(int nNo, const QByteArray& sub)
+{
+    RawSheet sheet;
+    sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    for (auto& r : m_st->reads) {
+        sqlite3_bind_int(r->st, 1, nNo);
+        ReadRows(r->st, sheet);
+    }
+    sqlite3_stmt* values = m_st->values->st;
+    sqlite3_bind_int(values, 1, nNo);
+    BindText(values, 2, sub);
+    while (sqlite3_step(values) == SQLITE_ROW) {
+        sheet.nx.push_back(sqlite3_column_int(values, 0));
+        sheet.ny.push_back(sqlite3_column_int(values, 1));
+        sheet.values.push_back(RawText(values, 2));
+    }
+    sqlite3_reset(values);
+    sqlite3_stmt* name = m_st->name->st;
+    sqlite3_bind_int(name, 1, nNo);
+    BindText(name, 2, sub);
+    if (sqlite3_step(name) == SQLITE_ROW) {
+        sheet.subName = RawText(name, 0);
+        sheet.subReportNo = RawText(name, 1);
+    }
+    sqlite3_reset(name);
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    return sheet;
+}
 
 void ReadWriteSheets(sqlite3* db, const BenchReport::Spec& spec, int run)
 {
-    static const char* const kReads[] = {
-        "SELECT sNa, sCopyRight, sWritePsd, sReadPsd, nRowNum, nColNum FROM bbInfo WHERE nNo = ?",
-        "SELECT rectBound, rectStatic, sizePaper, bIsRowFirst, nScrFact, nLpFact FROM bbInfo1 WHERE nNo = ?",
-        "SELECT sFlg, sValue FROM bbInfo2 WHERE nNo = ?",
-        "SELECT sFlg, nxy, nValue FROM bbInfo3 WHERE nNo = ?",
-        "SELECT sFlg, nx, ny, sValue FROM bbInfo4 WHERE nNo = ? ORDER BY nx, ny",
-        "SELECT sFlg, nx, ny, sValue FROM bbInfo5 WHERE nNo = ?",
-        "SELECT SVAR, SEXP, SNOTE, NTYPE FROM KVVAR WHERE nSoft = 3 AND nNo = ? ORDER BY SVAR",
-    };
-    std::vector<std::unique_ptr<RawStatement>> reads;
-    for (const char* sql : kReads)
-        reads.push_back(std::make_unique<RawStatement>(db, sql));
-    RawStatement values(db, "SELECT nx, ny, sValue FROM bbInfo6 WHERE nNo = ? AND sSubNo = ?");
-    RawStatement name(db, "SELECT sNa, srptNo FROM bbInfo7 WHERE nNo = ? AND sSubNo = ?");
+    SheetReader reader(db);
     RawStatement deleteValues(db, "DELETE FROM bbInfo6 WHERE nNo = ? AND sSubNo = ?");
     RawStatement insertValue(db, "INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?, ?, ?, ?, ?)");
     RawStatement deleteName(db, "DELETE FROM bbInfo7 WHERE nNo = ? AND sSubNo = ?");
@@ -145,28 +178,7 @@ void ReadWriteSheets(sqlite3* db, const BenchReport::Spec& spec, int run)
 
     for (int s = 0; s < spec.subTables; ++s) {
         const QByteArray sub = BenchReport::SubNo(s).toUtf8();
-        RawSheet sheet;
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (auto& r : reads) {
-            sqlite3_bind_int(r->st, 1, spec.nNo);
-            ReadRows(r->st, sheet);
-        }
-        sqlite3_bind_int(values.st, 1, spec.nNo);
-        BindText(values.st, 2, sub);
-        while (sqlite3_step(values.st) == SQLITE_ROW) {
-            sheet.nx.push_back(sqlite3_column_int(values.st, 0));
-            sheet.ny.push_back(sqlite3_column_int(values.st, 1));
-            sheet.values.push_back(RawText(values.st, 2));
-        }
-        sqlite3_reset(values.st);
-        sqlite3_bind_int(name.st, 1, spec.nNo);
-        BindText(name.st, 2, sub);
-        if (sqlite3_step(name.st) == SQLITE_ROW) {
-            sheet.subName = RawText(name.st, 0);
-            sheet.subReportNo = RawText(name.st, 1);
-        }
-        sqlite3_reset(name.st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const RawSheet sheet = reader.Read(spec.nNo, sub);
         Check(!sheet.values.empty(), "raw read found no values");
 
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 class CDaoDatabase;
 struct sqlite3;
@@ -44,6 +46,30 @@ Copies WriteCopies(const QString& folder, const QString& name, const BenchReport
 void Check(bool ok, const char* what);
 
 // --- year file
+// The rows of one sub-table's sheet as read raw: the texts and integers of
+// the report's tables and variables in read order, the sub-table's values
+// with their columns and rows (from 1), and its name.
+struct RawSheet
+{
+    std::vector<QString> texts;
+    std::vector<int> numbers;
+    std::vector<int> nx, ny;
+    std::vector<QString> values; // bbInfo6, in stored order
+    QString subName, subReportNo;
+};
+// Reads sheets with statements prepared once, each in one read transaction.
+class SheetReader
+{
+public:
+    explicit SheetReader(sqlite3* db);
+    ~SheetReader();
+    RawSheet Read(int nNo, const QByteArray& subNo);
+
+private:
+    struct Statements;
+    sqlite3* m_db;
+    std::unique_ptr<Statements> m_st;
+};
 // Each sub-table's sheet read (the report's tables, its variables, the
 // sub-table's values and name) and its values and name written back with
 // the changed cell, one transaction per sheet.

@@ -89,10 +89,15 @@ CBbLineDlg::CBbLineDlg(const KvarSelectionLines& current, QWidget* parent)
         b->setFixedWidth(24);
     connect(lineButton, &QPushButton::clicked, this, [this] { OpenPicker(false); });
     connect(backButton, &QPushButton::clicked, this, [this] { OpenPicker(true); });
-    colours->addWidget(new QLabel(QStringLiteral("线色(&C)"), this), 0, 0);
+    // The labels' key letters open the colour pickers.
+    auto* lineLabel = new QLabel(QStringLiteral("线色(&C)"), this);
+    auto* backLabel = new QLabel(QStringLiteral("背景色(&B)"), this);
+    lineLabel->setBuddy(lineButton);
+    backLabel->setBuddy(backButton);
+    colours->addWidget(lineLabel, 0, 0);
     colours->addWidget(m_lineSwatch, 0, 1);
     colours->addWidget(lineButton, 0, 2);
-    colours->addWidget(new QLabel(QStringLiteral("背景色(&B)"), this), 1, 0);
+    colours->addWidget(backLabel, 1, 0);
     colours->addWidget(m_backSwatch, 1, 1);
     colours->addWidget(backButton, 1, 2);
     fields->addLayout(colours, 1, 1);

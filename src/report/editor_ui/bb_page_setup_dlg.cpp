@@ -62,10 +62,13 @@ CBbPageSetupDlg::CBbPageSetupDlg(const CBbPageSetup& setup, QWidget* parent) : C
         {CBbPageSetup::RightMargin, "右边距(&R)", 1011, 1015, paperGrid, 5},
     };
     for (const auto& e : edits) {
-        e.grid->addWidget(new QLabel(QString::fromUtf8(e.label), this), e.row, 0);
+        auto* label = new QLabel(QString::fromUtf8(e.label), this);
+        e.grid->addWidget(label, e.row, 0);
         const F f = e.field;
         m_edits[size_t(f)] =
             BbDlgWidgets::AddSpinEdit(this, e.grid, e.row, 1, e.edit, e.spin, [this, f](bool up) { Step(f, up); });
+        // The key letter of the label goes to its edit.
+        label->setBuddy(m_edits[size_t(f)]);
     }
     m_millimetres = Radio(this, 1036, "毫米");
     m_centimetres = Radio(this, 1035, "厘米");
@@ -108,10 +111,14 @@ CBbPageSetupDlg::CBbPageSetupDlg(const CBbPageSetup& setup, QWidget* parent) : C
     fields->addWidget(fixed, 0, 1);
 
     auto* breaks = new QGridLayout;
-    breaks->addWidget(new QLabel(QStringLiteral("行分页(&V)"), this), 0, 0);
-    breaks->addWidget(new QLabel(QStringLiteral("栏分页(&H)"), this), 0, 1);
+    auto* rowsLabel = new QLabel(QStringLiteral("行分页(&V)"), this);
+    auto* columnsLabel = new QLabel(QStringLiteral("栏分页(&H)"), this);
+    breaks->addWidget(rowsLabel, 0, 0);
+    breaks->addWidget(columnsLabel, 0, 1);
     m_rows = BreakList(this, 1032, m_setup.RowEntries(), m_setup.rowBreaks);
     m_columns = BreakList(this, 1033, m_setup.ColumnEntries(), m_setup.columnBreaks);
+    rowsLabel->setBuddy(m_rows);
+    columnsLabel->setBuddy(m_columns);
     breaks->addWidget(m_rows, 1, 0);
     breaks->addWidget(m_columns, 1, 1);
     fields->addLayout(breaks, 0, 2, 2, 1);

@@ -5,6 +5,7 @@
 #include "report/editor_ui/kvar_cmds_sum.h"
 #include "report/editor_ui/kvar_cmds_calc.h"
 #include "report/editor_ui/kvar_cmds_print.h"
+#include "report/editor_ui/kvar_cmds_main.h"
 #include "report/editor_ui/kvar_cmds_edit.h"
 #include "report/editor_ui/kvar_cmds_view.h"
 #include "report/editor_ui/kvar_cmds_format.h"
@@ -161,6 +162,7 @@ void CKvarChildFrm::Init()
     KvarEditCmds::Register(*this);
     KvarViewCmds::Register(*this);
     CreateToolBar();
+    KvarRegisterMainCommands(*this);
     CreateFormatBar();
     CreateStatusBar();
     setWidget(m_inner);

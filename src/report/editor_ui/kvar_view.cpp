@@ -276,13 +276,13 @@ QMenu* CKvarView::MakeContextMenu()
     CKvCommandTable& commands = m_frame.Commands();
     commands.Refresh();
     auto* menu = new QMenu(this);
-    // The clipboard, undo and calculation items follow their commands' rules.
-    const auto item = [&](int id, const QString& text, bool enabled) {
+    // Every item follows its command's rule: one greyed there would do
+    // nothing here (the dialogs' items on a read-only report).
+    const auto command = [&](int id, const QString& text) {
         QAction* a = menu->addAction(text);
-        a->setEnabled(enabled);
+        a->setEnabled(commands.IsEnabled(id));
         connect(a, &QAction::triggered, this, [&commands, id] { commands.Execute(id); });
     };
-    const auto command = [&](int id, const QString& text) { item(id, text, commands.IsEnabled(id)); };
     command(CommandId::EditUndo, QStringLiteral("撤消(&U)\tCtrl+Z"));
     command(CommandId::EditRedo, QStringLiteral("恢复撤消(&R)\tCtrl+Y"));
     menu->addSeparator();
@@ -292,10 +292,10 @@ QMenu* CKvarView::MakeContextMenu()
     menu->addSeparator();
     command(CommandId::ReportCalculate, QStringLiteral("报表计算...\tF5"));
     menu->addSeparator();
-    item(CommandId::ReportFont, QStringLiteral("字体 ..."), true);
-    item(CommandId::ReportLines, QStringLiteral("表线、背景色 ..."), true);
-    item(CommandId::ReportCellLayout, QStringLiteral("单元格版面 ..."), true);
-    item(CommandId::ReportNumberFormat, QStringLiteral("单元格数值格式..."), true);
+    command(CommandId::ReportFont, QStringLiteral("字体 ..."));
+    command(CommandId::ReportLines, QStringLiteral("表线、背景色 ..."));
+    command(CommandId::ReportCellLayout, QStringLiteral("单元格版面 ..."));
+    command(CommandId::ReportNumberFormat, QStringLiteral("单元格数值格式..."));
     return menu;
 }
 

@@ -7,6 +7,7 @@
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
 #include "report/engine/report_ui_services.h"
+#include "report/engine/sub_table_shift.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,26 +17,16 @@ namespace {
 
 bool HasSubTableValues(int nNo, CDaoDatabase* db)
 {
-    return DaoSelectLong(db, QStringLiteral("SELECT COUNT(*) FROM bbInfo6 WHERE nNo = ?"), {nNo}) > 0;
+    return DaoSelectLong(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM bbInfo6 WHERE nNo = ?)"), {nNo}) > 0;
 }
 
-} // namespace
-
-void CKvarDoc::ShowSubTableError(const QString& label, int code)
+// Carries the changes into the sheet (its counts and texts): 0, or the
+// code of the change that cannot apply (-2 to -4), or -5 when the counts
+// do not end as the report's.
+int CarryChanges(const QList<KvarRowColChange>& changes, const CKvarData& report, CKvarData* sheet)
 {
-    static const QStringList texts{
-        QStringLiteral("\n\n无法读出该表的数据！"), QStringLiteral("\n\n行栏增减数目不合理，修改失败！"),
-        QStringLiteral("\n\n行、栏起始坐标不合理，修改失败！"), QStringLiteral("\n\n删除区域过大，修改失败！"),
-        QStringLiteral("\n\n该表和母表的栏、行数目不相等，修改失败！")};
-    if (code <= -1 && code >= -5)
-        KvMessageBox(label + texts.at(-code - 1), MsgIcon::Error);
-}
-
-bool CKvarDoc::ApplyRowColumnChanges(const QString& label, CKvarData* sheet) const
-{
-    ReportUi().ShowStatus(QStringLiteral("处理:") + label);
     int error = 0;
-    for (const KvarRowColChange& change : arRowColChanges) {
+    for (const KvarRowColChange& change : changes) {
         const int c = change.nStartCol, r = change.nStartRow;
         int dc = change.nColChange, dr = change.nRowChange;
         if ((dc > 0 && dr < 0) || (dc < 0 && dr > 0)) {
@@ -94,8 +85,27 @@ bool CKvarDoc::ApplyRowColumnChanges(const QString& label, CKvarData* sheet) con
             texts = adjusted;
         }
     }
-    if (error == 0 && (sheet->nColNum != data.nColNum || sheet->nRowNum != data.nRowNum))
+    if (error == 0 && (sheet->nColNum != report.nColNum || sheet->nRowNum != report.nRowNum))
         error = -5;
+    return error;
+}
+
+} // namespace
+
+void CKvarDoc::ShowSubTableError(const QString& label, int code)
+{
+    static const QStringList texts{
+        QStringLiteral("\n\n无法读出该表的数据！"), QStringLiteral("\n\n行栏增减数目不合理，修改失败！"),
+        QStringLiteral("\n\n行、栏起始坐标不合理，修改失败！"), QStringLiteral("\n\n删除区域过大，修改失败！"),
+        QStringLiteral("\n\n该表和母表的栏、行数目不相等，修改失败！")};
+    if (code <= -1 && code >= -5)
+        KvMessageBox(label + texts.at(-code - 1), MsgIcon::Error);
+}
+
+bool CKvarDoc::ApplyRowColumnChanges(const QString& label, CKvarData* sheet) const
+{
+    ReportUi().ShowStatus(QStringLiteral("处理:") + label);
+    const int error = CarryChanges(arRowColChanges, data, sheet);
     if (error != 0) {
         ShowSubTableError(label, error);
         return false;
@@ -135,6 +145,19 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
     QString error;
     if (!stored.LoadFromDatabase(nNo, QString(), true, db, &error))
         throw CDaoException(error);
+    // Values stored as a write back would leave them move with the
+    // statements over every sub-table at once: the same rows at a fraction
+    // of the work. The changes fit every sub-table alike, as each holds the
+    // report's counts.
+    CKvarData counts;
+    counts.nColNum = stored.nColNum;
+    counts.nRowNum = stored.nRowNum;
+    if (CarryChanges(arRowColChanges, data, &counts) == 0
+        && SubTableShift::Canonical(db, nNo, stored.nColNum, stored.nRowNum)) {
+        ReportUi().ShowStatus(QStringLiteral("处理:(%1)%2").arg(nNo).arg(stored.sNa));
+        SubTableShift::Apply(db, nNo, arRowColChanges);
+        return;
+    }
     QStringList subNumbers;
     {
         CDaoStatement st(db, QStringLiteral("SELECT DISTINCT sSubNo FROM bbInfo6 WHERE nNo = ?"));

@@ -43,6 +43,17 @@ protected:
         ASSERT_TRUE(sheet.SaveAllToDatabase(nNo, sub, false, &db));
     }
 
+    // Report 5 "资产负债表", blank 2 x 3, with each sub-table's values
+    // ("1:0" to "1:5" in sub-table 1).
+    void StoreReportWithSubTables(const QStringList& subs)
+    {
+        CKvarData blank = BlankSheet(2, 3); // cells with a mother text take no value
+        blank.sNa = QStringLiteral("资产负债表");
+        Store(5, blank);
+        for (const QString& s : subs)
+            StoreSub(5, s, s + u':');
+    }
+
     void Open(CKvarDoc& doc, int nNo, const QString& sub = QString(), bool readOnly = false)
     {
         doc.pDatabase = &db;
@@ -460,11 +471,7 @@ TEST(ApplyRowColumnChanges, Table)
 
 TEST_F(ReportDocTest, RowInsertReachesEverySubTableOfTheYearFile)
 {
-    CKvarData blank = BlankSheet(2, 3); // cells with a mother text take no value
-    blank.sNa = QStringLiteral("资产负债表");
-    Store(5, blank);
-    for (const QString& s : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2\\1")})
-        StoreSub(5, s, s + u':');
+    StoreReportWithSubTables({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2\\1")});
     CKvarDoc doc;
     Open(doc, 5);
     ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 2));
@@ -477,6 +484,97 @@ TEST_F(ReportDocTest, RowInsertReachesEverySubTableOfTheYearFile)
                                                 "1,4=" + s + ":3", "2,4=" + s + ":4", "3,4=" + s + ":5"}));
     }
     EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT nRowNum FROM bbInfo WHERE nNo = 5")), 4);
+}
+
+TEST_F(ReportDocTest, MixedRowAndColumnChangesMoveTheValuesOfEverySubTable)
+{
+    StoreReportWithSubTables({QStringLiteral("1"), QStringLiteral("2\\1")});
+    CKvarDoc doc;
+    Open(doc, 5);
+    ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1)); // a row before row 2
+    ASSERT_TRUE(doc.DeleteRowsColumns(0, 0, 1, 0));  // column A
+    ASSERT_TRUE(doc.InsertRowsColumns(-1, 0, 1, 0)); // a column appended
+    ASSERT_TRUE(doc.DoFileSave());
+    for (const QString& s : {QStringLiteral("1"), QStringLiteral("2\\1")})
+        EXPECT_EQ(SubValues(5, s), (QStringList{"1,1=" + s + ":1", "2,1=" + s + ":2", "1,3=" + s + ":4",
+                                                "2,3=" + s + ":5"}));
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT COUNT(*) FROM bbInfo7 WHERE nNo = 5")), 3);
+}
+
+// A failure inside the moving of the values or in the report's own write
+// after it leaves every table as it was and the changes pending.
+TEST_F(ReportDocTest, AFailedRowSaveLeavesTheSubTablesAsStored)
+{
+    StoreReportWithSubTables({QStringLiteral("1"), QStringLiteral("2")});
+    const QString before = DaoSelectString(
+        &db, QStringLiteral("SELECT group_concat(sSubNo || nx || ny || sValue, '|') FROM "
+                            "(SELECT * FROM bbInfo6 ORDER BY sSubNo, nx, ny)"));
+    for (const char* trigger : {"BEFORE UPDATE ON bbInfo6", "BEFORE INSERT ON bbInfo3"}) {
+        SCOPED_TRACE(trigger);
+        CKvarDoc doc;
+        Open(doc, 5);
+        ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
+        db.Execute(QStringLiteral("CREATE TRIGGER t_fail %1 BEGIN SELECT RAISE(ABORT, 'disk'); END")
+                       .arg(QLatin1String(trigger)));
+        EXPECT_FALSE(doc.DoFileSave());
+        db.Execute(QStringLiteral("DROP TRIGGER t_fail"));
+        EXPECT_EQ(sink.Last(), QStringLiteral("disk"));
+        EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT group_concat(sSubNo || nx || ny || sValue, '|') FROM "
+                                                      "(SELECT * FROM bbInfo6 ORDER BY sSubNo, nx, ny)")),
+                  before);
+        EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT nRowNum FROM bbInfo WHERE nNo = 5")), 2);
+        EXPECT_EQ(doc.arRowColChanges.size(), 1);
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
+// Stored values a load would read otherwise than they stand are loaded,
+// moved and written back one sub-table at a time, as before.
+TEST_F(ReportDocTest, ARowInsertWritesBackValuesStoredUnclean)
+{
+    // The values after a row inserted before row 2, as a write back leaves them.
+    const QStringList moved{"1,1=1:0", "2,1=1:1", "3,1=1:2", "1,3=1:3", "2,3=1:4", "3,3=1:5"};
+    const auto with = [&](int i, const char* value) {
+        QStringList out = moved;
+        out[i] = QString::fromUtf8(value);
+        return out;
+    };
+    const struct
+    {
+        const char* name;
+        const char* change; // run on the year file after the values are stored
+        QStringList expected;
+    } cases[] = {
+        {"clean", "", moved},
+        {"a trailing blank", "UPDATE bbInfo6 SET sValue = sValue || ' ' WHERE nNo = ?1 AND nx = 1 AND ny = 1", moved},
+        {"a cell outside the sheet", "INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?1, '1', 9, 1, 'x')",
+         moved},
+        {"two rows for one cell", "INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?1, '1', 2, 2, 'y')",
+         with(4, "2,3=1:4y")},
+        {"a tab inside", "UPDATE bbInfo6 SET sValue = 'a' || char(9) || 'b' WHERE nNo = ?1 AND nx = 3 AND ny = 2",
+         with(5, "3,3=a b")},
+        {"no catalogue row", "DELETE FROM bbInfo7 WHERE nNo = ?1 AND sSubNo = '1'", moved},
+    };
+    int nNo = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++nNo;
+        CKvarData blank = BlankSheet(2, 3);
+        blank.sNa = QStringLiteral("表%1").arg(nNo);
+        Store(nNo, blank);
+        StoreSub(nNo, QStringLiteral("1"), QStringLiteral("1:"));
+        if (*c.change)
+            db.Execute(QString::fromUtf8(c.change), {nNo});
+        CKvarDoc doc;
+        Open(doc, nNo);
+        ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
+        ASSERT_TRUE(doc.DoFileSave());
+        EXPECT_EQ(SubValues(nNo, QStringLiteral("1")), c.expected);
+        // The catalogue row is there, under the sub-table's own name when it had one.
+        EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT sNa FROM bbInfo7 WHERE nNo = ? AND sSubNo = '1'"),
+                                  {nNo}),
+                  QString(*c.change == 'D' ? blank.sNa : QStringLiteral("月")));
+    }
 }
 
 TEST_F(ReportDocTest, AnotherWindowOfTheReportStopsTheSave)

@@ -1,0 +1,142 @@
+// Closing a report window in the running program: a changed report asks
+// whether to save it, whichever way it is closed; an unchanged one goes
+// without a question.
+#include "core/app/message_sink.h"
+#include "core/session/command_ids.h"
+#include "report/editor_ui/kvar_child_frm.h"
+#include "report/editor_ui/kvar_view.h"
+#include "report/engine/kvar_doc.h"
+#include "report_program.h"
+#include "ui/frame/kv_command_table.h"
+
+#include <QInputMethodEvent>
+
+namespace {
+
+enum class CloseBy { Window, FileClose, Program };
+
+const char* Name(CloseBy how)
+{
+    switch (how) {
+    case CloseBy::Window: return "the window's close button";
+    case CloseBy::FileClose: return "文件 › 关闭";
+    case CloseBy::Program: return "closing the program";
+    }
+    return "";
+}
+
+class ReportCloseTest : public ReportProgram
+{
+protected:
+    // Report 5 opened from the tree of a fresh start of the program.
+    CKvarChildFrm* OpenReport()
+    {
+        if (!m_frame && !Start(QStringLiteral("102")))
+            return nullptr;
+        m_frame->TemplateBox()->SelectModule(ReportTab(m_frame.get()));
+        CKvarTree* tree = Tree(m_frame.get());
+        tree->SetPath(5, QString());
+        tree->Fill();
+        tree->OnOpen();
+        QApplication::processEvents();
+        return qobject_cast<CKvarChildFrm*>(m_frame->MdiClient()->activeSubWindow());
+    }
+    static void Type(CKvarChildFrm* w, const QString& text)
+    {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(w->FocusPane(), &commit);
+        QApplication::processEvents();
+    }
+    void Close(CKvarChildFrm* w, CloseBy how)
+    {
+        switch (how) {
+        case CloseBy::Window: w->close(); break;
+        case CloseBy::FileClose: m_frame->Commands().Action(CommandId::FileClose)->trigger(); break;
+        case CloseBy::Program: m_frame->close(); break;
+        }
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    // The first cell's text as stored, read from the report opened again
+    // (after a closed program, in the program started again).
+    QString StoredFirstCell()
+    {
+        if (m_frame && !m_frame->isVisible())
+            Stop();
+        CKvarChildFrm* w = OpenReport();
+        if (!w)
+            return QStringLiteral("(no window)");
+        const QString text = w->Doc().GetCellPartText(0, 0, 0);
+        CloseDocuments();
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_F(ReportCloseTest, AChangedReportAsksToSaveAndAnUnchangedOneClosesUnasked)
+{
+    for (CloseBy how : {CloseBy::Window, CloseBy::FileClose, CloseBy::Program}) {
+        SCOPED_TRACE(Name(how));
+        // Unchanged: no question.
+        CKvarChildFrm* w = OpenReport();
+        ASSERT_NE(w, nullptr);
+        {
+            CRecordingSink sink;
+            Close(w, how);
+            EXPECT_EQ(sink.Texts(), QStringList());
+            EXPECT_TRUE(m_frame->MdiClient()->subWindowList().isEmpty());
+        }
+        Stop();
+
+        // Changed, then Cancel: the window and the change stay.
+        w = OpenReport();
+        ASSERT_NE(w, nullptr);
+        Type(w, QStringLiteral("收入"));
+        ASSERT_TRUE(w->Doc().IsModified());
+        {
+            CRecordingSink sink;
+            sink.QueueAnswer(MsgAnswer::Cancel);
+            Close(w, how);
+            ASSERT_EQ(sink.Messages().size(), 1);
+            EXPECT_TRUE(sink.Last().endsWith(QStringLiteral("已被改变，存盘吗？"))) << qPrintable(sink.Last());
+            EXPECT_EQ(sink.Messages().front().buttons, MsgButtons::YesNoCancel);
+            ASSERT_EQ(m_frame->MdiClient()->subWindowList().size(), 1);
+            EXPECT_TRUE(m_frame->isVisible());
+            EXPECT_TRUE(w->Doc().IsModified());
+        }
+        // No: closed as last saved.
+        {
+            CRecordingSink sink;
+            sink.QueueAnswer(MsgAnswer::No);
+            Close(w, how);
+            EXPECT_EQ(sink.Messages().size(), 1);
+            EXPECT_TRUE(m_frame->MdiClient()->subWindowList().isEmpty());
+        }
+        EXPECT_EQ(StoredFirstCell(), QString());
+        Stop();
+
+        // Yes: the change is stored.
+        w = OpenReport();
+        ASSERT_NE(w, nullptr);
+        Type(w, QStringLiteral("收入"));
+        {
+            CRecordingSink sink;
+            sink.QueueAnswer(MsgAnswer::Yes);
+            Close(w, how);
+            EXPECT_EQ(sink.Messages().size(), 1) << qPrintable(sink.Texts().join(QLatin1Char('|')));
+            EXPECT_TRUE(m_frame->MdiClient()->subWindowList().isEmpty());
+        }
+        EXPECT_EQ(StoredFirstCell(), QStringLiteral("收入"));
+        Stop();
+        // As it was for the next way of closing.
+        CDaoDatabase db;
+        db.Open(m_login.file);
+        CKvarData sheet;
+        ASSERT_TRUE(sheet.LoadFromDatabase(5, QString(), false, &db));
+        sheet.arText[0].clear();
+        ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
+    }
+}
