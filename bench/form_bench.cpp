@@ -268,6 +268,18 @@ public:
         return m_frame->Commands().Execute(CommandId::FileOpen);
     }
 
+    // The timed part of an open: through the box to the form's first paint
+    // (a function of its own, for a profiler to pick out).
+    [[gnu::noinline]] bool OpenToFirstPaint(int moduleId, const QString& entry, double* seconds)
+    {
+        const auto t0 = Clock::now();
+        if (!OpenThroughBox(moduleId, entry))
+            return false;
+        UntilFormPainted(m_watch);
+        *seconds = Since(t0);
+        return true;
+    }
+
     // Opens through the box and closes again, n runs after one warm-up.
     FormResult MeasureForm(int moduleId, const QString& entry, const std::function<bool(CKvDoc*)>& check)
     {
@@ -276,15 +288,13 @@ public:
         for (int run = 0; run <= kRuns; ++run) {
             const SyncCounter::Counts before = SyncCounter::Now();
             const int paints = m_watch.paints;
-            const auto t0 = Clock::now();
-            if (!OpenThroughBox(moduleId, entry)) {
+            double seconds = 0;
+            if (!OpenToFirstPaint(moduleId, entry, &seconds)) {
                 std::fprintf(stderr, "\"%s\" did not open: %s\n", qPrintable(entry),
                              qPrintable(Messages()));
                 r.same = false;
                 return r;
             }
-            UntilFormPainted(m_watch);
-            const double seconds = Since(t0);
             const QList<CKvDoc*> docs = OpenDocuments();
             CKvDoc* doc = docs.isEmpty() ? nullptr : docs.last();
             CKvFormView* view = doc ? ViewOf(doc) : nullptr;

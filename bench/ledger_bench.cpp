@@ -14,6 +14,7 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/text/exact_sum.h"
 #include "forms/form_data_type.h"
 #include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
@@ -30,15 +31,24 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <time.h>
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +57,8 @@ using BenchTiming::Clock;
 using BenchTiming::Median;
 using BenchTiming::Since;
 constexpr int kRuns = 7;
+// The classified table's rounds: its three sides run in turn.
+constexpr int kTableRounds = 11;
 
 // Median seconds of kRuns runs after one warm-up run.
 double Time(const std::function<void()>& run)
@@ -77,6 +89,23 @@ QString Text(sqlite3_stmt* st, int column)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
                              sqlite3_column_bytes(st, column));
 }
+
+// The CPU time this thread has used, in seconds: on a loaded machine it
+// leaves out the time spent waiting for a core.
+double ThreadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Wall and CPU seconds from a start.
+struct Span
+{
+    Clock::time_point wall = Clock::now();
+    double cpu = ThreadCpu();
+    std::pair<double, double> Since() const { return {BenchTiming::Since(wall), ThreadCpu() - cpu}; }
+};
 
 // What a ledger or a table shows, to compare the two ways.
 struct Figures
@@ -144,49 +173,71 @@ Figures RawLedger(CDaoDatabase* db, const QString& item, const QString& endMonth
 }
 
 // The classified table of the whole catalogue (goods mode) raw: the item
-// list, and one plain scan of the lines summed per item in the program;
-// closing quantity and amount over all rows.
-Figures RawClassified(CDaoDatabase* db, const QString& start, const QString& end)
+// list, and one plain scan of the lines with the eight sums per item kept
+// in the program (the codes hashed in place, never copied per line), each
+// sum exact as the table's must be to give the same figures.
+struct RawTable
 {
-    QHash<QString, int> items;
+    QStringList items;            // the catalogue's goods, by code
+    std::deque<std::string> keys; // the codes met, which the map points into
+    std::unordered_map<std::string_view, std::array<double, 8>> sums;
+};
+
+RawTable RawClassified(CDaoDatabase* db, const QString& start, const QString& end)
+{
+    RawTable t;
     {
         CDaoStatement st(db->Handle(), QStringLiteral("Select KNO, NA, BEN, TaxRate From CH Where ISGOODS = '1' "
                                                       "Order By KNO"));
-        int i = 0;
         while (st.Step())
-            items.insert(Text(st.Handle(), 0), i++);
+            t.items << Text(st.Handle(), 0);
     }
-    struct Sums
-    {
-        double q = 0, a = 0;
-    };
-    QHash<QByteArray, Sums> sums;
     const QByteArray from = start.toUtf8();
     const QByteArray to = end.toUtf8();
-    CDaoStatement st(db->Handle(), QStringLiteral("Select KNO, PT, YW, F, NU, MY From P3"));
+    const std::string_view first(from.constData(), size_t(from.size()));
+    const std::string_view last(to.constData(), size_t(to.size()));
+    std::unordered_map<std::string_view, std::array<CExactSum, 8>> groups;
+    groups.reserve(size_t(t.items.size()) * 2);
+    CDaoStatement st(db->Handle(), QStringLiteral("Select KNO, PT, YW, F, NU, MY, MYS From P3"));
     sqlite3_stmt* h = st.Handle();
+    auto view = [h](int c) {
+        return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(h, c)),
+                                size_t(sqlite3_column_bytes(h, c)));
+    };
     while (st.Step()) {
-        const QByteArray pt(reinterpret_cast<const char*>(sqlite3_column_text(h, 1)), sqlite3_column_bytes(h, 1));
-        if (pt > to)
+        const std::string_view pt = view(1);
+        if (pt > last)
             continue;
-        Sums& s =
-            sums[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0))];
-        const int f = sqlite3_column_int(h, 3);
-        const bool opening = pt < from || sqlite3_column_bytes(h, 2) == 0;
-        if (opening || f == 1 || f == -1) {
-            s.q += f * sqlite3_column_double(h, 4);
-            s.a += f * sqlite3_column_double(h, 5);
+        const std::string_view code = view(0);
+        auto found = groups.find(code);
+        if (found == groups.end())
+            found = groups.try_emplace(t.keys.emplace_back(code)).first;
+        std::array<CExactSum, 8>& s = found->second;
+        const std::string_view yw = view(2);
+        const double f = sqlite3_column_double(h, 3);
+        const double nu = sqlite3_column_double(h, 4);
+        const double my = sqlite3_column_double(h, 5);
+        if (pt < first || yw.empty()) {
+            s[0].Add(f * nu);
+            s[1].Add(f * my);
+            continue;
+        }
+        if (f == 1 || f == -1) {
+            const int k = f == 1 ? 2 : 4;
+            s[k].Add(nu);
+            s[k + 1].Add(my);
+        }
+        if (yw == "1") {
+            s[6].Add(nu);
+            s[7].Add(sqlite3_column_double(h, 6));
         }
     }
-    Figures f;
-    f.rows = int(items.size());
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-        f.quantity += it->q;
-        f.amount += it->a;
-        if (!items.contains(QString::fromUtf8(it.key()).trimmed()))
-            ++f.rows;
+    for (auto& [code, s] : groups) {
+        std::array<double, 8>& d = t.sums[code];
+        for (size_t i = 0; i < d.size(); ++i)
+            d[i] = s[i].Value();
     }
-    return f;
+    return t;
 }
 
 // The figures of an open document: its rows, and the sums of the closing
@@ -204,6 +255,9 @@ struct Measure
     double rows = 0;    // its rows computed, without the form
     double raw = 0;
     bool same = false;
+    // The fastest and slowest runs of the three and their median CPU time,
+    // where timed interleaved.
+    std::array<double, 3> low{}, high{}, cpu{};
 };
 
 class Bench
@@ -291,39 +345,129 @@ public:
         } tableQuery;
         tableQuery.query = query;
         std::optional<KvScopedUiServices<IInventoryUiServices>> answered(std::in_place, tableQuery);
-        Measure m;
-        Figures program;
-        m.program = TimeOwn([&] {
-            const auto t0 = Clock::now();
-            CFormEntry entry;
-            CKvDocTemplate* t = m_module->FindFormEntry(entry, TEMPLATE_CLASSIFIED_TABLE, 0);
-            CKvDoc* doc = t ? t->OpenForm(entry, 1, false, false) : nullptr;
-            const double seconds = Since(t0);
-            if (!doc)
-                return seconds;
-            program = {doc->GetRowCount(), 0, 0};
-            for (int r = 0; r < doc->GetRowCount(); ++r) {
-                program.quantity += CellNumber(doc, r, 22);
-                program.amount += CellNumber(doc, r, 24);
-            }
-            doc->OnCloseDocument();
-            return seconds;
-        });
-        QList<ClassifiedBalanceRow> rows;
-        CKvDataArray nodes;
         BalanceQuery q;
         q.start = query.start;
         q.end = query.end;
-        m.rows = Time([&] { BalanceQueries::QueryClassifiedBalances(Db(), q, false, true, &rows, &nodes); });
+
+        // The three sides, each keeping what it gave for the comparison.
+        QStringList shownCodes;
+        QList<double> shownClosing;
+        QList<ClassifiedBalanceRow> rows;
+        RawTable raw;
+        const std::array<std::function<std::pair<double, double>()>, 3> sides{
+            [&] {
+                const Span span;
+                CFormEntry entry;
+                CKvDocTemplate* t = m_module->FindFormEntry(entry, TEMPLATE_CLASSIFIED_TABLE, 0);
+                CKvDoc* doc = t ? t->OpenForm(entry, 1, false, false) : nullptr;
+                const auto seconds = span.Since();
+                shownCodes.clear();
+                shownClosing.clear();
+                if (!doc)
+                    return seconds;
+                const int code = doc->GetShownColumnIndex(CChReportDoc::Code);
+                for (int r = 0; r < doc->GetRowCount(); ++r) {
+                    shownCodes << doc->m_aRows.value(r).value(code);
+                    shownClosing << CellNumber(doc, r, 24);
+                }
+                doc->OnCloseDocument();
+                return seconds;
+            },
+            [&] {
+                const Span span;
+                CKvDataArray nodes;
+                BalanceQueries::QueryClassifiedBalances(Db(), q, false, true, &rows, &nodes);
+                return span.Since();
+            },
+            [&] {
+                const Span span;
+                raw = RawClassified(Db(), query.start, query.end);
+                return span.Since();
+            },
+        };
+        // One warm-up round, then kTableRounds rounds, the sides' order
+        // turning from round to round so that none always runs first.
+        std::array<std::vector<double>, 3> times, cpu;
+        for (int round = 0; round <= kTableRounds; ++round) {
+            for (int k = 0; k < 3; ++k) {
+                const size_t side = size_t((round + k) % 3);
+                const auto [wall, used] = sides[side]();
+                if (round > 0) {
+                    times[side].push_back(wall);
+                    cpu[side].push_back(used);
+                }
+            }
+        }
+        Measure m;
+        m.program = Median(times[0]);
+        m.rows = Median(times[1]);
+        m.raw = Median(times[2]);
+        for (size_t i = 0; i < 3; ++i) {
+            m.low[i] = *std::min_element(times[i].begin(), times[i].end());
+            m.high[i] = *std::max_element(times[i].begin(), times[i].end());
+            m.cpu[i] = Median(cpu[i]);
+        }
         answered.reset();
-        Figures raw;
-        m.raw = Time([&] { raw = RawClassified(Db(), query.start, query.end); });
-        // The table shows the quantity hidden by default: compare the amounts.
-        m.same = program.rows == raw.rows && std::fabs(program.amount - raw.amount) < 0.01 * raw.rows + 0.01;
-        if (!m.same)
-            std::printf("  table figures differ: %d rows %.2f against %d rows %.2f\n", program.rows, program.amount,
-                        raw.rows, raw.amount);
+        m.same = SameTable(raw, rows, shownCodes, shownClosing);
         return m;
+    }
+
+    // Item by item: the raw rows (the catalogue's goods, then the codes it
+    // lacks in code order) against the program's rows, every sum to the last
+    // bit, and against the table shown, each code and closing amount.
+    static bool SameTable(const RawTable& raw, const QList<ClassifiedBalanceRow>& rows, const QStringList& shownCodes,
+                          const QList<double>& shownClosing)
+    {
+        QStringList codes = raw.items;
+        QStringList extra;
+        for (const auto& entry : raw.sums) {
+            const QString code = QString::fromUtf8(entry.first.data(), qsizetype(entry.first.size()));
+            if (!raw.items.contains(code))
+                extra << code;
+        }
+        std::sort(extra.begin(), extra.end(),
+                  [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+        codes += extra;
+        int differ = 0;
+        auto report = [&differ](const QString& what) {
+            if (++differ <= 5)
+                std::printf("  table differs: %s\n", qPrintable(what));
+        };
+        if (rows.size() != codes.size() || shownCodes.size() != codes.size())
+            report(QStringLiteral("%1 rows and %2 shown against %3 raw")
+                       .arg(rows.size())
+                       .arg(shownCodes.size())
+                       .arg(codes.size()));
+        using R = ClassifiedBalanceRow;
+        constexpr int kAt[8] = {R::Opening, R::Opening + 2, R::Receipts, R::Receipts + 2,
+                                R::Issues,  R::Issues + 2,  R::Sales,    R::Sales + 2};
+        for (qsizetype i = 0; i < std::min(rows.size(), codes.size()); ++i) {
+            const QByteArray key = codes[i].toUtf8();
+            const auto found = raw.sums.find(std::string_view(key.constData(), size_t(key.size())));
+            const std::array<double, 8> d = found == raw.sums.end() ? std::array<double, 8>{} : found->second;
+            if (rows[i].code != codes[i])
+                report(QStringLiteral("row %1 is %2, raw %3").arg(i).arg(rows[i].code, codes[i]));
+            for (int k = 0; k < 8; ++k)
+                if (std::memcmp(&rows[i].values[size_t(kAt[k])], &d[size_t(k)], sizeof(double)) != 0
+                    && !(d[size_t(k)] == 0 && rows[i].values[size_t(kAt[k])] == 0))
+                    report(QStringLiteral("%1 sum %2: %3 against %4")
+                               .arg(codes[i])
+                               .arg(k)
+                               .arg(rows[i].values[size_t(kAt[k])], 0, 'g', 17)
+                               .arg(d[size_t(k)], 0, 'g', 17));
+            if (i < shownCodes.size()) {
+                const double closing = d[1] + d[3] - d[5];
+                if (shownCodes[i] != codes[i]
+                    || std::fabs(shownClosing[i] - closing) > 1e-6 + std::fabs(closing) * 1e-15)
+                    report(QStringLiteral("shown row %1: %2 %3 against %4 %5")
+                               .arg(i)
+                               .arg(shownCodes[i])
+                               .arg(shownClosing[i], 0, 'f', 6)
+                               .arg(codes[i])
+                               .arg(closing, 0, 'f', 6));
+            }
+        }
+        return differ == 0;
     }
 
 private:
@@ -372,6 +516,12 @@ void Print(const BookResult& r)
     Row(what, r.fullYear, "at most 2");
     std::snprintf(what, sizeof what, "classified table, whole catalogue (%d lines)", r.lines);
     Row(what, r.table, "at most 1.5");
+    std::printf("%-50s %6.1f-%.1f ms %6.1f-%.1f ms %6.1f-%.1f ms\n", "  fastest-slowest run (interleaved)",
+                r.table.low[0] * 1000, r.table.high[0] * 1000, r.table.low[1] * 1000, r.table.high[1] * 1000,
+                r.table.low[2] * 1000, r.table.high[2] * 1000);
+    const auto& c = r.table.cpu;
+    std::printf("%-50s %9.2f ms %9.2f ms %9.2f ms %6.2f %6.2f\n", "  CPU time of the thread (median)", c[0] * 1000,
+                c[1] * 1000, c[2] * 1000, c[2] > 0 ? c[0] / c[2] : 0.0, c[2] > 0 ? c[1] / c[2] : 0.0);
 }
 
 } // namespace
@@ -394,8 +544,9 @@ int main(int argc, char** argv)
         BenchBook::Generate(book, s);
     }
     std::printf("Item ledger and classified balance table on a generated book: %d items, %d warehouses, "
-                "%d parties, every bill kind over 12 months; median of %d runs\n\n",
-                spec.items, spec.warehouses, spec.parties, kRuns);
+                "%d parties, every bill kind over 12 months; median of %d runs (the table's three sides: %d "
+                "rounds, run in turn)\n\n",
+                spec.items, spec.warehouses, spec.parties, kRuns, kTableRounds);
     std::printf("%-50s %12s %12s %12s %6s %6s\n", "", "form opened", "rows only", "raw SQL", "ratio", "rows");
     const BookResult a = Run(smallBook, 0);
     Print(a);

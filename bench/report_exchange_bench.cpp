@@ -252,7 +252,12 @@ Figures Measure(const QString& folder, int subTables)
     CDaoDatabase rawDb;
     rawDb.Open(rawYear);
     const QStringList programRows = ReportRows(&year), rawRows = ReportRows(&rawDb);
-    Check(programRows.size() > subTables * spec.rows * spec.columns, "report 2 not loaded");
+    // Every sub-table value is a row of report 2 (cells showing a mother text hold none).
+    qsizetype values = 0;
+    for (int s = 0; s < subTables; ++s)
+        for (const QString& value : BenchReport::MakeValues(spec, s))
+            values += value.isEmpty() ? 0 : 1;
+    Check(programRows.size() > values, "report 2 not loaded");
     Check(programRows == rawRows, "the two sides' report 2 differ");
     return {BenchTiming::Median(a), BenchTiming::Median(b)};
 }

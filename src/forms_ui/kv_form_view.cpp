@@ -384,8 +384,7 @@ void CKvFormView::DrawAreaText(int row, QPainter* p, const QString& text, const 
 
 void CKvFormView::DrawTextLine(QPainter* p, int x, int top, int height, const QString& text)
 {
-    const QFontMetrics fm(p->font(), p->device());
-    ShapedText::Draw(p, QPoint(x, top + (height + fm.ascent() - fm.descent()) / 2), text);
+    ShapedText::DrawInBand(p, x, top, height, text);
 }
 
 void CKvFormView::DrawBoxWords(QPainter* p, const QRect& box, const QString& words, const QString& align,

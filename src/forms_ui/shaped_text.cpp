@@ -1,5 +1,6 @@
 #include "forms_ui/shaped_text.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
@@ -22,45 +23,84 @@ struct Shape
     qreal ascent = 0;
 };
 
-QHash<QString, Shape>& Shaped()
+// The texts shaped in one font, and the font's height above and below the
+// baseline on the screen.
+struct FontShapes
 {
-    static QHash<QString, Shape> texts;
-    return texts;
+    int ascent = 0;
+    int descent = 0;
+    QHash<QString, Shape> texts;
+};
+
+struct Cache
+{
+    QHash<QString, FontShapes> fonts; // by the font's key and resolution
+    qsizetype count = 0;
+    // The font drawn with last, which most calls draw with again.
+    QFont lastFont;
+    int lastDpi = 0;
+    FontShapes* last = nullptr;
+};
+
+Cache& Shaped()
+{
+    static Cache cache;
+    return cache;
 }
 
 // The screen without scaling: paper and the preview lay texts out anew.
-bool Shapable(const QPainter* p, const QString& text)
+bool Shapable(const QPainter* p)
 {
     const QPaintDevice* d = p->device();
-    if (!d || d->devType() == QInternal::Printer || d->devType() == QInternal::Picture
-        || p->transform().type() > QTransform::TxTranslate)
-        return false;
-    // A line break or tab is laid out by drawText's single-line rules.
+    return d && d->devType() != QInternal::Printer && d->devType() != QInternal::Picture &&
+           p->transform().type() <= QTransform::TxTranslate;
+}
+
+// A line break or tab is laid out by drawText's single-line rules.
+bool SingleLine(const QString& text)
+{
     for (QChar c : text)
         if (c.unicode() < 0x20)
             return false;
     return true;
 }
 
-} // namespace
-
-void Draw(QPainter* p, QPoint baseline, const QString& text)
+FontShapes& ShapesOf(QPainter* p)
 {
-    if (text.isEmpty())
-        return;
-    if (!Shapable(p, text)) {
-        p->drawText(baseline, text);
-        return;
-    }
+    Cache& cache = Shaped();
     const QFont& font = p->font();
+    const int dpi = p->device()->logicalDpiY();
+    if (cache.last && cache.lastDpi == dpi && cache.lastFont == font)
+        return *cache.last;
     QString key = font.key();
     key += QChar(0x1F);
-    key += text;
-    QHash<QString, Shape>& shaped = Shaped();
-    auto it = shaped.find(key);
-    if (it == shaped.end()) {
-        if (shaped.size() >= kMaxTexts)
-            shaped.clear();
+    key += QString::number(dpi);
+    auto it = cache.fonts.find(key);
+    if (it == cache.fonts.end()) {
+        const QFontMetrics fm(font, p->device());
+        FontShapes shapes;
+        shapes.ascent = fm.ascent();
+        shapes.descent = fm.descent();
+        it = cache.fonts.insert(key, shapes);
+    }
+    cache.lastFont = font;
+    cache.lastDpi = dpi;
+    cache.last = &*it;
+    return *it;
+}
+
+void DrawShaped(QPainter* p, FontShapes& shapes, QPoint baseline, const QString& text)
+{
+    Cache& cache = Shaped();
+    auto it = shapes.texts.find(text);
+    if (it == shapes.texts.end()) {
+        if (cache.count >= kMaxTexts) {
+            // Every font's texts go; the fonts' metrics stay.
+            for (FontShapes& f : cache.fonts)
+                f.texts.clear();
+            cache.count = 0;
+        }
+        const QFont& font = p->font();
         Shape s;
         s.text = QStaticText(text);
         s.text.setTextFormat(Qt::PlainText);
@@ -74,9 +114,41 @@ void Draw(QPainter* p, QPoint baseline, const QString& text)
         line.setLineWidth(1e9);
         s.ascent = line.ascent();
         layout.endLayout();
-        it = shaped.insert(key, s);
+        it = shapes.texts.insert(text, s);
+        ++cache.count;
     }
     p->drawStaticText(QPointF(baseline.x(), baseline.y() - it->ascent), it->text);
+}
+
+} // namespace
+
+void Draw(QPainter* p, QPoint baseline, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (!Shapable(p) || !SingleLine(text)) {
+        p->drawText(baseline, text);
+        return;
+    }
+    DrawShaped(p, ShapesOf(p), baseline, text);
+}
+
+void DrawInBand(QPainter* p, int x, int top, int height, const QString& text)
+{
+    if (!Shapable(p)) {
+        const QFontMetrics fm(p->font(), p->device());
+        if (!text.isEmpty())
+            p->drawText(QPoint(x, top + (height + fm.ascent() - fm.descent()) / 2), text);
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    FontShapes& shapes = ShapesOf(p);
+    const QPoint baseline(x, top + (height + shapes.ascent - shapes.descent) / 2);
+    if (!SingleLine(text))
+        p->drawText(baseline, text);
+    else
+        DrawShaped(p, shapes, baseline, text);
 }
 
 } // namespace ShapedText

@@ -15,4 +15,9 @@ namespace ShapedText {
 // painter's font and pen, as drawText(baseline, text) does.
 void Draw(QPainter* p, QPoint baseline, const QString& text);
 
+// Draws a single line of text from x, centred in the band of the given top
+// and height: its baseline at top + (height + ascent - descent) / 2 of the
+// painter's font on its device.
+void DrawInBand(QPainter* p, int x, int top, int height, const QString& text);
+
 } // namespace ShapedText

@@ -4,9 +4,7 @@
 #include "core/path/common_tools.h"
 #include "core/path/file_path.h"
 #include "core/text/c_format.h"
-#include "core/text/decimal_sum.h"
 #include "core/text/gbk.h"
-#include "core/text/number_text.h"
 #include "formula/report_data.h"
 
 #include <QDate>
@@ -88,28 +86,4 @@ void CReportSource::CleanCellText(QString& text) const
         text.truncate(cut);
     int width = Gbk::Width(text);
     CCommonTools::CutFormattedText(text, &width);
-}
-
-void CReportSource::Accumulate(const CReportSource& other, const QList<QPair<int, int>>& formats, int scale,
-                               int decimals)
-{
-    if (!other.m_bLoaded)
-        return;
-    const int rows = qMin(m_nRows, other.m_nRows);
-    const int cols = qMin(m_nCols, other.m_nCols);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const qsizetype mine = qsizetype(r) * m_nCols + c;
-            const qsizetype theirs = qsizetype(r) * other.m_nCols + c;
-            if (mine < formats.size() && formats.at(mine).first < 0)
-                continue;
-            if (theirs >= other.m_cells.size() || mine >= m_cells.size())
-                continue;
-            const QString& add = other.m_cells.at(theirs);
-            const QString& own = m_cells.at(mine);
-            if (!IsNumberText(add, 0, 0) || !IsNumberText(own, 0, 0))
-                continue;
-            m_cells[mine] = DecimalSum::Add(own, add, scale, decimals);
-        }
-    }
 }

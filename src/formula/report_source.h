@@ -29,15 +29,6 @@ public:
     // report file (".JVQ") the part before the first byte 0x01 without its
     // inline format codes; other texts unchanged.
     void CleanCellText(QString& text) const;
-    // Adds another loaded report into this one over the rows and columns
-    // both have (consolidation). formats holds this report's number format
-    // (fewest, most decimals) per cell, indexed in this report's layout; a
-    // cell whose fewest decimals are negative is text and is skipped, as is
-    // a cell whose text is not a number in either report. The other value is
-    // scaled by 10^-scale and the sum rounded as a decimal, half away from
-    // zero (DecimalSum::Add). A source that is not loaded changes nothing.
-    void Accumulate(const CReportSource& other, const QList<QPair<int, int>>& formats, int scale, int decimals);
-
     bool IsLoaded() const { return m_bLoaded; }
     // The cell text at (column, row), empty outside the grid.
     QString CellText(int column, int row) const;

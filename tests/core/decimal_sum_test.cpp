@@ -1,5 +1,9 @@
 #include "core/text/decimal_sum.h"
 
+#include "core/text/number_text.h"
+
+#include <utility>
+
 #include <gtest/gtest.h>
 
 TEST(DecimalSum, AddsAsDecimalsRoundingHalfAwayFromZero)
@@ -30,4 +34,43 @@ TEST(DecimalSum, AddsAsDecimalsRoundingHalfAwayFromZero)
         EXPECT_EQ(DecimalSum::Add(QString::fromLatin1(c.total), QString::fromLatin1(c.add), c.scale, c.decimals),
                   QString::fromLatin1(c.sum))
             << c.total << " + " << c.add;
+}
+
+TEST(DecimalSum, TotalGivesWhatAddGivesStepByStep)
+{
+    // Each start summed with every add in turn, at a few scales and
+    // decimals; the sums that leave the exact range (over 36 digits) and
+    // come back into it included.
+    const char* starts[] = {"", "1.50", "12.345", "-0.005", "0012.30", "999999999999999999999999999999999999",
+                            "0.000000000000000000000000000000000001"};
+    const char* adds[] = {"12.345", "0.005", "", "-1.005", "1500", "-", ".", "100000000000000000000000000000000000",
+                          "0.1234567", "99999999999999999999999999999999999999", "-12.345", "1e3"};
+    for (const char* start : starts) {
+        for (const auto& [scale, decimals] : {std::pair{0, 2}, std::pair{2, 2}, std::pair{1, 0}, std::pair{0, 6}}) {
+            DecimalSum::Total total(QString::fromLatin1(start));
+            DecimalSum::Total plain(QString::fromLatin1(start));
+            QString text = QString::fromLatin1(start);
+            for (const char* add : adds) {
+                const QString a = QString::fromLatin1(add);
+                if (!IsNumberText(a, 0, 0))
+                    continue; // never summed
+                text = DecimalSum::Add(text, a, scale, decimals);
+                total.Add(a, scale, decimals);
+                DecimalSum::Number n;
+                if (DecimalSum::ParsePlain(QLatin1StringView(add), &n))
+                    plain.Add(n, scale, decimals);
+                else
+                    plain.Add(a, scale, decimals);
+                ASSERT_EQ(total.Text(), text) << start << " + " << add << " at " << scale << "/" << decimals;
+                ASSERT_EQ(plain.Text(), text) << start << " + " << add << " at " << scale << "/" << decimals;
+            }
+        }
+    }
+    // Until the first sum the text is kept as given; a text is no number.
+    EXPECT_EQ(DecimalSum::Total(u"1.50").Text(), QStringLiteral("1.50"));
+    EXPECT_FALSE(DecimalSum::Total(u"名称").IsNumber());
+    DecimalSum::Number n;
+    EXPECT_FALSE(DecimalSum::ParsePlain(QLatin1StringView("1.2.3"), &n));
+    EXPECT_FALSE(DecimalSum::ParsePlain(QLatin1StringView("1-2"), &n));
+    EXPECT_FALSE(DecimalSum::ParsePlain(QLatin1StringView("12 "), &n));
 }

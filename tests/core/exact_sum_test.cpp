@@ -57,3 +57,66 @@ TEST(ExactSumTest, OrderDoesNotChangeABit)
     std::reverse(values.begin(), values.end());
     EXPECT_EQ(Sum(values), sum);
 }
+
+TEST(ExactSumTest, WholeMultiplesAndOtherValuesRoundAlike)
+{
+    // Ties and near-ties of values that all add exactly in one wide integer,
+    // signed zeros, and sums that leave it (too large, too fine, overflow).
+    const double ulp = std::ldexp(1.0, -13); // the spacing of doubles at 2^39
+    const double top = std::ldexp(1.0, 39);
+    struct Case
+    {
+        std::vector<double> values;
+        double sum;
+    } cases[] = {
+        {{top, ulp / 2}, top},                             // a tie goes to the even neighbour
+        {{top, ulp, ulp / 2}, top + 2 * ulp},              // so does this one, upwards
+        {{top, ulp / 2, std::ldexp(1.0, -64)}, top + ulp}, // just above the tie
+        {{-top, -ulp / 2, -std::ldexp(1.0, -64)}, -top - ulp},
+        {{-0.0}, -0.0},
+        {{-0.0, -0.0}, -0.0},
+        {{-0.0, 0.0}, 0.0},
+        {{-0.0, 1.5, -1.5}, 0.0},
+        {{1e300, 0.01, -1e300}, 0.01},
+        {{1e-30, 0.5, -0.5}, 1e-30},
+    };
+    for (const Case& c : cases) {
+        const double sum = Sum(c.values);
+        EXPECT_EQ(sum, c.sum) << c.values.size();
+        EXPECT_EQ(std::signbit(sum), std::signbit(c.sum)) << c.values.size();
+    }
+    // Beyond the wide integer's reach by count: the sum goes on in partials.
+    const double large = std::ldexp(1.0, 39) * 1.9;
+    CExactSum many;
+    for (int i = 0; i < 9000000; ++i)
+        many.Add(large);
+    EXPECT_EQ(many.Value(), large * 9000000);
+
+    // Cents and fractions summed alone, with values that take the other way
+    // (one far larger, cancelled; one far finer), and all scaled out of range.
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<double> values;
+        for (int i = 0; i < 2000; ++i) {
+            const double cents = double(int(rng() % 20000000) - 10000000) / 100;
+            values.push_back(i % 4 == 0 ? cents / 3 : i % 4 == 1 ? cents * 1e3 : cents);
+        }
+        const double alone = Sum(values);
+        std::vector<double> mixed = values;
+        mixed.push_back(1e200);
+        mixed.push_back(-1e200);
+        std::shuffle(mixed.begin(), mixed.end(), rng);
+        EXPECT_EQ(Sum(mixed), alone);
+        mixed.push_back(1e-200);
+        std::shuffle(mixed.begin(), mixed.end(), rng);
+        EXPECT_EQ(Sum(mixed), alone); // a 1e-200 does not move a sum of this size
+        // Scaled by a power of two out of the wide integer's range, every
+        // value takes the partials: the sum scales exactly.
+        for (int scale : {-100, 100}) {
+            std::vector<double> scaled;
+            for (double v : values)
+                scaled.push_back(std::ldexp(v, scale));
+            EXPECT_EQ(Sum(scaled), std::ldexp(alone, scale)) << scale;
+        }
+    }
+}

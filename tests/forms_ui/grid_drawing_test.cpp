@@ -1,10 +1,13 @@
+#include "core/pageset/page_set.h"
 #include "core/text/number_format.h"
+#include "forms/grid_geometry.h"
 #include "forms/form_column.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/shaped_text.h"
 #include "grid_test_doc.h"
 #include "qstring_printer.h"
 #include "recording_paint_device.h"
+#include "ui/print/qt_grid_metrics.h"
 
 #include <QApplication>
 #include <QImage>
@@ -223,4 +226,51 @@ TEST(ShapedText, DrawsTheSamePixelsAsDrawText)
             EXPECT_EQ(shaped, plain);
         }
     }
+}
+
+// A text in a band is drawn where drawText puts it on the band's baseline,
+// also when the font changes between draws of the same text (the shapes
+// and metrics of one font never serve another).
+TEST(ShapedText, BandTextFollowsTheFontAfterAChange)
+{
+    const QString text = QStringLiteral("19,900.25 商品");
+    QFont large = QApplication::font();
+    large.setPixelSize(22);
+    QFont small = QApplication::font();
+    small.setPixelSize(11);
+    for (const QFont& font : {small, large, small}) {
+        QImage shaped(240, 60, QImage::Format_ARGB32_Premultiplied);
+        QImage plain(shaped.size(), shaped.format());
+        for (int pass = 0; pass < 2; ++pass) {
+            QImage& image = pass == 0 ? shaped : plain;
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setFont(font);
+            const QFontMetrics fm(p.font(), p.device());
+            if (pass == 0)
+                ShapedText::DrawInBand(&p, 5, 4, 40, text);
+            else
+                p.drawText(QPoint(5, 4 + (40 + fm.ascent() - fm.descent()) / 2), text);
+        }
+        EXPECT_EQ(shaped, plain) << font.pixelSize();
+    }
+}
+
+// Widths follow the page settings' font as it changes, without being told.
+TEST(QtGridMetrics, WidthsFollowAChangedFont)
+{
+    CPageSet pageSet;
+    pageSet.SetDefaults();
+    const double scale = 1.0;
+    CQtGridMetrics metrics(pageSet, scale, &CGridGeometry::FontIndex);
+    const QString text = QStringLiteral("本年累计 12,345.67");
+    pageSet.Fonts[CPageSet::FontText].lfHeight = 12;
+    const int narrow = metrics.TextWidth(text, FormArea::kText, false);
+    EXPECT_EQ(narrow, metrics.TextWidth(text, FormArea::kText, false));
+    pageSet.Fonts[CPageSet::FontText].lfHeight = 24;
+    const int wide = metrics.TextWidth(text, FormArea::kText, false);
+    EXPECT_GT(wide, narrow * 3 / 2);
+    EXPECT_EQ(metrics.AreaFont(FormArea::kText, false).pixelSize(), 24);
+    pageSet.Fonts[CPageSet::FontText].lfHeight = 12;
+    EXPECT_EQ(metrics.TextWidth(text, FormArea::kText, false), narrow);
 }

@@ -91,30 +91,6 @@ TEST(ReportSource, CleanCellTextOnlyForReportFiles)
     EXPECT_EQ(t, text);
 }
 
-TEST(ReportSource, Accumulate)
-{
-    // This report has three columns, the other two: the formats are indexed
-    // in this report's own layout.
-    CReportSource mine;
-    mine.SetData(QStringLiteral("t"), 2, 3, Cells({"1", "名称", "3", "10", "20", "30"}));
-    CReportSource other;
-    other.SetData(QStringLiteral("o"), 3, 2, Cells({"100", "200", "abc", "400", "9", "9"}));
-    const QList<QPair<int, int>> formats = {{2, 2}, {2, 2}, {2, 2}, {2, 2}, {-1, 0}, {2, 2}};
-    mine.Accumulate(other, formats, 2, 2);
-    EXPECT_EQ(mine.m_cells, Cells({"2", "名称", "3", "10", "20", "30"}));
-
-    mine.SetData(QStringLiteral("t"), 2, 3, Cells({"1", "2", "3", "10", "20", "30"}));
-    mine.Accumulate(other, formats, 0, 1);
-    // Row 1: "abc" is text, column 1 of row 1 is a text-format cell.
-    EXPECT_EQ(mine.m_cells, Cells({"101", "202", "3", "10", "20", "30"}));
-
-    // A source that was never loaded changes nothing.
-    const CReportSource before = mine;
-    mine.Accumulate(CReportSource(), formats, 0, 2);
-    EXPECT_TRUE(mine.IsLoaded());
-    EXPECT_EQ(mine.m_cells, before.m_cells);
-}
-
 TEST_F(FetchTest, ReportFunctionsThroughTheFakeReader)
 {
     FakeReportReader reader;

@@ -62,7 +62,9 @@ void CDaoDatabase::OpenHandle(const QString& path, int flags)
 {
     Close();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    // A connection serves one thread at a time (other threads open their
+    // own): the engine need not lock it on every call.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         throw CDaoException(QStringLiteral("不能打开数据库文件“%1”！").arg(path), rc);

@@ -158,3 +158,9 @@ QString CDaoStatement::ColumnText(int i) const
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)) : QString();
 }
+
+QByteArrayView CDaoStatement::ColumnUtf8(int i) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
+}

@@ -2,6 +2,7 @@
 
 #include "core/db/dao_engine_message.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -41,6 +42,9 @@ public:
     // empty text.
     qint64 ColumnInt(int i) const;
     QString ColumnText(int i) const;
+    // The column's text as the database holds it (UTF-8), valid until the
+    // next step or reset: for readers that need no QString.
+    QByteArrayView ColumnUtf8(int i) const;
     sqlite3_stmt* Handle() const { return m_stmt; }
 
     // Binds one value at a 1-based position.

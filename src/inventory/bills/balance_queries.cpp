@@ -71,6 +71,7 @@ int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool remove
     CKvDataArray listed;
     if (goodsMode) {
         start.SelectAll(db, &listed, kvWhereSubtree);
+        nodes->reserve(listed.size());
         for (const CKvData& n : listed)
             if ((c.isEmpty() || n.Text(CChSubt::kCode) != c) && n.Text(CChSubt::kIsGoods) == QLatin1String("1"))
                 nodes->append(n);
@@ -81,6 +82,8 @@ int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool remove
         *nodes = listed;
     }
     QHash<QString, int> index;
+    index.reserve(nodes->size());
+    rows->reserve(nodes->size());
     for (int i = 0; i < nodes->size(); ++i) {
         ClassifiedBalanceRow r;
         r.code = (*nodes)[i].Text(CChSubt::kCode);
@@ -88,17 +91,12 @@ int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool remove
         rows->append(r);
     }
 
-    // The sums per group. The end date bounds most of a year's lines: read
-    // straight through the table ("+PT" keeps the date index out) they come
-    // faster than fetched one by one along the index; the other conditions
-    // may still choose theirs.
+    // The sums per group over one pass of the lines.
     QVariantList filterParams;
     const QString filter = BuildLineFilter(q, &filterParams);
-    QVariantList bound{q.end};
-    bound += filterParams;
     const int skipped = c.isEmpty() ? 0 : int(c.size()) + 1; // "c-" before the segment
     for (const ClassifiedSums& g :
-         SumClassified(db, Where(QStringLiteral("+PT <= ?"), filter), bound, q.start, goodsMode ? -1 : skipped)) {
+         SumClassified(db, filter, filterParams, q.start, q.end, goodsMode ? -1 : skipped, size_t(nodes->size()))) {
         QString code = g.code;
         if (!goodsMode && !c.isEmpty())
             code = c + kSeparator + code;

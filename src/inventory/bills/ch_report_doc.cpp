@@ -250,6 +250,8 @@ void CChReportDoc::LoadClassifiedRows()
     BalanceQueries::QueryClassifiedBalances(m_pDatabase, ToBalanceQuery(m_Query), m_Query.removeEmpty != 0,
                                             m_Query.mode == 1, &rows, &nodes);
     const bool nameShown = GetShownColumnIndex(Name) >= 0;
+    const bool referenceShown = m_aPositions.value(ReferenceCost, -1) >= 0;
+    const bool taxRateShown = m_aPositions.value(TaxRate, -1) >= 0;
     for (int i = 0; i < rows.size(); ++i) {
         const CKvData& node = nodes[i];
         QStringList row;
@@ -263,8 +265,11 @@ void CChReportDoc::LoadClassifiedRows()
             SetCell(row, Name, name);
         else if (!row.isEmpty())
             row.last() = name;
-        SetCell(row, ReferenceCost, FormatNumber(node.Double(CChSubt::kReferenceCost), 0, 2, 2).remove(u','));
-        SetCell(row, TaxRate, FormatNumber(node.Double(CChSubt::kTaxRate), 0, 0, 2).remove(u','));
+        // Texts only for the columns shown.
+        if (referenceShown)
+            SetCell(row, ReferenceCost, FormatNumber(node.Double(CChSubt::kReferenceCost), 0, 2, 2).remove(u','));
+        if (taxRateShown)
+            SetCell(row, TaxRate, FormatNumber(node.Double(CChSubt::kTaxRate), 0, 0, 2).remove(u','));
         for (int n = 0; n < m_aNoteCaptions.size() && CChSubt::kFirstNote + n < node.TextCount(); ++n)
             SetCell(row, FirstNote + n, node.Text(CChSubt::kFirstNote + n));
         m_aRows.append(row);

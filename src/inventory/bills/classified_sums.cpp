@@ -4,12 +4,13 @@
 #include "core/db/dao_statement.h"
 #include "core/text/exact_sum.h"
 
-#include <QHash>
-
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -23,7 +24,7 @@ inline bool Lead(char c)
 
 // The group of a code, as bytes within it: rtrim(KNO), or for a segment
 // rtrim(substr(t, 1, instr(t || '-', '-') - 1)) with t = substr(KNO, after + 1).
-QByteArray GroupOf(const char* code, int bytes, int segmentAfter)
+std::string_view GroupOf(const char* code, int bytes, int segmentAfter)
 {
     int from = 0;
     int to = bytes;
@@ -38,11 +39,11 @@ QByteArray GroupOf(const char* code, int bytes, int segmentAfter)
     }
     while (to > from && code[to - 1] == ' ')
         --to;
-    return QByteArray::fromRawData(code + from, to - from);
+    return std::string_view(code + from, size_t(to - from));
 }
 
 // CAST(text As INTEGER): the integer its text begins with, 0 without one.
-qint64 LeadingInteger(const QByteArray& text)
+qint64 LeadingInteger(std::string_view text)
 {
     int i = 0;
     const int n = int(text.size());
@@ -65,46 +66,124 @@ qint64 LeadingInteger(const QByteArray& text)
 
 struct Group
 {
-    bool null = false;
-    QByteArray key;
+    quint32 codeAt = 0; // its code in the table's codes
+    quint32 codeBytes = 0;
     std::array<CExactSum, 8> sums{};
+};
+
+// The groups in the order met, their codes end to end in one text, and an
+// open-addressing index of (hash, group) pairs: a line finds its group with
+// a probe or two into a small table and one comparison of the code's bytes,
+// the sums of all groups side by side.
+class GroupTable
+{
+public:
+    explicit GroupTable(size_t expected)
+    {
+        m_groups.reserve(expected);
+        size_t slots = 1024;
+        while (slots < expected * 2)
+            slots *= 2;
+        m_slots.resize(slots);
+    }
+
+    Group& Find(std::string_view code)
+    {
+        const quint64 hash = Hash(code);
+        const quint32 tag = quint32(hash >> 32) | 1; // never 0, the empty slot's
+        size_t i = size_t(hash) & (m_slots.size() - 1);
+        for (;; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot slot = m_slots[i];
+            if (slot.tag == 0)
+                break;
+            if (slot.tag == tag && Code(m_groups[slot.group]) == code)
+                return m_groups[slot.group];
+        }
+        m_groups.push_back(Group{quint32(m_codes.size()), quint32(code.size()), {}});
+        m_codes.append(code);
+        m_slots[i] = Slot{tag, quint32(m_groups.size() - 1)};
+        if (m_groups.size() * 2 > m_slots.size())
+            Grow();
+        return m_groups.back();
+    }
+    std::string_view Code(const Group& g) const { return std::string_view(m_codes).substr(g.codeAt, g.codeBytes); }
+    const std::vector<Group>& Groups() const { return m_groups; }
+
+private:
+    struct Slot
+    {
+        quint32 tag = 0;
+        quint32 group = 0;
+    };
+    // FNV-1a, its high half folded into the low one that picks the slot.
+    static quint64 Hash(std::string_view code)
+    {
+        quint64 h = 14695981039346656037ULL;
+        for (char c : code)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        return h ^ (h >> 29);
+    }
+    void Grow()
+    {
+        std::vector<Slot> slots(m_slots.size() * 2);
+        for (const Slot& slot : m_slots) {
+            if (slot.tag == 0)
+                continue;
+            size_t i = size_t(Hash(Code(m_groups[slot.group]))) & (slots.size() - 1);
+            while (slots[i].tag != 0)
+                i = (i + 1) & (slots.size() - 1);
+            slots[i] = slot;
+        }
+        m_slots.swap(slots);
+    }
+
+    std::vector<Group> m_groups;
+    std::string m_codes;
+    std::vector<Slot> m_slots;
 };
 
 } // namespace
 
 QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, const QVariantList& params,
-                                    const QString& start, int segmentAfter)
+                                    const QString& start, const QString& end, int segmentAfter, size_t expectedGroups)
 {
     const QByteArray startText = start.toUtf8();
-    QList<Group> groups;
-    QHash<QByteArray, qsizetype> index;
-    qsizetype nullGroup = -1;
-    // The sums are exact, so the engine may read the lines in any order.
-    CDaoStatement st(db, QStringLiteral("Select KNO, PT, YW, F, NU, MY, MYS From P3 Where ") + where);
+    const QByteArray endText = end.toUtf8();
+    GroupTable groups(expectedGroups);
+    bool anyNull = false;
+    Group nulls; // the lines without a code
+    // The sums are exact, so the engine may read the lines in any order. The
+    // end date bounds most of a year's lines: compared here, they come
+    // straight through the table, faster than fetched along the date index.
+    QString sql = QStringLiteral("Select KNO, PT, YW, F, NU, MY, MYS From P3");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" Where ") + where;
+    CDaoStatement st(db, sql);
     st.Bind(params);
     sqlite3_stmt* h = st.Handle();
     while (st.Step()) {
-        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(h, kKno));
-        qsizetype at;
-        if (!code) {
-            if (nullGroup < 0) {
-                groups.append(Group{true, QByteArray(), {}});
-                nullGroup = groups.size() - 1;
-            }
-            at = nullGroup;
-        } else {
-            const QByteArray key = GroupOf(code, sqlite3_column_bytes(h, kKno), segmentAfter);
-            auto found = index.constFind(key);
-            if (found == index.constEnd()) {
-                groups.append(Group{false, QByteArray(key.constData(), key.size()), {}});
-                found = index.insert(groups.last().key, groups.size() - 1);
-            }
-            at = *found;
+        // PT <= end as the engine compares it: a number sorts before a text,
+        // a blob after; no date, no line.
+        const int ptType = sqlite3_column_type(h, kPt);
+        bool before = true;
+        if (ptType == SQLITE_TEXT) {
+            const auto* pt = reinterpret_cast<const char*>(sqlite3_column_text(h, kPt));
+            const int ptBytes = sqlite3_column_bytes(h, kPt);
+            if (DaoNoCase::Compare(pt, ptBytes, endText.constData(), int(endText.size())) > 0)
+                continue;
+            before = DaoNoCase::Compare(pt, ptBytes, startText.constData(), int(startText.size())) < 0;
+        } else if (ptType == SQLITE_NULL || ptType == SQLITE_BLOB) {
+            continue;
         }
-        std::array<CExactSum, 8>& s = groups[at].sums;
-        const auto* pt = reinterpret_cast<const char*>(sqlite3_column_text(h, kPt));
-        const bool before =
-            DaoNoCase::Compare(pt, sqlite3_column_bytes(h, kPt), startText.constData(), int(startText.size())) < 0;
+        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(h, kKno));
+        Group* group;
+        if (!code) {
+            group = &nulls;
+            anyNull = true;
+        } else {
+            group = &groups.Find(GroupOf(code, sqlite3_column_bytes(h, kKno), segmentAfter));
+        }
+        std::array<CExactSum, 8>& s = group->sums;
         const bool typed = sqlite3_column_type(h, kYw) != SQLITE_NULL && sqlite3_column_bytes(h, kYw) > 0;
         const bool fNull = sqlite3_column_type(h, kF) == SQLITE_NULL;
         const double f = sqlite3_column_double(h, kF);
@@ -134,23 +213,30 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
     }
 
     // Order By G (items), or By CAST(G As INTEGER), G (segments); nulls first.
-    std::sort(groups.begin(), groups.end(), [segmentAfter](const Group& a, const Group& b) {
-        if (a.null != b.null)
-            return a.null;
+    std::vector<const Group*> ordered;
+    ordered.reserve(groups.Groups().size());
+    for (const Group& g : groups.Groups())
+        ordered.push_back(&g);
+    std::sort(ordered.begin(), ordered.end(), [&groups, segmentAfter](const Group* a, const Group* b) {
+        const std::string_view x = groups.Code(*a);
+        const std::string_view y = groups.Code(*b);
         if (segmentAfter >= 0) {
-            const qint64 x = LeadingInteger(a.key);
-            const qint64 y = LeadingInteger(b.key);
-            if (x != y)
-                return x < y;
+            const qint64 m = LeadingInteger(x);
+            const qint64 n = LeadingInteger(y);
+            if (m != n)
+                return m < n;
         }
-        return a.key < b.key;
+        return x < y;
     });
+    if (anyNull)
+        ordered.insert(ordered.begin(), &nulls);
     QList<ClassifiedSums> out;
-    out.reserve(groups.size());
-    for (const Group& g : groups) {
-        ClassifiedSums c{QString::fromUtf8(g.key), {}};
+    out.reserve(qsizetype(ordered.size()));
+    for (const Group* g : ordered) {
+        const std::string_view code = g == &nulls ? std::string_view() : groups.Code(*g);
+        ClassifiedSums c{QString::fromUtf8(code.data(), qsizetype(code.size())), {}};
         for (size_t i = 0; i < c.sums.size(); ++i)
-            c.sums[i] = g.sums[i].Value();
+            c.sums[i] = g->sums[i].Value();
         out.append(c);
     }
     return out;

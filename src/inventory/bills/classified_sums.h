@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <cstddef>
 
 class CDaoDatabase;
 
@@ -20,9 +21,12 @@ struct ClassifiedSums
     std::array<double, 8> sums{}; // opening Q A, receipts Q A, issues Q A, sales Q A
 };
 
-// where: a condition on P3 whose values are bound; start: the start date.
+// Lines dated up to end (with a date) count. where: a further condition on
+// P3 whose values are bound, or none; start: the start date.
 // segmentAfter < 0 groups by the item code, else by the code's segment
 // that begins after that many characters. Ordered by code (items) or by
-// the segment's number, then its text.
+// the segment's number, then its text. expectedGroups: about how many
+// groups there will be (the catalogue's items), or 0.
 QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, const QVariantList& params,
-                                    const QString& start, int segmentAfter);
+                                    const QString& start, const QString& end, int segmentAfter,
+                                    size_t expectedGroups = 0);

@@ -167,6 +167,7 @@ void CKvonGoodsDoc::LoadRows()
                                                        : QStringLiteral(" 月至 ") + m_Query.endMonth + QStringLiteral(" 月");
     // One read transaction: the statements share their lock.
     CDaoTransaction reading(db);
+    ReadItem(db);
     const QString lastCosted = MonthText(GetLastCostedMonth(db));
     QList<LedgerRow> lines;
     ItemLedger::BuildLedgerRows(m_Query.warehouse, m_Query.item, m_Query.startMonth, m_Query.endMonth, &lines,
@@ -179,6 +180,15 @@ void CKvonGoodsDoc::LoadRows()
     for (const LedgerRow& line : lines)
         AppendLine(line, lastCosted, positions);
     reading.Commit();
+}
+
+void CKvonGoodsDoc::ReadItem(CDaoDatabase* db) const
+{
+    m_item = CChSubt(m_Query.item);
+    if (db && !m_Query.item.isEmpty() && m_item.Select(db, kvWhereSelf, false) <= 0)
+        m_item = CChSubt(m_Query.item);
+    m_sItemRead = m_Query.item;
+    m_bItemRead = true;
 }
 
 void CKvonGoodsDoc::AppendLine(const LedgerRow& l, const QString& lastCosted, const QList<int>& positions)
@@ -243,9 +253,9 @@ bool CKvonGoodsDoc::FormatNoteField(const QString& note, QString& words) const
     const int caption = int(m_aNoteCaptions.indexOf(note));
     if (!lead && !cost && caption < 0)
         return false;
-    CChSubt item(m_Query.item);
-    if (!m_pDatabase || m_Query.item.isEmpty() || item.Select(m_pDatabase, kvWhereSelf, false) <= 0)
-        item = CChSubt(m_Query.item);
+    if (!m_bItemRead || m_sItemRead != m_Query.item)
+        ReadItem(m_pDatabase);
+    const CChSubt& item = m_item;
     if (lead)
         words = QStringLiteral("存货：(%1)%2").arg(m_Query.item, item.Text(CChSubt::kName));
     else if (cost)

@@ -2,6 +2,7 @@
 
 #include "forms/kv_doc.h"
 #include "inventory/bills/item_ledger.h"
+#include "inventory/catalogue/ch_subt.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,8 +52,16 @@ public:
 
 private:
     void StoreQuery();
+    // The item's catalogue row, read with the rows.
+    void ReadItem(CDaoDatabase* db) const;
     // positions: the shown position of each column id (-1 hidden).
     void AppendLine(const LedgerRow& line, const QString& lastCosted, const QList<int>& positions);
+
+    // The catalogue row of the item the rows were read for (the head's
+    // fields show it on every paint).
+    mutable CChSubt m_item;
+    mutable QString m_sItemRead;
+    mutable bool m_bItemRead = false;
 
 };
 

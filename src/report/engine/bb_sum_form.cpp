@@ -6,6 +6,7 @@
 #include "core/db/dao_exception.h"
 #include "core/path/common_tools.h"
 #include "core/text/number_text.h"
+#include "formula/report_source.h"
 #include "report/engine/bb_catalog_entry.h"
 #include "report/engine/bb_sum_generator.h"
 #include "report/engine/bb_sum_sources.h"
@@ -123,28 +124,42 @@ bool CBbSumForm::Consolidate()
     const CKvarData& sheet = m_doc.data;
     QStringList cells;
     m_doc.GetAllCellParts(cells, m_part);
-    m_target.SetData(m_targetName, sheet.nRowNum, sheet.nColNum, cells);
-    m_formats.clear();
+    QList<QPair<int, int>> formats;
     for (const KvarPair& f : sheet.arNumFormat)
-        m_formats.append({f.first, f.second});
+        formats.append({f.first, f.second});
     if (settings.bClearTarget) {
-        for (qsizetype i = 0; i < m_target.m_cells.size(); ++i) {
-            const bool text = i < m_formats.size() && m_formats.at(i).first < 0;
-            if (!text && IsNumberText(m_target.m_cells.at(i), 0, 0))
-                m_target.m_cells[i].clear();
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const bool text = i < formats.size() && formats.at(i).first < 0;
+            if (!text && IsNumberText(cells.at(i), 0, 0))
+                cells[i].clear();
         }
     }
+    m_target.Reset(sheet.nRowNum, sheet.nColNum, cells, formats, settings.nScale, settings.nDecimals);
     // A report kept in files has its loaded sub-table as the target.
     if (m_doc.bDatabaseFormat && (m_doc.nNo < 0 || m_doc.sSubNo.isEmpty())) {
         KvMessageBox(QStringLiteral("目标表号有误！"), MsgIcon::Error);
         return false;
     }
     const CReportWait wait;
-    for (const QString& reference : references)
-        if (!AddSource(reference))
-            return false;
-    StoreProgram(false);
-    return true;
+    bool done = true;
+    for (const QString& reference : references) {
+        if (!AddSource(reference)) {
+            done = false;
+            break;
+        }
+    }
+    // Only read: committed, so that nothing another part of the program
+    // wrote meanwhile is undone.
+    for (auto& [db, read] : m_runReads) {
+        try {
+            read->Commit();
+        } catch (const CDaoException&) {
+        }
+    }
+    m_runReads.clear();
+    if (done)
+        StoreProgram(false);
+    return done;
 }
 
 void CBbSumForm::Cancel()
@@ -173,12 +188,8 @@ void CBbSumForm::StoreProgram(bool ask)
     m_oldProgram = program;
 }
 
-bool CBbSumForm::LoadSource(const QString& reference, CReportSource* out)
+CDaoDatabase* CBbSumForm::RunYearFile(const QString& file)
 {
-    QString file, sub;
-    int number = 0;
-    if (CCommonTools::ParseReportPath(reference, &file, &number, &sub) != 1)
-        return out->Load(reference);
     CDaoDatabase* db = m_doc.Database();
     if (!file.isEmpty()) {
         const QString path = QDir::cleanPath(file);
@@ -191,7 +202,7 @@ bool CBbSumForm::LoadSource(const QString& reference, CReportSource* out)
                     opened->Open(path, DaoOpenMode::ReadOnly);
                 } catch (const CDaoException&) {
                     m_yearFiles.remove(canonical.isEmpty() ? path : canonical);
-                    return false;
+                    return nullptr;
                 }
                 other = opened;
             }
@@ -199,37 +210,63 @@ bool CBbSumForm::LoadSource(const QString& reference, CReportSource* out)
         }
     }
     if (!db || !db->IsOpen())
-        return false;
-    // A sub-table the catalogue does not list cannot be opened.
+        return nullptr;
+    for (const auto& [read, transaction] : m_runReads)
+        if (read == db)
+            return db;
     try {
-        if (!sub.isEmpty() && !CBbCatalogEntry().Load(number, sub, db))
-            return false;
+        m_runReads.emplace_back(db, std::make_unique<CDaoTransaction>(db));
     } catch (const CDaoException&) {
-        return false;
+        return nullptr;
     }
-    CKvarData sheet;
-    const QString inFile = sub.isEmpty() ? QString::number(number) : QStringLiteral("%1/%2").arg(number).arg(sub);
-    if (!sheet.LoadByReference(inFile, db) || sheet.nRowNum <= 0 || sheet.nColNum <= 0)
-        return false;
-    out->SetData(reference, sheet.nRowNum, sheet.nColNum, sheet.arText);
-    return true;
+    return db;
 }
 
 bool CBbSumForm::AddSource(const QString& reference)
 {
-    CReportSource source;
-    if (!LoadSource(reference, &source))
-        return Ask(reference + QStringLiteral("\n无法打开此报表！继续吗？"));
-    if (source.m_nRows != m_target.m_nRows || source.m_nCols != m_target.m_nCols) {
+    const QString cannotOpen = reference + QStringLiteral("\n无法打开此报表！继续吗？");
+    QString file, sub;
+    int number = 0;
+    CReportSource source; // a report or sub-table file
+    CKvarData counts;     // a report of a year file
+    CDaoDatabase* db = nullptr;
+    int rows = 0, columns = 0;
+    if (CCommonTools::ParseReportPath(reference, &file, &number, &sub) != 1) {
+        if (!source.Load(reference))
+            return Ask(cannotOpen);
+        rows = source.m_nRows;
+        columns = source.m_nCols;
+    } else {
+        db = RunYearFile(file);
+        try {
+            // A sub-table the catalogue does not list cannot be opened.
+            if (!db || (!sub.isEmpty() && !CBbCatalogEntry().Load(number, sub, db)) || !counts.LoadInfo(number, db)
+                || counts.nRowNum <= 0 || counts.nColNum <= 0)
+                return Ask(cannotOpen);
+        } catch (const CDaoException&) {
+            return Ask(cannotOpen);
+        }
+        rows = counts.nRowNum;
+        columns = counts.nColNum;
+    }
+    if (rows != m_target.Rows() || columns != m_target.Columns()) {
         const QString size = QStringLiteral("\n\t%1行\t%2栏\n");
-        const QString question = QStringLiteral("源 报 表：") + reference + size.arg(source.m_nRows).arg(source.m_nCols)
+        const QString question = QStringLiteral("源 报 表：") + reference + size.arg(rows).arg(columns)
                                  + QStringLiteral("目标报表：") + m_targetName
-                                 + size.arg(m_target.m_nRows).arg(m_target.m_nCols)
+                                 + size.arg(m_target.Rows()).arg(m_target.Columns())
                                  + QStringLiteral("本报表和目标报表的行、栏不相等，\n\t本报表参与汇总吗？");
         if (!Ask(question))
             return true;
     }
-    m_target.Accumulate(source, m_formats, settings.nScale, settings.nDecimals);
+    if (!db) {
+        m_target.Add(source);
+        return true;
+    }
+    try {
+        m_target.AddStored(db, number, sub, rows, columns);
+    } catch (const CDaoException&) {
+        return Ask(cannotOpen);
+    }
     return true;
 }
 

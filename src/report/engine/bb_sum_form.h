@@ -1,15 +1,17 @@
 #pragma once
 
-#include "formula/report_source.h"
+#include "core/db/dao_database.h"
 #include "report/engine/bb_sum_program.h"
+#include "report/engine/bb_sum_target.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
-class CDaoDatabase;
 class CKvarDoc;
 class IBbSumSources;
 
@@ -54,7 +56,7 @@ public:
     void StoreProgram(bool ask);
 
     // The target's values after a run, one per cell, row by row.
-    const QStringList& TargetValues() const { return m_target.m_cells; }
+    QStringList TargetValues() const { return m_target.Values(); }
     // The part the values belong to: 3 for a sub-table, else 0.
     int TargetPart() const { return m_part; }
 
@@ -63,7 +65,9 @@ public:
 
 private:
     bool AddSource(const QString& reference);
-    bool LoadSource(const QString& reference, CReportSource* out);
+    // The year file a database reference names (the open one when empty),
+    // read in the run's transaction; null when it cannot be opened.
+    CDaoDatabase* RunYearFile(const QString& file);
     QString Extension() const;
 
     CKvarDoc& m_doc;
@@ -75,10 +79,12 @@ private:
     int m_mode = ProgramMode;
     int m_part = 0;
     QString m_targetName;
-    CReportSource m_target;
-    QList<QPair<int, int>> m_formats;
+    CBbSumTarget m_target;
     // Year files other than the open one, opened once per dialog.
     QHash<QString, std::shared_ptr<CDaoDatabase>> m_yearFiles;
+    // One read of each year file a run takes its sources from: one view of
+    // it for the whole run.
+    std::vector<std::pair<CDaoDatabase*, std::unique_ptr<CDaoTransaction>>> m_runReads;
 };
 
 // Writes the values as the target part of every cell (edit state 3 for a

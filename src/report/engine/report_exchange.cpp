@@ -5,16 +5,22 @@
 #include "core/archive/kv_mdb_bak.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
 #include "forms/form_services.h"
 #include "report/engine/kvar_data.h"
+#include "report/engine/kvar_support.h"
+#include "report/engine/report_cell_text.h"
 #include "report/engine/report_ui_services.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -41,6 +47,125 @@ bool SameNode(const CBbCatalogEntry& a, const CBbCatalogEntry& b)
 QString Joined(const QStringList& nodes)
 {
     return nodes.isEmpty() ? QStringLiteral("无") : nodes.join(QStringLiteral("、"));
+}
+
+// Whether a stored value is its own cell text: nothing to trim at its end,
+// nothing to clean (every character the sheet trims or cleans is a control
+// character).
+bool IsPlainValue(QByteArrayView utf8)
+{
+    if (utf8.isEmpty() || utf8.back() == ' ')
+        return false;
+    for (char c : utf8)
+        if (uchar(c) < 0x20)
+            return false;
+    return true;
+}
+
+// A stored value as the sheet reads it: right-trimmed and cleaned.
+QString StoredValue(QByteArrayView utf8)
+{
+    return ReportCellText::CleanPart(KvRightTrim(QString::fromUtf8(utf8)));
+}
+
+void StoredValueFunction(sqlite3_context* context, int, sqlite3_value** args)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const QByteArrayView utf8(text, text ? sqlite3_value_bytes(args[0]) : 0);
+    if (IsPlainValue(utf8)) {
+        sqlite3_result_value(context, args[0]);
+        return;
+    }
+    const QByteArray value = StoredValue(utf8).toUtf8();
+    sqlite3_result_text(context, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+// The other database of a copy attached to a connection as "bbx" while
+// this lives, with the function that reads a stored value as the sheet
+// does: the values then go in one statement per sub-table. Not attached
+// when the connection is inside a transaction or the file cannot be
+// attached; the values then go row for row.
+class CAttachedValues
+{
+public:
+    CAttachedValues(CDaoDatabase* db, const QString& file)
+    {
+        if (!db || !db->IsOpen() || file.isEmpty() || !sqlite3_get_autocommit(db->Handle()))
+            return;
+        try {
+            db->Execute(QStringLiteral("ATTACH DATABASE ? AS bbx"), {file});
+        } catch (const CDaoException&) {
+            return;
+        }
+        m_db = db;
+        sqlite3_create_function_v2(db->Handle(), "kv_stored_value", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   &StoredValueFunction, nullptr, nullptr, nullptr);
+    }
+    ~CAttachedValues()
+    {
+        if (!m_db)
+            return;
+        sqlite3_create_function_v2(m_db->Handle(), "kv_stored_value", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr);
+        try {
+            m_db->Execute(QStringLiteral("DETACH DATABASE bbx"));
+        } catch (const CDaoException&) {
+            // Goes with the connection.
+        }
+    }
+    CAttachedValues(const CAttachedValues&) = delete;
+    CAttachedValues& operator=(const CAttachedValues&) = delete;
+
+    // The connection the other database is attached to, or null.
+    CDaoDatabase* Connection() const { return m_db; }
+
+private:
+    CDaoDatabase* m_db = nullptr;
+};
+
+namespace {
+
+// Replaces the values of sub-table toSub of report toNo in `to` with those
+// of fromSub of fromNo in `from` within the rows and columns given, row for
+// row: each value right-trimmed and cleaned as the sheet loads it, empty
+// ones left out (two values of one cell stay two rows, which the sheet
+// reads together). With `from` attached to `to`, in one statement.
+void CopyValues(CDaoDatabase* from, int fromNo, const QString& fromSub, int rows, int columns, CDaoDatabase* to,
+                int toNo, const QString& toSub, const CAttachedValues& attached)
+{
+    const QString sub = KvarSupport::StoredSubNo(toSub);
+    to->Execute(QStringLiteral("DELETE FROM main.bbInfo6 WHERE nNo = ? AND sSubNo = ?"), {toNo, sub});
+    if (attached.Connection() == to) {
+        to->Execute(QStringLiteral("INSERT INTO main.bbInfo6 (nNo, sSubNo, nx, ny, sValue) "
+                                   "SELECT ?, ?, nx, ny, kv_stored_value(sValue) FROM bbx.bbInfo6 "
+                                   "WHERE nNo = ? AND sSubNo = ? AND nx BETWEEN 1 AND ? AND ny BETWEEN 1 AND ? "
+                                   "AND kv_stored_value(sValue) <> ''"),
+                    {toNo, sub, fromNo, KvarSupport::StoredSubNo(fromSub), columns, rows});
+        return;
+    }
+    CDaoStatement read(from, QStringLiteral("SELECT nx, ny, sValue FROM bbInfo6 WHERE nNo = ? AND sSubNo = ? "
+                                            "AND nx BETWEEN 1 AND ? AND ny BETWEEN 1 AND ?"));
+    read.Bind({fromNo, KvarSupport::StoredSubNo(fromSub), columns, rows});
+    CDaoStatement write(to, QStringLiteral("INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?, ?, ?, ?, ?)"));
+    write.BindValue(1, toNo);
+    write.BindValue(2, sub);
+    while (read.Step()) {
+        const QByteArrayView utf8 = read.ColumnUtf8(2);
+        if (IsPlainValue(utf8)) {
+            sqlite3_bind_value(write.Handle(), 5, sqlite3_column_value(read.Handle(), 2));
+        } else {
+            const QString value = StoredValue(utf8);
+            if (value.isEmpty())
+                continue;
+            write.BindValue(5, value);
+        }
+        sqlite3_bind_value(write.Handle(), 3, sqlite3_column_value(read.Handle(), 0));
+        sqlite3_bind_value(write.Handle(), 4, sqlite3_column_value(read.Handle(), 1));
+        write.Step();
+        write.Reset();
+    }
 }
 
 } // namespace
@@ -265,6 +390,7 @@ void CBbExchange::CopyReportsOut()
         }
         changes.Commit();
     }
+    const CAttachedValues year(m_exchange.get(), m_pYearDb->GetName());
     CDaoTransaction all(m_exchange.get());
     for (const Row& row : rows) {
         if (row.source.isEmpty())
@@ -284,14 +410,19 @@ void CBbExchange::CopyReportsOut()
                                 {row.target, nNo});
             tr.Commit();
         } else {
+            // The values go row for row, without making the sheet.
             CBbCatalogEntry mother;
             mother.Load(nNo, QString(), m_pYearDb);
-            if (!sheet.LoadFromDatabase(nNo, sub, true, m_pYearDb))
-                continue;
+            try {
+                sheet.LoadInfo(nNo, m_pYearDb);
+            } catch (const CDaoException&) {
+                continue; // a report no sheet can have
+            }
             sheet.sTitle = mother.sNa;
             sheet.srptNo = row.target;
             CDaoTransaction tr(m_exchange.get());
-            sheet.SaveSubTable(nNo, sub, true, m_exchange.get());
+            CopyValues(m_pYearDb, nNo, sub, sheet.nRowNum, sheet.nColNum, m_exchange.get(), nNo, sub, year);
+            sheet.SaveCatalogRow(nNo, sub, m_exchange.get());
             tr.Commit();
         }
     }
@@ -373,7 +504,8 @@ bool CBbExchange::OpenFile(const QString& file)
     return opened;
 }
 
-bool CBbExchange::LoadTarget(const CBbCatalogEntry& source, const CBbCatalogEntry& target)
+bool CBbExchange::LoadTarget(const CBbCatalogEntry& source, const CBbCatalogEntry& target,
+                             const CAttachedValues& attached)
 {
     CKvarData sheet;
     QString error;
@@ -393,13 +525,17 @@ bool CBbExchange::LoadTarget(const CBbCatalogEntry& source, const CBbCatalogEntr
         sheet.sTitle = target.sNa;
         sheet.SaveCatalogRow(target.nNo, target.sSubNo, m_pYearDb);
     } else {
-        if (!sheet.LoadFromDatabase(target.nNo, QString(), true, m_pYearDb))
-            return false;
-        // Values outside the target's rows and columns are left behind.
-        sheet.LoadSubTable(source.nNo, source.sSubNo, true, m_exchange.get());
+        // The target's rows and columns: values outside them are left behind.
+        try {
+            sheet.LoadInfo(target.nNo, m_pYearDb);
+        } catch (const CDaoException&) {
+            return false; // a report no sheet can have
+        }
+        CopyValues(m_exchange.get(), source.nNo, source.sSubNo, sheet.nRowNum, sheet.nColNum, m_pYearDb, target.nNo,
+                   target.sSubNo, attached);
         sheet.sTitle = target.sNa;
         sheet.srptNo.clear();
-        sheet.SaveSubTable(target.nNo, target.sSubNo, true, m_pYearDb);
+        sheet.SaveCatalogRow(target.nNo, target.sSubNo, m_pYearDb);
     }
     tr.Commit();
     return true;
@@ -435,13 +571,14 @@ bool CBbExchange::LoadReports()
         try {
             // Each target is a transaction of its own inside the load's: a
             // failed one is rolled back alone, the ones before it stay.
+            const CAttachedValues exchange(m_pYearDb, ExchangeDatabasePath());
             CDaoTransaction load(m_pYearDb, true);
             for (int i = 0; i < targets.size() && failure.isEmpty(); ++i) {
                 const CBbCatalogEntry& target = targets.at(i);
                 if (!allowed.value(target.nNo))
                     continue;
                 try {
-                    if (LoadTarget(sources.at(i), target))
+                    if (LoadTarget(sources.at(i), target, exchange))
                         written << NodeText(target.nNo, target.sSubNo);
                 } catch (const CDaoException& e) {
                     failure = QStringLiteral("载入报表“%1”失败：%2").arg(NodeText(target.nNo, target.sSubNo), e.message());

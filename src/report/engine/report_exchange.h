@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CAttachedValues;
 class CDaoDatabase;
 class QTemporaryDir;
 
@@ -108,7 +109,7 @@ private:
     void CopyReportsOut();
     void FillFromExchange();
     // Writes one target; false (nothing written) when it is skipped.
-    bool LoadTarget(const CBbCatalogEntry& source, const CBbCatalogEntry& target);
+    bool LoadTarget(const CBbCatalogEntry& source, const CBbCatalogEntry& target, const CAttachedValues& attached);
 
     Mode m_mode;
     CDaoDatabase* m_pYearDb;

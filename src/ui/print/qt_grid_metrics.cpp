@@ -6,39 +6,78 @@
 #include <QFontMetrics>
 
 #include <cstdlib>
+#include <memory>
+
+namespace {
+// Enough for the texts of many screens; beyond it a font measures afresh.
+constexpr qsizetype kMaxWidths = 20000;
+
+// What makes a font of the settings: its face, its pixel height and its
+// style.
+QString FontKey(const LogFont& lf, int pixels)
+{
+    return lf.lfFaceName + QChar(0x1F) + QString::number(pixels) + QChar(0x1F) + QString::number(lf.lfWeight >= 600) +
+           QString::number(lf.lfItalic != 0) + QString::number(lf.lfUnderline != 0) +
+           QString::number(lf.lfStrikeOut != 0);
+}
+
+// The fonts made so far, for every measurer (the screen's thread only).
+QHash<QString, std::shared_ptr<CQtGridMetrics::Measured>>& Fonts()
+{
+    static QHash<QString, std::shared_ptr<CQtGridMetrics::Measured>> fonts;
+    return fonts;
+}
+} // namespace
 
 CQtGridMetrics::CQtGridMetrics(const CPageSet& pageSet, const double& fontScale, FontIndexOf fontIndexOf)
     : m_pageSet(pageSet), m_fontScale(fontScale), m_fontIndexOf(fontIndexOf)
 {
 }
 
-QFont CQtGridMetrics::AreaFont(const QString& area, bool printing) const
+CQtGridMetrics::Measured& CQtGridMetrics::MeasuredOf(const QString& area, bool printing) const
 {
-    const LogFont& lf = m_pageSet.Fonts[m_fontIndexOf(area)];
-    QFont font;
-    font.setFamilies(KvFontFamilies(lf.lfFaceName));
+    const int index = m_fontIndexOf(area);
+    const LogFont& lf = m_pageSet.Fonts[index];
+    const double scale = printing ? m_fontScale : 1.0;
+    Region& r = m_regions[index * 2 + (printing ? 1 : 0)];
+    if (r.measured && r.scale == scale && r.logFont == lf)
+        return *r.measured;
     int h = std::abs(lf.lfHeight);
     if (printing)
         h = int(h * m_fontScale);
-    font.setPixelSize(std::max(h, 1));
-    font.setBold(lf.lfWeight >= 600);
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
-    return font;
+    h = std::max(h, 1);
+    std::shared_ptr<Measured>& m = Fonts()[FontKey(lf, h)];
+    if (!m) {
+        m = std::make_shared<Measured>();
+        QFont font;
+        font.setFamilies(KvFontFamilies(lf.lfFaceName));
+        font.setPixelSize(h);
+        font.setBold(lf.lfWeight >= 600);
+        font.setItalic(lf.lfItalic != 0);
+        font.setUnderline(lf.lfUnderline != 0);
+        font.setStrikeOut(lf.lfStrikeOut != 0);
+        m->font = font;
+    }
+    r.logFont = lf;
+    r.scale = scale;
+    r.measured = m.get();
+    return *m;
+}
+
+QFont CQtGridMetrics::AreaFont(const QString& area, bool printing) const
+{
+    return MeasuredOf(area, printing).font;
 }
 
 int CQtGridMetrics::TextWidth(const QString& text, const QString& area, bool printing)
 {
-    const bool single = text.size() == 1;
-    const QString key = QString::number(m_fontIndexOf(area)) + (printing ? u'p' : u's') + text;
-    if (single) {
-        auto it = m_widths.constFind(key);
-        if (it != m_widths.constEnd())
-            return *it;
-    }
-    const int w = QFontMetrics(AreaFont(area, printing)).horizontalAdvance(text);
-    if (single)
-        m_widths.insert(key, w);
+    Measured& m = MeasuredOf(area, printing);
+    const auto it = m.widths.constFind(text);
+    if (it != m.widths.constEnd())
+        return *it;
+    if (m.widths.size() >= kMaxWidths)
+        m.widths.clear();
+    const int w = QFontMetrics(m.font).horizontalAdvance(text);
+    m.widths.insert(text, w);
     return w;
 }

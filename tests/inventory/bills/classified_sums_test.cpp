@@ -62,15 +62,21 @@ protected:
     enum class Read { ByDate, Plain, Backwards };
     QStringList Now(const BalanceQuery& q, bool goodsMode, Read read = Read::Plain, bool bits = false)
     {
-        QVariantList params{q.end};
+        QVariantList params;
+        if (read == Read::ByDate)
+            params << q.end;
         const QString filter = BalanceQueries::BuildLineFilter(q, &params);
-        QString where = read == Read::ByDate ? QStringLiteral("PT <= ?") : QStringLiteral("+PT <= ?");
+        QStringList where;
+        if (read == Read::ByDate)
+            where << QStringLiteral("PT <= ?");
         if (!filter.isEmpty())
-            where += QStringLiteral(" And ") + filter;
+            where << filter;
+        QString condition = where.join(QStringLiteral(" And "));
         if (read == Read::Backwards)
-            where += QStringLiteral(" Order By rowid Desc");
+            condition =
+                (condition.isEmpty() ? QStringLiteral("1") : condition) + QStringLiteral(" Order By rowid Desc");
         QStringList out;
-        for (const ClassifiedSums& g : SumClassified(db, where, params, q.start,
+        for (const ClassifiedSums& g : SumClassified(db, condition, params, q.start, q.end,
                                                      goodsMode ? -1 : (q.item.isEmpty() ? 0 : int(q.item.size()) + 1)))
             out << (bits ? Bits(g.code, g.sums) : Shown(g.code, g.sums));
         return out;
@@ -94,11 +100,13 @@ protected:
 TEST_F(ClassifiedSumsTest, GivesTheFormerFiguresInAnyReadOrder)
 {
     GenerateBook();
-    // Lines without a code, with a blank type and of a class of their own.
+    // Lines without a code, with a blank type, of a class of their own and
+    // without a date.
     Exec(QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, CNO, KNO, F, NU, MY) Values "
                         "('0', '000900', '03', '20260310', '01', Null, 1, 2, 3), "
                         "('', '', '01', '20260101', '02', '12-1 ', 1, 4, 5.5), "
-                        "('1', '000900', '05', '20260512', '03', '12-2', -1, 1, 7)"));
+                        "('1', '000900', '05', '20260512', '03', '12-2', -1, 1, 7), "
+                        "('0', '000901', '05', Null, '03', '12-2', 1, 100, 700)"));
     struct Case
     {
         const char* what;

@@ -1,8 +1,10 @@
 #include "core/app/message_sink.h"
+#include "formula/report_source.h"
 #include "report/engine/bb_sum_form.h"
 #include "report/engine/bb_sum_generator.h"
 #include "report/engine/bb_sum_program.h"
 #include "report/engine/bb_sum_sources.h"
+#include "report/engine/bb_sum_target.h"
 #include "report/engine/kvar_doc.h"
 #include "report_fixture.h"
 
@@ -430,4 +432,78 @@ TEST_F(BbSumFormTest, TargetsOfTheYearFileAndOfFiles)
     form.editText = Source(QStringLiteral("1"));
     ASSERT_TRUE(form.Consolidate());
     EXPECT_EQ(form.TargetValues().first(), QStringLiteral("12.35"));
+}
+
+namespace {
+
+QStringList Texts(std::initializer_list<const char*> texts)
+{
+    QStringList out;
+    for (const char* t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+} // namespace
+
+TEST(BbSumTarget, AddsFileSourcesOverTheCellsBothHave)
+{
+    // This target has three columns, the source two: the formats are indexed
+    // in the target's own layout.
+    const QList<QPair<int, int>> formats = {{2, 2}, {2, 2}, {2, 2}, {2, 2}, {-1, 0}, {2, 2}};
+    CReportSource other;
+    other.SetData(QStringLiteral("o"), 3, 2, Texts({"100", "200", "abc", "400", "9", "9"}));
+    CBbSumTarget target;
+    target.Reset(2, 3, Texts({"1", "名称", "3", "10", "20", "30"}), formats, 2, 2);
+    target.Add(other);
+    EXPECT_EQ(target.Values(), Texts({"2", "名称", "3", "10", "20", "30"}));
+
+    target.Reset(2, 3, Texts({"1", "2", "3", "10", "20", "30"}), formats, 0, 1);
+    target.Add(other);
+    // Row 1: "abc" is text, column 1 of row 1 is a text-format cell.
+    EXPECT_EQ(target.Values(), Texts({"101", "202", "3", "10", "20", "30"}));
+
+    // A source that was never loaded changes nothing.
+    target.Add(CReportSource());
+    EXPECT_EQ(target.Values(), Texts({"101", "202", "3", "10", "20", "30"}));
+}
+
+TEST_F(ReportDbTest, SumTargetReadsStoredValuesAsTheSheetLoadsThem)
+{
+    // Report 5: 2 rows of 3 columns; its sub-table 1 holds values as typed,
+    // with blanks, a thousands comma, a character the sheet cleans, a value
+    // outside the counts and two rows for one cell (which run together).
+    CKvarData sheet = BlankSheet(2, 3);
+    ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
+    sheet.SaveCatalogRow(5, QStringLiteral("1"), &db);
+    const struct
+    {
+        int nx, ny;
+        const char* value;
+    } rows[] = {{1, 1, "12.345"}, {2, 1, "-0.50  "}, {3, 1, "1,000"}, {1, 2, "7\x01"}, {2, 2, "1"},
+                {2, 2, "5"},      {4, 1, "1000"},    {1, 3, "1000"}};
+    for (const auto& r : rows)
+        db.Execute(QStringLiteral("INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (5, '1', ?, ?, ?)"),
+                   {r.nx, r.ny, QString::fromUtf8(r.value)});
+    // What the cell texts as loaded by the sheet give.
+    CKvarData loaded;
+    ASSERT_TRUE(loaded.LoadByReference(QStringLiteral("5/1"), &db));
+    const QList<QPair<int, int>> formats(6, {2, 2});
+    const QStringList start = Texts({"0.004", "", "5", "1", "1", "x"});
+    for (const int scale : {0, 1}) {
+        CReportSource source;
+        source.SetData(QStringLiteral("5/1"), 2, 3, loaded.arText);
+        CBbSumTarget expected, target;
+        expected.Reset(2, 3, start, formats, scale, 2);
+        expected.Add(source);
+        target.Reset(2, 3, start, formats, scale, 2);
+        target.AddStored(&db, 5, QStringLiteral("1"), 2, 3);
+        EXPECT_EQ(target.Values(), expected.Values());
+    }
+    // 0.004 + 12.345 is 12.35; "-0.50  " trimmed; "1,000" is text; 7
+    // cleaned; 1 and 5 run together as 15; x is no number.
+    CBbSumTarget target;
+    target.Reset(2, 3, start, formats, 0, 2);
+    target.AddStored(&db, 5, QStringLiteral("1"), 2, 3);
+    EXPECT_EQ(target.Values(), Texts({"12.35", "-0.5", "5", "8", "16", "x"}));
 }

@@ -260,3 +260,49 @@ TEST_F(ReportExchangeTest, AnArchiveNamingAnUnknownColumnIsRefused)
 }
 
 } // namespace
+
+TEST_F(ReportExchangeTest, ValuesTravelAsTheSheetReadsThem)
+{
+    // Values as another program may have stored them: trailing blanks, a
+    // tab the sheet cleans, a blank value, one outside the report's three
+    // columns, two rows for one cell.
+    const struct
+    {
+        int nx, ny;
+        const char* value;
+    } rows[] = {{2, 1, "12.5  "}, {3, 1, "a\tb"}, {1, 2, "   "}, {4, 1, "4"}, {2, 2, "1"}, {2, 2, "5"}};
+    for (const auto& r : rows)
+        Db()->Execute(QStringLiteral("INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (5, '2', ?, ?, ?)"),
+                      {r.nx, r.ny, QString::fromUtf8(r.value)});
+    CKvarData sent;
+    ASSERT_TRUE(sent.LoadFromDatabase(5, QStringLiteral("2"), true, Db()));
+    Export();
+    AddSized(7, QStringLiteral("七"), 3, 3);
+    auto in = Open();
+    in->rows = {{QStringLiteral("7\\3"), QStringLiteral("5\\2"), QStringLiteral("资产表")}};
+    // Loaded on its own (the values in one statement per sub-table) and
+    // inside a transaction of the caller's (row for row): the same rows.
+    for (const bool inTransaction : {false, true}) {
+        {
+            std::unique_ptr<CDaoTransaction> outer;
+            if (inTransaction)
+                outer = std::make_unique<CDaoTransaction>(Db());
+            ASSERT_TRUE(in->LoadReports());
+            if (outer)
+                outer->Commit();
+        }
+        CDaoStatement st(Db(),
+                         QStringLiteral("SELECT nx, ny, sValue FROM bbInfo6 WHERE nNo = 7 ORDER BY ny, nx, rowid"));
+        QStringList stored;
+        while (st.Step())
+            stored << QStringLiteral("%1,%2=%3").arg(st.ColumnInt(0)).arg(st.ColumnInt(1)).arg(st.ColumnText(2));
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("1,1=1.5"), QStringLiteral("2,1=12.5"),
+                                       QStringLiteral("3,1=a b"), QStringLiteral("2,2=1"), QStringLiteral("2,2=5"),
+                                       QStringLiteral("3,3=9")}))
+            << inTransaction;
+        // Read back, the report holds what the sheet read from the source.
+        CKvarData loaded;
+        ASSERT_TRUE(loaded.LoadFromDatabase(7, QStringLiteral("3"), true, Db()));
+        EXPECT_EQ(loaded.arText, sent.arText);
+    }
+}
