@@ -29,6 +29,9 @@ constexpr int kReport = 1;
 // Sheets with more grid points than this are not read here: the year file
 // holds only their counts, and the sheet is as large as they say.
 constexpr qint64 kMostPoints = qint64(1) << 16;
+// A save writes one row per row height and column width, whatever the
+// input held: taller or wider sheets are read, not saved again here.
+constexpr int kMostSizes = 4096;
 
 QVariant ValueOf(const QByteArray& field)
 {
@@ -117,7 +120,9 @@ KV_FUZZ_TARGET(data, size)
         return;
     }
     KV_FUZZ_CHECK(sink.Count() == 0, sink.Last());
-    if (valuesOnly || !sheet.SaveAllToDatabase(kReport, sub, false, g_db, &error))
+    if (valuesOnly || sheet.nRowNum + sheet.nColNum > kMostSizes)
+        return;
+    if (!sheet.SaveAllToDatabase(kReport, sub, false, g_db, &error))
         return; // a part too wide for its column is refused
     CKvarData again = sample;
     KV_FUZZ_CHECK(again.LoadFromDatabase(kReport, sub, false, g_db, &error), error);

@@ -2,7 +2,9 @@
 // named "program-..."): a backup archive of a new year file in every load
 // mode, an unloaded form structure, the interface data the program exports,
 // a small year file, the formula variables it starts with, the clipboard
-// text of a copied warehouse, and a report in its files and in a year file.
+// text of a copied warehouse, a report in its files and in a year file, the
+// report exchange file and interface data of a report, and consolidation
+// programs.
 // Run it again when a format changes:
 //
 //   build/fuzz/kv_fuzz_make_seeds fuzz/corpus
@@ -16,6 +18,7 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
 #include "core/schema/framework_tables.h"
+#include "core/text/gbk.h"
 #include "core/pageset/page_set.h"
 #include "forms/form_data_type.h"
 #include "forms/form_kind_registry.h"
@@ -24,6 +27,9 @@
 #include "forms/kv_doc.h"
 #include "formula/formula_var_set.h"
 #include "inventory/catalogue/ch_data_type.h"
+#include "report/engine/bb_sum_program.h"
+#include "report/engine/report_exchange.h"
+#include "report/engine/report_interchange.h"
 #include "report/engine/report_tables.h"
 #include "ui/list/clip_items_text.h"
 
@@ -174,6 +180,59 @@ void ReportSeeds()
         Write(QStringLiteral("report_db"), QStringLiteral("report-mode%1").arg(mode), char(mode) + rows);
 }
 
+// Report 1 of the seeds' year file with its sub-tables "1" and "1\2",
+// values in some cells: sent as a report exchange file and as interface
+// data.
+void ReportExchangeSeeds(CFuzzYearFile& year)
+{
+    CKvarData sheet = KvFuzz::SampleReport();
+    const QString sep(QChar(0x01));
+    sheet.arText[4] += sep + QStringLiteral("1250.5");
+    sheet.arText[5] = sep + sep + sep + QStringLiteral("合计");
+    QString error;
+    for (const char* sub : {"1", "1\\2"})
+        if (!sheet.SaveAllToDatabase(1, QString::fromLatin1(sub), false, year.Db(), &error))
+            KvFuzz::Fail(QStringLiteral("no report saved: ") + error);
+
+    const QString folder = KvFuzz::FreshFolder(QStringLiteral("seed-exchange"));
+    const QString file = folder + QStringLiteral("/总部报表数据.bbdata");
+    CBbExchange exchange(CBbExchange::Export, year.Db());
+    exchange.unit = QStringLiteral("总部");
+    exchange.AddReport(1, QString());
+    exchange.AddReport(1, QStringLiteral("1"));
+    exchange.AddReport(1, QStringLiteral("1\\2"));
+    exchange.rows[0].target = QStringLiteral("3");
+    if (!exchange.ExportTo(file))
+        KvFuzz::Fail(QStringLiteral("no exchange file: ") + g_sink->Last());
+    const QByteArray bytes = KvFuzz::ReadFile(file);
+    Write(QStringLiteral("report_exchange"), QStringLiteral("as-sent"), char(0) + bytes);
+    Write(QStringLiteral("report_exchange"), QStringLiteral("own-numbers"), char(1) + bytes);
+    Write(QStringLiteral("report_exchange"), QStringLiteral("into-report-1-password-given"), char(2 | 4) + bytes);
+
+    const QString data = KvFuzz::FreshFolder(QStringLiteral("seed-interchange"));
+    if (!ReportInterchange::Export(year.Db(), 2026, data, &error))
+        KvFuzz::Fail(QStringLiteral("no interface data: ") + error);
+    Write(QStringLiteral("report_interchange"), QStringLiteral("report-1"),
+          Gbk::Encode(ReportInterchange::DescriptionText(year.Db())) + '\0'
+              + KvFuzz::ReadFile(data + QStringLiteral("/报表1.txt")) + '\0');
+}
+
+void ConsolidationSeeds()
+{
+    const QString ext = QStringLiteral("chd");
+    Write(QStringLiteral("bb_sum"), QStringLiteral("default"), BbSumProgram::DefaultProgram(ext).toUtf8());
+    Write(QStringLiteral("bb_sum"), QStringLiteral("sample"), KvFuzz::SampleReport().sSumProgram.toUtf8());
+    BbSumProgram::Settings settings;
+    settings.nScale = 3;
+    settings.nDecimals = 0;
+    settings.bClearTarget = false;
+    const QString program = QStringLiteral("开始\r\n  文件 chd\r\n  账套位置 .;分部\r\n  年度 2025:2026\r\n"
+                                           "  母表号 1:12\r\n  子表号 %;.\\#XH\r\n结束\r\n"
+                                           "/* 分部 */ 开始 账套位置 分部 年度 2026 母表号 1 子表号 1 结束");
+    Write(QStringLiteral("bb_sum"), QStringLiteral("two-blocks-with-settings"),
+          BbSumProgram::JoinSettings(settings, BbSumProgram::StoredForm(program, ext)).toUtf8());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -198,6 +257,8 @@ int main(int argc, char** argv)
     FormulaSeeds();
     ListSeeds();
     ReportSeeds();
+    ReportExchangeSeeds(year);
+    ConsolidationSeeds();
     year.App().GetEnv().Close();
     YearFileSeed();
     return 0;

@@ -54,7 +54,9 @@ QString SplitSettings(const QString& stored, Settings* settings)
 
 QString JoinSettings(const Settings& settings, const QString& program)
 {
-    if (settings.IsDefault())
+    // A program holding an ESC of its own keeps the prefix, or its first
+    // ESC would be read as the prefix's.
+    if (settings.IsDefault() && !program.contains(kEsc))
         return program;
     return QStringLiteral("%1%2%3").arg(settings.nScale).arg(settings.nDecimals).arg(settings.bClearTarget ? 1 : 0)
            + kEsc + program;

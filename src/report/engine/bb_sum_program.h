@@ -37,7 +37,7 @@ struct Block
 // the first ESC goes whatever it holds.
 QString SplitSettings(const QString& stored, Settings* settings);
 // The program as stored with its settings: the prefix only for settings
-// that are not the defaults.
+// that are not the defaults, or for a program holding an ESC itself.
 QString JoinSettings(const Settings& settings, const QString& program);
 
 // The program shown for a report without one; ext is the year files'

@@ -65,6 +65,7 @@ QString CBbSumDiskSources::FindAnyCase(const QString& path)
 
 QStringList CBbSumDiskSources::FolderTree(const QString& folder)
 {
+    m_listings.clear();
     const QString found = FindAnyCase(folder);
     QStringList out;
     if (found.isEmpty() || !QFileInfo(found).isDir())
@@ -74,10 +75,36 @@ QStringList CBbSumDiskSources::FolderTree(const QString& folder)
     return out;
 }
 
+const CBbSumDiskSources::Listing& CBbSumDiskSources::ListingOf(const QString& folder)
+{
+    auto it = m_listings.find(folder);
+    if (it != m_listings.end())
+        return *it;
+    Listing listing;
+    for (const QString& e : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                       | QDir::NoDotAndDotDot,
+                                                   QDir::Name)) {
+        listing.names.insert(e);
+        const QString folded = e.toCaseFolded();
+        if (!listing.folded.contains(folded))
+            listing.folded.insert(folded, e);
+    }
+    return *m_listings.insert(folder, listing);
+}
+
 QString CBbSumDiskSources::FindFile(const QString& folder, const QString& name)
 {
-    const QString path = EntryAnyCase(QDir(folder), name);
-    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+    // A year range names many files: the folder is listed once for them.
+    const Listing& listing = ListingOf(folder);
+    QString entry;
+    if (listing.names.contains(name))
+        entry = name;
+    else
+        entry = listing.folded.value(name.toCaseFolded());
+    if (entry.isEmpty())
+        return QString();
+    const QString path = QDir(folder).filePath(entry);
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 bool CBbSumDiskSources::OpenYearFile(const QString& path)

@@ -15,6 +15,9 @@
 #include "report/engine/report_tables.h"
 
 #include <QDir>
+#include <QHash>
+
+#include <array>
 
 namespace {
 
@@ -350,8 +353,9 @@ void CKvarData::SaveFormats(int nNo, CDaoDatabase* db) const
 
 void CKvarData::LoadTexts(int nNo, CDaoDatabase* db)
 {
-    const int cells = CellCount();
-    QList<QString> parts[3] = {QList<QString>(cells), QList<QString>(cells), QList<QString>(cells)};
+    // Only the cells with rows get texts of their own: the blank ones share
+    // one, so that a large sheet costs no string per cell.
+    QHash<int, std::array<QString, 3>> parts;
     CDaoStatement st(db, QStringLiteral("SELECT sFlg, nx, ny, sValue FROM bbInfo5 WHERE nNo = ?"));
     st.Bind({nNo});
     while (st.Step()) {
@@ -363,11 +367,12 @@ void CKvarData::LoadTexts(int nNo, CDaoDatabase* db)
             continue;
         QString value = Text(st, 3);
         value.replace(QChar(0x0F), QLatin1Char('\''));
-        parts[flag.at(0).unicode() - u'0'][CellIndex(int(nx - 1), int(ny - 1))] += ReportCellText::CleanPart(value);
+        parts[CellIndex(int(nx - 1), int(ny - 1))][size_t(flag.at(0).unicode() - u'0')] +=
+            ReportCellText::CleanPart(value);
     }
-    arText.resize(cells);
-    for (int i = 0; i < cells; ++i)
-        arText[i] = parts[0].at(i) + kPartSeparator + parts[1].at(i) + kPartSeparator + parts[2].at(i);
+    arText = QList<QString>(CellCount(), QString(2, kPartSeparator));
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+        arText[it.key()] = it->at(0) + kPartSeparator + it->at(1) + kPartSeparator + it->at(2);
 }
 
 void CKvarData::SaveTexts(int nNo, CDaoDatabase* db) const
@@ -399,9 +404,13 @@ void CKvarData::LoadSubTable(int nNo, const QString& sSubNo, bool valuesOnly, CD
 {
     const int cells = CellCount();
     arText.resize(cells);
+    // A blank cell's text is shared, not grown cell by cell.
+    const QString blank(2, kPartSeparator), blankWithValue(3, kPartSeparator);
     for (QString& text : arText) {
         if (valuesOnly)
             text.clear();
+        else if (text == blank)
+            text = blankWithValue;
         else
             text += kPartSeparator;
     }

@@ -104,6 +104,8 @@ TEST(BbSumProgram, SettingsPrefix)
         {QStringLiteral("x") + kEsc + QStringLiteral("y") + kEsc + QStringLiteral("z"), 0, 2, true,
          QStringLiteral("y") + kEsc + QStringLiteral("z")},
         {QStringLiteral("开始"), 0, 2, true, QStringLiteral("开始")}, // no prefix: the defaults
+        {QStringLiteral("1") + kEsc + QStringLiteral("123") + kEsc + QStringLiteral("开始"), 0, 2, true,
+         QStringLiteral("123") + kEsc + QStringLiteral("开始")},
     };
     for (const auto& c : cases) {
         BbSumProgram::Settings s;
@@ -111,6 +113,13 @@ TEST(BbSumProgram, SettingsPrefix)
         EXPECT_EQ(s.nScale, c.scale);
         EXPECT_EQ(s.nDecimals, c.decimals);
         EXPECT_EQ(s.bClearTarget, c.clear);
+        // Kept again, the program and its settings read back as they were,
+        // an ESC of the program's own included.
+        BbSumProgram::Settings again;
+        EXPECT_EQ(BbSumProgram::SplitSettings(BbSumProgram::JoinSettings(s, c.program), &again), c.program);
+        EXPECT_EQ(again.nScale, c.scale);
+        EXPECT_EQ(again.nDecimals, c.decimals);
+        EXPECT_EQ(again.bClearTarget, c.clear);
     }
     BbSumProgram::Settings s;
     EXPECT_EQ(BbSumProgram::JoinSettings(s, QStringLiteral("p")), QStringLiteral("p"));
