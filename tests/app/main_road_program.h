@@ -140,6 +140,39 @@ protected:
         SetKvToday(m_clock);
         qputenv("HOME", m_home);
     }
+    // Starts the program afresh through its login form on an empty data
+    // folder: a new account set with a year file for the year, then 101
+    // logs in. Later logins answer for that year file.
+    void StartInNewAccountSet(const QString& folder, const QString& year)
+    {
+        QDir().mkpath(folder);
+        bool loggedIn = false;
+        WhenModal<COpenDataFileDlg>([&](COpenDataFileDlg* form) {
+            WhenModal<CBrowseFolderDlg>([folder](CBrowseFolderDlg* browse) {
+                browse->PathEdit()->setText(folder);
+                browse->accept();
+            });
+            form->findChild<QPushButton*>(QStringLiteral("1303"))->click();
+            EXPECT_EQ(form->AccountSetList()->ItemCount(), 0);
+            WhenModal<CNewYearFileDlg>([year](CNewYearFileDlg* create) {
+                UiTest::Type(create->YearEdit(), year);
+                create->NewButton()->click();
+                EXPECT_EQ(create->YearList()->count(), 1);
+                create->reject();
+            });
+            form->NewButton()->click();
+            ASSERT_EQ(form->AccountSetList()->ItemCount(), 1);
+            form->AccountSetList()->SelectRow(0);
+            const int admin = form->OperatorBox()->findText(QStringLiteral("101 管理员"));
+            ASSERT_GE(admin, 0);
+            form->OperatorBox()->setCurrentIndex(admin);
+            form->OkButton()->click();
+            loggedIn = true;
+        });
+        ASSERT_TRUE(Start(QStringLiteral("101"), true));
+        ASSERT_TRUE(loggedIn);
+        m_login.file = m_app->GetEnv().GetFilePath();
+    }
     // 系统 > 操作环境注册 as another operator.
     void LogInAs(const QString& operatorNo)
     {

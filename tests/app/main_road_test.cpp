@@ -17,32 +17,9 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
     {
         SCOPED_TRACE("step 1: an empty data folder; an account set with a 2026 year file through the login form; 101");
         const QString books = m_dir.file(QStringLiteral("books"));
-        QDir().mkpath(books);
-        bool loggedIn = false;
-        WhenModal<COpenDataFileDlg>([&](COpenDataFileDlg* form) {
-            WhenModal<CBrowseFolderDlg>([books](CBrowseFolderDlg* browse) {
-                browse->PathEdit()->setText(books);
-                browse->accept();
-            });
-            form->findChild<QPushButton*>(QStringLiteral("1303"))->click();
-            EXPECT_EQ(form->AccountSetList()->ItemCount(), 0);
-            WhenModal<CNewYearFileDlg>([](CNewYearFileDlg* create) {
-                UiTest::Type(create->YearEdit(), QStringLiteral("2026"));
-                create->NewButton()->click();
-                EXPECT_EQ(create->YearList()->count(), 1);
-                create->reject();
-            });
-            form->NewButton()->click();
-            ASSERT_EQ(form->AccountSetList()->ItemCount(), 1);
-            form->AccountSetList()->SelectRow(0);
-            const int admin = form->OperatorBox()->findText(QStringLiteral("101 管理员"));
-            ASSERT_GE(admin, 0);
-            form->OperatorBox()->setCurrentIndex(admin);
-            form->OkButton()->click();
-            loggedIn = true;
-        });
-        ASSERT_TRUE(Start(QStringLiteral("101"), true));
-        ASSERT_TRUE(loggedIn);
+        StartInNewAccountSet(books, QStringLiteral("2026"));
+        if (HasFatalFailure())
+            return;
         const struct { QString what, expected; } session[] = {
             {m_app->GetEnv().GetFilePath(), books + QStringLiteral("/2026.chd")},
             {m_app->GetEnv().GetOperatorNo(), QStringLiteral("101")},
@@ -50,8 +27,6 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         };
         for (const auto& s : session)
             EXPECT_EQ(s.what, s.expected);
-        // Later logins answer for this file.
-        m_login.file = m_app->GetEnv().GetFilePath();
     }
 
     {

@@ -5,6 +5,7 @@
 // January costed, then a purchase, a sale and a requisition in February,
 // costed. Each step checks the figures the user reads against a small
 // table computed by hand; a failure names its step.
+#include "core/app/message_sink.h"
 #include "core/calendar/local_date.h"
 #include "core/session/command_ids.h"
 #include "main_road_program.h"
@@ -15,6 +16,7 @@
 #include "report/editor_ui/bb_row_col_dlg.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
+#include "report/engine_ui/bb_sum_dlg.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
 #include "report/engine/bb_save_form.h"
@@ -24,6 +26,7 @@
 #include "ui/frame/kv_command_table.h"
 #include "ui/print/page_preview_dlg.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
@@ -593,6 +596,146 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
         EXPECT_EQ(Block(3), kFebruary);
         Key(Qt::Key_S, Qt::ControlModifier);
         CloseWindow();
+    }
+
+    {
+        SCOPED_TRACE("step 9: sub-tables (1) and (2) consolidated into sub-table (3) with F8, then undone");
+        ASSERT_TRUE(SelectNode({QStringLiteral("(1)") + title, QStringLiteral("(3)月")}));
+        UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_NE(Window(), nullptr);
+        Pane()->setFocus();
+        const Figures empty{{"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}};
+        ASSERT_EQ(Block(3), empty);
+        bool summed = false;
+        QString sources;
+        WhenModal<CBbSumDlg>([&](CBbSumDlg* dlg) {
+            dlg->Edit()->setPlainText(QStringLiteral("开始\n  子表号 1;2\n结束\n"));
+            dlg->findChild<QPushButton*>(QStringLiteral("1093"))->click();
+            sources = dlg->Edit()->toPlainText();
+            dlg->findChild<QCheckBox*>(QStringLiteral("1067"))->setChecked(true);
+            dlg->OkButton()->click();
+            summed = dlg->result() == QDialog::Accepted;
+        });
+        Key(Qt::Key_F8);
+        EXPECT_TRUE(summed);
+        // Report 1's sub-tables (1) and (2) of this year file.
+        const QString year = m_app->GetEnv().GetFilePath();
+        EXPECT_EQ(sources, year + QStringLiteral("/1/1\n") + year + QStringLiteral("/1/2\n"));
+        // Each figure January's plus February's: 收入 and 发出 (and the
+        // opening and closing amounts alike), as the window paints them in
+        // the cells' number format.
+        const QList<QStringList> sums{
+            {"苹果", "63.50", "80.00", "59.78", "83.72"},
+            {"复件：苹果", "24.00", "15.00", "21.00", "18.00"},
+            {"合计", "87.50", "95.00", "80.78", "101.72"},
+        };
+        const QStringList painted = Painted();
+        for (const QStringList& row : sums) {
+            const qsizetype at = painted.indexOf(row[0]);
+            EXPECT_EQ(painted.mid(at, 5), row) << painted.join('|').toStdString();
+        }
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Block(3), empty);
+        EXPECT_FALSE(Painted().contains(QStringLiteral("80.00")));
+        Key(Qt::Key_S, Qt::ControlModifier);
+        CloseWindow();
+    }
+
+    {
+        SCOPED_TRACE("step 8: report 1 copied and pasted in the tree as report 2; its sub-table (1) calculated");
+        ASSERT_TRUE(SelectNode({QStringLiteral("(1)") + title}));
+        UiTest::Key(Tree(), Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(SelectNode({}));
+        UiTest::Key(Tree(), Qt::Key_V, Qt::ControlModifier);
+        const QString copy = QStringLiteral("(2)复件_") + title;
+        ASSERT_TRUE(SelectNode({copy}));
+        UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_NE(Window(), nullptr);
+        const CKvarData& d = Doc().data;
+        const QString E(QChar(0x1b));
+        QStringList texts;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c)
+                texts << Part(c, r, 0);
+        EXPECT_EQ(texts, (QStringList{E + "G" + title, E + "G", E + "G", E + "G", E + "G",
+                                      "品名", "期初", "收入", "发出", "期末",
+                                      "苹果", "", "", "", "",
+                                      "复件：苹果", "", "", "", "",
+                                      "合计", "", "", "", ""}));
+        EXPECT_EQ(d.arSpanEnd.value(d.CellIndex(0, 0)), (KvarPair{4, 0}));
+        EXPECT_EQ(d.arNumFormat.value(d.CellIndex(4, 4)), (KvarPair{2, 2}));
+        EXPECT_NE(d.arLineStyle.value(d.PointIndex(0, 1)), d.arLineStyle.value(d.PointIndex(0, 0)));
+        EXPECT_GT(d.arColWidth.value(0), widthBefore);
+        EXPECT_EQ(Block(1), formulas);
+        CloseWindow();
+
+        ASSERT_TRUE(SelectNode({copy, QStringLiteral("(1)月")}));
+        UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_NE(Window(), nullptr);
+        Pane()->setFocus();
+        EXPECT_EQ(Block(1), formulas);
+        Calculate();
+        EXPECT_EQ(Block(3), kJanuary);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        CloseWindow();
+    }
+
+    {
+        SCOPED_TRACE("step 7: interface data exported and imported into a new account set: sub-tables (1) and (2)");
+        const QString first = m_login.file;
+        const auto subTablesShown = [this, &title] {
+            QStringList names;
+            if (SelectNode({QStringLiteral("(1)") + title}))
+                for (int i = 0; i < Tree()->currentItem()->childCount(); ++i)
+                    names << Tree()->currentItem()->child(i)->text(0);
+            return names;
+        };
+        const QStringList exported = subTablesShown();
+        ASSERT_GE(exported.size(), 2);
+        LogInAs(QStringLiteral("101"));
+        const QString folder = m_dir.file(QStringLiteral("interface"));
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QDir(folder).isEmpty());
+        const auto browseTo = [folder] {
+            WhenModal<CBrowseFolderDlg>([folder](CBrowseFolderDlg* browse) {
+                browse->PathEdit()->setText(folder);
+                browse->accept();
+            });
+        };
+        browseTo();
+        ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("导出标准接口数据")));
+        EXPECT_FALSE(QDir(folder).isEmpty());
+
+        StartInNewAccountSet(m_dir.file(QStringLiteral("books")), QStringLiteral("2026"));
+        if (HasFatalFailure())
+            return;
+        {
+            CRecordingSink sink;
+            browseTo();
+            ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("导入标准接口数据")));
+            EXPECT_EQ(sink.Messages().size(), 1) << sink.Texts().join(QLatin1Char('|')).toStdString();
+        }
+        // The administrator only keeps the books; 102 reads the reports.
+        LogInAs(QStringLiteral("102"));
+        ShowReportTab();
+        EXPECT_EQ(subTablesShown(), exported);
+        for (const auto& [sub, figures] : {std::pair{"(1)月", kJanuary}, std::pair{"(2)月", kFebruary}}) {
+            ASSERT_TRUE(SelectNode({QStringLiteral("(1)") + title, QString::fromUtf8(sub)}));
+            UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
+            QApplication::processEvents();
+            ASSERT_NE(Window(), nullptr);
+            EXPECT_EQ(Block(3), figures) << sub;
+            CloseWindow();
+        }
+
+        // Back in the first year file.
+        m_login.file = first;
+        LogInAs(QStringLiteral("102"));
+        ASSERT_EQ(m_app->GetEnv().GetFilePath(), first);
+        ShowReportTab();
     }
 
     {
