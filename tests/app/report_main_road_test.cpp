@@ -18,6 +18,7 @@
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine_ui/bb_sum_dlg.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/report_cell_text.h"
 #include "report/engine/kvar_doc_template.h"
 #include "report/engine/bb_save_form.h"
 #include "report/engine_ui/bb_save_dlg.h"
@@ -695,6 +696,27 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
         };
         const QStringList exported = subTablesShown();
         ASSERT_GE(exported.size(), 2);
+        // What each cell of a sub-table of report 1 shows, row by row.
+        const auto values = [this, &title](const QString& sub) {
+            QStringList cells;
+            if (!SelectNode({QStringLiteral("(1)") + title, sub}))
+                return cells;
+            UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
+            QApplication::processEvents();
+            if (!Window())
+                return cells;
+            // A cell shows its value, or without one its text; format codes
+            // are not shown.
+            const auto shown = [](QString text) { return text.mid(ReportCellText::LeadingCodesLength(text)); };
+            for (int r = 0; r < Doc().data.nRowNum; ++r)
+                for (int c = 0; c < Doc().data.nColNum; ++c) {
+                    const QString value = shown(Part(c, r, 3));
+                    cells << (value.isEmpty() ? shown(Part(c, r, 0)) : value);
+                }
+            CloseWindow();
+            return cells;
+        };
+        const QList<QStringList> before{values(QStringLiteral("(1)月")), values(QStringLiteral("(2)月"))};
         LogInAs(QStringLiteral("101"));
         const QString folder = m_dir.file(QStringLiteral("interface"));
         QDir().mkpath(folder);
@@ -722,13 +744,14 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
         LogInAs(QStringLiteral("102"));
         ShowReportTab();
         EXPECT_EQ(subTablesShown(), exported);
-        for (const auto& [sub, figures] : {std::pair{"(1)月", kJanuary}, std::pair{"(2)月", kFebruary}}) {
-            ASSERT_TRUE(SelectNode({QStringLiteral("(1)") + title, QString::fromUtf8(sub)}));
-            UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
-            QApplication::processEvents();
-            ASSERT_NE(Window(), nullptr);
-            EXPECT_EQ(Block(3), figures) << sub;
-            CloseWindow();
+        const QList<QStringList> after{values(QStringLiteral("(1)月")), values(QStringLiteral("(2)月"))};
+        EXPECT_EQ(after, before);
+        ASSERT_EQ(after.size(), 2);
+        ASSERT_EQ(after[0].size(), 25);
+        // B3:E5 of each sub-table: step 3's figures.
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(after[0].mid(5 * (r + 2) + 1, 4), kJanuary[r]);
+            EXPECT_EQ(after[1].mid(5 * (r + 2) + 1, 4), kFebruary[r]);
         }
 
         // Back in the first year file.
