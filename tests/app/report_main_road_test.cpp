@@ -1,5 +1,6 @@
 // The report main road in the running program: a monthly stock report laid
-// out, given formulas, calculated, audited, saved and reopened, driven only
+// out, given formulas, calculated, audited, saved and reopened, consolidated,
+// copied, exchanged through interface data and printed, driven only
 // as a user drives it (the report tab, menus, keys, mouse, typed text and
 // the clipboard). The year file is the main road's: the January bills,
 // January costed, then a purchase, a sale and a requisition in February,
@@ -454,6 +455,30 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
     // Cell addresses in capitals: the evaluator refuses small letters.
     const QStringList audits{"get(E3)=get(B3)+get(C3)-get(D3)", "get(E4)=get(B4)+get(C4)-get(D4)",
                              "get(E5)=get(E3)+get(E4)"};
+    // The open report as step 1 laid it out and step 2 gave it formulas.
+    const auto expectLayout = [&] {
+        const CKvarData& d = Doc().data;
+        const QString E(QChar(0x1b));
+        QStringList texts;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c)
+                texts << Part(c, r, 0);
+        EXPECT_EQ(texts, (QStringList{E + "G" + title, E + "G", E + "G", E + "G", E + "G",
+                                      "品名", "期初", "收入", "发出", "期末",
+                                      "苹果", "", "", "", "",
+                                      "复件：苹果", "", "", "", "",
+                                      "合计", "", "", "", ""}));
+        EXPECT_EQ(d.arSpanEnd.value(d.CellIndex(0, 0)), (KvarPair{4, 0}));
+        EXPECT_EQ(d.arNumFormat.value(d.CellIndex(4, 4)), (KvarPair{2, 2}));
+        EXPECT_NE(d.arLineStyle.value(d.PointIndex(0, 1)), d.arLineStyle.value(d.PointIndex(0, 0)));
+        EXPECT_GT(d.arColWidth.value(0), widthBefore);
+        EXPECT_EQ(Block(1), formulas);
+        QStringList storedAudits;
+        for (int r = 2; r <= 4; ++r)
+            storedAudits << Part(4, r, 2);
+        EXPECT_EQ(storedAudits, audits);
+    };
+
     {
         SCOPED_TRACE("step 2: fetch and audit formulas typed, the report saved as report 1");
         Key(Qt::Key_F4);
@@ -546,26 +571,7 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
         UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
         QApplication::processEvents();
         ASSERT_NE(Window(), nullptr);
-        const CKvarData& d = Doc().data;
-        const QString E(QChar(0x1b));
-        QStringList texts;
-        for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 5; ++c)
-                texts << Part(c, r, 0);
-        EXPECT_EQ(texts, (QStringList{E + "G" + title, E + "G", E + "G", E + "G", E + "G",
-                                      "品名", "期初", "收入", "发出", "期末",
-                                      "苹果", "", "", "", "",
-                                      "复件：苹果", "", "", "", "",
-                                      "合计", "", "", "", ""}));
-        EXPECT_EQ(d.arSpanEnd.value(d.CellIndex(0, 0)), (KvarPair{4, 0}));
-        EXPECT_EQ(d.arNumFormat.value(d.CellIndex(4, 4)), (KvarPair{2, 2}));
-        EXPECT_NE(d.arLineStyle.value(d.PointIndex(0, 1)), d.arLineStyle.value(d.PointIndex(0, 0)));
-        EXPECT_GT(d.arColWidth.value(0), widthBefore);
-        EXPECT_EQ(Block(1), formulas);
-        QStringList storedAudits;
-        for (int r = 2; r <= 4; ++r)
-            storedAudits << Part(4, r, 2);
-        EXPECT_EQ(storedAudits, audits);
+        expectLayout();
         const QStringList painted = Painted();
         for (const QString& text : QStringList{title, "品名", "期末", "复件：苹果", "合计"})
             EXPECT_TRUE(painted.contains(text)) << text.toStdString() << ": " << painted.join('|').toStdString();
@@ -654,22 +660,7 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
         UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
         QApplication::processEvents();
         ASSERT_NE(Window(), nullptr);
-        const CKvarData& d = Doc().data;
-        const QString E(QChar(0x1b));
-        QStringList texts;
-        for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 5; ++c)
-                texts << Part(c, r, 0);
-        EXPECT_EQ(texts, (QStringList{E + "G" + title, E + "G", E + "G", E + "G", E + "G",
-                                      "品名", "期初", "收入", "发出", "期末",
-                                      "苹果", "", "", "", "",
-                                      "复件：苹果", "", "", "", "",
-                                      "合计", "", "", "", ""}));
-        EXPECT_EQ(d.arSpanEnd.value(d.CellIndex(0, 0)), (KvarPair{4, 0}));
-        EXPECT_EQ(d.arNumFormat.value(d.CellIndex(4, 4)), (KvarPair{2, 2}));
-        EXPECT_NE(d.arLineStyle.value(d.PointIndex(0, 1)), d.arLineStyle.value(d.PointIndex(0, 0)));
-        EXPECT_GT(d.arColWidth.value(0), widthBefore);
-        EXPECT_EQ(Block(1), formulas);
+        expectLayout();
         CloseWindow();
 
         ASSERT_TRUE(SelectNode({copy, QStringLiteral("(1)月")}));
