@@ -99,7 +99,9 @@ KvarTextLayout CKvarCellPainter::DrawRichText(const QString& text, const QPoint*
         m_canvas.DrawRun(QPoint(runX, y), run.text, run.width, run.font, fore, back, runClip);
         x = runX + run.width;
     }
-    const int end = start->x() + layout.width;
+    // After the text, up to the area's right edge; a text ending left of
+    // the area (a span's later cell) fills only the area.
+    const int end = std::max(start->x() + layout.width, area.x());
     if (end < Right(area))
         m_canvas.FillRect(QRect(end, area.y(), Right(area) - end, area.height()), background);
     return layout;

@@ -33,7 +33,12 @@ public:
     int TextHeight(const LogFont& font) override { return m_fixed.TextHeight(font); }
     ColorRef System(SysColour which) override { return m_qt.System(which); }
     ColorRef Inverse(ColorRef colour) override { return m_qt.Inverse(colour); }
-    void FillRect(const QRect& rect, ColorRef colour) override { m_qt.FillRect(rect, colour); }
+    QList<QRect> fills;
+    void FillRect(const QRect& rect, ColorRef colour) override
+    {
+        fills.append(rect);
+        m_qt.FillRect(rect, colour);
+    }
     void DrawRun(QPoint bottomLeft, const QString& text, int, const LogFont& font, ColorRef, ColorRef back,
                  const QRect& clip) override
     {
@@ -129,6 +134,23 @@ TEST(KvarPaint, AColumnSpanShowsItsTextOnceCentredWithoutInnerLines)
         const QPoint cd = p.f.Pane().CellOrigin(3, 0) + QPoint(0, 8);
         EXPECT_NE(p.At(cd), QColor(Qt::black)) << first;
         EXPECT_EQ(p.At(p.f.Pane().CellOrigin(3, 1) + QPoint(10, 0)), QColor(Qt::black)) << first;
+    }
+}
+
+// Each cell of a span paints only itself: the cell after the one where a
+// short text ends does not fill back over its neighbour (and the lines
+// drawn there).
+TEST(KvarPaint, EachCellOfASpanFillsOnlyItself)
+{
+    CKvarData sheet = Sheet();
+    SpanColumns(sheet, 1, 4, 0, 6);
+    SetText(sheet, 1, 0, QStringLiteral("合计"));
+    Painted p(sheet);
+    const QRect row0(QPoint(30, 20), QSize(600, 30));
+    for (const QRect& fill : p.canvas->fills) {
+        if (fill.intersects(row0) && fill.left() > 30 + 94) {
+            EXPECT_LE(fill.width(), 94 + 3) << fill.x() << "," << fill.y();
+        }
     }
 }
 
