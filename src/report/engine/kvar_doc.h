@@ -298,8 +298,8 @@ private:
     bool SaveAsNewNumber();
     bool SaveRowColumnChangesToYearFile();
     bool WriteReportFiles(bool withMother, QString* error) const;
-    // The sheet as the report file keeps it: no child-table values.
-    CKvarData MotherSheet() const;
+    // The report file: the sheet without its child-table values.
+    bool WriteMotherFile(QString* error) const;
     void AfterSave();
     void SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int pixels, double scale);
 };
