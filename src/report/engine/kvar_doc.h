@@ -92,8 +92,8 @@ public:
     bool DoFileSave();
     // No path and nNo < 0 ask for a new name or number (Save As).
     bool SaveReport(const QString& path, int nNo);
-    // Writes the sub-table file (sub-table mode) and, with withMother or
-    // outside sub-table mode, the report file.
+    // Writes the sub-table file (sub-table mode) and, with withMother, the
+    // report file.
     bool SaveToFiles(bool withMother);
     bool SaveWithRowColumnChanges();
     // True, with the list shown, when another window of the report is open.

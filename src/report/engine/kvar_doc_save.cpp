@@ -245,11 +245,7 @@ bool CKvarDoc::WriteReportFiles(bool withMother, QString* error) const
 {
     if (bSubTable && !data.WriteFile(sSubFilePath, error, CKvarData::CellTexts::ChildValue))
         return false;
-    if (!bSubTable || withMother) {
-        if (!WriteMotherFile(error))
-            return false;
-    }
-    return true;
+    return !withMother || WriteMotherFile(error);
 }
 
 bool CKvarDoc::WriteMotherFile(QString* error) const

@@ -212,18 +212,18 @@ bool CKvarDoc::SaveWithRowColumnChanges()
 {
     if (bDatabaseFormat)
         return SaveRowColumnChangesToYearFile();
-    if (CCommonTools::FindBsjFile(sFilePath)) {
-        if (CheckOtherWindows())
-            return false;
-        // The report file first: when it cannot be written no sub-table
-        // is touched.
-        QString error;
-        if (!WriteMotherFile(&error)) {
-            KvMessageBox(error.isEmpty() ? QStringLiteral("保存文档失败。") : error, MsgIcon::Error);
-            return false;
-        }
-        const QString root = CCommonTools::GetParentFolder(sFilePath) + u'/' + CCommonTools::GetFileTitle(sFilePath);
-        UpdateSubTableFolder(QStringLiteral("*.BSJ"), root);
+    if (!CCommonTools::FindBsjFile(sFilePath))
+        return SaveToFiles(true);
+    if (CheckOtherWindows())
+        return false;
+    // The report file first: when it cannot be written no sub-table is
+    // touched. It is not written a second time after them.
+    QString error;
+    if (!WriteMotherFile(&error)) {
+        KvMessageBox(error.isEmpty() ? QStringLiteral("保存文档失败。") : error, MsgIcon::Error);
+        return false;
     }
-    return SaveToFiles(true);
+    const QString root = CCommonTools::GetParentFolder(sFilePath) + u'/' + CCommonTools::GetFileTitle(sFilePath);
+    UpdateSubTableFolder(QStringLiteral("*.BSJ"), root);
+    return SaveToFiles(false);
 }
