@@ -86,9 +86,11 @@ void CFormChildFrm::InitialUpdate(bool makeVisible)
     if (m_doc)
         setWindowTitle(m_doc->GetTitle());
     m_view->InitView();
-    m_view->setFocus();
+    // Maximised before the view takes the focus, which activates the window:
+    // it is shown once, already maximised.
     if (makeVisible)
         ActivateFrame();
+    m_view->setFocus();
 }
 
 void CFormChildFrm::MergeMenu()

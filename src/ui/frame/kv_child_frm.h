@@ -17,4 +17,7 @@ public:
     // The commands of the window's view, which the main window's menu items
     // of the same ids run while this window is active; null when none.
     virtual CKvCommandTable* ChildCommands() const { return nullptr; }
+
+private:
+    bool m_maximising = false;
 };
