@@ -86,11 +86,9 @@ void CFormChildFrm::InitialUpdate(bool makeVisible)
     if (m_doc)
         setWindowTitle(m_doc->GetTitle());
     m_view->InitView();
-    // Maximised before the view takes the focus, which activates the window:
-    // it is shown once, already maximised.
+    m_view->setFocus();
     if (makeVisible)
         ActivateFrame();
-    m_view->setFocus();
 }
 
 void CFormChildFrm::MergeMenu()

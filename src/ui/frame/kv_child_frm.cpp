@@ -7,21 +7,14 @@ CKvChildFrm::CKvChildFrm(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
-        // While ActivateFrame maximises the window it is shown and activated
-        // on the way: maximising it again from here would place the corner
-        // controls in the menu bar twice.
-        if (!m_maximising && !isMaximized())
+        if (!isMaximized())
             showMaximized();
     });
 }
 
 void CKvChildFrm::ActivateFrame()
 {
-    if (!isMaximized()) {
-        m_maximising = true;
-        showMaximized();
-        m_maximising = false;
-    }
+    showMaximized();
     if (QMdiArea* area = mdiArea())
         area->setActiveSubWindow(this);
 }

@@ -17,7 +17,4 @@ public:
     // The commands of the window's view, which the main window's menu items
     // of the same ids run while this window is active; null when none.
     virtual CKvCommandTable* ChildCommands() const { return nullptr; }
-
-private:
-    bool m_maximising = false;
 };
