@@ -10,7 +10,29 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
+
+// Whether path names an entry that is no folder (a link counts as what it
+// points to; a broken link counts). One system call for a missing entry.
+bool IsEntryButNoFolder(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return false;
+    if (!S_ISLNK(st.st_mode))
+        return !S_ISDIR(st.st_mode);
+    return ::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode);
+#else
+    const QFileInfo entry(path);
+    return (entry.exists() || entry.isSymLink()) && !entry.isDir();
+#endif
+}
 
 // folder/title.ext with the extension in any case and the title as it is:
 // the exact name first, then the extension in lower case, then the other
@@ -39,11 +61,9 @@ QString ExistingWithExtension(const QString& folder, const QString& title, const
             spellings.append(spelling);
     }
     spellings.sort();
-    for (const QString& spelling : spellings) {
-        const QFileInfo candidate(stem + spelling);
-        if ((candidate.exists() || candidate.isSymLink()) && !candidate.isDir())
-            return candidate.filePath();
-    }
+    for (const QString& spelling : spellings)
+        if (IsEntryButNoFolder(stem + spelling))
+            return stem + spelling;
     return QString();
 }
 
