@@ -18,11 +18,12 @@
 #include "core/archive/table_dump_reader.h"
 #include "core/archive/table_dump_writer.h"
 #include "core/path/file_path.h"
+#include "core/path/file_replacement.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -308,21 +309,24 @@ bool CKvarData::WriteFile(const QString& path, QString* error, CellTexts texts) 
     } else if (nRowNum < 0 || nColNum < 0) {
         message = kEmptyNotSaved;
     } else {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        CFileReplacement file(path);
+        if (!file.Open()) {
             message = kBadName;
         } else {
             try {
-                CTableDumpWriter out(&file);
+                // The whole file in memory first, then written in one call.
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                CTableDumpWriter out(&buffer);
                 if (ext == QLatin1String("JVQ"))
                     WriteReport(out, texts);
                 else
                     WriteCells(out, texts);
                 out.Flush();
-                if (!file.commit())
+                if (!file.Commit(bytes))
                     message = kSaveFailed;
             } catch (const CTableDumpError&) {
-                file.cancelWriting();
                 message = kSaveFailed;
             }
         }
