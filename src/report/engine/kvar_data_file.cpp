@@ -344,6 +344,36 @@ bool CKvarData::ReadFile(const QString& path, bool headerOnly, QString* error)
     return ok;
 }
 
+bool CKvarData::ReadWholeFile(const QString& path, QByteArray* bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Report(kOpenFailed, IconOf(kOpenFailed), error);
+        return false;
+    }
+    const qint64 size = file.size();
+    *bytes = file.read(size);
+    if (bytes->size() != size) {
+        Report(kOpenFailed, IconOf(kOpenFailed), error);
+        return false;
+    }
+    return size > 0;
+}
+
+bool CKvarData::ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error)
+{
+    QString message;
+    bool ok = false;
+    try {
+        ok = !bytes.isEmpty() && ReadContent(GetFileExtension(path), bytes, headerOnly, &message);
+    } catch (const CTableDumpError&) {
+        message = kOpenFailed;
+    }
+    if (!ok)
+        Report(message, IconOf(message), error);
+    return ok;
+}
+
 bool CKvarData::ReadFileContent(const QString& path, bool headerOnly, QString* error)
 {
     const QString ext = GetFileExtension(path);
@@ -359,46 +389,47 @@ bool CKvarData::ReadFileContent(const QString& path, bool headerOnly, QString* e
     QByteArray content = file.read(wanted);
     if (content.size() != wanted)
         return Refuse(error, kOpenFailed);
-    try {
-        if (headerOnly) {
-            CKvarData header;
-            for (bool read = false; !read;) {
-                try {
-                    CTableDumpReader in(content.constData(), content.size());
-                    if (!header.ReadHeader(in, error))
-                        return false;
-                    read = true;
-                } catch (const CTableDumpError&) {
-                    if (content.size() == size)
-                        throw;
-                    content += file.readAll();
-                    if (content.size() != size)
-                        return Refuse(error, kOpenFailed);
-                }
-            }
-            sCopyRight = header.sCopyRight;
-            sWritePsd = header.sWritePsd;
-            sReadPsd = header.sReadPsd;
-            return true;
+    for (;;) {
+        try {
+            return ReadContent(ext, content, headerOnly, error);
+        } catch (const CTableDumpError&) {
+            if (content.size() == size)
+                return Refuse(error, kOpenFailed);
+            content += file.readAll();
+            if (content.size() != size)
+                return Refuse(error, kOpenFailed);
         }
-        CTableDumpReader in(content.constData(), content.size());
-        if (ext == QLatin1String("JVQ")) {
-            CKvarData sheet(*this);
-            sheet.vars = vars;
-            if (!sheet.ReadReport(in, error))
-                return false;
-            CopyFrom(sheet);
-            vars = sheet.vars;
-        } else {
-            CKvarData cells;
-            if (!cells.ReadCells(in, error))
-                return false;
-            nColNum = cells.nColNum;
-            nRowNum = cells.nRowNum;
-            arText = cells.arText;
-        }
-        return true;
-    } catch (const CTableDumpError&) {
-        return Refuse(error, kOpenFailed);
     }
+}
+
+bool CKvarData::ReadContent(const QString& ext, const QByteArray& content, bool headerOnly, QString* error)
+{
+    if (!headerOnly && ext != QLatin1String("JVQ") && ext != QLatin1String("BSJ"))
+        return false;
+    CTableDumpReader in(content.constData(), content.size());
+    if (headerOnly) {
+        CKvarData header;
+        if (!header.ReadHeader(in, error))
+            return false;
+        sCopyRight = header.sCopyRight;
+        sWritePsd = header.sWritePsd;
+        sReadPsd = header.sReadPsd;
+        return true;
+    }
+    if (ext == QLatin1String("JVQ")) {
+        CKvarData sheet(*this);
+        sheet.vars = vars;
+        if (!sheet.ReadReport(in, error))
+            return false;
+        CopyFrom(sheet);
+        vars = sheet.vars;
+    } else {
+        CKvarData cells;
+        if (!cells.ReadCells(in, error))
+            return false;
+        nColNum = cells.nColNum;
+        nRowNum = cells.nRowNum;
+        arText = cells.arText;
+    }
+    return true;
 }
