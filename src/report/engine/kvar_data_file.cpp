@@ -22,7 +22,6 @@
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 
-#include <QBuffer>
 #include <QFile>
 
 namespace {
@@ -315,16 +314,12 @@ bool CKvarData::WriteFile(const QString& path, QString* error, CellTexts texts) 
         } else {
             try {
                 // The whole file in memory first, then written in one call.
-                QByteArray bytes;
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                CTableDumpWriter out(&buffer);
+                CTableDumpWriter out;
                 if (ext == QLatin1String("JVQ"))
                     WriteReport(out, texts);
                 else
                     WriteCells(out, texts);
-                out.Flush();
-                if (!file.Commit(bytes))
+                if (!file.Commit(out.TakeBytes()))
                     message = kSaveFailed;
             } catch (const CTableDumpError&) {
                 message = kSaveFailed;
