@@ -162,11 +162,16 @@ void CYueFaDoc::BuildRows()
     if (!m_sPartyCode.isEmpty() && group.Select(m_pDatabase, kvWhereSelf, false) > 0)
         m_sPartyName = group.Name();
 
-    CKvDataArray nodes;
-    if (m_nNextLevel)
-        CFrd(PartyType(), m_sPartyCode).SelectAll(m_pDatabase, &nodes, kvWhereChildren);
-    else
-        CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &nodes);
+    QList<PartyNode> nodes;
+    if (m_nNextLevel) {
+        nodes = CFrd(PartyType(), m_sPartyCode).LoadChildNodes(m_pDatabase);
+    } else {
+        CKvDataArray subtree;
+        CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &subtree);
+        nodes.reserve(subtree.size());
+        for (const CKvData& node : subtree)
+            nodes.append({node.Text(CFrd::kCode), node.Text(CFrd::kName)});
+    }
     QList<BalanceAccumulator> sums;
     ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, nodes, sums, m_sStart, m_sEnd, m_pDatabase);
     if (nodes.isEmpty()) {
@@ -190,18 +195,17 @@ void CYueFaDoc::BuildRows()
     };
     for (int i = 0; i < nodes.size(); ++i) {
         const BalanceAccumulator& s = sums[i];
-        const CKvData& node = nodes[i];
+        const PartyNode& node = nodes[i];
         QStringList row;
         QString mark;
         MakeBlankRow(row, mark);
         row[m_nShownColumns + ExtraOpening] = LedgerCells::Amount(s.opening);
         row[m_nShownColumns + ExtraClosing] = LedgerCells::Amount(s.closing);
-        // The code and name by their columns: the node's schema is not parsed per row.
-        LedgerCells::Set(*this, row, Code, node.Text(CFrd::kCode).trimmed());
+        LedgerCells::Set(*this, row, Code, node.code.trimmed());
         if (nameShown)
-            LedgerCells::Set(*this, row, Name, node.Text(CFrd::kName));
+            LedgerCells::Set(*this, row, Name, node.name);
         else
-            row[m_nShownColumns + ExtraName] = node.Text(CFrd::kName);
+            row[m_nShownColumns + ExtraName] = node.name;
         LedgerCells::Set(*this, row, OpeningSide, BalanceDirection(s.opening));
         number(row, Opening, openingSideShown ? std::fabs(s.opening) : s.opening);
         number(row, OpeningDebit, s.opening > kSide ? s.opening : 0);
