@@ -39,9 +39,10 @@ QString Flag(const QString& text, int fallback)
     return QString::number(ok ? (v != 0 ? 1 : 0) : fallback);
 }
 
-QString Fixed2(double value)
+// A total as the totals row shows it: two decimals, thousands separated.
+QString Total2(double value)
 {
-    return FormatNumber(value, 0, 2, 2).remove(QLatin1Char(','));
+    return FormatNumber(value, 0, 2, 2);
 }
 
 } // namespace
@@ -357,10 +358,10 @@ QStringList CYueFaDoc::ComputeTotals(int first, int end) const
     const bool openingSide = GetShownColumnIndex(OpeningSide) >= 0;
     const bool closingSide = GetShownColumnIndex(ClosingSide) >= 0;
     put(OpeningSide, BalanceDirection(opening));
-    put(Opening, Fixed2(openingSide ? std::fabs(opening) : opening));
+    put(Opening, Total2(openingSide ? std::fabs(opening) : opening));
     put(ClosingSide, BalanceDirection(closing));
-    put(Closing, Fixed2(closingSide ? std::fabs(closing) : closing));
+    put(Closing, Total2(closingSide ? std::fabs(closing) : closing));
     for (int id : summed)
-        put(id, Fixed2(sums.value(id)));
+        put(id, Total2(sums.value(id)));
     return out;
 }

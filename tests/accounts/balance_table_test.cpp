@@ -234,6 +234,17 @@ TEST_F(BalanceTableTest, TheTotalsOfTheRowsShown)
         shown << totals.value(doc->GetShownColumnIndex(id));
     EXPECT_EQ(shown, (QStringList{"借", "80.00", "500.00", "", "借", "580.00"}));
     EXPECT_EQ(doc->ComputeTotals(0, 0).value(doc->GetShownColumnIndex(Doc::OpeningSide)), QStringLiteral("平"));
+
+    // Totals of thousands and more keep their separators, as the body
+    // cells show them.
+    Line({"1", "20260212", "", "01-2", "", "2026", "000005", 1, 1234567.891});
+    Line({"1", "20260213", "", "01-2", "", "2026", "000006", -1, 1000});
+    Doc* large = Table(ChMFormKinds::kReceivables, "01", 1, 0);
+    ASSERT_NE(large, nullptr);
+    const QStringList big = large->ComputeTotals(0, large->GetRowCount());
+    EXPECT_EQ(big.value(large->GetShownColumnIndex(Doc::Debit)), QStringLiteral("1,235,067.89"));
+    EXPECT_EQ(big.value(large->GetShownColumnIndex(Doc::Credit)), QStringLiteral("1,000.00"));
+    EXPECT_EQ(big.value(large->GetShownColumnIndex(Doc::Closing)), QStringLiteral("1,234,147.89"));
 }
 
 TEST_F(BalanceTableTest, BackAndDrillDown)
