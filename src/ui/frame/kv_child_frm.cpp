@@ -18,9 +18,15 @@ void CKvChildFrm::ActivateFrame(QWidget* focus)
     // while it is being activated and place its buttons in the menu bar
     // twice: a new window that takes the focus is activated, then maximised.
     m_opening = focus && !isVisible() && mdiArea();
+    // Its contents are shown once, at their final size.
+    QWidget* contents = m_opening && widget() && !widget()->isHidden() ? widget() : nullptr;
+    if (contents)
+        contents->hide();
     if (focus)
         focus->setFocus();
     showMaximized();
+    if (contents)
+        contents->show();
     m_opening = false;
     if (QMdiArea* area = mdiArea())
         area->setActiveSubWindow(this);
