@@ -15,37 +15,52 @@
 
 namespace {
 
-using WindowActivationTest = ReportProgram;
+class WindowActivationTest : public ReportProgram
+{
+protected:
+    CKvMainFrm* StartShown()
+    {
+        CKvMainFrm* frame = Start(QStringLiteral("102"));
+        if (frame) {
+            frame->show();
+            frame->activateWindow();
+            QApplication::processEvents();
+        }
+        return frame;
+    }
+    // The report from the template box's tree, or null.
+    QMdiSubWindow* OpenReport(CKvMainFrm* frame)
+    {
+        frame->TemplateBox()->SelectModule(ReportTab(frame));
+        CKvarTree* tree = Tree(frame);
+        if (!tree || !tree->Root() || tree->Root()->childCount() != 1)
+            return nullptr;
+        tree->setCurrentItem(tree->Root()->child(0));
+        tree->OnOpen();
+        const QList<QMdiSubWindow*> windows = frame->MdiClient()->subWindowList(QMdiArea::CreationOrder);
+        return windows.isEmpty() ? nullptr : qobject_cast<CKvarChildFrm*>(windows.last());
+    }
+    // A new purchase bill, or null.
+    QMdiSubWindow* OpenForm()
+    {
+        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
+        CFormEntry entry;
+        CKvDocTemplate* bills =
+            inventory ? inventory->FindFormEntry(entry, TEMPLATE_GOODS_BILL, BILL_PURCHASE) : nullptr;
+        CKvDoc* doc = bills ? bills->OpenForm(entry, 0, true, false) : nullptr;
+        return doc && !doc->Frames().isEmpty() ? dynamic_cast<CFormChildFrm*>(doc->Frames().first()) : nullptr;
+    }
+};
 
 TEST_F(WindowActivationTest, TheLastOpenedFormOrReportIsActiveMaximisedAndFocused)
 {
     for (const bool reportFirst : {true, false}) {
         SCOPED_TRACE(reportFirst ? "report, then form" : "form, then report");
-        CKvMainFrm* frame = Start(QStringLiteral("102"));
+        CKvMainFrm* frame = StartShown();
         ASSERT_NE(frame, nullptr);
-        frame->show();
-        frame->activateWindow();
-        QApplication::processEvents();
         CMdiClient* area = frame->MdiClient();
-
-        const auto openReport = [&]() -> QMdiSubWindow* {
-            frame->TemplateBox()->SelectModule(ReportTab(frame));
-            CKvarTree* tree = Tree(frame);
-            if (!tree || !tree->Root() || tree->Root()->childCount() != 1)
-                return nullptr;
-            tree->setCurrentItem(tree->Root()->child(0));
-            tree->OnOpen();
-            const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
-            return windows.isEmpty() ? nullptr : qobject_cast<CKvarChildFrm*>(windows.last());
-        };
-        const auto openForm = [&]() -> QMdiSubWindow* {
-            auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
-            CFormEntry entry;
-            CKvDocTemplate* bills = inventory ? inventory->FindFormEntry(entry, TEMPLATE_GOODS_BILL, BILL_PURCHASE)
-                                              : nullptr;
-            CKvDoc* doc = bills ? bills->OpenForm(entry, 0, true, false) : nullptr;
-            return doc && !doc->Frames().isEmpty() ? dynamic_cast<CFormChildFrm*>(doc->Frames().first()) : nullptr;
-        };
+        const auto openReport = [&] { return OpenReport(frame); };
+        const auto openForm = [&] { return OpenForm(); };
         const auto expectInFront = [&](QMdiSubWindow* w, const char* when) {
             SCOPED_TRACE(when);
             EXPECT_EQ(area->activeSubWindow(), w);
@@ -76,6 +91,23 @@ TEST_F(WindowActivationTest, TheLastOpenedFormOrReportIsActiveMaximisedAndFocuse
         EXPECT_TRUE(first->isMaximized());
         Stop();
     }
+}
+
+TEST_F(WindowActivationTest, AFormOpenedWhileAnotherWindowIsActiveBringsTheMainWindowBack)
+{
+    CKvMainFrm* frame = StartShown();
+    ASSERT_NE(frame, nullptr);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    QMdiSubWindow* window = OpenForm();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), frame);
+    EXPECT_EQ(frame->MdiClient()->activeSubWindow(), window);
+    EXPECT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
 }
 
 } // namespace

@@ -27,6 +27,10 @@ void CKvChildFrm::ActivateFrame(QWidget* focus)
     showMaximized();
     if (contents)
         contents->show();
+    // Maximising an active window activates its main window (which gives
+    // the focus to the widget): so here too.
+    if (m_opening)
+        activateWindow();
     m_opening = false;
     if (QMdiArea* area = mdiArea())
         area->setActiveSubWindow(this);
