@@ -32,6 +32,7 @@ set(KV_UNITY_ALONE
     src/forms/designer/top_word_edit.cpp
     src/forms_ui/kv_form_view_edit.cpp
     src/formula/caculate_builtins.cpp
+    src/formula/caculate_compile.cpp
     src/inventory/bills/bill_line_recalc.cpp
     src/inventory/bills/ch_report_doc.cpp
     src/inventory/bills/frd_browse_doc.cpp
