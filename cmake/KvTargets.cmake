@@ -16,9 +16,11 @@ set(KV_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of a unity build"
 # Files compiled on their own even in a unity build (paths from the project
 # root).
 set(KV_UNITY_ALONE
+    src/accounts/party_catalogue.cpp
     src/accounts/settlement_directory.cpp
     src/accounts/settlement_line.cpp
     src/accounts/yue_fa_doc.cpp
+    src/accounts_ui/accounts_forms.cpp
     src/admin_ui/business_month_dlg.cpp
     src/admin_ui/log_query_dlg.cpp
     src/admin_ui/operator_dlg.cpp
@@ -28,9 +30,11 @@ set(KV_UNITY_ALONE
     src/admin_ui/year_end_dlg.cpp
     src/admin_ui/year_file_info_dlg.cpp
     src/core/login/version_stamp.cpp
+    src/forms/designer/form_props_model.cpp
     src/forms/designer/head_note_edit.cpp
     src/forms/designer/top_word_edit.cpp
     src/forms_ui/kv_form_view_edit.cpp
+    src/forms_ui/pagesetup/form_page_setup_dlg.cpp
     src/formula/caculate_builtins.cpp
     src/formula/caculate_compile.cpp
     src/inventory/bills/bill_line_recalc.cpp
@@ -44,9 +48,14 @@ set(KV_UNITY_ALONE
     src/inventory/bills/kvon_goods_doc.cpp
     src/inventory/bills/stock_query_docs.cpp
     src/inventory/bills_ui/goods_bill_dir_list.cpp
+    src/inventory/bills_ui/ledger_forms.cpp
+    src/inventory/catalogue/code_query.cpp
     src/inventory/catalogue/data_format.cpp
     src/inventory/catalogue/goods_entry.cpp
     src/inventory/catalogue/inventory_params.cpp
+    src/inventory/catalogue/price_limit.cpp
+    src/inventory/catalogue/price_limit_edit.cpp
+    src/inventory/catalogue/warehouse.cpp
     src/inventory/catalogue/warehouse_edit.cpp
     src/inventory/catalogue_ui/warehouse_edit_dlg.cpp
     src/report/editor/kvar_format_commands.cpp
@@ -55,6 +64,7 @@ set(KV_UNITY_ALONE
     src/report/editor_ui/bb_page_setup_dlg.cpp
     src/report/editor_ui/bb_row_col_dlg.cpp
     src/report/editor_ui/bb_size_dlg.cpp
+    src/report/editor_ui/kvar_cmds_view.cpp
     src/report/editor_ui/kvar_menus.cpp
     src/report/engine/bb_sum_generator.cpp
     src/report/engine/kvar_doc_save.cpp
@@ -68,12 +78,15 @@ set(KV_UNITY_ALONE
     tests/accounts/money_ledger_test.cpp
     tests/accounts/settlement_save_test.cpp
     tests/accounts/settlement_two_programs_test.cpp
+    tests/accounts_ui/money_account_dlg_test.cpp
     tests/admin/file_compaction_test.cpp
     tests/admin/interface_data_test.cpp
     tests/admin/sql_maintenance_test.cpp
     tests/forms_ui/grid_view_test.cpp
     tests/inventory/bills/goods_bill_two_programs_test.cpp
     tests/report/editor/kvar_keys_test.cpp
+    tests/report/editor_ui/kvar_edit_window_test.cpp
+    tests/report/editor_ui/kvar_menus_test.cpp
     tests/report/engine/kvar_rows_columns_test.cpp
     tests/report/engine/report_interchange_test.cpp
 )
