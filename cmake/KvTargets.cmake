@@ -6,8 +6,9 @@ set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # Each library and test executable is compiled in batches of its source
 # files (one compiler run per batch, see kv_unity_build): the headers, Qt's
-# above all, are parsed once per batch instead of once per file, which
-# roughly quarters a clean build. Names private to a file (static functions,
+# above all, are parsed and instantiated once per batch instead of once per
+# file, which takes a library's compile time to about 40% and a test
+# folder's to about half. Names private to a file (static functions,
 # anonymous namespaces, macros) must therefore not clash within a folder;
 # a file that cannot share a batch is named in KV_UNITY_ALONE. Off, every
 # file is compiled on its own, as before.
