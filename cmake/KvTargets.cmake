@@ -73,6 +73,7 @@ set(KV_UNITY_ALONE
     src/report/engine_ui/bb_password_check_dlg.cpp
     src/report/engine_ui/bb_save_dlg.cpp
     src/report/engine_ui/bb_sum_dlg.cpp
+    src/report/engine_ui/kvar_tree.cpp
     src/ui/print/print_field_dlg.cpp
     src/ui/print/special_print.cpp
     tests/accounts/balance_table_test.cpp
