@@ -80,12 +80,17 @@ set(KV_UNITY_ALONE
     tests/accounts/money_ledger_test.cpp
     tests/accounts/settlement_save_test.cpp
     tests/accounts/settlement_two_programs_test.cpp
+    tests/accounts_ui/customer_catalog_dlg_test.cpp
+    tests/accounts_ui/ledger_forms_test.cpp
     tests/accounts_ui/money_account_dlg_test.cpp
     tests/admin/file_compaction_test.cpp
     tests/admin/interface_data_test.cpp
     tests/admin/sql_maintenance_test.cpp
     tests/forms_ui/grid_view_test.cpp
     tests/inventory/bills/goods_bill_two_programs_test.cpp
+    tests/inventory/bills_ui/item_ledger_ui_test.cpp
+    tests/inventory/catalogue_ui/goods_catalog_dlg_test.cpp
+    tests/inventory/catalogue_ui/price_limit_dlg_test.cpp
     tests/report/editor/kvar_keys_test.cpp
     tests/report/editor_ui/kvar_edit_window_test.cpp
     tests/report/editor_ui/kvar_menus_test.cpp
