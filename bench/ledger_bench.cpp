@@ -375,7 +375,7 @@ public:
             },
             [&] {
                 const Span span;
-                CKvDataArray nodes;
+                QList<ClassifiedNode> nodes;
                 BalanceQueries::QueryClassifiedBalances(Db(), q, false, true, &rows, &nodes);
                 return span.Since();
             },

@@ -1,12 +1,15 @@
 #include "inventory/bills/balance_queries.h"
 
 #include "core/coded/code_condition.h"
+#include "core/coded/schema_info.h"
+#include "core/db/dao_schema.h"
 #include "core/db/kv_dbset.h"
 #include "inventory/bills/classified_sums.h"
 #include "inventory/catalogue/ch_subt.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace BalanceQueries {
@@ -31,6 +34,51 @@ void SetUnitPrices(std::array<double, N>& v)
 {
     for (size_t i = 0; i + 2 < N; i += 3)
         v[i + 1] = UnitPrice(v[i], v[i + 2]);
+}
+
+// The catalogue's nodes of a classified table, reading only the columns it
+// shows: their codes, and their names, costs, tax rates and first notes
+// appended to nodes.
+QStringList ReadCatalogueNodes(CDaoDatabase* db, const QString& code, bool goodsMode, int notes,
+                               QList<ClassifiedNode>* nodes)
+{
+    const CChSubt start(code);
+    const SchemaInfo info = start.GetSchemaInfo();
+    const int mode = goodsMode ? kvWhereSubtree : kvWhereChildren;
+    QVariantList params;
+    const QString where = start.BuildWhere(info, mode, &params);
+    const QString order =
+        goodsMode ? start.BuildOrderBy(info, mode) : start.CKvData::BuildOrderBy(info, mode);
+    auto text = [&info](int i) { return info.names[info.TextColumn(i)]; };
+    auto number = [&info](int i) { return info.names[info.DoubleColumn(i)]; };
+    QStringList texts{text(CChSubt::kCode), text(CChSubt::kName), text(CChSubt::kIsGoods)};
+    for (int n = 0; n < notes; ++n)
+        texts << text(CChSubt::kFirstNote + n);
+    const QStringList doubles{number(CChSubt::kReferenceCost), number(CChSubt::kTaxRate)};
+    QStringList columns;
+    for (const QString& name : doubles + texts)
+        columns << DaoQuoteName(name);
+    KV_Dbset rs(0, int(doubles.size()), int(texts.size()), db);
+    rs.SetNames({}, doubles, texts);
+    rs.Open(QStringLiteral("Select %1 From %2 %3 %4")
+                .arg(columns.join(QLatin1Char(',')), DaoQuoteName(info.table), where, order),
+            params);
+    QStringList codes;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const std::vector<QString>& t = rs.m_sValues;
+        // Goods mode lists the items only, and never the class asked for.
+        if (goodsMode && ((!code.isEmpty() && t[0] == code) || t[2] != QLatin1String("1")))
+            continue;
+        ClassifiedNode node;
+        node.name = t[1];
+        node.referenceCost = rs.m_dValues[0];
+        node.taxRate = rs.m_dValues[1];
+        for (int n = 0; n < notes; ++n)
+            node.notes << t[size_t(3 + n)];
+        codes << t[0];
+        nodes->append(node);
+    }
+    return codes;
 }
 
 } // namespace
@@ -59,34 +107,23 @@ QString BuildLineFilter(const BalanceQuery& q, QVariantList* params)
 }
 
 int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool removeEmpty, bool goodsMode,
-                            QList<ClassifiedBalanceRow>* rows, CKvDataArray* nodes)
+                            QList<ClassifiedBalanceRow>* rows, QList<ClassifiedNode>* nodes, int notes)
 {
     rows->clear();
     nodes->clear();
     const QString& c = q.item;
     KvRequireSafeCode(c, kSeparator);
 
-    // The catalogue nodes, one row each.
-    CChSubt start(c);
-    CKvDataArray listed;
-    if (goodsMode) {
-        start.SelectAll(db, &listed, kvWhereSubtree);
-        nodes->reserve(listed.size());
-        for (const CKvData& n : listed)
-            if ((c.isEmpty() || n.Text(CChSubt::kCode) != c) && n.Text(CChSubt::kIsGoods) == QLatin1String("1"))
-                nodes->append(n);
-    } else {
-        // Strictly by the number of the segment, classes and items mixed.
-        const QString order = start.CKvData::BuildOrderBy(start.GetSchemaInfo(), kvWhereChildren);
-        start.SelectAll(db, &listed, kvWhereChildren, QString(), order);
-        *nodes = listed;
-    }
+    // The catalogue nodes, one row each: goods mode the items below c in
+    // code order, else c's children strictly by the number of their
+    // segment, classes and items mixed.
+    const QStringList codes = ReadCatalogueNodes(db, c, goodsMode, std::clamp(notes, 0, CChSubt::kNotes), nodes);
     QHash<QString, int> index;
     index.reserve(nodes->size());
     rows->reserve(nodes->size());
     for (int i = 0; i < nodes->size(); ++i) {
         ClassifiedBalanceRow r;
-        r.code = (*nodes)[i].Text(CChSubt::kCode);
+        r.code = codes[i];
         index.insert(r.code, i);
         rows->append(r);
     }
@@ -120,8 +157,8 @@ int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool remove
         if (found != index.constEnd()) {
             (*rows)[*found] = r;
         } else {
-            CChSubt undefined(code);
-            undefined.SetText(CChSubt::kName, kUndefinedName);
+            ClassifiedNode undefined;
+            undefined.name = kUndefinedName;
             rows->append(r);
             nodes->append(undefined);
         }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/coded/kv_data.h"
-
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <array>
@@ -38,6 +37,15 @@ struct ClassifiedBalanceRow
     bool hasData = false;
 };
 
+// The catalogue node of a classified row: what the table shows of it.
+struct ClassifiedNode
+{
+    QString name;
+    double referenceCost = 0;
+    double taxRate = 0;
+    QStringList notes; // the first notes, as many as asked for
+};
+
 // Per row: four triples (quantity, unit price, amount): receipts, issues,
 // sales, balance.
 struct DatedTurnoverRow
@@ -64,9 +72,10 @@ QString BuildLineFilter(const BalanceQuery& q, QVariantList* params);
 // of the item (the top level without one) in the numeric order of their
 // segment. Lines whose code is not among them come after them as rows of
 // their own, named "未定义" in their node. With removeEmpty the rows no line
-// reached are left out. rows and nodes stay parallel.
+// reached are left out. rows and nodes stay parallel; each node holds its
+// first `notes` notes.
 int QueryClassifiedBalances(CDaoDatabase* db, const BalanceQuery& q, bool removeEmpty, bool goodsMode,
-                            QList<ClassifiedBalanceRow>* rows, CKvDataArray* nodes);
+                            QList<ClassifiedBalanceRow>* rows, QList<ClassifiedNode>* nodes, int notes = 0);
 
 // Appends the "期初" row (balance before the start date, the opening and
 // carried-forward rows included) when there is one; true when appended.

@@ -10,23 +10,23 @@
 #include "forms/form_head_note.h"
 #include "forms/form_top_word.h"
 #include "forms/kv_doc_template.h"
+#include "inventory/bills/figure_text.h"
 #include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/ledger_kinds.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/warehouse.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr int kQueryStrings = 8;
 constexpr int kItemNoteGroup = 11;
 constexpr double kZero = 0.000001;
-
-QString FigureText(double value)
-{
-    return FormatNumber(value, 0, 0, 6).remove(QLatin1Char(','));
-}
+// The decimals of the figures and of the catalogue's cost and tax rate.
+constexpr int kFigureDecimals = 6;
+constexpr int kCatalogueDecimals = 2;
 
 // The figure columns: (id, spec, least decimals, most decimals), shown by
 // default for the amounts of the opening, receipts, issues and closing.
@@ -189,6 +189,7 @@ void CChReportDoc::LoadRows()
     m_aPositions = QList<int>(100, -1);
     for (int id = 0; id < 100; ++id)
         m_aPositions[id] = GetShownColumnIndex(id);
+    m_bRowsFormatted = PrepareNumberCells();
     if (IsClassified())
         LoadClassifiedRows();
     else
@@ -202,6 +203,57 @@ void CChReportDoc::SetCell(QStringList& row, int id, const QString& text) const
         row[p] = text;
 }
 
+bool CChReportDoc::IsLoadedNumber(int id) const
+{
+    if (IsClassified())
+        return (id >= FirstFigure && id <= LastFigure) || id == ReferenceCost || id == TaxRate;
+    return id >= FirstDatedFigure && id <= LastFigure;
+}
+
+bool CChReportDoc::PrepareNumberCells()
+{
+    m_aNumberCells = QList<NumberCell>(m_nShownColumns);
+    for (int s = 0; s < m_nShownColumns; ++s) {
+        const int t = m_aShownIndex[s];
+        // A column formula reads the figures as loaded, before formatting.
+        if (m_aColumnKind[t] == CFormColumn::KindComputed)
+            return false;
+        if (!m_aValueType[t].startsWith(QLatin1String("NUMBER")))
+            continue;
+        if (!IsLoadedNumber(m_FormTemplate.m_aColumns[t].Id()))
+            return false;
+        m_aNumberCells[s] = NumberCell{true, std::pow(10.0, m_aScale[t]), m_aMoreDecimals[t]};
+    }
+    return true;
+}
+
+QString CChReportDoc::NumberText(int position, double value, int minDecimals, int maxDecimals) const
+{
+    if (m_bRowsFormatted) {
+        const NumberCell& c = m_aNumberCells[position];
+        if (c.number)
+            return FigureColumnText(value, maxDecimals, c.factor, c.decimals);
+    }
+    return FigureText(value, minDecimals, maxDecimals);
+}
+
+void CChReportDoc::SetNumber(QStringList& row, int id, double value, int minDecimals, int maxDecimals) const
+{
+    const int p = m_aPositions.value(id, -1);
+    if (p >= 0 && p < row.size())
+        row[p] = NumberText(p, value, minDecimals, maxDecimals);
+}
+
+void CChReportDoc::FormatNumberColumns()
+{
+    // Rows loaded with their number columns' texts are formatted already.
+    if (std::exchange(m_bRowsFormatted, false)) {
+        InvalidateTotals();
+        return;
+    }
+    CKvDoc::FormatNumberColumns();
+}
+
 bool CChReportDoc::PutFigures(QStringList& row, int firstId, const double* values, int count) const
 {
     bool any = false;
@@ -209,7 +261,7 @@ bool CChReportDoc::PutFigures(QStringList& row, int firstId, const double* value
         const int p = m_aPositions.value(firstId + i, -1);
         if (p < 0 || p >= row.size())
             continue;
-        row[p] = FigureText(values[i]);
+        row[p] = NumberText(p, values[i], 0, kFigureDecimals);
         any = any || std::fabs(values[i]) > kZero;
     }
     return any;
@@ -245,33 +297,34 @@ void CChReportDoc::LoadDatedRows()
 
 void CChReportDoc::LoadClassifiedRows()
 {
+    // The notes up to the last one shown.
+    int notes = 0;
+    for (int n = 0; n < m_aNoteCaptions.size(); ++n)
+        if (m_aPositions.value(FirstNote + n, -1) >= 0)
+            notes = n + 1;
     QList<ClassifiedBalanceRow> rows;
-    CKvDataArray nodes;
+    QList<ClassifiedNode> nodes;
     BalanceQueries::QueryClassifiedBalances(m_pDatabase, ToBalanceQuery(m_Query), m_Query.removeEmpty != 0,
-                                            m_Query.mode == 1, &rows, &nodes);
-    const bool nameShown = GetShownColumnIndex(Name) >= 0;
-    const bool referenceShown = m_aPositions.value(ReferenceCost, -1) >= 0;
-    const bool taxRateShown = m_aPositions.value(TaxRate, -1) >= 0;
+                                            m_Query.mode == 1, &rows, &nodes, notes);
+    const bool nameShown = m_aPositions.value(Name, -1) >= 0;
+    m_aRows.reserve(rows.size());
+    m_aRowMarks.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
-        const CKvData& node = nodes[i];
+        const ClassifiedNode& node = nodes[i];
         QStringList row;
         QString mark;
         MakeBlankRow(row, mark);
         if (!PutFigures(row, FirstFigure, rows[i].values.data(), ClassifiedBalanceRow::Count) && m_Query.removeEmpty)
             continue;
         SetCell(row, Code, rows[i].code);
-        const QString name = node.Text(CChSubt::kName);
         if (nameShown)
-            SetCell(row, Name, name);
+            SetCell(row, Name, node.name);
         else if (!row.isEmpty())
-            row.last() = name;
-        // Texts only for the columns shown.
-        if (referenceShown)
-            SetCell(row, ReferenceCost, FormatNumber(node.Double(CChSubt::kReferenceCost), 0, 2, 2).remove(u','));
-        if (taxRateShown)
-            SetCell(row, TaxRate, FormatNumber(node.Double(CChSubt::kTaxRate), 0, 0, 2).remove(u','));
-        for (int n = 0; n < m_aNoteCaptions.size() && CChSubt::kFirstNote + n < node.TextCount(); ++n)
-            SetCell(row, FirstNote + n, node.Text(CChSubt::kFirstNote + n));
+            row.last() = node.name;
+        SetNumber(row, ReferenceCost, node.referenceCost, kCatalogueDecimals, kCatalogueDecimals);
+        SetNumber(row, TaxRate, node.taxRate, 0, kCatalogueDecimals);
+        for (int n = 0; n < node.notes.size(); ++n)
+            SetCell(row, FirstNote + n, node.notes[n]);
         m_aRows.append(row);
         m_aRowMarks.append(mark);
     }

@@ -52,11 +52,19 @@ protected:
 TEST_F(BalanceQueriesTest, GoodsModeSumsEachItemAndAddsUnknownCodesLast)
 {
     QList<R> rows;
-    CKvDataArray nodes;
+    QList<ClassifiedNode> nodes;
     ASSERT_EQ(QueryClassifiedBalances(db, Year(), false, true, &rows, &nodes), 5);
     EXPECT_EQ(Codes(rows), (QStringList{"1-10", "1-2-5", "1-2-7", "2", "9-9"}));
     ASSERT_EQ(nodes.size(), rows.size());
-    EXPECT_EQ(nodes[4].Text(CChSubt::kName), QStringLiteral("未定义"));
+    EXPECT_EQ(nodes[4].name, QStringLiteral("未定义"));
+    EXPECT_EQ(nodes[1].name, QStringLiteral("螺钉"));
+    EXPECT_DOUBLE_EQ(nodes[1].referenceCost, 1.5);
+    EXPECT_DOUBLE_EQ(nodes[1].taxRate, 17);
+    EXPECT_TRUE(nodes[1].notes.isEmpty());
+    // The notes asked for.
+    QueryClassifiedBalances(db, Year(), false, true, &rows, &nodes, 2);
+    EXPECT_EQ(nodes[1].notes, (QStringList{"规格1-2-5", ""}));
+    EXPECT_EQ(nodes[4].notes, QStringList());
 
     const R& screw = rows[1];
     EXPECT_TRUE(screw.hasData);
@@ -88,10 +96,11 @@ TEST_F(BalanceQueriesTest, LowerLevelModeGroupsByTheNextSegmentInNumericOrder)
     BalanceQuery q = Year();
     q.item = QStringLiteral("1");
     QList<R> rows;
-    CKvDataArray nodes;
+    QList<ClassifiedNode> nodes;
     ASSERT_EQ(QueryClassifiedBalances(db, q, false, false, &rows, &nodes), 3);
     EXPECT_EQ(Codes(rows), (QStringList{"1-2", "1-10", "1-"}));
-    EXPECT_EQ(nodes[2].Text(CChSubt::kName), QStringLiteral("未定义"));
+    EXPECT_EQ(nodes[2].name, QStringLiteral("未定义"));
+    EXPECT_EQ(nodes[0].name, QStringLiteral("紧固件"));
     EXPECT_DOUBLE_EQ(rows[0].values[R::Issues + 2], 96 + 7);
     EXPECT_DOUBLE_EQ(rows[0].values[R::Closing + 2], 160 + 240 - 96 - 7);
 
@@ -103,7 +112,7 @@ TEST_F(BalanceQueriesTest, LowerLevelModeGroupsByTheNextSegmentInNumericOrder)
 TEST_F(BalanceQueriesTest, FiltersByTypeWarehouseAndParty)
 {
     QList<R> rows;
-    CKvDataArray nodes;
+    QList<ClassifiedNode> nodes;
     // A type drops the opening rows from the opening balance.
     BalanceQuery purchases = Year(0);
     QueryClassifiedBalances(db, purchases, true, true, &rows, &nodes);
