@@ -160,7 +160,8 @@ private:
     Cells m_cells;
 };
 
-double TimeBareWindow(const Cells& cells, QSize size)
+// A function of its own, for a profiler to pick out.
+[[gnu::noinline]] double TimeBareWindow(const Cells& cells, QSize size)
 {
     const auto t0 = Clock::now();
     BareGrid bare(cells);

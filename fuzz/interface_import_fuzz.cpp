@@ -36,6 +36,8 @@ FuzzHost* g_host = nullptr;
 
 } // namespace
 
+KV_FUZZ_SMALL_QUARANTINE()
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     KvFuzz::StartCoreApplication();

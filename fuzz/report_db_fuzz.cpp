@@ -17,6 +17,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 #include "core/schema/framework_tables.h"
+#include "core/session/operator.h"
 #include "report/engine/report_tables.h"
 
 #include <QList>
@@ -82,6 +83,10 @@ bool TooLarge()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     KvFuzz::StartCoreApplication();
+    // Every save digests the passwords kept as typed and every check reads
+    // the digests: made at the lowest cost, they are read by the same steps
+    // as the program's own.
+    COperator::SetDigestCost(1);
     g_db = new CDaoDatabase;
     g_db->Create(KvFuzz::FreshFolder(QStringLiteral("report_db")) + QStringLiteral("/2026.chd"));
     for (const DaoTableDef& def : FrameworkTables::All())

@@ -56,6 +56,8 @@ QString TargetOf(const CBbExchange::Row& row, int choice, int index)
 
 } // namespace
 
+KV_FUZZ_SMALL_QUARANTINE()
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     KvFuzz::StartCoreApplication();

@@ -10,6 +10,8 @@
 #include "fuzz_report.h"
 #include "fuzz_support.h"
 
+#include "core/session/operator.h"
+
 namespace {
 QString g_folder;
 } // namespace
@@ -17,6 +19,10 @@ QString g_folder;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     KvFuzz::StartCoreApplication();
+    // A report file written again digests its passwords kept as typed, and
+    // the check reads the digests back: made at the lowest cost, they take
+    // the same steps as the program's own.
+    COperator::SetDigestCost(1);
     g_folder = KvFuzz::FreshFolder(QStringLiteral("report_file"));
     return 0;
 }

@@ -31,6 +31,7 @@
 #include "ui/print/list_print_commands.h"
 #include "ui/sys/chinese_font.h"
 #include "ui/sys/program_icon.h"
+#include "ui/sys/window_icon_style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,6 +92,7 @@ public:
 void KvInstallWidgets()
 {
     QApplication::setWindowIcon(KvProgramIcon());
+    CWindowIconStyle::Install();
     InstallTemplateListMaker();
     InstallCalculatorDialog();
     // Each module's user-interface services: what its documents ask of the

@@ -56,6 +56,14 @@ QString Differences(const QMap<QString, QByteArray>& before, const QMap<QString,
     }                                                                                                                  \
     static void KvFuzzOneInput(const uint8_t* data, size_t size)
 
+// For a target whose every input makes and drops whole databases: the
+// AddressSanitizer keeps 16 MB of freed memory from reuse instead of 256 MB.
+// With the larger quarantine nearly every allocation of such an input lands
+// on a fresh page, and the page faults cost three times the input's own work;
+// memory used again soon after it was freed is still caught.
+#define KV_FUZZ_SMALL_QUARANTINE()                                                                                     \
+    extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 #define KV_FUZZ_CHECK(cond, message)                                                                                   \
     do {                                                                                                               \
         if (!(cond))                                                                                                   \

@@ -177,15 +177,25 @@ void CYueFaDoc::BuildRows()
     const bool nameShown = GetShownColumnIndex(Name) >= 0;
     const bool openingSideShown = GetShownColumnIndex(OpeningSide) >= 0;
     const bool closingSideShown = GetShownColumnIndex(ClosingSide) >= 0;
-    auto amount = [](double v) { return LedgerCells::Amount(v); };
+    int at[ClosingCredit + 1];
+    for (int id = 0; id <= ClosingCredit; ++id)
+        at[id] = GetShownColumnIndex(id);
+    // The amounts are written once, as their columns show them, where no
+    // column formula reads them first.
+    SetNumbersFormatted({at[Opening], at[OpeningDebit], at[OpeningCredit], at[Debit], at[Credit], at[Closing],
+                         at[ClosingDebit], at[ClosingCredit]});
+    auto number = [&](QStringList& row, int id, double value) {
+        if (const int p = at[id]; p >= 0 && p < row.size())
+            row[p] = NumbersFormatted(p) ? NumberCellText(p, value) : LedgerCells::Amount(value);
+    };
     for (int i = 0; i < nodes.size(); ++i) {
         const BalanceAccumulator& s = sums[i];
         const CKvData& node = nodes[i];
         QStringList row;
         QString mark;
         MakeBlankRow(row, mark);
-        row[m_nShownColumns + ExtraOpening] = amount(s.opening);
-        row[m_nShownColumns + ExtraClosing] = amount(s.closing);
+        row[m_nShownColumns + ExtraOpening] = LedgerCells::Amount(s.opening);
+        row[m_nShownColumns + ExtraClosing] = LedgerCells::Amount(s.closing);
         // The code and name by their columns: the node's schema is not parsed per row.
         LedgerCells::Set(*this, row, Code, node.Text(CFrd::kCode).trimmed());
         if (nameShown)
@@ -193,15 +203,15 @@ void CYueFaDoc::BuildRows()
         else
             row[m_nShownColumns + ExtraName] = node.Text(CFrd::kName);
         LedgerCells::Set(*this, row, OpeningSide, BalanceDirection(s.opening));
-        LedgerCells::Set(*this, row, Opening, amount(openingSideShown ? std::fabs(s.opening) : s.opening));
-        LedgerCells::Set(*this, row, OpeningDebit, amount(s.opening > kSide ? s.opening : 0));
-        LedgerCells::Set(*this, row, OpeningCredit, amount(s.opening < -kSide ? -s.opening : 0));
-        LedgerCells::Set(*this, row, Debit, amount(s.debit));
-        LedgerCells::Set(*this, row, Credit, amount(s.credit));
+        number(row, Opening, openingSideShown ? std::fabs(s.opening) : s.opening);
+        number(row, OpeningDebit, s.opening > kSide ? s.opening : 0);
+        number(row, OpeningCredit, s.opening < -kSide ? -s.opening : 0);
+        number(row, Debit, s.debit);
+        number(row, Credit, s.credit);
         LedgerCells::Set(*this, row, ClosingSide, BalanceDirection(s.closing));
-        LedgerCells::Set(*this, row, Closing, amount(closingSideShown ? std::fabs(s.closing) : s.closing));
-        LedgerCells::Set(*this, row, ClosingDebit, amount(s.closing > kSide ? s.closing : 0));
-        LedgerCells::Set(*this, row, ClosingCredit, amount(s.closing < -kSide ? -s.closing : 0));
+        number(row, Closing, closingSideShown ? std::fabs(s.closing) : s.closing);
+        number(row, ClosingDebit, s.closing > kSide ? s.closing : 0);
+        number(row, ClosingCredit, s.closing < -kSide ? -s.closing : 0);
         m_aRows.append(row);
         m_aRowMarks.append(mark);
     }

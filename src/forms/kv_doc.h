@@ -68,6 +68,9 @@ public:
     virtual void ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& positions,
                                     const QStringList& formulas, QStringList& row);
     virtual void ComputeFormulas();
+    // Writes every number cell as NumberCellText does, except the columns
+    // the rows were built with in that form (SetNumbersFormatted) and not
+    // written by a column formula since.
     virtual void FormatNumberColumns();
     virtual void MakeBlankRow(QStringList& row, QString& mark);
     virtual void AddEmptyRow();
@@ -192,9 +195,23 @@ public:
     CFormRows m_aRows;
     QStringList m_aRowMarks;
 
+    // The text a number cell keeps for the value: the value times the
+    // column's power of ten, at most the column's decimals, no group
+    // separators.
+    QString NumberCellText(int shownPosition, double value) const;
+    // The rows are built with this column's cells as NumberCellText writes
+    // them (see SetNumbersFormatted).
+    bool NumbersFormatted(int shownPosition) const { return m_aNumbersFormatted.value(shownPosition, false); }
+
 protected:
     // Forgets the shown columns and their decoded attributes.
     void ClearColumns();
+    // Takes the shown positions (-1: not shown) of the columns the rows fill
+    // from values. When no column formula reads the cells before they are
+    // formatted, the number columns among them are to be written in their
+    // final form as the rows are built (NumbersFormatted), and
+    // FormatNumberColumns leaves them. Forgotten with the layout.
+    void SetNumbersFormatted(std::initializer_list<int> shownPositions);
 
 private:
     void ClearLayout();
@@ -216,6 +233,8 @@ private:
 
     QString m_strTitle;
     KeptTotals m_totals;
+    // Per shown column: its number cells are built in their final form.
+    QList<bool> m_aNumbersFormatted;
     QList<IFormFrame*> m_aFrames;
     CKvDocTemplate* m_pDocTemplate = nullptr;
     QStringList m_aOwnQueryStrings;

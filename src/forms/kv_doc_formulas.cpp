@@ -164,24 +164,39 @@ void CKvDoc::ComputeFormulas()
             MsgIcon::Warning);
 }
 
+QString CKvDoc::NumberCellText(int shownPosition, double value) const
+{
+    const int t = m_aShownIndex[shownPosition];
+    if (const int scale = m_aScale[t]; scale != 0)
+        value *= std::pow(10.0, scale);
+    return WithoutCommas(FormatNumber(value, 0, 0, m_aMoreDecimals[t]));
+}
+
+void CKvDoc::SetNumbersFormatted(std::initializer_list<int> shownPositions)
+{
+    m_aNumbersFormatted = QList<bool>(m_nShownColumns, false);
+    for (int s = 0; s < m_nShownColumns; ++s)
+        if (m_aColumnKind[m_aShownIndex[s]] == CFormColumn::KindComputed)
+            return; // a formula reads the cells as the rows hold them
+    for (int s : shownPositions)
+        if (s >= 0 && s < m_nShownColumns && IsNumberColumn(s))
+            m_aNumbersFormatted[s] = true;
+}
+
 void CKvDoc::FormatNumberColumns()
 {
     InvalidateTotals();
     QList<int> numbers;
     for (int s = 0; s < m_nShownColumns; ++s)
-        if (IsNumberColumn(s))
+        if (IsNumberColumn(s) && !NumbersFormatted(s))
             numbers.append(s);
     if (numbers.isEmpty())
         return;
     // Each row is decoded and stored once for all its number columns.
     for (qsizetype r = 0; r < m_aRows.size(); ++r) {
         QStringList row = m_aRows.row(r);
-        for (int s : std::as_const(numbers)) {
-            const int t = m_aShownIndex[s];
-            const double factor = std::pow(10.0, m_aScale[t]);
-            const double value = TextToDouble(WithoutCommas(row[s])) * factor;
-            row[s] = WithoutCommas(FormatNumber(value, 0, 0, m_aMoreDecimals[t]));
-        }
+        for (int s : std::as_const(numbers))
+            row[s] = NumberCellText(s, TextToDouble(WithoutCommas(row[s])));
         m_aRows.setRow(r, row);
     }
 }

@@ -34,6 +34,7 @@ void CKvDoc::ClearColumns()
     m_aTotalKind.clear();
     m_aFormula.clear();
     m_aOverlongFormulas.clear();
+    m_aNumbersFormatted.clear();
 }
 
 void CKvDoc::BuildLayout()

@@ -22,6 +22,33 @@ public:
     }
 };
 
+// The table with its amount columns set otherwise: the debit turnover
+// without decimals, the credit turnover in hundreds with one decimal and,
+// when asked, the closing balance computed by a column formula (a third of
+// the debit turnover).
+class OwnDecimalsDoc : public CYueFaDoc
+{
+public:
+    explicit OwnDecimalsDoc(bool formula) : m_formula(formula) {}
+    void SetDefaultColumns(CFormTemplate& t) override
+    {
+        CYueFaDoc::SetDefaultColumns(t);
+        for (CFormColumn& c : t.m_aColumns) {
+            if (c.Id() == Debit)
+                c.nLess = c.nMore = 0;
+            if (c.Id() == Credit) {
+                c.nLess = c.nMore = 1;
+                c.sFormula = QStringLiteral("贷方发生额/NUMBER/RIGHT/10/-2");
+            }
+            if (c.Id() == Closing && m_formula)
+                c.sFormula = QStringLiteral("期末余额/NUMBER/RIGHT/12//#c4/3");
+        }
+    }
+
+private:
+    bool m_formula;
+};
+
 class BalanceTableTest : public LedgerTest
 {
 protected:
@@ -31,6 +58,8 @@ protected:
             Install(id, [this]() -> std::unique_ptr<CKvDoc> {
                 if (hideOpeningSide)
                     return std::make_unique<NoOpeningSideDoc>();
+                if (ownDecimals)
+                    return std::make_unique<OwnDecimalsDoc>(*ownDecimals);
                 return std::make_unique<Doc>();
             });
     }
@@ -84,6 +113,7 @@ protected:
     CFakeAccountsUi ui;
     QList<Doc::Query> shown;
     bool hideOpeningSide = false;
+    std::optional<bool> ownDecimals; // with the closing balance's formula
     std::function<QDate()> m_previousClock;
 };
 
@@ -139,6 +169,29 @@ TEST_F(BalanceTableTest, ASupplierAcrossThePeriod)
     Doc* signedDoc = Table(ChMFormKinds::kPayables, "", 1, 0);
     ASSERT_NE(signedDoc, nullptr);
     EXPECT_EQ(Figures(signedDoc), QStringList{"1|-|-1000|400||贷|600"});
+}
+
+TEST_F(BalanceTableTest, AmountsAsTheirColumnsShowThem)
+{
+    Party(0, "1", "甲厂");
+    Line({"0", "20260105", "", "1", "", "2026", "000001", -1, 1000});
+    Line({"0", "20260210", "000001", "1", "0001", "2026", "000001", 1, 1234.5});
+    Line({"0", "20260212", "", "1", "", "2026", "000002", -1, 987.65});
+    // Written as the rows are built: the debit rounded to whole yuan, the
+    // credit in hundreds, the closing balance at two decimals.
+    ownDecimals = false;
+    Doc* doc = Table(ChMFormKinds::kPayables, "", 1, 0);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Figures(doc), QStringList{"1|贷|1000|1235|9.9|贷|753.15"});
+    EXPECT_EQ(doc->m_aRows.row(0).mid(doc->m_nShownColumns), (QStringList{"甲厂", "-1000", "-753.15"}));
+    // A column formula reads the amounts as built, before their columns'
+    // decimals apply: a third of 1234.5, not of 1235.
+    Party(1, "2", "乙店");
+    Line({"1", "20260210", "", "2", "", "2026", "000003", 1, 1234.5});
+    ownDecimals = true;
+    Doc* computed = Table(ChMFormKinds::kReceivables, "", 1, 0);
+    ASSERT_NE(computed, nullptr);
+    EXPECT_EQ(Figures(computed), QStringList{"2|平||1235||借|411.5"});
 }
 
 TEST_F(BalanceTableTest, TheTotalsOfTheRowsShown)

@@ -90,6 +90,12 @@ TEST(ReportFiles, SearchUpwardAndInTree)
     const QString found = CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R1/S2/x.BSJ")));
     EXPECT_EQ(found, tmp.file(QStringLiteral("R1.jvq")));   // the file as it is named on disk
     EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("Z/y.BSJ"))), QString());
+    // The extension in any other case; the title as it is; never a folder.
+    tmp.write(QStringLiteral("R4.jVq"), "x");
+    ASSERT_TRUE(root.mkpath(QStringLiteral("R5.Jvq")));
+    EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R4/x.BSJ"))), tmp.file(QStringLiteral("R4.jVq")));
+    EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("r4/x.BSJ"))), QString());
+    EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R5/x.BSJ"))), QString());
 
     QString folder = tmp.path() + u'/';
     EXPECT_TRUE(CCommonTools::FindFileInTree(QStringLiteral("*.BSJ"), folder));

@@ -163,6 +163,54 @@ TEST(OperatorPassword, APlainPasswordThatLooksLikeADigestStillLogsIn)
     EXPECT_FALSE(COperator::CheckPassword(digest, digest));
 }
 
+// The cost field of a digest ("j9T" of "$y$j9T$salt$hash").
+QString CostOf(const QString& digest)
+{
+    return digest.section(QLatin1Char('$'), 2, 2);
+}
+
+TEST(OperatorPassword, DigestsAreMadeAtTheSetCostAndCheckedAtTheirOwn)
+{
+    const QString usual = COperator::MakePasswordText(QStringLiteral("pass9"));
+    QStringList costs;
+    for (unsigned long cost = 1; cost <= COperator::kMostDigestCost; ++cost) {
+        SCOPED_TRACE(cost);
+        const unsigned long before = COperator::SetDigestCost(cost);
+        const QString digest = COperator::MakePasswordText(QStringLiteral("pass9"));
+        COperator::SetDigestCost(before);
+        costs << CostOf(digest);
+        EXPECT_TRUE(COperator::IsPasswordDigest(digest));
+        EXPECT_TRUE(COperator::CheckPassword(QStringLiteral("pass9"), digest));
+        EXPECT_FALSE(COperator::CheckPassword(QStringLiteral("pass8"), digest));
+    }
+    EXPECT_EQ(costs.removeDuplicates(), 0);
+    // Setting a cost and back leaves the program's own as it was.
+    EXPECT_EQ(COperator::SetDigestCost(0), 0u);
+    EXPECT_TRUE(costs.contains(CostOf(usual)));
+    EXPECT_EQ(CostOf(COperator::MakePasswordText(QStringLiteral("x"))), CostOf(usual));
+}
+
+TEST(OperatorPassword, ADigestAskingForMoreThanTheHighestCostIsNoDigest)
+{
+    const unsigned long before = COperator::SetDigestCost(1);
+    const QString cheap = COperator::MakePasswordText(QStringLiteral("pass9"));
+    COperator::SetDigestCost(before);
+    // Each would take the library from a second (jBT) to minutes and
+    // gigabytes (jGT upwards) for one check; as texts they are only compared.
+    for (const char* cost : {"jBT", "jFT", "jGT", "jzT", "jGz"}) {
+        SCOPED_TRACE(cost);
+        QString text = cheap;
+        text.replace(CostOf(cheap), QLatin1String(cost));
+        EXPECT_FALSE(COperator::IsPasswordDigest(text));
+        EXPECT_TRUE(COperator::IsLegacyPassword(text));
+        EXPECT_TRUE(COperator::CheckPassword(text, text));
+        EXPECT_FALSE(COperator::CheckPassword(QStringLiteral("pass9"), text));
+        const QString bare = QStringLiteral("$y$%1$").arg(QLatin1String(cost));
+        EXPECT_FALSE(COperator::IsPasswordDigest(bare));
+        EXPECT_FALSE(COperator::CheckPassword(QString(), bare));
+    }
+}
+
 TEST_F(DbTest, NarrowPasswordColumnIsWidenedBeforeADigestIsStored)
 {
     db.CreateTable({QStringLiteral("OPR"),

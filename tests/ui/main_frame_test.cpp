@@ -8,6 +8,7 @@
 #include "ui/frame/mdi_client.h"
 #include "ui/frame/out_box.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -207,6 +208,56 @@ TEST_F(FrameTest, DocumentWindowsOpenMaximised)
     f.MdiClient()->setActiveSubWindow(docs[0]);
     f.MdiClient()->setActiveSubWindow(docs[1]);
     EXPECT_TRUE(docs[1]->isMaximized());
+}
+
+// The main window's items follow the active document window's rules when
+// windows are opened, switched and closed, and a rule that forbids a command
+// while a document window is open is right after each step.
+TEST_F(FrameTest, EnableStatesFollowTheActiveDocumentWindow)
+{
+    struct Doc : CKvChildFrm
+    {
+        CKvCommandTable* ChildCommands() const override { return table; }
+        CKvCommandTable* table = new CKvCommandTable(this);
+    };
+    CKvMainFrm& f = Frame();
+    constexpr int kRouted = 90201;
+    f.AddChildCommands(QStringLiteral("甲(&J)"), {kRouted}, [](int) { return QStringLiteral("routed"); });
+    f.Commands().Add(CommandId::Login, QStringLiteral("登录"), [] {});
+    QAction* routed = f.Commands().Action(kRouted);
+    QAction* login = f.Commands().Action(CommandId::Login);
+    EXPECT_FALSE(routed->isEnabled());
+    EXPECT_TRUE(login->isEnabled());
+
+    bool firstAllows = true;
+    Doc* docs[2];
+    for (int i = 0; i < 2; ++i) {
+        docs[i] = new Doc;
+        docs[i]->setWidget(new QLabel(QStringLiteral("doc")));
+        docs[i]->table->Add(kRouted, QStringLiteral("routed"), [] {},
+                            i == 0 ? CKvCommandTable::Rule([&firstAllows] { return firstAllows; })
+                                   : CKvCommandTable::Rule([] { return false; }));
+        f.MdiClient()->addSubWindow(docs[i]);
+        docs[i]->ActivateFrame();
+        EXPECT_EQ(routed->isEnabled(), i == 0) << i;
+        EXPECT_FALSE(login->isEnabled()) << i;
+    }
+    f.MdiClient()->setActiveSubWindow(docs[0]);
+    EXPECT_TRUE(routed->isEnabled());
+    // The active window's own refresh carries over.
+    firstAllows = false;
+    docs[0]->table->Refresh();
+    EXPECT_FALSE(routed->isEnabled());
+    firstAllows = true;
+    f.MdiClient()->setActiveSubWindow(docs[1]);
+    EXPECT_FALSE(routed->isEnabled());
+    docs[1]->close();
+    EXPECT_TRUE(routed->isEnabled());
+    EXPECT_FALSE(login->isEnabled());
+    docs[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(routed->isEnabled());
+    EXPECT_TRUE(login->isEnabled());
 }
 
 TEST_F(FrameTest, NoCommandRunsWhileTheFrameIsDestroyed)

@@ -10,88 +10,133 @@
 namespace {
 
 constexpr qsizetype kBufferSize = 64 * 1024;
+// The longest length prefix: 0xFF, 0xFFFF and four bytes.
+constexpr qsizetype kMaxPrefix = 7;
 
-bool IsAscii(QStringView s)
+qsizetype AsciiLength(QStringView s)
 {
-    for (QChar c : s)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] >= 0x80)
+            return i;
+    return n;
+}
+
+char* PutLong(char* p, quint32 v)
+{
+    p[0] = char(v & 0xFF);
+    p[1] = char((v >> 8) & 0xFF);
+    p[2] = char((v >> 16) & 0xFF);
+    p[3] = char(v >> 24);
+    return p + 4;
+}
+
+// The length prefix of TableDumpArchive::TextPrefix, written in place.
+char* PutPrefix(char* p, quint32 length)
+{
+    if (length < 0xFF) {
+        *p++ = char(length);
+    } else if (length < 0xFFFE) {
+        *p++ = char(0xFF);
+        *p++ = char(length & 0xFF);
+        *p++ = char(length >> 8);
+    } else {
+        *p++ = char(0xFF);
+        *p++ = char(0xFF);
+        *p++ = char(0xFF);
+        p = PutLong(p, length);
+    }
+    return p;
 }
 
 } // namespace
 
 CTableDumpWriter::CTableDumpWriter(QIODevice* out)
     : m_out(out)
+    , m_buffer(kBufferSize, Qt::Uninitialized)
     , m_encoder("GB18030")
 {
-    m_buffer.reserve(kBufferSize);
 }
 
-void CTableDumpWriter::Reserve(qsizetype n)
+char* CTableDumpWriter::Reserve(qsizetype n)
 {
-    if (m_buffer.size() + n > kBufferSize)
+    if (m_used + n > m_buffer.size()) {
         Flush();
+        if (n > m_buffer.size())
+            m_buffer.resize(n);
+    }
+    char* p = m_buffer.data() + m_used;
+    m_used += n;
+    return p;
 }
 
 void CTableDumpWriter::WriteLong(qint32 value)
 {
-    Reserve(4);
-    const quint32 v = quint32(value);
-    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-    m_buffer.append(b, 4);
+    PutLong(Reserve(4), quint32(value));
 }
 
 void CTableDumpWriter::WriteDouble(double value)
 {
-    Reserve(8);
     quint64 v;
     std::memcpy(&v, &value, 8);
-    char b[8];
+    char* p = Reserve(8);
     for (int i = 0; i < 8; ++i)
-        b[i] = char((v >> (8 * i)) & 0xFF);
-    m_buffer.append(b, 8);
+        p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
-void CTableDumpWriter::WriteText(const QString& text)
+void CTableDumpWriter::WriteText(QStringView text)
 {
-    if (IsAscii(text)) {
-        const QByteArray latin = text.toLatin1();
-        WriteTextBytes(latin.constData(), latin.size());
-    } else {
+    const qsizetype n = text.size();
+    if (AsciiLength(text) < n) {
         const QByteArray gbk = m_encoder.encode(text);
         WriteTextBytes(gbk.constData(), gbk.size());
+        return;
     }
+    if (n > kBufferSize - kMaxPrefix) {
+        const QByteArray latin = text.toLatin1();
+        WriteTextBytes(latin.constData(), latin.size());
+        return;
+    }
+    // ASCII: the characters are the bytes.
+    char* start = Reserve(kMaxPrefix + n);
+    char* p = PutPrefix(start, quint32(n));
+    const char16_t* s = text.utf16();
+    for (qsizetype i = 0; i < n; ++i)
+        p[i] = char(s[i]);
+    m_used -= kMaxPrefix - (p - start);
 }
 
 void CTableDumpWriter::WriteTextBytes(const char* gbk, qsizetype length)
 {
     if (length < 0 || quint64(length) >= TableDumpArchive::NullTextMark)
         throw CTableDumpError(QStringLiteral("文本过长，无法写入备份文件！"));
-    const QByteArray prefix = TableDumpArchive::TextPrefix(quint32(length));
-    Reserve(prefix.size() + length);
-    m_buffer.append(prefix);
     if (length > kBufferSize) {
+        char* start = Reserve(kMaxPrefix);
+        m_used -= kMaxPrefix - (PutPrefix(start, quint32(length)) - start);
         Flush();
         if (m_out->write(gbk, length) != length)
             throw CTableDumpError(QStringLiteral("写入文件失败：%1").arg(m_out->errorString()));
         return;
     }
-    m_buffer.append(gbk, length);
+    char* start = Reserve(kMaxPrefix + length);
+    char* p = PutPrefix(start, quint32(length));
+    std::memcpy(p, gbk, size_t(length));
+    m_used -= kMaxPrefix - (p - start);
 }
 
 void CTableDumpWriter::WriteNullText()
 {
-    const QByteArray prefix = TableDumpArchive::TextPrefix(TableDumpArchive::NullTextMark);
-    Reserve(prefix.size());
-    m_buffer.append(prefix);
+    char* start = Reserve(kMaxPrefix);
+    m_used -= kMaxPrefix - (PutPrefix(start, TableDumpArchive::NullTextMark) - start);
 }
 
 void CTableDumpWriter::Flush()
 {
-    if (m_buffer.isEmpty())
+    if (m_used == 0)
         return;
-    if (m_out->write(m_buffer) != m_buffer.size())
+    const qsizetype n = m_used;
+    m_used = 0;
+    if (m_out->write(m_buffer.constData(), n) != n)
         throw CTableDumpError(QStringLiteral("写入文件失败：%1").arg(m_out->errorString()));
-    m_buffer.resize(0);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QStringEncoder>
 
 #include <QtGlobal>
@@ -20,7 +21,7 @@ public:
     void WriteLong(qint32 value);
     void WriteDouble(double value);
     // A text, GBK-encoded, whole, with its length prefix.
-    void WriteText(const QString& text);
+    void WriteText(QStringView text);
     // A text already in GBK bytes, with its length prefix.
     void WriteTextBytes(const char* gbk, qsizetype length);
     void WriteTextBytes(const QByteArray& gbk) { WriteTextBytes(gbk.constData(), gbk.size()); }
@@ -31,9 +32,13 @@ public:
     void Flush();
 
 private:
-    void Reserve(qsizetype n);
+    // n more bytes at the end of the buffer (flushed first when they do
+    // not fit), for the caller to fill; the buffer grows only for one item
+    // larger than it.
+    char* Reserve(qsizetype n);
 
     QIODevice* m_out;
-    QByteArray m_buffer;
+    QByteArray m_buffer; // its first m_used bytes are waiting for the device
+    qsizetype m_used = 0;
     QStringEncoder m_encoder;
 };

@@ -6,10 +6,54 @@
 #include "core/text/separated_text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
+
 namespace {
+
+// The entry of folder that is title.ext with the extension in any case and
+// no folder, the first in name order; empty when there is none.
+QString EntryWithExtensionInAnyCase(const QString& folder, const QString& title, const QString& ext)
+{
+    const QString wanted = title + u'.' + ext;
+    const auto matches = [&](const QString& name) {
+        return name.size() == wanted.size() && name.startsWith(title)
+               && name.mid(title.size()).compare(wanted.mid(title.size()), Qt::CaseInsensitive) == 0;
+    };
+    QString best;
+#ifdef Q_OS_UNIX
+    // The names alone, read straight from the folder: a folder of sub-table
+    // files is walked for every report opened from it.
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return QString();
+    const QByteArray prefix = QFile::encodeName(title);
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (matches(name) && (best.isEmpty() || name < best) && !QFileInfo(folder + u'/' + name).isDir())
+            best = name;
+    }
+    closedir(dir);
+#else
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& fi : entries) {
+        if (matches(fi.fileName())) {
+            best = fi.fileName();
+            break;
+        }
+    }
+#endif
+    return best.isEmpty() ? QString() : folder + u'/' + best;
+}
 
 // folder/title.ext with the extension in any case; empty when no such file.
 QString ExistingWithExtension(const QString& folder, const QString& title, const QString& ext)
@@ -20,16 +64,7 @@ QString ExistingWithExtension(const QString& folder, const QString& title, const
     const QString lower = folder + u'/' + title + u'.' + ext.toLower();
     if (QFileInfo(lower).isFile())
         return lower;
-    const QString wanted = title + u'.' + ext;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& fi : entries) {
-        const QString name = fi.fileName();
-        if (name.size() == wanted.size() && name.startsWith(title)
-            && name.mid(title.size()).compare(wanted.mid(title.size()), Qt::CaseInsensitive) == 0)
-            return fi.filePath();
-    }
-    return QString();
+    return EntryWithExtensionInAnyCase(folder, title, ext);
 }
 
 bool SearchTree(const QString& pattern, const QString& folder, QString* found)

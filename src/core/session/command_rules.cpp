@@ -121,7 +121,20 @@ bool IsEnabled(int commandId, const CommandState& state)
     return false;
 }
 
-CommandState Current()
+namespace {
+struct HeldState
+{
+    int scopes = 0;
+    CommandState state;
+};
+
+HeldState& Held()
+{
+    static HeldState held;
+    return held;
+}
+
+CommandState ReadState()
 {
     CommandState state;
     if (CKvApp* app = KvApp()) {
@@ -130,6 +143,25 @@ CommandState Current()
     }
     state.hasActiveChildFrame = HasActiveChildFrame();
     return state;
+}
+} // namespace
+
+CommandState Current()
+{
+    const HeldState& held = Held();
+    return held.scopes > 0 ? held.state : ReadState();
+}
+
+StateScope::StateScope()
+{
+    HeldState& held = Held();
+    if (held.scopes++ == 0)
+        held.state = ReadState();
+}
+
+StateScope::~StateScope()
+{
+    --Held().scopes;
 }
 
 bool IsEnabledNow(int commandId)

@@ -43,6 +43,19 @@ bool IsEnabled(int commandId, const CommandState& state);
 // The state of the application's session and main frame now.
 CommandState Current();
 bool IsEnabledNow(int commandId);
+
+// While one lives, Current() gives the state read when the outermost one was
+// made: a refresh of every command's rule reads the session and the frame
+// once. Made around the evaluation of rules only, never around a handler
+// (a handler may change the state).
+class StateScope
+{
+public:
+    StateScope();
+    ~StateScope();
+    StateScope(const StateScope&) = delete;
+    StateScope& operator=(const StateScope&) = delete;
+};
 } // namespace CommandRules
 
 // True while the main frame has an active document window. The main frame

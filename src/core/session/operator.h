@@ -47,8 +47,19 @@ public:
     static bool CheckPassword(const QString& typed, const QString& stored);
     // True for a stored verifier that is a password kept as typed.
     static bool IsLegacyPassword(const QString& stored);
-    // The stored text parses as a digest of the password library.
+    // The stored text parses as a digest of the program's scheme at a cost
+    // no higher than kMostDigestCost (or the library's default): a text that
+    // asks for more is not taken for a digest, so a damaged or hostile file
+    // cannot make one check take seconds and gigabytes.
     static bool IsPasswordDigest(const QString& stored);
+    // The cost new digests are made at, as the password library counts it:
+    // 0 is the library's default, the program's own. A run that makes
+    // digests by the thousand (the fuzz targets) sets the lowest, 1; a
+    // digest keeps its cost, so checking one is the same step at any cost.
+    // Takes 0 to kMostDigestCost (a higher one is taken as that); returns
+    // the cost before.
+    static constexpr unsigned long kMostDigestCost = 6;
+    static unsigned long SetDigestCost(unsigned long cost);
     // Widens OPR.PSD to PasswordWidth when a file holds it narrower, keeping
     // the rows. Returns false when the table or column is missing.
     static bool EnsurePasswordColumn(CDaoDatabase* db);

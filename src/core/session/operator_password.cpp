@@ -3,16 +3,21 @@
 #include "core/db/dao_exception.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <crypt.h>
 #include <string.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
 
-// The digest scheme of new passwords: yescrypt with the library's default cost.
-constexpr const char* kScheme = "$y$";
+// The digest scheme of passwords: yescrypt, by default at the library's
+// default cost.
+constexpr char kScheme[] = "$y$";
+constexpr qsizetype kSchemeSize = sizeof kScheme - 1;
+std::atomic<unsigned long> g_cost{0};
 
 // Overwrites a buffer that held a password or its digest.
 void Wipe(void* p, size_t n)
@@ -60,7 +65,50 @@ bool EqualConstantTime(const char* a, qsizetype na, const char* b, qsizetype nb)
     return diff == 0;
 }
 
+// A setting ("$y$<cost>$<salt>") at that cost with a fresh salt; empty when
+// the library makes none.
+QByteArray NewSetting(unsigned long cost)
+{
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    // Null random bytes: the library draws the salt from the system's source.
+    if (!crypt_gensalt_rn(kScheme, cost, nullptr, 0, setting, int(sizeof setting)))
+        return QByteArray();
+    return QByteArray(setting);
+}
+
+// The cost field of a setting or digest ("j9T" of "$y$j9T$..."); empty when
+// the text is not of the scheme.
+QByteArray CostField(const QByteArray& setting)
+{
+    if (!setting.startsWith(kScheme))
+        return QByteArray();
+    const qsizetype end = setting.indexOf('$', kSchemeSize);
+    return end < 0 ? QByteArray() : setting.mid(kSchemeSize, end - kSchemeSize);
+}
+
+// The cost fields digests are read at: those the library makes for the
+// costs 1 to the highest accepted and for its default. The first is the
+// lowest.
+const QList<QByteArray>& AcceptedCosts()
+{
+    static const QList<QByteArray> fields = [] {
+        QList<QByteArray> list;
+        for (unsigned long cost = 1; cost <= COperator::kMostDigestCost; ++cost)
+            list.append(CostField(NewSetting(cost)));
+        list.append(CostField(NewSetting(0)));
+        list.removeAll(QByteArray());
+        return list;
+    }();
+    return fields;
+}
+
 } // namespace
+
+unsigned long COperator::SetDigestCost(unsigned long cost)
+{
+    Q_ASSERT(cost <= kMostDigestCost);
+    return g_cost.exchange(qMin(cost, kMostDigestCost));
+}
 
 bool COperator::IsLegacyPassword(const QString& stored)
 {
@@ -71,13 +119,20 @@ bool COperator::IsPasswordDigest(const QString& stored)
 {
     // A digest is a text the library reads as one: hashing anything with it
     // as the setting gives a text of its length that keeps every part but
-    // the last (scheme, cost, salt).
-    if (!stored.startsWith(QLatin1Char('$')))
+    // the last (scheme, cost, salt). Its cost must be one the program
+    // accepts; the rest reads the same at any cost, so the library reads it
+    // at the lowest.
+    if (!stored.startsWith(QLatin1String(kScheme)))
         return false;
     for (QChar c : stored)
         if (c.unicode() <= 0x20 || c.unicode() >= 0x7f)
             return false;
-    const QByteArray setting = stored.toLatin1();
+    const QByteArray stored8 = stored.toLatin1();
+    const QByteArray cost = CostField(stored8);
+    const QList<QByteArray>& accepted = AcceptedCosts();
+    if (cost.isEmpty() || !accepted.contains(cost))
+        return false;
+    const QByteArray setting = kScheme + accepted.first() + stored8.mid(kSchemeSize + cost.size());
     CryptArea area;
     const char* out = crypt_rn("", setting.constData(), area.data.get(), int(sizeof(crypt_data)));
     if (!out || out[0] != '$' || qsizetype(strlen(out)) != setting.size())
@@ -90,13 +145,12 @@ QString COperator::MakePasswordText(const QString& typed)
 {
     if (typed.isEmpty())
         return QString();
-    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-    // Null random bytes: the library draws the salt from the system's source.
-    if (!crypt_gensalt_rn(kScheme, 0, nullptr, 0, setting, int(sizeof setting)))
+    const QByteArray setting = NewSetting(g_cost.load());
+    if (setting.isEmpty())
         throw CDaoException(QStringLiteral("无法生成口令摘要！"));
     const SecretBytes phrase(typed);
     CryptArea area;
-    const char* out = crypt_rn(phrase.data(), setting, area.data.get(), int(sizeof(crypt_data)));
+    const char* out = crypt_rn(phrase.data(), setting.constData(), area.data.get(), int(sizeof(crypt_data)));
     if (!out || out[0] != '$')
         throw CDaoException(QStringLiteral("无法生成口令摘要！"));
     return QString::fromLatin1(out);

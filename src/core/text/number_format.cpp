@@ -2,6 +2,8 @@
 
 #include "core/text/c_format.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +41,126 @@ void DropTrailingZeros(QString& t, int keepDecimals)
 
 } // namespace
 
+namespace {
+
+constexpr int kFastDecimals = 9;
+constexpr quint64 kPow10[] = {1ULL,
+                              10ULL,
+                              100ULL,
+                              1000ULL,
+                              10000ULL,
+                              100000ULL,
+                              1000000ULL,
+                              10000000ULL,
+                              100000000ULL,
+                              1000000000ULL,
+                              10000000000ULL,
+                              100000000000ULL,
+                              1000000000000ULL,
+                              10000000000000ULL,
+                              100000000000000ULL,
+                              1000000000000000ULL};
+// Below this many units a number of at most 15 significant digits goes to
+// the nearest double and back to the same digits.
+constexpr quint64 kFastUnits = kPow10[15];
+
+// The value as RoundTo(value, decimals) leaves it, as a count of
+// 10^-decimals units and a sign: the nudged value times 10^decimals, worked
+// out exactly in integers and rounded half to even as the C library writes
+// it. False where the general path is needed: a value that is not finite,
+// more than kFastDecimals decimals, or kFastUnits units or more.
+bool RoundedUnits(double value, int decimals, quint64* units, bool* negative)
+{
+    if (decimals > kFastDecimals || !std::isfinite(value))
+        return false;
+    const double nudged = value + 1e-10 * (value >= 0 ? 1.0 : -1.0);
+    *negative = std::signbit(nudged);
+    const quint64 bits = std::bit_cast<quint64>(nudged) & ~(quint64(1) << 63);
+    const int exponent = int(bits >> 52);
+    quint64 mantissa = bits & ((quint64(1) << 52) - 1);
+    // |nudged| is mantissa / 2^shift.
+    int shift = 1074;
+    if (exponent != 0) {
+        mantissa |= quint64(1) << 52;
+        shift = 1075 - exponent;
+    }
+    if (shift <= 0)
+        return false; // 2^52 or more
+    if (shift >= 128) {
+        *units = 0; // far below half a unit
+        return true;
+    }
+    using U128 = unsigned __int128;
+    const U128 scaled = U128(mantissa) * kPow10[decimals];
+    U128 whole = scaled >> shift;
+    const U128 rest = scaled - (whole << shift);
+    const U128 half = U128(1) << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0))
+        ++whole;
+    if (whole >= kFastUnits)
+        return false;
+    *units = quint64(whole);
+    return true;
+}
+
+// FormatNumber over the digits of the rounded value: `digits` holds the
+// integer digits then the kept fraction digits, `integers` of them before
+// the point.
+QString Lay(const char* digits, int size, int integers, bool negative, int width)
+{
+    const int sign = negative ? 1 : 0;
+    const int text = size + (size > integers ? 1 : 0);
+    if (width > 0 && text + sign > width)
+        return QString(width, u'*');
+    int groups = (integers - 1) / 3;
+    if (width > 0 && text + groups + sign > width)
+        groups = 0; // the separators do not fit
+    const int length = std::max(text + groups + sign, width);
+    QString r(length, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(r.data());
+    char16_t* end = out + length;
+    char16_t* at = end - (text + groups + sign);
+    std::fill(out, at, u' ');
+    if (negative)
+        *at++ = u'-';
+    for (int i = 0; i < integers; ++i) {
+        if (groups > 0 && i > 0 && (integers - i) % 3 == 0)
+            *at++ = u',';
+        *at++ = char16_t(digits[i]);
+    }
+    if (size > integers) {
+        *at++ = u'.';
+        for (int i = integers; i < size; ++i)
+            *at++ = char16_t(digits[i]);
+    }
+    return r;
+}
+
+// The general path: the value rounded and written with every digit.
+QString FormatNumberInGeneral(double value, int width, int minDecimals, int maxDecimals)
+{
+    const double v = RoundTo(value, maxDecimals);
+    if (AbsDouble(v) <= 1e-7)
+        return QString(width, u' ');
+    const QString t = PrintFixed(AbsDouble(v), maxDecimals);
+    const qsizetype point = t.indexOf(u'.');
+    const qsizetype integers = point >= 0 ? point : t.size();
+    qsizetype size = t.size();
+    if (point >= 0) {
+        while (size - point - 1 > minDecimals && t[size - 1] == u'0')
+            --size;
+        if (size == point + 1)
+            --size;
+    }
+    // Digits only: the point comes back in Lay.
+    QByteArray digits = t.left(size).toLatin1();
+    if (point >= 0 && size > point)
+        digits.remove(point, 1);
+    return Lay(digits.constData(), int(digits.size()), int(integers), v < -1e-7, width);
+}
+
+} // namespace
+
 QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
 {
     width = std::abs(width);
@@ -47,40 +169,35 @@ QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
     if (maxDecimals < minDecimals)
         maxDecimals = minDecimals;
 
-    const double v = RoundTo(value, maxDecimals);
-    const bool negative = v < -1e-7;
-    if (AbsDouble(v) <= 1e-7)
+    quint64 units = 0;
+    bool negative = false;
+    if (!RoundedUnits(value, maxDecimals, &units, &negative))
+        return FormatNumberInGeneral(value, width, minDecimals, maxDecimals);
+    // Within 1e-7 of zero: the units are at most 10^-7 of a whole.
+    if (units == 0 || (maxDecimals >= 7 && units <= kPow10[maxDecimals - 7]))
         return QString(width, u' ');
 
-    QString t = PrintFixed(AbsDouble(v), maxDecimals);
-    const qsizetype point = t.indexOf(u'.');
-    DropTrailingZeros(t, minDecimals);
-    const qsizetype d = point >= 0 ? point : t.size();
-    const int sign = negative ? 1 : 0;
-
-    if (width > 0 && t.size() + sign > width)
-        return QString(width, u'*');
-
-    const qsizetype groups = (d - 1) / 3;
-    if (width > 0 && t.size() + groups + sign > width) {
-        QString r = QString(width - t.size(), u' ') + t;
-        if (negative)
-            r[width - t.size() - 1] = u'-';
-        return r;
+    // The digits, the fraction's trailing zeros dropped down to minDecimals.
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* at = end;
+    int decimals = maxDecimals;
+    quint64 rest = units;
+    while (decimals > minDecimals && rest % 10 == 0) {
+        rest /= 10;
+        --decimals;
     }
-
-    QString r;
-    r.reserve(t.size() + groups + sign);
-    if (negative)
-        r += u'-';
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (i > 0 && i < d && (d - i) % 3 == 0)
-            r += u',';
-        r += t[i];
+    for (int i = 0; i < decimals; ++i) {
+        *--at = char('0' + rest % 10);
+        rest /= 10;
     }
-    if (r.size() < width)
-        r = QString(width - r.size(), u' ') + r;
-    return r;
+    int integers = 0;
+    do {
+        *--at = char('0' + rest % 10);
+        rest /= 10;
+        ++integers;
+    } while (rest != 0);
+    return Lay(at, int(end - at), integers, negative, width);
 }
 
 QString FormatIntNumber(int value, int width, int minDecimals, int maxDecimals)

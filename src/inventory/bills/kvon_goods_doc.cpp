@@ -177,6 +177,11 @@ void CKvonGoodsDoc::LoadRows()
     QList<int> positions(100, -1);
     for (int id = 0; id < 100; ++id)
         positions[id] = GetShownColumnIndex(id);
+    // The figures are written once, as their columns show them, where no
+    // column formula reads them first.
+    SetNumbersFormatted({positions[InQuantity], positions[InPrice], positions[InAmount], positions[OutQuantity],
+                         positions[OutPrice], positions[OutAmount], positions[BalanceQuantity],
+                         positions[BalancePrice], positions[BalanceAmount], positions[Income], positions[Tax]});
     for (const LedgerRow& line : lines)
         AppendLine(line, lastCosted, positions);
     reading.Commit();
@@ -206,8 +211,12 @@ void CKvonGoodsDoc::AppendLine(const LedgerRow& l, const QString& lastCosted, co
         const int p = positions.value(id, -1);
         if (p < 0 || p >= row.size())
             return;
-        const int t = m_aShownIndex.value(p);
-        row[p] = FormatNumber(value, 0, m_aLessDecimals.value(t), m_aMoreDecimals.value(t)).remove(u',');
+        if (NumbersFormatted(p)) {
+            row[p] = NumberCellText(p, value);
+        } else {
+            const int t = m_aShownIndex.value(p);
+            row[p] = FormatNumber(value, 0, m_aLessDecimals.value(t), m_aMoreDecimals.value(t)).remove(u',');
+        }
         if (total && p < mark.size())
             mark[p] = u'1';
     };

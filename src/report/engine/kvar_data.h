@@ -130,21 +130,24 @@ public:
 
     // --- report and sub-table files. The writers raise CTableDumpError when
     // the device fails; the readers when the bytes end early or hold an
-    // impossible length or count.
+    // impossible length or count. A writer takes of every cell text what
+    // `texts` says: the whole text, the text without its child-table value
+    // (a sub-table's report) or the value alone (the sub-table itself).
+    enum class CellTexts { Whole, WithoutChildValue, ChildValue };
     void WriteHeader(CTableDumpWriter& out) const;
     // False (and *error set) when the magic is wrong.
     bool ReadHeader(CTableDumpReader& in, QString* error);
     // False when a count is negative; nothing is written then.
-    bool WriteCells(CTableDumpWriter& out) const;
+    bool WriteCells(CTableDumpWriter& out, CellTexts texts = CellTexts::Whole) const;
     // False (and *error set) for a count of 0 or less.
     bool ReadCells(CTableDumpReader& in, QString* error);
-    bool WriteReport(CTableDumpWriter& out) const;
+    bool WriteReport(CTableDumpWriter& out, CellTexts texts = CellTexts::Whole) const;
     bool ReadReport(CTableDumpReader& in, QString* error);
     // Writes a report file (*.JVQ) or a sub-table file (*.BSJ, its cell
     // block); the extension in any case. Another extension or a negative
     // count writes nothing. A failed write keeps the old file. False, with
     // the message shown (or in *error when given), on any failure.
-    bool WriteFile(const QString& path, QString* error = nullptr) const;
+    bool WriteFile(const QString& path, QString* error = nullptr, CellTexts texts = CellTexts::Whole) const;
     // Reads a report file, or the counts and texts of a sub-table file, into
     // the sheet; with headerOnly the passwords only. An empty file gives
     // false without a message. On any failure the sheet is unchanged and the

@@ -35,6 +35,8 @@ const QString kBadName = QStringLiteral("无效的文件名。");
 const QString kNotReport = QStringLiteral("非朔禾岚报表软件！");
 const QString kEmpty = QStringLiteral("空文件！");
 const QString kEmptyNotSaved = QStringLiteral("空文件，不予存盘");
+// The bytes a read of the passwords takes first.
+constexpr qint64 kHeaderBytes = 4096;
 
 void WritePair(CTableDumpWriter& out, const KvarPair& p)
 {
@@ -146,15 +148,24 @@ bool CKvarData::ReadHeader(CTableDumpReader& in, QString* error)
     return true;
 }
 
-bool CKvarData::WriteCells(CTableDumpWriter& out) const
+bool CKvarData::WriteCells(CTableDumpWriter& out, CellTexts texts) const
 {
     if (nRowNum < 0 || nColNum < 0)
         return false;
     out.WriteLong(nColNum);
     out.WriteLong(nRowNum);
     const int cells = CellCount();
-    for (int i = 0; i < cells; ++i)
-        out.WriteText(At(arText, i));
+    const qsizetype stored = qMin<qsizetype>(cells, arText.size());
+    for (qsizetype i = 0; i < stored; ++i) {
+        const QString& cell = arText.at(i);
+        switch (texts) {
+        case CellTexts::Whole: out.WriteText(cell); break;
+        case CellTexts::WithoutChildValue: out.WriteText(ReportCellText::WithoutChildValue(cell)); break;
+        case CellTexts::ChildValue: out.WriteText(ReportCellText::PartView(cell, ReportCellText::ChildValue)); break;
+        }
+    }
+    for (qsizetype i = stored; i < cells; ++i)
+        out.WriteText(QStringView());
     return true;
 }
 
@@ -176,10 +187,10 @@ bool CKvarData::ReadCells(CTableDumpReader& in, QString* error)
     return true;
 }
 
-bool CKvarData::WriteReport(CTableDumpWriter& out) const
+bool CKvarData::WriteReport(CTableDumpWriter& out, CellTexts texts) const
 {
     WriteHeader(out);
-    if (!WriteCells(out))
+    if (!WriteCells(out, texts))
         return false;
     const int cells = CellCount();
     const int points = PointCount();
@@ -288,7 +299,7 @@ bool CKvarData::ReadReport(CTableDumpReader& in, QString* error)
     return true;
 }
 
-bool CKvarData::WriteFile(const QString& path, QString* error) const
+bool CKvarData::WriteFile(const QString& path, QString* error, CellTexts texts) const
 {
     const QString ext = GetFileExtension(path);
     QString message;
@@ -304,9 +315,9 @@ bool CKvarData::WriteFile(const QString& path, QString* error) const
             try {
                 CTableDumpWriter out(&file);
                 if (ext == QLatin1String("JVQ"))
-                    WriteReport(out);
+                    WriteReport(out, texts);
                 else
-                    WriteCells(out);
+                    WriteCells(out, texts);
                 out.Flush();
                 if (!file.commit())
                     message = kSaveFailed;
@@ -338,19 +349,36 @@ bool CKvarData::ReadFileContent(const QString& path, bool headerOnly, QString* e
     const qint64 size = file.size();
     if (size == 0 || (!headerOnly && ext != QLatin1String("JVQ") && ext != QLatin1String("BSJ")))
         return false;
-    const QByteArray content = file.readAll();
-    if (content.size() != size)
+    // The passwords come first: their read takes the start of the file, the
+    // rest only when they run past it.
+    const qint64 wanted = headerOnly ? qMin(size, kHeaderBytes) : size;
+    QByteArray content = file.read(wanted);
+    if (content.size() != wanted)
         return Refuse(error, kOpenFailed);
-    CTableDumpReader in(content.constData(), content.size());
     try {
         if (headerOnly) {
             CKvarData header;
-            if (!header.ReadHeader(in, error))
-                return false;
+            for (bool read = false; !read;) {
+                try {
+                    CTableDumpReader in(content.constData(), content.size());
+                    if (!header.ReadHeader(in, error))
+                        return false;
+                    read = true;
+                } catch (const CTableDumpError&) {
+                    if (content.size() == size)
+                        throw;
+                    content += file.readAll();
+                    if (content.size() != size)
+                        return Refuse(error, kOpenFailed);
+                }
+            }
             sCopyRight = header.sCopyRight;
             sWritePsd = header.sWritePsd;
             sReadPsd = header.sReadPsd;
-        } else if (ext == QLatin1String("JVQ")) {
+            return true;
+        }
+        CTableDumpReader in(content.constData(), content.size());
+        if (ext == QLatin1String("JVQ")) {
             CKvarData sheet(*this);
             sheet.vars = vars;
             if (!sheet.ReadReport(in, error))

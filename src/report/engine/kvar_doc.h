@@ -92,8 +92,8 @@ public:
     bool DoFileSave();
     // No path and nNo < 0 ask for a new name or number (Save As).
     bool SaveReport(const QString& path, int nNo);
-    // Writes the sub-table file (sub-table mode) and, with withMother or
-    // outside sub-table mode, the report file.
+    // Writes the sub-table file (sub-table mode) and, with withMother, the
+    // report file.
     bool SaveToFiles(bool withMother);
     bool SaveWithRowColumnChanges();
     // True, with the list shown, when another window of the report is open.
@@ -298,8 +298,8 @@ private:
     bool SaveAsNewNumber();
     bool SaveRowColumnChangesToYearFile();
     bool WriteReportFiles(bool withMother, QString* error) const;
-    // The sheet as the report file keeps it: no child-table values.
-    CKvarData MotherSheet() const;
+    // The report file: the sheet without its child-table values.
+    bool WriteMotherFile(QString* error) const;
     void AfterSave();
     void SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int pixels, double scale);
 };

@@ -243,30 +243,14 @@ bool CKvarDoc::SaveAsNewNumber()
 
 bool CKvarDoc::WriteReportFiles(bool withMother, QString* error) const
 {
-    if (bSubTable) {
-        CKvarData sub;
-        sub.nColNum = data.nColNum;
-        sub.nRowNum = data.nRowNum;
-        sub.arText.reserve(data.arText.size());
-        for (const QString& cell : data.arText)
-            sub.arText << ReportCellText::GetPart(cell, ReportCellText::ChildValue);
-        if (!sub.WriteFile(sSubFilePath, error))
-            return false;
-    }
-    if (!bSubTable || withMother) {
-        if (!MotherSheet().WriteFile(sFilePath, error))
-            return false;
-    }
-    return true;
+    if (bSubTable && !data.WriteFile(sSubFilePath, error, CKvarData::CellTexts::ChildValue))
+        return false;
+    return !withMother || WriteMotherFile(error);
 }
 
-CKvarData CKvarDoc::MotherSheet() const
+bool CKvarDoc::WriteMotherFile(QString* error) const
 {
-    CKvarData mother(data);
-    mother.vars = data.vars;
-    for (QString& cell : mother.arText)
-        cell = ReportCellText::WithoutChildValue(cell).toString();
-    return mother;
+    return data.WriteFile(sFilePath, error, CKvarData::CellTexts::WithoutChildValue);
 }
 
 bool CKvarDoc::SaveToFiles(bool withMother)

@@ -7,11 +7,15 @@
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
 #include "report/engine/report_ui_services.h"
+#include "report/engine/sub_table_file_shift.h"
 #include "report/engine/sub_table_shift.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -25,69 +29,7 @@ bool HasSubTableValues(int nNo, CDaoDatabase* db)
 // do not end as the report's.
 int CarryChanges(const QList<KvarRowColChange>& changes, const CKvarData& report, CKvarData* sheet)
 {
-    int error = 0;
-    for (const KvarRowColChange& change : changes) {
-        const int c = change.nStartCol, r = change.nStartRow;
-        int dc = change.nColChange, dr = change.nRowChange;
-        if ((dc > 0 && dr < 0) || (dc < 0 && dr > 0)) {
-            error = -2;
-            break;
-        }
-        if (c < 0 || r < 0) {
-            error = -3;
-            break;
-        }
-        const bool remove = dc + dr < 0;
-        dc = qAbs(dc);
-        dr = qAbs(dr);
-        if (c > sheet->nColNum || r > sheet->nRowNum) {
-            error = -3;
-            break;
-        }
-        if (remove) {
-            if (c == sheet->nColNum && r == sheet->nRowNum) {
-                error = -3;
-                break;
-            }
-            if (qint64(c) + dc > sheet->nColNum || qint64(r) + dr > sheet->nRowNum) {
-                error = -4;
-                break;
-            }
-        }
-        QStringList& texts = sheet->arText;
-        texts.resize(qsizetype(sheet->nColNum) * qMax(0, sheet->nRowNum));
-        if (dr > 0) {
-            const qsizetype at = qsizetype(r) * sheet->nColNum, count = qsizetype(dr) * sheet->nColNum;
-            if (remove)
-                texts.remove(at, count);
-            else
-                texts.insert(at, count, QString());
-            sheet->nRowNum += remove ? -dr : dr;
-        }
-        if (dc > 0) {
-            const int oldColumns = sheet->nColNum;
-            sheet->nColNum += remove ? -dc : dc;
-            QStringList adjusted;
-            adjusted.reserve(qsizetype(sheet->nColNum) * sheet->nRowNum);
-            for (int row = 0; row < sheet->nRowNum; ++row) {
-                const qsizetype first = qsizetype(row) * oldColumns;
-                for (int col = 0; col < oldColumns; ++col) {
-                    if (col == c && !remove)
-                        for (int k = 0; k < dc; ++k)
-                            adjusted << QString();
-                    if (!remove || col < c || col >= c + dc)
-                        adjusted << texts.value(first + col);
-                }
-                if (!remove && c == oldColumns)
-                    for (int k = 0; k < dc; ++k)
-                        adjusted << QString();
-            }
-            texts = adjusted;
-        }
-    }
-    if (error == 0 && (sheet->nColNum != report.nColNum || sheet->nRowNum != report.nRowNum))
-        error = -5;
-    return error;
+    return KvarCarryChanges(changes, report.nColNum, report.nRowNum, sheet->nColNum, sheet->nRowNum, sheet->arText);
 }
 
 } // namespace
@@ -177,6 +119,26 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
 
 bool CKvarDoc::UpdateSubTableFile(const QString& path) const
 {
+    // Texts stored as a write back would leave them are moved as bytes.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const std::optional<QByteArray> shifted =
+            SubTableFileShift::Shifted(file.readAll(), arRowColChanges, data.nColNum, data.nRowNum);
+        file.close();
+        if (shifted) {
+            ReportUi().ShowStatus(QStringLiteral("处理:") + path);
+            QSaveFile out(path);
+            if (!out.open(QIODevice::WriteOnly)) {
+                KvMessageBox(path + QStringLiteral("\n\n无效的文件名。"), MsgIcon::Error);
+                return false;
+            }
+            if (out.write(*shifted) != shifted->size() || !out.commit()) {
+                KvMessageBox(path + QStringLiteral("\n\n保存文档失败。"), MsgIcon::Error);
+                return false;
+            }
+            return true;
+        }
+    }
     CKvarData sheet;
     QString error;
     if (!sheet.ReadFile(path, false, &error)) {
@@ -200,16 +162,19 @@ void CKvarDoc::UpdateSubTableFolder(const QString& pattern, const QString& folde
     for (QChar c : pattern)
         if (c == u' ' || c == u'#' || c == u'%' || c == u';' || c == u'/' || c == u'\\')
             return;
+    // QDir::match's test, built once for the whole walk.
+    const QRegularExpression matcher(QRegularExpression::wildcardToRegularExpression(pattern),
+                                     QRegularExpression::CaseInsensitiveOption);
     QStringList files;
     // A sub-table file beside the report file belongs to it as well.
     const QFileInfo rootInfo(root);
     for (const QFileInfo& f : rootInfo.dir().entryInfoList({rootInfo.fileName() + QStringLiteral(".*")}, QDir::Files))
-        if (f.completeBaseName() == rootInfo.fileName() && QDir::match(pattern, f.fileName()))
+        if (f.completeBaseName() == rootInfo.fileName() && matcher.match(f.fileName()).hasMatch())
             files << f.filePath();
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (QDir::match(pattern, it.fileName()))
+        if (matcher.match(it.fileName()).hasMatch())
             files << path;
     }
     for (const QString& path : files)
@@ -247,18 +212,18 @@ bool CKvarDoc::SaveWithRowColumnChanges()
 {
     if (bDatabaseFormat)
         return SaveRowColumnChangesToYearFile();
-    if (CCommonTools::FindBsjFile(sFilePath)) {
-        if (CheckOtherWindows())
-            return false;
-        // The report file first: when it cannot be written no sub-table
-        // is touched.
-        QString error;
-        if (!MotherSheet().WriteFile(sFilePath, &error)) {
-            KvMessageBox(error.isEmpty() ? QStringLiteral("保存文档失败。") : error, MsgIcon::Error);
-            return false;
-        }
-        const QString root = CCommonTools::GetParentFolder(sFilePath) + u'/' + CCommonTools::GetFileTitle(sFilePath);
-        UpdateSubTableFolder(QStringLiteral("*.BSJ"), root);
+    if (!CCommonTools::FindBsjFile(sFilePath))
+        return SaveToFiles(true);
+    if (CheckOtherWindows())
+        return false;
+    // The report file first: when it cannot be written no sub-table is
+    // touched. It is not written a second time after them.
+    QString error;
+    if (!WriteMotherFile(&error)) {
+        KvMessageBox(error.isEmpty() ? QStringLiteral("保存文档失败。") : error, MsgIcon::Error);
+        return false;
     }
-    return SaveToFiles(true);
+    const QString root = CCommonTools::GetParentFolder(sFilePath) + u'/' + CCommonTools::GetFileTitle(sFilePath);
+    UpdateSubTableFolder(QStringLiteral("*.BSJ"), root);
+    return SaveToFiles(false);
 }

@@ -89,6 +89,21 @@ QString GetPart(const QString& cell, int part)
     return GetField(cell, part, kPartSeparator);
 }
 
+QStringView PartView(QStringView cell, int part)
+{
+    if (part < 0)
+        return {};
+    qsizetype start = 0;
+    for (int n = 0; n < part; ++n) {
+        const qsizetype at = cell.indexOf(kPartSeparator, start);
+        if (at < 0)
+            return {};
+        start = at + 1;
+    }
+    const qsizetype end = cell.indexOf(kPartSeparator, start);
+    return cell.mid(start, end < 0 ? cell.size() - start : end - start);
+}
+
 QStringView WithoutChildValue(const QString& cell)
 {
     qsizetype at = -1;
@@ -117,17 +132,33 @@ QString GetStatePart(const QString& cell, int state, bool keepCodes)
     return CopyFormatPrefix(part0, partS);
 }
 
+namespace {
+
+// Whether part 0 of a cell shows something other than commas.
+bool ShowsMotherText(QStringView part0)
+{
+    if (part0.contains(kEsc)) {
+        QString visible = GetPlainText(part0.toString());
+        visible.remove(QLatin1Char(','));
+        return !visible.isEmpty();
+    }
+    for (QChar c : part0)
+        if (c != QLatin1Char(','))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void SetCellPart(QString& cell, const QString& given, int part)
 {
     QString value = CleanPart(given);
-    QString old = cell;
+    QStringView old(cell);
     if (part == MotherText || part == ChildValue) {
-        QString visible = GetPlainText(GetPart(cell, 0));
-        visible.remove(QLatin1Char(','));
-        if (!visible.isEmpty()) {
+        if (ShowsMotherText(PartView(old, 0))) {
             if (part == ChildValue)
                 value.clear();
-            else if (CountFields(old, kPartSeparator) > 3)
+            else if (old.count(kPartSeparator) >= 3)
                 old.truncate(old.lastIndexOf(kPartSeparator));
         }
     }
@@ -135,22 +166,23 @@ void SetCellPart(QString& cell, const QString& given, int part)
         value = GetPlainText(value);
 
     QString rebuilt;
+    rebuilt.reserve(old.size() + value.size() + qMax(part, 0));
     for (int i = 0; i < part; ++i) {
         const qsizetype at = old.indexOf(kPartSeparator);
         if (at < 0) {
             rebuilt += old;
             rebuilt += kPartSeparator;
-            old.clear();
+            old = {};
         } else {
-            rebuilt += QStringView(old).left(at + 1);
-            old.remove(0, at + 1);
+            rebuilt += old.left(at + 1);
+            old = old.mid(at + 1);
         }
     }
     rebuilt += value;
     const qsizetype rest = old.indexOf(kPartSeparator);
     if (rest >= 0)
-        rebuilt += QStringView(old).mid(rest);
-    cell = rebuilt;
+        rebuilt += old.mid(rest);
+    cell = std::move(rebuilt);
 }
 
 QString CleanPart(const QString& value)

@@ -43,6 +43,8 @@ QString CopyFormatPrefix(const QString& source, const QString& text);
 
 // Part n of a cell text as it stands; empty when the text has fewer parts.
 QString GetPart(const QString& cell, int part);
+// The same as a view into the cell.
+QStringView PartView(QStringView cell, int part);
 // Part n without format codes; empty when the text has fewer parts.
 QString GetPlainPart(const QString& cell, int part);
 // The cell without its child-table value: its first three parts as they

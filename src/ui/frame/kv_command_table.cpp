@@ -15,13 +15,26 @@ CKvCommandTable::CKvCommandTable(QObject* parent)
 {
 }
 
+namespace {
+// The key of a shortcut text ("Ctrl+N"), read once per text: every document
+// window adds the same commands again.
+QKeySequence ShortcutOf(const QString& text)
+{
+    static QHash<QString, QKeySequence> keys;
+    auto it = keys.constFind(text);
+    if (it == keys.constEnd())
+        it = keys.insert(text, QKeySequence::fromString(text));
+    return *it;
+}
+} // namespace
+
 QAction* CKvCommandTable::Add(int id, const QString& text, Handler handler, Rule enable, Rule check)
 {
     auto* action = new QAction(this);
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     if (tab >= 0) {
         action->setText(text.left(tab));
-        action->setShortcut(QKeySequence::fromString(text.mid(tab + 1)));
+        action->setShortcut(ShortcutOf(text.mid(tab + 1)));
     } else {
         action->setText(text);
     }
@@ -148,6 +161,7 @@ void CKvCommandTable::Update(Command& c)
 
 void CKvCommandTable::Refresh()
 {
+    const CommandRules::StateScope state;
     for (Command& c : m_commands)
         Update(c);
     Q_EMIT Refreshed();
@@ -166,6 +180,7 @@ void CKvCommandTable::Clear()
 
 void CKvCommandTable::RefreshRouted()
 {
+    const CommandRules::StateScope state;
     for (Command& c : m_commands)
         if (c.route)
             Update(c);

@@ -289,3 +289,50 @@ TEST_F(KvarDataFile, PasswordsInTheHeader)
     EXPECT_TRUE(header.sWritePsd.isEmpty());
     EXPECT_TRUE(header.IsSameTexts(SampleSheet()));
 }
+
+TEST_F(KvarDataFile, PasswordsPastTheFirstBytesOfTheFile)
+{
+    const QString stored(5000, QLatin1Char('p'));
+    const QByteArray bytes = Bytes([&](CTableDumpWriter& w) {
+        w.WriteText(CKvarData::Magic());
+        w.WriteText(stored);
+        w.WriteText(QStringLiteral("r"));
+        w.WriteLong(1);
+    });
+    CKvarData header;
+    ASSERT_TRUE(header.ReadFile(dir.write(QStringLiteral("long.JVQ"), bytes), true)) << qPrintable(sink.Last());
+    EXPECT_EQ(header.sWritePsd, stored);
+    EXPECT_EQ(header.sReadPsd, QStringLiteral("r"));
+    // A header cut short is refused.
+    CKvarData cut;
+    QString error;
+    EXPECT_FALSE(cut.ReadFile(dir.write(QStringLiteral("cut.JVQ"), bytes.left(4500)), true, &error));
+    EXPECT_EQ(error, QStringLiteral("打开文档失败。"));
+}
+
+TEST_F(KvarDataFile, WrittenReadAndWrittenAgainTheBytesStay)
+{
+    CKvarData sheet = FullSheet();
+    sheet.arText[0] = Cell({QStringLiteral("\x1bG资产负债表"), QString(), QString(), QStringLiteral("12.5")});
+    sheet.arText[1] = QString(300, QLatin1Char('w'));
+    sheet.arText[2] = QString(200, QChar(0x5E93)); // 400 GBK bytes
+    sheet.vars.m_vars.Add(CFormulaVar(QStringLiteral("#v1"), QStringLiteral("#ch(\"1\",\"期末\")"), 4,
+                                      QStringLiteral("变量")));
+    for (const char* name : {"a.JVQ", "a.BSJ"}) {
+        const QString first = dir.file(QString::fromLatin1(name));
+        ASSERT_TRUE(sheet.WriteFile(first));
+        CKvarData read;
+        ASSERT_TRUE(read.ReadFile(first)) << name;
+        const QString again = dir.file(QStringLiteral("again.") + QString::fromLatin1(name).right(3));
+        ASSERT_TRUE(read.WriteFile(again));
+        EXPECT_EQ(ReadAll(again), ReadAll(first)) << name;
+    }
+    // The cell block as bytes: counts, then each text behind its length.
+    CKvarData cells;
+    cells.nColNum = 2;
+    cells.nRowNum = 1;
+    cells.arText = {QStringLiteral("库"), QString(255, QLatin1Char('a'))};
+    ASSERT_TRUE(cells.WriteFile(dir.file(QStringLiteral("c.BSJ"))));
+    EXPECT_EQ(ReadAll(dir.file(QStringLiteral("c.BSJ"))),
+              QByteArray("\x02\0\0\0\x01\0\0\0\x02\xBF\xE2\xFF\xFF\x00", 14) + QByteArray(255, 'a'));
+}
