@@ -163,6 +163,13 @@ function(kv_test name)
   kv_autogen_tracks_sources(${name} "${srcs}")
   kv_unity_build(${name})
   target_compile_options(${name} PRIVATE ${KV_WARNINGS})
+  if(KV_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A test derives from a fixture in its file's anonymous namespace. In a
+    # batch the file is an included one, and gcc then warns as it would for
+    # a header; the file-by-file build still shows the warning where it is
+    # real.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kv_test_support_gui)
     set(label gui)
