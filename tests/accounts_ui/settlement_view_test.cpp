@@ -345,8 +345,9 @@ TEST_F(SettlementViewTest, F2OnThePartyFieldPicksFromThePartyCatalogue)
     EXPECT_TRUE(view->IsModified());
     // The picker items show no key of another command.
     for (QAction* a : view->ContextMenu()->actions())
-        if (a->data().toInt() == CommandId::CustomerCatalog || a->data().toInt() == CommandId::MoneyAccounts)
+        if (a->data().toInt() == CommandId::CustomerCatalog || a->data().toInt() == CommandId::MoneyAccounts) {
             EXPECT_FALSE(a->text().contains(u'\t')) << a->text().toStdString();
+        }
 }
 
 // The purchase bill is saved by its own document (without a window); the

@@ -263,8 +263,9 @@ TEST_F(BackupRestoreTest, AFailedOrDeclinedRestoreChangesNothing)
         const QStringList texts = sink.Texts();
         EXPECT_TRUE(c.question.isEmpty() || texts.contains(c.question)) << texts.join(u'|').toStdString();
         EXPECT_EQ(texts.contains(failed), c.failure);
-        if (!c.failure)
+        if (!c.failure) {
             EXPECT_EQ(texts, QStringList{c.question});
+        }
         EXPECT_EQ(host.notes, c.failure ? QStringList{QStringLiteral("数据恢复失败。")} : QStringList{});
         EXPECT_EQ(Bytes(path), before);
         EXPECT_EQ(restore->GetStep(), CBackupRestore::Restore);

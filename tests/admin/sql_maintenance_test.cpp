@@ -167,8 +167,9 @@ TEST_F(SqlMaintenanceTest, AnEndlessStatementEndsAtItsBudgetOrWhenCancelled)
         maintenance.SetWorkBudget(c.budget);
         EXPECT_EQ(maintenance.Run(c.sql), Result::Failed);
         EXPECT_EQ(sink.Texts(), QStringList{c.message});
-        if (c.cancel)
+        if (c.cancel) {
             EXPECT_GT(host.cancelAsked, 0);
+        }
         EXPECT_EQ(GoodsCount(), 3);
         EXPECT_EQ(Db()->TransactionDepth(), 0);
         EXPECT_EQ(host.waitDepth, 0);

@@ -211,7 +211,7 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
 
     {
         SCOPED_TRACE("step 3d: the keeper confirms the receipts in the bill directory");
-        for (const QString form : {QStringLiteral("购货单"), QStringLiteral("销货单")}) {
+        for (const QString& form : {QStringLiteral("购货单"), QStringLiteral("销货单")}) {
             QStringList before, after;
             WhenModal<CGoodsBillDirDlg>([&](CGoodsBillDirDlg* dlg) {
                 CGoodsBillDirList* list = dlg->List();

@@ -230,9 +230,10 @@ TEST(AccountSetSearchPlaces, HomeIsSearchedAndNoPlaceIsInsideAnother)
     EXPECT_TRUE(places.contains(QDir::homePath()) || !places.filter(QStringLiteral("/")).isEmpty());
     for (const QString& p : places) {
         for (const QString& q : places) {
-            if (p != q)
+            if (p != q) {
                 EXPECT_FALSE(p.startsWith(q == QLatin1String("/") ? q : q + QLatin1Char('/')))
                     << qPrintable(p) << " in " << qPrintable(q);
+            }
         }
     }
 }

@@ -52,8 +52,9 @@ inline void RunCases(const std::vector<Case>& cases, bool prepass = false)
             EXPECT_TRUE(calc.GetErrorInfo(&code, &message, &position));
             EXPECT_EQ(code, c.code);
             EXPECT_EQ(message, CalcErrorMessage(c.code));
-            if (firstPosition >= 0)
+            if (firstPosition >= 0) {
                 EXPECT_EQ(position, firstPosition);
+            }
             firstPosition = position;
         }
       }

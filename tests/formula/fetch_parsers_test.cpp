@@ -107,8 +107,9 @@ TEST(FetchParsers, FetchWords)
         CCaculateChild calc;
         QString word = QString::fromLatin1(k.word);
         EXPECT_EQ(calc.ParseFetchWord(word), k.answer);
-        if (k.answer >= 0)
+        if (k.answer >= 0) {
             EXPECT_EQ(word, QString::fromLatin1(k.canonical));
+        }
         EXPECT_EQ(calc.ErrorCode(), 0);
     }
 

@@ -55,7 +55,7 @@ TEST(QtTranslations, AQuestionAndTheFileDialogSpeakChinese)
         yesNo = ButtonTexts(box->findChild<QDialogButtonBox*>());
         box->button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(sink.Show({QStringLiteral("删除吗？"), MsgIcon::Question, MsgButtons::YesNo}), MsgAnswer::No);
+    EXPECT_EQ(sink.Show({QStringLiteral("删除吗？"), MsgIcon::Question, MsgButtons::YesNo, {}}), MsgAnswer::No);
     EXPECT_EQ(yesNo, (QStringList{QStringLiteral("否"), QStringLiteral("是")}));
 
     // Qt's own file dialog: its labels and buttons.

@@ -31,7 +31,8 @@ std::unique_ptr<CKvData> CKvData::Clone() const
 std::unique_ptr<CKvData> CKvData::Twin() const
 {
     std::unique_ptr<CKvData> copy = Clone();
-    if (!copy || typeid(*copy) != typeid(*this))
+    const CKvData* made = copy.get();
+    if (!made || typeid(*made) != typeid(*this))
         throw CDaoException(QStringLiteral("记录类没有提供复制操作！"));
     return copy;
 }

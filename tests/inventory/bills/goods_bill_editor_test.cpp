@@ -120,8 +120,9 @@ TEST_F(GoodsBillEditorTest, ItemCodesFillNameNotesAndPricesAndMarkWhatIsNoGoods)
     Type(e, 0, Col::kItemCode, "1-1");
     EXPECT_FALSE(e.IsCellMarked(0, Col::kItemCode));
     EXPECT_EQ(e.Cell(0, Col::kItemName), QStringLiteral("螺钉"));
-    if (e.IsShown(Col::kFirstPriceKind))
+    if (e.IsShown(Col::kFirstPriceKind)) {
         EXPECT_EQ(e.Cell(0, Col::kFirstPriceKind), QStringLiteral("12.50"));
+    }
     EXPECT_EQ(beeps, 0);
     // A class is marked but still named.
     Type(e, 0, Col::kItemCode, "1");

@@ -157,8 +157,9 @@ TEST_F(GoodsBillTwoProgramsTest, AProposedNumberTakenMeanwhileGivesWayToTheNextF
             OtherSavesPurchase(other->Db(), "000004");
         CRecordingSink box;
         ASSERT_TRUE(doc->SaveDocument(false)) << Info(doc).join(u'\n').toStdString();
-        if (meanwhile)
+        if (meanwhile) {
             EXPECT_TRUE(other->Ran());
+        }
         const QString taken = meanwhile ? QStringLiteral("000002") : QStringLiteral("000004");
         const QString next = meanwhile ? QStringLiteral("000003") : QStringLiteral("000005");
         const QString said = QStringLiteral("流水号%1已被其他单据占用，本单改用流水号%2存盘！").arg(taken, next);

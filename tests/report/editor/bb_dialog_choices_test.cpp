@@ -431,8 +431,9 @@ TEST(BbPasswordChoice, ConfirmStepsStoredFormsAndLegacyPasswords)
     };
     for (const auto& c : confirms) {
         EXPECT_EQ(CBbPasswordChoice::ConfirmRefusal("w1", "r1", c.cw, c.cr, &focus), QString::fromUtf8(c.message));
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(focus, c.focus);
+        }
     }
 }
 

@@ -149,8 +149,9 @@ TEST(KvarKeys, MovesSkipHiddenRowsAndColumns)
     for (const Step& s : steps) {
         k.Key(s.key, s.shift, s.ctrl);
         EXPECT_EQ(k.doc.data.ptCurCell, s.cell) << s.key;
-        if (s.key == Qt::Key_Return)
+        if (s.key == Qt::Key_Return) {
             EXPECT_EQ(k.doc.data.nCaret, 0);
+        }
     }
 }
 

@@ -81,12 +81,12 @@ protected:
 
 TEST_F(ReportGroupStoreTest, GroupsAreAddedChangedAndDeletedWithTheirLogLines)
 {
-    EXPECT_EQ(SaveGroup(&db, true, 0, {0, 1, QStringLiteral("零号"), QStringLiteral("/z.JVQ")}), SaveResult::Saved);
-    EXPECT_EQ(SaveGroup(&db, false, 2, {7, 2, QStringLiteral("年报二"), QStringLiteral("/y.JVQ")}), SaveResult::Saved);
+    EXPECT_EQ(SaveGroup(&db, true, 0, {0, 1, QStringLiteral("零号"), QStringLiteral("/z.JVQ"), {}}), SaveResult::Saved);
+    EXPECT_EQ(SaveGroup(&db, false, 2, {7, 2, QStringLiteral("年报二"), QStringLiteral("/y.JVQ"), {}}), SaveResult::Saved);
     // A taken number is rolled back, adding or changing.
     const QString before = FourTables();
-    EXPECT_EQ(SaveGroup(&db, true, 0, {1, 1, QStringLiteral("重"), QStringLiteral("/q")}), SaveResult::Duplicate);
-    EXPECT_EQ(SaveGroup(&db, false, 7, {0, 1, QStringLiteral("重"), QStringLiteral("/q")}), SaveResult::Duplicate);
+    EXPECT_EQ(SaveGroup(&db, true, 0, {1, 1, QStringLiteral("重"), QStringLiteral("/q"), {}}), SaveResult::Duplicate);
+    EXPECT_EQ(SaveGroup(&db, false, 7, {0, 1, QStringLiteral("重"), QStringLiteral("/q"), {}}), SaveResult::Duplicate);
     EXPECT_EQ(FourTables(), before);
     DeleteGroup(&db, 0);
     EXPECT_EQ(Rows("SheetTab"), QStringLiteral("1,2,月报,/bb/<1>/<2>.JVQ;7,2,年报二,/y.JVQ;"));

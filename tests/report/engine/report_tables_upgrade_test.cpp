@@ -78,8 +78,9 @@ TEST_F(ReportTablesTest, CreateTablesTakesOneOfThreePaths)
         sink.Clear();
         module.CreateTables(&file);
         EXPECT_EQ(sink.Texts(), c.messages);
-        if (QLatin1String(c.name) == QLatin1String("current file"))
+        if (QLatin1String(c.name) == QLatin1String("current file")) {
             EXPECT_EQ(DatabaseText(&file), before);
+        }
         for (const DaoTableDef& def : ReportTables::All())
             EXPECT_TRUE(file.TableExists(def.name)) << def.name.toStdString();
         const bool groups = QLatin1String(c.name) != QLatin1String("old file");
