@@ -514,6 +514,10 @@ void Print(const BookResult& r)
     Row(what, r.firstScreen, "at most 1.5");
     std::snprintf(what, sizeof what, "item ledger, full year (item of %d lines)", r.itemLines);
     Row(what, r.fullYear, "at most 2");
+    // What an opening costs besides its rows: the document, its layout and
+    // query strings, the formatting; the same for any item or month.
+    std::printf("%-50s %9.2f ms %9.2f ms\n", "  item ledger's form without its rows (month, year)",
+                (r.firstScreen.program - r.firstScreen.rows) * 1000, (r.fullYear.program - r.fullYear.rows) * 1000);
     std::snprintf(what, sizeof what, "classified table, whole catalogue (%d lines)", r.lines);
     Row(what, r.table, "at most 1.5");
     std::printf("%-50s %6.1f-%.1f ms %6.1f-%.1f ms %6.1f-%.1f ms\n", "  fastest-slowest run (interleaved)",

@@ -1,6 +1,9 @@
 #include "accounts/frd.h"
 
 #include "core/coded/code_condition.h"
+#include "core/db/jet_functions.h"
+
+#include <algorithm>
 
 namespace {
 const QString kSeparator = QStringLiteral("-");
@@ -79,6 +82,43 @@ QString CFrd::BuildOrderBy(const SchemaInfo& info, int whereMode) const
         return order;
     const QString orderBy = QStringLiteral("Order By ");
     return orderBy + QStringLiteral("ISGOODS, ") + order.mid(orderBy.size());
+}
+
+QList<PartyNode> CFrd::LoadChildNodes(CDaoDatabase* db) const
+{
+    const QList<QStringList> rows = SelectTexts(db, kvWhereChildren, {kCode, kName, kIsParty});
+    // BuildOrderBy's keys: the party flag, the number in the child's own
+    // segment, the code (the column compares without case).
+    struct Keyed
+    {
+        QString flag;
+        double number;
+        const QStringList* row;
+    };
+    const QString& own = Code();
+    const qsizetype start = own.isEmpty() ? 0 : own.size() + kSeparator.size();
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        QString segment = row[0].mid(start);
+        if (const qsizetype cut = segment.indexOf(kSeparator); cut >= 0)
+            segment.truncate(cut);
+        while (segment.endsWith(QLatin1Char(' ')))
+            segment.chop(1);
+        keyed.push_back({row[2], Jet::Val(segment), &row});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int c = a.flag.compare(b.flag, Qt::CaseInsensitive); c != 0)
+            return c < 0;
+        if (a.number != b.number)
+            return a.number < b.number;
+        return (*a.row)[0].compare((*b.row)[0], Qt::CaseInsensitive) < 0;
+    });
+    QList<PartyNode> out;
+    out.reserve(qsizetype(keyed.size()));
+    for (const Keyed& k : keyed)
+        out.append({(*k.row)[0], (*k.row)[1]});
+    return out;
 }
 
 int CFrd::Type() const

@@ -12,6 +12,13 @@ constexpr int RetailPoint = 2;    // 零售点
 constexpr int ConsumingUnit = 3;  // 存货领用单位
 } // namespace PartyType
 
+// A party or group as the balance tables list it.
+struct PartyNode
+{
+    QString code;
+    QString name;
+};
+
 // One row of the party catalogue FRD: a party or a group of parties. The
 // key is (type, code): the four types form four separate trees, and the
 // same code may stand once under each. The bills and settlements that refer
@@ -37,6 +44,10 @@ public:
     // Children: groups before parties, each in the numeric order of their
     // own segment.
     QString BuildOrderBy(const SchemaInfo& info, int whereMode) const override;
+
+    // The children of this record (the top level for an empty code) by
+    // their code and name only, in BuildOrderBy's order, sorted here.
+    QList<PartyNode> LoadChildNodes(CDaoDatabase* db) const;
 
     int Type() const;
     void SetType(int type);

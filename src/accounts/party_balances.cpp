@@ -17,21 +17,23 @@ QString BalanceDirection(double balance)
     return QStringLiteral("平");
 }
 
-int ComputePartyBalances(bool dropIdle, const QString& kind, const QString& partyCode, CKvDataArray& nodes,
+int ComputePartyBalances(bool dropIdle, const QString& kind, const QString& partyCode, QList<PartyNode>& nodes,
                          QList<BalanceAccumulator>& sums, const QString& start, const QString& end,
                          CDaoDatabase* db)
 {
     sums = QList<BalanceAccumulator>(nodes.size());
     QHash<QString, int> nodeOfCode;
-    // The code by its column: the node's schema is not parsed per row.
     for (int i = 0; i < nodes.size(); ++i)
-        nodeOfCode.insert(nodes[i].Text(CFrd::kCode).trimmed(), i);
+        nodeOfCode.insert(nodes[i].code.trimmed(), i);
 
+    // One pass over the kind's rows in the order of the covering index
+    // (Yw, FNo, JT, F, MY): the groups need no sorting, and each sum takes
+    // only its own rows.
     QString sql = QStringLiteral(
-        "Select Trim(FNo) As Party, "
-        "Sum(Case When JT < ? Then F * MY Else 0 End) As Opening, "
-        "Sum(Case When F > 0 And JT >= ? Then MY Else 0 End) As Debit, "
-        "Sum(Case When F < 0 And JT >= ? Then MY Else 0 End) As Credit "
+        "Select FNo As Party, "
+        "Total(F * MY) Filter (Where JT < ?) As Opening, "
+        "Total(MY) Filter (Where F > 0 And JT >= ?) As Debit, "
+        "Total(MY) Filter (Where F < 0 And JT >= ?) As Credit "
         "From MoneySheet Where Yw = ? And JT <= ?");
     QVariantList params{start, start, start, kind, end};
     if (!partyCode.isEmpty()) {
@@ -48,7 +50,8 @@ int ComputePartyBalances(bool dropIdle, const QString& kind, const QString& part
     rs.Open(sql, params);
     for (; !rs.IsEOF(); rs.MoveNext()) {
         // The party itself and each of its ancestors that is a node.
-        for (QString code = rs.m_sValues[0]; !code.isEmpty(); code = TextBeforeLast(code, QLatin1Char('-'))) {
+        for (QString code = rs.m_sValues[0].trimmed(); !code.isEmpty();
+             code = TextBeforeLast(code, QLatin1Char('-'))) {
             const auto it = nodeOfCode.constFind(code);
             if (it == nodeOfCode.constEnd())
                 continue;

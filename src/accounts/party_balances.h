@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/coded/kv_data.h"
+#include "accounts/frd.h"
 
 #include <QList>
 #include <QString>
@@ -28,6 +28,6 @@ QString BalanceDirection(double balance);
 // that party and those below it are read. With dropIdle the nodes without
 // turnover (|debit| + |credit| below 0.001) are removed from both lists.
 // Returns the number of nodes left.
-int ComputePartyBalances(bool dropIdle, const QString& kind, const QString& partyCode, CKvDataArray& nodes,
+int ComputePartyBalances(bool dropIdle, const QString& kind, const QString& partyCode, QList<PartyNode>& nodes,
                          QList<BalanceAccumulator>& sums, const QString& start, const QString& end,
                          CDaoDatabase* db);

@@ -39,9 +39,10 @@ QString Flag(const QString& text, int fallback)
     return QString::number(ok ? (v != 0 ? 1 : 0) : fallback);
 }
 
-QString Fixed2(double value)
+// A total as the totals row shows it: two decimals, thousands separated.
+QString Total2(double value)
 {
-    return FormatNumber(value, 0, 2, 2).remove(QLatin1Char(','));
+    return FormatNumber(value, 0, 2, 2);
 }
 
 } // namespace
@@ -162,11 +163,16 @@ void CYueFaDoc::BuildRows()
     if (!m_sPartyCode.isEmpty() && group.Select(m_pDatabase, kvWhereSelf, false) > 0)
         m_sPartyName = group.Name();
 
-    CKvDataArray nodes;
-    if (m_nNextLevel)
-        CFrd(PartyType(), m_sPartyCode).SelectAll(m_pDatabase, &nodes, kvWhereChildren);
-    else
-        CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &nodes);
+    QList<PartyNode> nodes;
+    if (m_nNextLevel) {
+        nodes = CFrd(PartyType(), m_sPartyCode).LoadChildNodes(m_pDatabase);
+    } else {
+        CKvDataArray subtree;
+        CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &subtree);
+        nodes.reserve(subtree.size());
+        for (const CKvData& node : subtree)
+            nodes.append({node.Text(CFrd::kCode), node.Text(CFrd::kName)});
+    }
     QList<BalanceAccumulator> sums;
     ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, nodes, sums, m_sStart, m_sEnd, m_pDatabase);
     if (nodes.isEmpty()) {
@@ -190,18 +196,17 @@ void CYueFaDoc::BuildRows()
     };
     for (int i = 0; i < nodes.size(); ++i) {
         const BalanceAccumulator& s = sums[i];
-        const CKvData& node = nodes[i];
+        const PartyNode& node = nodes[i];
         QStringList row;
         QString mark;
         MakeBlankRow(row, mark);
         row[m_nShownColumns + ExtraOpening] = LedgerCells::Amount(s.opening);
         row[m_nShownColumns + ExtraClosing] = LedgerCells::Amount(s.closing);
-        // The code and name by their columns: the node's schema is not parsed per row.
-        LedgerCells::Set(*this, row, Code, node.Text(CFrd::kCode).trimmed());
+        LedgerCells::Set(*this, row, Code, node.code.trimmed());
         if (nameShown)
-            LedgerCells::Set(*this, row, Name, node.Text(CFrd::kName));
+            LedgerCells::Set(*this, row, Name, node.name);
         else
-            row[m_nShownColumns + ExtraName] = node.Text(CFrd::kName);
+            row[m_nShownColumns + ExtraName] = node.name;
         LedgerCells::Set(*this, row, OpeningSide, BalanceDirection(s.opening));
         number(row, Opening, openingSideShown ? std::fabs(s.opening) : s.opening);
         number(row, OpeningDebit, s.opening > kSide ? s.opening : 0);
@@ -353,10 +358,10 @@ QStringList CYueFaDoc::ComputeTotals(int first, int end) const
     const bool openingSide = GetShownColumnIndex(OpeningSide) >= 0;
     const bool closingSide = GetShownColumnIndex(ClosingSide) >= 0;
     put(OpeningSide, BalanceDirection(opening));
-    put(Opening, Fixed2(openingSide ? std::fabs(opening) : opening));
+    put(Opening, Total2(openingSide ? std::fabs(opening) : opening));
     put(ClosingSide, BalanceDirection(closing));
-    put(Closing, Fixed2(closingSide ? std::fabs(closing) : closing));
+    put(Closing, Total2(closingSide ? std::fabs(closing) : closing));
     for (int id : summed)
-        put(id, Fixed2(sums.value(id)));
+        put(id, Total2(sums.value(id)));
     return out;
 }

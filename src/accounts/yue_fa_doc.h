@@ -65,9 +65,10 @@ public:
     // "账户代码", "账户名称" and "日期"; false for other fields.
     bool FormatNoteField(const QString& note, QString& words) const;
 
-    // The figures of the shown rows as the totals row shows them: one text
-    // per shown column, empty where nothing is summed. rows are the body
-    // rows summed (none: "平" and zeros).
+    // The figures of the shown rows as the totals row shows them (two
+    // decimals, thousands separated): one text per shown column, empty where
+    // nothing is summed. rows are the body rows summed (none: "平" and
+    // zeros).
     QStringList ComputeTotals(int first, int end) const;
 
     QString m_sKind = QStringLiteral("0");

@@ -211,7 +211,7 @@ protected:
     // formatted, the number columns among them are to be written in their
     // final form as the rows are built (NumbersFormatted), and
     // FormatNumberColumns leaves them. Forgotten with the layout.
-    void SetNumbersFormatted(std::initializer_list<int> shownPositions);
+    void SetNumbersFormatted(const QList<int>& shownPositions);
 
 private:
     void ClearLayout();

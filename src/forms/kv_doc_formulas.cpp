@@ -172,7 +172,7 @@ QString CKvDoc::NumberCellText(int shownPosition, double value) const
     return WithoutCommas(FormatNumber(value, 0, 0, m_aMoreDecimals[t]));
 }
 
-void CKvDoc::SetNumbersFormatted(std::initializer_list<int> shownPositions)
+void CKvDoc::SetNumbersFormatted(const QList<int>& shownPositions)
 {
     m_aNumbersFormatted = QList<bool>(m_nShownColumns, false);
     for (int s = 0; s < m_nShownColumns; ++s)

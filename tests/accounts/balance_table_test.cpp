@@ -1,5 +1,6 @@
 #include "ledger_fixture.h"
 
+#include "accounts/frd.h"
 #include "accounts/yue_fa_doc.h"
 #include "core/calendar/local_date.h"
 #include "fake_accounts_ui.h"
@@ -133,6 +134,34 @@ TEST_F(BalanceTableTest, NextLevelListsTheGroupsPartiesAndDropsTheIdleOnes)
     EXPECT_EQ(Figures(idle), QStringList{"01-1|平||500||借|500"});
 }
 
+TEST_F(BalanceTableTest, NextLevelRowsComeInTheCataloguesOrderOfChildren)
+{
+    // Groups before parties, each by the number of their own segment, then
+    // by code; at the top and below a group.
+    for (const char* code : {"10", "2", "02", "9", "002"})
+        Party(0, code, "厂");
+    for (const char* code : {"30", "4"})
+        Party(0, code, "组", false);
+    for (const char* code : {"4-12", "4-3", "4-20", "4-1"})
+        Party(0, code, "分厂");
+    for (const auto& [group, expected] : {std::pair<const char*, QStringList>{"", {"4", "30", "002", "02", "2", "9",
+                                                                                  "10"}},
+                                          {"4", {"4-1", "4-3", "4-12", "4-20"}}}) {
+        Doc* doc = Table(ChMFormKinds::kPayables, group, 1, 0);
+        ASSERT_NE(doc, nullptr);
+        QStringList codes, catalogue;
+        for (int r = 0; r < doc->GetRowCount(); ++r)
+            codes << doc->RowCode(r);
+        EXPECT_EQ(codes, expected) << group;
+        // The same order as the catalogue's own ordered select.
+        CKvDataArray children;
+        CFrd(0, QString::fromLatin1(group)).SelectAll(db, &children, kvWhereChildren);
+        for (const CKvData& c : children)
+            catalogue << c.Text(CFrd::kCode);
+        EXPECT_EQ(codes, catalogue) << group;
+    }
+}
+
 TEST_F(BalanceTableTest, AllLevelsIndentsRollsUpAndHasNoTotalsRow)
 {
     Customers();
@@ -205,6 +234,17 @@ TEST_F(BalanceTableTest, TheTotalsOfTheRowsShown)
         shown << totals.value(doc->GetShownColumnIndex(id));
     EXPECT_EQ(shown, (QStringList{"借", "80.00", "500.00", "", "借", "580.00"}));
     EXPECT_EQ(doc->ComputeTotals(0, 0).value(doc->GetShownColumnIndex(Doc::OpeningSide)), QStringLiteral("平"));
+
+    // Totals of thousands and more keep their separators, as the body
+    // cells show them.
+    Line({"1", "20260212", "", "01-2", "", "2026", "000005", 1, 1234567.891});
+    Line({"1", "20260213", "", "01-2", "", "2026", "000006", -1, 1000});
+    Doc* large = Table(ChMFormKinds::kReceivables, "01", 1, 0);
+    ASSERT_NE(large, nullptr);
+    const QStringList big = large->ComputeTotals(0, large->GetRowCount());
+    EXPECT_EQ(big.value(large->GetShownColumnIndex(Doc::Debit)), QStringLiteral("1,235,067.89"));
+    EXPECT_EQ(big.value(large->GetShownColumnIndex(Doc::Credit)), QStringLiteral("1,000.00"));
+    EXPECT_EQ(big.value(large->GetShownColumnIndex(Doc::Closing)), QStringLiteral("1,234,147.89"));
 }
 
 TEST_F(BalanceTableTest, BackAndDrillDown)

@@ -134,6 +134,11 @@ public:
     // replaces the built one.
     int SelectAll(CDaoDatabase* db, CKvDataArray* out, int whereMode, const QString& where = {},
                   const QString& orderBy = {}, const QVariantList& whereParams = {});
+    // The given text values (positions among the texts) of every row
+    // matching whereMode, one list per row, in no particular order: a reader
+    // that needs a few columns of many rows and sorts them itself. A failing
+    // select is shown to the user as SelectAll's is, and gives no rows.
+    QList<QStringList> SelectTexts(CDaoDatabase* db, int whereMode, const QList<int>& texts) const;
     bool IsReferenced(CDaoDatabase* db) const;
     bool Validate(bool bShowMessage);
     bool Insert(CDaoDatabase* db, bool bShowMessage);

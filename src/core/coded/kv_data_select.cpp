@@ -25,14 +25,11 @@ QString ColumnList(const SchemaInfo& info)
     return cols.join(QLatin1Char(','));
 }
 
-// Names the recordset's columns after the schema and opens the select; a
-// failing select is shown to the user as error number errorNumber with the
-// engine's failure in words (never the statement), and gives false.
-bool OpenRecords(KV_Dbset& rs, const SchemaInfo& info, const QString& sql, const QVariantList& params,
-                 int errorNumber)
+// Opens the select; a failing select is shown to the user as error number
+// errorNumber with the engine's failure in words (never the statement), and
+// gives false.
+bool OpenSelect(KV_Dbset& rs, const QString& sql, const QVariantList& params, int errorNumber)
 {
-    rs.SetNames(info.names.mid(0, info.longCount), info.names.mid(info.longCount, info.doubleCount),
-                info.names.mid(info.longCount + info.doubleCount, info.textCount));
     try {
         rs.Open(sql, params);
     } catch (const CDaoException& e) {
@@ -40,6 +37,15 @@ bool OpenRecords(KV_Dbset& rs, const SchemaInfo& info, const QString& sql, const
         return false;
     }
     return true;
+}
+
+// OpenSelect with the recordset's columns named after the schema.
+bool OpenRecords(KV_Dbset& rs, const SchemaInfo& info, const QString& sql, const QVariantList& params,
+                 int errorNumber)
+{
+    rs.SetNames(info.names.mid(0, info.longCount), info.names.mid(info.longCount, info.doubleCount),
+                info.names.mid(info.longCount + info.doubleCount, info.textCount));
+    return OpenSelect(rs, sql, params, errorNumber);
 }
 
 } // namespace
@@ -111,6 +117,35 @@ int CKvData::SelectAll(CDaoDatabase* db, CKvDataArray* out, int whereMode, const
         }
     }
     return count;
+}
+
+QList<QStringList> CKvData::SelectTexts(CDaoDatabase* db, int whereMode, const QList<int>& texts) const
+{
+    QList<QStringList> out;
+    const SchemaInfo info = GetSchemaInfo();
+    if (info.HasCode() && !KvIsSafeCode(Code(), info.separator))
+        return out;
+    QVariantList params;
+    const QString where = BuildWhere(info, whereMode, &params);
+    QStringList names;
+    for (int i : texts)
+        names << info.names[info.TextColumn(i)];
+    QStringList quoted;
+    for (const QString& n : names)
+        quoted << DaoQuoteName(n);
+    const QString sql = QStringLiteral("Select ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" From ")
+                        + DaoQuoteName(info.table) + QLatin1Char(' ') + where;
+    KV_Dbset rs(0, 0, int(names.size()), db);
+    rs.SetNames({}, {}, names);
+    if (!OpenSelect(rs, sql, params, 2))
+        return out;
+    try {
+        for (; !rs.IsEOF(); rs.MoveNext())
+            out.append(QStringList(rs.m_sValues.begin(), rs.m_sValues.end()));
+    } catch (const CDaoException&) {
+        KvMessageBox(QStringLiteral("移动记录指针出错！"), MsgIcon::Error);
+    }
+    return out;
 }
 
 int CKvData::CountWithCode(CDaoDatabase* db, const QString& code, int whereMode) const

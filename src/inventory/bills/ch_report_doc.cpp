@@ -17,7 +17,6 @@
 #include "inventory/catalogue/warehouse.h"
 
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -189,7 +188,13 @@ void CChReportDoc::LoadRows()
     m_aPositions = QList<int>(100, -1);
     for (int id = 0; id < 100; ++id)
         m_aPositions[id] = GetShownColumnIndex(id);
-    m_bRowsFormatted = PrepareNumberCells();
+    // The figures are written once, as their columns show them, where no
+    // column formula reads them first.
+    QList<int> figures;
+    for (int s = 0; s < m_nShownColumns; ++s)
+        if (IsLoadedNumber(m_FormTemplate.m_aColumns[m_aShownIndex[s]].Id()))
+            figures.append(s);
+    SetNumbersFormatted(figures);
     if (IsClassified())
         LoadClassifiedRows();
     else
@@ -210,29 +215,12 @@ bool CChReportDoc::IsLoadedNumber(int id) const
     return id >= FirstDatedFigure && id <= LastFigure;
 }
 
-bool CChReportDoc::PrepareNumberCells()
-{
-    m_aNumberCells = QList<NumberCell>(m_nShownColumns);
-    for (int s = 0; s < m_nShownColumns; ++s) {
-        const int t = m_aShownIndex[s];
-        // A column formula reads the figures as loaded, before formatting.
-        if (m_aColumnKind[t] == CFormColumn::KindComputed)
-            return false;
-        if (!m_aValueType[t].startsWith(QLatin1String("NUMBER")))
-            continue;
-        if (!IsLoadedNumber(m_FormTemplate.m_aColumns[t].Id()))
-            return false;
-        m_aNumberCells[s] = NumberCell{true, std::pow(10.0, m_aScale[t]), m_aMoreDecimals[t]};
-    }
-    return true;
-}
-
 QString CChReportDoc::NumberText(int position, double value, int minDecimals, int maxDecimals) const
 {
-    if (m_bRowsFormatted) {
-        const NumberCell& c = m_aNumberCells[position];
-        if (c.number)
-            return FigureColumnText(value, maxDecimals, c.factor, c.decimals);
+    if (NumbersFormatted(position)) {
+        const int t = m_aShownIndex[position];
+        const int scale = m_aScale[t];
+        return FigureColumnText(value, maxDecimals, scale == 0 ? 1.0 : std::pow(10.0, scale), m_aMoreDecimals[t]);
     }
     return FigureText(value, minDecimals, maxDecimals);
 }
@@ -242,16 +230,6 @@ void CChReportDoc::SetNumber(QStringList& row, int id, double value, int minDeci
     const int p = m_aPositions.value(id, -1);
     if (p >= 0 && p < row.size())
         row[p] = NumberText(p, value, minDecimals, maxDecimals);
-}
-
-void CChReportDoc::FormatNumberColumns()
-{
-    // Rows loaded with their number columns' texts are formatted already.
-    if (std::exchange(m_bRowsFormatted, false)) {
-        InvalidateTotals();
-        return;
-    }
-    CKvDoc::FormatNumberColumns();
 }
 
 bool CChReportDoc::PutFigures(QStringList& row, int firstId, const double* values, int count) const

@@ -41,7 +41,6 @@ public:
     void SetDefaultHeadNotes(CFormTemplate& t) override;
     bool QueryCondition(int open) override;
     void LoadRows() override;
-    void FormatNumberColumns() override;
     void SetDefaultTopWords(CFormTemplate& t) override;
 
     // The text of the note fields the table fills; false for the others.
@@ -69,28 +68,13 @@ private:
     // A number by column id, rounded to between minDecimals and maxDecimals.
     void SetNumber(QStringList& row, int id, double value, int minDecimals, int maxDecimals) const;
     // The text of a number at a shown position: what the column shows when
-    // the rows are loaded formatted, else the number for the form to format.
+    // its cells are built formatted, else the number for the form to format.
     QString NumberText(int position, double value, int minDecimals, int maxDecimals) const;
     // Whether the rows fill the column of this id with numbers.
     bool IsLoadedNumber(int id) const;
-    // Sets m_aNumberCells; true when the rows can be loaded with the number
-    // columns' final texts: every shown number column is one the rows fill
-    // with numbers, and no column formula reads them before formatting.
-    bool PrepareNumberCells();
 
     // The shown position of each column id while rows are loaded (-1 hidden).
     QList<int> m_aPositions;
-    // Per shown position: a number column, its scale factor and decimals.
-    struct NumberCell
-    {
-        bool number = false;
-        double factor = 1;
-        int decimals = 0;
-    };
-    QList<NumberCell> m_aNumberCells;
-    // The rows loaded hold the texts their number columns show; the form's
-    // formatting of the loaded rows then has nothing left to do.
-    bool m_bRowsFormatted = false;
 };
 
 // The checks of the query dialog's dates, in order; 0 when they pass (start

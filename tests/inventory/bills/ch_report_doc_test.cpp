@@ -168,6 +168,20 @@ TEST_F(ClassifiedTableTest, NumbersLoadedFormattedReadAsTheFormFormatsThem)
     EXPECT_EQ(loaded.value(CChReportDoc::FirstNote).value(4), QStringLiteral("规格3"));
     EXPECT_EQ(loaded.value(13).value(4), QString()); // 0.0000004 is no quantity
 
+    // A shown number column the rows do not fill: the form formats that one
+    // alone, and the figures read the same.
+    EditColumns([](QList<CFormColumn>& columns) {
+        CFormColumn c;
+        c.Set(100, 1214, 0, 2, QString());
+        c.SetSpec(QStringLiteral("备用"), QStringLiteral("NUMBER"), QStringLiteral("RIGHT"), CFormColumn::KindFixed,
+                  QString(), 0, 0);
+        columns.append(c);
+    });
+    const Cells mixed = Open();
+    ASSERT_FALSE(mixed.isEmpty());
+    for (auto it = loaded.begin(); it != loaded.end(); ++it)
+        EXPECT_EQ(mixed.value(it.key()), it.value()) << "column " << it.key();
+
     // A shown column formula reads the figures before they are formatted:
     // those rows are formatted by the form, and must read the same.
     EditColumns([](QList<CFormColumn>& columns) {
