@@ -86,9 +86,10 @@ void CFormChildFrm::InitialUpdate(bool makeVisible)
     if (m_doc)
         setWindowTitle(m_doc->GetTitle());
     m_view->InitView();
-    m_view->setFocus();
     if (makeVisible)
-        ActivateFrame();
+        ActivateFrame(m_view);
+    else
+        m_view->setFocus();
 }
 
 void CFormChildFrm::MergeMenu()

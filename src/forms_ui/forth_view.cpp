@@ -9,6 +9,7 @@
 #include "forms/kv_doc_template.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/form_view_commands.h"
+#include "forms_ui/grid_line.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
@@ -189,7 +190,7 @@ void CForthView::DrawTotalsColumnLines(int column, QPainter* p)
     const int top = g.RowLineY(0, FormArea::kFormFoot);
     const int bottom = g.RowLineY(1, FormArea::kFormFoot);
     for (int x : {g.ColumnLineX(column), g.ColumnLineX(column + 1)})
-        p->drawLine(x, top, x, bottom);
+        GridLine::Draw(p, x, top, x, bottom);
 }
 
 void CForthView::DrawTotals(QPainter* p)

@@ -7,6 +7,7 @@
 #include "core/text/number_text.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
+#include "forms_ui/grid_line.h"
 #include "forms_ui/shaped_text.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/print/qt_grid_metrics.h"
@@ -271,7 +272,7 @@ void CKvFormView::DrawGridLines(QPainter* p)
     p->setPen(QPen(ToQColor(m_PageSet.FormLine), pw, Qt::SolidLine, Qt::FlatCap));
     for (int k = s; k <= s + R; ++k) {
         const int y = g.RowLineY(k, FormArea::kText);
-        p->drawLine(x0, y, xn, y);
+        GridLine::Draw(p, x0, y, xn, y);
     }
     const int headTop = g.RowLineY(0, FormArea::kFormHead);
     const int footLine = g.RowLineY(0, FormArea::kFoot);
@@ -279,20 +280,20 @@ void CKvFormView::DrawGridLines(QPainter* p)
     const int yTo = m_layout.linesFromHeadings ? footLine : g.RowLineY(0, FormArea::kFormFoot);
     for (int j = 0; j <= n; ++j) {
         const int x = g.ColumnLineX(j);
-        p->drawLine(x, yFrom, x, yTo);
+        GridLine::Draw(p, x, yFrom, x, yTo);
     }
-    p->drawLine(x0, headTop, xn, headTop);
-    p->drawLine(xn, headTop, xn, footLine);
-    p->drawLine(x0, footLine, xn, footLine);
+    GridLine::Draw(p, x0, headTop, xn, headTop);
+    GridLine::Draw(p, xn, headTop, xn, footLine);
+    GridLine::Draw(p, x0, footLine, xn, footLine);
     const int fl = x0 - pw;
     const int fr = xn + 1;
     const int ft = headTop - pw;
     const int fb = footLine + 1;
     p->setPen(QPen(ToQColor(m_PageSet.OutBox), 3 * pw, Qt::SolidLine, Qt::FlatCap));
-    p->drawLine(fl, ft, fl, fb);
-    p->drawLine(fr, ft, fr, fb);
-    p->drawLine(fl, ft, fr, ft);
-    p->drawLine(fl, fb, fr, fb);
+    GridLine::Draw(p, fl, ft, fl, fb);
+    GridLine::Draw(p, fr, ft, fr, fb);
+    GridLine::Draw(p, fl, ft, fr, ft);
+    GridLine::Draw(p, fl, fb, fr, fb);
     p->restore();
 }
 

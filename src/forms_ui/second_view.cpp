@@ -1,6 +1,7 @@
 #include "forms_ui/second_view.h"
 
 #include "forms/kv_doc.h"
+#include "forms_ui/grid_line.h"
 #include "ui/print/qt_grid_metrics.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
@@ -71,9 +72,9 @@ void CSecondView::DrawHeadingBoxes(QPainter* p)
         p->save();
         p->setPen(QPen(ToQColor(m_PageSet.FormLine), pw, Qt::SolidLine, Qt::FlatCap));
         if (left > 0)
-            p->drawLine(left, top, left, bottom);
+            GridLine::Draw(p, left, top, left, bottom);
         if (top > 0)
-            p->drawLine(left, top, right, top);
+            GridLine::Draw(p, left, top, right, top);
         p->restore();
         DrawBoxWords(p, QRect(left, top, right - left, bottom - top), word.sWords, QStringLiteral("MID"),
                      FormArea::kFormHead);

@@ -12,9 +12,16 @@ class CKvChildFrm : public QMdiSubWindow
 public:
     explicit CKvChildFrm(QWidget* parent = nullptr);
 
-    // Maximises the window and makes it the active document window.
-    void ActivateFrame();
+    // Maximises the window and makes it the active document window. Given a
+    // widget of a new window, the widget takes the focus first, which
+    // activates the window, and the window is then shown maximised: its
+    // buttons go into the menu bar once.
+    void ActivateFrame(QWidget* focus = nullptr);
     // The commands of the window's view, which the main window's menu items
     // of the same ids run while this window is active; null when none.
     virtual CKvCommandTable* ChildCommands() const { return nullptr; }
+
+private:
+    // Set while a new window is shown: its activation maximises nothing.
+    bool m_opening = false;
 };
