@@ -86,6 +86,7 @@ set(KV_UNITY_ALONE
     tests/admin/file_compaction_test.cpp
     tests/admin/interface_data_test.cpp
     tests/admin/sql_maintenance_test.cpp
+    tests/core/file_replacement_test.cpp
     tests/forms_ui/grid_view_test.cpp
     tests/inventory/bills/goods_bill_two_programs_test.cpp
     tests/inventory/bills_ui/item_ledger_ui_test.cpp
