@@ -97,7 +97,7 @@ CPagePreviewDlg::CPagePreviewDlg(const QList<int>& pages, const QSize& pagePixel
     layout->addWidget(m_canvas, 1);
     connect(m_previous, &QPushButton::clicked, this, [this] { ShowPage(m_current - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { ShowPage(m_current + 1); });
-    connect(m_print, &QPushButton::clicked, this, [this, print] {
+    connect(m_print, &QPushButton::clicked, this, [print] {
         if (print)
             print();
     });
