@@ -214,8 +214,9 @@ namespace {
 
 struct RawFile
 {
-    std::vector<QString> texts;  // every text, in file order
-    std::vector<QByteArray> raw; // the fixed-size runs between them
+    QByteArray bytes;                // the file as read
+    std::vector<QString> texts;      // every text, in file order
+    std::vector<QByteArrayView> raw; // the fixed-size runs between them, in bytes
 };
 
 class RawBytes
@@ -229,9 +230,9 @@ public:
         m_p += 4;
         return v;
     }
-    QByteArray Run(qint64 bytes)
+    QByteArrayView Run(qint64 bytes)
     {
-        QByteArray out(m_p, bytes);
+        const QByteArrayView out(m_p, bytes);
         m_p += bytes;
         return out;
     }
@@ -257,16 +258,19 @@ public:
 
 // A report file: header texts, counts, cell texts, the numbers up to the
 // variables (three lists with their counts inside), the variables.
-RawFile ParseReport(const QByteArray& bytes)
+// Parses f.bytes; f's lists keep their room from the last file.
+void ParseReport(RawFile& f)
 {
     QStringDecoder decoder("GB18030");
-    RawBytes in(bytes);
-    RawFile f;
+    f.texts.clear();
+    f.raw.clear();
+    RawBytes in(f.bytes);
     for (int i = 0; i < 3; ++i)
         f.texts.push_back(in.Text(decoder));
     const char* counts = in.m_p;
     const qint32 columns = in.Long(), rows = in.Long();
-    f.raw.push_back(QByteArray(counts, 8));
+    f.raw.push_back(QByteArrayView(counts, 8));
+    f.texts.reserve(3 + size_t(rows) * size_t(columns) + 3 * 64);
     for (qint64 i = 0; i < qint64(rows) * columns; ++i)
         f.texts.push_back(in.Text(decoder));
     const qint64 cells = qint64(rows) * columns, points = qint64(rows + 1) * (columns + 1);
@@ -281,26 +285,26 @@ RawFile ParseReport(const QByteArray& bytes)
     in.m_p += 4;
     const qint32 vars = *reinterpret_cast<const qint32*>(in.m_p);
     in.m_p += 4;
-    f.raw.push_back(QByteArray(start, in.m_p - start));
+    f.raw.push_back(QByteArrayView(start, in.m_p - start));
     for (qint32 v = 0; v < vars; ++v) {
         f.texts.push_back(in.Text(decoder));
         f.texts.push_back(in.Text(decoder));
         f.raw.push_back(in.Run(4));
         f.texts.push_back(in.Text(decoder));
     }
-    return f;
 }
 
-RawFile ParseCells(const QByteArray& bytes)
+void ParseCells(RawFile& f)
 {
     QStringDecoder decoder("GB18030");
-    RawBytes in(bytes);
-    RawFile f;
+    f.texts.clear();
+    f.raw.clear();
+    RawBytes in(f.bytes);
     const qint32 columns = in.Long(), rows = in.Long();
-    f.raw.push_back(bytes.left(8));
+    f.raw.push_back(QByteArrayView(f.bytes).first(8));
+    f.texts.reserve(size_t(rows) * size_t(columns));
     for (qint64 i = 0; i < qint64(rows) * columns; ++i)
         f.texts.push_back(in.Text(decoder));
-    return f;
 }
 
 void AppendText(QByteArray& out, const QString& text, QStringEncoder& encoder)
@@ -308,8 +312,9 @@ void AppendText(QByteArray& out, const QString& text, QStringEncoder& encoder)
     bool ascii = true;
     for (QChar c : text)
         ascii = ascii && c.unicode() < 0x80;
-    const QByteArray bytes = ascii ? text.toLatin1() : QByteArray(encoder.encode(text));
-    const qint64 n = bytes.size();
+    // An ASCII text is its own bytes: written straight into the output.
+    const QByteArray encoded = ascii ? QByteArray() : QByteArray(encoder.encode(text));
+    const qint64 n = ascii ? text.size() : encoded.size();
     if (n < 0xFF) {
         out.append(char(n));
     } else if (n < 0xFFFE) {
@@ -318,13 +323,22 @@ void AppendText(QByteArray& out, const QString& text, QStringEncoder& encoder)
         const quint32 v = quint32(n);
         out.append("\xFF\xFF\xFF", 3).append(reinterpret_cast<const char*>(&v), 4);
     }
-    out.append(bytes);
+    if (!ascii) {
+        out.append(encoded);
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char* p = out.data() + at;
+    for (QChar c : text)
+        *p++ = char(c.unicode());
 }
 
-QByteArray BuildReport(const RawFile& f)
+// The file's bytes into out, which keeps its room from the last file.
+void BuildReport(const RawFile& f, QByteArray& out)
 {
     QStringEncoder encoder("GB18030");
-    QByteArray out;
+    out.resize(0);
     size_t t = 0;
     for (; t < 3; ++t)
         AppendText(out, f.texts[t], encoder);
@@ -339,16 +353,15 @@ QByteArray BuildReport(const RawFile& f)
         out.append(f.raw[v]);
         AppendText(out, f.texts[t++], encoder);
     }
-    return out;
 }
 
-QByteArray BuildCells(const RawFile& f)
+void BuildCells(const RawFile& f, QByteArray& out)
 {
     QStringEncoder encoder("GB18030");
-    QByteArray out = f.raw[0];
+    out.resize(0);
+    out.append(f.raw[0]);
     for (const QString& t : f.texts)
         AppendText(out, t, encoder);
-    return out;
 }
 
 QByteArray ReadWhole(const QString& path)
@@ -356,6 +369,15 @@ QByteArray ReadWhole(const QString& path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// The file in one read into bytes, which keeps its room from the last file.
+void ReadInto(const QString& path, QByteArray& bytes)
+{
+    QFile f(path);
+    Check(f.open(QIODevice::ReadOnly), "raw open failed");
+    bytes.resize(f.size());
+    Check(f.read(bytes.data(), bytes.size()) == bytes.size(), "raw read failed");
 }
 
 // In one call, and on the disk before the next step, as a replaced file must be.
@@ -371,13 +393,21 @@ void WriteWhole(const QString& path, const QByteArray& bytes)
 
 void ReadWriteFiles(const BenchReport::Files& files, int run)
 {
+    // Buffers and lists reused from sheet to sheet, as a program doing only
+    // this would.
+    RawFile mother, values;
+    QByteArray out;
     for (const QString& sub : files.subTables) {
-        const RawFile mother = ParseReport(ReadWhole(files.report));
-        RawFile values = ParseCells(ReadWhole(sub));
+        ReadInto(files.report, mother.bytes);
+        ParseReport(mother);
+        ReadInto(sub, values.bytes);
+        ParseCells(values);
         const qint32 columns = *reinterpret_cast<const qint32*>(values.raw[0].constData());
         values.texts[kChangedRow * columns + kChangedColumn] = ChangedValue(run);
-        WriteWhole(sub, BuildCells(values));
-        WriteWhole(files.report, BuildReport(mother));
+        BuildCells(values, out);
+        WriteWhole(sub, out);
+        BuildReport(mother, out);
+        WriteWhole(files.report, out);
     }
 }
 

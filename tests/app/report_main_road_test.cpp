@@ -210,7 +210,9 @@ protected:
     }
     CKvarChildFrm* Window() const
     {
-        return qobject_cast<CKvarChildFrm*>(m_frame->MdiClient()->activeSubWindow());
+        // The window last active: after a dialog closes, the main window may
+        // not be active again yet.
+        return qobject_cast<CKvarChildFrm*>(m_frame->MdiClient()->currentSubWindow());
     }
     CKvarView* Pane() const { return Window() ? Window()->Pane(0, 0) : nullptr; }
     CKvarDoc& Doc() const { return Window()->Doc(); }

@@ -96,6 +96,13 @@ TEST(ReportFiles, SearchUpwardAndInTree)
     EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R4/x.BSJ"))), tmp.file(QStringLiteral("R4.jVq")));
     EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("r4/x.BSJ"))), QString());
     EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R5/x.BSJ"))), QString());
+    // Several spellings: the first in name order that is no folder.
+    tmp.write(QStringLiteral("R6.jVq"), "x");
+    tmp.write(QStringLiteral("R6.jvQ"), "x");
+    ASSERT_TRUE(root.mkpath(QStringLiteral("R6.JvQ")));
+    EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R6/x.BSJ"))), tmp.file(QStringLiteral("R6.jVq")));
+    tmp.write(QStringLiteral("R6.JVq"), "x");
+    EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R6/x.BSJ"))), tmp.file(QStringLiteral("R6.JVq")));
 
     QString folder = tmp.path() + u'/';
     EXPECT_TRUE(CCommonTools::FindFileInTree(QStringLiteral("*.BSJ"), folder));

@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -59,12 +60,18 @@ CTableDumpWriter::CTableDumpWriter(QIODevice* out)
 {
 }
 
+CTableDumpWriter::CTableDumpWriter() : CTableDumpWriter(nullptr) {}
+
 char* CTableDumpWriter::Reserve(qsizetype n)
 {
     if (m_used + n > m_buffer.size()) {
-        Flush();
-        if (n > m_buffer.size())
-            m_buffer.resize(n);
+        if (!m_out) {
+            m_buffer.resize(qMax(2 * m_buffer.size(), m_used + n));
+        } else {
+            Flush();
+            if (n > m_buffer.size())
+                m_buffer.resize(n);
+        }
     }
     char* p = m_buffer.data() + m_used;
     m_used += n;
@@ -111,7 +118,7 @@ void CTableDumpWriter::WriteTextBytes(const char* gbk, qsizetype length)
 {
     if (length < 0 || quint64(length) >= TableDumpArchive::NullTextMark)
         throw CTableDumpError(QStringLiteral("文本过长，无法写入备份文件！"));
-    if (length > kBufferSize) {
+    if (length > kBufferSize && m_out) {
         char* start = Reserve(kMaxPrefix);
         m_used -= kMaxPrefix - (PutPrefix(start, quint32(length)) - start);
         Flush();
@@ -133,10 +140,17 @@ void CTableDumpWriter::WriteNullText()
 
 void CTableDumpWriter::Flush()
 {
-    if (m_used == 0)
+    if (m_used == 0 || !m_out)
         return;
     const qsizetype n = m_used;
     m_used = 0;
     if (m_out->write(m_buffer.constData(), n) != n)
         throw CTableDumpError(QStringLiteral("写入文件失败：%1").arg(m_out->errorString()));
+}
+
+QByteArray CTableDumpWriter::TakeBytes()
+{
+    m_buffer.resize(m_used);
+    m_used = 0;
+    return std::exchange(m_buffer, QByteArray());
 }

@@ -15,6 +15,8 @@ class CTableDumpWriter
 {
 public:
     explicit CTableDumpWriter(QIODevice* out);
+    // Writes into memory; TakeBytes() gives what was written.
+    CTableDumpWriter();
     CTableDumpWriter(const CTableDumpWriter&) = delete;
     CTableDumpWriter& operator=(const CTableDumpWriter&) = delete;
 
@@ -28,8 +30,10 @@ public:
     // The mark of a null text.
     void WriteNullText();
 
-    // Passes the buffer on to the device.
+    // Passes the buffer on to the device (in memory: nothing to do).
     void Flush();
+    // In memory: the bytes written so far, which the writer then forgets.
+    QByteArray TakeBytes();
 
 private:
     // n more bytes at the end of the buffer (flushed first when they do
@@ -37,8 +41,8 @@ private:
     // larger than it.
     char* Reserve(qsizetype n);
 
-    QIODevice* m_out;
-    QByteArray m_buffer; // its first m_used bytes are waiting for the device
+    QIODevice* m_out;    // null: in memory
+    QByteArray m_buffer; // its first m_used bytes are waiting for the device, or all written in memory
     qsizetype m_used = 0;
     QStringEncoder m_encoder;
 };

@@ -10,61 +10,61 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <cstring>
-
 #ifdef Q_OS_UNIX
-#include <dirent.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
 
-// The entry of folder that is title.ext with the extension in any case and
-// no folder, the first in name order; empty when there is none.
-QString EntryWithExtensionInAnyCase(const QString& folder, const QString& title, const QString& ext)
+// Whether path names an entry that is no folder (a link counts as what it
+// points to; a broken link counts). One system call for a missing entry.
+bool IsEntryButNoFolder(const QString& path)
 {
-    const QString wanted = title + u'.' + ext;
-    const auto matches = [&](const QString& name) {
-        return name.size() == wanted.size() && name.startsWith(title)
-               && name.mid(title.size()).compare(wanted.mid(title.size()), Qt::CaseInsensitive) == 0;
-    };
-    QString best;
 #ifdef Q_OS_UNIX
-    // The names alone, read straight from the folder: a folder of sub-table
-    // files is walked for every report opened from it.
-    DIR* dir = opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return QString();
-    const QByteArray prefix = QFile::encodeName(title);
-    while (const dirent* entry = readdir(dir)) {
-        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0)
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (matches(name) && (best.isEmpty() || name < best) && !QFileInfo(folder + u'/' + name).isDir())
-            best = name;
-    }
-    closedir(dir);
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return false;
+    if (!S_ISLNK(st.st_mode))
+        return !S_ISDIR(st.st_mode);
+    return ::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode);
 #else
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& fi : entries) {
-        if (matches(fi.fileName())) {
-            best = fi.fileName();
-            break;
-        }
-    }
+    const QFileInfo entry(path);
+    return (entry.exists() || entry.isSymLink()) && !entry.isDir();
 #endif
-    return best.isEmpty() ? QString() : folder + u'/' + best;
 }
 
-// folder/title.ext with the extension in any case; empty when no such file.
+// folder/title.ext with the extension in any case and the title as it is:
+// the exact name first, then the extension in lower case, then the other
+// spellings in name order; never a folder. Empty when there is none. Each
+// spelling is probed on its own, so the cost does not grow with the folder
+// (a folder of sub-table files is searched for every sheet opened from it).
 QString ExistingWithExtension(const QString& folder, const QString& title, const QString& ext)
 {
-    const QString exact = folder + u'/' + title + u'.' + ext;
+    const QString stem = folder + u'/' + title + u'.';
+    const QString exact = stem + ext;
     if (QFileInfo(exact).isFile())
         return exact;
-    const QString lower = folder + u'/' + title + u'.' + ext.toLower();
-    if (QFileInfo(lower).isFile())
+    const QString lower = stem + ext.toLower();
+    if (lower != exact && QFileInfo(lower).isFile())
         return lower;
-    return EntryWithExtensionInAnyCase(folder, title, ext);
+    // Every other spelling of the extension, letters in either case.
+    const QString upper = ext.toUpper();
+    QStringList spellings;
+    const int letters = int(upper.size());
+    for (int mask = 0; mask < (1 << letters); ++mask) {
+        QString spelling = upper;
+        for (int i = 0; i < letters; ++i)
+            if (mask & (1 << i))
+                spelling[i] = spelling[i].toLower();
+        if (spelling != ext && spelling != ext.toLower() && !spellings.contains(spelling))
+            spellings.append(spelling);
+    }
+    spellings.sort();
+    for (const QString& spelling : spellings)
+        if (IsEntryButNoFolder(stem + spelling))
+            return stem + spelling;
+    return QString();
 }
 
 bool SearchTree(const QString& pattern, const QString& folder, QString* found)

@@ -153,6 +153,12 @@ public:
     // false without a message. On any failure the sheet is unchanged and the
     // message shown (or put into *error when given).
     bool ReadFile(const QString& path, bool headerOnly = false, QString* error = nullptr);
+    // A file read whole for ReadFileBytes, so that its passwords and its
+    // sheet come from one read. False when it cannot be read (the message
+    // shown or in *error) or is empty (no message).
+    static bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* error = nullptr);
+    // As ReadFile, from the bytes ReadWholeFile read from path.
+    bool ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error = nullptr);
 
     // --- undo text blocks: one line per row of cells separated by TAB; a
     // cell is a text to write or the single character 0x03 (unchanged).
@@ -203,6 +209,8 @@ public:
 
 private:
     bool ReadFileContent(const QString& path, bool headerOnly, QString* error);
+    // Raises CTableDumpError when the bytes end early.
+    bool ReadContent(const QString& ext, const QByteArray& content, bool headerOnly, QString* error);
     bool SaveInTransaction(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo, bool valuesOnly,
                            CDaoDatabase* db, QString* error);
     void SaveTables(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo, bool valuesOnly,

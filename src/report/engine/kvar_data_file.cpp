@@ -18,11 +18,11 @@
 #include "core/archive/table_dump_reader.h"
 #include "core/archive/table_dump_writer.h"
 #include "core/path/file_path.h"
+#include "core/path/file_replacement.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -308,21 +308,20 @@ bool CKvarData::WriteFile(const QString& path, QString* error, CellTexts texts) 
     } else if (nRowNum < 0 || nColNum < 0) {
         message = kEmptyNotSaved;
     } else {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        CFileReplacement file(path);
+        if (!file.Open()) {
             message = kBadName;
         } else {
             try {
-                CTableDumpWriter out(&file);
+                // The whole file in memory first, then written in one call.
+                CTableDumpWriter out;
                 if (ext == QLatin1String("JVQ"))
                     WriteReport(out, texts);
                 else
                     WriteCells(out, texts);
-                out.Flush();
-                if (!file.commit())
+                if (!file.Commit(out.TakeBytes()))
                     message = kSaveFailed;
             } catch (const CTableDumpError&) {
-                file.cancelWriting();
                 message = kSaveFailed;
             }
         }
@@ -335,6 +334,36 @@ bool CKvarData::ReadFile(const QString& path, bool headerOnly, QString* error)
 {
     QString message;
     const bool ok = ReadFileContent(path, headerOnly, &message);
+    if (!ok)
+        Report(message, IconOf(message), error);
+    return ok;
+}
+
+bool CKvarData::ReadWholeFile(const QString& path, QByteArray* bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Report(kOpenFailed, IconOf(kOpenFailed), error);
+        return false;
+    }
+    const qint64 size = file.size();
+    *bytes = file.read(size);
+    if (bytes->size() != size) {
+        Report(kOpenFailed, IconOf(kOpenFailed), error);
+        return false;
+    }
+    return size > 0;
+}
+
+bool CKvarData::ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error)
+{
+    QString message;
+    bool ok = false;
+    try {
+        ok = !bytes.isEmpty() && ReadContent(GetFileExtension(path), bytes, headerOnly, &message);
+    } catch (const CTableDumpError&) {
+        message = kOpenFailed;
+    }
     if (!ok)
         Report(message, IconOf(message), error);
     return ok;
@@ -355,46 +384,47 @@ bool CKvarData::ReadFileContent(const QString& path, bool headerOnly, QString* e
     QByteArray content = file.read(wanted);
     if (content.size() != wanted)
         return Refuse(error, kOpenFailed);
-    try {
-        if (headerOnly) {
-            CKvarData header;
-            for (bool read = false; !read;) {
-                try {
-                    CTableDumpReader in(content.constData(), content.size());
-                    if (!header.ReadHeader(in, error))
-                        return false;
-                    read = true;
-                } catch (const CTableDumpError&) {
-                    if (content.size() == size)
-                        throw;
-                    content += file.readAll();
-                    if (content.size() != size)
-                        return Refuse(error, kOpenFailed);
-                }
-            }
-            sCopyRight = header.sCopyRight;
-            sWritePsd = header.sWritePsd;
-            sReadPsd = header.sReadPsd;
-            return true;
+    for (;;) {
+        try {
+            return ReadContent(ext, content, headerOnly, error);
+        } catch (const CTableDumpError&) {
+            if (content.size() == size)
+                return Refuse(error, kOpenFailed);
+            content += file.readAll();
+            if (content.size() != size)
+                return Refuse(error, kOpenFailed);
         }
-        CTableDumpReader in(content.constData(), content.size());
-        if (ext == QLatin1String("JVQ")) {
-            CKvarData sheet(*this);
-            sheet.vars = vars;
-            if (!sheet.ReadReport(in, error))
-                return false;
-            CopyFrom(sheet);
-            vars = sheet.vars;
-        } else {
-            CKvarData cells;
-            if (!cells.ReadCells(in, error))
-                return false;
-            nColNum = cells.nColNum;
-            nRowNum = cells.nRowNum;
-            arText = cells.arText;
-        }
-        return true;
-    } catch (const CTableDumpError&) {
-        return Refuse(error, kOpenFailed);
     }
+}
+
+bool CKvarData::ReadContent(const QString& ext, const QByteArray& content, bool headerOnly, QString* error)
+{
+    if (!headerOnly && ext != QLatin1String("JVQ") && ext != QLatin1String("BSJ"))
+        return false;
+    CTableDumpReader in(content.constData(), content.size());
+    if (headerOnly) {
+        CKvarData header;
+        if (!header.ReadHeader(in, error))
+            return false;
+        sCopyRight = header.sCopyRight;
+        sWritePsd = header.sWritePsd;
+        sReadPsd = header.sReadPsd;
+        return true;
+    }
+    if (ext == QLatin1String("JVQ")) {
+        CKvarData sheet(*this);
+        sheet.vars = vars;
+        if (!sheet.ReadReport(in, error))
+            return false;
+        CopyFrom(sheet);
+        vars = sheet.vars;
+    } else {
+        CKvarData cells;
+        if (!cells.ReadCells(in, error))
+            return false;
+        nColNum = cells.nColNum;
+        nRowNum = cells.nRowNum;
+        arText = cells.arText;
+    }
+    return true;
 }

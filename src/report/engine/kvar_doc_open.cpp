@@ -122,13 +122,15 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         KvMessageBox(path + QStringLiteral("\n\n该文件名无效!"), MsgIcon::Information);
         return false;
     }
+    // One read of the report file serves the password check and the sheet.
+    QByteArray bytes;
     CKvarData header;
-    if (!header.ReadFile(sFilePath, true))
+    if (!CKvarData::ReadWholeFile(sFilePath, &bytes) || !header.ReadFileBytes(sFilePath, bytes, true))
         return false;
     const QString& stored = bReadOnly ? header.sReadPsd : header.sWritePsd;
     if (!CheckReportPassword(sFilePath, stored))
         return false;
-    if (!data.ReadFile(sFilePath))
+    if (!data.ReadFileBytes(sFilePath, bytes, false))
         return false;
     ClearChangeCounters();
     if (!bSubTable)

@@ -4,6 +4,7 @@
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/path/common_tools.h"
+#include "core/path/file_replacement.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
 #include "report/engine/report_ui_services.h"
@@ -14,7 +15,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QRegularExpression>
 
 namespace {
@@ -127,12 +127,12 @@ bool CKvarDoc::UpdateSubTableFile(const QString& path) const
         file.close();
         if (shifted) {
             ReportUi().ShowStatus(QStringLiteral("处理:") + path);
-            QSaveFile out(path);
-            if (!out.open(QIODevice::WriteOnly)) {
+            CFileReplacement out(path);
+            if (!out.Open()) {
                 KvMessageBox(path + QStringLiteral("\n\n无效的文件名。"), MsgIcon::Error);
                 return false;
             }
-            if (out.write(*shifted) != shifted->size() || !out.commit()) {
+            if (!out.Commit(*shifted)) {
                 KvMessageBox(path + QStringLiteral("\n\n保存文档失败。"), MsgIcon::Error);
                 return false;
             }

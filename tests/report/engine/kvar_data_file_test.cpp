@@ -128,6 +128,7 @@ TEST_F(KvarDataFile, TextLengthPrefixes)
         {255, QByteArray("\xFF\xFF\x00", 3)},
         {65533, QByteArray("\xFF\xFD\xFF", 3)},
         {65534, QByteArray("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7)},
+        {70000, QByteArray("\xFF\xFF\xFF\x70\x11\x01\x00", 7)},
     };
     for (const auto& c : cases) {
         CKvarData sheet = BlankSheet(1, 1);

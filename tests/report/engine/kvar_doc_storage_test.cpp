@@ -388,6 +388,38 @@ TEST_F(ReportFileDocTest, OpeningFiles)
     EXPECT_TRUE(missing.bSubTable);
 }
 
+TEST_F(ReportFileDocTest, AProtectedReportFileOpensOnlyWithItsPassword)
+{
+    const QString path = WriteReport(QStringLiteral("p.JVQ"), 3, 2);
+    CKvarData sheet;
+    ASSERT_TRUE(sheet.ReadFile(path));
+    sheet.sWritePsd = COperator::MakePasswordText(QStringLiteral("Edit1"));
+    ASSERT_TRUE(sheet.WriteFile(path));
+
+    ui.typedPasswords = {QStringLiteral("wrong")};
+    CKvarDoc refused;
+    EXPECT_FALSE(OpenFile(refused, path));
+    EXPECT_EQ(refused.data.nColNum, 0);
+    EXPECT_EQ(ui.passwordNames.last(), path);
+
+    ui.typedPasswords = {QStringLiteral("Edit1")};
+    CKvarDoc doc;
+    ASSERT_TRUE(OpenFile(doc, path));
+    EXPECT_EQ(doc.data.arText, sheet.arText);
+    EXPECT_EQ(doc.data.sWritePsd, sheet.sWritePsd);
+
+    // Cut short after its passwords: asked, then refused, nothing read.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString cut = dir.write(QStringLiteral("cut.JVQ"), file.readAll().chopped(9));
+    ui.typedPasswords = {QStringLiteral("Edit1")};
+    CKvarDoc damaged;
+    EXPECT_FALSE(OpenFile(damaged, cut));
+    EXPECT_EQ(ui.passwordNames.last(), cut);
+    EXPECT_EQ(sink.Last(), QStringLiteral("打开文档失败。"));
+    EXPECT_EQ(damaged.data.nColNum, 0);
+}
+
 TEST_F(ReportFileDocTest, SavingASubTableWritesBothFiles)
 {
     const QString report = WriteReport(QStringLiteral("r.JVQ"), 3, 2);

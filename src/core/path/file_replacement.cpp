@@ -1,0 +1,144 @@
+#include "core/path/file_replacement.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_LINUX
+// The folder part of a native path; "." for a bare name.
+QByteArray FolderOf(const QByteArray& native)
+{
+    const qsizetype slash = native.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : native.left(slash);
+}
+
+bool WriteAll(int fd, QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Gives the unnamed file fd the name `name`; false (errno set) when not.
+bool LinkAs(int fd, const QByteArray& name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+#endif
+
+} // namespace
+
+CFileReplacement::CFileReplacement(const QString& path) : m_path(path) {}
+
+CFileReplacement::~CFileReplacement()
+{
+#ifdef Q_OS_LINUX
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+}
+
+bool CFileReplacement::Open()
+{
+#ifdef Q_OS_LINUX
+    const QByteArray native = QFile::encodeName(m_path);
+    struct stat st;
+    const bool exists = ::lstat(native.constData(), &st) == 0;
+    // A link, a folder or anything else unusual takes QSaveFile's way.
+    if (!native.isEmpty() && ((exists && S_ISREG(st.st_mode)) || (!exists && errno == ENOENT))) {
+        if (exists && ::access(native.constData(), W_OK) != 0)
+            return false;
+        const int fd = ::open(FolderOf(native).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, exists ? 0600 : 0666);
+        if (fd >= 0) {
+            if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
+                ::close(fd);
+                return false;
+            }
+            m_fd = fd;
+            m_existed = exists;
+            return true;
+        }
+        // No unnamed files in this folder (or none at all): as below.
+    }
+#endif
+    m_save = std::make_unique<QSaveFile>(m_path);
+    return m_save->open(QIODevice::WriteOnly);
+}
+
+bool CFileReplacement::Commit(QByteArrayView bytes)
+{
+#ifdef Q_OS_LINUX
+    if (m_fd >= 0) {
+        const int fd = m_fd;
+        m_fd = -1;
+        const auto fail = [fd] {
+            ::close(fd);
+            return false;
+        };
+        if (!WriteAll(fd, bytes) || (::fdatasync(fd) != 0 && errno != EINVAL))
+            return fail();
+        const QByteArray native = QFile::encodeName(m_path);
+        // A new file takes its name at once; an old one is replaced by a
+        // renamed copy.
+        if (!m_existed && LinkAs(fd, native)) {
+            ::close(fd);
+            return true;
+        }
+        if (m_existed || errno == EEXIST) {
+            for (int attempt = 0; attempt < 16; ++attempt) {
+                QByteArray temp = native + '.';
+                for (int i = 0; i < 6; ++i)
+                    temp += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"[QRandomGenerator::global()->bounded(52)];
+                if (LinkAs(fd, temp)) {
+                    ::close(fd);
+                    if (::rename(temp.constData(), native.constData()) == 0)
+                        return true;
+                    ::unlink(temp.constData());
+                    return false;
+                }
+                if (errno != EEXIST)
+                    break;
+            }
+        }
+        // The file could not be named (no /proc, say): written again the
+        // portable way.
+        ::close(fd);
+        m_save = std::make_unique<QSaveFile>(m_path);
+        if (!m_save->open(QIODevice::WriteOnly))
+            return false;
+    }
+#endif
+    return CommitSaveFile(bytes);
+}
+
+bool CFileReplacement::CommitSaveFile(QByteArrayView bytes)
+{
+    if (!m_save)
+        return false;
+    if (m_save->write(bytes.data(), bytes.size()) != bytes.size()) {
+        m_save->cancelWriting();
+        return false;
+    }
+    return m_save->commit();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+
+class QSaveFile;
+
+// Writes a file whole or not at all: the bytes go to a new file in the same
+// folder, on the disk before it takes the old file's place, so a failure at
+// any point leaves the old file as it was. The new file keeps the old one's
+// permissions; a symbolic link is written through to its target. Refused,
+// as QSaveFile refuses, when the file exists and cannot be written or no
+// new file can be made in its folder.
+//
+// On Linux the new file is made without a name and named only when it is
+// whole, in the fewest system calls; elsewhere, or where the folder does
+// not allow it, QSaveFile does the work.
+class CFileReplacement
+{
+public:
+    explicit CFileReplacement(const QString& path);
+    ~CFileReplacement(); // an uncommitted new file is dropped
+    CFileReplacement(const CFileReplacement&) = delete;
+    CFileReplacement& operator=(const CFileReplacement&) = delete;
+
+    // False when the file cannot be written there.
+    bool Open();
+    // Writes the bytes and puts the new file in the old one's place; false
+    // (the old file kept) on any failure. Once per Open.
+    bool Commit(QByteArrayView bytes);
+
+private:
+    bool CommitSaveFile(QByteArrayView bytes);
+
+    QString m_path;
+    int m_fd = -1;          // the unnamed new file
+    bool m_existed = false; // whether the path named a file at Open
+    std::unique_ptr<QSaveFile> m_save;
+};

@@ -1,0 +1,79 @@
+#include "core/path/file_replacement.h"
+
+#include "qstring_printer.h"
+#include "temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+bool Replace(const QString& path, const QByteArray& bytes)
+{
+    CFileReplacement file(path);
+    return file.Open() && file.Commit(bytes);
+}
+
+} // namespace
+
+TEST(FileReplacement, NewAndReplacedFilesKeepNoTraceOfTheWrite)
+{
+    TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("报表.JVQ"));
+    ASSERT_TRUE(Replace(path, "first"));
+    EXPECT_EQ(Read(path), "first");
+
+    // A replaced file keeps its permissions; nothing else is left in the folder.
+    const QFileDevice::Permissions kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, kept));
+    const QByteArray big(200000, 'x');
+    ASSERT_TRUE(Replace(path, big));
+    EXPECT_EQ(Read(path), big);
+    const QFileDevice::Permissions ofUser = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(path) & ~ofUser, kept);
+    ASSERT_TRUE(Replace(path, QByteArray()));
+    EXPECT_EQ(Read(path), QByteArray());
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("报表.JVQ")});
+}
+
+TEST(FileReplacement, AnUncommittedOrRefusedWriteLeavesTheOldFile)
+{
+    TempDir tmp;
+    const QString path = tmp.write(QStringLiteral("a.BSJ"), "old");
+    {
+        CFileReplacement file(path);
+        ASSERT_TRUE(file.Open());
+    }
+    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("a.BSJ")});
+
+    // A folder of that name is never replaced.
+    const QString folder = tmp.file(QStringLiteral("b.BSJ"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
+    EXPECT_FALSE(Replace(folder, "x"));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inner")).isDir());
+    // Nor a file in a folder that does not exist.
+    EXPECT_FALSE(Replace(tmp.file(QStringLiteral("none/c.BSJ")), "x"));
+}
+
+TEST(FileReplacement, ALinkIsWrittenThroughToItsTarget)
+{
+    TempDir tmp;
+    const QString target = tmp.write(QStringLiteral("target.JVQ"), "old");
+    const QString link = tmp.file(QStringLiteral("link.JVQ"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(Replace(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(target), "new");
+}
