@@ -31,11 +31,15 @@ std::unique_ptr<CKvData> CFrd::Clone() const
 
 void CFrd::GetSchema(QString* table, QStringList* names) const
 {
+    static const QStringList marked = [] {
+        QStringList list{QStringLiteral("|CLAS"),   QStringLiteral("#YW"), QStringLiteral("#-#KNO"),
+                         QStringLiteral("?NA"),     QStringLiteral("ISGOODS"), QStringLiteral("FNO")};
+        for (int i = 0; i < kNoteCount; ++i)
+            list.append(QStringLiteral("NT%1").arg(i));
+        return list;
+    }();
     *table = QStringLiteral("Frd");
-    *names = {QStringLiteral("|CLAS"),   QStringLiteral("#YW"), QStringLiteral("#-#KNO"), QStringLiteral("?NA"),
-              QStringLiteral("ISGOODS"), QStringLiteral("FNO")};
-    for (int i = 0; i < kNoteCount; ++i)
-        names->append(QStringLiteral("NT%1").arg(i));
+    *names = marked;
 }
 
 void CFrd::InitFields()

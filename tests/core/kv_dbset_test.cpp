@@ -2,6 +2,8 @@
 #include "core/db/kv_dbset.h"
 #include "db_test_fixture.h"
 
+#include <QSet>
+
 namespace {
 
 void MakeCs(CDaoDatabase& db)
@@ -70,6 +72,28 @@ TEST_F(DbTest, EmptyResultsKeepDefaults)
     EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT CS FROM SysCsTab ORDER BY CS DESC")), 7);
     EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT iif(count(*) > 0, max(CSN), 0) FROM SysCsTab WHERE CS = 5")), 0);
     EXPECT_DOUBLE_EQ(DaoSelectDouble(&db, QStringLiteral("SELECT sum(CS) / 4.0 FROM SysCsTab")), 2.5);
+}
+
+// Rows that differ in any value, its type, their number or their order give
+// different digests; the same rows give the same one.
+TEST_F(DbTest, SelectDigestTellsRowsApart)
+{
+    const char* selects[] = {
+        "VALUES (1, 'a')",          "VALUES (1, 'b')",        "VALUES (2, 'a')",
+        "VALUES (1.0, 'a')",        "VALUES (1.0000000000001, 'a')",
+        "VALUES ('1', 'a')",        "VALUES (x'31', 'a')",    "VALUES (NULL, 'a')",
+        "VALUES ('', 'a')",         "VALUES (0, 'a')",        "VALUES ('a', 1)",
+        "VALUES ('1a', '')",        "VALUES (1, 'a'), (1, 'a')",
+        "VALUES (1, 'a'), (2, 'b')", "VALUES (2, 'b'), (1, 'a')",
+        "SELECT 1, 'a' WHERE 0",
+    };
+    QSet<QByteArray> seen;
+    for (const char* sql : selects) {
+        const QByteArray digest = DaoSelectDigest(&db, QString::fromLatin1(sql));
+        EXPECT_EQ(DaoSelectDigest(&db, QString::fromLatin1(sql)), digest) << sql;
+        EXPECT_FALSE(seen.contains(digest)) << sql;
+        seen.insert(digest);
+    }
 }
 
 class CopyTest : public DbTest

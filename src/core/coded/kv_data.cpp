@@ -4,6 +4,8 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_schema.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <typeinfo>
 
@@ -77,7 +79,25 @@ SchemaInfo CKvData::GetSchemaInfo() const
     QString table;
     QStringList names;
     GetSchema(&table, &names);
-    return SchemaInfo::Parse(table, names, LongCount(), DoubleCount(), TextCount());
+    // A reading depends on nothing but these: a lookup per bill line asks for
+    // the same one again and again, so the last few are kept.
+    struct Reading
+    {
+        QStringList marked;
+        int counts[3] = {};
+        SchemaInfo info;
+    };
+    thread_local std::array<Reading, 4> recent;
+    thread_local size_t next = 0;
+    const int counts[3] = {LongCount(), DoubleCount(), TextCount()};
+    for (const Reading& r : recent)
+        if (r.info.table == table && std::equal(counts, counts + 3, r.counts) && r.marked == names)
+            return r.info;
+    Reading& r = recent[next++ % recent.size()];
+    r.info = SchemaInfo::Parse(table, names, counts[0], counts[1], counts[2]);
+    r.marked = names;
+    std::copy(counts, counts + 3, r.counts);
+    return r.info;
 }
 
 QString CKvData::Code() const

@@ -19,10 +19,19 @@ namespace {
 
 QString ColumnList(const SchemaInfo& info)
 {
+    // A lookup per bill line asks for the same list again and again.
+    thread_local QStringList lastNames;
+    thread_local QString lastList;
+    thread_local bool made = false;
+    if (made && info.names == lastNames)
+        return lastList;
     QStringList cols;
     for (const QString& n : info.names)
         cols << DaoQuoteName(n);
-    return cols.join(QLatin1Char(','));
+    lastList = cols.join(QLatin1Char(','));
+    lastNames = info.names;
+    made = true;
+    return lastList;
 }
 
 // Opens the select; a failing select is shown to the user as error number
@@ -69,7 +78,7 @@ QString CKvData::SelectText(const SchemaInfo& info, const QString& where, const 
 int CKvData::Select(CDaoDatabase* db, int whereMode, bool bOrder)
 {
     const SchemaInfo info = GetSchemaInfo();
-    if (info.HasCode() && !KvIsSafeCode(Code(), info.separator))
+    if (info.HasCode() && !KvIsSafeCode(m_sValues[info.codeIndex], info.separator))
         return 0;
     QVariantList params;
     const QString where = BuildWhere(info, whereMode, &params);

@@ -78,8 +78,9 @@ void KV_Dbset::BindColumns()
     for (int i = 0; i < n; ++i)
         names << m_stmt->ColumnName(i);
     auto find = [&](const QString& name) {
+        // Folding keeps a name's length: the lengths sort out most at once.
         for (int i = 0; i < n; ++i)
-            if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            if (names[i].size() == name.size() && names[i].compare(name, Qt::CaseInsensitive) == 0)
                 return i;
         const int pos = ExprPosition(name);
         if (pos >= 0 && pos < n)
@@ -217,25 +218,38 @@ QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantL
     st.Bind(params);
     sqlite3_stmt* h = st.Handle();
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const auto add = [&hash](const void* data, qsizetype size) {
-        hash.addData(QByteArrayView(static_cast<const char*>(data), size));
+    // A row is gathered, then hashed at once.
+    QByteArray row;
+    const auto add = [&row](const void* data, qsizetype size) {
+        row.append(static_cast<const char*>(data), size);
     };
     const int columns = st.ColumnCount();
     qint64 rows = 0;
     while (st.Step()) {
         ++rows;
+        row.clear();
         for (int c = 0; c < columns; ++c) {
             // The type, the length and the bytes: no two rows run together.
+            // Numbers as they are stored, never turned into text.
             const qint32 type = sqlite3_column_type(h, c);
-            const void* bytes = type == SQLITE_NULL ? nullptr : sqlite3_column_blob(h, c);
-            const qint32 size = type == SQLITE_NULL ? 0 : sqlite3_column_bytes(h, c);
             add(&type, sizeof type);
-            add(&size, sizeof size);
-            if (size > 0)
-                add(bytes, size);
+            if (type == SQLITE_INTEGER) {
+                const qint64 v = sqlite3_column_int64(h, c);
+                add(&v, sizeof v);
+            } else if (type == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(h, c);
+                add(&v, sizeof v);
+            } else {
+                const void* bytes = type == SQLITE_NULL ? nullptr : sqlite3_column_blob(h, c);
+                const qint32 size = type == SQLITE_NULL ? 0 : sqlite3_column_bytes(h, c);
+                add(&size, sizeof size);
+                if (size > 0)
+                    add(bytes, size);
+            }
         }
+        hash.addData(row);
     }
-    add(&rows, sizeof rows);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&rows), sizeof rows));
     return hash.result();
 }
 

@@ -31,11 +31,15 @@ std::unique_ptr<CKvData> CChSubt::Clone() const
 
 void CChSubt::GetSchema(QString* table, QStringList* names) const
 {
+    static const QStringList marked = [] {
+        QStringList list{QStringLiteral("|CLAS"), QStringLiteral("BEN"),  QStringLiteral("TAXRATE"),
+                         QStringLiteral("#-#KNO"), QStringLiteral("?NA"), QStringLiteral("ISGOODS")};
+        for (int i = 0; i < kNotes; ++i)
+            list << QStringLiteral("NT%1").arg(i);
+        return list;
+    }();
     *table = QStringLiteral("CH");
-    *names = {QStringLiteral("|CLAS"), QStringLiteral("BEN"), QStringLiteral("TAXRATE"), QStringLiteral("#-#KNO"),
-              QStringLiteral("?NA"), QStringLiteral("ISGOODS")};
-    for (int i = 0; i < kNotes; ++i)
-        *names << QStringLiteral("NT%1").arg(i);
+    *names = marked;
 }
 
 void CChSubt::InitFields()
