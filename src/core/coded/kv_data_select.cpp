@@ -17,6 +17,15 @@
 
 namespace {
 
+// The names quoted and joined for a select.
+QString QuotedColumns(const QStringList& names)
+{
+    QStringList cols;
+    for (const QString& n : names)
+        cols << DaoQuoteName(n);
+    return cols.join(QLatin1Char(','));
+}
+
 QString ColumnList(const SchemaInfo& info)
 {
     // A lookup per bill line asks for the same list again and again.
@@ -25,10 +34,7 @@ QString ColumnList(const SchemaInfo& info)
     thread_local bool made = false;
     if (made && info.names == lastNames)
         return lastList;
-    QStringList cols;
-    for (const QString& n : info.names)
-        cols << DaoQuoteName(n);
-    lastList = cols.join(QLatin1Char(','));
+    lastList = QuotedColumns(info.names);
     lastNames = info.names;
     made = true;
     return lastList;
@@ -139,10 +145,7 @@ QList<QStringList> CKvData::SelectTexts(CDaoDatabase* db, int whereMode, const Q
     QStringList names;
     for (int i : texts)
         names << info.names[info.TextColumn(i)];
-    QStringList quoted;
-    for (const QString& n : names)
-        quoted << DaoQuoteName(n);
-    const QString sql = QStringLiteral("Select ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" From ")
+    const QString sql = QStringLiteral("Select ") + QuotedColumns(names) + QStringLiteral(" From ")
                         + DaoQuoteName(info.table) + QLatin1Char(' ') + where;
     KV_Dbset rs(0, 0, int(names.size()), db);
     rs.SetNames({}, {}, names);
