@@ -73,6 +73,11 @@ std::optional<QByteArrayView> CTableDumpReader::ReadNullableTextView()
                 return std::nullopt;
         }
     }
+    return ReadBytes(n);
+}
+
+QByteArrayView CTableDumpReader::ReadBytes(qint64 n)
+{
     Require(n);
     const char* p = m_data + m_pos;
     m_pos += n;

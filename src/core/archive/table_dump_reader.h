@@ -39,6 +39,9 @@ public:
     // into the bytes left (a negative count never fits).
     void RequireItems(qint64 count, qint64 each) const;
 
+    // The next n bytes as they stand (valid while the reader's bytes are),
+    // for a run of fixed-size items read in one go.
+    QByteArrayView ReadBytes(qint64 n);
     // Up to max bytes as they stand, for the signature test.
     QByteArray ReadRaw(qint64 max);
 

@@ -160,6 +160,23 @@ public:
     // As ReadFile, from the bytes ReadWholeFile read from path.
     bool ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error = nullptr);
 
+    // The texts of a sub-table file (*.BSJ) as stored: its counts and a
+    // view into bytes of every text, read for MergeChildValues without a
+    // string per text.
+    struct StoredCells
+    {
+        QByteArray bytes;
+        qint32 nColNum = 0;
+        qint32 nRowNum = 0;
+        QList<QByteArrayView> texts;
+    };
+    // Reads a sub-table file as ReadFile does, with its messages.
+    static bool ReadStoredCells(const QString& path, StoredCells* cells, QString* error = nullptr);
+    // Every stored text over the area both sheets cover written into its
+    // cell as the child-table value: what SetCellPart(cell, text, ChildValue)
+    // makes of the text as ReadFile reads it.
+    void MergeChildValues(const StoredCells& cells);
+
     // --- undo text blocks: one line per row of cells separated by TAB; a
     // cell is a text to write or the single character 0x03 (unchanged).
     // The block that turns this sheet's texts into other's over the common

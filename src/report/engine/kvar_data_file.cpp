@@ -14,6 +14,7 @@
 #include "report/engine/kvar_data.h"
 
 #include "core/app/message_sink.h"
+#include "core/archive/table_dump_archive.h"
 #include "core/archive/table_dump_error.h"
 #include "core/archive/table_dump_reader.h"
 #include "core/archive/table_dump_writer.h"
@@ -23,6 +24,7 @@
 #include "report/engine/report_cell_text.h"
 
 #include <QFile>
+#include <QtEndian>
 
 namespace {
 
@@ -83,14 +85,56 @@ QList<T> ReadList(CTableDumpReader& in, qint64 count, qint64 bytes, Read read)
     return list;
 }
 
+// The run of `count` items of `size` bytes each, checked, in one go.
+const char* ReadRun(CTableDumpReader& in, qint64 count, qint64 size)
+{
+    in.RequireItems(count, size);
+    return in.ReadBytes(count * size).data();
+}
+
+qint32 LongAt(const char* p)
+{
+    return qFromLittleEndian<qint32>(p);
+}
+
+KvarPair PairAt(const char* p)
+{
+    return {LongAt(p), LongAt(p + 4)};
+}
+
 QList<qint32> ReadLongs(CTableDumpReader& in, qint64 count)
 {
-    return ReadList<qint32>(in, count, 4, [](CTableDumpReader& r) { return r.ReadLong(); });
+    const char* p = ReadRun(in, count, 4);
+    QList<qint32> list(count);
+    for (qint32& v : list) {
+        v = LongAt(p);
+        p += 4;
+    }
+    return list;
 }
 
 QList<KvarPair> ReadPairs(CTableDumpReader& in, qint64 count)
 {
-    return ReadList<KvarPair>(in, count, 8, ReadPair);
+    const char* p = ReadRun(in, count, 8);
+    QList<KvarPair> list(count);
+    for (KvarPair& v : list) {
+        v = PairAt(p);
+        p += 8;
+    }
+    return list;
+}
+
+// A cell text as the sheet holds it: decoded and cleaned
+// (ReportCellText::CleanCell), an ASCII text without a character to clean
+// taken as it stands.
+QString ReadCellText(CTableDumpReader& in)
+{
+    const QByteArrayView gbk = in.ReadTextView();
+    const ReportCellText::ByteContent content = ReportCellText::ScanBytes(gbk);
+    if (!content.nonAscii && !content.unclean)
+        return QString::fromLatin1(gbk.data(), gbk.size());
+    QString text = in.DecodeText(gbk);
+    return content.unclean ? ReportCellText::CleanCell(text) : text;
 }
 
 void WriteLongs(CTableDumpWriter& out, const QList<qint32>& list, int count)
@@ -126,6 +170,21 @@ void Report(const QString& message, MsgIcon icon, QString* error)
 MsgIcon IconOf(const QString& message)
 {
     return message == kNotReport || message == kEmpty || message == kEmptyNotSaved ? MsgIcon::Warning : MsgIcon::Error;
+}
+
+// The counts of a cell block: false (and *error set) for a count of 0 or
+// less; raises CTableDumpError for more grid points than a sheet may have.
+bool ReadCellCounts(CTableDumpReader& in, qint32* columns, qint32* rows, QString* error)
+{
+    *columns = in.ReadLong();
+    if (*columns <= 0)
+        return Refuse(error, kEmpty);
+    *rows = in.ReadLong();
+    if (*rows <= 0)
+        return Refuse(error, kEmpty);
+    if ((qint64(*rows) + 1) * (qint64(*columns) + 1) > CKvarData::kMaxPoints)
+        throw CTableDumpError(kOpenFailed);
+    return true;
 }
 
 } // namespace
@@ -171,16 +230,10 @@ bool CKvarData::WriteCells(CTableDumpWriter& out, CellTexts texts) const
 
 bool CKvarData::ReadCells(CTableDumpReader& in, QString* error)
 {
-    const qint32 columns = in.ReadLong();
-    if (columns <= 0)
-        return Refuse(error, kEmpty);
-    const qint32 rows = in.ReadLong();
-    if (rows <= 0)
-        return Refuse(error, kEmpty);
-    if ((qint64(rows) + 1) * (qint64(columns) + 1) > kMaxPoints)
-        throw CTableDumpError(kOpenFailed);
-    QStringList texts = ReadList<QString>(in, qint64(rows) * columns, 1,
-                                          [](CTableDumpReader& r) { return ReportCellText::CleanCell(r.ReadText()); });
+    qint32 columns = 0, rows = 0;
+    if (!ReadCellCounts(in, &columns, &rows, error))
+        return false;
+    QStringList texts = ReadList<QString>(in, qint64(rows) * columns, 1, ReadCellText);
     nColNum = columns;
     nRowNum = rows;
     arText = std::move(texts);
@@ -246,14 +299,18 @@ bool CKvarData::ReadReport(CTableDumpReader& in, QString* error)
         return false;
     const qint64 cells = CellCount();
     const qint64 points = PointCount();
-    in.RequireItems(cells, 3 * 8);
-    arAlign.resize(cells);
-    arSpanStart.resize(cells);
-    arSpanEnd.resize(cells);
-    for (qint64 i = 0; i < cells; ++i) {
-        arAlign[i] = ReadPair(in);
-        arSpanStart[i] = ReadPair(in);
-        arSpanEnd[i] = ReadPair(in);
+    // Per cell its alignment, span start and span end, one after the other.
+    const char* p = ReadRun(in, cells, 3 * 8);
+    arAlign = QList<KvarPair>(cells);
+    arSpanStart = QList<KvarPair>(cells);
+    arSpanEnd = QList<KvarPair>(cells);
+    KvarPair* align = arAlign.data();
+    KvarPair* spanStart = arSpanStart.data();
+    KvarPair* spanEnd = arSpanEnd.data();
+    for (qint64 i = 0; i < cells; ++i, p += 3 * 8) {
+        align[i] = PairAt(p);
+        spanStart[i] = PairAt(p + 8);
+        spanEnd[i] = PairAt(p + 16);
     }
     arBkColor = ReadLongs(in, cells);
     arNumFormat = ReadPairs(in, cells);
@@ -427,4 +484,43 @@ bool CKvarData::ReadContent(const QString& ext, const QByteArray& content, bool 
         arText = cells.arText;
     }
     return true;
+}
+
+bool CKvarData::ReadStoredCells(const QString& path, StoredCells* cells, QString* error)
+{
+    if (!ReadWholeFile(path, &cells->bytes, error))
+        return false;
+    QString message;
+    try {
+        CTableDumpReader in(cells->bytes.constData(), cells->bytes.size());
+        if (ReadCellCounts(in, &cells->nColNum, &cells->nRowNum, &message)) {
+            const qint64 count = qint64(cells->nRowNum) * cells->nColNum;
+            in.RequireItems(count, 1);
+            cells->texts.clear();
+            cells->texts.reserve(count);
+            for (qint64 i = 0; i < count; ++i)
+                cells->texts.append(in.ReadTextView());
+        }
+    } catch (const CTableDumpError&) {
+        message = kOpenFailed;
+    }
+    Report(message, IconOf(message), error);
+    return message.isEmpty();
+}
+
+void CKvarData::MergeChildValues(const StoredCells& cells)
+{
+    // Decodes only, as ReadFile's reader would.
+    CTableDumpReader decoder(cells.bytes.constData(), cells.bytes.size());
+    const int rows = qMin(cells.nRowNum, nRowNum), columns = qMin(cells.nColNum, nColNum);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            QString& cell = arText[CellIndex(c, r)];
+            const QByteArrayView gbk = cells.texts.at(qsizetype(r) * cells.nColNum + c);
+            if (TableDumpArchive::IsAscii(gbk))
+                ReportCellText::SetChildValue(cell, QLatin1StringView(gbk.data(), gbk.size()));
+            else
+                ReportCellText::SetCellPart(cell, decoder.DecodeText(gbk), ReportCellText::ChildValue);
+        }
+    }
 }

@@ -140,8 +140,8 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         // be changed at all.
         return true;
     }
-    CKvarData sub;
-    if (!sub.ReadFile(sSubFilePath))
+    CKvarData::StoredCells sub;
+    if (!CKvarData::ReadStoredCells(sSubFilePath, &sub))
         return false;
     if (sub.nColNum != data.nColNum || sub.nRowNum != data.nRowNum) {
         const QString question = sFilePath + QStringLiteral(":%1栏,%2行\n").arg(data.nColNum).arg(data.nRowNum)
@@ -150,10 +150,6 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         if (KvMessageBox(question, MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
             return false;
     }
-    const int rows = qMin(sub.nRowNum, data.nRowNum), columns = qMin(sub.nColNum, data.nColNum);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            ReportCellText::SetCellPart(data.arText[data.CellIndex(c, r)], sub.arText.value(sub.CellIndex(c, r)),
-                                        ReportCellText::ChildValue);
+    data.MergeChildValues(sub);
     return true;
 }
