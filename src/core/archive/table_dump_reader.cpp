@@ -97,9 +97,23 @@ QString CTableDumpReader::ReadText()
     return DecodeText(ReadTextView());
 }
 
-QString CTableDumpReader::DecodeText(QByteArrayView v)
+QString CTableDumpReader::DecodeText(QByteArrayView v, qsizetype room)
 {
-    if (TableDumpArchive::IsAscii(v))
-        return QString::fromLatin1(v.data(), v.size());
-    return m_decoder.decode(DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size())));
+    const bool ascii = TableDumpArchive::IsAscii(v);
+    if (room == 0) {
+        if (ascii)
+            return QString::fromLatin1(v.data(), v.size());
+        return m_decoder.decode(DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size())));
+    }
+    QString text;
+    if (ascii) {
+        text.reserve(v.size() + room);
+        text.append(QLatin1StringView(v.data(), v.size()));
+        return text;
+    }
+    const QByteArray whole = DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size()));
+    text.resize(m_decoder.requiredSpace(whole.size()) + room);
+    const QChar* end = m_decoder.appendToBuffer(text.data(), whole);
+    text.truncate(end - text.constData());
+    return text;
 }

@@ -32,8 +32,9 @@ public:
     QByteArray ReadTextBytes() { return ReadTextView().toByteArray(); }
     // A text decoded from GBK, a last half double-byte character dropped.
     QString ReadText();
-    // The same decoding for a text taken with ReadTextView.
-    QString DecodeText(QByteArrayView gbk);
+    // The same decoding for a text taken with ReadTextView; the result has
+    // room for `room` more characters.
+    QString DecodeText(QByteArrayView gbk, qsizetype room = 0);
 
     // Raises CTableDumpError unless count items of at least each bytes fit
     // into the bytes left (a negative count never fits).

@@ -125,16 +125,13 @@ QList<KvarPair> ReadPairs(CTableDumpReader& in, qint64 count)
 }
 
 // A cell text as the sheet holds it: decoded and cleaned
-// (ReportCellText::CleanCell), an ASCII text without a character to clean
-// taken as it stands.
-QString ReadCellText(CTableDumpReader& in)
+// (ReportCellText::CleanCell), with room for `room` more characters.
+QString ReadCellText(CTableDumpReader& in, qsizetype room)
 {
     const QByteArrayView gbk = in.ReadTextView();
-    const ReportCellText::ByteContent content = ReportCellText::ScanBytes(gbk);
-    if (!content.nonAscii && !content.unclean)
-        return QString::fromLatin1(gbk.data(), gbk.size());
-    QString text = in.DecodeText(gbk);
-    return content.unclean ? ReportCellText::CleanCell(text) : text;
+    if (ReportCellText::ScanBytes(gbk).unclean)
+        return ReportCellText::CleanCell(in.DecodeText(gbk));
+    return in.DecodeText(gbk, room);
 }
 
 void WriteLongs(CTableDumpWriter& out, const QList<qint32>& list, int count)
@@ -228,12 +225,23 @@ bool CKvarData::WriteCells(CTableDumpWriter& out, CellTexts texts) const
     return true;
 }
 
-bool CKvarData::ReadCells(CTableDumpReader& in, QString* error)
+bool CKvarData::ReadCells(CTableDumpReader& in, QString* error, const StoredCells* values)
 {
     qint32 columns = 0, rows = 0;
     if (!ReadCellCounts(in, &columns, &rows, error))
         return false;
-    QStringList texts = ReadList<QString>(in, qint64(rows) * columns, 1, ReadCellText);
+    in.RequireItems(qint64(rows) * columns, 1);
+    QStringList texts;
+    texts.reserve(qint64(rows) * columns);
+    for (qint32 r = 0; r < rows; ++r) {
+        for (qint32 c = 0; c < columns; ++c) {
+            // The value merged next takes at most its bytes and three separators.
+            qsizetype room = 0;
+            if (values && r < values->nRowNum && c < values->nColNum)
+                room = values->texts.at(qsizetype(r) * values->nColNum + c).size() + 3;
+            texts.append(ReadCellText(in, room));
+        }
+    }
     nColNum = columns;
     nRowNum = rows;
     arText = std::move(texts);
@@ -293,9 +301,9 @@ bool CKvarData::WriteReport(CTableDumpWriter& out, CellTexts texts) const
     return true;
 }
 
-bool CKvarData::ReadReport(CTableDumpReader& in, QString* error)
+bool CKvarData::ReadReport(CTableDumpReader& in, QString* error, const StoredCells* values)
 {
-    if (!ReadHeader(in, error) || !ReadCells(in, error))
+    if (!ReadHeader(in, error) || !ReadCells(in, error, values))
         return false;
     const qint64 cells = CellCount();
     const qint64 points = PointCount();
@@ -412,12 +420,13 @@ bool CKvarData::ReadWholeFile(const QString& path, QByteArray* bytes, QString* e
     return size > 0;
 }
 
-bool CKvarData::ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error)
+bool CKvarData::ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error,
+                              const StoredCells* values)
 {
     QString message;
     bool ok = false;
     try {
-        ok = !bytes.isEmpty() && ReadContent(GetFileExtension(path), bytes, headerOnly, &message);
+        ok = !bytes.isEmpty() && ReadContent(GetFileExtension(path), bytes, headerOnly, &message, values);
     } catch (const CTableDumpError&) {
         message = kOpenFailed;
     }
@@ -454,7 +463,8 @@ bool CKvarData::ReadFileContent(const QString& path, bool headerOnly, QString* e
     }
 }
 
-bool CKvarData::ReadContent(const QString& ext, const QByteArray& content, bool headerOnly, QString* error)
+bool CKvarData::ReadContent(const QString& ext, const QByteArray& content, bool headerOnly, QString* error,
+                            const StoredCells* values)
 {
     if (!headerOnly && ext != QLatin1String("JVQ") && ext != QLatin1String("BSJ"))
         return false;
@@ -471,7 +481,7 @@ bool CKvarData::ReadContent(const QString& ext, const QByteArray& content, bool 
     if (ext == QLatin1String("JVQ")) {
         CKvarData sheet(*this);
         sheet.vars = vars;
-        if (!sheet.ReadReport(in, error))
+        if (!sheet.ReadReport(in, error, values))
             return false;
         CopyFrom(sheet);
         vars = sheet.vars;
@@ -506,6 +516,11 @@ bool CKvarData::ReadStoredCells(const QString& path, StoredCells* cells, QString
     }
     Report(message, IconOf(message), error);
     return message.isEmpty();
+}
+
+void CKvarData::ShowReadMessage(const QString& message)
+{
+    Report(message, IconOf(message), nullptr);
 }
 
 void CKvarData::MergeChildValues(const StoredCells& cells)

@@ -214,8 +214,13 @@ TEST_F(KvarDataFile, StoredSubTableValuesMergeAsTheirTextsWould)
                      Cell({QString(), QString(), QString(), QStringLiteral("old"), QStringLiteral("5")}),
                      kEscG + QStringLiteral("合计"),
                      Cell({QStringLiteral(","), QString()}),
-                     QString(),
+                     QStringLiteral("a\tb"),
                      Cell({QString(), QString(), QString()})};
+    const QString motherPath = dir.file(QStringLiteral("m.JVQ"));
+    ASSERT_TRUE(mother.WriteFile(motherPath));
+    QByteArray motherBytes;
+    ASSERT_TRUE(CKvarData::ReadWholeFile(motherPath, &motherBytes));
+    ASSERT_TRUE(mother.ReadFileBytes(motherPath, motherBytes, false));
     // Values: ASCII, Chinese, to be cleaned (ASCII and not), codes, a last
     // half character, a separator inside, long, empty.
     const QList<QByteArray> stored = {"1234.56",
@@ -242,9 +247,14 @@ TEST_F(KvarDataFile, StoredSubTableValuesMergeAsTheirTextsWould)
         ASSERT_TRUE(CKvarData::ReadStoredCells(path, &cells));
         EXPECT_EQ(cells.nRowNum, rows);
         EXPECT_EQ(cells.nColNum, columns);
-        CKvarData merged = mother;
+        // Into the sheet as it is, and into one read with room for the values.
+        CKvarData merged = mother, roomy;
         merged.MergeChildValues(cells);
         EXPECT_EQ(merged.arText, MergedAsTexts(mother, path)) << rows << " x " << columns;
+        ASSERT_TRUE(roomy.ReadFileBytes(motherPath, motherBytes, false, nullptr, &cells));
+        EXPECT_EQ(roomy.arText, mother.arText);
+        roomy.MergeChildValues(cells);
+        EXPECT_EQ(roomy.arText, merged.arText) << rows << " x " << columns;
     }
 }
 
