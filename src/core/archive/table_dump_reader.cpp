@@ -105,14 +105,16 @@ QString CTableDumpReader::DecodeText(QByteArrayView v, qsizetype room)
             return QString::fromLatin1(v.data(), v.size());
         return m_decoder.decode(DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size())));
     }
-    QString text;
     if (ascii) {
-        text.reserve(v.size() + room);
-        text.append(QLatin1StringView(v.data(), v.size()));
+        QString text(v.size() + room, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        for (const char c : v)
+            *out++ = static_cast<unsigned char>(c);
+        text.truncate(v.size());
         return text;
     }
     const QByteArray whole = DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size()));
-    text.resize(m_decoder.requiredSpace(whole.size()) + room);
+    QString text(m_decoder.requiredSpace(whole.size()) + room, Qt::Uninitialized);
     const QChar* end = m_decoder.appendToBuffer(text.data(), whole);
     text.truncate(end - text.constData());
     return text;
