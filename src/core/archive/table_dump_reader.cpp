@@ -9,8 +9,14 @@
 CTableDumpReader::CTableDumpReader(const char* data, qint64 size)
     : m_data(data)
     , m_size(size)
-    , m_decoder("GB18030")
 {
+}
+
+QStringDecoder& CTableDumpReader::Decoder()
+{
+    if (!m_decoder)
+        m_decoder.emplace("GB18030");
+    return *m_decoder;
 }
 
 void CTableDumpReader::Require(qint64 n) const
@@ -103,7 +109,7 @@ QString CTableDumpReader::DecodeText(QByteArrayView v, qsizetype room)
     if (room == 0) {
         if (ascii)
             return QString::fromLatin1(v.data(), v.size());
-        return m_decoder.decode(DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size())));
+        return Decoder().decode(DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size())));
     }
     if (ascii) {
         QString text(v.size() + room, Qt::Uninitialized);
@@ -114,8 +120,8 @@ QString CTableDumpReader::DecodeText(QByteArrayView v, qsizetype room)
         return text;
     }
     const QByteArray whole = DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size()));
-    QString text(m_decoder.requiredSpace(whole.size()) + room, Qt::Uninitialized);
-    const QChar* end = m_decoder.appendToBuffer(text.data(), whole);
+    QString text(Decoder().requiredSpace(whole.size()) + room, Qt::Uninitialized);
+    const QChar* end = Decoder().appendToBuffer(text.data(), whole);
     text.truncate(end - text.constData());
     return text;
 }

@@ -52,5 +52,7 @@ private:
     const char* m_data;
     qint64 m_size;
     qint64 m_pos = 0;
-    QStringDecoder m_decoder;
+    // Made at the first text that is not ASCII.
+    std::optional<QStringDecoder> m_decoder;
+    QStringDecoder& Decoder();
 };

@@ -506,10 +506,9 @@ bool CKvarData::ReadStoredCells(const QString& path, StoredCells* cells, QString
         if (ReadCellCounts(in, &cells->nColNum, &cells->nRowNum, &message)) {
             const qint64 count = qint64(cells->nRowNum) * cells->nColNum;
             in.RequireItems(count, 1);
-            cells->texts.clear();
-            cells->texts.reserve(count);
-            for (qint64 i = 0; i < count; ++i)
-                cells->texts.append(in.ReadTextView());
+            cells->texts.resize(count);
+            for (QByteArrayView& text : cells->texts)
+                text = in.ReadTextView();
         }
     } catch (const CTableDumpError&) {
         message = kOpenFailed;
