@@ -102,26 +102,27 @@ KvarPair PairAt(const char* p)
     return {LongAt(p), LongAt(p + 4)};
 }
 
-QList<qint32> ReadLongs(CTableDumpReader& in, qint64 count)
+// A list of `count` items of `size` bytes each, every item taken by at.
+template <typename T>
+QList<T> ReadFixed(CTableDumpReader& in, qint64 count, qint64 size, T (*at)(const char*))
 {
-    const char* p = ReadRun(in, count, 4);
-    QList<qint32> list(count);
-    for (qint32& v : list) {
-        v = LongAt(p);
-        p += 4;
+    const char* p = ReadRun(in, count, size);
+    QList<T> list(count);
+    for (T& v : list) {
+        v = at(p);
+        p += size;
     }
     return list;
 }
 
+QList<qint32> ReadLongs(CTableDumpReader& in, qint64 count)
+{
+    return ReadFixed(in, count, 4, LongAt);
+}
+
 QList<KvarPair> ReadPairs(CTableDumpReader& in, qint64 count)
 {
-    const char* p = ReadRun(in, count, 8);
-    QList<KvarPair> list(count);
-    for (KvarPair& v : list) {
-        v = PairAt(p);
-        p += 8;
-    }
-    return list;
+    return ReadFixed(in, count, 8, PairAt);
 }
 
 // A cell text as the sheet holds it: decoded and cleaned
