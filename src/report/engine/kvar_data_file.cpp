@@ -525,17 +525,20 @@ void CKvarData::ShowReadMessage(const QString& message)
 
 void CKvarData::MergeChildValues(const StoredCells& cells)
 {
-    // Decodes only, as ReadFile's reader would.
+    // Decodes only, every text beyond ASCII in file order as ReadFile's
+    // reader would: the decoder carries a cut character from text to text.
     CTableDumpReader decoder(cells.bytes.constData(), cells.bytes.size());
-    const int rows = qMin(cells.nRowNum, nRowNum), columns = qMin(cells.nColNum, nColNum);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            QString& cell = arText[CellIndex(c, r)];
+    for (int r = 0; r < cells.nRowNum; ++r) {
+        for (int c = 0; c < cells.nColNum; ++c) {
             const QByteArrayView gbk = cells.texts.at(qsizetype(r) * cells.nColNum + c);
-            if (TableDumpArchive::IsAscii(gbk))
-                ReportCellText::SetChildValue(cell, QLatin1StringView(gbk.data(), gbk.size()));
-            else
-                ReportCellText::SetCellPart(cell, decoder.DecodeText(gbk), ReportCellText::ChildValue);
+            const bool inside = r < nRowNum && c < nColNum;
+            if (!TableDumpArchive::IsAscii(gbk)) {
+                const QString value = decoder.DecodeText(gbk);
+                if (inside)
+                    ReportCellText::SetCellPart(arText[CellIndex(c, r)], value, ReportCellText::ChildValue);
+            } else if (inside) {
+                ReportCellText::SetChildValue(arText[CellIndex(c, r)], QLatin1StringView(gbk.data(), gbk.size()));
+            }
         }
     }
 }

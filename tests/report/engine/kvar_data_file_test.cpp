@@ -222,10 +222,16 @@ TEST_F(KvarDataFile, StoredSubTableValuesMergeAsTheirTextsWould)
     ASSERT_TRUE(CKvarData::ReadWholeFile(motherPath, &motherBytes));
     ASSERT_TRUE(mother.ReadFileBytes(motherPath, motherBytes, false));
     // Values: ASCII, Chinese, to be cleaned (ASCII and not), codes, a last
-    // half character, a separator inside, long, empty.
+    // half character, a separator inside, long, empty; and half a
+    // character, which the decoder carries into the next text: with five
+    // columns it stands beyond the report's three, before a Chinese value
+    // inside them.
     const QList<QByteArray> stored = {"1234.56",
-                                      "\xC3\xFB\xB3\xC6",     // 名称
+                                      "\xC3\xFB\xB3\xC6", // 名称
                                       "a\tb\x03" "c",
+                                      "\x81\x30",           // half a four-byte character
+                                      "1",
+                                      "\xC3\xFB",
                                       "\xC3\xFB\t\x01\x03x",
                                       "\x1bG9",
                                       "12\xC3",
