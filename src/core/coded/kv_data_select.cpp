@@ -11,6 +11,7 @@
 #include "core/db/kv_dbset.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -158,6 +159,64 @@ QList<QStringList> CKvData::SelectTexts(CDaoDatabase* db, int whereMode, const Q
         KvMessageBox(QStringLiteral("移动记录指针出错！"), MsgIcon::Error);
     }
     return out;
+}
+
+QHash<QString, QStringList> CKvData::SelectTextsOfCodes(CDaoDatabase* db, const QStringList& codes,
+                                                        const QList<int>& texts) const
+{
+    QHash<QString, QStringList> found;
+    const SchemaInfo info = GetSchemaInfo();
+    if (!info.HasCode())
+        return found;
+    for (int col = 0; col < info.ColumnCount(); ++col)
+        if (info.keyFlags[col] && col != info.TextColumn(info.codeIndex))
+            return found;
+    // Safe codes are digits and separators: a row has one as the engine
+    // compares it, with or without regard to case, exactly when it holds
+    // that very text.
+    QStringList asked;
+    QSet<QString> seen;
+    for (const QString& code : codes)
+        if (KvIsSafeCode(code, info.separator) && !seen.contains(code)) {
+            seen.insert(code);
+            asked << code;
+        }
+    if (asked.isEmpty())
+        return found;
+    const QString code = DaoQuoteName(info.CodeName());
+    QStringList names{info.CodeName()};
+    QString columns = code;
+    for (int i : texts) {
+        names << info.names[info.TextColumn(i)];
+        columns += QLatin1Char(',') + DaoQuoteName(names.last());
+    }
+    QHash<QString, QList<QStringList>> rows;
+    // A bill's codes go at once; a longer list in parts of this many.
+    constexpr int kPart = 500;
+    try {
+        for (qsizetype from = 0; from < asked.size(); from += kPart) {
+            const QStringList part = asked.mid(from, kPart);
+            QString marks(2 * part.size() - 1, QLatin1Char(','));
+            for (qsizetype i = 0; i < part.size(); ++i)
+                marks[2 * i] = QLatin1Char('?');
+            // "In" matches each value as "code column = value" does, under
+            // the column's collation and affinity.
+            const QString sql = QStringLiteral("Select ") + columns + QStringLiteral(" From ")
+                                + DaoQuoteName(info.table) + QStringLiteral(" Where ") + code + QStringLiteral(" In (")
+                                + marks + QLatin1Char(')');
+            KV_Dbset rs(0, 0, int(names.size()), db);
+            rs.SetNames({}, {}, names);
+            rs.Open(sql, QVariantList(part.cbegin(), part.cend()));
+            for (; !rs.IsEOF(); rs.MoveNext())
+                rows[rs.m_sValues[0]].append(QStringList(rs.m_sValues.begin() + 1, rs.m_sValues.end()));
+        }
+    } catch (const CDaoException&) {
+        return found;
+    }
+    for (const QString& c : asked)
+        if (const auto it = rows.constFind(c); it != rows.cend() && it->size() == 1)
+            found.insert(c, it->first());
+    return found;
 }
 
 int CKvData::CountWithCode(CDaoDatabase* db, const QString& code, int whereMode) const
