@@ -164,9 +164,9 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             return false;
         auto known = names.find(*code);
         if (known == names.end()) {
-            CWarehouse found;
-            known = names.insert(*code, CWarehouse::Read(*code, found, db) ? std::optional(found.m_sName)
-                                                                            : std::nullopt);
+            QString found;
+            known = names.insert(*code, CWarehouse::ReadName(*code, &found, db) ? std::optional(found)
+                                                                                 : std::nullopt);
         }
         *name = known->value_or(QString());
         return known->has_value();
