@@ -263,6 +263,19 @@ TEST_F(CodedRecord, CodesReadTogetherAnswerAsEachCodesOwnSelect)
         }
         EXPECT_EQ(rows == 1, found.contains(code)) << code.toStdString();
     }
+
+    // A list longer than one select takes goes in parts.
+    QStringList many, stored;
+    for (int i = 1; i <= 450; ++i) {
+        many << QStringLiteral("5-%1").arg(i);
+        if (i % 3 != 0)
+            stored << many.last();
+    }
+    AddRows(&db, stored);
+    const QHash<QString, QStringList> all = CTestItem().SelectTextsOfCodes(&db, many, {1});
+    EXPECT_EQ(all.size(), stored.size());
+    for (const QString& code : stored)
+        EXPECT_EQ(all.value(code), QStringList{"N" + code}) << code.toStdString();
 }
 
 TEST_F(CodedRecord, ChildrenWithoutALevelColumn)

@@ -142,8 +142,8 @@ public:
     QList<QStringList> SelectTexts(CDaoDatabase* db, int whereMode, const QList<int>& texts) const;
     // For many codes at once, the given text values (positions among the
     // texts) of the one row that a record of that code finds under
-    // kvWhereSelf, by code, from one select: each code is matched by the
-    // code column's own condition ("code column = the code"). A code that
+    // kvWhereSelf, by code, from one select (a list of hundreds in a few):
+    // each code is sought by the record's own condition. A code that
     // is not safe, that no row or several rows have, is absent, and so is
     // every code when the select fails (without a message) or the record
     // has keys besides its code: Select on its own tells those apart.

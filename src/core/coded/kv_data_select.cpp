@@ -171,9 +171,6 @@ QHash<QString, QStringList> CKvData::SelectTextsOfCodes(CDaoDatabase* db, const 
     for (int col = 0; col < info.ColumnCount(); ++col)
         if (info.keyFlags[col] && col != info.TextColumn(info.codeIndex))
             return found;
-    // Safe codes are digits and separators: a row has one as the engine
-    // compares it, with or without regard to case, exactly when it holds
-    // that very text.
     QStringList asked;
     QSet<QString> seen;
     for (const QString& code : codes)
@@ -183,39 +180,44 @@ QHash<QString, QStringList> CKvData::SelectTextsOfCodes(CDaoDatabase* db, const 
         }
     if (asked.isEmpty())
         return found;
-    const QString code = DaoQuoteName(info.CodeName());
-    QStringList names{info.CodeName()};
-    QString columns = code;
+    QStringList names;
+    QString columns;
     for (int i : texts) {
         names << info.names[info.TextColumn(i)];
-        columns += QLatin1Char(',') + DaoQuoteName(names.last());
+        columns += QStringLiteral(", ") + DaoQuoteName(names.last());
     }
-    QHash<QString, QList<QStringList>> rows;
-    // A bill's codes go at once; a longer list in parts of this many.
-    constexpr int kPart = 500;
+    const QString from = QStringLiteral(" From ") + DaoQuoteName(info.table) + QStringLiteral(" Where ")
+                         + DaoQuoteName(info.CodeName()) + QStringLiteral(" = ?");
+    // Per asked code, the rows its select gave and the first one's texts.
+    std::vector<int> rows(size_t(asked.size()), 0);
+    std::vector<QStringList> first(size_t(asked.size()));
+    // A bill's codes go at once; a longer list in parts of this many (the
+    // engine joins at most 500 selects in one).
+    constexpr qsizetype kPart = 200;
     try {
-        for (qsizetype from = 0; from < asked.size(); from += kPart) {
-            const QStringList part = asked.mid(from, kPart);
-            QString marks(2 * part.size() - 1, QLatin1Char(','));
+        for (qsizetype start = 0; start < asked.size(); start += kPart) {
+            const QStringList part = asked.mid(start, kPart);
+            // The code's own select for each code, numbered by its place,
+            // joined without anything to sort or keep aside: the engine
+            // seeks each code as a select of it alone does.
+            QStringList selects;
             for (qsizetype i = 0; i < part.size(); ++i)
-                marks[2 * i] = QLatin1Char('?');
-            // "In" matches each value as "code column = value" does, under
-            // the column's collation and affinity.
-            const QString sql = QStringLiteral("Select ") + columns + QStringLiteral(" From ")
-                                + DaoQuoteName(info.table) + QStringLiteral(" Where ") + code + QStringLiteral(" In (")
-                                + marks + QLatin1Char(')');
-            KV_Dbset rs(0, 0, int(names.size()), db);
-            rs.SetNames({}, {}, names);
-            rs.Open(sql, QVariantList(part.cbegin(), part.cend()));
-            for (; !rs.IsEOF(); rs.MoveNext())
-                rows[rs.m_sValues[0]].append(QStringList(rs.m_sValues.begin() + 1, rs.m_sValues.end()));
+                selects << QStringLiteral("Select %1 As At").arg(i) + columns + from;
+            KV_Dbset rs(1, 0, int(names.size()), db);
+            rs.SetNames({QStringLiteral("At")}, {}, names);
+            rs.Open(selects.join(QStringLiteral(" Union All ")), QVariantList(part.cbegin(), part.cend()));
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                const size_t at = size_t(start + rs.m_lValues[0]);
+                if (++rows[at] == 1)
+                    first[at] = QStringList(rs.m_sValues.begin(), rs.m_sValues.end());
+            }
         }
     } catch (const CDaoException&) {
         return found;
     }
-    for (const QString& c : asked)
-        if (const auto it = rows.constFind(c); it != rows.cend() && it->size() == 1)
-            found.insert(c, it->first());
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] == 1)
+            found.insert(asked[qsizetype(i)], first[i]);
     return found;
 }
 
