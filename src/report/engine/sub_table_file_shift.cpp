@@ -20,12 +20,13 @@ bool KeptAsStored(unsigned char b)
     return b < 0x80 && b != 0x03 && b != '\t' && b != '\n' && b != '\r';
 }
 
-// The next stored text from p, when it is one the writer would write the
-// same way; p moves past it.
+// The next stored text from p, prefix and bytes, when it is one the writer
+// would write the same way; p moves past it.
 std::optional<QByteArrayView> StoredText(const char*& p, const char* end)
 {
     if (p >= end)
         return std::nullopt;
+    const char* const start = p;
     qint64 n = static_cast<unsigned char>(*p++);
     if (n == 0xFF) {
         if (end - p < 2)
@@ -40,21 +41,35 @@ std::optional<QByteArrayView> StoredText(const char*& p, const char* end)
     for (qint64 i = 0; i < n; ++i)
         if (!KeptAsStored(static_cast<unsigned char>(p[i])))
             return std::nullopt;
-    const QByteArrayView text(p, n);
     p += n;
-    return text;
+    return QByteArrayView(start, p - start);
 }
 
-void AppendText(QByteArray& out, QByteArrayView text)
+// The stored texts in order into out (an empty view: a new empty text),
+// texts that stand next to each other in the source copied as one run.
+char* PutTexts(char* out, const QList<QByteArrayView>& texts)
 {
-    const qsizetype n = text.size();
-    if (n < 0xFF) {
-        out.append(char(n));
-    } else {
-        const char prefix[3] = {char(0xFF), char(n & 0xFF), char(n >> 8)};
-        out.append(prefix, 3);
+    const char* run = nullptr;
+    qsizetype length = 0;
+    for (const QByteArrayView text : texts) {
+        if (!text.isEmpty() && text.data() == run + length) {
+            length += text.size();
+            continue;
+        }
+        if (length > 0) {
+            std::memcpy(out, run, size_t(length));
+            out += length;
+        }
+        run = text.data();
+        length = text.size();
+        if (text.isEmpty())
+            *out++ = '\0';
     }
-    out.append(text.data(), n);
+    if (length > 0) {
+        std::memcpy(out, run, size_t(length));
+        out += length;
+    }
+    return out;
 }
 
 } // namespace
@@ -70,28 +85,28 @@ std::optional<QByteArray> Shifted(const QByteArray& bytes, const QList<KvarRowCo
     if (columns <= 0 || rows <= 0 || (qint64(rows) + 1) * (qint64(columns) + 1) > CKvarData::kMaxPoints
         || qint64(rows) * columns > bytes.size() - 8)
         return std::nullopt;
-    QList<QByteArrayView> texts;
-    texts.reserve(qsizetype(rows) * columns);
+    const qsizetype count = qsizetype(rows) * columns;
+    QList<QByteArrayView> texts(count);
+    QByteArrayView* text = texts.data();
     const char* p = bytes.constData() + 8;
     const char* const end = bytes.constData() + bytes.size();
-    for (qint64 i = 0; i < qint64(rows) * columns; ++i) {
-        const std::optional<QByteArrayView> text = StoredText(p, end);
-        if (!text)
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::optional<QByteArrayView> stored = StoredText(p, end);
+        if (!stored)
             return std::nullopt;
-        texts.append(*text);
+        text[i] = *stored;
     }
     if (KvarCarryChanges(changes, reportColumns, reportRows, columns, rows, texts) != 0)
         return std::nullopt;
-    QByteArray out;
-    out.reserve(bytes.size() + texts.size());
-    char counts[8];
+    // Every text takes at least a byte: the new block is no longer than the
+    // old texts' bytes and one byte for each new text.
+    QByteArray out(8 + (p - bytes.constData() - 8) + texts.size(), Qt::Uninitialized);
+    char* o = out.data();
     for (int i = 0; i < 4; ++i) {
-        counts[i] = char((quint32(columns) >> (8 * i)) & 0xFF);
-        counts[4 + i] = char((quint32(rows) >> (8 * i)) & 0xFF);
+        o[i] = char((quint32(columns) >> (8 * i)) & 0xFF);
+        o[4 + i] = char((quint32(rows) >> (8 * i)) & 0xFF);
     }
-    out.append(counts, 8);
-    for (QByteArrayView text : texts)
-        AppendText(out, text);
+    out.truncate(PutTexts(o + 8, texts) - o);
     return out;
 }
 
