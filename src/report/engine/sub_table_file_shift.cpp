@@ -3,6 +3,7 @@
 #include "report/engine/kvar_data.h"
 
 #include <QByteArrayView>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -18,6 +19,37 @@ qint32 Long(const char* p)
 bool KeptAsStored(unsigned char b)
 {
     return b < 0x80 && b != 0x03 && b != '\t' && b != '\n' && b != '\r';
+}
+
+// Whether the n bytes from p (n <= end - p) all read back as themselves:
+// eight at a time while eight can be read, most of them digits and the
+// like, which a look at the word clears at once.
+bool AllKept(const char* p, qint64 n, const char* end)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighBits = 0x80 * kOnes;
+    while (n > 0) {
+        const qint64 taken = qMin<qint64>(n, 8);
+        if (end - p >= 8) {
+            quint64 word = qFromLittleEndian<quint64>(p);
+            if (taken < 8) { // the bytes after the text count as blanks
+                const quint64 text = (quint64(1) << (8 * taken)) - 1;
+                word = (word & text) | (0x20 * kOnes & ~text);
+            }
+            // No byte with its high bit set nor below 0x0E: all kept.
+            if (((word | ((word - 0x0E * kOnes) & ~word)) & kHighBits) == 0) {
+                p += taken;
+                n -= taken;
+                continue;
+            }
+        }
+        for (qint64 i = 0; i < taken; ++i)
+            if (!KeptAsStored(static_cast<unsigned char>(p[i])))
+                return false;
+        p += taken;
+        n -= taken;
+    }
+    return true;
 }
 
 // The next stored text from p, prefix and bytes, when it is one the writer
@@ -36,11 +68,8 @@ std::optional<QByteArrayView> StoredText(const char*& p, const char* end)
         if (n < 0xFF || n >= 0xFFFE) // a longer prefix than needed, or a wide or long text
             return std::nullopt;
     }
-    if (end - p < n)
+    if (end - p < n || !AllKept(p, n, end))
         return std::nullopt;
-    for (qint64 i = 0; i < n; ++i)
-        if (!KeptAsStored(static_cast<unsigned char>(p[i])))
-            return std::nullopt;
     p += n;
     return QByteArrayView(start, p - start);
 }
