@@ -52,26 +52,27 @@ bool AllKept(const char* p, qint64 n, const char* end)
     return true;
 }
 
-// The next stored text from p, prefix and bytes, when it is one the writer
-// would write the same way; p moves past it.
-std::optional<QByteArrayView> StoredText(const char*& p, const char* end)
+// The next stored text from p, prefix and bytes, into *text when it is one
+// the writer would write the same way; p moves past it.
+bool StoredText(const char*& p, const char* end, QByteArrayView* text)
 {
     if (p >= end)
-        return std::nullopt;
+        return false;
     const char* const start = p;
     qint64 n = static_cast<unsigned char>(*p++);
     if (n == 0xFF) {
         if (end - p < 2)
-            return std::nullopt;
+            return false;
         n = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8;
         p += 2;
         if (n < 0xFF || n >= 0xFFFE) // a longer prefix than needed, or a wide or long text
-            return std::nullopt;
+            return false;
     }
     if (end - p < n || !AllKept(p, n, end))
-        return std::nullopt;
+        return false;
     p += n;
-    return QByteArrayView(start, p - start);
+    *text = QByteArrayView(start, p - start);
+    return true;
 }
 
 // The stored texts in order into out (an empty view: a new empty text),
@@ -119,12 +120,9 @@ std::optional<QByteArray> Shifted(const QByteArray& bytes, const QList<KvarRowCo
     QByteArrayView* text = texts.data();
     const char* p = bytes.constData() + 8;
     const char* const end = bytes.constData() + bytes.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const std::optional<QByteArrayView> stored = StoredText(p, end);
-        if (!stored)
+    for (qsizetype i = 0; i < count; ++i)
+        if (!StoredText(p, end, text + i))
             return std::nullopt;
-        text[i] = *stored;
-    }
     if (KvarCarryChanges(changes, reportColumns, reportRows, columns, rows, texts) != 0)
         return std::nullopt;
     // Every text takes at least a byte: the new block is no longer than the
