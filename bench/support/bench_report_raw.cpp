@@ -8,7 +8,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -374,19 +376,22 @@ QByteArray ReadWhole(const QString& path)
 // The file in one read into bytes, which keeps its room from the last file.
 void ReadInto(const QString& path, QByteArray& bytes)
 {
-    QFile f(path);
-    Check(f.open(QIODevice::ReadOnly), "raw open failed");
-    bytes.resize(f.size());
-    Check(f.read(bytes.data(), bytes.size()) == bytes.size(), "raw read failed");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    Check(fd >= 0 && ::fstat(fd, &st) == 0, "raw open failed");
+    bytes.resize(qsizetype(st.st_size));
+    Check(::read(fd, bytes.data(), size_t(bytes.size())) == ssize_t(bytes.size()), "raw read failed");
+    ::close(fd);
 }
 
 // In one call, and on the disk before the next step, as a replaced file must be.
 void WriteWhole(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush()
-              && fdatasync(f.handle()) == 0,
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    Check(fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size())
+              && ::fdatasync(fd) == 0,
           "raw write failed");
+    ::close(fd);
 }
 
 } // namespace
@@ -515,10 +520,13 @@ QByteArray InsertRowInReport(const QByteArray& bytes, int row)
 
 void InsertRowInFiles(const BenchReport::Files& files, int row)
 {
-    WriteWhole(files.report, InsertRowInReport(ReadWhole(files.report), row));
+    QByteArray bytes, out;
+    ReadInto(files.report, bytes);
+    WriteWhole(files.report, InsertRowInReport(bytes, row));
+    // Buffers reused from file to file.
     for (const QString& sub : files.subTables) {
-        const QByteArray bytes = ReadWhole(sub);
-        QByteArray out;
+        ReadInto(sub, bytes);
+        out.resize(0);
         out.reserve(bytes.size() + 64);
         InsertTextRow(out, bytes.constData(), row);
         WriteWhole(sub, out);

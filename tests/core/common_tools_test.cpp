@@ -135,6 +135,14 @@ TEST(ReportFiles, TreeSearchDoesNotFollowLinks)
     ASSERT_TRUE(QFile::link(outside.path(), tmp.file(QStringLiteral("link"))));
     QString folder = tmp.path();
     EXPECT_FALSE(CCommonTools::FindFileInTree(QStringLiteral("*.bsj"), folder));
+    // Nor a report's sub-table search, through a linked folder or a linked file.
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("R/inner"))));
+    ASSERT_TRUE(QFile::link(outside.path(), tmp.file(QStringLiteral("R/inner/link"))));
+    ASSERT_TRUE(QFile::link(outside.file(QStringLiteral("far.bsj")), tmp.file(QStringLiteral("R/near.bsj"))));
+    EXPECT_FALSE(CCommonTools::FindBsjFile(tmp.file(QStringLiteral("R.jvq"))));
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("R/inner/.hidden"))));
+    tmp.write(QStringLiteral("R/inner/.hidden/t.Bsj"), "x");
+    EXPECT_TRUE(CCommonTools::FindBsjFile(tmp.file(QStringLiteral("R.jvq"))));
 }
 
 TEST(CutFormattedText, CodesAndWidths)

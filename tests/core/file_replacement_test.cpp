@@ -32,14 +32,18 @@ TEST(FileReplacement, NewAndReplacedFilesKeepNoTraceOfTheWrite)
     ASSERT_TRUE(Replace(path, "first"));
     EXPECT_EQ(Read(path), "first");
 
-    // A replaced file keeps its permissions; nothing else is left in the folder.
-    const QFileDevice::Permissions kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(path, kept));
+    // A replaced file keeps its permissions, those a usual file mode mask
+    // would take away included; nothing else is left in the folder.
     const QByteArray big(200000, 'x');
-    ASSERT_TRUE(Replace(path, big));
-    EXPECT_EQ(Read(path), big);
     const QFileDevice::Permissions ofUser = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-    EXPECT_EQ(QFile::permissions(path) & ~ofUser, kept);
+    for (const QFileDevice::Permissions kept :
+         {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup,
+          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther}) {
+        ASSERT_TRUE(QFile::setPermissions(path, kept));
+        ASSERT_TRUE(Replace(path, big));
+        EXPECT_EQ(Read(path), big);
+        EXPECT_EQ(QFile::permissions(path) & ~ofUser, kept);
+    }
     ASSERT_TRUE(Replace(path, QByteArray()));
     EXPECT_EQ(Read(path), QByteArray());
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),

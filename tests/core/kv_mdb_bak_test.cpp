@@ -160,6 +160,43 @@ TEST(TableDumpArchiveFormat, WriterAndReaderAgreeOnEveryPrefixForm)
     EXPECT_TRUE(r.AtEnd());
 }
 
+TEST(TableDumpArchiveFormat, WriterGivesTheSameBytesInMemoryAndThroughADevice)
+{
+    // Chinese texts whose bytes take each prefix form, one too long to be
+    // encoded in the buffer, and a run of values longer than the buffer.
+    const QList<int> characters = {0, 1, 127, 128, 16000, 40000};
+    QList<qint32> values(20000);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        values[i] = qint32(i * 2654435761u);
+    QByteArray expected;
+    for (int n : characters) {
+        const QByteArray gbk = Gbk::Encode(QString(n, QChar(0x5E93)) + QStringLiteral("a"));
+        expected += TableDumpArchive::TextPrefix(gbk.size()) + gbk;
+    }
+    for (qint32 v : values)
+        for (int i = 0; i < 4; ++i)
+            expected += char((quint32(v) >> (8 * i)) & 0xFF);
+
+    const auto write = [&](CTableDumpWriter& w) {
+        for (int n : characters)
+            w.WriteText(QString(n, QChar(0x5E93)) + QStringLiteral("a"));
+        w.WriteLongRun(values.constData(), values.size());
+    };
+    CTableDumpWriter inMemory;
+    write(inMemory);
+    EXPECT_EQ(inMemory.TakeBytes(), expected);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    {
+        CTableDumpWriter w(&buf);
+        w.WriteLong(7); // the buffer not empty at the start
+        write(w);
+        w.Flush();
+    }
+    EXPECT_EQ(bytes, Hex("07000000") + expected);
+}
+
 TEST_F(ArchiveTest, SmallDatabaseIsWrittenByteForByte)
 {
     CreateSmallTables(&src);

@@ -4,6 +4,7 @@
 #include "core/archive/table_dump_error.h"
 
 #include <QIODevice>
+#include <QSysInfo>
 
 #include <cstring>
 #include <utility>
@@ -83,6 +84,28 @@ void CTableDumpWriter::WriteLong(qint32 value)
     PutLong(Reserve(4), quint32(value));
 }
 
+void CTableDumpWriter::WriteLongRun(const void* values, qsizetype count)
+{
+    const char* from = static_cast<const char*>(values);
+    // In pieces no larger than the buffer, so that a device gets them
+    // through it.
+    while (count > 0) {
+        const qsizetype n = qMin(count, kBufferSize / 4);
+        char* p = Reserve(4 * n);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(p, from, size_t(4 * n));
+        } else {
+            for (qsizetype i = 0; i < n; ++i) {
+                quint32 v;
+                std::memcpy(&v, from + 4 * i, 4);
+                PutLong(p + 4 * i, v);
+            }
+        }
+        from += 4 * n;
+        count -= n;
+    }
+}
+
 void CTableDumpWriter::WriteDouble(double value)
 {
     quint64 v;
@@ -96,8 +119,20 @@ void CTableDumpWriter::WriteText(QStringView text)
 {
     const qsizetype n = text.size();
     if (AsciiLength(text) < n) {
-        const QByteArray gbk = m_encoder.encode(text);
-        WriteTextBytes(gbk.constData(), gbk.size());
+        const qsizetype most = m_encoder.requiredSpace(n);
+        if (most > kBufferSize - kMaxPrefix) {
+            const QByteArray gbk = m_encoder.encode(text);
+            WriteTextBytes(gbk.constData(), gbk.size());
+            return;
+        }
+        // Encoded behind the room of the longest prefix, then moved up to
+        // the prefix its length takes.
+        char* start = Reserve(kMaxPrefix + most);
+        char* const end = m_encoder.appendToBuffer(start + kMaxPrefix, text);
+        const qsizetype length = end - (start + kMaxPrefix);
+        char* p = PutPrefix(start, quint32(length));
+        std::memmove(p, start + kMaxPrefix, size_t(length));
+        m_used -= (start + kMaxPrefix + most) - (p + length);
         return;
     }
     if (n > kBufferSize - kMaxPrefix) {

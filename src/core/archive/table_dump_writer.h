@@ -21,6 +21,10 @@ public:
     CTableDumpWriter& operator=(const CTableDumpWriter&) = delete;
 
     void WriteLong(qint32 value);
+    // count 32-bit values lying one after another at `values` in the
+    // program's own byte order (qint32 lists, or structs of qint32 only),
+    // as WriteLong writes each.
+    void WriteLongRun(const void* values, qsizetype count);
     void WriteDouble(double value);
     // A text, GBK-encoded, whole, with its length prefix.
     void WriteText(QStringView text);

@@ -6,6 +6,7 @@
 #include "core/text/separated_text.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -143,8 +144,11 @@ bool CCommonTools::FindBsjFile(const QString& path)
     const QString title = GetFileTitle(path);
     if (!ExistingWithExtension(folder, title, QStringLiteral("BSJ")).isEmpty())
         return true;
-    QString tree = folder + u'/' + title;
-    return FindFileInTree(QStringLiteral("*.BSJ"), tree);
+    // Whether there is one is all that is asked: the first found ends the
+    // walk, whatever its order.
+    QDirIterator it(folder + u'/' + title, {QStringLiteral("*.BSJ")},
+                    QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    return it.hasNext();
 }
 
 bool CCommonTools::FindFileInTree(const QString& pattern, QString& folder)

@@ -5,7 +5,9 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_LINUX
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,9 +41,38 @@ bool WriteAll(int fd, QByteArrayView bytes)
     return true;
 }
 
+// The process's file mode mask as the kernel reports it, read once (the
+// program never changes it); -1 when it cannot be read.
+int ProcessUmask()
+{
+    static const int mask = [] {
+        int value = -1;
+        if (FILE* status = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status))
+                if (std::sscanf(line, "Umask: %o", &value) == 1)
+                    break;
+            std::fclose(status);
+        }
+        return value;
+    }();
+    return mask;
+}
+
 // Gives the unnamed file fd the name `name`; false (errno set) when not.
+// Naming a file by its descriptor alone is refused by older kernels to
+// callers without the right to read any folder: then, and from then on, it
+// goes through the descriptor's name in /proc.
 bool LinkAs(int fd, const QByteArray& name)
 {
+    static std::atomic<bool> byDescriptor{true};
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != ENOENT && errno != EPERM)
+            return false;
+        byDescriptor.store(false, std::memory_order_relaxed);
+    }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
@@ -69,9 +100,15 @@ bool CFileReplacement::Open()
     if (!native.isEmpty() && ((exists && S_ISREG(st.st_mode)) || (!exists && errno == ENOENT))) {
         if (exists && ::access(native.constData(), W_OK) != 0)
             return false;
-        const int fd = ::open(FolderOf(native).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, exists ? 0600 : 0666);
+        // The old file's permissions are given at once when the mask keeps
+        // them whole, else set afterwards.
+        const mode_t kept = exists ? st.st_mode & 07777 : 0;
+        const int mask = exists ? ProcessUmask() : -1;
+        const bool given = exists && mask >= 0 && (kept & (mode_t(mask) | 07000)) == 0;
+        const int fd = ::open(FolderOf(native).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                              given ? kept : exists ? 0600 : 0666);
         if (fd >= 0) {
-            if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
+            if (exists && !given && ::fchmod(fd, kept) != 0) {
                 ::close(fd);
                 return false;
             }

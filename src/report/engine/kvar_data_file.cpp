@@ -135,16 +135,26 @@ QString ReadCellText(CTableDumpReader& in, qsizetype room)
     return in.DecodeText(gbk, room);
 }
 
-void WriteLongs(CTableDumpWriter& out, const QList<qint32>& list, int count)
+static_assert(sizeof(KvarPair) == 8, "a pair is written as its two values");
+
+// The first count items of the list, `missing` for those it lacks.
+template <typename T>
+void WriteItems(CTableDumpWriter& out, const QList<T>& list, int count, T missing)
 {
-    for (int i = 0; i < count; ++i)
-        out.WriteLong(At(list, i));
+    const qsizetype stored = qMin(list.size(), qsizetype(count));
+    out.WriteLongRun(list.constData(), stored * qsizetype(sizeof(T) / 4));
+    for (qsizetype i = stored; i < count; ++i)
+        out.WriteLongRun(&missing, sizeof(T) / 4);
+}
+
+void WriteLongs(CTableDumpWriter& out, const QList<qint32>& list, int count, qint32 missing = 0)
+{
+    WriteItems(out, list, count, missing);
 }
 
 void WritePairs(CTableDumpWriter& out, const QList<KvarPair>& list, int count, KvarPair missing = {})
 {
-    for (int i = 0; i < count; ++i)
-        WritePair(out, i < list.size() ? list.at(i) : missing);
+    WriteItems(out, list, count, missing);
 }
 
 bool Refuse(QString* error, const QString& message)
@@ -256,13 +266,18 @@ bool CKvarData::WriteReport(CTableDumpWriter& out, CellTexts texts) const
         return false;
     const int cells = CellCount();
     const int points = PointCount();
-    for (int i = 0; i < cells; ++i) {
-        WritePair(out, At(arAlign, i));
-        WritePair(out, At(arSpanStart, i));
-        WritePair(out, At(arSpanEnd, i));
+    // Alignment, span start and span end of each cell, a block of cells at a time.
+    KvarPair block[3 * 256];
+    for (int first = 0; first < cells; first += 256) {
+        const int n = qMin(256, cells - first);
+        for (int i = 0; i < n; ++i) {
+            block[3 * i] = At(arAlign, first + i);
+            block[3 * i + 1] = At(arSpanStart, first + i);
+            block[3 * i + 2] = At(arSpanEnd, first + i);
+        }
+        out.WriteLongRun(block, 6 * n);
     }
-    for (int i = 0; i < cells; ++i)
-        out.WriteLong(i < arBkColor.size() ? arBkColor.at(i) : 0xFFFFFF);
+    WriteLongs(out, arBkColor, cells, 0xFFFFFF);
     WritePairs(out, arNumFormat, cells, {2, 2});
     WritePairs(out, arLineStyle, points, {1, 1});
     WritePairs(out, arLineColor, points);

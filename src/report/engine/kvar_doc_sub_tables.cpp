@@ -4,6 +4,7 @@
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/path/common_tools.h"
+#include "core/path/file_bytes.h"
 #include "core/path/file_replacement.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -120,11 +120,10 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
 bool CKvarDoc::UpdateSubTableFile(const QString& path) const
 {
     // Texts stored as a write back would leave them are moved as bytes.
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (FileBytes::Read(path, &bytes)) {
         const std::optional<QByteArray> shifted =
-            SubTableFileShift::Shifted(file.readAll(), arRowColChanges, data.nColNum, data.nRowNum);
-        file.close();
+            SubTableFileShift::Shifted(bytes, arRowColChanges, data.nColNum, data.nRowNum);
         if (shifted) {
             ReportUi().ShowStatus(QStringLiteral("处理:") + path);
             CFileReplacement out(path);

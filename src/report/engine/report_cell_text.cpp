@@ -95,26 +95,31 @@ QStringView PartView(QStringView cell, int part)
 {
     if (part < 0)
         return {};
+    // One walk over the cell: cells are short, and a part is found before
+    // a search call would have been set up.
+    const char16_t* const s = cell.utf16();
+    const qsizetype n = cell.size();
     qsizetype start = 0;
-    for (int n = 0; n < part; ++n) {
-        const qsizetype at = cell.indexOf(kPartSeparator, start);
-        if (at < 0)
-            return {};
-        start = at + 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] != kPartSeparator.unicode())
+            continue;
+        if (part == 0)
+            return cell.sliced(start, i - start);
+        --part;
+        start = i + 1;
     }
-    const qsizetype end = cell.indexOf(kPartSeparator, start);
-    return cell.mid(start, end < 0 ? cell.size() - start : end - start);
+    return part == 0 ? cell.sliced(start) : QStringView();
 }
 
 QStringView WithoutChildValue(const QString& cell)
 {
-    qsizetype at = -1;
-    for (int n = 0; n < 3; ++n) {
-        at = cell.indexOf(kPartSeparator, at + 1);
-        if (at < 0)
-            return cell;
-    }
-    return QStringView(cell).left(at);
+    const char16_t* const s = QStringView(cell).utf16();
+    const qsizetype n = cell.size();
+    int separators = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (s[i] == kPartSeparator.unicode() && ++separators == 3)
+            return QStringView(cell).left(i);
+    return cell;
 }
 
 QString GetPlainPart(const QString& cell, int part)

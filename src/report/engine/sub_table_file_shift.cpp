@@ -3,6 +3,7 @@
 #include "report/engine/kvar_data.h"
 
 #include <QByteArrayView>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -20,41 +21,85 @@ bool KeptAsStored(unsigned char b)
     return b < 0x80 && b != 0x03 && b != '\t' && b != '\n' && b != '\r';
 }
 
-// The next stored text from p, when it is one the writer would write the
-// same way; p moves past it.
-std::optional<QByteArrayView> StoredText(const char*& p, const char* end)
+// Whether the n bytes from p (n <= end - p) all read back as themselves:
+// eight at a time while eight can be read, most of them digits and the
+// like, which a look at the word clears at once.
+bool AllKept(const char* p, qint64 n, const char* end)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighBits = 0x80 * kOnes;
+    while (n > 0) {
+        const qint64 taken = qMin<qint64>(n, 8);
+        if (end - p >= 8) {
+            quint64 word = qFromLittleEndian<quint64>(p);
+            if (taken < 8) { // the bytes after the text count as blanks
+                const quint64 text = (quint64(1) << (8 * taken)) - 1;
+                word = (word & text) | (0x20 * kOnes & ~text);
+            }
+            // No byte with its high bit set nor below 0x0E: all kept.
+            if (((word | ((word - 0x0E * kOnes) & ~word)) & kHighBits) == 0) {
+                p += taken;
+                n -= taken;
+                continue;
+            }
+        }
+        for (qint64 i = 0; i < taken; ++i)
+            if (!KeptAsStored(static_cast<unsigned char>(p[i])))
+                return false;
+        p += taken;
+        n -= taken;
+    }
+    return true;
+}
+
+// The next stored text from p, prefix and bytes, into *text when it is one
+// the writer would write the same way; p moves past it.
+bool StoredText(const char*& p, const char* end, QByteArrayView* text)
 {
     if (p >= end)
-        return std::nullopt;
+        return false;
+    const char* const start = p;
     qint64 n = static_cast<unsigned char>(*p++);
     if (n == 0xFF) {
         if (end - p < 2)
-            return std::nullopt;
+            return false;
         n = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8;
         p += 2;
         if (n < 0xFF || n >= 0xFFFE) // a longer prefix than needed, or a wide or long text
-            return std::nullopt;
+            return false;
     }
-    if (end - p < n)
-        return std::nullopt;
-    for (qint64 i = 0; i < n; ++i)
-        if (!KeptAsStored(static_cast<unsigned char>(p[i])))
-            return std::nullopt;
-    const QByteArrayView text(p, n);
+    if (end - p < n || !AllKept(p, n, end))
+        return false;
     p += n;
-    return text;
+    *text = QByteArrayView(start, p - start);
+    return true;
 }
 
-void AppendText(QByteArray& out, QByteArrayView text)
+// The stored texts in order into out (an empty view: a new empty text),
+// texts that stand next to each other in the source copied as one run.
+char* PutTexts(char* out, const QList<QByteArrayView>& texts)
 {
-    const qsizetype n = text.size();
-    if (n < 0xFF) {
-        out.append(char(n));
-    } else {
-        const char prefix[3] = {char(0xFF), char(n & 0xFF), char(n >> 8)};
-        out.append(prefix, 3);
+    const char* run = nullptr;
+    qsizetype length = 0;
+    for (const QByteArrayView text : texts) {
+        if (!text.isEmpty() && text.data() == run + length) {
+            length += text.size();
+            continue;
+        }
+        if (length > 0) {
+            std::memcpy(out, run, size_t(length));
+            out += length;
+        }
+        run = text.data();
+        length = text.size();
+        if (text.isEmpty())
+            *out++ = '\0';
     }
-    out.append(text.data(), n);
+    if (length > 0) {
+        std::memcpy(out, run, size_t(length));
+        out += length;
+    }
+    return out;
 }
 
 } // namespace
@@ -70,28 +115,25 @@ std::optional<QByteArray> Shifted(const QByteArray& bytes, const QList<KvarRowCo
     if (columns <= 0 || rows <= 0 || (qint64(rows) + 1) * (qint64(columns) + 1) > CKvarData::kMaxPoints
         || qint64(rows) * columns > bytes.size() - 8)
         return std::nullopt;
-    QList<QByteArrayView> texts;
-    texts.reserve(qsizetype(rows) * columns);
+    const qsizetype count = qsizetype(rows) * columns;
+    QList<QByteArrayView> texts(count);
+    QByteArrayView* text = texts.data();
     const char* p = bytes.constData() + 8;
     const char* const end = bytes.constData() + bytes.size();
-    for (qint64 i = 0; i < qint64(rows) * columns; ++i) {
-        const std::optional<QByteArrayView> text = StoredText(p, end);
-        if (!text)
+    for (qsizetype i = 0; i < count; ++i)
+        if (!StoredText(p, end, text + i))
             return std::nullopt;
-        texts.append(*text);
-    }
     if (KvarCarryChanges(changes, reportColumns, reportRows, columns, rows, texts) != 0)
         return std::nullopt;
-    QByteArray out;
-    out.reserve(bytes.size() + texts.size());
-    char counts[8];
+    // Every text takes at least a byte: the new block is no longer than the
+    // old texts' bytes and one byte for each new text.
+    QByteArray out(8 + (p - bytes.constData() - 8) + texts.size(), Qt::Uninitialized);
+    char* o = out.data();
     for (int i = 0; i < 4; ++i) {
-        counts[i] = char((quint32(columns) >> (8 * i)) & 0xFF);
-        counts[4 + i] = char((quint32(rows) >> (8 * i)) & 0xFF);
+        o[i] = char((quint32(columns) >> (8 * i)) & 0xFF);
+        o[4 + i] = char((quint32(rows) >> (8 * i)) & 0xFF);
     }
-    out.append(counts, 8);
-    for (QByteArrayView text : texts)
-        AppendText(out, text);
+    out.truncate(PutTexts(o + 8, texts) - o);
     return out;
 }
 

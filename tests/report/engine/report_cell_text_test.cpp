@@ -185,3 +185,19 @@ TEST(ReportCellText, AllCellPartsAsOneList)
     EXPECT_EQ(doc.data.arText[1], QStringLiteral("d"));
     EXPECT_EQ(doc.GetCellPartText(0, 0, 1), kEscG + QStringLiteral("#x"));
 }
+
+TEST(ReportCellText, PartViewsAgreeWithTheCopiedParts)
+{
+    const QString s = QString(kPartSeparator);
+    const QString cells[] = {QString(), QStringLiteral("母表"), s, s + s + s, s + s + s + s,
+                             QStringLiteral("a") + s + QStringLiteral("#x") + s + QStringLiteral("审") + s + QStringLiteral("7.5"),
+                             QStringLiteral("a") + s + QStringLiteral("b"), s + QStringLiteral("f") + s + s + QStringLiteral("v") + s};
+    for (const QString& cell : cells) {
+        for (int part = -1; part <= 4; ++part)
+            EXPECT_EQ(PartView(cell, part).toString(), part < 0 ? QString() : GetPart(cell, part))
+                << qPrintable(cell) << " part " << part;
+        // The first three parts as they stand, separators between them only.
+        const qsizetype third = cell.split(s).mid(0, 3).join(s).size();
+        EXPECT_EQ(WithoutChildValue(cell), QStringView(cell).left(third)) << qPrintable(cell);
+    }
+}

@@ -101,6 +101,8 @@ TEST(SubTableFileShift, FilesAWriteBackWouldChangeGoThroughTheReader)
         {"a carriage return", ShortText("1\r"), true},
         {"a line feed", ShortText("\n1"), true},
         {"the unchanged mark", ShortText("1\x03"), true},
+        {"a tab after eight characters", ShortText("1234567890\t"), true},
+        {"a line feed as the eighth character", ShortText("1234567\n9"), true},
         {"a longer prefix than needed", QByteArray("\xFF\x02\x00" "12", 5), true},
         {"a last half character", ShortText(gbk + gbk.left(1)), true},
         {"a double-byte text", ShortText(gbk), false},
@@ -126,6 +128,11 @@ TEST(SubTableFileShift, FilesAWriteBackWouldChangeGoThroughTheReader)
                                  + ShortText("v2") + ShortText("v3");
         EXPECT_EQ(moved != expected, c.changedByWriteBack) << c.what;
     }
+    // The file's last text, too near the end for eight bytes at a time.
+    for (const QByteArray& last : {QByteArray("12"), QByteArray("1\t")})
+        EXPECT_EQ(SubTableFileShift::Shifted(Long(1) + Long(2) + ShortText("v0") + ShortText(last), kRowAt1, 1, 3)
+                      .has_value(),
+                  last == "12");
     // Files the reader refuses: a null text, an empty cell block, too few bytes.
     for (const QByteArray& refused : {CellFile(2, 2, {QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7)}),
                                       Long(0) + Long(2), CellFile(2, 2).left(12)})
