@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRect>
+
+#include <functional>
+
+class QPainter;
+
+// Longest band PaintInBands paints at once. The raster engine hands a fill
+// of more than about a hundred spans (rows of a fill, pixels of a thin line)
+// to its thread pool and waits for it; a band this long never reaches that.
+inline constexpr int kPaintBand = 64;
+
+// Calls paint once for each band of area along its longer side, with the
+// painter clipped to that band, when painter draws on the screen or an image
+// and area is longer than one band; else calls it once as it is. What paint
+// draws clipped band by band gives the same pixels as drawn whole.
+void PaintInBands(QPainter* painter, const QRect& area, const std::function<void()>& paint);
