@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPicture>
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -50,15 +51,28 @@ struct Drawing
     std::function<void(QStyle&, QPainter&)> draw;
 };
 
+// format: an image's; QImage::Format_Invalid draws into a picture (as paper
+// is drawn) and plays it onto an image.
 QImage Draw(QStyle& style, const Drawing& d, QImage::Format format)
 {
-    QImage image(d.size + QSize(20, 20), format);
+    QImage image(d.size + QSize(20, 20), format == QImage::Format_Invalid ? QImage::Format_RGB32 : format);
     image.fill(QColor(203, 181, 160));
-    QPainter p(&image);
-    p.translate(d.offset);
-    if (!d.clip.isEmpty())
-        p.setClipRect(d.clip);
-    d.draw(style, p);
+    QPicture picture;
+    {
+        QPainter p;
+        if (format == QImage::Format_Invalid)
+            p.begin(&picture);
+        else
+            p.begin(&image);
+        p.translate(d.offset);
+        if (!d.clip.isEmpty())
+            p.setClipRect(d.clip);
+        d.draw(style, p);
+    }
+    if (format == QImage::Format_Invalid) {
+        QPainter p(&image);
+        picture.play(&p);
+    }
     return image;
 }
 
@@ -132,7 +146,8 @@ TEST(AppStyle, ToolAndScrollBarsPaintAsTheBaseStyle)
     CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
     const std::vector<Drawing> cases = ToolAndScrollBars();
     for (size_t i = 0; i < cases.size(); ++i)
-        for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32})
+        for (QImage::Format format :
+             {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_Invalid})
             EXPECT_EQ(Draw(style, cases[i], format), Draw(*plain, cases[i], format))
                 << cases[i].what << " " << i << " format " << format;
 

@@ -48,7 +48,7 @@ void CAppStyle::drawControl(ControlElement element, const QStyleOption* option, 
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    PaintInBands(painter, option->rect, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
+    PaintInBands(painter, option->rect, [&](bool) { QProxyStyle::drawControl(element, option, painter, widget); });
 }
 
 void CAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -58,19 +58,35 @@ void CAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    // The groove first, whole: the style clips its edge to the groove, which
-    // would lift the band's clip. Then the rest, band by band.
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (!slider) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
+    // The groove first. The style draws its inner edge clipped to the groove
+    // itself, which lifts the band's clip: only the last band draws that edge
+    // (whole, as the last thing of the groove); the others see no groove.
     QStyleOptionSlider part = *slider;
     part.subControls = slider->subControls & SC_ScrollBarGroove;
-    if (part.subControls)
-        QProxyStyle::drawComplexControl(control, &part, painter, widget);
+    if (part.subControls) {
+        PaintInBands(painter, option->rect, [&](bool last) {
+            m_grooveElsewhere = !last;
+            QProxyStyle::drawComplexControl(control, &part, painter, widget);
+        });
+        m_grooveElsewhere = false;
+    }
     part.subControls = slider->subControls & ~SC_ScrollBarGroove;
-    PaintInBands(painter, option->rect, [&] { QProxyStyle::drawComplexControl(control, &part, painter, widget); });
+    PaintInBands(painter, option->rect,
+                 [&](bool) { QProxyStyle::drawComplexControl(control, &part, painter, widget); });
+}
+
+QRect CAppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                                const QWidget* widget) const
+{
+    // Far outside any device: what is drawn in it or clipped to it is not seen.
+    if (m_grooveElsewhere && control == CC_ScrollBar && part == SC_ScrollBarGroove)
+        return QRect(-(1 << 20), -(1 << 20), 16, 16);
+    return QProxyStyle::subControlRect(control, option, part, widget);
 }
 
 void CAppStyle::Install()

@@ -29,6 +29,8 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget = nullptr) const override;
 
     // Makes the application's style one of these, once.
     static void Install();
@@ -36,4 +38,5 @@ public:
 private:
     mutable QHash<int, QIcon> m_icons;
     bool m_banded;
+    mutable bool m_grooveElsewhere = false; // while a scroll bar's groove is painted in bands
 };

@@ -3,14 +3,14 @@
 #include <QPaintEngine>
 #include <QPainter>
 
-void PaintInBands(QPainter* painter, const QRect& area, const std::function<void()>& paint)
+void PaintInBands(QPainter* painter, const QRect& area, const std::function<void(bool last)>& paint)
 {
     const bool tall = area.height() > area.width();
     const int length = tall ? area.height() : area.width();
     const QPaintEngine* engine = painter->paintEngine();
     // Paper and pictures keep whole strokes.
     if (length <= kPaintBand || !engine || engine->type() != QPaintEngine::Raster) {
-        paint();
+        paint(true);
         return;
     }
     // Styles draw a pixel or two outside the area: the bands reach across
@@ -23,7 +23,7 @@ void PaintInBands(QPainter* painter, const QRect& area, const std::function<void
                                 : QRect(area.left() + from, -kFar, to - from, 2 * kFar);
         painter->save();
         painter->setClipRect(band, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-        paint();
+        paint(to == kFar);
         painter->restore();
     }
 }

@@ -13,6 +13,7 @@ inline constexpr int kPaintBand = 64;
 
 // Calls paint once for each band of area along its longer side, with the
 // painter clipped to that band, when painter draws on the screen or an image
-// and area is longer than one band; else calls it once as it is. What paint
-// draws clipped band by band gives the same pixels as drawn whole.
-void PaintInBands(QPainter* painter, const QRect& area, const std::function<void()>& paint);
+// and area is longer than one band; else calls it once as it is. paint is
+// told whether its call is the last. What paint draws clipped band by band
+// gives the same pixels as drawn whole.
+void PaintInBands(QPainter* painter, const QRect& area, const std::function<void(bool last)>& paint);
