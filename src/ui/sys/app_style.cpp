@@ -63,9 +63,10 @@ void CAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    // The groove first. The style draws its inner edge clipped to the groove
-    // itself, which lifts the band's clip: only the last band draws that edge
-    // (whole, as the last thing of the groove); the others see no groove.
+    // The groove first, band by band. The style draws its inner edge clipped
+    // to the groove itself, which lifts the band's clip: only the last band
+    // draws that edge (whole, as the last thing of the groove); the others
+    // see no groove.
     QStyleOptionSlider part = *slider;
     part.subControls = slider->subControls & SC_ScrollBarGroove;
     if (part.subControls) {
@@ -75,9 +76,15 @@ void CAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
         });
         m_grooveElsewhere = false;
     }
-    part.subControls = slider->subControls & ~SC_ScrollBarGroove;
-    PaintInBands(painter, option->rect,
-                 [&](bool) { QProxyStyle::drawComplexControl(control, &part, painter, widget); });
+    // Then the slider, band by band over its own length, and the rest (the
+    // arrow buttons, short) whole, in the style's order.
+    part.subControls = slider->subControls & SC_ScrollBarSlider;
+    if (part.subControls)
+        PaintInBands(painter, subControlRect(control, &part, SC_ScrollBarSlider, widget),
+                     [&](bool) { QProxyStyle::drawComplexControl(control, &part, painter, widget); });
+    part.subControls = slider->subControls & ~(SC_ScrollBarGroove | SC_ScrollBarSlider);
+    if (part.subControls)
+        QProxyStyle::drawComplexControl(control, &part, painter, widget);
 }
 
 QRect CAppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,

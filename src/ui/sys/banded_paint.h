@@ -7,9 +7,9 @@
 class QPainter;
 
 // Longest band PaintInBands paints at once. The raster engine hands a fill
-// of more than about a hundred spans (rows of a fill, pixels of a thin line)
-// to its thread pool and waits for it; a band this long never reaches that.
-inline constexpr int kPaintBand = 64;
+// of 96 spans or more (rows of a fill, pixels of a thin line) to its thread
+// pool and waits for it; a band this long stays below that.
+inline constexpr int kPaintBand = 90;
 
 // Calls paint once for each band of area along its longer side, with the
 // painter clipped to that band, when painter draws on the screen or an image
