@@ -162,6 +162,10 @@ private:
     // Another bill than the stored one has the number.
     bool IsNumberTaken(const QString& number, bool replaceStored);
     bool IsProposed(const QString& number) const;
+    // The checks of a save before the store: the read-only state, the
+    // header, the number and the lines (collected into lines). The refusal,
+    // or empty; showBox tells whether it goes to a message box too.
+    QString CheckBeforeStore(bool saveAs, bool replaceStored, LineCount* lines, bool* showBox);
     // Deletes the stored bill when replacing it and inserts the new one, in
     // one transaction, after the checks of the save are made again inside
     // it: another program may have changed the file meanwhile. The refusal,

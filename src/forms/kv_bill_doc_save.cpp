@@ -68,39 +68,57 @@ QString CKvBillDoc::StoreBill(bool replaceStored, QString* taken)
     return QString();
 }
 
-bool CKvBillDoc::SaveDocument(bool saveAs)
+QString CKvBillDoc::CheckBeforeStore(bool saveAs, bool replaceStored, LineCount* lines, bool* showBox)
 {
+    *showBox = true;
+    if (IsRefusedAsReadOnly(replaceStored))
+        return kReadOnly;
     IInfoBox& box = InfoBox();
-    // A new bill, or one saved as new, replaces nothing.
-    const bool replaceStored = m_bOpen && !saveAs;
-    if (IsRefusedAsReadOnly(replaceStored)) {
-        RefuseSave(kReadOnly, true);
-        return false;
-    }
     box.Clear();
     QString problem = CheckHeader();
     // An empty number would name every line of the type without one.
     if (problem.isEmpty() && Fields(Header::Edited).number.isEmpty())
         problem = QStringLiteral("流水号不能为空！");
-    if (!problem.isEmpty()) {
-        RefuseSave(problem + kCannotSave, true);
-        return false;
-    }
+    if (!problem.isEmpty())
+        return problem + kCannotSave;
 
     TakeHeaderToSave(saveAs);
     // A number of the program's that another bill took gives way to the
     // next free one inside the transaction.
     const QString number = Fields(Header::Saving).number;
-    if (!IsProposed(number) && IsNumberTaken(number, replaceStored)) {
-        RefuseSave(kNumberTaken, true);
-        return false;
-    }
+    if (!IsProposed(number) && IsNumberTaken(number, replaceStored))
+        return kNumberTaken;
 
-    const LineCount lines = CollectLines();
-    box.AddLine(lines.faulty == 0 ? QStringLiteral("全部记录行正确！")
-                                  : QStringLiteral("一共有 %1 行记录有问题").arg(lines.faulty));
-    if (lines.valid == 0) {
-        RefuseSave(QStringLiteral("无有效记录！"), false);
+    *lines = CollectLines();
+    box.AddLine(lines->faulty == 0 ? QStringLiteral("全部记录行正确！")
+                                   : QStringLiteral("一共有 %1 行记录有问题").arg(lines->faulty));
+    if (lines->valid == 0) {
+        *showBox = false;
+        return QStringLiteral("无有效记录！");
+    }
+    return QString();
+}
+
+bool CKvBillDoc::SaveDocument(bool saveAs)
+{
+    IInfoBox& box = InfoBox();
+    // A new bill, or one saved as new, replaces nothing.
+    const bool replaceStored = m_bOpen && !saveAs;
+    LineCount lines;
+    bool showBox = true;
+    QString problem;
+    {
+        // The checks read the file statement by statement: one read
+        // transaction keeps its shared lock across them, where each
+        // statement on its own would take and release it. It ends before
+        // anything waits for the user, and the checks that guard the write
+        // are made again inside the write transaction.
+        CDaoTransaction reading(m_pDatabase);
+        problem = CheckBeforeStore(saveAs, replaceStored, &lines, &showBox);
+        reading.Commit();
+    }
+    if (!problem.isEmpty()) {
+        RefuseSave(problem, showBox);
         return false;
     }
 

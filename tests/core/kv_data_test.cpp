@@ -240,6 +240,44 @@ public:
     }
 };
 
+TEST_F(CodedRecord, CodesReadTogetherAnswerAsEachCodesOwnSelect)
+{
+    // A repeated code, one stored with a trailing blank, codes asked twice,
+    // missing, empty or forged.
+    AddRows(&db, {"1", "1-1", "1-2", "2", "2", "3 ", "01", "10"});
+    db.Execute("Update CT Set NA = NA || '-' || rowid");
+    const QStringList asked = QStringList{"1-1", "1-2", "2", "3", "9", "", "1-1", "01", "1", "10", "1-10"} + kForged;
+    StatementCounter statements(&db);
+    const QHash<QString, QStringList> found = CTestItem().SelectTextsOfCodes(&db, asked, {1});
+    EXPECT_EQ(statements.count, 1);
+    QStringList codes = found.keys();
+    codes.sort();
+    EXPECT_EQ(codes, QStringList({"01", "1", "1-1", "1-2", "10"}));
+    // Each answer is the one row the code's own select finds; a code left
+    // out finds none or several.
+    for (const QString& code : asked) {
+        CTestItem one(code);
+        const int rows = one.Select(&db, kvWhereSelf, false);
+        if (found.contains(code)) {
+            EXPECT_EQ(found[code], QStringList{one.Text(1)}) << code.toStdString();
+        }
+        EXPECT_EQ(rows == 1, found.contains(code)) << code.toStdString();
+    }
+
+    // A list longer than one select takes goes in parts.
+    QStringList many, stored;
+    for (int i = 1; i <= 450; ++i) {
+        many << QStringLiteral("5-%1").arg(i);
+        if (i % 3 != 0)
+            stored << many.last();
+    }
+    AddRows(&db, stored);
+    const QHash<QString, QStringList> all = CTestItem().SelectTextsOfCodes(&db, many, {1});
+    EXPECT_EQ(all.size(), stored.size());
+    for (const QString& code : stored)
+        EXPECT_EQ(all.value(code), QStringList{"N" + code}) << code.toStdString();
+}
+
 TEST_F(CodedRecord, ChildrenWithoutALevelColumn)
 {
     AddRows(&db, {"01", "01-10", "01-2", "01-2-1", "011", "2"});

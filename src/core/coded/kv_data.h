@@ -4,6 +4,7 @@
 #include "core/coded/kv_reference.h"
 #include "core/coded/schema_info.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -139,6 +140,15 @@ public:
     // that needs a few columns of many rows and sorts them itself. A failing
     // select is shown to the user as SelectAll's is, and gives no rows.
     QList<QStringList> SelectTexts(CDaoDatabase* db, int whereMode, const QList<int>& texts) const;
+    // For many codes at once, the given text values (positions among the
+    // texts) of the one row that a record of that code finds under
+    // kvWhereSelf, by code, from one select (a list of hundreds in a few):
+    // each code is sought by the record's own condition. A code that
+    // is not safe, that no row or several rows have, is absent, and so is
+    // every code when the select fails (without a message) or the record
+    // has keys besides its code: Select on its own tells those apart.
+    QHash<QString, QStringList> SelectTextsOfCodes(CDaoDatabase* db, const QStringList& codes,
+                                                   const QList<int>& texts) const;
     bool IsReferenced(CDaoDatabase* db) const;
     bool Validate(bool bShowMessage);
     bool Insert(CDaoDatabase* db, bool bShowMessage);

@@ -11,6 +11,7 @@
 #include "core/db/kv_dbset.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -158,6 +159,66 @@ QList<QStringList> CKvData::SelectTexts(CDaoDatabase* db, int whereMode, const Q
         KvMessageBox(QStringLiteral("移动记录指针出错！"), MsgIcon::Error);
     }
     return out;
+}
+
+QHash<QString, QStringList> CKvData::SelectTextsOfCodes(CDaoDatabase* db, const QStringList& codes,
+                                                        const QList<int>& texts) const
+{
+    QHash<QString, QStringList> found;
+    const SchemaInfo info = GetSchemaInfo();
+    if (!info.HasCode())
+        return found;
+    for (int col = 0; col < info.ColumnCount(); ++col)
+        if (info.keyFlags[col] && col != info.TextColumn(info.codeIndex))
+            return found;
+    QStringList asked;
+    QSet<QString> seen;
+    for (const QString& code : codes)
+        if (KvIsSafeCode(code, info.separator) && !seen.contains(code)) {
+            seen.insert(code);
+            asked << code;
+        }
+    if (asked.isEmpty())
+        return found;
+    QStringList names;
+    QString columns;
+    for (int i : texts) {
+        names << info.names[info.TextColumn(i)];
+        columns += QStringLiteral(", ") + DaoQuoteName(names.last());
+    }
+    const QString from = QStringLiteral(" From ") + DaoQuoteName(info.table) + QStringLiteral(" Where ")
+                         + DaoQuoteName(info.CodeName()) + QStringLiteral(" = ?");
+    // Per asked code, the rows its select gave and the first one's texts.
+    std::vector<int> rows(size_t(asked.size()), 0);
+    std::vector<QStringList> first(size_t(asked.size()));
+    // A bill's codes go at once; a longer list in parts of this many (the
+    // engine joins at most 500 selects in one).
+    constexpr qsizetype kPart = 200;
+    try {
+        for (qsizetype start = 0; start < asked.size(); start += kPart) {
+            const QStringList part = asked.mid(start, kPart);
+            // The code's own select for each code, numbered by its place,
+            // joined without anything to sort or keep aside: the engine
+            // seeks each code as a select of it alone does.
+            QStringList selects;
+            for (qsizetype i = 0; i < part.size(); ++i)
+                selects << QStringLiteral("Select %1 As At").arg(i) + columns + from;
+            KV_Dbset rs(1, 0, int(names.size()), db);
+            rs.SetNames({QStringLiteral("At")}, {}, names);
+            rs.Open(selects.join(QStringLiteral(" Union All ")), QVariantList(part.cbegin(), part.cend()));
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                const size_t at = size_t(start + rs.m_lValues[0]);
+                if (++rows[at] == 1)
+                    first[at] = QStringList(rs.m_sValues.begin(), rs.m_sValues.end());
+            }
+        }
+    } catch (const CDaoException&) {
+        return found;
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] == 1)
+            found.insert(asked[qsizetype(i)], first[i]);
+    return found;
 }
 
 int CKvData::CountWithCode(CDaoDatabase* db, const QString& code, int whereMode) const

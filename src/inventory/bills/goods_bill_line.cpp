@@ -90,7 +90,7 @@ void CGoodsBillLine::InsertLines(const CGoodsBillHeader& h, const CGoodsBillLine
     if (lines.isEmpty())
         return;
     // One statement for every line of the bill.
-    CDaoStatement insert(db->Handle(),
+    CDaoStatement insert(db,
                          QStringLiteral("Insert Into P3 (YW, GNO, PTT, PT, TT, T, CER, FNO, OP0, OP1, OP2, OP3, Rn, "
                                         "CNO, KNO, MRY, F, NU, MY, MYM, MYPERCENT, MYS, TAX) "
                                         "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));

@@ -164,12 +164,27 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             return false;
         auto known = names.find(*code);
         if (known == names.end()) {
-            CWarehouse found;
-            known = names.insert(*code, CWarehouse::Read(*code, found, db) ? std::optional(found.m_sName)
-                                                                            : std::nullopt);
+            QString found;
+            known = names.insert(*code, CWarehouse::ReadName(*code, &found, db) ? std::optional(found)
+                                                                                 : std::nullopt);
         }
         *name = known->value_or(QString());
         return known->has_value();
+    };
+    // The goods flags of the rows' items, read together; an item not among
+    // them (unknown, or found more than once) is looked up on its own.
+    QStringList items;
+    for (int r = 0; r < rows; ++r) {
+        const QStringList row = m_aRows.row(r);
+        if (const QString* item = Cell(row, kItemCode); item && !item->isEmpty())
+            items << *item;
+    }
+    const QHash<QString, QStringList> goodsFlags = CChSubt().SelectTextsOfCodes(db, items, {CChSubt::kIsGoods});
+    const auto isGoods = [&](const QString& item) {
+        if (const auto known = goodsFlags.constFind(item); known != goodsFlags.cend())
+            return known->first() == QLatin1String("1");
+        CChSubt node(item);
+        return node.Select(db, kvWhereSelf, false) > 0 && node.IsGoods();
     };
     const auto number = [&](const QStringList& row, int id) {
         const QString* cell = Cell(row, id);
@@ -219,8 +234,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             continue;
         }
         const QString item = *Cell(row, kItemCode);
-        CChSubt node(item);
-        if (item.isEmpty() || node.Select(db, kvWhereSelf, false) <= 0 || !node.IsGoods()) {
+        if (item.isEmpty() || !isGoods(item)) {
             fault(r, QStringLiteral("存货代码不恰当"));
             continue;
         }

@@ -82,6 +82,15 @@ bool CWarehouse::Read(const QString& code, CWarehouse& out, CDaoDatabase* db)
     return true;
 }
 
+bool CWarehouse::ReadName(const QString& code, QString* name, CDaoDatabase* db)
+{
+    QList<CWarehouse> found;
+    if (ReadRows(QStringLiteral("Where KNO = ?"), {code}, 0, found, db) == 0)
+        return false;
+    *name = found.first().m_sName;
+    return true;
+}
+
 int CWarehouse::ReadAll(QList<CWarehouse>& out, CDaoDatabase* db)
 {
     out.clear();

@@ -37,6 +37,9 @@ public:
     // The warehouse of that code (name right-trimmed, n notes); false when
     // there is none.
     static bool Read(const QString& code, CWarehouse& out, CDaoDatabase* db);
+    // The name Read gives, without reading the notes; false when there is
+    // no such warehouse.
+    static bool ReadName(const QString& code, QString* name, CDaoDatabase* db);
     // Every warehouse ordered by code; returns the count.
     static int ReadAll(QList<CWarehouse>& out, CDaoDatabase* db);
     // The code of the only warehouse; with none, warehouse "01" "仓库一" is

@@ -6,6 +6,7 @@
 #include "inventory/bills/month_costing.h"
 #include "other_program.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -306,6 +307,72 @@ TEST_F(GoodsBillTwoProgramsTest, BillsSavedBesideAnotherProgramLeaveTheBooksWhol
     // The sale made before the close was priced by it.
     EXPECT_EQ(Rows(QStringLiteral("Select MY From P3 Where YW = '1' And GNO = '000001'")),
               QStringList{QStringLiteral("2.5")});
+}
+
+// Shows each message to a function first: what the user does while the
+// box is up.
+class CSinkWhileShown final : public IMessageSink
+{
+public:
+    explicit CSinkWhileShown(std::function<void()> whileShown)
+        : m_whileShown(std::move(whileShown)), m_previous(SetKvMessageSink(this))
+    {
+    }
+    ~CSinkWhileShown() override { SetKvMessageSink(m_previous); }
+    MsgAnswer Show(const KvMessage& message) override
+    {
+        texts << message.text;
+        m_whileShown();
+        return MsgAnswer::Ok;
+    }
+    QStringList texts;
+
+private:
+    std::function<void()> m_whileShown;
+    IMessageSink* m_previous;
+};
+
+TEST_F(GoodsBillTwoProgramsTest, TheSaveHoldsNoLockWhileItsRefusalIsShown)
+{
+    PutPurchase("000001");
+    // The other program saves a bill while the box is up, and would fail at
+    // once on a lock this program still held.
+    sqlite3_busy_timeout(other->Db().Handle(), 0);
+    int saved = 0;
+    CSinkWhileShown sink([&] {
+        const QByteArray number = QByteArray::number(900 + saved++);
+        try {
+            CDaoTransaction tr(&other->Db(), true);
+            OtherSavesPurchase(other->Db(), number.constData());
+            tr.Commit();
+        } catch (const CDaoException& e) {
+            ADD_FAILURE() << "the other program could not save: " << e.message().toStdString();
+        }
+    });
+    struct Case
+    {
+        const char* name;
+        const char* note;  // a note field set before the save
+        const char* value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an unknown supplier", "供货方名称", "77", "供货方客户代码不对！\n\n不能存盘！"},
+        {"a typed number another bill has", "流水号", "1", "该流水号已存在，不能存盘！"},
+    };
+    for (const Case& c : cases) {
+        CKvonDocDj* doc = NewWithRow(BILL_PURCHASE);
+        ASSERT_NE(doc, nullptr) << c.name;
+        SetNote(doc, QString::fromUtf8(c.note), QString::fromUtf8(c.value));
+        sink.texts.clear();
+        EXPECT_FALSE(doc->SaveDocument(false)) << c.name;
+        EXPECT_EQ(sink.texts, QStringList{QString::fromUtf8(c.reason)}) << c.name;
+        EXPECT_EQ(db->TransactionDepth(), 0) << c.name;
+        doc->OnCloseDocument();
+    }
+    EXPECT_EQ(saved, 2);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From GDDIR")), 3);
+    ExpectBooksWhole();
 }
 
 TEST_F(GoodsBillTwoProgramsTest, ACellThatIsNotANumberOrTooWideMakesItsRowFaulty)
