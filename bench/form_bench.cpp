@@ -57,6 +57,7 @@
 #include <QTimer>
 
 #include <sqlite3.h>
+#include <ctime>
 
 #include <algorithm>
 #include <chrono>
@@ -71,8 +72,8 @@ namespace {
 using BenchTiming::Clock;
 using BenchTiming::Median;
 using BenchTiming::Since;
-constexpr int kRuns = 7;
-constexpr int kSaves = 9;
+const int kRuns = qEnvironmentVariableIntValue("KV_DEBUG_RUNS") ? qEnvironmentVariableIntValue("KV_DEBUG_RUNS") : 7;
+const int kSaves = qEnvironmentVariableIsSet("KV_DEBUG_RUNS") ? 0 : 9;
 constexpr int kSaveLines = 20;
 
 // Notes the paints of form views (their viewports) and of every window.
@@ -163,6 +164,7 @@ private:
 // A function of its own, for a profiler to pick out.
 [[gnu::noinline]] double TimeBareWindow(const Cells& cells, QSize size)
 {
+    timespec c0; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
     const auto t0 = Clock::now();
     BareGrid bare(cells);
     bare.resize(size);
@@ -171,6 +173,8 @@ private:
     t.start();
     while (!bare.painted && t.elapsed() < 1000)
         QApplication::processEvents();
+    timespec c1; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+    if (qEnvironmentVariableIsSet("KV_DEBUG_CPU")) std::fprintf(stderr, "CPU bare %.3f wall %.3f\n", (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6, Since(t0) * 1e3);
     return Since(t0);
 }
 
@@ -273,11 +277,16 @@ public:
     // (a function of its own, for a profiler to pick out).
     [[gnu::noinline]] bool OpenToFirstPaint(int moduleId, const QString& entry, double* seconds)
     {
+        if (qEnvironmentVariableIsSet("KV_DEBUG_PAINTS")) std::fprintf(stderr, "OPEN BEGIN\n");
+        timespec c0; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const auto t0 = Clock::now();
         if (!OpenThroughBox(moduleId, entry))
             return false;
         UntilFormPainted(m_watch);
         *seconds = Since(t0);
+        timespec c1; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        if (qEnvironmentVariableIsSet("KV_DEBUG_CPU")) std::fprintf(stderr, "CPU open %.3f wall %.3f\n", (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6, *seconds * 1e3);
+        if (qEnvironmentVariableIsSet("KV_DEBUG_PAINTS")) std::fprintf(stderr, "OPEN END\n");
         return true;
     }
 

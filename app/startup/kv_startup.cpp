@@ -31,7 +31,7 @@
 #include "ui/print/list_print_commands.h"
 #include "ui/sys/chinese_font.h"
 #include "ui/sys/program_icon.h"
-#include "ui/sys/window_icon_style.h"
+#include "ui/sys/app_style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +92,7 @@ public:
 void KvInstallWidgets()
 {
     QApplication::setWindowIcon(KvProgramIcon());
-    CWindowIconStyle::Install();
+    CAppStyle::Install();
     InstallTemplateListMaker();
     InstallCalculatorDialog();
     // Each module's user-interface services: what its documents ask of the

@@ -204,9 +204,8 @@ void CKvonViewMoney::AddCommands(CKvCommandTable& table)
 {
     CForthView::AddCommands(table);
     const auto add = [&](int id, const QString& text, std::function<void()> handler) {
-        QAction* a = table.Add(id, text, std::move(handler), [this, id] { return IsContextCommandEnabled(id); });
-        a->setShortcutContext(Qt::WidgetShortcut);
-        return a;
+        return table.Add(id, text, Qt::WidgetShortcut, std::move(handler),
+                         [this, id] { return IsContextCommandEnabled(id); });
     };
     // F2 is the pick key; the first-free item only shows it.
     add(CommandId::FindFirstFreeSerialNo, QStringLiteral("查找连续最大流水号(&Y)"), [this] {
@@ -217,8 +216,7 @@ void CKvonViewMoney::AddCommands(CKvCommandTable& table)
     add(CommandId::CustomerCatalog, QStringLiteral("往来客户..."), [this] { OnPartyCatalogue(); });
     add(CommandId::MoneyAccounts, QStringLiteral("货币资金账户..."), [this] { OnMoneyAccounts(); });
     add(CommandId::AutoSettle, QStringLiteral("自动产生结算记录"), [this] { OnAutoGenerate(); });
-    QAction* pick = table.Add(CommandId::PickKey, QStringLiteral("\tF2"), [this] { OnPickKey(); }, [] { return true; });
-    pick->setShortcutContext(Qt::WidgetShortcut);
+    table.Add(CommandId::PickKey, QStringLiteral("\tF2"), Qt::WidgetShortcut, [this] { OnPickKey(); }, [] { return true; });
 }
 
 void CKvonViewMoney::BuildContextMenu(QMenu* menu)

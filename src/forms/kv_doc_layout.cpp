@@ -43,7 +43,16 @@ void CKvDoc::BuildLayout()
     t.Attach(m_pDatabase, m_nTemplateId, m_FormEntry.nForm);
     ClearLayout();
 
+    // A stored layout is read in one read of the file.
+    CDaoReadTransaction reads(m_pDatabase);
     const bool stored = t.ReadFormRow() == 1;
+    if (stored) {
+        m_FormEntry.bPageSum = t.m_bPageSum;
+        t.ReadColumns();
+        t.ReadTopWords();
+        t.ReadHeadNotes();
+    }
+    reads.Commit();
     if (!stored) {
         t.m_aColumns.clear();
         t.m_aTopWords.clear();
@@ -52,10 +61,6 @@ void CKvDoc::BuildLayout()
         SetDefaultColumns(t);
         SetDefaultHeadNotes(t);
     } else {
-        m_FormEntry.bPageSum = t.m_bPageSum;
-        t.ReadColumns();
-        t.ReadTopWords();
-        t.ReadHeadNotes();
         SelectShownColumns(t);
     }
     OnTemplateLoaded(t);

@@ -829,9 +829,8 @@ bool CKvFormView::RunCommand(int id)
 void CKvFormView::AddCommand(CKvCommandTable& table, int id, std::function<void()> handler,
                              std::function<bool()> enable, std::function<bool()> check)
 {
-    QAction* action = table.Add(id, FormViewMenus::Text(id), std::move(handler),
-                                enable ? std::move(enable) : [] { return true; }, std::move(check));
-    action->setShortcutContext(Qt::WidgetShortcut);
+    table.Add(id, FormViewMenus::Text(id), Qt::WidgetShortcut, std::move(handler),
+              enable ? std::move(enable) : [] { return true; }, std::move(check));
 }
 
 void CKvFormView::keyPressEvent(QKeyEvent* event)

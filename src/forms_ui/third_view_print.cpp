@@ -2,6 +2,7 @@
 
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
+#include "core/calendar/local_date.h"
 #include "core/print/list_page_model.h"
 #include "core/session/kv_env.h"
 #include "forms/form_page_setup.h"
@@ -89,7 +90,7 @@ void CThirdView::FillPageNumberField(QPainter*, CFormHeadNote& note)
 CFormSystemFields::Session CThirdView::SessionValues() const
 {
     CFormSystemFields::Session s;
-    s.today = QDate::currentDate();
+    s.today = KvComputerDate();
     if (CKvApp* app = KvApp()) {
         CKvEnv& env = app->GetEnv();
         s.unitName = env.GetUnitName();

@@ -4,6 +4,8 @@
 #include "core/pageset/page_set.h"
 #include "db_test_fixture.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 // A module that owns form kind 152.
@@ -152,6 +154,31 @@ TEST_F(PageSetTest, FailedSaveChangesNothing)
     back.Load(&db, 151, QStringLiteral("0"));
     EXPECT_FALSE(back != ps);
     EXPECT_EQ(Count("KVFONT"), 4);
+}
+
+// The page, its fonts and its widths are read in one transaction that ends
+// with the reading, also when it fails, and nests in a caller's transaction:
+// no lock is left on a file another program shares.
+TEST_F(PageSetTest, LoadEndsItsReadingTransaction)
+{
+    CPageSet ps;
+    CPageSet::SetColumnWidths(ps, {10, 20});
+    ps.Save(&db, 151, QStringLiteral("0"));
+
+    CPageSet back;
+    back.Load(&db, 151, QStringLiteral("0"));
+    EXPECT_FALSE(back != ps);
+    EXPECT_TRUE(sqlite3_get_autocommit(db.Handle()));
+
+    db.BeginTrans();
+    back.Load(&db, 151, QStringLiteral("0"));
+    EXPECT_EQ(db.TransactionDepth(), 1);
+    db.CommitTrans();
+
+    db.Execute(QStringLiteral("DROP TABLE FIELDWIDTH"));
+    EXPECT_THROW(back.Load(&db, 151, QStringLiteral("0")), CDaoException);
+    EXPECT_EQ(db.TransactionDepth(), 0);
+    EXPECT_TRUE(sqlite3_get_autocommit(db.Handle()));
 }
 
 TEST_F(PageSetTest, ResetPageSettingsStoresTheDefaultsOfLayoutZero)

@@ -107,8 +107,21 @@ TEST(CommandTable, RulesAndExceptionsStayInsideTheHandler)
     EXPECT_FALSE(table.Action(43002)->isEnabled());
     EXPECT_EQ(table.Action(43002)->text(), QStringLiteral("计算器"));
     EXPECT_EQ(table.Action(43002)->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(table.Action(43002)->shortcutContext(), Qt::WindowShortcut);
     table.SetHandler(43002, [&] { ++runs; });
     EXPECT_TRUE(table.Execute(43002));
+    // A view's own command: its shortcut, its context and its rule's state
+    // all given when it is added.
+    bool open = false;
+    QAction* local = table.Add(43201, QStringLiteral("子目余额\tCtrl+PgDown"), Qt::WidgetShortcut, [] {},
+                               [&] { return open; });
+    EXPECT_EQ(local->text(), QStringLiteral("子目余额"));
+    EXPECT_EQ(local->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    EXPECT_EQ(local->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_FALSE(local->isEnabled());
+    open = true;
+    table.Refresh();
+    EXPECT_TRUE(local->isEnabled());
 
     // Without a rule of its own a command follows the application's rule:
     // SQL maintenance is for the administrator.

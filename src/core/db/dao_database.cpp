@@ -386,3 +386,15 @@ void CDaoTransaction::Rollback()
     m_open = false;
     m_db->Rollback();
 }
+
+CDaoReadTransaction::CDaoReadTransaction(CDaoDatabase* db)
+{
+    if (db && db->IsOpen())
+        m_transaction.emplace(db);
+}
+
+void CDaoReadTransaction::Commit()
+{
+    if (m_transaction)
+        m_transaction->Commit();
+}

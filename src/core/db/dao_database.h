@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 class CDaoStatementCache;
 struct sqlite3;
@@ -143,4 +144,17 @@ public:
 private:
     CDaoDatabase* m_db;
     bool m_open = true;
+};
+
+// Reads that belong together, in one transaction when the database is open:
+// one lock of the file and one state of it. With no open database it does
+// nothing, and the reads fail as they would alone.
+class CDaoReadTransaction
+{
+public:
+    explicit CDaoReadTransaction(CDaoDatabase* db);
+    void Commit();
+
+private:
+    std::optional<CDaoTransaction> m_transaction;
 };

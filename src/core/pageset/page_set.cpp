@@ -214,6 +214,8 @@ void CPageSet::SetStoredValues(const QList<qint32>& v)
 
 void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
 {
+    // The page, its fonts and its column widths in one read of the file.
+    CDaoReadTransaction reads(db);
     const QStringList pageColumns = Names(kPageColumns, 19);
     {
         KV_Dbset rs(19, 0, 0, db);
@@ -248,6 +250,7 @@ void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
             {nFlag, sFieldMode});
     for (; !rs.IsEOF(); rs.MoveNext())
         Widths << rs.m_lValues[0];
+    reads.Commit();
 }
 
 void CPageSet::Save(CDaoDatabase* db, int nFlag, const QString& sFieldMode) const

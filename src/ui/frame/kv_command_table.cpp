@@ -30,14 +30,19 @@ QKeySequence ShortcutOf(const QString& text)
 
 QAction* CKvCommandTable::Add(int id, const QString& text, Handler handler, Rule enable, Rule check)
 {
+    return Add(id, text, Qt::WindowShortcut, std::move(handler), std::move(enable), std::move(check));
+}
+
+QAction* CKvCommandTable::Add(int id, const QString& text, Qt::ShortcutContext context, Handler handler, Rule enable,
+                              Rule check)
+{
     auto* action = new QAction(this);
+    // The shortcut comes last: Qt files it in the application's shortcut
+    // map anew on every change of context or enable state, each a walk over
+    // all the application's shortcuts; so it is filed once, with both known.
+    action->setShortcutContext(context);
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    if (tab >= 0) {
-        action->setText(text.left(tab));
-        action->setShortcut(ShortcutOf(text.mid(tab + 1)));
-    } else {
-        action->setText(text);
-    }
+    action->setText(tab >= 0 ? text.left(tab) : text);
     action->setData(id);
     action->setCheckable(bool(check));
     connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
@@ -47,6 +52,8 @@ QAction* CKvCommandTable::Add(int id, const QString& text, Handler handler, Rule
     c.enable = enable ? std::move(enable) : Rule([id] { return CommandRules::IsEnabledNow(id); });
     c.check = std::move(check);
     Update(c);
+    if (tab >= 0)
+        action->setShortcut(ShortcutOf(text.mid(tab + 1)));
     return action;
 }
 

@@ -31,6 +31,10 @@ public:
     // (rights, administrator, no document window; none: enabled); with a
     // check rule it is checkable.
     QAction* Add(int id, const QString& text, Handler handler = {}, Rule enable = {}, Rule check = {});
+    // The same, with the context in which the shortcut applies (a view's own
+    // commands: Qt::WidgetShortcut).
+    QAction* Add(int id, const QString& text, Qt::ShortcutContext context, Handler handler, Rule enable = {},
+                 Rule check = {});
     // Installs or replaces the handler and rules of a command added before.
     void SetHandler(int id, Handler handler, Rule enable = {}, Rule check = {});
     // Installs the handler of a command added before, keeping its rules.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QProxyStyle>
+
+// The application's style, as the base style draws it, with two savings:
+// - the icons of the document windows' frames (title-bar buttons, their
+//   system menu and the corner controls in the menu bar) are made once:
+//   every new document window and every paint of the corner controls asks
+//   for them again. Other icons, and icons asked for with a style option,
+//   come from the style as before.
+// - tool bars and scroll bars are painted on the screen in bands a few dozen
+//   pixels long (ui/sys/banded_paint.h): drawn whole, their long
+//   see-through lines and gradient fills are split by the raster engine
+//   across its pool of threads, and a new window waits for those threads on
+//   every first paint. The pixels are the same. This is done over the
+//   Fusion style only, where the pictures have been compared.
+class CAppStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    // Takes over base (the application's style when null).
+    explicit CAppStyle(QStyle* base = nullptr);
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget = nullptr) const override;
+
+    // Makes the application's style one of these, once.
+    static void Install();
+
+private:
+    mutable QHash<int, QIcon> m_icons;
+    bool m_banded;
+    mutable bool m_grooveElsewhere = false; // while a scroll bar's groove is painted in bands
+};
