@@ -103,6 +103,13 @@ TEST(ReportFiles, SearchUpwardAndInTree)
     EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R6/x.BSJ"))), tmp.file(QStringLiteral("R6.jVq")));
     tmp.write(QStringLiteral("R6.JVq"), "x");
     EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R6/x.BSJ"))), tmp.file(QStringLiteral("R6.JVq")));
+    // The exact and the lower-case name: a folder is passed over, a link
+    // to a file is taken.
+    ASSERT_TRUE(root.mkpath(QStringLiteral("R7.JVQ")));
+    tmp.write(QStringLiteral("R7.jvq"), "x");
+    EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R7/x.BSJ"))), tmp.file(QStringLiteral("R7.jvq")));
+    ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("R1.jvq")), tmp.file(QStringLiteral("R8.JVQ"))));
+    EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(QStringLiteral("R8/x.BSJ"))), tmp.file(QStringLiteral("R8.JVQ")));
 
     QString folder = tmp.path() + u'/';
     EXPECT_TRUE(CCommonTools::FindFileInTree(QStringLiteral("*.BSJ"), folder));

@@ -9,8 +9,14 @@
 CTableDumpReader::CTableDumpReader(const char* data, qint64 size)
     : m_data(data)
     , m_size(size)
-    , m_decoder("GB18030")
 {
+}
+
+QStringDecoder& CTableDumpReader::Decoder()
+{
+    if (!m_decoder)
+        m_decoder.emplace("GB18030");
+    return *m_decoder;
 }
 
 void CTableDumpReader::Require(qint64 n) const
@@ -73,6 +79,11 @@ std::optional<QByteArrayView> CTableDumpReader::ReadNullableTextView()
                 return std::nullopt;
         }
     }
+    return ReadBytes(n);
+}
+
+QByteArrayView CTableDumpReader::ReadBytes(qint64 n)
+{
     Require(n);
     const char* p = m_data + m_pos;
     m_pos += n;
@@ -92,9 +103,25 @@ QString CTableDumpReader::ReadText()
     return DecodeText(ReadTextView());
 }
 
-QString CTableDumpReader::DecodeText(QByteArrayView v)
+QString CTableDumpReader::DecodeText(QByteArrayView v, qsizetype room)
 {
-    if (TableDumpArchive::IsAscii(v))
-        return QString::fromLatin1(v.data(), v.size());
-    return m_decoder.decode(DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size())));
+    const bool ascii = TableDumpArchive::IsAscii(v);
+    if (room == 0) {
+        if (ascii)
+            return QString::fromLatin1(v.data(), v.size());
+        return Decoder().decode(DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size())));
+    }
+    if (ascii) {
+        QString text(v.size() + room, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        for (const char c : v)
+            *out++ = static_cast<unsigned char>(c);
+        text.truncate(v.size());
+        return text;
+    }
+    const QByteArray whole = DropTrailingLeadByte(QByteArray::fromRawData(v.data(), v.size()));
+    QString text(Decoder().requiredSpace(whole.size()) + room, Qt::Uninitialized);
+    const QChar* end = Decoder().appendToBuffer(text.data(), whole);
+    text.truncate(end - text.constData());
+    return text;
 }

@@ -32,13 +32,17 @@ public:
     QByteArray ReadTextBytes() { return ReadTextView().toByteArray(); }
     // A text decoded from GBK, a last half double-byte character dropped.
     QString ReadText();
-    // The same decoding for a text taken with ReadTextView.
-    QString DecodeText(QByteArrayView gbk);
+    // The same decoding for a text taken with ReadTextView; the result has
+    // room for `room` more characters.
+    QString DecodeText(QByteArrayView gbk, qsizetype room = 0);
 
     // Raises CTableDumpError unless count items of at least each bytes fit
     // into the bytes left (a negative count never fits).
     void RequireItems(qint64 count, qint64 each) const;
 
+    // The next n bytes as they stand (valid while the reader's bytes are),
+    // for a run of fixed-size items read in one go.
+    QByteArrayView ReadBytes(qint64 n);
     // Up to max bytes as they stand, for the signature test.
     QByteArray ReadRaw(qint64 max);
 
@@ -48,5 +52,7 @@ private:
     const char* m_data;
     qint64 m_size;
     qint64 m_pos = 0;
-    QStringDecoder m_decoder;
+    // Made at the first text that is not ASCII.
+    std::optional<QStringDecoder> m_decoder;
+    QStringDecoder& Decoder();
 };

@@ -17,6 +17,18 @@
 
 namespace {
 
+// QFileInfo(path).isFile() (a link counts as what it points to) in one
+// system call.
+bool IsFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+#else
+    return QFileInfo(path).isFile();
+#endif
+}
+
 // Whether path names an entry that is no folder (a link counts as what it
 // points to; a broken link counts). One system call for a missing entry.
 bool IsEntryButNoFolder(const QString& path)
@@ -44,10 +56,10 @@ QString ExistingWithExtension(const QString& folder, const QString& title, const
 {
     const QString stem = folder + u'/' + title + u'.';
     const QString exact = stem + ext;
-    if (QFileInfo(exact).isFile())
+    if (IsFile(exact))
         return exact;
     const QString lower = stem + ext.toLower();
-    if (lower != exact && QFileInfo(lower).isFile())
+    if (lower != exact && IsFile(lower))
         return lower;
     // Every other spelling of the extension, letters in either case.
     const QString upper = ext.toUpper();

@@ -134,15 +134,26 @@ public:
     // `texts` says: the whole text, the text without its child-table value
     // (a sub-table's report) or the value alone (the sub-table itself).
     enum class CellTexts { Whole, WithoutChildValue, ChildValue };
+    // The texts of a sub-table file (*.BSJ) as stored: its counts and a
+    // view into bytes of every text, read for MergeChildValues without a
+    // string per text.
+    struct StoredCells
+    {
+        QByteArray bytes;
+        qint32 nColNum = 0;
+        qint32 nRowNum = 0;
+        QList<QByteArrayView> texts;
+    };
     void WriteHeader(CTableDumpWriter& out) const;
     // False (and *error set) when the magic is wrong.
     bool ReadHeader(CTableDumpReader& in, QString* error);
     // False when a count is negative; nothing is written then.
     bool WriteCells(CTableDumpWriter& out, CellTexts texts = CellTexts::Whole) const;
-    // False (and *error set) for a count of 0 or less.
-    bool ReadCells(CTableDumpReader& in, QString* error);
+    // False (and *error set) for a count of 0 or less. With values (the
+    // sub-table merged in next) every cell gets room for its value.
+    bool ReadCells(CTableDumpReader& in, QString* error, const StoredCells* values = nullptr);
     bool WriteReport(CTableDumpWriter& out, CellTexts texts = CellTexts::Whole) const;
-    bool ReadReport(CTableDumpReader& in, QString* error);
+    bool ReadReport(CTableDumpReader& in, QString* error, const StoredCells* values = nullptr);
     // Writes a report file (*.JVQ) or a sub-table file (*.BSJ, its cell
     // block); the extension in any case. Another extension or a negative
     // count writes nothing. A failed write keeps the old file. False, with
@@ -157,8 +168,19 @@ public:
     // sheet come from one read. False when it cannot be read (the message
     // shown or in *error) or is empty (no message).
     static bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* error = nullptr);
-    // As ReadFile, from the bytes ReadWholeFile read from path.
-    bool ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error = nullptr);
+    // As ReadFile, from the bytes ReadWholeFile read from path; values as
+    // for ReadCells.
+    bool ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error = nullptr,
+                       const StoredCells* values = nullptr);
+
+    // Reads a sub-table file as ReadFile does, with its messages.
+    static bool ReadStoredCells(const QString& path, StoredCells* cells, QString* error = nullptr);
+    // Shows a message a reader put into *error as the reader would have.
+    static void ShowReadMessage(const QString& message);
+    // Every stored text over the area both sheets cover written into its
+    // cell as the child-table value: what SetCellPart(cell, text, ChildValue)
+    // makes of the text as ReadFile reads it.
+    void MergeChildValues(const StoredCells& cells);
 
     // --- undo text blocks: one line per row of cells separated by TAB; a
     // cell is a text to write or the single character 0x03 (unchanged).
@@ -210,7 +232,8 @@ public:
 private:
     bool ReadFileContent(const QString& path, bool headerOnly, QString* error);
     // Raises CTableDumpError when the bytes end early.
-    bool ReadContent(const QString& ext, const QByteArray& content, bool headerOnly, QString* error);
+    bool ReadContent(const QString& ext, const QByteArray& content, bool headerOnly, QString* error,
+                     const StoredCells* values = nullptr);
     bool SaveInTransaction(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo, bool valuesOnly,
                            CDaoDatabase* db, QString* error);
     void SaveTables(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo, bool valuesOnly,

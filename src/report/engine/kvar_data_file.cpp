@@ -14,6 +14,7 @@
 #include "report/engine/kvar_data.h"
 
 #include "core/app/message_sink.h"
+#include "core/archive/table_dump_archive.h"
 #include "core/archive/table_dump_error.h"
 #include "core/archive/table_dump_reader.h"
 #include "core/archive/table_dump_writer.h"
@@ -23,6 +24,7 @@
 #include "report/engine/report_cell_text.h"
 
 #include <QFile>
+#include <QtEndian>
 
 namespace {
 
@@ -83,14 +85,54 @@ QList<T> ReadList(CTableDumpReader& in, qint64 count, qint64 bytes, Read read)
     return list;
 }
 
+// The run of `count` items of `size` bytes each, checked, in one go.
+const char* ReadRun(CTableDumpReader& in, qint64 count, qint64 size)
+{
+    in.RequireItems(count, size);
+    return in.ReadBytes(count * size).data();
+}
+
+qint32 LongAt(const char* p)
+{
+    return qFromLittleEndian<qint32>(p);
+}
+
+KvarPair PairAt(const char* p)
+{
+    return {LongAt(p), LongAt(p + 4)};
+}
+
+// A list of `count` items of `size` bytes each, every item taken by at.
+template <typename T>
+QList<T> ReadFixed(CTableDumpReader& in, qint64 count, qint64 size, T (*at)(const char*))
+{
+    const char* p = ReadRun(in, count, size);
+    QList<T> list(count);
+    for (T& v : list) {
+        v = at(p);
+        p += size;
+    }
+    return list;
+}
+
 QList<qint32> ReadLongs(CTableDumpReader& in, qint64 count)
 {
-    return ReadList<qint32>(in, count, 4, [](CTableDumpReader& r) { return r.ReadLong(); });
+    return ReadFixed(in, count, 4, LongAt);
 }
 
 QList<KvarPair> ReadPairs(CTableDumpReader& in, qint64 count)
 {
-    return ReadList<KvarPair>(in, count, 8, ReadPair);
+    return ReadFixed(in, count, 8, PairAt);
+}
+
+// A cell text as the sheet holds it: decoded and cleaned
+// (ReportCellText::CleanCell), with room for `room` more characters.
+QString ReadCellText(CTableDumpReader& in, qsizetype room)
+{
+    const QByteArrayView gbk = in.ReadTextView();
+    if (ReportCellText::ScanBytes(gbk).unclean)
+        return ReportCellText::CleanCell(in.DecodeText(gbk));
+    return in.DecodeText(gbk, room);
 }
 
 static_assert(sizeof(KvarPair) == 8, "a pair is written as its two values");
@@ -138,6 +180,21 @@ MsgIcon IconOf(const QString& message)
     return message == kNotReport || message == kEmpty || message == kEmptyNotSaved ? MsgIcon::Warning : MsgIcon::Error;
 }
 
+// The counts of a cell block: false (and *error set) for a count of 0 or
+// less; raises CTableDumpError for more grid points than a sheet may have.
+bool ReadCellCounts(CTableDumpReader& in, qint32* columns, qint32* rows, QString* error)
+{
+    *columns = in.ReadLong();
+    if (*columns <= 0)
+        return Refuse(error, kEmpty);
+    *rows = in.ReadLong();
+    if (*rows <= 0)
+        return Refuse(error, kEmpty);
+    if ((qint64(*rows) + 1) * (qint64(*columns) + 1) > CKvarData::kMaxPoints)
+        throw CTableDumpError(kOpenFailed);
+    return true;
+}
+
 } // namespace
 
 void CKvarData::WriteHeader(CTableDumpWriter& out) const
@@ -179,18 +236,23 @@ bool CKvarData::WriteCells(CTableDumpWriter& out, CellTexts texts) const
     return true;
 }
 
-bool CKvarData::ReadCells(CTableDumpReader& in, QString* error)
+bool CKvarData::ReadCells(CTableDumpReader& in, QString* error, const StoredCells* values)
 {
-    const qint32 columns = in.ReadLong();
-    if (columns <= 0)
-        return Refuse(error, kEmpty);
-    const qint32 rows = in.ReadLong();
-    if (rows <= 0)
-        return Refuse(error, kEmpty);
-    if ((qint64(rows) + 1) * (qint64(columns) + 1) > kMaxPoints)
-        throw CTableDumpError(kOpenFailed);
-    QStringList texts = ReadList<QString>(in, qint64(rows) * columns, 1,
-                                          [](CTableDumpReader& r) { return ReportCellText::CleanCell(r.ReadText()); });
+    qint32 columns = 0, rows = 0;
+    if (!ReadCellCounts(in, &columns, &rows, error))
+        return false;
+    in.RequireItems(qint64(rows) * columns, 1);
+    QStringList texts;
+    texts.reserve(qint64(rows) * columns);
+    for (qint32 r = 0; r < rows; ++r) {
+        for (qint32 c = 0; c < columns; ++c) {
+            // The value merged next takes at most its bytes and three separators.
+            qsizetype room = 0;
+            if (values && r < values->nRowNum && c < values->nColNum)
+                room = values->texts.at(qsizetype(r) * values->nColNum + c).size() + 3;
+            texts.append(ReadCellText(in, room));
+        }
+    }
     nColNum = columns;
     nRowNum = rows;
     arText = std::move(texts);
@@ -255,20 +317,24 @@ bool CKvarData::WriteReport(CTableDumpWriter& out, CellTexts texts) const
     return true;
 }
 
-bool CKvarData::ReadReport(CTableDumpReader& in, QString* error)
+bool CKvarData::ReadReport(CTableDumpReader& in, QString* error, const StoredCells* values)
 {
-    if (!ReadHeader(in, error) || !ReadCells(in, error))
+    if (!ReadHeader(in, error) || !ReadCells(in, error, values))
         return false;
     const qint64 cells = CellCount();
     const qint64 points = PointCount();
-    in.RequireItems(cells, 3 * 8);
-    arAlign.resize(cells);
-    arSpanStart.resize(cells);
-    arSpanEnd.resize(cells);
-    for (qint64 i = 0; i < cells; ++i) {
-        arAlign[i] = ReadPair(in);
-        arSpanStart[i] = ReadPair(in);
-        arSpanEnd[i] = ReadPair(in);
+    // Per cell its alignment, span start and span end, one after the other.
+    const char* p = ReadRun(in, cells, 3 * 8);
+    arAlign = QList<KvarPair>(cells);
+    arSpanStart = QList<KvarPair>(cells);
+    arSpanEnd = QList<KvarPair>(cells);
+    KvarPair* align = arAlign.data();
+    KvarPair* spanStart = arSpanStart.data();
+    KvarPair* spanEnd = arSpanEnd.data();
+    for (qint64 i = 0; i < cells; ++i, p += 3 * 8) {
+        align[i] = PairAt(p);
+        spanStart[i] = PairAt(p + 8);
+        spanEnd[i] = PairAt(p + 16);
     }
     arBkColor = ReadLongs(in, cells);
     arNumFormat = ReadPairs(in, cells);
@@ -370,12 +436,13 @@ bool CKvarData::ReadWholeFile(const QString& path, QByteArray* bytes, QString* e
     return size > 0;
 }
 
-bool CKvarData::ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error)
+bool CKvarData::ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error,
+                              const StoredCells* values)
 {
     QString message;
     bool ok = false;
     try {
-        ok = !bytes.isEmpty() && ReadContent(GetFileExtension(path), bytes, headerOnly, &message);
+        ok = !bytes.isEmpty() && ReadContent(GetFileExtension(path), bytes, headerOnly, &message, values);
     } catch (const CTableDumpError&) {
         message = kOpenFailed;
     }
@@ -412,7 +479,8 @@ bool CKvarData::ReadFileContent(const QString& path, bool headerOnly, QString* e
     }
 }
 
-bool CKvarData::ReadContent(const QString& ext, const QByteArray& content, bool headerOnly, QString* error)
+bool CKvarData::ReadContent(const QString& ext, const QByteArray& content, bool headerOnly, QString* error,
+                            const StoredCells* values)
 {
     if (!headerOnly && ext != QLatin1String("JVQ") && ext != QLatin1String("BSJ"))
         return false;
@@ -429,7 +497,7 @@ bool CKvarData::ReadContent(const QString& ext, const QByteArray& content, bool 
     if (ext == QLatin1String("JVQ")) {
         CKvarData sheet(*this);
         sheet.vars = vars;
-        if (!sheet.ReadReport(in, error))
+        if (!sheet.ReadReport(in, error, values))
             return false;
         CopyFrom(sheet);
         vars = sheet.vars;
@@ -442,4 +510,50 @@ bool CKvarData::ReadContent(const QString& ext, const QByteArray& content, bool 
         arText = cells.arText;
     }
     return true;
+}
+
+bool CKvarData::ReadStoredCells(const QString& path, StoredCells* cells, QString* error)
+{
+    if (!ReadWholeFile(path, &cells->bytes, error))
+        return false;
+    QString message;
+    try {
+        CTableDumpReader in(cells->bytes.constData(), cells->bytes.size());
+        if (ReadCellCounts(in, &cells->nColNum, &cells->nRowNum, &message)) {
+            const qint64 count = qint64(cells->nRowNum) * cells->nColNum;
+            in.RequireItems(count, 1);
+            cells->texts.resize(count);
+            for (QByteArrayView& text : cells->texts)
+                text = in.ReadTextView();
+        }
+    } catch (const CTableDumpError&) {
+        message = kOpenFailed;
+    }
+    Report(message, IconOf(message), error);
+    return message.isEmpty();
+}
+
+void CKvarData::ShowReadMessage(const QString& message)
+{
+    Report(message, IconOf(message), nullptr);
+}
+
+void CKvarData::MergeChildValues(const StoredCells& cells)
+{
+    // Decodes only, every text beyond ASCII in file order as ReadFile's
+    // reader would: the decoder carries a cut character from text to text.
+    CTableDumpReader decoder(cells.bytes.constData(), cells.bytes.size());
+    for (int r = 0; r < cells.nRowNum; ++r) {
+        for (int c = 0; c < cells.nColNum; ++c) {
+            const QByteArrayView gbk = cells.texts.at(qsizetype(r) * cells.nColNum + c);
+            const bool inside = r < nRowNum && c < nColNum;
+            if (!TableDumpArchive::IsAscii(gbk)) {
+                const QString value = decoder.DecodeText(gbk);
+                if (inside)
+                    ReportCellText::SetCellPart(arText[CellIndex(c, r)], value, ReportCellText::ChildValue);
+            } else if (inside) {
+                ReportCellText::SetChildValue(arText[CellIndex(c, r)], QLatin1StringView(gbk.data(), gbk.size()));
+            }
+        }
+    }
 }

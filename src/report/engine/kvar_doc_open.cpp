@@ -130,19 +130,23 @@ bool CKvarDoc::OpenFromFile(const QString& path)
     const QString& stored = bReadOnly ? header.sReadPsd : header.sWritePsd;
     if (!CheckReportPassword(sFilePath, stored))
         return false;
-    if (!data.ReadFileBytes(sFilePath, bytes, false))
+    // A sub-table file that does not exist is new: written at the first
+    // save, when the report may be changed at all. One that does is read
+    // first, so that every cell is read with room for its value; a failure
+    // is shown after the report's own.
+    const bool withValues = bSubTable && QFileInfo::exists(sSubFilePath);
+    CKvarData::StoredCells sub;
+    QString subError;
+    const bool subRead = withValues && CKvarData::ReadStoredCells(sSubFilePath, &sub, &subError);
+    if (!data.ReadFileBytes(sFilePath, bytes, false, nullptr, subRead ? &sub : nullptr))
         return false;
     ClearChangeCounters();
-    if (!bSubTable)
+    if (!withValues)
         return true;
-    if (!QFileInfo::exists(sSubFilePath)) {
-        // A new sub-table: written at the first save, when the report may
-        // be changed at all.
-        return true;
-    }
-    CKvarData sub;
-    if (!sub.ReadFile(sSubFilePath))
+    if (!subRead) {
+        CKvarData::ShowReadMessage(subError);
         return false;
+    }
     if (sub.nColNum != data.nColNum || sub.nRowNum != data.nRowNum) {
         const QString question = sFilePath + QStringLiteral(":%1栏,%2行\n").arg(data.nColNum).arg(data.nRowNum)
                                  + sSubFilePath + QStringLiteral(":%1栏,%2行\n\n").arg(sub.nColNum).arg(sub.nRowNum)
@@ -150,10 +154,6 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         if (KvMessageBox(question, MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
             return false;
     }
-    const int rows = qMin(sub.nRowNum, data.nRowNum), columns = qMin(sub.nColNum, data.nColNum);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            ReportCellText::SetCellPart(data.arText[data.CellIndex(c, r)], sub.arText.value(sub.CellIndex(c, r)),
-                                        ReportCellText::ChildValue);
+    data.MergeChildValues(sub);
     return true;
 }

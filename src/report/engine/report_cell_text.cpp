@@ -6,6 +6,8 @@
 #include "core/text/separated_text.h"
 #include "report/engine/report_tables.h"
 
+#include <array>
+
 namespace ReportCellText {
 
 namespace {
@@ -188,6 +190,69 @@ void SetCellPart(QString& cell, const QString& given, int part)
     if (rest >= 0)
         rebuilt += old.mid(rest);
     cell = std::move(rebuilt);
+}
+
+void SetChildValue(QString& cell, QLatin1StringView value)
+{
+    const ByteContent content = ScanBytes(QByteArrayView(value.data(), value.size()));
+    if (content.separator || content.unclean || content.formatted) {
+        SetCellPart(cell, QString(value), ChildValue);
+        return;
+    }
+    // Where the first four separators stand (the cell's size for one missing).
+    qsizetype at[4];
+    int separators = 0;
+    const QChar* text = cell.constData();
+    for (qsizetype i = 0; i < cell.size() && separators < 4; ++i)
+        if (text[i] == kPartSeparator)
+            at[separators++] = i;
+    for (int n = separators; n < 4; ++n)
+        at[n] = cell.size();
+    if (ShowsMotherText(QStringView(cell).left(at[0])))
+        value = {};
+    if (separators >= 3) {
+        // The value in place of part 3, the parts after it kept.
+        cell.replace(at[2] + 1, at[3] - at[2] - 1, QString(value));
+        return;
+    }
+    // Fewer parts: the missing separators, then the value.
+    const qsizetype old = cell.size();
+    cell.resize(old + (3 - separators) + value.size());
+    QChar* out = cell.data() + old;
+    for (; separators < 3; ++separators)
+        *out++ = kPartSeparator;
+    for (char c : value)
+        *out++ = QLatin1Char(c);
+}
+
+namespace {
+
+enum ByteFlag : quint8 { NonAscii = 1, Separator = 2, Unclean = 4, Formatted = 8 };
+
+constexpr std::array<quint8, 256> kByteFlags = [] {
+    std::array<quint8, 256> flags{};
+    for (int b = 0x80; b < 0x100; ++b)
+        flags[b] = NonAscii;
+    flags[0x01] = Separator;
+    for (int b : {0x03, int('\t'), int('\n'), int('\r')})
+        flags[b] = Unclean;
+    flags[0x1B] = Formatted;
+    return flags;
+}();
+
+} // namespace
+
+ByteContent ScanBytes(QByteArrayView gbk)
+{
+    quint8 flags = 0;
+    for (char c : gbk)
+        flags |= kByteFlags[static_cast<unsigned char>(c)];
+    ByteContent content;
+    content.nonAscii = flags & NonAscii;
+    content.separator = flags & Separator;
+    content.unclean = flags & Unclean;
+    content.formatted = flags & Formatted;
+    return content;
 }
 
 QString CleanPart(const QString& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 
@@ -59,6 +60,22 @@ QString GetStatePart(const QString& cell, int state, bool keepCodes);
 // something other than commas takes no child-table value, and writing its
 // part 0 drops a fourth part. Parts 1 to 3 lose their format codes.
 void SetCellPart(QString& cell, const QString& value, int part);
+// SetCellPart(cell, value, ChildValue) for an ASCII value, the value written
+// into the cell in place.
+void SetChildValue(QString& cell, QLatin1StringView value);
+
+// What the GBK bytes of a text hold, found in one pass. The separator, the
+// other characters no part may hold and the ESC of a format code are single
+// bytes in GBK, never part of a two-byte character: bytes without them
+// decode to a text that needs no cleaning and holds no code.
+struct ByteContent
+{
+    bool nonAscii = false;  // a byte of 0x80 or above
+    bool separator = false; // a part separator
+    bool unclean = false;   // another character no part may hold
+    bool formatted = false; // an ESC
+};
+ByteContent ScanBytes(QByteArrayView gbk);
 
 // The most characters a part holds, its codes counted: what the report
 // tables store (ReportTables::kCellWidth).

@@ -186,6 +186,116 @@ TEST_F(KvarDataFile, SubTableFileBringsCountsAndTextsOnly)
     EXPECT_EQ(mother.sNa, SampleSheet().sNa);
 }
 
+namespace {
+
+// The values of a sub-table file merged into the report's cells as the
+// texts ReadFile reads, each written with SetCellPart.
+QStringList MergedAsTexts(const CKvarData& mother, const QString& path)
+{
+    CKvarData merged = mother, sub;
+    EXPECT_TRUE(sub.ReadFile(path));
+    for (int r = 0; r < qMin(sub.nRowNum, merged.nRowNum); ++r)
+        for (int c = 0; c < qMin(sub.nColNum, merged.nColNum); ++c)
+            ReportCellText::SetCellPart(merged.arText[merged.CellIndex(c, r)], sub.arText.value(sub.CellIndex(c, r)),
+                                        ReportCellText::ChildValue);
+    return merged.arText;
+}
+
+} // namespace
+
+TEST_F(KvarDataFile, StoredSubTableValuesMergeAsTheirTextsWould)
+{
+    // Mother cells: none, plain, formatted, commas only, a value already, Chinese formulas.
+    CKvarData mother = BlankSheet(3, 3);
+    mother.arText = {QString(),
+                     QStringLiteral("项目"),
+                     kEscG + QStringLiteral(",,"),
+                     Cell({QString(), QStringLiteral("#ch(\"期末\")"), QStringLiteral("B1>0")}),
+                     Cell({QString(), QString(), QString(), QStringLiteral("old"), QStringLiteral("5")}),
+                     kEscG + QStringLiteral("合计"),
+                     Cell({QStringLiteral(","), QString()}),
+                     QStringLiteral("a\tb"),
+                     Cell({QString(), QString(), QString()})};
+    const QString motherPath = dir.file(QStringLiteral("m.JVQ"));
+    ASSERT_TRUE(mother.WriteFile(motherPath));
+    QByteArray motherBytes;
+    ASSERT_TRUE(CKvarData::ReadWholeFile(motherPath, &motherBytes));
+    ASSERT_TRUE(mother.ReadFileBytes(motherPath, motherBytes, false));
+    // Values: ASCII, Chinese, to be cleaned (ASCII and not), codes, a last
+    // half character, a separator inside, long, empty; and half a
+    // character, which the decoder carries into the next text: with five
+    // columns it stands beyond the report's three, before a Chinese value
+    // inside them.
+    const QList<QByteArray> stored = {"1234.56",
+                                      "\xC3\xFB\xB3\xC6", // 名称
+                                      "a\tb\x03" "c",
+                                      "\x81\x30",           // half a four-byte character
+                                      "1",
+                                      "\xC3\xFB",
+                                      "\xC3\xFB\t\x01\x03x",
+                                      "\x1bG9",
+                                      "12\xC3",
+                                      "a\x01" "b",
+                                      QByteArray(400, '7'),
+                                      QByteArray()};
+    const auto file = [&](int rows, int columns) {
+        return Bytes([&](CTableDumpWriter& w) {
+            w.WriteLong(columns);
+            w.WriteLong(rows);
+            for (int i = 0; i < rows * columns; ++i)
+                w.WriteTextBytes(stored.at(i % stored.size()));
+        });
+    };
+    // Same counts, more and fewer of each (the common area merges).
+    for (const auto& [rows, columns] : {std::pair{3, 3}, std::pair{4, 5}, std::pair{2, 2}, std::pair{1, 4}}) {
+        const QString path = dir.write(QStringLiteral("1.BSJ"), file(rows, columns));
+        CKvarData::StoredCells cells;
+        ASSERT_TRUE(CKvarData::ReadStoredCells(path, &cells));
+        EXPECT_EQ(cells.nRowNum, rows);
+        EXPECT_EQ(cells.nColNum, columns);
+        // Into the sheet as it is, and into one read with room for the values.
+        CKvarData merged = mother, roomy;
+        merged.MergeChildValues(cells);
+        EXPECT_EQ(merged.arText, MergedAsTexts(mother, path)) << rows << " x " << columns;
+        ASSERT_TRUE(roomy.ReadFileBytes(motherPath, motherBytes, false, nullptr, &cells));
+        EXPECT_EQ(roomy.arText, mother.arText);
+        roomy.MergeChildValues(cells);
+        EXPECT_EQ(roomy.arText, merged.arText) << rows << " x " << columns;
+    }
+}
+
+TEST_F(KvarDataFile, StoredSubTableValuesFailAsTheirTextsWould)
+{
+    const auto longs = [](std::initializer_list<qint32> values) {
+        return Bytes([&](CTableDumpWriter& w) {
+            for (qint32 v : values)
+                w.WriteLong(v);
+        });
+    };
+    const QByteArray whole = longs({2, 1}) + Bytes([](CTableDumpWriter& w) {
+                                 w.WriteText(QStringLiteral("12"));
+                                 w.WriteText(QString(300, u'9'));
+                             });
+    QList<QByteArray> cases = {QByteArray(), longs({0, 1}), longs({1, -1}), longs({0x7FFFFFFF, 0x7FFFFFFF}),
+                               longs({1000, 1000}) + QByteArray(5000, '\0')};
+    for (qsizetype cut = 1; cut < whole.size(); ++cut)
+        cases.append(whole.left(cut));
+    for (const QByteArray& bytes : cases) {
+        const QString path = dir.write(QStringLiteral("h.BSJ"), bytes);
+        QString asTexts, stored;
+        CKvarData sheet;
+        const bool read = sheet.ReadFile(path, false, &asTexts);
+        CKvarData::StoredCells cells;
+        EXPECT_EQ(CKvarData::ReadStoredCells(path, &cells, &stored), read) << bytes.size();
+        EXPECT_EQ(stored, asTexts) << bytes.size();
+        EXPECT_FALSE(read) << bytes.size();
+    }
+    CKvarData::StoredCells cells;
+    QString error;
+    EXPECT_FALSE(CKvarData::ReadStoredCells(dir.file(QStringLiteral("none.BSJ")), &cells, &error));
+    EXPECT_EQ(error, QStringLiteral("打开文档失败。"));
+}
+
 TEST_F(KvarDataFile, HostileFilesFailFastAndChangeNothing)
 {
     // One cell, with one entry in every list of the file.

@@ -381,6 +381,27 @@ TEST_F(ReportFileDocTest, OpeningFiles)
     doc.SetPathName();
     EXPECT_EQ(doc.sTitleText, QStringLiteral("1.BSJ"));
 
+    // A damaged sub-table fails the open with its own message; beside a
+    // damaged report only the report's message comes.
+    const QString damaged = dir.write(QStringLiteral("r/3.BSJ"), QByteArray("\x05\x00\x00\x00\x01", 5));
+    sink.Clear();
+    CKvarDoc cut;
+    EXPECT_FALSE(OpenFile(cut, damaged));
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("打开文档失败。")});
+    const QString report = WriteReport(QStringLiteral("s.JVQ"), 2, 2);
+    QFile::resize(report, QFileInfo(report).size() - 4);
+    QDir().mkpath(dir.file(QStringLiteral("s")));
+    const QString empty = dir.write(QStringLiteral("s/1.BSJ"), QByteArray(8, '\0'));
+    sink.Clear();
+    EXPECT_FALSE(OpenFile(cut, empty));
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("打开文档失败。")});
+    WriteReport(QStringLiteral("s.JVQ"), 2, 2);
+    sink.Clear();
+    EXPECT_FALSE(OpenFile(cut, empty));
+    ASSERT_EQ(sink.Messages().size(), 1);
+    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("空文件！"));
+    EXPECT_EQ(sink.Messages()[0].icon, MsgIcon::Warning);
+
     // A sub-table not written yet: read-only stays read-only.
     CKvarDoc missing;
     ASSERT_TRUE(OpenFile(missing, dir.file(QStringLiteral("r/2.BSJ")), true));

@@ -121,6 +121,50 @@ TEST(ReportCellText, SetCellPartRebuildsTheText)
     }
 }
 
+TEST(ReportCellText, ChildValueWrittenInPlaceAsSetCellPartWritesIt)
+{
+    const QString longText(300, u'x');
+    const QStringList cells = {
+        QString(),
+        QStringLiteral("abc"),                                        // mother text: no value
+        QStringLiteral(",,"),                                         // commas only show nothing
+        kE + QStringLiteral("G"),                                     // codes only
+        kE + QStringLiteral("G,"),                                    // codes and commas
+        kE + QStringLiteral("G合计"),                                 // formatted mother text
+        kE + QStringLiteral("O宋体") + kF + QStringLiteral("12,3") + kE, // face run, text, lone ESC
+        Cell({QString(), QStringLiteral("#ch(\"期末\")"), QStringLiteral("B1>0")}),
+        Cell({QStringLiteral("项目：收入"), QStringLiteral("#a"), QString()}),
+        Cell({QString(), QStringLiteral("f")}),                       // two parts
+        Cell({QStringLiteral("a"), QString()}),
+        Cell({QString(), QString(), QString(), QString()}),           // four empty parts
+        Cell({QString(), QStringLiteral("f"), QString(), QStringLiteral("old")}),
+        Cell({QString(), QString(), QString(), QStringLiteral("old"), QStringLiteral("extra"), QString()}),
+        Cell({QStringLiteral("w"), QString(), QString(), QStringLiteral("old"), QStringLiteral("extra")}),
+        Cell({longText, longText, longText}),
+        Cell({QString(), longText, longText, longText}),
+    };
+    const QList<QByteArray> values = {
+        QByteArray(), "0", "1234.56", "-0.5", QByteArray(300, '9'), ",",
+        "a\tb",        // cleaned to a blank
+        "a\x01" "b",   // the separator is dropped
+        "x\x03y\r\n",  // the unchanged mark dropped, CR LF blanks
+        "\x1bG12",     // a later part loses its codes
+        "\x1bO" "f\x1c" "7",
+        "\xB5\xA5",    // Latin-1 beyond ASCII
+    };
+    for (const QString& cell : cells) {
+        for (const QByteArray& value : values) {
+            QString expected = cell;
+            SetCellPart(expected, QString::fromLatin1(value), ChildValue);
+            QString merged = cell;
+            const QString shared = merged; // a copy shares the text until written
+            SetChildValue(merged, QLatin1StringView(value.constData(), value.size()));
+            EXPECT_EQ(merged, expected) << qPrintable(cell.toHtmlEscaped()) << " / " << value.toPercentEncoding().data();
+            EXPECT_EQ(shared, cell);
+        }
+    }
+}
+
 TEST(ReportCellText, AllCellPartsAsOneList)
 {
     CKvarDoc doc;
