@@ -113,7 +113,7 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
         // statement on its own would take and release it. It ends before
         // anything waits for the user, and the checks that guard the write
         // are made again inside the write transaction.
-        CDaoTransaction reading(m_pDatabase);
+        CDaoReadTransaction reading(m_pDatabase);
         problem = CheckBeforeStore(saveAs, replaceStored, &lines, &showBox);
         reading.Commit();
     }

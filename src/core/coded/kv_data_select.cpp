@@ -18,27 +18,14 @@
 
 namespace {
 
-// The names quoted and joined for a select.
-QString QuotedColumns(const QStringList& names)
+// The names of the given text columns (positions among the texts).
+QStringList TextNames(const SchemaInfo& info, const QList<int>& texts)
 {
-    QStringList cols;
-    for (const QString& n : names)
-        cols << DaoQuoteName(n);
-    return cols.join(QLatin1Char(','));
-}
-
-QString ColumnList(const SchemaInfo& info)
-{
-    // A lookup per bill line asks for the same list again and again.
-    thread_local QStringList lastNames;
-    thread_local QString lastList;
-    thread_local bool made = false;
-    if (made && info.names == lastNames)
-        return lastList;
-    lastList = QuotedColumns(info.names);
-    lastNames = info.names;
-    made = true;
-    return lastList;
+    QStringList names;
+    names.reserve(texts.size());
+    for (int i : texts)
+        names << info.names[info.TextColumn(i)];
+    return names;
 }
 
 // Opens the select; a failing select is shown to the user as error number
@@ -78,7 +65,7 @@ void CKvData::LoadRow(const KV_Dbset& rs)
 
 QString CKvData::SelectText(const SchemaInfo& info, const QString& where, const QString& orderBy) const
 {
-    return QStringLiteral("Select ") + ColumnList(info) + QStringLiteral(" From ") + DaoQuoteName(info.table)
+    return QStringLiteral("Select ") + info.selectList + QStringLiteral(" From ") + DaoQuoteName(info.table)
            + QLatin1Char(' ') + where + QLatin1Char(' ') + orderBy;
 }
 
@@ -143,10 +130,8 @@ QList<QStringList> CKvData::SelectTexts(CDaoDatabase* db, int whereMode, const Q
         return out;
     QVariantList params;
     const QString where = BuildWhere(info, whereMode, &params);
-    QStringList names;
-    for (int i : texts)
-        names << info.names[info.TextColumn(i)];
-    const QString sql = QStringLiteral("Select ") + QuotedColumns(names) + QStringLiteral(" From ")
+    const QStringList names = TextNames(info, texts);
+    const QString sql = QStringLiteral("Select ") + DaoQuoteNames(names) + QStringLiteral(" From ")
                         + DaoQuoteName(info.table) + QLatin1Char(' ') + where;
     KV_Dbset rs(0, 0, int(names.size()), db);
     rs.SetNames({}, {}, names);
@@ -180,12 +165,8 @@ QHash<QString, QStringList> CKvData::SelectTextsOfCodes(CDaoDatabase* db, const 
         }
     if (asked.isEmpty())
         return found;
-    QStringList names;
-    QString columns;
-    for (int i : texts) {
-        names << info.names[info.TextColumn(i)];
-        columns += QStringLiteral(", ") + DaoQuoteName(names.last());
-    }
+    const QStringList names = TextNames(info, texts);
+    const QString columns = names.isEmpty() ? QString() : QLatin1Char(',') + DaoQuoteNames(names);
     const QString from = QStringLiteral(" From ") + DaoQuoteName(info.table) + QStringLiteral(" Where ")
                          + DaoQuoteName(info.CodeName()) + QStringLiteral(" = ?");
     // Per asked code, the rows its select gave and the first one's texts.

@@ -1,6 +1,7 @@
 #include "core/coded/schema_info.h"
 
 #include "core/db/dao_exception.h"
+#include "core/db/dao_schema.h"
 
 SchemaInfo SchemaInfo::Parse(const QString& table, const QStringList& markedNames, int longs, int doubles,
                              int texts)
@@ -42,6 +43,7 @@ SchemaInfo SchemaInfo::Parse(const QString& table, const QStringList& markedName
         info.names << name.trimmed();
         info.keyFlags << key;
     }
+    info.selectList = DaoQuoteNames(info.names);
     return info;
 }
 

@@ -20,6 +20,7 @@ struct SchemaInfo
     QString table;
     QStringList names;   // clean names, schema order
     QList<int> keyFlags; // per column: 1 key, 0 other
+    QString selectList;  // the names quoted and joined for a select
     QString separator;   // code separator ("-" in every catalogue)
     int longCount = 0;
     int doubleCount = 0;

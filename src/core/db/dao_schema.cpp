@@ -80,6 +80,15 @@ QString DaoQuoteName(const QString& name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+QString DaoQuoteNames(const QStringList& names)
+{
+    QStringList quoted;
+    quoted.reserve(names.size());
+    for (const QString& n : names)
+        quoted << DaoQuoteName(n);
+    return quoted.join(QLatin1Char(','));
+}
+
 QString DaoColumnSql(const DaoFieldDef& f)
 {
     QString s = DaoQuoteName(f.name) + QLatin1Char(' ') + DaoSqlType(f);

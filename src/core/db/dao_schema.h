@@ -64,6 +64,8 @@ QString DaoIndexName(const QString& base);
 
 // Quotes an identifier for SQL text.
 QString DaoQuoteName(const QString& name);
+// The names quoted and joined by commas: a column list for SQL text.
+QString DaoQuoteNames(const QStringList& names);
 
 // CREATE TABLE text of a definition (without its indexes).
 QString DaoCreateTableSql(const DaoTableDef& def);

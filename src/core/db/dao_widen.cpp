@@ -1,5 +1,6 @@
 // Widening text fields of an existing table.
 #include "core/db/dao_database.h"
+#include "core/db/dao_schema.h"
 
 #include "core/db/dao_statement.h"
 
@@ -41,10 +42,10 @@ bool CDaoDatabase::WidenTextFields(const QString& table, const QHash<QString, in
     if (TableExists(temp))
         Execute(QStringLiteral("DROP TABLE %1").arg(DaoQuoteName(temp)));
     Execute(DaoCreateTableSql(DaoTableDef{temp, fields, {}}));
-    QStringList columns;
+    QStringList names;
     for (const DaoFieldDef& f : fields)
-        columns << DaoQuoteName(f.name);
-    const QString list = columns.join(QLatin1Char(','));
+        names << f.name;
+    const QString list = DaoQuoteNames(names);
     Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(DaoQuoteName(temp), list, DaoQuoteName(name)));
     Execute(QStringLiteral("DROP TABLE %1").arg(DaoQuoteName(name)));
     Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(DaoQuoteName(temp), DaoQuoteName(name)));

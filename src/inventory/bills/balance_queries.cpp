@@ -55,13 +55,10 @@ QStringList ReadCatalogueNodes(CDaoDatabase* db, const QString& code, bool goods
     for (int n = 0; n < notes; ++n)
         texts << text(CChSubt::kFirstNote + n);
     const QStringList doubles{number(CChSubt::kReferenceCost), number(CChSubt::kTaxRate)};
-    QStringList columns;
-    for (const QString& name : doubles + texts)
-        columns << DaoQuoteName(name);
     KV_Dbset rs(0, int(doubles.size()), int(texts.size()), db);
     rs.SetNames({}, doubles, texts);
     rs.Open(QStringLiteral("Select %1 From %2 %3 %4")
-                .arg(columns.join(QLatin1Char(',')), DaoQuoteName(info.table), where, order),
+                .arg(DaoQuoteNames(doubles + texts), DaoQuoteName(info.table), where, order),
             params);
     QStringList codes;
     for (; !rs.IsEOF(); rs.MoveNext()) {

@@ -166,7 +166,7 @@ void CKvonGoodsDoc::LoadRows()
     m_sTitle += m_Query.startMonth == m_Query.endMonth ? QStringLiteral(" 月")
                                                        : QStringLiteral(" 月至 ") + m_Query.endMonth + QStringLiteral(" 月");
     // One read transaction: the statements share their lock.
-    CDaoTransaction reading(db);
+    CDaoReadTransaction reading(db);
     ReadItem(db);
     const QString lastCosted = MonthText(GetLastCostedMonth(db));
     QList<LedgerRow> lines;

@@ -18,6 +18,7 @@
 #include "core/archive/table_dump_error.h"
 #include "core/archive/table_dump_reader.h"
 #include "core/archive/table_dump_writer.h"
+#include "core/path/file_bytes.h"
 #include "core/path/file_path.h"
 #include "core/path/file_replacement.h"
 #include "report/engine/kvar_support.h"
@@ -422,18 +423,11 @@ bool CKvarData::ReadFile(const QString& path, bool headerOnly, QString* error)
 
 bool CKvarData::ReadWholeFile(const QString& path, QByteArray* bytes, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!FileBytes::Read(path, bytes)) {
         Report(kOpenFailed, IconOf(kOpenFailed), error);
         return false;
     }
-    const qint64 size = file.size();
-    *bytes = file.read(size);
-    if (bytes->size() != size) {
-        Report(kOpenFailed, IconOf(kOpenFailed), error);
-        return false;
-    }
-    return size > 0;
+    return !bytes->isEmpty();
 }
 
 bool CKvarData::ReadFileBytes(const QString& path, const QByteArray& bytes, bool headerOnly, QString* error,

@@ -1,6 +1,7 @@
 #include "report/engine/sub_table_file_shift.h"
 
 #include "report/engine/kvar_data.h"
+#include "report/engine/report_cell_text.h"
 
 #include <QByteArrayView>
 #include <QtEndian>
@@ -15,10 +16,11 @@ qint32 Long(const char* p)
     return qint32(quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24);
 }
 
-// A text byte that reads back as itself in a cell.
-bool KeptAsStored(unsigned char b)
+// Whether a text's bytes read back as themselves in a cell.
+bool KeptAsStored(QByteArrayView bytes)
 {
-    return b < 0x80 && b != 0x03 && b != '\t' && b != '\n' && b != '\r';
+    const ReportCellText::ByteContent content = ReportCellText::ScanBytes(bytes);
+    return !content.nonAscii && !content.unclean;
 }
 
 // Whether the n bytes from p (n <= end - p) all read back as themselves:
@@ -43,9 +45,8 @@ bool AllKept(const char* p, qint64 n, const char* end)
                 continue;
             }
         }
-        for (qint64 i = 0; i < taken; ++i)
-            if (!KeptAsStored(static_cast<unsigned char>(p[i])))
-                return false;
+        if (!KeptAsStored(QByteArrayView(p, taken)))
+            return false;
         p += taken;
         n -= taken;
     }
