@@ -133,11 +133,12 @@ bool CKvarDoc::OpenFromFile(const QString& path)
     // A sub-table file that does not exist is new: written at the first
     // save, when the report may be changed at all. One that does is read
     // first, so that every cell is read with room for its value; a failure
-    // is shown after the report's own.
-    const bool withValues = bSubTable && QFileInfo::exists(sSubFilePath);
+    // is shown after the report's own. Whether it exists is asked only when
+    // it cannot be read.
     CKvarData::StoredCells sub;
     QString subError;
-    const bool subRead = withValues && CKvarData::ReadStoredCells(sSubFilePath, &sub, &subError);
+    const bool subRead = bSubTable && CKvarData::ReadStoredCells(sSubFilePath, &sub, &subError);
+    const bool withValues = subRead || (bSubTable && QFileInfo::exists(sSubFilePath));
     if (!data.ReadFileBytes(sFilePath, bytes, false, nullptr, subRead ? &sub : nullptr))
         return false;
     ClearChangeCounters();
