@@ -243,15 +243,15 @@ bool CKvarData::ReadCells(CTableDumpReader& in, QString* error, const StoredCell
     if (!ReadCellCounts(in, &columns, &rows, error))
         return false;
     in.RequireItems(qint64(rows) * columns, 1);
-    QStringList texts;
-    texts.reserve(qint64(rows) * columns);
+    QStringList texts(qint64(rows) * columns);
+    QString* out = texts.data();
     for (qint32 r = 0; r < rows; ++r) {
         for (qint32 c = 0; c < columns; ++c) {
             // The value merged next takes at most its bytes and three separators.
             qsizetype room = 0;
             if (values && r < values->nRowNum && c < values->nColNum)
                 room = values->texts.at(qsizetype(r) * values->nColNum + c).size() + 3;
-            texts.append(ReadCellText(in, room));
+            *out++ = ReadCellText(in, room);
         }
     }
     nColNum = columns;
@@ -537,16 +537,20 @@ void CKvarData::MergeChildValues(const StoredCells& cells)
     // Decodes only, every text beyond ASCII in file order as ReadFile's
     // reader would: the decoder carries a cut character from text to text.
     CTableDumpReader decoder(cells.bytes.constData(), cells.bytes.size());
+    QString* texts = arText.data();
+    const QByteArrayView* values = cells.texts.data();
     for (int r = 0; r < cells.nRowNum; ++r) {
         for (int c = 0; c < cells.nColNum; ++c) {
-            const QByteArrayView gbk = cells.texts.at(qsizetype(r) * cells.nColNum + c);
+            const QByteArrayView gbk = *values++;
             const bool inside = r < nRowNum && c < nColNum;
-            if (!TableDumpArchive::IsAscii(gbk)) {
+            const ReportCellText::ByteContent content = ReportCellText::ScanBytes(gbk);
+            if (content.nonAscii) {
                 const QString value = decoder.DecodeText(gbk);
                 if (inside)
-                    ReportCellText::SetCellPart(arText[CellIndex(c, r)], value, ReportCellText::ChildValue);
+                    ReportCellText::SetCellPart(texts[CellIndex(c, r)], value, ReportCellText::ChildValue);
             } else if (inside) {
-                ReportCellText::SetChildValue(arText[CellIndex(c, r)], QLatin1StringView(gbk.data(), gbk.size()));
+                ReportCellText::SetChildValue(texts[CellIndex(c, r)], QLatin1StringView(gbk.data(), gbk.size()),
+                                              content);
             }
         }
     }
