@@ -30,8 +30,9 @@ TEST(GbkPairs, EveryTwoByteCharacterDecodesAsTheConverterDecodesIt)
     int decoded = 0;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
-            // Between ASCII, as a cell text holds it.
-            const QByteArray bytes = QByteArray("a") + char(lead) + char(trail) + "b";
+            // Between ASCII, as a cell text holds it, across the eight-byte
+            // steps the ASCII takes.
+            const QByteArray bytes = QByteArray("#ch(\"1") + char(lead) + char(trail) + "\",\"2\")+B3";
             const QString table = Table(bytes);
             if (table == u"<converter>")
                 continue;

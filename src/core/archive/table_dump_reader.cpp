@@ -106,8 +106,7 @@ QString CTableDumpReader::ReadText()
 
 QString CTableDumpReader::DecodeText(QByteArrayView v, qsizetype room)
 {
-    const bool ascii = TableDumpArchive::IsAscii(v);
-    if (!ascii && !m_decoder) {
+    if (!v.isEmpty() && !m_decoder) {
         // ASCII and two-byte characters through the table while the
         // converter holds nothing over from an earlier text.
         QString text(v.size() + room, Qt::Uninitialized);
@@ -117,6 +116,7 @@ QString CTableDumpReader::DecodeText(QByteArrayView v, qsizetype room)
             return text;
         }
     }
+    const bool ascii = TableDumpArchive::IsAscii(v);
     if (room == 0) {
         if (ascii)
             return QString::fromLatin1(v.data(), v.size());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace GbkPairs {
@@ -82,6 +83,15 @@ qsizetype Decode(QByteArrayView bytes, char16_t* out)
     const auto* end = p + bytes.size();
     char16_t* start = out;
     while (p < end) {
+        // Eight ASCII bytes at a time.
+        quint64 word;
+        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) {
+            for (int i = 0; i < 8; ++i)
+                out[i] = char16_t(p[i]);
+            out += 8;
+            p += 8;
+            continue;
+        }
         const unsigned b = *p;
         if (b < 0x80) {
             *out++ = char16_t(b);
