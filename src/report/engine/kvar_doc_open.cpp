@@ -132,7 +132,8 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         return false;
     // A sub-table file that does not exist is new: written at the first
     // save, when the report may be changed at all. One that does is read
-    // first, so that every cell is read with room for its value; a failure
+    // first, so that its values merge into the cells as they are read (each
+    // cell read with room for its value when the counts differ); a failure
     // is shown after the report's own. Whether it exists is asked only when
     // it cannot be read.
     CKvarData::StoredCells sub;
@@ -148,13 +149,14 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         CKvarData::ShowReadMessage(subError);
         return false;
     }
-    if (sub.nColNum != data.nColNum || sub.nRowNum != data.nRowNum) {
-        const QString question = sFilePath + QStringLiteral(":%1栏,%2行\n").arg(data.nColNum).arg(data.nRowNum)
-                                 + sSubFilePath + QStringLiteral(":%1栏,%2行\n\n").arg(sub.nColNum).arg(sub.nRowNum)
-                                 + QStringLiteral("该表和母表的栏、行数目不相等,打开吗?");
-        if (KvMessageBox(question, MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
-            return false;
-    }
+    // Values of the report's counts were merged as the report was read.
+    if (data.MergesWhileRead(sub))
+        return true;
+    const QString question = sFilePath + QStringLiteral(":%1栏,%2行\n").arg(data.nColNum).arg(data.nRowNum)
+                             + sSubFilePath + QStringLiteral(":%1栏,%2行\n\n").arg(sub.nColNum).arg(sub.nRowNum)
+                             + QStringLiteral("该表和母表的栏、行数目不相等,打开吗?");
+    if (KvMessageBox(question, MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
     data.MergeChildValues(sub);
     return true;
 }
