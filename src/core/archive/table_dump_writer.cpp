@@ -2,6 +2,7 @@
 
 #include "core/archive/table_dump_archive.h"
 #include "core/archive/table_dump_error.h"
+#include "core/text/gb18030_table.h"
 
 #include <QIODevice>
 #include <QSysInfo>
@@ -57,7 +58,6 @@ char* PutPrefix(char* p, quint32 length)
 CTableDumpWriter::CTableDumpWriter(QIODevice* out)
     : m_out(out)
     , m_buffer(kBufferSize, Qt::Uninitialized)
-    , m_encoder("GB18030")
 {
 }
 
@@ -115,24 +115,39 @@ void CTableDumpWriter::WriteDouble(double value)
         p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
+void CTableDumpWriter::PlaceText(char* start, qsizetype room, const char* end)
+{
+    const qsizetype length = end - (start + kMaxPrefix);
+    char* p = PutPrefix(start, quint32(length));
+    std::memmove(p, start + kMaxPrefix, size_t(length));
+    m_used -= (start + kMaxPrefix + room) - (p + length);
+}
+
 void CTableDumpWriter::WriteText(QStringView text)
 {
     const qsizetype n = text.size();
     if (AsciiLength(text) < n) {
-        const qsizetype most = m_encoder.requiredSpace(n);
-        if (most > kBufferSize - kMaxPrefix) {
-            const QByteArray gbk = m_encoder.encode(text);
+        // Encoded behind the room of the longest prefix, then moved up to
+        // the prefix its length takes (PlaceText).
+        const qsizetype most = Gb18030Table::kMaxBytesPerUnit * n;
+        if (!m_encoder && most <= kBufferSize - kMaxPrefix) {
+            char* start = Reserve(kMaxPrefix + most);
+            if (const char* end = Gb18030Table::Encode(text, start + kMaxPrefix)) {
+                PlaceText(start, most, end);
+                return;
+            }
+            m_used -= kMaxPrefix + most;
+        }
+        if (!m_encoder)
+            m_encoder.emplace("GB18030");
+        const qsizetype room = m_encoder->requiredSpace(n);
+        if (room > kBufferSize - kMaxPrefix) {
+            const QByteArray gbk = m_encoder->encode(text);
             WriteTextBytes(gbk.constData(), gbk.size());
             return;
         }
-        // Encoded behind the room of the longest prefix, then moved up to
-        // the prefix its length takes.
-        char* start = Reserve(kMaxPrefix + most);
-        char* const end = m_encoder.appendToBuffer(start + kMaxPrefix, text);
-        const qsizetype length = end - (start + kMaxPrefix);
-        char* p = PutPrefix(start, quint32(length));
-        std::memmove(p, start + kMaxPrefix, size_t(length));
-        m_used -= (start + kMaxPrefix + most) - (p + length);
+        char* start = Reserve(kMaxPrefix + room);
+        PlaceText(start, room, m_encoder->appendToBuffer(start + kMaxPrefix, text));
         return;
     }
     if (n > kBufferSize - kMaxPrefix) {
