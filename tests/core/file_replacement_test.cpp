@@ -23,6 +23,17 @@ bool Replace(const QString& path, const QByteArray& bytes)
     return file.Open() && file.Commit(bytes);
 }
 
+// The file read first, its look given to the replacement.
+bool ReadAndReplace(const QString& path, const QByteArray& bytes)
+{
+    QByteArray old;
+    FileBytes::Look look;
+    if (!FileBytes::Read(path, &old, &look))
+        return false;
+    CFileReplacement file(path);
+    return file.Open(&look) && file.Commit(bytes);
+}
+
 } // namespace
 
 TEST(FileReplacement, NewAndReplacedFilesKeepNoTraceOfTheWrite)
@@ -39,10 +50,13 @@ TEST(FileReplacement, NewAndReplacedFilesKeepNoTraceOfTheWrite)
     for (const QFileDevice::Permissions kept :
          {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup,
           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther}) {
-        ASSERT_TRUE(QFile::setPermissions(path, kept));
-        ASSERT_TRUE(Replace(path, big));
-        EXPECT_EQ(Read(path), big);
-        EXPECT_EQ(QFile::permissions(path) & ~ofUser, kept);
+        for (const auto replace : {Replace, ReadAndReplace}) {
+            ASSERT_TRUE(QFile::setPermissions(path, kept));
+            ASSERT_TRUE(replace(path, big));
+            EXPECT_EQ(Read(path), big);
+            EXPECT_EQ(QFile::permissions(path) & ~ofUser, kept);
+            ASSERT_TRUE(replace(path, "small"));
+        }
     }
     ASSERT_TRUE(Replace(path, QByteArray()));
     EXPECT_EQ(Read(path), QByteArray());
@@ -80,4 +94,7 @@ TEST(FileReplacement, ALinkIsWrittenThroughToItsTarget)
     ASSERT_TRUE(Replace(link, "new"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Read(target), "new");
+    ASSERT_TRUE(ReadAndReplace(link, "newer"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(target), "newer");
 }

@@ -59,6 +59,16 @@ int ProcessUmask()
     return mask;
 }
 
+// Whether the process may write the file, as access(W_OK) answers: for
+// the file's owner its owner write bit answers at once (an access list
+// never narrows the owner's own bits); anyone else asks the system.
+bool Writable(const QByteArray& native, mode_t mode, uid_t owner)
+{
+    if (owner == ::getuid() && (mode & S_IWUSR))
+        return true;
+    return ::access(native.constData(), W_OK) == 0;
+}
+
 // Gives the unnamed file fd the name `name`; false (errno set) when not.
 // Naming a file by its descriptor alone is refused by older kernels to
 // callers without the right to read any folder: then, and from then on, it
@@ -90,19 +100,31 @@ CFileReplacement::~CFileReplacement()
 #endif
 }
 
-bool CFileReplacement::Open()
+bool CFileReplacement::Open(const FileBytes::Look* seen)
 {
 #ifdef Q_OS_LINUX
     const QByteArray native = QFile::encodeName(m_path);
-    struct stat st;
-    const bool exists = ::lstat(native.constData(), &st) == 0;
+    bool exists = true;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    if (seen && seen->plain) {
+        mode = seen->mode;
+        owner = seen->owner;
+    } else {
+        struct stat st;
+        exists = ::lstat(native.constData(), &st) == 0;
+        if (exists) {
+            mode = st.st_mode;
+            owner = st.st_uid;
+        }
+    }
     // A link, a folder or anything else unusual takes QSaveFile's way.
-    if (!native.isEmpty() && ((exists && S_ISREG(st.st_mode)) || (!exists && errno == ENOENT))) {
-        if (exists && ::access(native.constData(), W_OK) != 0)
+    if (!native.isEmpty() && ((exists && S_ISREG(mode)) || (!exists && errno == ENOENT))) {
+        if (exists && !Writable(native, mode, owner))
             return false;
         // The old file's permissions are given at once when the mask keeps
         // them whole, else set afterwards.
-        const mode_t kept = exists ? st.st_mode & 07777 : 0;
+        const mode_t kept = exists ? mode & 07777 : 0;
         const int mask = exists ? ProcessUmask() : -1;
         const bool given = exists && mask >= 0 && (kept & (mode_t(mask) | 07000)) == 0;
         const int fd = ::open(FolderOf(native).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC,

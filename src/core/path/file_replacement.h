@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/path/file_bytes.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -25,8 +27,9 @@ public:
     CFileReplacement(const CFileReplacement&) = delete;
     CFileReplacement& operator=(const CFileReplacement&) = delete;
 
-    // False when the file cannot be written there.
-    bool Open();
+    // False when the file cannot be written there. `seen`: what a read of
+    // the file just saw (FileBytes::Read), which spares a second look.
+    bool Open(const FileBytes::Look* seen = nullptr);
     // Writes the bytes and puts the new file in the old one's place; false
     // (the old file kept) on any failure. Once per Open.
     bool Commit(QByteArrayView bytes);

@@ -121,13 +121,14 @@ bool CKvarDoc::UpdateSubTableFile(const QString& path) const
 {
     // Texts stored as a write back would leave them are moved as bytes.
     QByteArray bytes;
-    if (FileBytes::Read(path, &bytes)) {
+    FileBytes::Look look;
+    if (FileBytes::Read(path, &bytes, &look)) {
         const std::optional<QByteArray> shifted =
             SubTableFileShift::Shifted(bytes, arRowColChanges, data.nColNum, data.nRowNum);
         if (shifted) {
             ReportUi().ShowStatus(QStringLiteral("处理:") + path);
             CFileReplacement out(path);
-            if (!out.Open()) {
+            if (!out.Open(&look)) {
                 KvMessageBox(path + QStringLiteral("\n\n无效的文件名。"), MsgIcon::Error);
                 return false;
             }
