@@ -203,7 +203,7 @@ TEST(TableDumpArchiveFormat, WriterEncodesTextsAsOneConverterInSequence)
     // A surrogate pair, a high surrogate left at a text's end (the
     // converter keeps it for the next text) and texts of every kind after
     // them: the bytes of one converter given the texts in turn.
-    const QList<QString> texts = {QStringLiteral("库存€a"), QStringLiteral("abc"),
+    const QList<QString> texts = {QStringLiteral("库存€a"), QStringLiteral("abc"), QStringLiteral("ab库"),
                                   QString::fromUcs4(U"\U00020000中"), QStringLiteral("中") + QChar(0xD840),
                                   QStringLiteral("x"), QString(QChar(0xDC00)) + QStringLiteral("文"),
                                   QStringLiteral("文") + QChar(0xDC00), QStringLiteral("䶮")};
