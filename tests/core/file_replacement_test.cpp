@@ -98,3 +98,35 @@ TEST(FileReplacement, ALinkIsWrittenThroughToItsTarget)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Read(target), "newer");
 }
+
+TEST(FileReplacement, AHeldFolderServesItsOwnFilesAndNoOthers)
+{
+    TempDir tmp;
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("a"))));
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("b"))));
+    const QString old = tmp.write(QStringLiteral("a/1.BSJ"), "old");
+    ASSERT_TRUE(QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    const QString other = tmp.write(QStringLiteral("b/1.BSJ"), "other");
+    const QString target = tmp.write(QStringLiteral("b/target.BSJ"), "target");
+    const QString link = tmp.file(QStringLiteral("a/link.BSJ"));
+    ASSERT_TRUE(QFile::link(target, link));
+    CReplacementFolder held;
+    held.HoldFolderOf(old);
+    held.HoldFolderOf(tmp.file(QStringLiteral("a/2.BSJ"))); // the same folder: kept
+    const QString fresh = tmp.file(QStringLiteral("a/新.BSJ"));
+    for (const QString& path : {old, fresh, link, other}) {
+        CFileReplacement file(path, &held);
+        ASSERT_TRUE(file.Open() && file.Commit("new " + QFileInfo(path).fileName().toUtf8())) << path.toStdString();
+    }
+    EXPECT_EQ(Read(old), "new 1.BSJ");
+    const QFileDevice::Permissions ofUser = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(old) & ~ofUser,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    EXPECT_EQ(Read(fresh), "new 新.BSJ");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(target), "new link.BSJ");
+    EXPECT_EQ(Read(other), "new 1.BSJ");
+    EXPECT_EQ(QDir(tmp.file(QStringLiteral("a")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("1.BSJ"), QStringLiteral("link.BSJ"), QStringLiteral("新.BSJ")}));
+}

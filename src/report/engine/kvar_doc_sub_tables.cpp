@@ -117,7 +117,7 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
     }
 }
 
-bool CKvarDoc::UpdateSubTableFile(const QString& path) const
+bool CKvarDoc::UpdateSubTableFile(const QString& path, const CReplacementFolder* folder) const
 {
     // Texts stored as a write back would leave them are moved as bytes.
     QByteArray bytes;
@@ -127,7 +127,7 @@ bool CKvarDoc::UpdateSubTableFile(const QString& path) const
             SubTableFileShift::Shifted(bytes, arRowColChanges, data.nColNum, data.nRowNum);
         if (shifted) {
             ReportUi().ShowStatus(QStringLiteral("处理:") + path);
-            CFileReplacement out(path);
+            CFileReplacement out(path, folder);
             if (!out.Open(&look)) {
                 KvMessageBox(path + QStringLiteral("\n\n无效的文件名。"), MsgIcon::Error);
                 return false;
@@ -177,8 +177,12 @@ void CKvarDoc::UpdateSubTableFolder(const QString& pattern, const QString& folde
         if (matcher.match(it.fileName()).hasMatch())
             files << path;
     }
-    for (const QString& path : files)
-        UpdateSubTableFile(path);
+    // Each folder is found once for the files in it.
+    CReplacementFolder held;
+    for (const QString& path : files) {
+        held.HoldFolderOf(path);
+        UpdateSubTableFile(path, &held);
+    }
 }
 
 bool CKvarDoc::SaveRowColumnChangesToYearFile()
