@@ -162,7 +162,8 @@ bool CFileReplacement::Open(const FileBytes::Look* seen)
         const int mask = exists ? ProcessUmask() : -1;
         const bool given = exists && mask >= 0 && (kept & (mode_t(mask) | 07000)) == 0;
         const mode_t made = given ? kept : exists ? 0600 : 0666;
-        const int fd = ::openat(m_at, m_at == AT_FDCWD ? folder.constData() : ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, made);
+        const int fd =
+            ::openat(m_at, m_at == AT_FDCWD ? folder.constData() : ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, made);
         if (fd >= 0) {
             if (exists && !given && ::fchmod(fd, kept) != 0) {
                 ::close(fd);
