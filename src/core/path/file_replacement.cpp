@@ -61,10 +61,12 @@ int ProcessUmask()
 
 // Whether the process may write the file, as access(W_OK) answers: for
 // the file's owner its owner write bit answers at once (an access list
-// never narrows the owner's own bits); anyone else asks the system.
+// never narrows the owner's own bits); anyone else asks the system. The
+// user the process runs for is asked once (the program never changes it).
 bool Writable(int at, const QByteArray& name, mode_t mode, uid_t owner)
 {
-    if (owner == ::getuid() && (mode & S_IWUSR))
+    static const uid_t user = ::getuid();
+    if (owner == user && (mode & S_IWUSR))
         return true;
     return ::faccessat(at, name.constData(), W_OK, 0) == 0;
 }
