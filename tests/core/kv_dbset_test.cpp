@@ -114,6 +114,9 @@ TEST_F(DbTest, SelectDigestTellsRowsApart)
         "VALUES ('1a', '')",        "VALUES (1, 'a'), (1, 'a')",
         "VALUES (1, 'a'), (2, 'b')", "VALUES (2, 'b'), (1, 'a')",
         "SELECT 1, 'a' WHERE 0",
+        // Rows longer than the digest's first buffer.
+        "VALUES (hex(zeroblob(2500)))", "VALUES (hex(zeroblob(2500)) || '0')",
+        "VALUES (hex(zeroblob(6000)), 1), (hex(zeroblob(6000)), 2)",
     };
     QSet<QByteArray> seen;
     for (const char* sql : selects) {
@@ -122,6 +125,9 @@ TEST_F(DbTest, SelectDigestTellsRowsApart)
         EXPECT_FALSE(seen.contains(digest)) << sql;
         seen.insert(digest);
     }
+    // The same rows from another statement give the same digest.
+    EXPECT_EQ(DaoSelectDigest(&db, QStringLiteral("SELECT hex(zeroblob(6000)), 1 UNION ALL SELECT hex(zeroblob(6000)), 2")),
+              DaoSelectDigest(&db, QStringLiteral("VALUES (hex(zeroblob(6000)), 1), (hex(zeroblob(6000)), 2)")));
 }
 
 class CopyTest : public DbTest

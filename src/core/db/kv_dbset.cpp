@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -246,11 +248,13 @@ QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantL
     // The values are gathered into one buffer and hashed at once: a bill's
     // rows are a few kilobytes, and per-value calls into the hash or the
     // byte array cost more than the hashing.
-    std::vector<char> bytes;
-    bytes.reserve(4096);
-    const auto add = [&bytes](const void* data, size_t size) {
-        const char* p = static_cast<const char*>(data);
-        bytes.insert(bytes.end(), p, p + size);
+    std::string bytes(4096, '\0');
+    size_t used = 0;
+    const auto add = [&](const void* data, size_t size) {
+        if (used + size > bytes.size())
+            bytes.resize(std::max(2 * bytes.size(), used + size));
+        std::memcpy(bytes.data() + used, data, size);
+        used += size;
     };
     const int columns = st.ColumnCount();
     qint64 rows = 0;
@@ -279,7 +283,7 @@ QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantL
     add(&rows, sizeof rows);
     // A 256-bit digest of the same strength as SHA-256, at about a third of
     // its cost on this processor's plain code path.
-    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(used)),
                                     QCryptographicHash::Blake2b_256);
 }
 
