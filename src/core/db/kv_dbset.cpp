@@ -281,8 +281,8 @@ QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantL
         }
     }
     add(&rows, sizeof rows);
-    // A 256-bit digest of the same strength as SHA-256, at about a third of
-    // its cost on this processor's plain code path.
+    // A 256-bit digest of the same strength as SHA-256, at less than half
+    // its cost (the library's hashes run without special instructions).
     return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(used)),
                                     QCryptographicHash::Blake2b_256);
 }
