@@ -281,8 +281,7 @@ bool CYueFaDoc::HasPartiesBelow(const QString& code) const
 {
     if (code.isEmpty() || !m_pDatabase)
         return false;
-    CFrd party(PartyType(), code);
-    return party.Select(m_pDatabase, kvWhereSubtree, false) > 1;
+    return CFrd(PartyType(), code).Count(m_pDatabase, kvWhereSubtree) > 1;
 }
 
 bool CYueFaDoc::CanDrillDown(int row) const
