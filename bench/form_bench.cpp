@@ -96,6 +96,15 @@ public:
     }
 };
 
+// What the program's event loop does once a command has run: the events
+// it posted, then the windows it closed deleted (processEvents alone never
+// deletes them, so they would pile up with their commands and shortcuts).
+void AfterCommand()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Runs events until a form view was painted (or a second has passed).
 void UntilFormPainted(PaintWatch& watch)
 {
@@ -354,7 +363,7 @@ public:
             r.rows = doc->GetRowCount();
             r.paints = m_watch.paints - paints;
             m_frame->Commands().Execute(CommandId::FileClose);
-            QApplication::processEvents();
+            AfterCommand();
             const int syncs = SyncCounter::Since(before).Total();
             if (run == 0) {
                 r.firstSyncs = syncs;
@@ -486,7 +495,7 @@ SaveResult MeasureSaves(Program& program)
         BenchBook::Bill bill{doc->m_Header, lines};
         bill.header.m_sGNo = CGoodsBillHeader::FormatSerialNo(900000 + i);
         program.Frame().Commands().Execute(CommandId::FileClose);
-        QApplication::processEvents();
+        AfterCommand();
 
         RawPoster poster(program.Db());
         const SyncCounter::Counts rawBefore = SyncCounter::Now();
