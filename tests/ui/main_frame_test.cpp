@@ -203,6 +203,25 @@ TEST_F(FrameTest, ASelectionInTheBoxRefreshesTheCommandsOnceThoughTwoViewsShowIt
     EXPECT_EQ(refreshes, 2);
 }
 
+TEST_F(FrameTest, TheBoxShownByACommandRefreshesTheCommandsOnceAfterIt)
+{
+    CKvMainFrm& f = Frame();
+    f.ShowTemplateBar(false);
+    QCoreApplication::processEvents();
+    int refreshes = 0;
+    QObject::connect(&f.Commands(), &CKvCommandTable::Refreshed, [&] { ++refreshes; });
+    // "新建" with the box hidden brings it back: one refresh, after the
+    // command, and "打开" follows the box (no form selected in it).
+    ASSERT_TRUE(f.Commands().Execute(CommandId::FileNew));
+    EXPECT_TRUE(f.TemplateBox()->isVisible());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(f.Commands().Action(CommandId::FileOpen)->isEnabled());
+    // Hidden by the user (not by a command): the commands follow at once.
+    f.ShowTemplateBar(false);
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_TRUE(f.Commands().Action(CommandId::FileOpen)->isEnabled());
+}
+
 TEST_F(FrameTest, FileNewShowsTheHiddenTemplateBoxFirst)
 {
     CKvMainFrm& f = Frame();
