@@ -23,6 +23,17 @@ bool Replace(const QString& path, const QByteArray& bytes)
     return file.Open() && file.Commit(bytes);
 }
 
+// The file read first, its look given to the replacement.
+bool ReadAndReplace(const QString& path, const QByteArray& bytes)
+{
+    QByteArray old;
+    FileBytes::Look look;
+    if (!FileBytes::Read(path, &old, &look))
+        return false;
+    CFileReplacement file(path);
+    return file.Open(&look) && file.Commit(bytes);
+}
+
 } // namespace
 
 TEST(FileReplacement, NewAndReplacedFilesKeepNoTraceOfTheWrite)
@@ -39,10 +50,13 @@ TEST(FileReplacement, NewAndReplacedFilesKeepNoTraceOfTheWrite)
     for (const QFileDevice::Permissions kept :
          {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup,
           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther}) {
-        ASSERT_TRUE(QFile::setPermissions(path, kept));
-        ASSERT_TRUE(Replace(path, big));
-        EXPECT_EQ(Read(path), big);
-        EXPECT_EQ(QFile::permissions(path) & ~ofUser, kept);
+        for (const auto replace : {Replace, ReadAndReplace}) {
+            ASSERT_TRUE(QFile::setPermissions(path, kept));
+            ASSERT_TRUE(replace(path, big));
+            EXPECT_EQ(Read(path), big);
+            EXPECT_EQ(QFile::permissions(path) & ~ofUser, kept);
+            ASSERT_TRUE(replace(path, "small"));
+        }
     }
     ASSERT_TRUE(Replace(path, QByteArray()));
     EXPECT_EQ(Read(path), QByteArray());
@@ -80,4 +94,39 @@ TEST(FileReplacement, ALinkIsWrittenThroughToItsTarget)
     ASSERT_TRUE(Replace(link, "new"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Read(target), "new");
+    ASSERT_TRUE(ReadAndReplace(link, "newer"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(target), "newer");
+}
+
+TEST(FileReplacement, AHeldFolderServesItsOwnFilesAndNoOthers)
+{
+    TempDir tmp;
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("a"))));
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("b"))));
+    const QString old = tmp.write(QStringLiteral("a/1.BSJ"), "old");
+    ASSERT_TRUE(QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    const QString other = tmp.write(QStringLiteral("b/1.BSJ"), "other");
+    const QString target = tmp.write(QStringLiteral("b/target.BSJ"), "target");
+    const QString link = tmp.file(QStringLiteral("a/link.BSJ"));
+    ASSERT_TRUE(QFile::link(target, link));
+    CReplacementFolder held;
+    held.HoldFolderOf(old);
+    held.HoldFolderOf(tmp.file(QStringLiteral("a/2.BSJ"))); // the same folder: kept
+    const QString fresh = tmp.file(QStringLiteral("a/新.BSJ"));
+    for (const QString& path : {old, fresh, link, other}) {
+        CFileReplacement file(path, &held);
+        ASSERT_TRUE(file.Open() && file.Commit("new " + QFileInfo(path).fileName().toUtf8())) << path.toStdString();
+    }
+    EXPECT_EQ(Read(old), "new 1.BSJ");
+    const QFileDevice::Permissions ofUser = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(old) & ~ofUser,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    EXPECT_EQ(Read(fresh), "new 新.BSJ");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(target), "new link.BSJ");
+    EXPECT_EQ(Read(other), "new 1.BSJ");
+    EXPECT_EQ(QDir(tmp.file(QStringLiteral("a")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("1.BSJ"), QStringLiteral("link.BSJ"), QStringLiteral("新.BSJ")}));
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,30 @@ TEST(TableDumpArchiveFormat, WriterGivesTheSameBytesInMemoryAndThroughADevice)
         w.Flush();
     }
     EXPECT_EQ(bytes, Hex("07000000") + expected);
+}
+
+TEST(TableDumpArchiveFormat, WriterEncodesTextsAsOneConverterInSequence)
+{
+    // A surrogate pair, a high surrogate left at a text's end (the
+    // converter keeps it for the next text) and texts of every kind after
+    // them: the bytes of one converter given the texts in turn.
+    const QList<QString> texts = {QStringLiteral("库存€a"), QStringLiteral("abc"), QStringLiteral("ab库"),
+                                  QString::fromUcs4(U"\U00020000中"), QStringLiteral("中") + QChar(0xD840),
+                                  QStringLiteral("x"), QString(QChar(0xDC00)) + QStringLiteral("文"),
+                                  QStringLiteral("文") + QChar(0xDC00), QStringLiteral("䶮")};
+    QStringEncoder converter("GB18030");
+    QByteArray expected;
+    for (const QString& t : texts) {
+        bool ascii = true;
+        for (QChar c : t)
+            ascii = ascii && c.unicode() < 0x80;
+        const QByteArray gbk = ascii ? t.toLatin1() : QByteArray(converter.encode(t));
+        expected += TableDumpArchive::TextPrefix(gbk.size()) + gbk;
+    }
+    CTableDumpWriter w;
+    for (const QString& t : texts)
+        w.WriteText(t);
+    EXPECT_EQ(w.TakeBytes().toHex(' '), expected.toHex(' '));
 }
 
 TEST_F(ArchiveTest, SmallDatabaseIsWrittenByteForByte)

@@ -2,6 +2,7 @@
 
 #include "core/archive/table_dump_archive.h"
 #include "core/archive/table_dump_error.h"
+#include "core/text/gb18030_table.h"
 
 #include <QIODevice>
 #include <QSysInfo>
@@ -57,7 +58,6 @@ char* PutPrefix(char* p, quint32 length)
 CTableDumpWriter::CTableDumpWriter(QIODevice* out)
     : m_out(out)
     , m_buffer(kBufferSize, Qt::Uninitialized)
-    , m_encoder("GB18030")
 {
 }
 
@@ -115,38 +115,60 @@ void CTableDumpWriter::WriteDouble(double value)
         p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
+void CTableDumpWriter::PlaceText(char* start, qsizetype room, const char* end)
+{
+    const qsizetype length = end - (start + kMaxPrefix);
+    char* p = PutPrefix(start, quint32(length));
+    std::memmove(p, start + kMaxPrefix, size_t(length));
+    m_used -= (start + kMaxPrefix + room) - (p + length);
+}
+
 void CTableDumpWriter::WriteText(QStringView text)
 {
     const qsizetype n = text.size();
-    if (AsciiLength(text) < n) {
-        const qsizetype most = m_encoder.requiredSpace(n);
-        if (most > kBufferSize - kMaxPrefix) {
-            const QByteArray gbk = m_encoder.encode(text);
-            WriteTextBytes(gbk.constData(), gbk.size());
+    if (n <= kBufferSize - kMaxPrefix) {
+        // Most texts are ASCII, whose characters are their bytes: copied
+        // while looked at, behind the prefix their length takes; the room
+        // is given back when one is not.
+        char* start = Reserve(kMaxPrefix + n);
+        char* p = PutPrefix(start, quint32(n));
+        const char16_t* s = text.utf16();
+        char16_t seen = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            seen |= s[i];
+            p[i] = char(s[i]);
+        }
+        if (seen < 0x80) {
+            m_used -= kMaxPrefix - (p - start);
             return;
         }
-        // Encoded behind the room of the longest prefix, then moved up to
-        // the prefix its length takes.
-        char* start = Reserve(kMaxPrefix + most);
-        char* const end = m_encoder.appendToBuffer(start + kMaxPrefix, text);
-        const qsizetype length = end - (start + kMaxPrefix);
-        char* p = PutPrefix(start, quint32(length));
-        std::memmove(p, start + kMaxPrefix, size_t(length));
-        m_used -= (start + kMaxPrefix + most) - (p + length);
-        return;
-    }
-    if (n > kBufferSize - kMaxPrefix) {
+        m_used -= kMaxPrefix + n;
+    } else if (AsciiLength(text) == n) {
         const QByteArray latin = text.toLatin1();
         WriteTextBytes(latin.constData(), latin.size());
         return;
     }
-    // ASCII: the characters are the bytes.
-    char* start = Reserve(kMaxPrefix + n);
-    char* p = PutPrefix(start, quint32(n));
-    const char16_t* s = text.utf16();
-    for (qsizetype i = 0; i < n; ++i)
-        p[i] = char(s[i]);
-    m_used -= kMaxPrefix - (p - start);
+    // Encoded behind the room of the longest prefix, then moved up to the
+    // prefix its length takes (PlaceText).
+    const qsizetype most = Gb18030Table::kMaxBytesPerUnit * n;
+    if (!m_encoder && most <= kBufferSize - kMaxPrefix) {
+        char* start = Reserve(kMaxPrefix + most);
+        if (const char* end = Gb18030Table::Encode(text, start + kMaxPrefix)) {
+            PlaceText(start, most, end);
+            return;
+        }
+        m_used -= kMaxPrefix + most;
+    }
+    if (!m_encoder)
+        m_encoder.emplace("GB18030");
+    const qsizetype room = m_encoder->requiredSpace(n);
+    if (room > kBufferSize - kMaxPrefix) {
+        const QByteArray gbk = m_encoder->encode(text);
+        WriteTextBytes(gbk.constData(), gbk.size());
+        return;
+    }
+    char* start = Reserve(kMaxPrefix + room);
+    PlaceText(start, room, m_encoder->appendToBuffer(start + kMaxPrefix, text));
 }
 
 void CTableDumpWriter::WriteTextBytes(const char* gbk, qsizetype length)

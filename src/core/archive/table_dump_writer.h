@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 class QIODevice;
 
 // Writes the items of a table-dump archive to a device through a buffer.
@@ -44,9 +46,16 @@ private:
     // not fit), for the caller to fill; the buffer grows only for one item
     // larger than it.
     char* Reserve(qsizetype n);
+    // The text whose bytes were encoded from start + the longest prefix to
+    // end, start being the kMaxPrefix + room bytes just reserved: its
+    // prefix put before its bytes, the room they did not take given back.
+    void PlaceText(char* start, qsizetype room, const char* end);
 
     QIODevice* m_out;    // null: in memory
     QByteArray m_buffer; // its first m_used bytes are waiting for the device, or all written in memory
     qsizetype m_used = 0;
-    QStringEncoder m_encoder;
+    // Made for the first text the table cannot take (a surrogate); used for
+    // every text after it, since it may hold half a pair from one text for
+    // the next.
+    std::optional<QStringEncoder> m_encoder;
 };

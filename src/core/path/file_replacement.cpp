@@ -59,28 +59,66 @@ int ProcessUmask()
     return mask;
 }
 
-// Gives the unnamed file fd the name `name`; false (errno set) when not.
-// Naming a file by its descriptor alone is refused by older kernels to
-// callers without the right to read any folder: then, and from then on, it
-// goes through the descriptor's name in /proc.
-bool LinkAs(int fd, const QByteArray& name)
+// Whether the process may write the file, as access(W_OK) answers: for
+// the file's owner its owner write bit answers at once (an access list
+// never narrows the owner's own bits); anyone else asks the system. The
+// user the process runs for is asked once (the program never changes it).
+bool Writable(int at, const QByteArray& name, mode_t mode, uid_t owner)
+{
+    static const uid_t user = ::getuid();
+    if (owner == user && (mode & S_IWUSR))
+        return true;
+    return ::faccessat(at, name.constData(), W_OK, 0) == 0;
+}
+
+// Gives the unnamed file fd the name `name` (from the folder `at`); false
+// (errno set) when not. Naming a file by its descriptor alone is refused
+// by older kernels to callers without the right to read any folder: then,
+// and from then on, it goes through the descriptor's name in /proc.
+bool LinkAs(int fd, int at, const QByteArray& name)
 {
     static std::atomic<bool> byDescriptor{true};
     if (byDescriptor.load(std::memory_order_relaxed)) {
-        if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+        if (::linkat(fd, "", at, name.constData(), AT_EMPTY_PATH) == 0)
             return true;
         if (errno != ENOENT && errno != EPERM)
             return false;
         byDescriptor.store(false, std::memory_order_relaxed);
     }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+    return ::linkat(AT_FDCWD, self.constData(), at, name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 #endif
 
 } // namespace
 
-CFileReplacement::CFileReplacement(const QString& path) : m_path(path) {}
+CReplacementFolder::~CReplacementFolder()
+{
+#ifdef Q_OS_LINUX
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+}
+
+void CReplacementFolder::HoldFolderOf(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    const QByteArray folder = FolderOf(QFile::encodeName(path));
+    if (m_fd >= 0 && folder == m_native)
+        return;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_native = folder;
+    m_fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+CFileReplacement::CFileReplacement(const QString& path, const CReplacementFolder* folder)
+    : m_path(path), m_folder(folder)
+{
+}
 
 CFileReplacement::~CFileReplacement()
 {
@@ -90,23 +128,44 @@ CFileReplacement::~CFileReplacement()
 #endif
 }
 
-bool CFileReplacement::Open()
+bool CFileReplacement::Open(const FileBytes::Look* seen)
 {
 #ifdef Q_OS_LINUX
     const QByteArray native = QFile::encodeName(m_path);
-    struct stat st;
-    const bool exists = ::lstat(native.constData(), &st) == 0;
+    // From the folder held, when it is this file's, by the file's own name.
+    const QByteArray folder = FolderOf(native);
+    m_at = AT_FDCWD;
+    m_name = native;
+    if (m_folder && m_folder->m_fd >= 0 && m_folder->m_native == folder && !native.endsWith('/')) {
+        m_at = m_folder->m_fd;
+        m_name = native.mid(native.lastIndexOf('/') + 1);
+    }
+    bool exists = true;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    if (seen && seen->plain) {
+        mode = seen->mode;
+        owner = seen->owner;
+    } else {
+        struct stat st;
+        exists = ::fstatat(m_at, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (exists) {
+            mode = st.st_mode;
+            owner = st.st_uid;
+        }
+    }
     // A link, a folder or anything else unusual takes QSaveFile's way.
-    if (!native.isEmpty() && ((exists && S_ISREG(st.st_mode)) || (!exists && errno == ENOENT))) {
-        if (exists && ::access(native.constData(), W_OK) != 0)
+    if (!native.isEmpty() && ((exists && S_ISREG(mode)) || (!exists && errno == ENOENT))) {
+        if (exists && !Writable(m_at, m_name, mode, owner))
             return false;
         // The old file's permissions are given at once when the mask keeps
         // them whole, else set afterwards.
-        const mode_t kept = exists ? st.st_mode & 07777 : 0;
+        const mode_t kept = exists ? mode & 07777 : 0;
         const int mask = exists ? ProcessUmask() : -1;
         const bool given = exists && mask >= 0 && (kept & (mode_t(mask) | 07000)) == 0;
-        const int fd = ::open(FolderOf(native).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                              given ? kept : exists ? 0600 : 0666);
+        const mode_t made = given ? kept : exists ? 0600 : 0666;
+        const int fd =
+            ::openat(m_at, m_at == AT_FDCWD ? folder.constData() : ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, made);
         if (fd >= 0) {
             if (exists && !given && ::fchmod(fd, kept) != 0) {
                 ::close(fd);
@@ -135,23 +194,22 @@ bool CFileReplacement::Commit(QByteArrayView bytes)
         };
         if (!WriteAll(fd, bytes) || (::fdatasync(fd) != 0 && errno != EINVAL))
             return fail();
-        const QByteArray native = QFile::encodeName(m_path);
         // A new file takes its name at once; an old one is replaced by a
         // renamed copy.
-        if (!m_existed && LinkAs(fd, native)) {
+        if (!m_existed && LinkAs(fd, m_at, m_name)) {
             ::close(fd);
             return true;
         }
         if (m_existed || errno == EEXIST) {
             for (int attempt = 0; attempt < 16; ++attempt) {
-                QByteArray temp = native + '.';
+                QByteArray temp = m_name + '.';
                 for (int i = 0; i < 6; ++i)
                     temp += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"[QRandomGenerator::global()->bounded(52)];
-                if (LinkAs(fd, temp)) {
+                if (LinkAs(fd, m_at, temp)) {
                     ::close(fd);
-                    if (::rename(temp.constData(), native.constData()) == 0)
+                    if (::renameat(m_at, temp.constData(), m_at, m_name.constData()) == 0)
                         return true;
-                    ::unlink(temp.constData());
+                    ::unlinkat(m_at, temp.constData(), 0);
                     return false;
                 }
                 if (errno != EEXIST)

@@ -15,6 +15,7 @@
 #include <array>
 
 class CDaoDatabase;
+class CReplacementFolder;
 
 // A report opened for editing, without its window: the sheet being edited
 // and the sheet as last opened or saved, where the report is kept, the edit
@@ -101,8 +102,9 @@ public:
     // Applies the pending changes to a stored sub-table (its counts and
     // texts); false, with the message shown, on a change that cannot apply.
     bool ApplyRowColumnChanges(const QString& label, CKvarData* sheet) const;
-    // Adjusts one sub-table file; false when it could not be read or adjusted.
-    bool UpdateSubTableFile(const QString& path) const;
+    // Adjusts one sub-table file (its folder found through `folder` when
+    // that holds it); false when it could not be read or adjusted.
+    bool UpdateSubTableFile(const QString& path, const CReplacementFolder* folder = nullptr) const;
     // Adjusts every file matching pattern in folder and below (links not
     // followed) and a sub-table file beside the report file.
     void UpdateSubTableFolder(const QString& pattern, const QString& folder) const;

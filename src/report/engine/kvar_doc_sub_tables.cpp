@@ -117,17 +117,18 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
     }
 }
 
-bool CKvarDoc::UpdateSubTableFile(const QString& path) const
+bool CKvarDoc::UpdateSubTableFile(const QString& path, const CReplacementFolder* folder) const
 {
     // Texts stored as a write back would leave them are moved as bytes.
     QByteArray bytes;
-    if (FileBytes::Read(path, &bytes)) {
+    FileBytes::Look look;
+    if (FileBytes::Read(path, &bytes, &look)) {
         const std::optional<QByteArray> shifted =
             SubTableFileShift::Shifted(bytes, arRowColChanges, data.nColNum, data.nRowNum);
         if (shifted) {
             ReportUi().ShowStatus(QStringLiteral("处理:") + path);
-            CFileReplacement out(path);
-            if (!out.Open()) {
+            CFileReplacement out(path, folder);
+            if (!out.Open(&look)) {
                 KvMessageBox(path + QStringLiteral("\n\n无效的文件名。"), MsgIcon::Error);
                 return false;
             }
@@ -176,8 +177,12 @@ void CKvarDoc::UpdateSubTableFolder(const QString& pattern, const QString& folde
         if (matcher.match(it.fileName()).hasMatch())
             files << path;
     }
-    for (const QString& path : files)
-        UpdateSubTableFile(path);
+    // Each folder is found once for the files in it.
+    CReplacementFolder held;
+    for (const QString& path : files) {
+        held.HoldFolderOf(path);
+        UpdateSubTableFile(path, &held);
+    }
 }
 
 bool CKvarDoc::SaveRowColumnChangesToYearFile()
