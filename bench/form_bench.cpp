@@ -1,6 +1,7 @@
 // Forms in the running program on a generated book (bench/support): the item
 // ledger ("存货明细账") and the payables table ("应付账款余额及发生额表")
-// opened through the template box to their first paint, beside a bare Qt
+// opened through the template box (a click on the entry, as the user makes
+// it, then the open command) to their first paint, beside a bare Qt
 // window that paints the same cells from prepared strings, measured in the
 // same process; the disk syncs of a read-only open and close; and a durable
 // save of a 20-line purchase through the frame's command beside the same
@@ -46,10 +47,12 @@
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/kv_template_box.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QTabWidget>
@@ -93,6 +96,15 @@ public:
     }
 };
 
+// What the program's event loop does once a command has run: the events
+// it posted, then the windows it closed deleted (processEvents alone never
+// deletes them, so they would pile up with their commands and shortcuts).
+void AfterCommand()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Runs events until a form view was painted (or a second has passed).
 void UntilFormPainted(PaintWatch& watch)
 {
@@ -125,6 +137,18 @@ Cells FirstScreen(CKvDoc* doc, int rows)
         c.rows << row;
     }
     return c;
+}
+
+// A click of the left button at the point, its press and release as the
+// window system delivers them.
+void Click(QWidget* widget, QPoint at)
+{
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
 }
 
 // A bare window painting prepared strings in a grid.
@@ -222,6 +246,7 @@ public:
             return;
         m_host = BenchShowMainWindow(*m_frame);
         qApp->installEventFilter(&m_watch);
+        QObject::connect(&m_frame->Commands(), &CKvCommandTable::Refreshed, [this] { ++m_refreshes; });
         // A window that waits for the user ends the wait rather than the run.
         QObject::connect(&m_guard, &QTimer::timeout, [] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -249,7 +274,7 @@ public:
     PaintWatch& Watch() { return m_watch; }
     QString Messages() const { return m_sink.Texts().join(QLatin1Char('|')); }
 
-    // Selects the entry in its module's template list and runs "open".
+    // Clicks the entry in its module's template list and runs "open".
     bool OpenThroughBox(int moduleId, const QString& entry)
     {
         auto* module = dynamic_cast<CFormDataType*>(m_app.FindDataType(moduleId));
@@ -262,12 +287,22 @@ public:
         for (int i = 0; i < box->TabCount(); ++i)
             if (box->TabPage(i) && (box->TabPage(i) == list || box->TabPage(i)->isAncestorOf(list)))
                 box->Tabs()->setCurrentIndex(i);
-        list->ClearSelection();
-        for (int row = 0; row < list->ItemCount(); ++row)
+        // A click on the entry, as the user makes it: the press and release
+        // of the left button on its row in the list's current view.
+        QAbstractItemView* view = list->CurrentView();
+        QModelIndex index;
+        for (int row = 0; row < list->ItemCount() && !index.isValid(); ++row)
             if (list->ItemText(row, 0) == entry)
-                list->SelectRow(row);
-        if (list->GetSelectedPositions().isEmpty()) {
+                index = view->model()->index(row, 0);
+        if (!index.isValid()) {
             std::fprintf(stderr, "no entry \"%s\" among %d\n", qPrintable(entry), list->ItemCount());
+            return false;
+        }
+        view->scrollTo(index);
+        Click(view->viewport(), view->visualRect(index).center());
+        if (list->GetSelectedPositions().size() != 1) {
+            std::fprintf(stderr, "the click on \"%s\" selected %d entries\n", qPrintable(entry),
+                         int(list->GetSelectedPositions().size()));
             return false;
         }
         return m_frame->Commands().Execute(CommandId::FileOpen);
@@ -278,6 +313,7 @@ public:
     [[gnu::noinline]] bool OpenToFirstPaint(int moduleId, const QString& entry, double* seconds)
     {
         if (qEnvironmentVariableIsSet("KV_DEBUG_PAINTS")) std::fprintf(stderr, "OPEN BEGIN\n");
+        const int refreshes = m_refreshes;
         timespec c0; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const auto t0 = Clock::now();
         if (!OpenThroughBox(moduleId, entry))
@@ -287,6 +323,7 @@ public:
         timespec c1; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         if (qEnvironmentVariableIsSet("KV_DEBUG_CPU")) std::fprintf(stderr, "CPU open %.3f wall %.3f\n", (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6, *seconds * 1e3);
         if (qEnvironmentVariableIsSet("KV_DEBUG_PAINTS")) std::fprintf(stderr, "OPEN END\n");
+        if (qEnvironmentVariableIsSet("KV_DEBUG_REFRESH")) std::fprintf(stderr, "REFRESHES %d\n", m_refreshes - refreshes);
         return true;
     }
 
@@ -326,7 +363,7 @@ public:
             r.rows = doc->GetRowCount();
             r.paints = m_watch.paints - paints;
             m_frame->Commands().Execute(CommandId::FileClose);
-            QApplication::processEvents();
+            AfterCommand();
             const int syncs = SyncCounter::Since(before).Total();
             if (run == 0) {
                 r.firstSyncs = syncs;
@@ -356,6 +393,7 @@ private:
     std::unique_ptr<CFormUiHost> m_host;
     PaintWatch m_watch;
     QTimer m_guard;
+    int m_refreshes = 0; // of the main window's commands
 };
 
 // ---- The figures the raw statements give --------------------------------------
@@ -457,7 +495,7 @@ SaveResult MeasureSaves(Program& program)
         BenchBook::Bill bill{doc->m_Header, lines};
         bill.header.m_sGNo = CGoodsBillHeader::FormatSerialNo(900000 + i);
         program.Frame().Commands().Execute(CommandId::FileClose);
-        QApplication::processEvents();
+        AfterCommand();
 
         RawPoster poster(program.Db());
         const SyncCounter::Counts rawBefore = SyncCounter::Now();
@@ -509,7 +547,8 @@ int RunChild(int argc, char** argv, const QString& book)
     yearQuery.start = QStringLiteral("20260101");
     yearQuery.end = end;
     KvScopedUiServices<IAccountsUiServices> yearAnswered(yearQuery);
-    const FormResult ledger = program.MeasureForm(7, QStringLiteral("存货明细账"),
+    const bool onlyPayables = qEnvironmentVariableIsSet("KV_DEBUG_PAYABLES");
+    const FormResult ledger = onlyPayables ? FormResult{} : program.MeasureForm(7, QStringLiteral("存货明细账"),
                                                   [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); });
     const FormResult payables = program.MeasureForm(CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
                                                     [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); });

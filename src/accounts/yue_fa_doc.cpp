@@ -155,6 +155,7 @@ void CYueFaDoc::BuildRows()
     WaitWhile wait;
     m_aRows.clear();
     m_aRowMarks.clear();
+    m_drillable.clear();
     InvalidateTotals();
     m_sPartyName.clear();
     if (!m_pDatabase)
@@ -276,18 +277,29 @@ QString CYueFaDoc::RowCode(int row) const
     return m_aRows.cell(row, p);
 }
 
+bool CYueFaDoc::HasPartiesBelow(const QString& code) const
+{
+    if (code.isEmpty() || !m_pDatabase)
+        return false;
+    return CFrd(PartyType(), code).Count(m_pDatabase, kvWhereSubtree) > 1;
+}
+
 bool CYueFaDoc::CanDrillDown(int row) const
 {
+    // Asked on every refresh of the commands: the catalogue is read once
+    // per code until the rows are built again.
     const QString code = RowCode(row);
     if (code.isEmpty() || !m_pDatabase)
         return false;
-    CFrd party(PartyType(), code);
-    return party.Select(m_pDatabase, kvWhereSubtree, false) > 1;
+    auto it = m_drillable.constFind(code);
+    if (it == m_drillable.constEnd())
+        it = m_drillable.insert(code, HasPartiesBelow(code));
+    return *it;
 }
 
 bool CYueFaDoc::DrillDown(int row)
 {
-    if (!CanDrillDown(row))
+    if (!HasPartiesBelow(RowCode(row)))
         return false;
     m_sPartyCode = RowCode(row);
     BuildRows();

@@ -3,6 +3,7 @@
 #include "accounts/party_balances.h"
 #include "forms/kv_doc.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -50,9 +51,11 @@ public:
     // ---- Navigation (the view's commands) --------------------------------
     // The party code of a body row; empty beyond the rows.
     QString RowCode(int row) const;
-    // The row's party has parties below it.
+    // The row's party has parties below it, as the catalogue was when the
+    // rows were built (or when first asked after that).
     bool CanDrillDown(int row) const;
-    // Shows the parties below the row's party; false when it has none.
+    // Shows the parties below the row's party, as the catalogue is now;
+    // false when it has none.
     bool DrillDown(int row);
     // A group is shown and the row's code has a parent.
     bool CanGoBack(int row) const;
@@ -81,5 +84,10 @@ public:
 
 private:
     int PartyType() const { return m_sKind.toInt(); }
+    // The catalogue holds parties below the code (read now).
+    bool HasPartiesBelow(const QString& code) const;
+
+    // CanDrillDown's answers since the rows were last built, by code.
+    mutable QHash<QString, bool> m_drillable;
 
 };

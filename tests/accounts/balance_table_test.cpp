@@ -274,6 +274,32 @@ TEST_F(BalanceTableTest, BackAndDrillDown)
     EXPECT_EQ(doc->m_sPartyCode, QString());
 }
 
+TEST_F(BalanceTableTest, DrillDownIsOfferedAsTheCatalogueWasWhenTheRowsWereBuilt)
+{
+    Customers();
+    Doc* doc = Table(ChMFormKinds::kReceivables, "", 1, 0);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->RowCode(1), QStringLiteral("02"));
+    EXPECT_TRUE(doc->CanDrillDown(0));
+    EXPECT_FALSE(doc->CanDrillDown(1));
+    // Parties added below 02 and the last one below 01 removed: the offer
+    // stays as the rows show the catalogue, the command itself reads it now.
+    Party(1, "02-1", "丁店一部");
+    db->Execute(QStringLiteral("Delete From FRD Where YW = '1' And KNO Like '01-%'"));
+    EXPECT_TRUE(doc->CanDrillDown(0));
+    EXPECT_FALSE(doc->CanDrillDown(1));
+    EXPECT_FALSE(doc->DrillDown(0));
+    EXPECT_EQ(doc->m_sPartyCode, QString());
+    // Built again, the rows answer from the catalogue as it is.
+    doc->BuildRows();
+    ASSERT_EQ(doc->RowCode(1), QStringLiteral("02"));
+    EXPECT_FALSE(doc->CanDrillDown(0));
+    EXPECT_TRUE(doc->CanDrillDown(1));
+    ASSERT_TRUE(doc->DrillDown(1));
+    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("02"));
+    EXPECT_EQ(doc->RowCode(0), QStringLiteral("02-1"));
+}
+
 TEST_F(BalanceTableTest, BackFromADeepRowInAllLevelsGoesToTheParentOfTheGroupShown)
 {
     Customers();

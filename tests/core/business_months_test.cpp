@@ -94,6 +94,19 @@ TEST_F(CalendarTest, BusinessMonthOfADate)
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetBusinessMonth(&db, QLatin1String(c.date)), c.month) << c.date;
+
+    // The same calendar stored in reverse item order, one date padded with
+    // blanks: the same months.
+    CBusinessMonthArray stored;
+    LoadBusinessMonths(&stored, &db);
+    db.Execute(QStringLiteral("DELETE FROM SysCsTab WHERE CS = 4"));
+    for (int i = stored.GetSize() - 1; i >= 0; --i) {
+        const CBusinessMonth m = stored.GetAt(i);
+        db.Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (4, ?, ?, ?)"),
+                   {m.nMonth, m.sName, m.nMonth == 3 ? QStringLiteral(" ") + m.sDate + QStringLiteral("  ") : m.sDate});
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(GetBusinessMonth(&db, QLatin1String(c.date)), c.month) << c.date;
 }
 
 TEST_F(CalendarTest, IncompleteCalendarIsRebuiltForTheYear)

@@ -288,6 +288,17 @@ TEST_F(DbTest, EveryConnectionIsDefensive)
     EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT Mid('abc', 2)")), QStringLiteral("bc"));
 }
 
+// The engine counts no memory (its count locks every allocation): after a
+// table, rows and a query its count is still at zero.
+TEST_F(DbTest, TheEngineKeepsNoMemoryCount)
+{
+    db.CreateTable(SmallTable());
+    for (int i = 0; i < 50; ++i)
+        db.Execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {i, QStringLiteral("x")});
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM T WHERE B = 'x'")), 50);
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
+}
+
 TEST_F(DbTest, TheChangeStampMovesWithEveryWriteOfAnyConnection)
 {
     db.CreateTable(SmallTable());

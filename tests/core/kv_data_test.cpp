@@ -70,6 +70,7 @@ TEST_F(CodedRecord, ForgedCodesAreRefusedBeforeAnyStatement)
         CKvDataArray rows;
 
         EXPECT_EQ(item.Select(&db, kvWhereSubtree, true), 0);
+        EXPECT_EQ(item.Count(&db, kvWhereSubtree), 0);
         EXPECT_EQ(item.SelectAll(&db, &rows, kvWhereSubtree), 0);
         EXPECT_FALSE(item.Insert(&db, true));
         EXPECT_FALSE(item.Modify(&db, good, true));
@@ -197,12 +198,14 @@ TEST_F(CodedRecord, SelectFailuresAreShownAsErrors)
     EXPECT_EQ(item.SelectAll(&db, &rows, kvWhereSelf, "Where Mid('x', 3 - CLAS) <> 'zz'", "Order By rowid"), 2);
     db.Execute("Drop Table CT");
     EXPECT_EQ(item.Select(&db, kvWhereSelf, true), 0);
+    EXPECT_EQ(item.Count(&db, kvWhereSelf), 0);
 
-    ASSERT_EQ(sink.Messages().size(), 3);
+    ASSERT_EQ(sink.Messages().size(), 4);
     // The failure in words, naming the table and column; never the statement.
     EXPECT_EQ(sink.Messages()[0].text, "错误2：\n数据表“CT”缺少字段“NOSUCH”！");
     EXPECT_EQ(sink.Messages()[1].text, "移动记录指针出错！");
     EXPECT_EQ(sink.Messages()[2].text, "错误1：\n数据表“CT”不存在！");
+    EXPECT_EQ(sink.Messages()[3].text, sink.Messages()[2].text);
     for (const KvMessage& m : sink.Messages())
         EXPECT_EQ(m.icon, MsgIcon::Error);
     EXPECT_EQ(rows.size(), 2);
@@ -276,6 +279,26 @@ TEST_F(CodedRecord, CodesReadTogetherAnswerAsEachCodesOwnSelect)
     EXPECT_EQ(all.size(), stored.size());
     for (const QString& code : stored)
         EXPECT_EQ(all.value(code), QStringList{"N" + code}) << code.toStdString();
+}
+
+TEST_F(CodedRecord, CountsAsManyRowsAsTheSelectFindsAndLeavesTheRecord)
+{
+    AddRows(&db, {"01", "01-1", "01-1-1", "01-10", "011", "2", "2", "3 "});
+    for (const char* code : {"", "01", "01-1", "01-1-1", "011", "2", "3", "9"}) {
+        for (int mode : {kvWhereSelf, kvWhereSubtree, kvWhereChildren}) {
+            for (bool level : {true, false}) {
+                const QString c = QString::fromLatin1(code);
+                std::unique_ptr<CTestItem> counted =
+                    level ? std::make_unique<CTestItem>(c) : std::make_unique<CNoLevelItem>(c);
+                std::unique_ptr<CTestItem> selected =
+                    level ? std::make_unique<CTestItem>(c) : std::make_unique<CNoLevelItem>(c);
+                counted->SetName("X");
+                EXPECT_EQ(counted->Count(&db, mode), selected->Select(&db, mode, false))
+                    << code << " mode " << mode << " level " << level;
+                EXPECT_EQ(counted->Text(1), "X");
+            }
+        }
+    }
 }
 
 TEST_F(CodedRecord, ChildrenWithoutALevelColumn)

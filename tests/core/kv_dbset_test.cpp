@@ -52,6 +52,34 @@ TEST_F(DbTest, DbsetBindsExprNamesAndTrims)
     EXPECT_THROW(bad.Open(QStringLiteral("SELECT CS FROM SysCsTab")), CDaoException);
 }
 
+// A name finds its column whatever the case of either, and only a column of
+// exactly that name: not a longer or shorter one, nor one differing in a
+// character outside plain ASCII.
+TEST_F(DbTest, DbsetFindsColumnsByTheirNameCaseFolded)
+{
+    const QString select = QStringLiteral("SELECT 1 AS KNo, 2 AS KNoX, 3 AS \"编号a\", 4 AS \"Ǆx\", 5 AS \"straße\"");
+    const struct
+    {
+        const char16_t* name;
+        int value; // 0: not found
+    } cases[] = {
+        {u"KNO", 1},     {u"kno", 1},     {u"kNo", 1},      {u"KNOX", 2},  {u"knox", 2},  {u"KN", 0},
+        {u"KNOXY", 0},   {u"编号A", 3},   {u"编号a", 3},    {u"编号", 0},  {u"编号ab", 0}, {u"ǆX", 4},
+        {u"ǅx", 4},      {u"Dx", 0},      {u"STRASSE", 0},  {u"STRAẞE", 5}, {u"", 0},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        KV_Dbset rs(1, 0, 0, &db);
+        rs.m_lNames[0] = name;
+        if (c.value == 0) {
+            EXPECT_THROW(rs.Open(select), CDaoException) << name.toStdString();
+            continue;
+        }
+        rs.Open(select);
+        EXPECT_EQ(rs.m_lValues[0], c.value) << name.toStdString();
+    }
+}
+
 TEST_F(DbTest, EmptyResultsKeepDefaults)
 {
     MakeCs(db);
@@ -86,6 +114,9 @@ TEST_F(DbTest, SelectDigestTellsRowsApart)
         "VALUES ('1a', '')",        "VALUES (1, 'a'), (1, 'a')",
         "VALUES (1, 'a'), (2, 'b')", "VALUES (2, 'b'), (1, 'a')",
         "SELECT 1, 'a' WHERE 0",
+        // Rows longer than the digest's first buffer.
+        "VALUES (hex(zeroblob(2500)))", "VALUES (hex(zeroblob(2500)) || '0')",
+        "VALUES (hex(zeroblob(6000)), 1), (hex(zeroblob(6000)), 2)",
     };
     QSet<QByteArray> seen;
     for (const char* sql : selects) {
@@ -94,6 +125,9 @@ TEST_F(DbTest, SelectDigestTellsRowsApart)
         EXPECT_FALSE(seen.contains(digest)) << sql;
         seen.insert(digest);
     }
+    // The same rows from another statement give the same digest.
+    EXPECT_EQ(DaoSelectDigest(&db, QStringLiteral("SELECT hex(zeroblob(6000)), 1 UNION ALL SELECT hex(zeroblob(6000)), 2")),
+              DaoSelectDigest(&db, QStringLiteral("VALUES (hex(zeroblob(6000)), 1), (hex(zeroblob(6000)), 2)")));
 }
 
 class CopyTest : public DbTest

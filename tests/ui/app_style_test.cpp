@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,37 @@ TEST(AppStyle, FrameIconsMadeOnceAndAsTheStyleDrawsThem)
             EXPECT_EQ(Picture(first, side), Picture(plain->standardIcon(icon), side)) << icon << " " << side;
     }
     EXPECT_EQ(Picture(style.standardIcon(QStyle::SP_FileIcon), 16), Picture(plain->standardIcon(QStyle::SP_FileIcon), 16));
+}
+
+// A tool bar's extension button takes its icon with an option: made once
+// per layout direction, each as the style draws it for that direction.
+TEST(AppStyle, ToolBarExtensionIconsMadeOncePerDirection)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (QStyle::StandardPixmap icon :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        QList<qint64> keys;
+        for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QStyleOption option;
+            option.direction = direction;
+            const QIcon first = style.standardIcon(icon, &option);
+            EXPECT_EQ(style.standardIcon(icon, &option).cacheKey(), first.cacheKey()) << icon;
+            EXPECT_EQ(Picture(first, 16), Picture(plain->standardIcon(icon, &option), 16)) << icon << " " << direction;
+            keys << first.cacheKey();
+        }
+        EXPECT_NE(keys[0], keys[1]) << icon;
+    }
+    // New tool bars' buttons show one icon made by the installed style.
+    CAppStyle::Install();
+    QList<qint64> shown;
+    for (int i = 0; i < 2; ++i) {
+        QToolBar bar;
+        auto* button = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        ASSERT_NE(button, nullptr);
+        shown << button->icon().cacheKey();
+    }
+    EXPECT_EQ(shown[0], shown[1]);
 }
 
 // One picture of a tool bar or scroll bar: drawn by the given style into an

@@ -201,6 +201,51 @@ TEST(CommandTable, ARoutedRefreshAsksOnlyTheRoutedRules)
     EXPECT_EQ(ownAsked, 1);
 }
 
+// What a window does by itself while a command of the table runs is left to
+// the refresh that ends the command; outside a command it refreshes at once.
+TEST(CommandTable, AWindowsOwnRefreshesWaitForTheRunningCommand)
+{
+    CKvCommandTable frame;
+    CKvCommandTable view;
+    bool open = false;
+    bool viewAllows = false;
+    int asked = 0;
+    int refreshes = 0;
+    QObject::connect(&frame, &CKvCommandTable::Refreshed, [&] { ++refreshes; });
+    frame.Add(
+        57610, QStringLiteral("关闭"), [] {},
+        [&] {
+            ++asked;
+            return open;
+        });
+    frame.Add(43412, QStringLiteral("打印奇数页"));
+    view.Add(43412, QStringLiteral("打印奇数页"), [] {}, [&] { return viewAllows; });
+    frame.Route(43412, [&] { return &view; });
+    bool seenInside = true;
+    frame.Add(57601, QStringLiteral("打开"), [&] {
+        // A window comes and its table refreshes: nothing moves yet.
+        open = viewAllows = true;
+        frame.RefreshOutsideCommand();
+        frame.RefreshRoutedOutsideCommand();
+        seenInside = frame.Action(57610)->isEnabled() || frame.Action(43412)->isEnabled();
+    });
+    asked = refreshes = 0;
+    EXPECT_TRUE(frame.Execute(57601));
+    EXPECT_FALSE(seenInside);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(frame.Action(57610)->isEnabled());
+    EXPECT_TRUE(frame.Action(43412)->isEnabled());
+
+    open = viewAllows = false;
+    frame.RefreshRoutedOutsideCommand();
+    EXPECT_FALSE(frame.Action(43412)->isEnabled());
+    EXPECT_TRUE(frame.Action(57610)->isEnabled());
+    frame.RefreshOutsideCommand();
+    EXPECT_FALSE(frame.Action(57610)->isEnabled());
+    EXPECT_EQ(refreshes, 2);
+}
+
 TEST(FramePicture, BitmapCheckAndTiledBackground)
 {
     CRecordingSink sink;

@@ -10,11 +10,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QListView>
 #include <QMenuBar>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace {
 QStringList MenuTitles(QMainWindow& w)
@@ -172,6 +176,50 @@ TEST_F(FrameTest, RenamedTabIsStored)
     box->RenameCurrentModule(QString());
     EXPECT_EQ(box->TabText(1), QString());
     EXPECT_TRUE(KvUserSettings::Contains(KvUserSettings::TabLabelKey(8)));
+}
+
+TEST_F(FrameTest, ASelectionInTheBoxRefreshesTheCommandsOnceThoughTwoViewsShowIt)
+{
+    // A module list of two views over one selection, as the form lists.
+    KvModuleWindowFactory().SetMaker(7, [](CKvDataType&, QWidget* parent, KvModuleWindow& out) {
+        auto* page = new QWidget(parent);
+        auto* model = new QStandardItemModel(2, 1, page);
+        auto* selection = new QItemSelectionModel(model, page);
+        for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(new QListView(page)),
+                                        static_cast<QAbstractItemView*>(new QTreeView(page))}) {
+            view->setModel(model);
+            view->setSelectionModel(selection);
+        }
+        out.window = page;
+        return true;
+    });
+    CKvMainFrm& f = Frame();
+    auto* selection = f.TemplateBox()->TabPage(0)->findChild<QListView*>()->selectionModel();
+    int refreshes = 0;
+    QObject::connect(&f.Commands(), &CKvCommandTable::Refreshed, [&] { ++refreshes; });
+    selection->select(selection->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(refreshes, 1);
+    selection->select(selection->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(FrameTest, TheBoxShownByACommandRefreshesTheCommandsOnceAfterIt)
+{
+    CKvMainFrm& f = Frame();
+    f.ShowTemplateBar(false);
+    QCoreApplication::processEvents();
+    int refreshes = 0;
+    QObject::connect(&f.Commands(), &CKvCommandTable::Refreshed, [&] { ++refreshes; });
+    // "新建" with the box hidden brings it back: one refresh, after the
+    // command, and "打开" follows the box (no form selected in it).
+    ASSERT_TRUE(f.Commands().Execute(CommandId::FileNew));
+    EXPECT_TRUE(f.TemplateBox()->isVisible());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(f.Commands().Action(CommandId::FileOpen)->isEnabled());
+    // Hidden by the user (not by a command): the commands follow at once.
+    f.ShowTemplateBar(false);
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_TRUE(f.Commands().Action(CommandId::FileOpen)->isEnabled());
 }
 
 TEST_F(FrameTest, FileNewShowsTheHiddenTemplateBoxFirst)

@@ -89,8 +89,13 @@ QString GetDateText(CDaoDatabase* db, int n, bool bEnd)
 
 int GetBusinessMonth(CDaoDatabase* db, const QString& date)
 {
+    // Only the dates count, in any order: they are read alone, unsorted.
     CBusinessMonthArray months;
-    LoadBusinessMonths(&months, db);
+    KV_Dbset rs(0, 0, 1, db);
+    rs.m_sNames[0] = QStringLiteral("Expr1000");
+    rs.Open(QStringLiteral("SELECT trim(CSVAL) FROM SysCsTab WHERE CS = ?"), {qint64(SysCsGroup::BusinessMonths)});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        months.Add(CBusinessMonth{0, QString(), rs.m_sValues[0]});
     return months.GetMonthOfDate(date);
 }
 

@@ -129,6 +129,10 @@ public:
     // the values of the first (in the built order when bOrder). 0 leaves the
     // record unchanged (also for a code that is not safe).
     int Select(CDaoDatabase* db, int whereMode, bool bOrder);
+    // Select's number of rows, counted by the engine: the record is not
+    // changed and no row is read. 0 for a code that is not safe; a failing
+    // count is shown as Select's failure is.
+    int Count(CDaoDatabase* db, int whereMode) const;
     // Appends every matching row to out and returns how many were read; the
     // record is left holding the last. A non-empty where (with its values in
     // whereParams) or orderBy, complete with its "Where " or "Order By ",

@@ -89,6 +89,22 @@ int CKvData::Select(CDaoDatabase* db, int whereMode, bool bOrder)
     return count;
 }
 
+int CKvData::Count(CDaoDatabase* db, int whereMode) const
+{
+    const SchemaInfo info = GetSchemaInfo();
+    if (info.HasCode() && !KvIsSafeCode(m_sValues[info.codeIndex], info.separator))
+        return 0;
+    QVariantList params;
+    const QString where = BuildWhere(info, whereMode, &params);
+    KV_Dbset rs(1, 0, 0, db);
+    rs.SetNames({QStringLiteral("Rows")}, {}, {});
+    if (!OpenSelect(rs, QStringLiteral("Select Count(*) As Rows From ") + DaoQuoteName(info.table) + QLatin1Char(' ')
+                            + where,
+                    params, 1))
+        return 0;
+    return rs.IsEOF() ? 0 : int(rs.m_lValues[0]);
+}
+
 int CKvData::SelectAll(CDaoDatabase* db, CKvDataArray* out, int whereMode, const QString& where,
                        const QString& orderBy, const QVariantList& whereParams)
 {

@@ -20,6 +20,15 @@ constexpr int kApplicationId = 0x4B564F4E; // "KVON"
 // the file busy.
 constexpr int kBusyWaitMs = 5000;
 
+// The engine keeps no count of the memory it holds: nothing in the program
+// reads one, and keeping it takes a process-wide lock around each of the
+// engine's allocations, thousands in one bill save. The setting must come
+// before the engine starts, so it is made as the program loads.
+const bool g_engineConfigured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+}();
+
 void RefuseFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
     sqlite3_result_error(ctx, "function not available", -1);

@@ -7,6 +7,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 namespace {
 
 inline bool IsTrimSpace(char16_t c)
@@ -26,6 +30,11 @@ inline QString ReadText(sqlite3_stmt* st, int col)
     return QString::fromUtf8(p, n);
 }
 
+inline char16_t AsciiFold(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 // Position of an "Expr1nnn" name, or -1.
 int ExprPosition(const QString& name)
 {
@@ -34,6 +43,28 @@ int ExprPosition(const QString& name)
     bool ok = false;
     const int n = name.mid(4).toInt(&ok);
     return ok && n >= 1000 ? n - 1000 : -1;
+}
+
+// Whether a result column's name (UTF-8) is the name asked for, case
+// folded. Names are nearly always plain ASCII, compared here byte by byte
+// without building a string; any other character takes the full compare.
+bool IsColumnName(const QString& name, const char* column)
+{
+    if (!column)
+        return false;
+    const qsizetype n = name.size();
+    const char16_t* want = reinterpret_cast<const char16_t*>(name.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = want[i];
+        const auto b = static_cast<unsigned char>(column[i]);
+        if (a >= 0x80 || b >= 0x80) {
+            const QString full = QString::fromUtf8(column);
+            return full.size() == n && full.compare(name, Qt::CaseInsensitive) == 0;
+        }
+        if (b == 0 || AsciiFold(a) != AsciiFold(b))
+            return false;
+    }
+    return column[n] == 0;
 }
 
 } // namespace
@@ -73,14 +104,11 @@ void KV_Dbset::SetNames(const QStringList& longs, const QStringList& doubles, co
 
 void KV_Dbset::BindColumns()
 {
+    sqlite3_stmt* st = m_stmt->Handle();
     const int n = m_stmt->ColumnCount();
-    QStringList names;
-    for (int i = 0; i < n; ++i)
-        names << m_stmt->ColumnName(i);
     auto find = [&](const QString& name) {
-        // Folding keeps a name's length: the lengths sort out most at once.
         for (int i = 0; i < n; ++i)
-            if (names[i].size() == name.size() && names[i].compare(name, Qt::CaseInsensitive) == 0)
+            if (IsColumnName(name, sqlite3_column_name(st, i)))
                 return i;
         const int pos = ExprPosition(name);
         if (pos >= 0 && pos < n)
@@ -217,17 +245,21 @@ QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantL
     CDaoStatement st(db, sql);
     st.Bind(params);
     sqlite3_stmt* h = st.Handle();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    // A row is gathered, then hashed at once.
-    QByteArray row;
-    const auto add = [&row](const void* data, qsizetype size) {
-        row.append(static_cast<const char*>(data), size);
+    // The values are gathered into one buffer and hashed at once: a bill's
+    // rows are a few kilobytes, and per-value calls into the hash or the
+    // byte array cost more than the hashing.
+    std::string bytes(4096, '\0');
+    size_t used = 0;
+    const auto add = [&](const void* data, size_t size) {
+        if (used + size > bytes.size())
+            bytes.resize(std::max(2 * bytes.size(), used + size));
+        std::memcpy(bytes.data() + used, data, size);
+        used += size;
     };
     const int columns = st.ColumnCount();
     qint64 rows = 0;
     while (st.Step()) {
         ++rows;
-        row.clear();
         for (int c = 0; c < columns; ++c) {
             // The type, the length and the bytes: no two rows run together.
             // Numbers as they are stored, never turned into text.
@@ -240,17 +272,19 @@ QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantL
                 const double v = sqlite3_column_double(h, c);
                 add(&v, sizeof v);
             } else {
-                const void* bytes = type == SQLITE_NULL ? nullptr : sqlite3_column_blob(h, c);
+                const void* data = type == SQLITE_NULL ? nullptr : sqlite3_column_blob(h, c);
                 const qint32 size = type == SQLITE_NULL ? 0 : sqlite3_column_bytes(h, c);
                 add(&size, sizeof size);
                 if (size > 0)
-                    add(bytes, size);
+                    add(data, size_t(size));
             }
         }
-        hash.addData(row);
     }
-    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&rows), sizeof rows));
-    return hash.result();
+    add(&rows, sizeof rows);
+    // A 256-bit digest of the same strength as SHA-256, at less than half
+    // its cost (the library's hashes run without special instructions).
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(used)),
+                                    QCryptographicHash::Blake2b_256);
 }
 
 bool DaoTableExists(CDaoDatabase* db, const QString& table)

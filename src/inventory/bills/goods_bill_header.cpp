@@ -32,6 +32,12 @@ QString Type(int type)
     return QString::number(type);
 }
 
+// How many bills of the type (as stored) have the number.
+long CountBills(const QString& yw, const QString& number, CDaoDatabase* db)
+{
+    return DaoSelectLong(db, QStringLiteral("Select Count(*) From GDDIR Where YW = ? And GNO = ?"), {yw, number});
+}
+
 QString NoteColumn(int i)
 {
     return QStringLiteral("NT%1").arg(i);
@@ -187,6 +193,11 @@ bool CGoodsBillHeader::Load(int type, const QString& number, CDaoDatabase* db)
     return true;
 }
 
+bool CGoodsBillHeader::IsStored(int type, const QString& number, CDaoDatabase* db)
+{
+    return CountBills(Type(type), number, db) > 0;
+}
+
 int CGoodsBillHeader::LoadAll(int type, const CGoodsBillFilter& filter, CGoodsBillHeaderArray& out,
                               CDaoDatabase* db)
 {
@@ -222,9 +233,7 @@ bool CGoodsBillHeader::Insert(CDaoDatabase* db) const
 
     CDaoTransaction tr(db);
     db->Execute(QStringLiteral("Insert Into GDDIR (%1) Values (%2)").arg(columns.join(u','), marks), values);
-    const long stored =
-        DaoSelectLong(db, QStringLiteral("Select Count(*) From GDDIR Where YW = ? And GNO = ?"), {m_sYw, m_sGNo});
-    if (stored != 1)
+    if (CountBills(m_sYw, m_sGNo, db) != 1)
         return false; // rolled back
     tr.Commit();
     return true;

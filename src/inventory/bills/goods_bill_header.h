@@ -89,6 +89,8 @@ public:
     // Reads the bill of that type and number; false, with the header
     // emptied, when it is not stored.
     bool Load(int type, const QString& number, CDaoDatabase* db);
+    // Whether a bill of that type and number is stored.
+    static bool IsStored(int type, const QString& number, CDaoDatabase* db);
     // Appends the bills of the type meeting the filter, by serial number;
     // returns how many.
     static int LoadAll(int type, const CGoodsBillFilter& filter, CGoodsBillHeaderArray& out, CDaoDatabase* db);

@@ -173,10 +173,12 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     };
     // The goods flags of the rows' items, read together; an item not among
     // them (unknown, or found more than once) is looked up on its own.
+    QList<QStringList> cells;
+    cells.reserve(rows);
     QStringList items;
     for (int r = 0; r < rows; ++r) {
-        const QStringList row = m_aRows.row(r);
-        if (const QString* item = Cell(row, kItemCode); item && !item->isEmpty())
+        cells << m_aRows.row(r);
+        if (const QString* item = Cell(cells.back(), kItemCode); item && !item->isEmpty())
             items << *item;
     }
     const QHash<QString, QStringList> goodsFlags = CChSubt().SelectTextsOfCodes(db, items, {CChSubt::kIsGoods});
@@ -192,7 +194,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     };
 
     for (int r = 0; r < rows; ++r) {
-        const QStringList row = m_aRows.row(r);
+        const QStringList& row = cells[r];
         if (const QString why = numberFault(row); !why.isEmpty()) {
             fault(r, why);
             continue;

@@ -7,8 +7,7 @@
 
 bool CKvonDocDj::IsStored(const QString& number)
 {
-    CGoodsBillHeader stored;
-    return stored.Load(StoredType(), number, m_pDatabase);
+    return CGoodsBillHeader::IsStored(StoredType(), number, m_pDatabase);
 }
 
 QString CKvonDocDj::FreeNumber(bool firstFree)

@@ -126,7 +126,14 @@ bool CKvCommandTable::IsChecked(int id) const
 bool CKvCommandTable::Execute(int id)
 {
     bool ran = false;
+    struct Running
+    {
+        int& depth;
+        explicit Running(int& d) : depth(d) { ++depth; }
+        ~Running() { --depth; }
+    };
     try {
+        const Running running(m_running);
         const Command c = m_commands.value(id);
         if (CKvCommandTable* target = RouteOf(c, id)) {
             ran = target->Execute(id);
@@ -191,6 +198,18 @@ void CKvCommandTable::RefreshRouted()
     for (Command& c : m_commands)
         if (c.route)
             Update(c);
+}
+
+void CKvCommandTable::RefreshOutsideCommand()
+{
+    if (m_running == 0)
+        Refresh();
+}
+
+void CKvCommandTable::RefreshRoutedOutsideCommand()
+{
+    if (m_running == 0)
+        RefreshRouted();
 }
 
 void CKvCommandTable::Watch(QMenu* menu)

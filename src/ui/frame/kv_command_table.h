@@ -12,8 +12,8 @@ class QMenu;
 
 // The commands of a window by numeric id: each with its action, its handler
 // and the rules that enable and check it. The rules are refreshed when a
-// menu is about to show, when a document window is activated and when the
-// session changes (Refresh). A handler runs only while its rule holds, and a
+// menu is about to show, when a document window is activated, when the
+// session changes and after every command (Refresh). A handler runs only while its rule holds, and a
 // database or file exception never leaves a handler: its text is shown in
 // an error box.
 class CKvCommandTable : public QObject
@@ -63,6 +63,11 @@ public:
     // Re-evaluates the rules of the routed commands only: those that follow
     // the active document window, when only that window's state moved.
     void RefreshRouted();
+    // Refresh and RefreshRouted for what a window does by itself (a bar
+    // shown or hidden, a document window activated): left to the refresh
+    // that ends a command of this table while one runs, at once otherwise.
+    void RefreshOutsideCommand();
+    void RefreshRoutedOutsideCommand();
     // Refreshes the rules whenever the menu is about to show.
     void Watch(QMenu* menu);
 
@@ -87,4 +92,5 @@ private:
     void Update(Command& c);
 
     QHash<int, Command> m_commands;
+    int m_running = 0; // commands of this table running now (nested ones too)
 };

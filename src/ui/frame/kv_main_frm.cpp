@@ -88,8 +88,8 @@ bool CKvMainFrm::Create()
         m_commands->Refresh();
         m_contextMenu->exec(pos);
     });
-    connect(m_templateBox, &QDockWidget::visibilityChanged, m_commands, &CKvCommandTable::Refresh);
-    connect(m_outBox, &QDockWidget::visibilityChanged, m_commands, &CKvCommandTable::Refresh);
+    connect(m_templateBox, &QDockWidget::visibilityChanged, m_commands, &CKvCommandTable::RefreshOutsideCommand);
+    connect(m_outBox, &QDockWidget::visibilityChanged, m_commands, &CKvCommandTable::RefreshOutsideCommand);
 
     m_commands->Refresh();
     OnUpdateFrameTitle();
@@ -276,12 +276,14 @@ void CKvMainFrm::OnSubWindowActivated()
     disconnect(m_childCommandsRefresh);
     if (CKvCommandTable* child = ActiveChildCommands())
         m_childCommandsRefresh =
-            connect(child, &CKvCommandTable::Refreshed, m_commands, &CKvCommandTable::RefreshRouted);
+            connect(child, &CKvCommandTable::Refreshed, m_commands, &CKvCommandTable::RefreshRoutedOutsideCommand);
     ShowChildMenus();
+    // Within a command (a window opened or closed by it) the refresh that
+    // ends the command does this.
     if (windowsCame)
-        m_commands->Refresh();
+        m_commands->RefreshOutsideCommand();
     else
-        m_commands->RefreshRouted();
+        m_commands->RefreshRoutedOutsideCommand();
     OnUpdateFrameTitle();
 }
 

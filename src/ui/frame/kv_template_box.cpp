@@ -51,10 +51,14 @@ void CKvTemplateBox::AddModuleTab(CKvDataType* type, const KvModuleWindow& windo
     m_types << type;
     m_windows << windows;
     m_tabs->addTab(page, type->m_sTabLabel);
-    // "新建" and "打开" follow the form selected in the module's list.
+    // "新建" and "打开" follow the form selected in the module's list: each
+    // selection once, though a list's views may share one.
+    QList<QItemSelectionModel*> selections;
     for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>())
-        if (QItemSelectionModel* selection = view->selectionModel())
-            connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { m_mainFrm->Commands().Refresh(); });
+        if (QItemSelectionModel* selection = view->selectionModel(); selection && !selections.contains(selection))
+            selections << selection;
+    for (QItemSelectionModel* selection : selections)
+        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { m_mainFrm->Commands().Refresh(); });
     if (!first)
         page->setEnabled(false);
 }

@@ -22,6 +22,13 @@ bool IsWindowFrameIcon(QStyle::StandardPixmap icon)
         return false;
     }
 }
+
+// The buttons that show a tool bar's hidden commands: every new tool bar
+// asks for its icon, with an option that tells only the layout direction.
+bool IsToolBarExtensionIcon(QStyle::StandardPixmap icon)
+{
+    return icon == QStyle::SP_ToolBarHorizontalExtensionButton || icon == QStyle::SP_ToolBarVerticalExtensionButton;
+}
 } // namespace
 
 CAppStyle::CAppStyle(QStyle* base)
@@ -33,11 +40,17 @@ CAppStyle::CAppStyle(QStyle* base)
 
 QIcon CAppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {
-    if (option || !IsWindowFrameIcon(icon))
+    int key = icon;
+    if (IsToolBarExtensionIcon(icon)) {
+        // One per direction: the style picks the picture by it alone.
+        const bool rtl = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+        key = -(2 * int(icon) + (rtl ? 1 : 0)) - 1;
+    } else if (option || !IsWindowFrameIcon(icon)) {
         return QProxyStyle::standardIcon(icon, option, widget);
-    auto it = m_icons.constFind(icon);
+    }
+    auto it = m_icons.constFind(key);
     if (it == m_icons.constEnd())
-        it = m_icons.insert(icon, QProxyStyle::standardIcon(icon, nullptr, widget));
+        it = m_icons.insert(key, QProxyStyle::standardIcon(icon, option, widget));
     return *it;
 }
 

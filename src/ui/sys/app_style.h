@@ -6,10 +6,11 @@
 
 // The application's style, as the base style draws it, with two savings:
 // - the icons of the document windows' frames (title-bar buttons, their
-//   system menu and the corner controls in the menu bar) are made once:
-//   every new document window and every paint of the corner controls asks
-//   for them again. Other icons, and icons asked for with a style option,
-//   come from the style as before.
+//   system menu and the corner controls in the menu bar) and of the tool
+//   bars' extension buttons (one per layout direction) are made once: every
+//   new document window and tool bar and every paint of the corner controls
+//   asks for them again. Other icons, and the frame icons asked for with a
+//   style option, come from the style as before.
 // - tool bars and scroll bars are painted on the screen in bands a few dozen
 //   pixels long (ui/sys/banded_paint.h): drawn whole, their long
 //   see-through lines and gradient fills are split by the raster engine

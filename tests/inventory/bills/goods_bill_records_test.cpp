@@ -40,6 +40,23 @@ TEST_F(GoodsBillRecordsTest, SerialNumbersFollowTheStoredNumbersOfTheType)
     }
 }
 
+// A number is stored for a type exactly when its header loads.
+TEST_F(GoodsBillRecordsTest, ANumberIsStoredWhenItsHeaderLoads)
+{
+    PutNumbers(BILL_SALE, {QStringLiteral("000001"), QStringLiteral("000003")});
+    PutNumbers(BILL_PURCHASE, {QStringLiteral("000002"), QStringLiteral("000002")}); // twice: a damaged file
+    for (const int type : {BILL_SALE, BILL_PURCHASE, BILL_TRANSFER}) {
+        for (const char* number : {"000001", "000002", "000003", "000004", "", "1"}) {
+            const QString n = QString::fromLatin1(number);
+            CGoodsBillHeader h;
+            const bool loads = h.Load(type, n, db);
+            EXPECT_EQ(CGoodsBillHeader::IsStored(type, n, db), loads) << type << ' ' << number;
+        }
+    }
+    EXPECT_TRUE(CGoodsBillHeader::IsStored(BILL_PURCHASE, QStringLiteral("000002"), db));
+    EXPECT_FALSE(CGoodsBillHeader::IsStored(BILL_PURCHASE, QStringLiteral("000001"), db));
+}
+
 TEST_F(GoodsBillRecordsTest, NewBillTakesTheDataYearTheOperatorAndTheFirstFreeNumber)
 {
     PutNumbers(BILL_ISSUE, {QStringLiteral("000001")});
