@@ -2,6 +2,7 @@
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
+#include "core/text/gbk_pairs.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench_timing.h"
@@ -238,7 +240,10 @@ public:
         m_p += bytes;
         return out;
     }
-    QString Text(QStringDecoder& decoder)
+    // ASCII as it stands, two-byte characters through the table (the
+    // least work for them), anything else through the converter, made at
+    // its first use.
+    QString Text(std::optional<QStringDecoder>& decoder)
     {
         qint64 n = static_cast<unsigned char>(*m_p++);
         if (n == 0xFF) {
@@ -252,7 +257,17 @@ public:
         bool ascii = true;
         for (qint64 i = 0; i < n && ascii; ++i)
             ascii = static_cast<unsigned char>(s[i]) < 0x80;
-        return ascii ? QString::fromLatin1(s, n) : decoder.decode(QByteArrayView(s, n));
+        if (ascii)
+            return QString::fromLatin1(s, n);
+        QString text(n, Qt::Uninitialized);
+        const qsizetype units = GbkPairs::Decode(QByteArrayView(s, n), reinterpret_cast<char16_t*>(text.data()));
+        if (units >= 0) {
+            text.truncate(units);
+            return text;
+        }
+        if (!decoder)
+            decoder.emplace("GB18030");
+        return decoder->decode(QByteArrayView(s, n));
     }
     const char* m_p;
     const char* m_end;
@@ -263,7 +278,7 @@ public:
 // Parses f.bytes; f's lists keep their room from the last file.
 void ParseReport(RawFile& f)
 {
-    QStringDecoder decoder("GB18030");
+    std::optional<QStringDecoder> decoder;
     f.texts.clear();
     f.raw.clear();
     RawBytes in(f.bytes);
@@ -298,7 +313,7 @@ void ParseReport(RawFile& f)
 
 void ParseCells(RawFile& f)
 {
-    QStringDecoder decoder("GB18030");
+    std::optional<QStringDecoder> decoder;
     f.texts.clear();
     f.raw.clear();
     RawBytes in(f.bytes);

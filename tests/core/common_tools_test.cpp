@@ -127,6 +127,51 @@ TEST(ReportFiles, SearchUpwardAndInTree)
     EXPECT_FALSE(CCommonTools::FindBsjFile(tmp.file(QStringLiteral("R3.jvq"))));
 }
 
+TEST(ReportFiles, UpwardSearchTakesTheSpellingByItsKind)
+{
+    // Entries beside a sub-table's folder: f a file, d a folder, l a link
+    // to a file, L a link to a folder, b a broken link. The exact and the
+    // lower-case name count only as a file or a link to one; any other
+    // spelling counts unless it is a folder or a link to one.
+    struct Case
+    {
+        QList<std::pair<const char*, char>> entries;
+        const char* found;
+    };
+    const Case cases[] = {
+        {{{"JVQ", 'f'}, {"jvq", 'f'}}, "JVQ"},
+        {{{"JVQ", 'b'}, {"jvq", 'l'}}, "jvq"},
+        {{{"JVQ", 'L'}, {"jvq", 'b'}, {"jVq", 'f'}}, "jVq"},
+        {{{"jvq", 'd'}, {"Jvq", 'f'}, {"JvQ", 'f'}}, "JvQ"},
+        {{{"jvq", 'L'}, {"JVq", 'L'}, {"Jvq", 'd'}, {"jvQ", 'b'}}, "jvQ"},
+        {{{"JVq", 'l'}, {"jVQ", 'f'}}, "JVq"},
+        {{{"JVQ", 'd'}, {"jvq", 'd'}, {"JvQ", 'L'}}, nullptr},
+        {{{"jvq", 'f'}, {"jv", 'f'}, {"jvqq", 'f'}}, "jvq"},
+        {{{"jvq.", 'f'}, {"JVQ.x", 'f'}}, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        TempDir tmp;
+        tmp.write(QStringLiteral("target"), "x");
+        ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("folder")));
+        const QString report = QStringLiteral("R%1").arg(++n);
+        for (const auto& [spelling, kind] : c.entries) {
+            const QString name = tmp.file(report + u'.' + QLatin1String(spelling));
+            switch (kind) {
+            case 'f': tmp.write(report + u'.' + QLatin1String(spelling), "x"); break;
+            case 'd': ASSERT_TRUE(QDir().mkpath(name)); break;
+            case 'l': ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("target")), name)); break;
+            case 'L': ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("folder")), name)); break;
+            case 'b': ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("none")), name)); break;
+            }
+        }
+        const QString expected = c.found ? tmp.file(report + u'.' + QLatin1String(c.found)) : QString();
+        EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(report + QStringLiteral("/1.BSJ"))), expected) << n;
+        // From a folder further down, past a folder without the report.
+        EXPECT_EQ(CCommonTools::FindReportFileUpward(tmp.file(report + QStringLiteral("/1/2.BSJ"))), expected) << n;
+    }
+}
+
 TEST(ReportFiles, TreeSearchDoesNotFollowLinks)
 {
     TempDir tmp;

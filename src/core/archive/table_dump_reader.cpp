@@ -2,6 +2,7 @@
 
 #include "core/archive/table_dump_archive.h"
 #include "core/archive/table_dump_error.h"
+#include "core/text/gbk_pairs.h"
 #include "core/text/text_helpers.h"
 
 #include <cstring>
@@ -105,6 +106,16 @@ QString CTableDumpReader::ReadText()
 
 QString CTableDumpReader::DecodeText(QByteArrayView v, qsizetype room)
 {
+    if (!v.isEmpty() && !m_decoder) {
+        // ASCII and two-byte characters through the table while the
+        // converter holds nothing over from an earlier text.
+        QString text(v.size() + room, Qt::Uninitialized);
+        const qsizetype n = GbkPairs::Decode(v, reinterpret_cast<char16_t*>(text.data()));
+        if (n >= 0) {
+            text.truncate(n);
+            return text;
+        }
+    }
     const bool ascii = TableDumpArchive::IsAscii(v);
     if (room == 0) {
         if (ascii)

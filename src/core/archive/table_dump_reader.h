@@ -52,7 +52,9 @@ private:
     const char* m_data;
     qint64 m_size;
     qint64 m_pos = 0;
-    // Made at the first text that is not ASCII.
+    // Made at the first text that holds more than ASCII and two-byte
+    // characters; every later text that is not ASCII goes through it, as it
+    // may hold a cut character over into the next text.
     std::optional<QStringDecoder> m_decoder;
     QStringDecoder& Decoder();
 };

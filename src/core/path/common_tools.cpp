@@ -11,8 +11,18 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -47,20 +57,90 @@ bool IsEntryButNoFolder(const QString& path)
 #endif
 }
 
+// An entry of a folder: its name after "title." and its type as the
+// folder lists it (DT_*).
+using ListedSpelling = std::pair<QString, unsigned char>;
+
+// The entries of folder named title.ext with the extension in any case, in
+// one read of the folder; false when it cannot be read.
+bool ListSpellings(const QString& folder, const QString& title, const QString& ext, QList<ListedSpelling>* listed)
+{
+#ifdef Q_OS_LINUX
+    const QByteArray stem = QFile::encodeName(title + u'.');
+    const QByteArray lowerExt = ext.toLatin1().toLower();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    alignas(dirent64) char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            return n == 0;
+        }
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (std::strlen(name) != size_t(stem.size() + lowerExt.size())
+                || std::memcmp(name, stem.constData(), size_t(stem.size())) != 0)
+                continue;
+            const char* spelling = name + stem.size();
+            bool same = true;
+            for (qsizetype i = 0; i < lowerExt.size() && same; ++i) {
+                const char c = spelling[i];
+                same = (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) == lowerExt[i];
+            }
+            if (same)
+                listed->append({QString::fromLatin1(spelling, lowerExt.size()), entry->d_type});
+        }
+    }
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(title);
+    Q_UNUSED(ext);
+    Q_UNUSED(listed);
+    return false;
+#endif
+}
+
 // folder/title.ext with the extension in any case and the title as it is:
 // the exact name first, then the extension in lower case, then the other
-// spellings in name order; never a folder. Empty when there is none. Each
-// spelling is probed on its own, so the cost does not grow with the folder
-// (a folder of sub-table files is searched for every sheet opened from it).
+// spellings in name order; never a folder. Empty when there is none. Past
+// the exact name one read of the folder tells which spellings exist, so
+// that only an entry whose type the folder does not tell is probed.
 QString ExistingWithExtension(const QString& folder, const QString& title, const QString& ext)
 {
     const QString stem = folder + u'/' + title + u'.';
     const QString exact = stem + ext;
     if (IsFile(exact))
         return exact;
-    const QString lower = stem + ext.toLower();
-    if (lower != exact && IsFile(lower))
-        return lower;
+    const QString lowerExt = ext.toLower();
+    QList<ListedSpelling> listed;
+    const bool asciiExt = std::all_of(ext.cbegin(), ext.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (asciiExt && ListSpellings(folder, title, ext, &listed)) {
+#ifdef Q_OS_LINUX
+        std::sort(listed.begin(), listed.end());
+        const auto lower = std::find_if(listed.cbegin(), listed.cend(),
+                                        [&](const ListedSpelling& e) { return e.first == lowerExt; });
+        if (lowerExt != ext && lower != listed.cend()
+            && (lower->second == DT_REG
+                || ((lower->second == DT_LNK || lower->second == DT_UNKNOWN) && IsFile(stem + lowerExt))))
+            return stem + lowerExt;
+        for (const auto& [spelling, type] : listed) {
+            if (spelling == ext || spelling == lowerExt || type == DT_DIR)
+                continue;
+            if ((type != DT_LNK && type != DT_UNKNOWN) || IsEntryButNoFolder(stem + spelling))
+                return stem + spelling;
+        }
+#endif
+        return QString();
+    }
+    // The folder cannot be read: each spelling probed on its own.
+    if (lowerExt != ext && IsFile(stem + lowerExt))
+        return stem + lowerExt;
     // Every other spelling of the extension, letters in either case.
     const QString upper = ext.toUpper();
     QStringList spellings;
@@ -70,7 +150,7 @@ QString ExistingWithExtension(const QString& folder, const QString& title, const
         for (int i = 0; i < letters; ++i)
             if (mask & (1 << i))
                 spelling[i] = spelling[i].toLower();
-        if (spelling != ext && spelling != ext.toLower() && !spellings.contains(spelling))
+        if (spelling != ext && spelling != lowerExt && !spellings.contains(spelling))
             spellings.append(spelling);
     }
     spellings.sort();

@@ -149,8 +149,10 @@ public:
     bool ReadHeader(CTableDumpReader& in, QString* error);
     // False when a count is negative; nothing is written then.
     bool WriteCells(CTableDumpWriter& out, CellTexts texts = CellTexts::Whole) const;
-    // False (and *error set) for a count of 0 or less. With values (the
-    // sub-table merged in next) every cell gets room for its value.
+    // False (and *error set) for a count of 0 or less. With values of the
+    // same counts every value is merged into its cell as it is read, as
+    // MergeChildValues would; with other counts every cell gets room for its
+    // value, merged later.
     bool ReadCells(CTableDumpReader& in, QString* error, const StoredCells* values = nullptr);
     bool WriteReport(CTableDumpWriter& out, CellTexts texts = CellTexts::Whole) const;
     bool ReadReport(CTableDumpReader& in, QString* error, const StoredCells* values = nullptr);
@@ -181,6 +183,12 @@ public:
     // cell as the child-table value: what SetCellPart(cell, text, ChildValue)
     // makes of the text as ReadFile reads it.
     void MergeChildValues(const StoredCells& cells);
+    // Whether ReadCells merges these values as it reads: their counts are
+    // the sheet's.
+    bool MergesWhileRead(const StoredCells& cells) const
+    {
+        return cells.nColNum == nColNum && cells.nRowNum == nRowNum;
+    }
 
     // --- undo text blocks: one line per row of cells separated by TAB; a
     // cell is a text to write or the single character 0x03 (unchanged).

@@ -136,6 +136,22 @@ QString ReadCellText(CTableDumpReader& in, qsizetype room)
     return in.DecodeText(gbk, room);
 }
 
+// One stored value into its cell (none outside the report's area) as
+// SetCellPart(cell, text, ChildValue) puts the text ReadFile reads. Every
+// text beyond ASCII goes through the decoder in file order, outside the
+// area too: the decoder carries a cut character from text to text.
+void MergeValue(QString* cell, QByteArrayView gbk, CTableDumpReader& decoder)
+{
+    const ReportCellText::ByteContent content = ReportCellText::ScanBytes(gbk);
+    if (content.nonAscii) {
+        const QString value = decoder.DecodeText(gbk);
+        if (cell)
+            ReportCellText::SetCellPart(*cell, value, ReportCellText::ChildValue);
+    } else if (cell) {
+        ReportCellText::SetChildValue(*cell, QLatin1StringView(gbk.data(), gbk.size()), content);
+    }
+}
+
 static_assert(sizeof(KvarPair) == 8, "a pair is written as its two values");
 
 // The first count items of the list, `missing` for those it lacks.
@@ -243,15 +259,24 @@ bool CKvarData::ReadCells(CTableDumpReader& in, QString* error, const StoredCell
     if (!ReadCellCounts(in, &columns, &rows, error))
         return false;
     in.RequireItems(qint64(rows) * columns, 1);
-    QStringList texts;
-    texts.reserve(qint64(rows) * columns);
+    QStringList texts(qint64(rows) * columns);
+    QString* out = texts.data();
+    // Values of the same counts merge into each cell while it is at hand.
+    const bool merge = values && values->nColNum == columns && values->nRowNum == rows;
+    CTableDumpReader decoder(values ? values->bytes.constData() : nullptr, values ? values->bytes.size() : 0);
     for (qint32 r = 0; r < rows; ++r) {
         for (qint32 c = 0; c < columns; ++c) {
-            // The value merged next takes at most its bytes and three separators.
+            // The value takes at most its bytes and three separators.
             qsizetype room = 0;
-            if (values && r < values->nRowNum && c < values->nColNum)
-                room = values->texts.at(qsizetype(r) * values->nColNum + c).size() + 3;
-            texts.append(ReadCellText(in, room));
+            const QByteArrayView* value = nullptr;
+            if (values && r < values->nRowNum && c < values->nColNum) {
+                value = &values->texts.at(qsizetype(r) * values->nColNum + c);
+                room = value->size() + 3;
+            }
+            *out = ReadCellText(in, room);
+            if (merge)
+                MergeValue(out, *value, decoder);
+            ++out;
         }
     }
     nColNum = columns;
@@ -534,20 +559,10 @@ void CKvarData::ShowReadMessage(const QString& message)
 
 void CKvarData::MergeChildValues(const StoredCells& cells)
 {
-    // Decodes only, every text beyond ASCII in file order as ReadFile's
-    // reader would: the decoder carries a cut character from text to text.
     CTableDumpReader decoder(cells.bytes.constData(), cells.bytes.size());
-    for (int r = 0; r < cells.nRowNum; ++r) {
-        for (int c = 0; c < cells.nColNum; ++c) {
-            const QByteArrayView gbk = cells.texts.at(qsizetype(r) * cells.nColNum + c);
-            const bool inside = r < nRowNum && c < nColNum;
-            if (!TableDumpArchive::IsAscii(gbk)) {
-                const QString value = decoder.DecodeText(gbk);
-                if (inside)
-                    ReportCellText::SetCellPart(arText[CellIndex(c, r)], value, ReportCellText::ChildValue);
-            } else if (inside) {
-                ReportCellText::SetChildValue(arText[CellIndex(c, r)], QLatin1StringView(gbk.data(), gbk.size()));
-            }
-        }
-    }
+    QString* texts = arText.data();
+    const QByteArrayView* values = cells.texts.data();
+    for (int r = 0; r < cells.nRowNum; ++r)
+        for (int c = 0; c < cells.nColNum; ++c)
+            MergeValue(r < nRowNum && c < nColNum ? &texts[CellIndex(c, r)] : nullptr, *values++, decoder);
 }

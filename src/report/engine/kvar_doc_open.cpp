@@ -132,12 +132,14 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         return false;
     // A sub-table file that does not exist is new: written at the first
     // save, when the report may be changed at all. One that does is read
-    // first, so that every cell is read with room for its value; a failure
-    // is shown after the report's own.
-    const bool withValues = bSubTable && QFileInfo::exists(sSubFilePath);
+    // first, so that its values merge into the cells as they are read (each
+    // cell read with room for its value when the counts differ); a failure
+    // is shown after the report's own. Whether it exists is asked only when
+    // it cannot be read.
     CKvarData::StoredCells sub;
     QString subError;
-    const bool subRead = withValues && CKvarData::ReadStoredCells(sSubFilePath, &sub, &subError);
+    const bool subRead = bSubTable && CKvarData::ReadStoredCells(sSubFilePath, &sub, &subError);
+    const bool withValues = subRead || (bSubTable && QFileInfo::exists(sSubFilePath));
     if (!data.ReadFileBytes(sFilePath, bytes, false, nullptr, subRead ? &sub : nullptr))
         return false;
     ClearChangeCounters();
@@ -147,13 +149,14 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         CKvarData::ShowReadMessage(subError);
         return false;
     }
-    if (sub.nColNum != data.nColNum || sub.nRowNum != data.nRowNum) {
-        const QString question = sFilePath + QStringLiteral(":%1栏,%2行\n").arg(data.nColNum).arg(data.nRowNum)
-                                 + sSubFilePath + QStringLiteral(":%1栏,%2行\n\n").arg(sub.nColNum).arg(sub.nRowNum)
-                                 + QStringLiteral("该表和母表的栏、行数目不相等,打开吗?");
-        if (KvMessageBox(question, MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
-            return false;
-    }
+    // Values of the report's counts were merged as the report was read.
+    if (data.MergesWhileRead(sub))
+        return true;
+    const QString question = sFilePath + QStringLiteral(":%1栏,%2行\n").arg(data.nColNum).arg(data.nRowNum)
+                             + sSubFilePath + QStringLiteral(":%1栏,%2行\n\n").arg(sub.nColNum).arg(sub.nRowNum)
+                             + QStringLiteral("该表和母表的栏、行数目不相等,打开吗?");
+    if (KvMessageBox(question, MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
     data.MergeChildValues(sub);
     return true;
 }

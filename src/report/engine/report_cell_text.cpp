@@ -194,7 +194,11 @@ void SetCellPart(QString& cell, const QString& given, int part)
 
 void SetChildValue(QString& cell, QLatin1StringView value)
 {
-    const ByteContent content = ScanBytes(QByteArrayView(value.data(), value.size()));
+    SetChildValue(cell, value, ScanBytes(QByteArrayView(value.data(), value.size())));
+}
+
+void SetChildValue(QString& cell, QLatin1StringView value, ByteContent content)
+{
     if (content.separator || content.unclean || content.formatted) {
         SetCellPart(cell, QString(value), ChildValue);
         return;

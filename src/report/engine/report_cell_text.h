@@ -76,6 +76,8 @@ struct ByteContent
     bool formatted = false; // an ESC
 };
 ByteContent ScanBytes(QByteArrayView gbk);
+// SetChildValue for a value whose bytes ScanBytes has already read.
+void SetChildValue(QString& cell, QLatin1StringView value, ByteContent content);
 
 // The most characters a part holds, its codes counted: what the report
 // tables store (ReportTables::kCellWidth).

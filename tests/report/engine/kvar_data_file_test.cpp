@@ -253,13 +253,17 @@ TEST_F(KvarDataFile, StoredSubTableValuesMergeAsTheirTextsWould)
         ASSERT_TRUE(CKvarData::ReadStoredCells(path, &cells));
         EXPECT_EQ(cells.nRowNum, rows);
         EXPECT_EQ(cells.nColNum, columns);
-        // Into the sheet as it is, and into one read with room for the values.
+        // Into the sheet as it is, and into one read with the values: of the
+        // same counts merged as it is read, else with room for them.
         CKvarData merged = mother, roomy;
         merged.MergeChildValues(cells);
         EXPECT_EQ(merged.arText, MergedAsTexts(mother, path)) << rows << " x " << columns;
         ASSERT_TRUE(roomy.ReadFileBytes(motherPath, motherBytes, false, nullptr, &cells));
-        EXPECT_EQ(roomy.arText, mother.arText);
-        roomy.MergeChildValues(cells);
+        EXPECT_EQ(roomy.MergesWhileRead(cells), rows == 3 && columns == 3);
+        if (!roomy.MergesWhileRead(cells)) {
+            EXPECT_EQ(roomy.arText, mother.arText);
+            roomy.MergeChildValues(cells);
+        }
         EXPECT_EQ(roomy.arText, merged.arText) << rows << " x " << columns;
     }
 }

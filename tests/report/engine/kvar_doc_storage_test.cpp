@@ -407,6 +407,15 @@ TEST_F(ReportFileDocTest, OpeningFiles)
     ASSERT_TRUE(OpenFile(missing, dir.file(QStringLiteral("r/2.BSJ")), true));
     EXPECT_TRUE(missing.bReadOnly);
     EXPECT_TRUE(missing.bSubTable);
+    // One that is there but cannot be read is no new sub-table: a file of
+    // no bytes fails silently, a folder with the read's message.
+    const QString zero = dir.write(QStringLiteral("r/4.BSJ"), QByteArray());
+    QDir().mkpath(dir.file(QStringLiteral("r/5.BSJ")));
+    sink.Clear();
+    EXPECT_FALSE(OpenFile(cut, zero));
+    EXPECT_TRUE(sink.Texts().isEmpty());
+    EXPECT_FALSE(OpenFile(cut, dir.file(QStringLiteral("r/5.BSJ"))));
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("打开文档失败。")});
 }
 
 TEST_F(ReportFileDocTest, AProtectedReportFileOpensOnlyWithItsPassword)
