@@ -2,6 +2,7 @@
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
+#include "core/text/gb18030_table.h"
 #include "core/text/gbk_pairs.h"
 
 #include <QDir>
@@ -324,13 +325,25 @@ void ParseCells(RawFile& f)
         f.texts.push_back(in.Text(decoder));
 }
 
-void AppendText(QByteArray& out, const QString& text, QStringEncoder& encoder)
+// The text's length and bytes: ASCII as it stands, other texts through the
+// table (the least work for them), texts the table cannot take through the
+// converter, made at its first use.
+void AppendText(QByteArray& out, const QString& text, std::optional<QStringEncoder>& encoder)
 {
     bool ascii = true;
     for (QChar c : text)
         ascii = ascii && c.unicode() < 0x80;
-    // An ASCII text is its own bytes: written straight into the output.
-    const QByteArray encoded = ascii ? QByteArray() : QByteArray(encoder.encode(text));
+    QByteArray encoded;
+    if (!ascii) {
+        encoded.resize(Gb18030Table::kMaxBytesPerUnit * text.size());
+        if (char* end = Gb18030Table::Encode(text, encoded.data())) {
+            encoded.truncate(end - encoded.constData());
+        } else {
+            if (!encoder)
+                encoder.emplace("GB18030");
+            encoded = encoder->encode(text);
+        }
+    }
     const qint64 n = ascii ? text.size() : encoded.size();
     if (n < 0xFF) {
         out.append(char(n));
@@ -354,7 +367,7 @@ void AppendText(QByteArray& out, const QString& text, QStringEncoder& encoder)
 // The file's bytes into out, which keeps its room from the last file.
 void BuildReport(const RawFile& f, QByteArray& out)
 {
-    QStringEncoder encoder("GB18030");
+    std::optional<QStringEncoder> encoder;
     out.resize(0);
     size_t t = 0;
     for (; t < 3; ++t)
@@ -374,7 +387,7 @@ void BuildReport(const RawFile& f, QByteArray& out)
 
 void BuildCells(const RawFile& f, QByteArray& out)
 {
-    QStringEncoder encoder("GB18030");
+    std::optional<QStringEncoder> encoder;
     out.resize(0);
     out.append(f.raw[0]);
     for (const QString& t : f.texts)
