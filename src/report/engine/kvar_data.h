@@ -143,6 +143,9 @@ public:
         qint32 nColNum = 0;
         qint32 nRowNum = 0;
         QList<QByteArrayView> texts;
+        // Whether a sheet of these counts merges the values as it reads
+        // its cells (ReadCells), rather than afterwards.
+        bool MergeWhileRead(qint32 columns, qint32 rows) const { return nColNum == columns && nRowNum == rows; }
     };
     void WriteHeader(CTableDumpWriter& out) const;
     // False (and *error set) when the magic is wrong.
@@ -185,10 +188,7 @@ public:
     void MergeChildValues(const StoredCells& cells);
     // Whether ReadCells merges these values as it reads: their counts are
     // the sheet's.
-    bool MergesWhileRead(const StoredCells& cells) const
-    {
-        return cells.nColNum == nColNum && cells.nRowNum == nRowNum;
-    }
+    bool MergesWhileRead(const StoredCells& cells) const { return cells.MergeWhileRead(nColNum, nRowNum); }
 
     // --- undo text blocks: one line per row of cells separated by TAB; a
     // cell is a text to write or the single character 0x03 (unchanged).

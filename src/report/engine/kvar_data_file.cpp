@@ -262,7 +262,7 @@ bool CKvarData::ReadCells(CTableDumpReader& in, QString* error, const StoredCell
     QStringList texts(qint64(rows) * columns);
     QString* out = texts.data();
     // Values of the same counts merge into each cell while it is at hand.
-    const bool merge = values && values->nColNum == columns && values->nRowNum == rows;
+    const bool merge = values && values->MergeWhileRead(columns, rows);
     CTableDumpReader decoder(values ? values->bytes.constData() : nullptr, values ? values->bytes.size() : 0);
     for (qint32 r = 0; r < rows; ++r) {
         for (qint32 c = 0; c < columns; ++c) {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include <exception>
 
@@ -126,14 +127,8 @@ bool CKvCommandTable::IsChecked(int id) const
 bool CKvCommandTable::Execute(int id)
 {
     bool ran = false;
-    struct Running
-    {
-        int& depth;
-        explicit Running(int& d) : depth(d) { ++depth; }
-        ~Running() { --depth; }
-    };
     try {
-        const Running running(m_running);
+        const QScopedValueRollback<int> running(m_running, m_running + 1);
         const Command c = m_commands.value(id);
         if (CKvCommandTable* target = RouteOf(c, id)) {
             ran = target->Execute(id);

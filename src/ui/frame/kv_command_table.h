@@ -13,9 +13,9 @@ class QMenu;
 // The commands of a window by numeric id: each with its action, its handler
 // and the rules that enable and check it. The rules are refreshed when a
 // menu is about to show, when a document window is activated, when the
-// session changes and after every command (Refresh). A handler runs only while its rule holds, and a
-// database or file exception never leaves a handler: its text is shown in
-// an error box.
+// session changes and after every command (Refresh). A handler runs only
+// while its rule holds, and a database or file exception never leaves a
+// handler: its text is shown in an error box.
 class CKvCommandTable : public QObject
 {
     Q_OBJECT
