@@ -98,11 +98,14 @@ public:
 
 // What the program's event loop does once a command has run: the events
 // it posted, then the windows it closed deleted (processEvents alone never
-// deletes them, so they would pile up with their commands and shortcuts).
+// deletes them, so they would pile up with their commands and shortcuts),
+// then what the deletions posted (the main window repainted where the
+// window was). Left over, that work would be timed with the next window.
 void AfterCommand()
 {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
 }
 
 // Runs events until a form view was painted (or a second has passed).
