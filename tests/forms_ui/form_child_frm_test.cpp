@@ -173,15 +173,18 @@ struct Area
     QMdiArea* area = new QMdiArea;
 };
 
-GridTestDoc& Titled(GridTestDoc& doc, const QString& title, const QString& cell)
+// A document of one row whose first cell is the text, with its title.
+struct TitledDoc : GridTestDoc
 {
-    doc.m_FormEntry.sName = title;
-    doc.SetTitle(title);
-    GridTestColumn c;
-    doc.SetColumns({c, c});
-    doc.SetRows({{cell, QStringLiteral("b")}});
-    return doc;
-}
+    TitledDoc(const QString& title, const QString& cell)
+    {
+        m_FormEntry.sName = title;
+        SetTitle(title);
+        GridTestColumn c;
+        SetColumns({c, c});
+        SetRows({{cell, QStringLiteral("b")}});
+    }
+};
 } // namespace
 
 // A closed form leaves its bars and buttons to the area's next form: the
@@ -189,10 +192,9 @@ GridTestDoc& Titled(GridTestDoc& doc, const QString& title, const QString& cell)
 // document and view.
 TEST(FormChildFrmTest, TheNextFormGetsTheClosedFormsBarsAsNew)
 {
-    GridTestDoc first, second, third;
-    Titled(first, QStringLiteral("第一"), QStringLiteral("x"));
-    Titled(second, QStringLiteral("第二"), QStringLiteral("y"));
-    Titled(third, QStringLiteral("第二"), QStringLiteral("y"));
+    TitledDoc first(QStringLiteral("第一"), QStringLiteral("x"));
+    TitledDoc second(QStringLiteral("第二"), QStringLiteral("y"));
+    TitledDoc third(QStringLiteral("第二"), QStringLiteral("y"));
 
     QStringList asNew;
     {
@@ -238,10 +240,9 @@ TEST(FormChildFrmTest, TheNextFormGetsTheClosedFormsBarsAsNew)
 // The area keeps one set; bars the user moved are not kept.
 TEST(FormChildFrmTest, TheAreaKeepsOneSetOfBarsAsTheyWereMade)
 {
-    GridTestDoc a, b, c;
-    Titled(a, QStringLiteral("甲"), QStringLiteral("1"));
-    Titled(b, QStringLiteral("乙"), QStringLiteral("2"));
-    Titled(c, QStringLiteral("丙"), QStringLiteral("3"));
+    TitledDoc a(QStringLiteral("甲"), QStringLiteral("1"));
+    TitledDoc b(QStringLiteral("乙"), QStringLiteral("2"));
+    TitledDoc c(QStringLiteral("丙"), QStringLiteral("3"));
     Area shared;
     CFormChildFrm* fa = shared.Open(a);
     CFormChildFrm* fb = shared.Open(b);
