@@ -82,6 +82,7 @@ void CFormWindowContents::Close(QMdiArea* area)
         keeper = new CKeeper(area);
     m_toolBar->show();
     m_statusBar->show();
+    // Out of the closed window, which is deleted without it.
     setParent(nullptr);
     keeper->kept = this;
 }
