@@ -23,7 +23,9 @@ void KvRequireSafeCode(const QString& code, const QString& separator);
 QString KvPrefixCondition(const QString& column, const QString& prefix, QVariantList* params);
 
 // The condition for code and every code below it on column:
-// "(column = ? Or (<prefix condition for code + separator>))"; appends its
+// "(column >= ? And column < ? And (column = ? Or (<prefix condition for
+// code + separator>)))", the leading range (which an index on the column
+// serves) left out for an empty code or a letter separator; appends its
 // values to params. Raises CDaoException for a code that is not safe.
 QString KvSubtreeCondition(const QString& column, const QString& code, const QString& separator,
                            QVariantList* params);
