@@ -101,22 +101,18 @@ TEST_F(CodedRecord, ConditionHelpersRefuseForgedCodes)
     }
 }
 
-// The subtree condition selects, and a rename moves, exactly the rows the
-// plain form "column = code Or <prefix condition>" does, whatever the column
-// holds: prefix look-alikes, other case, blanks before and after, children
-// by another separator, codes sorting between a code and its children. On
-// a case-blind and a plain column, with and without an index under it.
-TEST_F(CodedRecord, SubtreeConditionSelectsWhatThePlainFormSelects)
+// The ranged subtree condition (the catalogue's own selects, counts and
+// renames of a subtree) selects, and updates, exactly the rows of the plain
+// one, whatever the column holds: prefix look-alikes, other case, blanks
+// before and after, children by another separator, codes sorting between a
+// code and its children. On a case-blind and a plain column, with and
+// without an index under it.
+TEST_F(CodedRecord, RangedSubtreeConditionSelectsWhatThePlainOneSelects)
 {
     const QStringList stored = {"",      "0",     "01",    "01 ",   " 01",   "01-",   "01-1",  "01-1-5", "01-12",
                                 "01-1 ", "01--1", "01.",   "01.1",  "01.1.2", "01,5", "01+",   "01/",   "011",
                                 "010",   "01-a",  "01-A",  "01A",   "01a",   "01 -1", "01-\x7f", "01-中", "02",
                                 "02-1",  "1",     "1-1",   "1.1",   "10",    "A",     "a-1",   "01\t-1", "01-1-"};
-    // The former condition, as every caller used it.
-    const auto plain = [](const QString& code, const QString& separator, QVariantList* params) {
-        *params << code;
-        return QStringLiteral("(KNO = ? Or (%1))").arg(KvPrefixCondition("KNO", code + separator, params));
-    };
     struct Table
     {
         const char* create;
@@ -168,8 +164,8 @@ TEST_F(CodedRecord, SubtreeConditionSelectsWhatThePlainFormSelects)
                     continue;
                 SCOPED_TRACE(("code \"" + code + "\" separator \"" + separator + "\"").toStdString());
                 QVariantList now, before;
-                const QString condition = KvSubtreeCondition("KNO", code, separator, &now);
-                const QString plainCondition = plain(code, separator, &before);
+                const QString condition = KvRangedSubtreeCondition("KNO", code, separator, &now);
+                const QString plainCondition = KvSubtreeCondition("KNO", code, separator, &before);
                 // The range comes first where there is one: two values more.
                 EXPECT_EQ(now.size() - before.size(), !code.isEmpty() && !separator.isEmpty() ? 2 : 0);
                 const QList<int> expected = rows(plainCondition, before);
@@ -177,16 +173,14 @@ TEST_F(CodedRecord, SubtreeConditionSelectsWhatThePlainFormSelects)
                 if (code == "01" && separator == "-") {
                     EXPECT_EQ(expected.size(), 12); // "01" and the eleven that begin with "01-"
                 }
-                // A rename through the condition, against the same update
-                // through the plain form, on a copy of the rows.
+                // A rename through each, on a copy of the rows.
                 db.Execute("Drop Table If Exists U");
                 db.Execute(QString::fromUtf8(table.create).replace(" T (", " U ("));
                 db.Execute("Insert Into U Select * From T Order By rowid");
-                QVariantList params{QStringLiteral("77"), int(code.size()) + 1};
-                before = params;
-                db.Execute("Update U Set KNO = ? || substr(KNO, ?) Where YW = '0' And " + plain(code, separator, &before),
-                           before);
-                KvRenameCodeReferences(&db, "T", "KNO", "77", code, separator, "YW = '0'");
+                const QString rename = "Update %1 Set KNO = ? || substr(KNO, ?) Where YW = '0' And ";
+                const QVariantList renameParams{QStringLiteral("77"), int(code.size()) + 1};
+                db.Execute(rename.arg("U") + plainCondition, renameParams + before);
+                db.Execute(rename.arg("T") + condition, renameParams + now);
                 KV_Dbset rs(0, 0, 1, &db);
                 rs.SetNames({}, {}, {"KNO"});
                 rs.Open("Select KNO From U Order By rowid");
@@ -202,7 +196,7 @@ TEST_F(CodedRecord, SubtreeConditionSelectsWhatThePlainFormSelects)
         if (table.index) {
             // The index serves the range: no scan of every row of the kind.
             QVariantList params;
-            const QString where = KvSubtreeCondition("KNO", "01", "-", &params);
+            const QString where = KvRangedSubtreeCondition("KNO", "01", "-", &params);
             CDaoStatement plan(&db, "Explain Query Plan Select rowid From T Where YW = '0' And " + where);
             plan.Bind(params);
             ASSERT_TRUE(plan.Step());
