@@ -133,10 +133,10 @@ TEST_F(CodedRecord, RangedSubtreeConditionSelectsWhatThePlainOneSelects)
             out << int(rs.m_lValues[0]);
         return out;
     };
-    const auto contents = [&] {
+    const auto contents = [&](const char* table) {
         KV_Dbset rs(0, 0, 1, &db);
         rs.SetNames({}, {}, {"KNO"});
-        rs.Open("Select KNO From T Order By rowid");
+        rs.Open(QStringLiteral("Select KNO From %1 Order By rowid").arg(QLatin1String(table)));
         QStringList out;
         for (; !rs.IsEOF(); rs.MoveNext())
             out << rs.m_sValues[0];
@@ -181,13 +181,7 @@ TEST_F(CodedRecord, RangedSubtreeConditionSelectsWhatThePlainOneSelects)
                 const QVariantList renameParams{QStringLiteral("77"), int(code.size()) + 1};
                 db.Execute(rename.arg("U") + plainCondition, renameParams + before);
                 db.Execute(rename.arg("T") + condition, renameParams + now);
-                KV_Dbset rs(0, 0, 1, &db);
-                rs.SetNames({}, {}, {"KNO"});
-                rs.Open("Select KNO From U Order By rowid");
-                QStringList renamed;
-                for (; !rs.IsEOF(); rs.MoveNext())
-                    renamed << rs.m_sValues[0];
-                EXPECT_EQ(contents(), renamed);
+                EXPECT_EQ(contents("T"), contents("U"));
                 // Back as it was for the next code.
                 db.Execute("Delete From T");
                 fill();
