@@ -15,7 +15,8 @@ using Col = CKvonDocDj;
 
 // Two programs on one year file: this one saves goods bills through the
 // document, the other works on its own connection; OtherProgram puts the
-// other's work between the save's checks and its transaction.
+// other's work where the save waits for the write lock its checks and its
+// store run under.
 class GoodsBillTwoProgramsTest : public BillsTest
 {
 protected:
@@ -86,7 +87,7 @@ protected:
     std::unique_ptr<OtherProgram> other;
 };
 
-TEST_F(GoodsBillTwoProgramsTest, ChecksRunAgainInsideTheSavesTransaction)
+TEST_F(GoodsBillTwoProgramsTest, ChecksRunInsideTheSavesTransaction)
 {
     struct Case
     {
