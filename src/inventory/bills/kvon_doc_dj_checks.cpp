@@ -20,14 +20,26 @@
 namespace {
 constexpr double kZero = 0.0000001;
 constexpr double kDefaultTaxRate = 17;
-
-// The party node of a type and code; false when there is none.
-bool SelectParty(int type, const QString& code, CFrd* party, CDaoDatabase* db)
-{
-    *party = CFrd(type, code);
-    return !code.isEmpty() && party->Select(db, kvWhereSelf, false) > 0;
-}
 } // namespace
+
+const CKvonDocDj::PartyFacts& CKvonDocDj::ReadParty(int type, const QString& code)
+{
+    const DaoChangeStamp stamp = m_pDatabase->ChangeStamp();
+    if (stamp.IsValid() && stamp == m_party.stamp && type == m_party.type && code == m_party.code)
+        return m_party;
+    PartyFacts facts;
+    facts.type = type;
+    facts.code = code;
+    facts.stamp = stamp;
+    CFrd party(type, code);
+    facts.found = !code.isEmpty() && party.Select(m_pDatabase, kvWhereSelf, false) > 0;
+    if (facts.found) {
+        facts.isParty = party.Text(CFrd::kIsParty);
+        facts.name = party.Name();
+    }
+    m_party = facts;
+    return m_party;
+}
 
 bool CKvonDocDj::IsReadOnly()
 {
@@ -88,8 +100,8 @@ QString CKvonDocDj::CheckHeader()
     const int type = StoredType();
     if (m_Header.m_sFNo.isEmpty() || !GoodsBill::HasParty(type))
         return QString();
-    CFrd party;
-    if (SelectParty(type, m_Header.m_sFNo, &party, m_pDatabase) && party.Text(CFrd::kIsParty) != QLatin1String("0"))
+    const PartyFacts& party = ReadParty(type, m_Header.m_sFNo);
+    if (party.found && party.isParty != QLatin1String("0"))
         return QString();
     return m_nKind == BILL_PURCHASE ? QStringLiteral("供货方客户代码不对！") : QStringLiteral("收货方客户代码不对！");
 }
@@ -102,10 +114,10 @@ QString CKvonDocDj::DefaultSummary()
         return QString();
     QString code = m_nKind == BILL_PURCHASE ? QStringLiteral("供货方名称") : QStringLiteral("收货方名称");
     GetNoteFieldText(code);
-    CFrd party;
-    if (!SelectParty(type, code, &party, m_pDatabase))
+    const PartyFacts& party = ReadParty(type, code);
+    if (!party.found)
         return QString::fromUtf8(kPlain[type]);
-    const QString name = party.Name();
+    const QString name = party.name;
     switch (type) {
     case BILL_PURCHASE:
         return QStringLiteral("从") + name + QStringLiteral("购进");
