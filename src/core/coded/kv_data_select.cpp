@@ -7,7 +7,6 @@
 #include "core/coded/code_condition.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_schema.h"
-#include "core/db/dao_statement.h"
 #include "core/db/jet_functions.h"
 #include "core/db/kv_dbset.h"
 
@@ -198,25 +197,16 @@ QHash<QString, QStringList> CKvData::SelectTextsOfCodes(CDaoDatabase* db, const 
             // The code's own select for each code, numbered by its place,
             // joined without anything to sort or keep aside: the engine
             // seeks each code as a select of it alone does.
-            QString sql;
-            sql.reserve(part.size() * (columns.size() + from.size() + 28));
-            for (qsizetype i = 0; i < part.size(); ++i) {
-                if (i > 0)
-                    sql += QLatin1String(" Union All ");
-                sql += QLatin1String("Select ") + QString::number(i) + QLatin1String(" As At") + columns + from;
-            }
-            // Read by place: the place first, then the texts asked for,
-            // each trimmed as a recordset trims it.
-            CDaoStatement st(db, sql);
-            st.Bind(QVariantList(part.cbegin(), part.cend()));
-            while (st.Step()) {
-                const size_t at = size_t(start + st.ColumnInt(0));
-                if (++rows[at] != 1)
-                    continue;
-                QStringList& texts = first[at];
-                texts.reserve(names.size());
-                for (qsizetype c = 0; c < names.size(); ++c)
-                    texts << KvRightTrim(st.ColumnText(int(c) + 1));
+            QStringList selects;
+            for (qsizetype i = 0; i < part.size(); ++i)
+                selects << QStringLiteral("Select %1 As At").arg(i) + columns + from;
+            KV_Dbset rs(1, 0, int(names.size()), db);
+            rs.SetNames({QStringLiteral("At")}, {}, names);
+            rs.Open(selects.join(QStringLiteral(" Union All ")), QVariantList(part.cbegin(), part.cend()));
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                const size_t at = size_t(start + rs.m_lValues[0]);
+                if (++rows[at] == 1)
+                    first[at] = QStringList(rs.m_sValues.begin(), rs.m_sValues.end());
             }
         }
     } catch (const CDaoException&) {
