@@ -14,6 +14,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -146,6 +147,16 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     if (GetShownColumnIndex(kQuantity) < 0 || GetShownColumnIndex(kItemCode) < 0)
         return rows;
     const QString partySummary = DefaultSummary();
+    // The shown place of each column the rows are read by, found once: the
+    // cell of a row as Cell gives it.
+    std::array<int, 100> places;
+    places.fill(-2); // not looked up yet
+    const auto cellOf = [&](const QStringList& row, int id) -> const QString* {
+        int& place = places[size_t(id % 100)];
+        if (place == -2)
+            place = GetShownColumnIndex(id);
+        return place >= 0 && place < row.size() ? &row[place] : nullptr;
+    };
 
     int faulty = 0;
     const auto fault = [&](int row, const QString& reason) {
@@ -155,7 +166,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     // The first number cell of a row that cannot be stored, or empty.
     const auto numberFault = [&](const QStringList& row) {
         for (const int id : {kQuantity, kGross, kDiscount, kAmount, kTax})
-            if (const QString* cell = Cell(row, id))
+            if (const QString* cell = cellOf(row, id))
                 if (QString why = NumberCellFault(*cell, id, id != kDiscount); !why.isEmpty())
                     return why;
         return QString();
@@ -164,7 +175,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     // warehouse has it. Each code is looked up once.
     QHash<QString, std::optional<QString>> names;
     const auto warehouse = [&](const QStringList& row, int id, QString* code, QString* name) {
-        const QString* cell = Cell(row, id);
+        const QString* cell = cellOf(row, id);
         if (!cell) {
             *code = defaultWarehouse;
         } else {
@@ -190,7 +201,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     QStringList items;
     for (int r = 0; r < rows; ++r) {
         cells << m_aRows.row(r);
-        if (const QString* item = Cell(cells.back(), kItemCode); item && !item->isEmpty())
+        if (const QString* item = cellOf(cells.back(), kItemCode); item && !item->isEmpty())
             items << *item;
     }
     const QHash<QString, QStringList> goodsFlags = CChSubt().SelectTextsOfCodes(db, items, {CChSubt::kIsGoods});
@@ -201,7 +212,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         return node.Select(db, kvWhereSelf, false) > 0 && node.IsGoods();
     };
     const auto number = [&](const QStringList& row, int id) {
-        const QString* cell = Cell(row, id);
+        const QString* cell = cellOf(row, id);
         return cell ? TextToDouble(*cell) : 0.0;
     };
 
@@ -220,7 +231,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         }
         double c = 0.0, s = 0.0;
         const double kept = 1 - d * 0.01; // what a discount leaves
-        if (!Cell(row, kAmount))
+        if (!cellOf(row, kAmount))
             s = kept * g;
         else if (type == BILL_SALE || type == BILL_TRANSFER)
             s = number(row, kAmount);
@@ -228,7 +239,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             c = number(row, kAmount);
         // Without a gross column the gross amount follows from the net one;
         // a discount of 100 leaves nothing to divide by.
-        if (!Cell(row, kGross) && std::fabs(kept) > kZero)
+        if (!cellOf(row, kGross) && std::fabs(kept) > kZero)
             g = s / kept;
         double t = number(row, kTax);
         if (std::fabs(c) + std::fabs(s) + std::fabs(q) < kZero)
@@ -247,7 +258,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             fault(r, QStringLiteral("目标仓库不存在"));
             continue;
         }
-        const QString item = *Cell(row, kItemCode);
+        const QString item = *cellOf(row, kItemCode);
         if (item.isEmpty() || !isGoods(item)) {
             fault(r, QStringLiteral("存货代码不恰当"));
             continue;
@@ -264,7 +275,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
                 c = -c;
             }
         }
-        if (!Cell(row, kTax)) {
+        if (!cellOf(row, kTax)) {
             const double rate = GetTaxRate(item);
             const double base = type == BILL_PURCHASE ? c : s;
             const bool withTax = m_Options.IsOn(type == BILL_PURCHASE ? CAccountingMethod::CostIncludesTax
@@ -272,7 +283,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             t = withTax ? base * rate / (rate + 100) : base * rate * 0.01;
         }
 
-        const QString* summaryCell = Cell(row, kSummary);
+        const QString* summaryCell = cellOf(row, kSummary);
         QString summary = summaryCell ? *summaryCell : QString();
         if (summary.isEmpty()) {
             if (type == BILL_MOVE) {
