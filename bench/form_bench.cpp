@@ -444,7 +444,29 @@ struct SaveResult
     double program = 0, raw = 0;
     int programSyncs = 0, programCommits = 0, rawSyncs = 0, rawCommits = 0;
     bool ok = true;
+    bool same = true; // the raw rows equal to the program's
 };
+
+// The rows stored for a bill of that type and number: header, lines and
+// settlement, every column but the number, with its type.
+QStringList StoredRows(CDaoDatabase* db, const QString& type, const QString& number)
+{
+    QStringList rows;
+    for (const char* sql : {"Select * From GDDIR Where YW = ? And GNO = ?",
+                            "Select * From P3 Where YW = ? And GNO = ? Order By Rn",
+                            "Select * From MoneySheet Where Yw = ? And GNo = ?"}) {
+        CDaoStatement st(db, QString::fromLatin1(sql));
+        st.Bind({type, number});
+        while (st.Step()) {
+            QStringList cells;
+            for (int c = 0; c < st.ColumnCount(); ++c)
+                if (st.ColumnName(c).compare(QLatin1String("GNO"), Qt::CaseInsensitive) != 0)
+                    cells << QString::number(sqlite3_column_type(st.Handle(), c)) + u':' + st.ColumnText(c);
+            rows << cells.join(u'|');
+        }
+    }
+    return rows;
+}
 
 SaveResult MeasureSaves(Program& program)
 {
@@ -496,6 +518,7 @@ SaveResult MeasureSaves(Program& program)
         CGoodsBillLineArray lines;
         CGoodsBillLine::LoadLines(BILL_PURCHASE, doc->m_Header.m_sGNo, lines, program.Db());
         BenchBook::Bill bill{doc->m_Header, lines};
+        const QString saved = bill.header.m_sGNo;
         bill.header.m_sGNo = CGoodsBillHeader::FormatSerialNo(900000 + i);
         program.Frame().Commands().Execute(CommandId::FileClose);
         AfterCommand();
@@ -508,6 +531,9 @@ SaveResult MeasureSaves(Program& program)
         program.Db()->Execute(QStringLiteral("COMMIT"));
         const double raw = Since(t1);
         const SyncCounter::Counts rawSyncs = SyncCounter::Since(rawBefore);
+        const QStringList stored = StoredRows(program.Db(), bill.header.m_sYw, saved);
+        if (stored.size() != kSaveLines + 2 || StoredRows(program.Db(), bill.header.m_sYw, bill.header.m_sGNo) != stored)
+            r.same = false;
         if (i == 0)
             continue;
         saves.push_back(seconds);
@@ -556,10 +582,11 @@ int RunChild(int argc, char** argv, const QString& book)
     const FormResult payables = program.MeasureForm(CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
                                                     [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); });
     const SaveResult save = MeasureSaves(program);
-    std::printf("%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d %d %d\n", ledger.open, ledger.bare,
-                ledger.syncs, ledger.rows, ledger.paints, ledger.same, payables.open, payables.bare, payables.syncs,
-                payables.rows, payables.paints, payables.same, save.program, save.raw, save.programSyncs,
-                save.programCommits, save.rawSyncs, save.rawCommits, save.ok, ledger.firstSyncs, payables.firstSyncs);
+    std::printf("%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d %d %d %d\n", ledger.open,
+                ledger.bare, ledger.syncs, ledger.rows, ledger.paints, ledger.same, payables.open, payables.bare,
+                payables.syncs, payables.rows, payables.paints, payables.same, save.program, save.raw,
+                save.programSyncs, save.programCommits, save.rawSyncs, save.rawCommits, save.ok, ledger.firstSyncs,
+                payables.firstSyncs, save.same);
     return 0;
 }
 
@@ -600,7 +627,7 @@ int main(int argc, char** argv)
         p.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--child"), copy});
         p.waitForFinished(1800000);
         const QStringList f = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(u' ');
-        if (p.exitCode() != 0 || f.size() != 21) {
+        if (p.exitCode() != 0 || f.size() != 22) {
             std::fprintf(stderr, "the run at %d lines failed (%d): %s\n", lines, p.exitCode(),
                          p.readAllStandardError().constData());
             return 1;
@@ -620,8 +647,8 @@ int main(int argc, char** argv)
                     "open, which stores the form's layout: %d, %d\n",
                     f[2].toInt(), f[8].toInt(), f[19].toInt(), f[20].toInt());
         std::printf("  widgets painted for an open: item ledger %d, payables table %d\n", f[4].toInt(), f[10].toInt());
-        std::printf("  raw figures equal to the program's: item ledger %s, payables table %s\n",
-                    f[5].toInt() ? "yes" : "NO", f[11].toInt() ? "yes" : "NO");
+        std::printf("  raw figures equal to the program's: item ledger %s, payables table %s, bill save %s\n",
+                    f[5].toInt() ? "yes" : "NO", f[11].toInt() ? "yes" : "NO", f[21].toInt() ? "yes" : "NO");
         std::printf("  bill save: %d syncs in %d durable commits (raw: %d syncs, %d commits; goal: one commit)\n\n",
                     f[14].toInt(), f[15].toInt(), f[16].toInt(), f[17].toInt());
     }

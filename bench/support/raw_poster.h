@@ -51,11 +51,9 @@ public:
     explicit RawPoster(CDaoDatabase* db)
         : m_header(db, "Insert Into GDDIR (YW, GNO, PTT, PT, TT, T, CER, STT, ST, SCER, DPY, DNO, FNO, OP0, OP1, "
                        "OP2, OP3) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          m_count(db, "Select Count(*) From GDDIR Where YW = ? And GNO = ?"),
           m_line(db, "Insert Into P3 (YW, GNO, PTT, PT, TT, T, CER, FNO, OP0, OP1, OP2, OP3, Rn, CNO, KNO, MRY, "
                      "F, NU, MY, MYM, MYPERCENT, MYS, TAX) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                      "?, ?, ?, ?, ?, ?, ?)"),
-          m_sum(db, "Select Sum(iif(YW = '1', MYS, MY)) From P3 Where YW = ? And GNO = ?"),
           m_settlement(db, "Insert Into MoneySheet (Yw, JTT, JT, JNo, FNO, OP2, TT, CER, OP3, KNo, Py, PTT, PT, GNo, "
                            "F, MY) Values (?, ?, ?, '', ?, ?, '', '', '', '', ?, ?, ?, ?, ?, ?)")
     {
@@ -82,8 +80,10 @@ public:
             .Text(h.m_sOp2)
             .Text(h.m_sOp3)
             .Run();
-        m_count.Text(h.m_sYw).Text(h.m_sGNo).Run();
         int rn = 0;
+        // The settlement's amount, summed in the lines' order as the engine
+        // sums the stored ones.
+        double amount = 0;
         // The generated amounts carry two decimals already: bound as they are.
         for (const CGoodsBillLine& l : bill.lines) {
             m_line.Text(h.m_sYw)
@@ -110,10 +110,10 @@ public:
                 .Real(l.m_dMys)
                 .Real(l.m_dTax)
                 .Run();
+            amount += h.m_sYw == QLatin1String("1") ? l.m_dMys : l.m_dMy;
         }
         if (!h.HasSettlementLine())
             return;
-        const double amount = m_sum.Text(h.m_sYw).Text(h.m_sGNo).Run();
         m_settlement.Text(h.m_sYw)
             .Text(h.m_sPtt)
             .Text(h.m_sPt)
@@ -129,5 +129,5 @@ public:
     }
 
 private:
-    RawStatement m_header, m_count, m_line, m_sum, m_settlement;
+    RawStatement m_header, m_line, m_settlement;
 };

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class CDaoTransaction;
+
 // The document of a bill: a header shown in note fields above a grid of
 // lines, stored as one header row and its line rows under a serial number.
 // It owns what every bill does alike: the header's party code, date and
@@ -17,11 +19,11 @@
 //
 // The save: a read-only bill is refused; then the header is checked, a
 // serial number another bill has is refused, the rows become lines (every
-// faulty row is reported), and the stored bill is replaced by the new one
-// in one immediate transaction. Two programs may share the file: inside
-// the transaction the read-only state, the date's month and the number are
-// checked again, and a stored bill that changed since it was opened is
-// refused. After the commit the document holds the stored bill, the
+// faulty row is reported), and the stored bill is replaced by the new one.
+// Two programs may share the file: the checks and the store run in one
+// immediate transaction, so nothing checked changes before the bill is
+// stored, and a stored bill that changed since it was opened is refused.
+// After the commit the document holds the stored bill, the
 // template's first query string its number, and the log a line. Findings
 // go to the information box; refusals also to a message box.
 class CKvBillDoc : public CKvDoc
@@ -52,8 +54,8 @@ public:
     // Checks the bill date and sets the header's business month from it;
     // the reason, or empty when the date is acceptable.
     QString CheckDate();
-    // Takes the note fields into the edited header and checks it; the
-    // reason, or empty.
+    // Takes the note fields into the edited header and checks it, its date
+    // with CheckDate among it; the reason, or empty.
     virtual QString CheckHeader() = 0;
     // Gives the bill a serial number of the program's: the first free one,
     // or one more than the largest stored, shown in its note field. A save
@@ -166,12 +168,12 @@ private:
     // header, the number and the lines (collected into lines). The refusal,
     // or empty; showBox tells whether it goes to a message box too.
     QString CheckBeforeStore(bool saveAs, bool replaceStored, LineCount* lines, bool* showBox);
-    // Deletes the stored bill when replacing it and inserts the new one, in
-    // one transaction, after the checks of the save are made again inside
-    // it: another program may have changed the file meanwhile. The refusal,
-    // or empty once stored; taken is the proposed number another bill took
-    // (the bill is stored under the next one).
-    QString StoreBill(bool replaceStored, QString* taken);
+    // Inside the transaction the checks ran in: refuses a stored bill that
+    // changed since it was opened, deletes it when replacing it, inserts the
+    // new one and commits. The refusal, or empty once stored; taken is the
+    // proposed number another bill took (the bill is stored under the next
+    // one).
+    QString StoreBill(CDaoTransaction& tr, bool replaceStored, QString* taken);
 
     QString m_partyFieldTail;
     QString m_datePrefix;

@@ -38,23 +38,15 @@ bool CKvBillDoc::IsProposed(const QString& number) const
     return !m_proposedNumber.isEmpty() && number == m_proposedNumber;
 }
 
-QString CKvBillDoc::StoreBill(bool replaceStored, QString* taken)
+QString CKvBillDoc::StoreBill(CDaoTransaction& tr, bool replaceStored, QString* taken)
 {
-    CDaoTransaction tr(m_pDatabase, true);
-    // Under the write lock: what the checks before found may have changed
-    // (a month costed, the bill confirmed, booked or saved elsewhere, the
-    // number taken), so they are made again.
-    if (IsRefusedAsReadOnly(replaceStored))
-        return kReadOnly;
-    if (const QString date = CheckDate(); !date.isEmpty())
-        return date + kCannotSave;
     const QString stored = Fields(Header::Stored).number;
     if (replaceStored && IsStored(stored) && StoredMark(stored) != m_storedMark)
         return kChanged;
+    // A number of the program's that another bill took gives way to the
+    // next free one; any other taken number the checks refused.
     QString& number = Fields(Header::Saving).number;
-    if (IsNumberTaken(number, replaceStored)) {
-        if (!IsProposed(number))
-            return kNumberTaken;
+    if (IsProposed(number) && IsNumberTaken(number, replaceStored)) {
         *taken = number;
         number = FreeNumber(m_proposedFirstFree);
     }
@@ -84,7 +76,7 @@ QString CKvBillDoc::CheckBeforeStore(bool saveAs, bool replaceStored, LineCount*
 
     TakeHeaderToSave(saveAs);
     // A number of the program's that another bill took gives way to the
-    // next free one inside the transaction.
+    // next free one as the bill is stored.
     const QString number = Fields(Header::Saving).number;
     if (!IsProposed(number) && IsNumberTaken(number, replaceStored))
         return kNumberTaken;
@@ -107,29 +99,26 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
     LineCount lines;
     bool showBox = true;
     QString problem;
-    {
-        // The checks read the file statement by statement: one read
-        // transaction keeps its shared lock across them, where each
-        // statement on its own would take and release it. It ends before
-        // anything waits for the user, and the checks that guard the write
-        // are made again inside the write transaction.
-        CDaoReadTransaction reading(m_pDatabase);
+    QString taken;
+    try {
+        // The checks and the store share one immediate transaction: from the
+        // first check to the commit no other program can write the file, so
+        // nothing the checks found (a month costed, the bill confirmed,
+        // booked or saved elsewhere, the number taken) changes before the
+        // bill is stored. A refusal is shown only after the rollback, so no
+        // lock is held while the user reads it.
+        CDaoTransaction tr(m_pDatabase, true);
         problem = CheckBeforeStore(saveAs, replaceStored, &lines, &showBox);
-        reading.Commit();
+        if (problem.isEmpty()) {
+            showBox = true;
+            problem = StoreBill(tr, replaceStored, &taken);
+        }
+    } catch (const CDaoException& e) {
+        showBox = true;
+        problem = e.message();
     }
     if (!problem.isEmpty()) {
         RefuseSave(problem, showBox);
-        return false;
-    }
-
-    QString taken;
-    try {
-        if (const QString refusal = StoreBill(replaceStored, &taken); !refusal.isEmpty()) {
-            RefuseSave(refusal, true);
-            return false;
-        }
-    } catch (const CDaoException& e) {
-        RefuseSave(e.message(), true);
         return false;
     }
 

@@ -10,8 +10,8 @@ namespace {
 using C = CKvonDocMoney;
 
 // Two programs on one year file: this one saves settlement bills through the
-// document, the other works on its own connection between the save's checks
-// and its transaction (OtherProgram).
+// document, the other works on its own connection while the save waits for
+// the write lock its checks and its store run under (OtherProgram).
 class SettlementTwoProgramsTest : public SettlementDocTest
 {
 protected:

@@ -349,6 +349,8 @@ TEST_F(CodedRecord, CodesReadTogetherAnswerAsEachCodesOwnSelect)
     // missing, empty or forged.
     AddRows(&db, {"1", "1-1", "1-2", "2", "2", "3 ", "01", "10"});
     db.Execute("Update CT Set NA = NA || '-' || rowid");
+    // A text stored with trailing blanks reads trimmed, as the record reads it.
+    db.Execute("Update CT Set NA = NA || ' \t ' Where KNO = '10'");
     const QStringList asked = QStringList{"1-1", "1-2", "2", "3", "9", "", "1-1", "01", "1", "10", "1-10"} + kForged;
     StatementCounter statements(&db);
     const QHash<QString, QStringList> found = CTestItem().SelectTextsOfCodes(&db, asked, {1});

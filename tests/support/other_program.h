@@ -13,12 +13,12 @@
 
 // Another program on the same file, for tests of writes that two programs
 // make at once: a connection of its own. Interleave() makes the other
-// program's work fall exactly between this program's checks and its write:
-// the other program takes the file's write lock at once; the moment this
-// program's connection first waits for that lock (the immediate transaction
-// a save takes after its checks), the other program's work runs on its own
-// connection and commits, and this program's transaction goes on after it.
-// Nothing is left to timing.
+// program's work fall exactly before this program's write: the other
+// program takes the file's write lock at once; the moment this program's
+// connection first waits for that lock (the immediate transaction a save
+// makes its checks and its store in), the other program's work runs on its
+// own connection and commits, and this program's transaction goes on after
+// it. Nothing is left to timing.
 class OtherProgram
 {
 public:

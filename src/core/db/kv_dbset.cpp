@@ -250,8 +250,8 @@ QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantL
     // byte array cost more than the hashing.
     std::string bytes(4096, '\0');
     size_t used = 0;
-    const auto add = [&](const void* data, size_t size) {
-        if (used + size > bytes.size())
+    const auto add = [&](const void* data, size_t size) __attribute__((always_inline)) {
+        if (used + size > bytes.size()) [[unlikely]]
             bytes.resize(std::max(2 * bytes.size(), used + size));
         std::memcpy(bytes.data() + used, data, size);
         used += size;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/dao_database.h"
 #include "forms/kv_bill_doc.h"
 #include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/goods_bill_kind.h"
@@ -124,7 +125,23 @@ private:
     void SetCell(QStringList& row, int id, const QString& text) const;
     void AppendLoadedRow(const CGoodsBillLine& first, const CGoodsBillLine& last);
     QString DefaultSummary();
+    // What the checks know of the bill's party of a type and code: whether
+    // it exists, its party flag and name.
+    struct PartyFacts
+    {
+        int type = -1;
+        QString code;
+        DaoChangeStamp stamp; // the file's when they were read
+        bool found = false;
+        QString isParty;
+        QString name;
+    };
+    // The party's facts, read again once anything was written to the file
+    // since the last reading (the header check and the lines' summary of
+    // one save ask for the same party).
+    const PartyFacts& ReadParty(int type, const QString& code);
 
     CGoodsBillHeader m_savingHeader;   // the header a save is storing
     CGoodsBillLineArray m_savingLines; // the lines made last from the rows
+    PartyFacts m_party;
 };

@@ -14,20 +14,33 @@
 
 #include <QHash>
 
+#include <array>
 #include <cmath>
 #include <optional>
 
 namespace {
 constexpr double kZero = 0.0000001;
 constexpr double kDefaultTaxRate = 17;
-
-// The party node of a type and code; false when there is none.
-bool SelectParty(int type, const QString& code, CFrd* party, CDaoDatabase* db)
-{
-    *party = CFrd(type, code);
-    return !code.isEmpty() && party->Select(db, kvWhereSelf, false) > 0;
-}
 } // namespace
+
+const CKvonDocDj::PartyFacts& CKvonDocDj::ReadParty(int type, const QString& code)
+{
+    const DaoChangeStamp stamp = m_pDatabase->ChangeStamp();
+    if (stamp.IsValid() && stamp == m_party.stamp && type == m_party.type && code == m_party.code)
+        return m_party;
+    PartyFacts facts;
+    facts.type = type;
+    facts.code = code;
+    facts.stamp = stamp;
+    CFrd party(type, code);
+    facts.found = !code.isEmpty() && party.Select(m_pDatabase, kvWhereSelf, false) > 0;
+    if (facts.found) {
+        facts.isParty = party.Text(CFrd::kIsParty);
+        facts.name = party.Name();
+    }
+    m_party = facts;
+    return m_party;
+}
 
 bool CKvonDocDj::IsReadOnly()
 {
@@ -88,8 +101,8 @@ QString CKvonDocDj::CheckHeader()
     const int type = StoredType();
     if (m_Header.m_sFNo.isEmpty() || !GoodsBill::HasParty(type))
         return QString();
-    CFrd party;
-    if (SelectParty(type, m_Header.m_sFNo, &party, m_pDatabase) && party.Text(CFrd::kIsParty) != QLatin1String("0"))
+    const PartyFacts& party = ReadParty(type, m_Header.m_sFNo);
+    if (party.found && party.isParty != QLatin1String("0"))
         return QString();
     return m_nKind == BILL_PURCHASE ? QStringLiteral("供货方客户代码不对！") : QStringLiteral("收货方客户代码不对！");
 }
@@ -102,10 +115,10 @@ QString CKvonDocDj::DefaultSummary()
         return QString();
     QString code = m_nKind == BILL_PURCHASE ? QStringLiteral("供货方名称") : QStringLiteral("收货方名称");
     GetNoteFieldText(code);
-    CFrd party;
-    if (!SelectParty(type, code, &party, m_pDatabase))
+    const PartyFacts& party = ReadParty(type, code);
+    if (!party.found)
         return QString::fromUtf8(kPlain[type]);
-    const QString name = party.Name();
+    const QString name = party.name;
     switch (type) {
     case BILL_PURCHASE:
         return QStringLiteral("从") + name + QStringLiteral("购进");
@@ -134,6 +147,16 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     if (GetShownColumnIndex(kQuantity) < 0 || GetShownColumnIndex(kItemCode) < 0)
         return rows;
     const QString partySummary = DefaultSummary();
+    // The shown place of each column the rows are read by, found once: the
+    // cell of a row as Cell gives it.
+    std::array<int, 100> places;
+    places.fill(-2); // not looked up yet
+    const auto cellOf = [&](const QStringList& row, int id) -> const QString* {
+        int& place = places[size_t(id % 100)];
+        if (place == -2)
+            place = GetShownColumnIndex(id);
+        return place >= 0 && place < row.size() ? &row[place] : nullptr;
+    };
 
     int faulty = 0;
     const auto fault = [&](int row, const QString& reason) {
@@ -143,7 +166,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     // The first number cell of a row that cannot be stored, or empty.
     const auto numberFault = [&](const QStringList& row) {
         for (const int id : {kQuantity, kGross, kDiscount, kAmount, kTax})
-            if (const QString* cell = Cell(row, id))
+            if (const QString* cell = cellOf(row, id))
                 if (QString why = NumberCellFault(*cell, id, id != kDiscount); !why.isEmpty())
                     return why;
         return QString();
@@ -152,7 +175,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     // warehouse has it. Each code is looked up once.
     QHash<QString, std::optional<QString>> names;
     const auto warehouse = [&](const QStringList& row, int id, QString* code, QString* name) {
-        const QString* cell = Cell(row, id);
+        const QString* cell = cellOf(row, id);
         if (!cell) {
             *code = defaultWarehouse;
         } else {
@@ -178,7 +201,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     QStringList items;
     for (int r = 0; r < rows; ++r) {
         cells << m_aRows.row(r);
-        if (const QString* item = Cell(cells.back(), kItemCode); item && !item->isEmpty())
+        if (const QString* item = cellOf(cells.back(), kItemCode); item && !item->isEmpty())
             items << *item;
     }
     const QHash<QString, QStringList> goodsFlags = CChSubt().SelectTextsOfCodes(db, items, {CChSubt::kIsGoods});
@@ -189,7 +212,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         return node.Select(db, kvWhereSelf, false) > 0 && node.IsGoods();
     };
     const auto number = [&](const QStringList& row, int id) {
-        const QString* cell = Cell(row, id);
+        const QString* cell = cellOf(row, id);
         return cell ? TextToDouble(*cell) : 0.0;
     };
 
@@ -208,7 +231,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         }
         double c = 0.0, s = 0.0;
         const double kept = 1 - d * 0.01; // what a discount leaves
-        if (!Cell(row, kAmount))
+        if (!cellOf(row, kAmount))
             s = kept * g;
         else if (type == BILL_SALE || type == BILL_TRANSFER)
             s = number(row, kAmount);
@@ -216,7 +239,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             c = number(row, kAmount);
         // Without a gross column the gross amount follows from the net one;
         // a discount of 100 leaves nothing to divide by.
-        if (!Cell(row, kGross) && std::fabs(kept) > kZero)
+        if (!cellOf(row, kGross) && std::fabs(kept) > kZero)
             g = s / kept;
         double t = number(row, kTax);
         if (std::fabs(c) + std::fabs(s) + std::fabs(q) < kZero)
@@ -235,7 +258,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             fault(r, QStringLiteral("目标仓库不存在"));
             continue;
         }
-        const QString item = *Cell(row, kItemCode);
+        const QString item = *cellOf(row, kItemCode);
         if (item.isEmpty() || !isGoods(item)) {
             fault(r, QStringLiteral("存货代码不恰当"));
             continue;
@@ -252,7 +275,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
                 c = -c;
             }
         }
-        if (!Cell(row, kTax)) {
+        if (!cellOf(row, kTax)) {
             const double rate = GetTaxRate(item);
             const double base = type == BILL_PURCHASE ? c : s;
             const bool withTax = m_Options.IsOn(type == BILL_PURCHASE ? CAccountingMethod::CostIncludesTax
@@ -260,7 +283,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
             t = withTax ? base * rate / (rate + 100) : base * rate * 0.01;
         }
 
-        const QString* summaryCell = Cell(row, kSummary);
+        const QString* summaryCell = cellOf(row, kSummary);
         QString summary = summaryCell ? *summaryCell : QString();
         if (summary.isEmpty()) {
             if (type == BILL_MOVE) {

@@ -1,6 +1,7 @@
 #include "inventory/catalogue/warehouse.h"
 
 #include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
@@ -84,10 +85,12 @@ bool CWarehouse::Read(const QString& code, CWarehouse& out, CDaoDatabase* db)
 
 bool CWarehouse::ReadName(const QString& code, QString* name, CDaoDatabase* db)
 {
-    QList<CWarehouse> found;
-    if (ReadRows(QStringLiteral("Where KNO = ?"), {code}, 0, found, db) == 0)
+    // The first row Read takes, its name trimmed as Read trims it.
+    CDaoStatement st(db, QStringLiteral("Select NA From GDLIB Where KNO = ? Order By KNO"));
+    st.Bind({code});
+    if (!st.Step())
         return false;
-    *name = found.first().m_sName;
+    *name = KvRightTrim(st.ColumnText(0));
     return true;
 }
 

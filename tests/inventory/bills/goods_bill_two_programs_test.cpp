@@ -15,7 +15,8 @@ using Col = CKvonDocDj;
 
 // Two programs on one year file: this one saves goods bills through the
 // document, the other works on its own connection; OtherProgram puts the
-// other's work between the save's checks and its transaction.
+// other's work where the save waits for the write lock its checks and its
+// store run under.
 class GoodsBillTwoProgramsTest : public BillsTest
 {
 protected:
@@ -86,7 +87,7 @@ protected:
     std::unique_ptr<OtherProgram> other;
 };
 
-TEST_F(GoodsBillTwoProgramsTest, ChecksRunAgainInsideTheSavesTransaction)
+TEST_F(GoodsBillTwoProgramsTest, ChecksRunInsideTheSavesTransaction)
 {
     struct Case
     {
@@ -331,6 +332,49 @@ private:
     std::function<void()> m_whileShown;
     IMessageSink* m_previous;
 };
+
+TEST_F(GoodsBillTwoProgramsTest, ThePartyIsReadOnceForTheChecksAndAgainAfterAnyWrite)
+{
+    struct Reads
+    {
+        int count = 0;
+        static int On(unsigned, void* self, void* stmt, void*)
+        {
+            if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).contains("\"Frd\""))
+                ++static_cast<Reads*>(self)->count;
+            return 0;
+        }
+    } reads;
+    sqlite3_trace_v2(db->Handle(), SQLITE_TRACE_STMT, &Reads::On, &reads);
+    CKvonDocDj* doc = NewWithRow(BILL_PURCHASE);
+    ASSERT_NE(doc, nullptr);
+    CGoodsBillLineArray lines;
+    const auto check = [&] {
+        reads.count = 0;
+        EXPECT_EQ(doc->CheckHeader(), QString());
+        doc->CheckLines(lines);
+        return lines.isEmpty() ? QString() : lines[0].m_sMry;
+    };
+    EXPECT_EQ(check(), QStringLiteral("从甲厂购进"));
+    EXPECT_EQ(reads.count, 1);
+    // Renamed by the other program, by this one, or renamed and put back in
+    // one transaction: read again each time.
+    other->Db().Execute(QStringLiteral("Update Frd Set NA = '丙厂' Where KNO = '1'"));
+    EXPECT_EQ(check(), QStringLiteral("从丙厂购进"));
+    EXPECT_EQ(reads.count, 1);
+    Exec(QStringLiteral("Update Frd Set NA = '丁厂' Where KNO = '1'"));
+    EXPECT_EQ(check(), QStringLiteral("从丁厂购进"));
+    {
+        CDaoTransaction tr(db);
+        Exec(QStringLiteral("Update Frd Set NA = '戊厂' Where KNO = '1'"));
+        EXPECT_EQ(check(), QStringLiteral("从戊厂购进"));
+        tr.Rollback();
+    }
+    EXPECT_EQ(check(), QStringLiteral("从丁厂购进"));
+    EXPECT_EQ(reads.count, 1);
+    sqlite3_trace_v2(db->Handle(), 0, nullptr, nullptr);
+    doc->OnCloseDocument();
+}
 
 TEST_F(GoodsBillTwoProgramsTest, TheSaveHoldsNoLockWhileItsRefusalIsShown)
 {

@@ -62,6 +62,23 @@ TEST_F(WarehouseTest, ANewFileHoldsOneWarehouseAndItsNotesInUse)
     EXPECT_EQ(CWarehouse::NoteCount(db), 0);
 }
 
+TEST_F(WarehouseTest, ANameIsReadAsTheWholeWarehouseReadsIt)
+{
+    // A name with trailing blanks, an empty name, a code stored twice, a
+    // missing code.
+    Exec(QStringLiteral("Insert Into GDLIB (KNO, NA) Values ('03', '三库 \t'), ('04', ''), ('05', '五甲'), "
+                        "('05', '五乙')"));
+    for (const char* code : {"01", "02", "03", "04", "05", "06", ""}) {
+        CWarehouse whole;
+        QString name = QStringLiteral("-");
+        const bool found = CWarehouse::Read(QString::fromLatin1(code), whole, db);
+        EXPECT_EQ(CWarehouse::ReadName(QString::fromLatin1(code), &name, db), found) << code;
+        if (found) {
+            EXPECT_EQ(name, whole.m_sName) << code;
+        }
+    }
+}
+
 TEST_F(WarehouseTest, TheDefaultWarehouseIsTheOnlyOneOrANewFirst)
 {
     EXPECT_EQ(CWarehouse::GetDefaultCode(db), QString());
