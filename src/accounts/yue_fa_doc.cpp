@@ -5,6 +5,7 @@
 #include "accounts/ledger_cells.h"
 #include "core/calendar/business_months.h"
 #include "core/calendar/local_date.h"
+#include "core/db/dao_database.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "core/text/text_helpers.h"
@@ -160,6 +161,9 @@ void CYueFaDoc::BuildRows()
     m_sPartyName.clear();
     if (!m_pDatabase)
         return;
+    // The parties and their figures from one state of the book, under one
+    // lock of the file.
+    CDaoReadTransaction reading(m_pDatabase);
     CFrd group(PartyType(), m_sPartyCode);
     if (!m_sPartyCode.isEmpty() && group.Select(m_pDatabase, kvWhereSelf, false) > 0)
         m_sPartyName = group.Name();
@@ -176,6 +180,7 @@ void CYueFaDoc::BuildRows()
     }
     QList<BalanceAccumulator> sums;
     ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, nodes, sums, m_sStart, m_sEnd, m_pDatabase);
+    reading.Commit();
     if (nodes.isEmpty()) {
         AddEmptyRow();
         return;

@@ -64,6 +64,10 @@ QList<int> ExpandReferences(QStringList& formulas)
         for (int j = 0; j < n; ++j) {
             if (j == i || overlong.contains(j))
                 continue;
+            // A formula without a reference stays as it is (most columns
+            // have none).
+            if (!formulas[j].contains(QLatin1Char('@')) && formulas[j].size() <= CCaculate::kMaxTextLength)
+                continue;
             // The expansion's length is known before it is made.
             QString expanded;
             if (ReplaceAllWithin(formulas[j], ref, formulas[i], CCaculate::kMaxTextLength, &expanded)) {

@@ -4,6 +4,8 @@
 #include "core/param/sys_cs_tab.h"
 #include "db_test_fixture.h"
 
+#include <functional>
+
 class CalendarTest : public DbTest
 {
 protected:
@@ -79,6 +81,38 @@ TEST_F(CalendarTest, MissingBoundaryGivesNoDate)
     EXPECT_FALSE(GetBusinessMonthDate(&y, &m, &d, &db, 12, true));
     EXPECT_EQ(y + m + d, 0);
     EXPECT_EQ(GetDateText(&db, 12, false), QStringLiteral("20051201"));
+}
+
+// The dates read at once answer as each date read alone, on calendars as a
+// user or another program may leave them.
+TEST_F(CalendarTest, DatesReadAtOnceAnswerAsEachDateReadAlone)
+{
+    const std::pair<const char*, std::function<void()>> calendars[] = {
+        {"calendar months", [] {}},
+        {"month 2 on new year's day", [&] { SetItem(2, QStringLiteral("20050101")); }},
+        {"padded and blank values",
+         [&] {
+             SetItem(3, QStringLiteral(" 20050305 "));
+             SetItem(7, QString());
+             db.Execute(QStringLiteral("UPDATE SysCsTab SET CSVAL = NULL WHERE CS = 4 AND CSN = 9"));
+         }},
+        {"rows missing", [&] { db.Execute(QStringLiteral("DELETE FROM SysCsTab WHERE CS = 4 AND CSN IN (5, 13)")); }},
+        {"an item stored twice, and items out of range",
+         [&] {
+             db.Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (4, 4, 'x', '20050420'), "
+                                       "(4, 0, 'x', '20040101'), (4, 14, 'x', '20060101'), (4, 6.5, 'x', '20050610'), "
+                                       "(5, 6, 'x', '20050611')"));
+         }},
+    };
+    for (const auto& [title, change] : calendars) {
+        SCOPED_TRACE(title);
+        ResetBusinessMonths(&db, 2005);
+        change();
+        const CBusinessDates dates(&db);
+        for (int n = 0; n <= 13; ++n)
+            for (bool end : {false, true})
+                EXPECT_EQ(dates.DateText(n, end), GetDateText(&db, n, end)) << n << " " << end;
+    }
 }
 
 TEST_F(CalendarTest, BusinessMonthOfADate)

@@ -1,6 +1,7 @@
 #include "coded_fixture.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
 #include "qstring_printer.h"
 
 #include <sqlite3.h>
@@ -97,6 +98,105 @@ TEST_F(CodedRecord, ConditionHelpersRefuseForgedCodes)
     for (const QString& code : kForged) {
         EXPECT_THROW(KvSubtreeCondition("KNO", code, "-", &params), CDaoException) << code.toStdString();
         EXPECT_THROW(KvRenameCodeReferences(&db, "REF", "KNO", code, "01", "-"), CDaoException);
+    }
+}
+
+// The ranged subtree condition (the catalogue's own selects, counts and
+// renames of a subtree) selects, and updates, exactly the rows of the plain
+// one, whatever the column holds: prefix look-alikes, other case, blanks
+// before and after, children by another separator, codes sorting between a
+// code and its children. On a case-blind and a plain column, with and
+// without an index under it.
+TEST_F(CodedRecord, RangedSubtreeConditionSelectsWhatThePlainOneSelects)
+{
+    const QStringList stored = {"",      "0",     "01",    "01 ",   " 01",   "01-",   "01-1",  "01-1-5", "01-12",
+                                "01-1 ", "01--1", "01.",   "01.1",  "01.1.2", "01,5", "01+",   "01/",   "011",
+                                "010",   "01-a",  "01-A",  "01A",   "01a",   "01 -1", "01-\x7f", "01-中", "02",
+                                "02-1",  "1",     "1-1",   "1.1",   "10",    "A",     "a-1",   "01\t-1", "01-1-"};
+    struct Table
+    {
+        const char* create;
+        const char* index;
+    };
+    const Table tables[] = {
+        {"Create Table T (YW Text, KNO Text Collate NoCase)", nullptr},
+        {"Create Table T (YW Text, KNO Text Collate NoCase)", "Create Index ix_T On T (YW, KNO)"},
+        {"Create Table T (YW Text, KNO Text)", nullptr},
+        {"Create Table T (YW Text, KNO Text)", "Create Index ix_T On T (YW, KNO)"},
+    };
+    const auto rows = [&](const QString& where, const QVariantList& params) {
+        KV_Dbset rs(1, 0, 0, &db);
+        rs.SetNames({"Expr1000"}, {}, {});
+        rs.Open("Select rowid From T Where YW = '0' And " + where + " Order By rowid", params);
+        QList<int> out;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            out << int(rs.m_lValues[0]);
+        return out;
+    };
+    const auto contents = [&](const char* table) {
+        KV_Dbset rs(0, 0, 1, &db);
+        rs.SetNames({}, {}, {"KNO"});
+        rs.Open(QStringLiteral("Select KNO From %1 Order By rowid").arg(QLatin1String(table)));
+        QStringList out;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            out << rs.m_sValues[0];
+        return out;
+    };
+    const auto fill = [&] {
+        CDaoTransaction writing(&db);
+        for (const QString& yw : {QStringLiteral("0"), QStringLiteral("1")})
+            for (const QString& code : stored)
+                db.Execute("Insert Into T (YW, KNO) Values (?, ?)", {yw, code});
+        writing.Commit();
+    };
+    for (const Table& table : tables) {
+        SCOPED_TRACE(std::string(table.create) + (table.index ? " indexed" : ""));
+        db.Execute("Pragma synchronous = Off");
+        db.Execute("Drop Table If Exists T");
+        db.Execute(table.create);
+        if (table.index)
+            db.Execute(table.index);
+        fill();
+        for (const QString& separator : {QStringLiteral("-"), QStringLiteral("."), QStringLiteral("")}) {
+            for (const char* text : {"01", "01-1", "0", "1", "02", "011", "01.1", "", "9"}) {
+                const QString code = QString::fromUtf8(text);
+                if (!KvIsSafeCode(code, separator))
+                    continue;
+                SCOPED_TRACE(("code \"" + code + "\" separator \"" + separator + "\"").toStdString());
+                QVariantList now, before;
+                const QString condition = KvRangedSubtreeCondition("KNO", code, separator, &now);
+                const QString plainCondition = KvSubtreeCondition("KNO", code, separator, &before);
+                // The range comes first where there is one: two values more.
+                EXPECT_EQ(now.size() - before.size(), !code.isEmpty() && !separator.isEmpty() ? 2 : 0);
+                const QList<int> expected = rows(plainCondition, before);
+                EXPECT_EQ(rows(condition, now), expected);
+                if (code == "01" && separator == "-") {
+                    EXPECT_EQ(expected.size(), 12); // "01" and the eleven that begin with "01-"
+                }
+                // A rename through each, on a copy of the rows.
+                db.Execute("Drop Table If Exists U");
+                db.Execute(QString::fromUtf8(table.create).replace(" T (", " U ("));
+                db.Execute("Insert Into U Select * From T Order By rowid");
+                const QString rename = "Update %1 Set KNO = ? || substr(KNO, ?) Where YW = '0' And ";
+                const QVariantList renameParams{QStringLiteral("77"), int(code.size()) + 1};
+                db.Execute(rename.arg("U") + plainCondition, renameParams + before);
+                db.Execute(rename.arg("T") + condition, renameParams + now);
+                EXPECT_EQ(contents("T"), contents("U"));
+                // Back as it was for the next code.
+                db.Execute("Delete From T");
+                fill();
+            }
+        }
+        if (table.index) {
+            // The index serves the range: no scan of every row of the kind.
+            QVariantList params;
+            const QString where = KvRangedSubtreeCondition("KNO", "01", "-", &params);
+            CDaoStatement plan(&db, "Explain Query Plan Select rowid From T Where YW = '0' And " + where);
+            plan.Bind(params);
+            ASSERT_TRUE(plan.Step());
+            const QString detail = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan.Handle(), 3)));
+            EXPECT_TRUE(detail.contains("KNO>? AND KNO<?")) << detail.toStdString();
+        }
     }
 }
 

@@ -114,6 +114,39 @@ TEST_F(PageSetTest, LandscapeRoundTripKeepsThePrintedPage)
     EXPECT_TRUE(form3.Widths.isEmpty());
 }
 
+// Rows another program may have left: a font stored twice (the first row
+// counts), a font number out of range or not whole, a font of another form.
+// A font without a row keeps its default.
+TEST_F(PageSetTest, FontsReadAsEachFontsOwnFirstRow)
+{
+    CPageSet ps;
+    ps.Fonts[CPageSet::FontTopic].lfFaceName = QStringLiteral("甲");
+    ps.Fonts[CPageSet::FontHead].lfFaceName = QStringLiteral("乙");
+    ps.Fonts[CPageSet::FontText].lfFaceName = QStringLiteral("丙");
+    ps.Fonts[CPageSet::FontTail].lfFaceName = QStringLiteral("丁");
+    ps.Fonts[CPageSet::FontTail].lfWeight = 700;
+    ps.Save(&db, 150, QStringLiteral("2"));
+    ps.Save(&db, 150, QStringLiteral("5"));
+    // A second row for the head font, then rows of no font, and the tail
+    // font's row gone.
+    db.Execute(QStringLiteral("INSERT INTO KVFONT SELECT * FROM KVFONT WHERE nFlag = 150 AND sFieldMode = '2' "
+                              "AND nOrd = 1"));
+    db.Execute(QStringLiteral("UPDATE KVFONT SET lfFaceName = '戊' WHERE rowid = (SELECT max(rowid) FROM KVFONT)"));
+    db.Execute(QStringLiteral("INSERT INTO KVFONT (nFlag, sFieldMode, nOrd, lfFaceName) VALUES "
+                              "(150, '2', 4, '己'), (150, '2', -1, '庚'), (150, '2', 1.5, '辛'), (150, '2', '2', '壬')"));
+    db.Execute(QStringLiteral("DELETE FROM KVFONT WHERE nFlag = 150 AND sFieldMode = '2' AND nOrd = 3"));
+    db.Execute(QStringLiteral("UPDATE KVFONT SET lfFaceName = '癸' WHERE sFieldMode = '5'"));
+
+    CPageSet back;
+    back.Load(&db, 150, QStringLiteral("2"));
+    EXPECT_EQ(back.Fonts[CPageSet::FontTopic].lfFaceName, QStringLiteral("甲"));
+    EXPECT_EQ(back.Fonts[CPageSet::FontHead].lfFaceName, QStringLiteral("乙"));
+    EXPECT_EQ(back.Fonts[CPageSet::FontText].lfFaceName, QStringLiteral("丙"));
+    const CPageSet defaults;
+    EXPECT_EQ(back.Fonts[CPageSet::FontTail].lfFaceName, defaults.Fonts[CPageSet::FontTail].lfFaceName);
+    EXPECT_EQ(back.Fonts[CPageSet::FontTail].lfWeight, defaults.Fonts[CPageSet::FontTail].lfWeight);
+}
+
 TEST_F(PageSetTest, ComparisonIgnoresTheFieldModeOnly)
 {
     CPageSet a, b;

@@ -38,6 +38,18 @@ TEST(ColumnFormula, ReferencesTakeTheFormulaOfTheColumn)
     EXPECT_EQ(later, (QStringList{"@02", "@02"}));
 }
 
+// Formulas without a reference: an empty one stays empty, one past the
+// longest formula text comes back as too long, as a formula with references
+// does.
+TEST(ColumnFormula, FormulasWithoutReferencesStayAsStored)
+{
+    const QString tooLong(CCaculate::kMaxTextLength + 1, QLatin1Char('1'));
+    const QString longest(CCaculate::kMaxTextLength, QLatin1Char('2'));
+    QStringList formulas = {QString(), "#c1", tooLong, longest, "@02", "@04"};
+    EXPECT_EQ(ColumnFormula::ExpandReferences(formulas), (QList<int>{2}));
+    EXPECT_EQ(formulas, (QStringList{QString(), "#c1", tooLong, longest, "#c1", longest}));
+}
+
 TEST(ColumnFormula, ReferencesExpandOnlyWithinTheLongestFormulaText)
 {
     // A stored form of seven columns, each text within its 200 bytes: every

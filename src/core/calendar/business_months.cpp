@@ -50,18 +50,23 @@ void LoadBusinessMonths(CBusinessMonthArray* out, CDaoDatabase* db)
         out->Add(CBusinessMonth{int(rs.m_lValues[0]), rs.m_sValues[0], rs.m_sValues[1]});
 }
 
-bool GetBusinessMonthDate(int* year, int* month, int* day, CDaoDatabase* db, int n, bool bEnd)
+namespace {
+
+// GetBusinessMonthDate over the calendar's items as read reads them (an
+// item's trimmed value; false when its row is missing).
+template <typename Read>
+bool MonthDate(int* year, int* month, int* day, int n, bool bEnd, const Read& read)
 {
     n = qBound(1, n, 12);
     *year = *month = *day = 0;
     QString text;
     if (bEnd && n == 12) {
-        if (!ReadItem(db, 13, &text))
+        if (!read(13, &text))
             return false;
         SplitDate(text, year, month, day);
         return true;
     }
-    if (!ReadItem(db, bEnd ? n + 1 : n, &text))
+    if (!read(bEnd ? n + 1 : n, &text))
         return false;
     SplitDate(text, year, month, day);
     if (!bEnd)
@@ -77,6 +82,43 @@ bool GetBusinessMonthDate(int* year, int* month, int* day, CDaoDatabase* db, int
     }
     *day = QDate(*year, *month, 1).daysInMonth();
     return true;
+}
+
+} // namespace
+
+bool GetBusinessMonthDate(int* year, int* month, int* day, CDaoDatabase* db, int n, bool bEnd)
+{
+    return MonthDate(year, month, day, n, bEnd,
+                     [db](int item, QString* text) { return ReadItem(db, item, text); });
+}
+
+CBusinessDates::CBusinessDates(CDaoDatabase* db)
+{
+    // Of two rows for one item the first stored counts, as for ReadItem.
+    KV_Dbset rs(1, 0, 1, db);
+    rs.SetNames({QStringLiteral("CSN")}, {}, {QStringLiteral("Expr1001")});
+    rs.Open(QStringLiteral("SELECT CSN, rtrim(CSVAL) FROM SysCsTab WHERE CS = ? "
+                           "AND CSN IN (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13) ORDER BY CSN, rowid"),
+            {qint64(SysCsGroup::BusinessMonths)});
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const int item = rs.m_lValues[0];
+        if (!m_found[item]) {
+            m_found[item] = true;
+            m_items[item] = rs.m_sValues[0].trimmed();
+        }
+    }
+}
+
+QString CBusinessDates::DateText(int n, bool bEnd) const
+{
+    int y = 0, m = 0, d = 0;
+    const auto read = [this](int item, QString* text) {
+        *text = m_items[item];
+        return m_found[item];
+    };
+    if (!MonthDate(&y, &m, &d, n, bEnd, read))
+        return QString();
+    return ::DateText(y, m, d);
 }
 
 QString GetDateText(CDaoDatabase* db, int n, bool bEnd)

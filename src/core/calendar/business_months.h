@@ -22,6 +22,19 @@ bool GetBusinessMonthDate(int* year, int* month, int* day, CDaoDatabase* db, int
 // GetBusinessMonthDate as "yyyymmdd"; empty when the boundary row is missing.
 QString GetDateText(CDaoDatabase* db, int n, bool bEnd);
 
+// The calendar's items read at once, for many dates asked in a row: DateText
+// answers as GetDateText did when the object was made.
+class CBusinessDates
+{
+public:
+    explicit CBusinessDates(CDaoDatabase* db);
+    QString DateText(int n, bool bEnd) const;
+
+private:
+    QString m_items[14]; // items 1 to 13
+    bool m_found[14] = {};
+};
+
 // The business month of a date ("yyyymmdd") by the stored calendar: 0 before
 // the business year, 1 to 12 inside it, 13 after it.
 int GetBusinessMonth(CDaoDatabase* db, const QString& date);

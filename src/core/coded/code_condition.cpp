@@ -47,6 +47,23 @@ QString KvSubtreeCondition(const QString& column, const QString& code, const QSt
     return QStringLiteral("(%1 = ? Or (%2))").arg(DaoQuoteName(column), below);
 }
 
+QString KvRangedSubtreeCondition(const QString& column, const QString& code, const QString& separator,
+                                 QVariantList* params)
+{
+    KvRequireSafeCode(code, separator);
+    // The code and every code below it lie in [code, code + the character
+    // after the separator). A separator that is a letter compares without
+    // regard to case and gets no range.
+    if (code.isEmpty() || separator.size() != 1)
+        return KvSubtreeCondition(column, code, separator, params);
+    const char16_t sep = separator.front().unicode();
+    if ((sep >= u'A' && sep <= u'Z') || (sep >= u'a' && sep <= u'z'))
+        return KvSubtreeCondition(column, code, separator, params);
+    *params << code << code + QChar(char16_t(sep + 1));
+    const QString exact = KvSubtreeCondition(column, code, separator, params);
+    return QStringLiteral("(%1 >= ? And %1 < ? And %2)").arg(DaoQuoteName(column), exact);
+}
+
 int KvRenameCodeReferences(CDaoDatabase* db, const QString& table, const QString& column, const QString& newCode,
                            const QString& oldCode, const QString& separator, const QString& andCondition,
                            const QVariantList& andParams)

@@ -28,6 +28,15 @@ QString KvPrefixCondition(const QString& column, const QString& prefix, QVariant
 QString KvSubtreeCondition(const QString& column, const QString& code, const QString& separator,
                            QVariantList* params);
 
+// The same rows, the condition led by the range that holds them:
+// "(column >= ? And column < ? And <KvSubtreeCondition>)", which an index
+// on the column serves (no range for an empty code or a letter separator).
+// Meant for a catalogue's own code column; on the bill lines another
+// indexed range (the months) serves better, and the engine could prefer
+// this one to it.
+QString KvRangedSubtreeCondition(const QString& column, const QString& code, const QString& separator,
+                                 QVariantList* params);
+
 // Moves the references of a subtree to a new code: in table, every row whose
 // column holds oldCode or a code below it gets newCode followed by the rest
 // of its old code. andCondition (without "And", values in andParams) narrows

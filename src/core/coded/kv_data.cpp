@@ -205,7 +205,7 @@ QString CKvData::BuildWhere(const SchemaInfo& info, int whereMode, QVariantList*
         KvRequireSafeCode(code, info.separator);
         if (whereMode == kvWhereSubtree) {
             if (!code.isEmpty())
-                conds << KvSubtreeCondition(info.names[col], code, info.separator, params);
+                conds << KvRangedSubtreeCondition(info.names[col], code, info.separator, params);
         } else if (whereMode == kvWhereChildren) {
             const QString prefix = code.isEmpty() ? QString() : code + info.separator;
             if (info.HasLevel()) {

@@ -10,6 +10,20 @@ namespace Jet {
 
 double Val(const QString& text)
 {
+    // Plain digits (a code's segment, most often) make a whole number that a
+    // double holds exactly: the value without building the number's text.
+    if (const qsizetype n = text.size(); n > 0 && n <= 15) {
+        qint64 whole = 0;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            whole = whole * 10 + (c - u'0');
+        }
+        if (i == n)
+            return double(whole);
+    }
     // Blanks, tabs and line feeds are ignored anywhere in the text.
     QByteArray s;
     s.reserve(text.size());

@@ -230,16 +230,25 @@ void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
         }
     }
 
-    const QStringList fontColumns = Names(kFontColumns, 13);
-    for (int ord = 0; ord < FontCount; ++ord) {
-        KV_Dbset rs(13, 0, 1, db);
-        rs.SetNames(fontColumns, {}, {QStringLiteral("lfFaceName")});
-        rs.Open(QStringLiteral("SELECT %1,lfFaceName FROM KVFONT WHERE nFlag = ? AND sFieldMode = ? "
-                               "AND nOrd = ?")
+    // The fonts in one statement; of two rows for one font the first
+    // stored counts.
+    {
+        QStringList fontColumns = Names(kFontColumns, 13);
+        KV_Dbset rs(14, 0, 1, db);
+        rs.SetNames(QStringList(fontColumns) << QStringLiteral("nOrd"), {}, {QStringLiteral("lfFaceName")});
+        rs.Open(QStringLiteral("SELECT %1,nOrd,lfFaceName FROM KVFONT WHERE nFlag = ? AND sFieldMode = ? "
+                               "AND nOrd IN (0, 1, 2, 3) ORDER BY nOrd, rowid")
                     .arg(fontColumns.join(QLatin1Char(','))),
-                {nFlag, sFieldMode, ord});
-        if (!rs.IsEOF())
+                {nFlag, sFieldMode});
+        static_assert(FontCount == 4, "the fonts' numbers in the statement");
+        int last = -1;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const int ord = rs.m_lValues[13];
+            if (ord == last)
+                continue;
+            last = ord;
             SetFontValues(Fonts[ord], rs.m_lValues, rs.m_sValues[0]);
+        }
     }
 
     FieldMode = sFieldMode;

@@ -119,6 +119,7 @@ int BuildLedgerRows(const QString& warehouse, const QString& item, const QString
     AddWarehouse(sql, params, warehouse);
     sql += QStringLiteral(" Order By PT, GNO, -F, Rn");
 
+    const CBusinessDates dates(db);
     LedgerRow current;
     if (GetLedgerOpening(warehouse, item, startMonth, &current, lastCostedMonth, db))
         rows->append(current);
@@ -133,7 +134,7 @@ int BuildLedgerRows(const QString& warehouse, const QString& item, const QString
         const int n = monthText.toInt();
         LedgerRow total = month;
         total.ClearTexts();
-        total.billDate = GetDateText(db, n, true);
+        total.billDate = dates.DateText(n, true);
         total.businessMonth = monthText;
         if (monthLines >= 2) {
             total.abstract = kMonthAbstract;
