@@ -104,6 +104,17 @@ QString CTableDumpReader::ReadText()
     return DecodeText(ReadTextView());
 }
 
+qsizetype CTableDumpReader::DecodeInto(QByteArrayView v, char16_t* out)
+{
+    if (!m_decoder)
+        return GbkPairs::Decode(v, out);
+    if (!TableDumpArchive::IsAscii(v))
+        return -1;
+    for (const char c : v)
+        *out++ = static_cast<unsigned char>(c);
+    return v.size();
+}
+
 QString CTableDumpReader::DecodeText(QByteArrayView v, qsizetype room)
 {
     if (!v.isEmpty() && !m_decoder) {

@@ -35,6 +35,9 @@ public:
     // The same decoding for a text taken with ReadTextView; the result has
     // room for `room` more characters.
     QString DecodeText(QByteArrayView gbk, qsizetype room = 0);
+    // The same decoding into out (room for gbk.size() units) where it takes
+    // no converter: the units written, or -1 for DecodeText to decode it.
+    qsizetype DecodeInto(QByteArrayView gbk, char16_t* out);
 
     // Raises CTableDumpError unless count items of at least each bytes fit
     // into the bytes left (a negative count never fits).

@@ -21,6 +21,7 @@
 #include "core/path/file_bytes.h"
 #include "core/path/file_path.h"
 #include "core/path/file_replacement.h"
+#include "core/text/string_blocks.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 
@@ -126,23 +127,12 @@ QList<KvarPair> ReadPairs(CTableDumpReader& in, qint64 count)
     return ReadFixed(in, count, 8, PairAt);
 }
 
-// A cell text as the sheet holds it: decoded and cleaned
-// (ReportCellText::CleanCell), with room for `room` more characters.
-QString ReadCellText(CTableDumpReader& in, qsizetype room)
-{
-    const QByteArrayView gbk = in.ReadTextView();
-    if (ReportCellText::ScanBytes(gbk).unclean)
-        return ReportCellText::CleanCell(in.DecodeText(gbk));
-    return in.DecodeText(gbk, room);
-}
-
 // One stored value into its cell (none outside the report's area) as
 // SetCellPart(cell, text, ChildValue) puts the text ReadFile reads. Every
 // text beyond ASCII goes through the decoder in file order, outside the
 // area too: the decoder carries a cut character from text to text.
-void MergeValue(QString* cell, QByteArrayView gbk, CTableDumpReader& decoder)
+void MergeValue(QString* cell, QByteArrayView gbk, ReportCellText::ByteContent content, CTableDumpReader& decoder)
 {
-    const ReportCellText::ByteContent content = ReportCellText::ScanBytes(gbk);
     if (content.nonAscii) {
         const QString value = decoder.DecodeText(gbk);
         if (cell)
@@ -150,6 +140,44 @@ void MergeValue(QString* cell, QByteArrayView gbk, CTableDumpReader& decoder)
     } else if (cell) {
         ReportCellText::SetChildValue(*cell, QLatin1StringView(gbk.data(), gbk.size()), content);
     }
+}
+
+// A cell text as the sheet holds it: decoded and cleaned
+// (ReportCellText::CleanCell), its stored value merged when `merge`, else
+// with room for the value to merge later. A cell that decodes without the
+// converter and needs no cleaning is made in blocks, with its value when
+// that is plain ASCII.
+QString ReadCellText(CTableDumpReader& in, CStringBlocks& blocks, const QByteArrayView* value, bool merge,
+                     CTableDumpReader& decoder)
+{
+    // The value takes at most its bytes and three separators.
+    const qsizetype room = value ? value->size() + 3 : 0;
+    const QByteArrayView gbk = in.ReadTextView();
+    const ReportCellText::CellBytes bytes = ReportCellText::ScanCellBytes(gbk);
+    if (!merge && !bytes.content.unclean && room > 0)
+        return in.DecodeText(gbk, room);
+    const ReportCellText::ByteContent content = merge ? ReportCellText::ScanBytes(*value) : ReportCellText::ByteContent();
+    QString cell;
+    if (bytes.content.unclean) {
+        cell = ReportCellText::CleanCell(in.DecodeText(gbk));
+    } else {
+        char16_t* at = blocks.Room(gbk.size() + room);
+        const qsizetype n = in.DecodeInto(gbk, at);
+        if (n < 0) {
+            cell = in.DecodeText(gbk, room);
+        } else if (!merge) {
+            return blocks.Take(n);
+        } else {
+            const qsizetype merged = ReportCellText::AppendChildValue(
+                at, n, bytes, QLatin1StringView(value->data(), value->size()), content);
+            if (merged >= 0)
+                return blocks.Take(merged);
+            cell = blocks.Take(n);
+        }
+    }
+    if (merge)
+        MergeValue(&cell, *value, content, decoder);
+    return cell;
 }
 
 static_assert(sizeof(KvarPair) == 8, "a pair is written as its two values");
@@ -264,19 +292,13 @@ bool CKvarData::ReadCells(CTableDumpReader& in, QString* error, const StoredCell
     // Values of the same counts merge into each cell while it is at hand.
     const bool merge = values && values->MergeWhileRead(columns, rows);
     CTableDumpReader decoder(values ? values->bytes.constData() : nullptr, values ? values->bytes.size() : 0);
+    CStringBlocks blocks;
     for (qint32 r = 0; r < rows; ++r) {
-        for (qint32 c = 0; c < columns; ++c) {
-            // The value takes at most its bytes and three separators.
-            qsizetype room = 0;
+        for (qint32 c = 0; c < columns; ++c, ++out) {
             const QByteArrayView* value = nullptr;
-            if (values && r < values->nRowNum && c < values->nColNum) {
+            if (values && r < values->nRowNum && c < values->nColNum)
                 value = &values->texts.at(qsizetype(r) * values->nColNum + c);
-                room = value->size() + 3;
-            }
-            *out = ReadCellText(in, room);
-            if (merge)
-                MergeValue(out, *value, decoder);
-            ++out;
+            *out = ReadCellText(in, blocks, value, merge, decoder);
         }
     }
     nColNum = columns;
@@ -563,6 +585,7 @@ void CKvarData::MergeChildValues(const StoredCells& cells)
     QString* texts = arText.data();
     const QByteArrayView* values = cells.texts.data();
     for (int r = 0; r < cells.nRowNum; ++r)
-        for (int c = 0; c < cells.nColNum; ++c)
-            MergeValue(r < nRowNum && c < nColNum ? &texts[CellIndex(c, r)] : nullptr, *values++, decoder);
+        for (int c = 0; c < cells.nColNum; ++c, ++values)
+            MergeValue(r < nRowNum && c < nColNum ? &texts[CellIndex(c, r)] : nullptr, *values,
+                       ReportCellText::ScanBytes(*values), decoder);
 }

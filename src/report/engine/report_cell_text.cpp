@@ -192,6 +192,21 @@ void SetCellPart(QString& cell, const QString& given, int part)
     cell = std::move(rebuilt);
 }
 
+namespace {
+
+// The separators a cell of `separators` lacks before its part 3, then the
+// value; the end of what was written.
+char16_t* AppendMissingParts(char16_t* out, int separators, QLatin1StringView value)
+{
+    for (; separators < 3; ++separators)
+        *out++ = kPartSeparator.unicode();
+    for (char c : value)
+        *out++ = char16_t(static_cast<unsigned char>(c));
+    return out;
+}
+
+} // namespace
+
 void SetChildValue(QString& cell, QLatin1StringView value)
 {
     SetChildValue(cell, value, ScanBytes(QByteArrayView(value.data(), value.size())));
@@ -222,11 +237,7 @@ void SetChildValue(QString& cell, QLatin1StringView value, ByteContent content)
     // Fewer parts: the missing separators, then the value.
     const qsizetype old = cell.size();
     cell.resize(old + (3 - separators) + value.size());
-    QChar* out = cell.data() + old;
-    for (; separators < 3; ++separators)
-        *out++ = kPartSeparator;
-    for (char c : value)
-        *out++ = QLatin1Char(c);
+    AppendMissingParts(reinterpret_cast<char16_t*>(cell.data()) + old, separators, value);
 }
 
 namespace {
@@ -257,6 +268,46 @@ ByteContent ScanBytes(QByteArrayView gbk)
     content.unclean = flags & Unclean;
     content.formatted = flags & Formatted;
     return content;
+}
+
+CellBytes ScanCellBytes(QByteArrayView gbk)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
+    const auto* const end = p + gbk.size();
+    quint8 flags = 0;
+    bool commasOnly = true;
+    // Part 0, then the rest with its separators counted.
+    for (; p < end && !(flags & Separator); ++p) {
+        flags |= kByteFlags[*p];
+        commasOnly = commasOnly && (*p == ',' || *p == 0x01);
+    }
+    int separators = flags & Separator ? 1 : 0;
+    for (; p < end; ++p) {
+        const quint8 flag = kByteFlags[*p];
+        flags |= flag;
+        separators += (flag & Separator) ? 1 : 0;
+    }
+    CellBytes bytes;
+    bytes.content.nonAscii = flags & NonAscii;
+    bytes.content.separator = flags & Separator;
+    bytes.content.unclean = flags & Unclean;
+    bytes.content.formatted = flags & Formatted;
+    bytes.separators = separators;
+    bytes.commasOnly = commasOnly;
+    return bytes;
+}
+
+qsizetype AppendChildValue(char16_t* cell, qsizetype n, const CellBytes& bytes, QLatin1StringView value,
+                           ByteContent content)
+{
+    // Without codes, part 0 shows something exactly when a byte of it is
+    // no comma: a two-byte character is never one.
+    if (bytes.content.formatted || bytes.separators >= 3 || content.nonAscii || content.separator || content.unclean
+        || content.formatted)
+        return -1;
+    if (!bytes.commasOnly)
+        value = {};
+    return AppendMissingParts(cell + n, bytes.separators, value) - cell;
 }
 
 QString CleanPart(const QString& value)

@@ -78,6 +78,22 @@ struct ByteContent
 ByteContent ScanBytes(QByteArrayView gbk);
 // SetChildValue for a value whose bytes ScanBytes has already read.
 void SetChildValue(QString& cell, QLatin1StringView value, ByteContent content);
+// A cell's bytes as ScanBytes reads them, and what SetChildValue asks of
+// the cell: its separators and whether its part 0 holds commas only.
+struct CellBytes
+{
+    ByteContent content;
+    int separators = 0;
+    bool commasOnly = true;
+};
+CellBytes ScanCellBytes(QByteArrayView gbk);
+// SetChildValue for a cell still being made: its n characters at cell,
+// decoded one per ASCII byte or two-byte character from the bytes
+// ScanCellBytes read, with room after them for the value and three
+// separators. The new length, or -1 where SetChildValue must do it (codes
+// in the cell, a fourth part, a value that is not plain ASCII).
+qsizetype AppendChildValue(char16_t* cell, qsizetype n, const CellBytes& bytes, QLatin1StringView value,
+                           ByteContent content);
 
 // The most characters a part holds, its codes counted: what the report
 // tables store (ReportTables::kCellWidth).

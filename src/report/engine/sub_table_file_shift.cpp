@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -53,13 +54,30 @@ bool AllKept(const char* p, qint64 n, const char* end)
     return true;
 }
 
-// The next stored text from p, prefix and bytes, into *text when it is one
-// the writer would write the same way; p moves past it.
-bool StoredText(const char*& p, const char* end, QByteArrayView* text)
+// SkipStoredText for a text of eight bytes at most, in one look at a word:
+// false when that look does not settle it.
+Q_ALWAYS_INLINE bool SkipShortText(const char*& p, const char* end)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighBits = 0x80 * kOnes;
+    const unsigned n = static_cast<unsigned char>(*p);
+    if (end - p < 9 || n > 8)
+        return false;
+    quint64 word = qFromLittleEndian<quint64>(p + 1);
+    const quint64 text = n == 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
+    word = (word & text) | (0x20 * kOnes & ~text); // the bytes after the text count as blanks
+    if (((word | ((word - 0x0E * kOnes) & ~word)) & kHighBits) != 0)
+        return false;
+    p += 1 + n;
+    return true;
+}
+
+// Moves p past the next stored text, prefix and bytes, when it is one the
+// writer would write the same way.
+bool SkipStoredText(const char*& p, const char* end)
 {
     if (p >= end)
         return false;
-    const char* const start = p;
     qint64 n = static_cast<unsigned char>(*p++);
     if (n == 0xFF) {
         if (end - p < 2)
@@ -72,8 +90,95 @@ bool StoredText(const char*& p, const char* end, QByteArrayView* text)
     if (end - p < n || !AllKept(p, n, end))
         return false;
     p += n;
+    return true;
+}
+
+// The same, the text's prefix and bytes into *text.
+bool StoredText(const char*& p, const char* end, QByteArrayView* text)
+{
+    const char* const start = p;
+    if (!SkipStoredText(p, end))
+        return false;
     *text = QByteArrayView(start, p - start);
     return true;
+}
+
+void PutCounts(char* out, qint32 columns, qint32 rows)
+{
+    for (int i = 0; i < 4; ++i) {
+        out[i] = char((quint32(columns) >> (8 * i)) & 0xFF);
+        out[4 + i] = char((quint32(rows) >> (8 * i)) & 0xFF);
+    }
+}
+
+// A cell of the count check below: it holds nothing.
+struct NoText
+{
+};
+// A row of the new block: the old row it is, or -1 for a new empty row.
+struct RowOf
+{
+    qint32 row = -1;
+};
+
+// Changes of rows alone, carried row by row: the texts are walked once for
+// where each row starts, and the rows are copied whole.
+std::optional<QByteArray> ShiftedRows(const QByteArray& bytes, const QList<KvarRowColChange>& changes,
+                                      int reportColumns, int reportRows, qint32 columns, qint32 rows)
+{
+    // Whether the changes apply is a matter of the counts alone.
+    {
+        qint32 c = columns, r = rows;
+        QList<NoText> cells;
+        if (KvarCarryChanges(changes, reportColumns, reportRows, c, r, cells) != 0)
+            return std::nullopt;
+    }
+    QList<const char*> rowStarts(qsizetype(rows) + 1);
+    const char** const starts = rowStarts.data();
+    const char* p = bytes.constData() + 8;
+    const char* const end = bytes.constData() + bytes.size();
+    for (qint32 r = 0; r < rows; ++r) {
+        starts[r] = p;
+        for (qint32 c = 0; c < columns; ++c)
+            if (p >= end || (!SkipShortText(p, end) && !SkipStoredText(p, end)))
+                return std::nullopt;
+    }
+    starts[rows] = p;
+    // The same changes over a column of rows: each row where it goes.
+    QList<KvarRowColChange> rowChanges = changes;
+    for (KvarRowColChange& change : rowChanges)
+        change.nStartCol = 0;
+    QList<RowOf> order(rows);
+    for (qint32 r = 0; r < rows; ++r)
+        order[r].row = r;
+    qint32 one = 1, newRows = rows;
+    if (KvarCarryChanges(rowChanges, 1, reportRows, one, newRows, order) != 0)
+        return std::nullopt;
+    qsizetype size = 8;
+    for (const RowOf& r : order)
+        size += r.row < 0 ? columns : starts[r.row + 1] - starts[r.row];
+    QByteArray out(size, Qt::Uninitialized);
+    char* o = out.data();
+    PutCounts(o, columns, newRows);
+    o += 8;
+    // Rows that follow each other in the file are copied as one run.
+    for (qsizetype i = 0; i < order.size();) {
+        if (order[i].row < 0) {
+            std::memset(o, 0, size_t(columns));
+            o += columns;
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < order.size() && order[j].row == order[j - 1].row + 1)
+            ++j;
+        const char* from = starts[order[i].row];
+        const qsizetype length = starts[order[j - 1].row + 1] - from;
+        std::memcpy(o, from, size_t(length));
+        o += length;
+        i = j;
+    }
+    return out;
 }
 
 // The stored texts in order into out (an empty view: a new empty text),
@@ -116,6 +221,8 @@ std::optional<QByteArray> Shifted(const QByteArray& bytes, const QList<KvarRowCo
     if (columns <= 0 || rows <= 0 || (qint64(rows) + 1) * (qint64(columns) + 1) > CKvarData::kMaxPoints
         || qint64(rows) * columns > bytes.size() - 8)
         return std::nullopt;
+    if (std::all_of(changes.cbegin(), changes.cend(), [](const KvarRowColChange& c) { return c.nColChange == 0; }))
+        return ShiftedRows(bytes, changes, reportColumns, reportRows, columns, rows);
     const qsizetype count = qsizetype(rows) * columns;
     QList<QByteArrayView> texts(count);
     QByteArrayView* text = texts.data();
@@ -130,10 +237,7 @@ std::optional<QByteArray> Shifted(const QByteArray& bytes, const QList<KvarRowCo
     // old texts' bytes and one byte for each new text.
     QByteArray out(8 + (p - bytes.constData() - 8) + texts.size(), Qt::Uninitialized);
     char* o = out.data();
-    for (int i = 0; i < 4; ++i) {
-        o[i] = char((quint32(columns) >> (8 * i)) & 0xFF);
-        o[4 + i] = char((quint32(rows) >> (8 * i)) & 0xFF);
-    }
+    PutCounts(o, columns, rows);
     out.truncate(PutTexts(o + 8, texts) - o);
     return out;
 }

@@ -268,6 +268,49 @@ TEST_F(KvarDataFile, StoredSubTableValuesMergeAsTheirTextsWould)
     }
 }
 
+TEST_F(KvarDataFile, EveryKindOfCellTakesEveryKindOfValueAsItsTextsWould)
+{
+    // Each mother cell meets each value, read once by the table and once
+    // after a four-byte character has put the reader on its converter.
+    const QStringList cells = {QString(),
+                               QStringLiteral(","),
+                               Cell({QStringLiteral(",,"), QString()}),
+                               Cell({QString(), QStringLiteral("f"), QStringLiteral("a")}),
+                               Cell({QString(), QString(), QString(), QString()}),
+                               Cell({QStringLiteral("项目"), QStringLiteral("x")}),
+                               Cell({QString(), QStringLiteral("#ch(\"期末\")")}),
+                               kEscG + QStringLiteral(",,"),
+                               QStringLiteral("a,b"),
+                               Cell({QStringLiteral(" "), QString()})};
+    const QList<QByteArray> values = {"12.5", "", ",", "\xC3\xFB", "a\x01" "b", "\x1bG9", "x\ty", "7"};
+    const int rows = int(values.size()) * 2;
+    CKvarData mother = BlankSheet(rows, int(cells.size()));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cells.size(); ++c)
+            mother.arText[mother.CellIndex(c, r)] = cells.at(c);
+    mother.arText[mother.CellIndex(0, int(values.size()))] = Cell({QString(), QStringLiteral("\U00020000")});
+    const QString motherPath = dir.file(QStringLiteral("m.JVQ"));
+    ASSERT_TRUE(mother.WriteFile(motherPath));
+    QByteArray motherBytes;
+    ASSERT_TRUE(CKvarData::ReadWholeFile(motherPath, &motherBytes));
+    ASSERT_TRUE(mother.ReadFileBytes(motherPath, motherBytes, false));
+    const QString path = dir.write(QStringLiteral("1.BSJ"), Bytes([&](CTableDumpWriter& w) {
+                                       w.WriteLong(int(cells.size()));
+                                       w.WriteLong(rows);
+                                       for (int r = 0; r < rows; ++r)
+                                           for (int c = 0; c < cells.size(); ++c)
+                                               w.WriteTextBytes(values.at(r % values.size()));
+                                   }));
+    CKvarData::StoredCells stored;
+    ASSERT_TRUE(CKvarData::ReadStoredCells(path, &stored));
+    CKvarData read;
+    ASSERT_TRUE(read.ReadFileBytes(motherPath, motherBytes, false, nullptr, &stored));
+    ASSERT_TRUE(read.MergesWhileRead(stored));
+    const QStringList expected = MergedAsTexts(mother, path);
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(read.arText.at(i), expected.at(i)) << "cell " << i % cells.size() << ", value " << i / cells.size();
+}
+
 TEST_F(KvarDataFile, StoredSubTableValuesFailAsTheirTextsWould)
 {
     const auto longs = [](std::initializer_list<qint32> values) {

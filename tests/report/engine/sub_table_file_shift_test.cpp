@@ -75,6 +75,9 @@ TEST(SubTableFileShift, MovesTheBytesAWriteBackWouldWrite)
         {"a row inserted", kRowAt1, 4, 4},
         {"two rows removed", {{0, 1, 0, -2}}, 4, 1},
         {"a column removed, one appended, a row inserted", {{1, 0, -1, 0}, {3, 0, 1, 0}, {0, 3, 0, 1}}, 4, 4},
+        {"rows inserted, removed and inserted again", {{2, 1, 0, 2}, {0, 0, 0, -1}, {4, 4, 0, 1}}, 4, 5},
+        {"the first row removed, the last copied after", {{0, 0, 0, -1}, {0, 2, 0, 1}}, 4, 3},
+        {"a row removed at the last column", {{4, 2, 0, -1}}, 4, 2},
     };
     for (const auto& c : cases) {
         const std::optional<QByteArray> shifted = SubTableFileShift::Shifted(file, c.changes, c.columns, c.rows);
@@ -84,6 +87,10 @@ TEST(SubTableFileShift, MovesTheBytesAWriteBackWouldWrite)
     // A change that does not fit is left to the reading path, which reports it.
     EXPECT_FALSE(SubTableFileShift::Shifted(file, kRowAt1, 4, 5));
     EXPECT_FALSE(SubTableFileShift::Shifted(file, {{0, 9, 0, -1}}, 4, 2));
+    // Rows beyond the columns or past the end.
+    EXPECT_FALSE(SubTableFileShift::Shifted(file, {{5, 1, 0, 1}}, 4, 4));
+    EXPECT_FALSE(SubTableFileShift::Shifted(file, {{4, 3, 0, -1}}, 4, 2));
+    EXPECT_FALSE(SubTableFileShift::Shifted(file, {{0, 2, 0, -2}}, 4, 1));
 }
 
 TEST(SubTableFileShift, FilesAWriteBackWouldChangeGoThroughTheReader)
