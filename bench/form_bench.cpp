@@ -13,7 +13,7 @@
 //
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder;
 // with $KV_BENCH_SHOTS set to a folder, a picture of the main window with
-// each form goes there.
+// each form goes there (its first open, and the next).
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_login.h"
@@ -98,11 +98,14 @@ public:
 
 // What the program's event loop does once a command has run: the events
 // it posted, then the windows it closed deleted (processEvents alone never
-// deletes them, so they would pile up with their commands and shortcuts).
+// deletes them, so they would pile up with their commands and shortcuts),
+// then what the deletions posted (the main window repainted where the
+// window was). Left over, that work would be timed with the next window.
 void AfterCommand()
 {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
 }
 
 // Runs events until a form view was painted (or a second has passed).
@@ -353,13 +356,13 @@ public:
             const int rowsShown = std::max(1, view->viewport()->height() / std::max(view->fontMetrics().height(), 1));
             const Cells cells = FirstScreen(doc, rowsShown);
             const QSize size = view->viewport()->size();
-            if (run == 0) {
+            if (run == 0)
                 r.same = check(doc);
-                // A picture of the window to look at, when asked for.
-                if (qEnvironmentVariableIsSet("KV_BENCH_SHOTS"))
-                    m_frame->grab().save(qEnvironmentVariable("KV_BENCH_SHOTS") + u'/' + entry
-                                         + QStringLiteral(".png"));
-            }
+            // Pictures of the window to look at, when asked for: the first
+            // open, and the next (a window that got the bars of the first).
+            if (run < 2 && qEnvironmentVariableIsSet("KV_BENCH_SHOTS"))
+                m_frame->grab().save(qEnvironmentVariable("KV_BENCH_SHOTS") + u'/' + entry
+                                     + (run == 0 ? QStringLiteral(".png") : QStringLiteral("-2.png")));
             r.rows = doc->GetRowCount();
             r.paints = m_watch.paints - paints;
             m_frame->Commands().Execute(CommandId::FileClose);

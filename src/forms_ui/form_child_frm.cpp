@@ -3,7 +3,9 @@
 #include "core/session/command_ids.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
+#include "forms_ui/form_window_contents.h"
 #include "forms_ui/forth_view.h"
+#include "forms_ui/view_tool_buttons.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/main_window_ref.h"
@@ -22,24 +24,12 @@ namespace {
 const char* const kMergedMark = "kvFormMenusMerged";
 } // namespace
 
-CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId, QWidget* parent)
-    : CKvChildFrm(parent), m_nResourceId(resourceId), m_doc(doc), m_view(view)
+CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId, QWidget* parent,
+                             CFormWindowContents* contents)
+    : CKvChildFrm(parent), m_nResourceId(resourceId), m_doc(doc), m_view(view),
+      m_contents(contents ? contents : new CFormWindowContents)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    m_inner = new QMainWindow;
-    m_inner->setWindowFlags(Qt::Widget);
-    m_toolBar = new QToolBar(QStringLiteral("工具栏"), m_inner);
-    m_toolBar->setObjectName(QStringLiteral("formToolBar"));
-    m_inner->addToolBar(Qt::TopToolBarArea, m_toolBar);
-    m_statusBar = new QStatusBar(m_inner);
-    m_inner->setStatusBar(m_statusBar);
-    auto* stretch = new QLabel(m_statusBar);
-    m_operatorPane = new QLabel(m_statusBar);
-    m_statusBar->addWidget(stretch, 1);
-    // Five times the width of a lock-key pane, as the main window's.
-    m_operatorPane->setMinimumWidth(5 * m_operatorPane->fontMetrics().horizontalAdvance(QStringLiteral(" NUM ")));
-    m_statusBar->addPermanentWidget(m_operatorPane);
-    m_operatorPane->setText(OperatorText());
     // While this window is active the view menu's tool-bar and status-bar
     // commands switch its own bars (the main window routes them here).
     const auto barCommand = [this](int id, const QString& text, QWidget* bar) {
@@ -47,21 +37,20 @@ CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId,
             id, text, [bar] { bar->setVisible(bar->isHidden()); }, [] { return true; },
             [bar] { return !bar->isHidden(); });
     };
-    barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&G)"), m_toolBar);
-    barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), m_statusBar);
-    // The form window's own buttons: the view's file and edit commands.
-    for (int id : {CommandId::FileSave, CommandId::FilePrint, CommandId::FilePrintPreview, 0, CommandId::EditCut,
-                   CommandId::EditCopy, CommandId::EditPaste, CommandId::EditUndo, 0, CommandId::EditFind}) {
-        if (id == 0)
-            m_toolBar->addSeparator();
-        else if (QAction* a = m_view->Commands().Action(id))
-            m_toolBar->addAction(a);
-    }
-    m_view->setParent(m_inner);
-    m_inner->setCentralWidget(m_view);
-    setWidget(m_inner);
+    barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&G)"), m_contents->ToolBar());
+    barCommand(CommandId::StatusBar, QStringLiteral("状态栏(&S)"), m_contents->StatusBar());
+    m_contents->Show(m_view, OperatorText());
+    setWidget(m_contents);
     if (m_doc)
         setWindowTitle(m_doc->GetTitle());
+}
+
+CFormChildFrm* CFormChildFrm::Make(QMdiArea* area, CKvDoc* doc, CForthView* view, unsigned resourceId)
+{
+    auto* frame = new CFormChildFrm(doc, view, resourceId, nullptr, CFormWindowContents::TakeKept(area));
+    if (area)
+        area->addSubWindow(frame);
+    return frame;
 }
 
 CFormChildFrm::~CFormChildFrm()
@@ -111,9 +100,28 @@ void CFormChildFrm::Destroy()
     // after it: their rules must not reach the document any more.
     m_view->Commands().Clear();
     hide();
-    if (QMdiArea* area = mdiArea())
+    QMdiArea* area = mdiArea();
+    if (area)
         area->removeSubWindow(this);
+    // The window's bars and buttons may serve the area's next form.
+    setWidget(nullptr);
+    m_contents->Close(area);
     deleteLater();
+}
+
+QToolBar* CFormChildFrm::ToolBar() const
+{
+    return m_contents->ToolBar();
+}
+
+QStatusBar* CFormChildFrm::StatusBar() const
+{
+    return m_contents->StatusBar();
+}
+
+QAction* CFormChildFrm::ToolButton(int id) const
+{
+    return m_contents->Buttons()->Button(id);
 }
 
 bool CFormChildFrm::IsViewModified() const

@@ -3,9 +3,10 @@
 #include "forms/form_frame.h"
 #include "ui/frame/kv_child_frm.h"
 
+class CFormWindowContents;
 class CForthView;
-class QLabel;
-class QMainWindow;
+class QAction;
+class QMdiArea;
 class QStatusBar;
 class QToolBar;
 
@@ -15,8 +16,13 @@ class CFormChildFrm : public CKvChildFrm, public IFormFrame
 {
     Q_OBJECT
 public:
-    // The frame takes the view; resourceId names the form kind.
-    CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId, QWidget* parent = nullptr);
+    // The frame takes the view; resourceId names the form kind. Without
+    // contents (a set an area kept) the frame makes its own.
+    CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId, QWidget* parent = nullptr,
+                  CFormWindowContents* contents = nullptr);
+    // A frame in the area (none: a free window), with the bars and buttons
+    // the area kept from a closed form when it has them.
+    static CFormChildFrm* Make(QMdiArea* area, CKvDoc* doc, CForthView* view, unsigned resourceId);
     ~CFormChildFrm() override;
 
     // IFormFrame
@@ -31,8 +37,10 @@ public:
     CKvCommandTable* ChildCommands() const override;
 
     CForthView* View() const { return m_view; }
-    QToolBar* ToolBar() const { return m_toolBar; }
-    QStatusBar* StatusBar() const { return m_statusBar; }
+    QToolBar* ToolBar() const;
+    QStatusBar* StatusBar() const;
+    // The tool bar's button of a command of the view, null when it has none.
+    QAction* ToolButton(int id) const;
     QString OperatorText() const;
 
     unsigned m_nResourceId = 0;
@@ -40,8 +48,5 @@ public:
 private:
     CKvDoc* m_doc;
     CForthView* m_view;
-    QMainWindow* m_inner;
-    QStatusBar* m_statusBar;
-    QToolBar* m_toolBar;
-    QLabel* m_operatorPane;
+    CFormWindowContents* m_contents;
 };

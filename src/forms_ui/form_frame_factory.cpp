@@ -13,8 +13,5 @@ IFormFrame* CFormFrameFactory::CreateFrame(CKvDocTemplate* docTemplate, CKvDoc* 
     CForthView* view = m_maker ? m_maker(doc) : new CForthView(doc);
     if (!view)
         return nullptr;
-    auto* frame = new CFormChildFrm(doc, view, docTemplate ? docTemplate->GetResourceId() : 0);
-    if (m_area)
-        m_area->addSubWindow(frame);
-    return frame;
+    return CFormChildFrm::Make(m_area, doc, view, docTemplate ? docTemplate->GetResourceId() : 0);
 }

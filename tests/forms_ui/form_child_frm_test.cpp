@@ -7,12 +7,15 @@
 #include "ui/frame/main_window_ref.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -117,4 +120,150 @@ TEST(FormChildFrmTest, CommandsOfADestroyedFrameAskNoRule)
         EXPECT_FALSE(commands.IsEnabled(id)) << id;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetKvMainWindow(nullptr);
+}
+
+namespace {
+// What a user sees of a form window and can do with it, for a window made
+// anew and one that got the bars and buttons of a closed form.
+QStringList Looks(CFormChildFrm* f)
+{
+    QStringList out{f->windowTitle(), QString::number(f->isMaximized()), QString::number(f->ToolBar()->isVisible()),
+                    QString::number(f->StatusBar()->isVisible()),
+                    QString::number(f->View()->hasFocus()),
+                    QString::number(f->ToolBar()->geometry().height())};
+    for (QAction* a : f->ToolBar()->actions())
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                   .arg(a->text(), a->shortcut().toString())
+                   .arg(a->isSeparator())
+                   .arg(a->isEnabled())
+                   .arg(a->isVisible())
+                   .arg(f->ToolBar()->widgetForAction(a) ? f->ToolBar()->widgetForAction(a)->width() : -1);
+    for (QLabel* l : f->StatusBar()->findChildren<QLabel*>())
+        out << l->text();
+    for (int id : {CommandId::ToolBar, CommandId::StatusBar})
+        out << QString::number(f->View()->Commands().IsChecked(id));
+    return out;
+}
+
+struct Area
+{
+    Area()
+    {
+        main.setCentralWidget(area);
+        main.resize(800, 600);
+        SetKvMainWindow(&main);
+        main.show();
+    }
+    ~Area() { SetKvMainWindow(nullptr); }
+    CFormChildFrm* Open(GridTestDoc& doc)
+    {
+        auto* f = CFormChildFrm::Make(area, &doc, new CForthView(&doc), 314);
+        doc.AddFrame(f);
+        f->InitialUpdate(true);
+        QCoreApplication::processEvents();
+        return f;
+    }
+    static void Close(CFormChildFrm* f)
+    {
+        f->Destroy();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+};
+
+// A document of one row whose first cell is the text, with its title.
+struct TitledDoc : GridTestDoc
+{
+    TitledDoc(const QString& title, const QString& cell)
+    {
+        m_FormEntry.sName = title;
+        SetTitle(title);
+        GridTestColumn c;
+        SetColumns({c, c});
+        SetRows({{cell, QStringLiteral("b")}});
+    }
+};
+} // namespace
+
+// A closed form leaves its bars and buttons to the area's next form: the
+// window that gets them looks and works as one made anew, with its own
+// document and view.
+TEST(FormChildFrmTest, TheNextFormGetsTheClosedFormsBarsAsNew)
+{
+    TitledDoc first(QStringLiteral("第一"), QStringLiteral("x"));
+    TitledDoc second(QStringLiteral("第二"), QStringLiteral("y"));
+    TitledDoc third(QStringLiteral("第二"), QStringLiteral("y"));
+
+    QStringList asNew;
+    {
+        Area fresh;
+        CFormChildFrm* f = fresh.Open(third);
+        asNew = Looks(f);
+        Area::Close(f);
+    }
+
+    Area shared;
+    CFormChildFrm* f1 = shared.Open(first);
+    QPointer<QToolBar> bar = f1->ToolBar();
+    // The user hides both bars of the first window, then closes it.
+    EXPECT_TRUE(f1->View()->Commands().Execute(CommandId::ToolBar));
+    EXPECT_TRUE(f1->View()->Commands().Execute(CommandId::StatusBar));
+    Area::Close(f1);
+    ASSERT_TRUE(bar);
+
+    CFormChildFrm* f2 = shared.Open(second);
+    EXPECT_EQ(f2->ToolBar(), bar.data());
+    EXPECT_EQ(Looks(f2), asNew);
+    EXPECT_EQ(shared.area->subWindowList(), QList<QMdiSubWindow*>{f2});
+    EXPECT_EQ(shared.area->activeSubWindow(), f2);
+
+    // The buttons run the second view's commands.
+    f2->View()->MoveToCell(0, 1, 0, FormArea::kText, 0, 0, false);
+    QAction* copy = f2->ToolButton(CommandId::EditCopy);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isEnabled());
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("y\tb\n"));
+    // Their bar commands switch the second window's bars.
+    EXPECT_TRUE(f2->View()->Commands().Execute(CommandId::StatusBar));
+    EXPECT_TRUE(f2->StatusBar()->isHidden());
+
+    // Closing it again closes it, and the area has no window left.
+    Area::Close(f2);
+    EXPECT_TRUE(shared.area->subWindowList().isEmpty());
+    EXPECT_TRUE(second.Frames().isEmpty());
+}
+
+// The area keeps one set; bars the user moved are not kept.
+TEST(FormChildFrmTest, TheAreaKeepsOneSetOfBarsAsTheyWereMade)
+{
+    TitledDoc a(QStringLiteral("甲"), QStringLiteral("1"));
+    TitledDoc b(QStringLiteral("乙"), QStringLiteral("2"));
+    TitledDoc c(QStringLiteral("丙"), QStringLiteral("3"));
+    Area shared;
+    CFormChildFrm* fa = shared.Open(a);
+    CFormChildFrm* fb = shared.Open(b);
+    QPointer<QToolBar> barA = fa->ToolBar();
+    QPointer<QToolBar> barB = fb->ToolBar();
+    Area::Close(fa);
+    Area::Close(fb);
+    EXPECT_TRUE(barA);
+    EXPECT_FALSE(barB);
+
+    // The next window takes the kept set; one moved to the left is not kept.
+    CFormChildFrm* fc = shared.Open(c);
+    EXPECT_EQ(fc->ToolBar(), barA.data());
+    auto* window = qobject_cast<QMainWindow*>(fc->ToolBar()->parentWidget());
+    ASSERT_NE(window, nullptr);
+    window->addToolBar(Qt::LeftToolBarArea, fc->ToolBar());
+    Area::Close(fc);
+    EXPECT_FALSE(barA);
+    CFormChildFrm* fa2 = shared.Open(a);
+    auto* again = qobject_cast<QMainWindow*>(fa2->ToolBar()->parentWidget());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->toolBarArea(fa2->ToolBar()), Qt::TopToolBarArea);
+    Area::Close(fa2);
 }

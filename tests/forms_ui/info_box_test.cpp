@@ -144,8 +144,11 @@ TEST_F(InfoBoxTest, MainMenusRunTheActiveFormWindowsCommands)
     ASSERT_TRUE(frame->Commands().Execute(CommandId::EditSelectAll));
     ASSERT_TRUE(frame->Commands().Execute(CommandId::EditCopy));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\tb\n"));
-    // The form window's tool bar carries the view's own actions.
-    EXPECT_TRUE(child->ToolBar()->actions().contains(view->Commands().Action(CommandId::EditCopy)));
+    // The form window's copy button shows the view's copy command.
+    QAction* button = child->ToolButton(CommandId::EditCopy);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(child->ToolBar()->actions().contains(button));
+    EXPECT_EQ(button->isEnabled(), view->Commands().Action(CommandId::EditCopy)->isEnabled());
     child->Destroy();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Without a form window the view's commands are off.
