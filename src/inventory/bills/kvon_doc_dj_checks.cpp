@@ -149,10 +149,12 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
     const QString partySummary = DefaultSummary();
     // The shown place of each column the rows are read by, found once: the
     // cell of a row as Cell gives it.
-    std::array<int, 100> places;
+    // The line columns' ids lie below the notes'.
+    std::array<int, kFirstItemNote> places;
     places.fill(-2); // not looked up yet
     const auto cellOf = [&](const QStringList& row, int id) -> const QString* {
-        int& place = places[size_t(id % 100)];
+        Q_ASSERT(id >= 0 && id < kFirstItemNote);
+        int& place = places[size_t(id)];
         if (place == -2)
             place = GetShownColumnIndex(id);
         return place >= 0 && place < row.size() ? &row[place] : nullptr;

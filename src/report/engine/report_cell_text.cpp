@@ -255,6 +255,17 @@ constexpr std::array<quint8, 256> kByteFlags = [] {
     return flags;
 }();
 
+// What the flags of a text's bytes say of it.
+ByteContent ContentOf(quint8 flags)
+{
+    ByteContent content;
+    content.nonAscii = flags & NonAscii;
+    content.separator = flags & Separator;
+    content.unclean = flags & Unclean;
+    content.formatted = flags & Formatted;
+    return content;
+}
+
 } // namespace
 
 ByteContent ScanBytes(QByteArrayView gbk)
@@ -262,12 +273,7 @@ ByteContent ScanBytes(QByteArrayView gbk)
     quint8 flags = 0;
     for (char c : gbk)
         flags |= kByteFlags[static_cast<unsigned char>(c)];
-    ByteContent content;
-    content.nonAscii = flags & NonAscii;
-    content.separator = flags & Separator;
-    content.unclean = flags & Unclean;
-    content.formatted = flags & Formatted;
-    return content;
+    return ContentOf(flags);
 }
 
 CellBytes ScanCellBytes(QByteArrayView gbk)
@@ -288,10 +294,7 @@ CellBytes ScanCellBytes(QByteArrayView gbk)
         separators += (flag & Separator) ? 1 : 0;
     }
     CellBytes bytes;
-    bytes.content.nonAscii = flags & NonAscii;
-    bytes.content.separator = flags & Separator;
-    bytes.content.unclean = flags & Unclean;
-    bytes.content.formatted = flags & Formatted;
+    bytes.content = ContentOf(flags);
     bytes.separators = separators;
     bytes.commasOnly = commasOnly;
     return bytes;

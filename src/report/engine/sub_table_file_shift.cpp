@@ -111,6 +111,33 @@ void PutCounts(char* out, qint32 columns, qint32 rows)
     }
 }
 
+// The stored texts in order into out (an empty view: a new empty text),
+// texts that stand next to each other in the source copied as one run.
+char* PutTexts(char* out, const QList<QByteArrayView>& texts)
+{
+    const char* run = nullptr;
+    qsizetype length = 0;
+    for (const QByteArrayView text : texts) {
+        if (!text.isEmpty() && text.data() == run + length) {
+            length += text.size();
+            continue;
+        }
+        if (length > 0) {
+            std::memcpy(out, run, size_t(length));
+            out += length;
+        }
+        run = text.data();
+        length = text.size();
+        if (text.isEmpty())
+            *out++ = '\0';
+    }
+    if (length > 0) {
+        std::memcpy(out, run, size_t(length));
+        out += length;
+    }
+    return out;
+}
+
 // A cell of the count check below: it holds nothing.
 struct NoText
 {
@@ -154,57 +181,23 @@ std::optional<QByteArray> ShiftedRows(const QByteArray& bytes, const QList<KvarR
     qint32 one = 1, newRows = rows;
     if (KvarCarryChanges(rowChanges, 1, reportRows, one, newRows, order) != 0)
         return std::nullopt;
+    // Each old row whole, a new row as empty texts; rows that follow each
+    // other in the file are copied as one run.
+    QList<QByteArrayView> pieces;
+    pieces.reserve(order.size());
     qsizetype size = 8;
-    for (const RowOf& r : order)
-        size += r.row < 0 ? columns : starts[r.row + 1] - starts[r.row];
+    for (const RowOf& r : order) {
+        if (r.row < 0) {
+            pieces.insert(pieces.size(), columns, QByteArrayView());
+            size += columns;
+        } else {
+            pieces << QByteArrayView(starts[r.row], starts[r.row + 1] - starts[r.row]);
+            size += pieces.back().size();
+        }
+    }
     QByteArray out(size, Qt::Uninitialized);
-    char* o = out.data();
-    PutCounts(o, columns, newRows);
-    o += 8;
-    // Rows that follow each other in the file are copied as one run.
-    for (qsizetype i = 0; i < order.size();) {
-        if (order[i].row < 0) {
-            std::memset(o, 0, size_t(columns));
-            o += columns;
-            ++i;
-            continue;
-        }
-        qsizetype j = i + 1;
-        while (j < order.size() && order[j].row == order[j - 1].row + 1)
-            ++j;
-        const char* from = starts[order[i].row];
-        const qsizetype length = starts[order[j - 1].row + 1] - from;
-        std::memcpy(o, from, size_t(length));
-        o += length;
-        i = j;
-    }
-    return out;
-}
-
-// The stored texts in order into out (an empty view: a new empty text),
-// texts that stand next to each other in the source copied as one run.
-char* PutTexts(char* out, const QList<QByteArrayView>& texts)
-{
-    const char* run = nullptr;
-    qsizetype length = 0;
-    for (const QByteArrayView text : texts) {
-        if (!text.isEmpty() && text.data() == run + length) {
-            length += text.size();
-            continue;
-        }
-        if (length > 0) {
-            std::memcpy(out, run, size_t(length));
-            out += length;
-        }
-        run = text.data();
-        length = text.size();
-        if (text.isEmpty())
-            *out++ = '\0';
-    }
-    if (length > 0) {
-        std::memcpy(out, run, size_t(length));
-        out += length;
-    }
+    PutCounts(out.data(), columns, newRows);
+    PutTexts(out.data() + 8, pieces);
     return out;
 }
 
