@@ -76,7 +76,9 @@ using BenchTiming::Clock;
 using BenchTiming::Median;
 using BenchTiming::Since;
 const int kRuns = qEnvironmentVariableIntValue("KV_DEBUG_RUNS") ? qEnvironmentVariableIntValue("KV_DEBUG_RUNS") : 7;
-const int kSaves = qEnvironmentVariableIsSet("KV_DEBUG_RUNS") ? 0 : 9;
+const int kSaves = qEnvironmentVariableIsSet("KV_DEBUG_RUNS")  ? 0
+                   : qEnvironmentVariableIsSet("KV_BENCH_SAVES") ? qEnvironmentVariableIntValue("KV_BENCH_SAVES")
+                                                                  : 9;
 constexpr int kSaveLines = 20;
 
 // Notes the paints of form views (their viewports) and of every window.
