@@ -17,6 +17,7 @@
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_login.h"
+#include "bench_offscreen.h"
 #include "bench_queries.h"
 #include "bench_start.h"
 #include "bench_timing.h"
@@ -563,7 +564,7 @@ QString PickItem(CDaoDatabase* db)
 int RunChild(int argc, char** argv, const QString& book)
 {
     SyncCounter::Install();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreenPlatform();
     Program program(argc, argv, book);
     if (!program.Ok()) {
         std::fprintf(stderr, "the program did not start\n");
