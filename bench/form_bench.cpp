@@ -90,6 +90,9 @@ public:
     {
         if (e->type() == QEvent::Paint) {
             ++paints;
+            if (qEnvironmentVariableIsSet("KV_DEBUG_PAINTS"))
+                std::fprintf(stderr, "PAINT %s %s %s\n", o->metaObject()->className(), qPrintable(o->objectName()),
+                             o->parent() ? o->parent()->metaObject()->className() : "");
             if (o->parent() && qobject_cast<CKvFormView*>(o->parent()))
                 ++formPaints;
         }
