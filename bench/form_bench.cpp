@@ -13,7 +13,8 @@
 //
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder;
 // with $KV_BENCH_SHOTS set to a folder, a picture of the main window with
-// each form goes there (its first open, and the next).
+// each form goes there (its first open, and the next); $KV_BENCH_SAVES sets
+// the number of timed saves (9 unless set).
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_login.h"
@@ -77,7 +78,9 @@ using BenchTiming::Clock;
 using BenchTiming::Median;
 using BenchTiming::Since;
 const int kRuns = qEnvironmentVariableIntValue("KV_DEBUG_RUNS") ? qEnvironmentVariableIntValue("KV_DEBUG_RUNS") : 7;
-const int kSaves = qEnvironmentVariableIsSet("KV_DEBUG_RUNS") ? 0 : 9;
+const int kSaves = qEnvironmentVariableIsSet("KV_DEBUG_RUNS")  ? 0
+                   : qEnvironmentVariableIsSet("KV_BENCH_SAVES") ? qEnvironmentVariableIntValue("KV_BENCH_SAVES")
+                                                                  : 9;
 constexpr int kSaveLines = 20;
 
 // Notes the paints of form views (their viewports) and of every window.

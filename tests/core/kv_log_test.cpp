@@ -8,6 +8,7 @@
 #include "temp_dir.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -225,6 +227,49 @@ TEST_F(LogTest, LinesOfOneSecondComeBackByDescendingCategory)
     EXPECT_EQ(lines[3].nTaskID, 0);
     EXPECT_EQ(CKvLog::GetOperationName(4), QString());
     EXPECT_EQ(CKvLog::GetOperationName(901), QString()); // no module 9
+}
+
+// Stamps read one after another, as a running program reads them, across
+// the clock changes of zones that move by an hour and by half an hour, and
+// one without changes: each is the instant's local time.
+TEST(LogTimeStampTest, StampsFollowTheLocalClockAcrossItsChanges)
+{
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    struct Case
+    {
+        const char* zone;
+        const char* change; // an instant in UTC
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", "2026-03-29T01:00:00Z"},       {"Europe/Berlin", "2026-10-25T01:00:00Z"},
+        {"Australia/Lord_Howe", "2026-04-04T15:00:00Z"}, {"Australia/Lord_Howe", "2026-10-03T15:30:00Z"},
+        {"Asia/Kolkata", "2026-06-30T18:29:30Z"},
+    };
+    for (const Case& c : cases) {
+        qputenv("TZ", c.zone);
+        tzset();
+        const qint64 change = QDateTime::fromString(QString::fromLatin1(c.change), Qt::ISODate).toMSecsSinceEpoch();
+        // The zone took effect: local time is not universal time here.
+        ASSERT_NE(QDateTime::fromMSecsSinceEpoch(change).toString(Qt::ISODate),
+                  QDateTime::fromMSecsSinceEpoch(change, Qt::UTC).toString(Qt::ISODate))
+            << c.zone;
+        int differ = 0;
+        for (qint64 at = change - 150000; at <= change + 150000; at += 7001) {
+            const QString expected = QDateTime::fromMSecsSinceEpoch(at).toString(QStringLiteral("yyyyMMddHHmmss"));
+            if (CKvLog::TimeStampAt(at) != expected && differ++ < 3)
+                ADD_FAILURE() << c.zone << " at " << at << ": " << qPrintable(CKvLog::TimeStampAt(at)) << " against "
+                              << qPrintable(expected);
+        }
+        EXPECT_EQ(differ, 0) << c.zone << ' ' << c.change;
+    }
 }
 
 namespace {

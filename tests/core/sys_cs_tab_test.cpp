@@ -3,6 +3,8 @@
 #include "core/param/sys_cs_tab.h"
 #include "db_test_fixture.h"
 
+#include <QRegularExpression>
+
 class CsTest : public DbTest
 {
 protected:
@@ -21,6 +23,27 @@ protected:
 
     CSysCsTab cs{&db};
 };
+
+// A value's number is its leading decimal number after ASCII blanks, as the
+// pattern below reads it; texts of every kind agree with it.
+TEST(CsNumberTest, LeadingNumbersReadAsThePatternReadsThem)
+{
+    const QRegularExpression pattern(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
+    const QString texts[] = {
+        QStringLiteral("12"), QStringLiteral(" 12.5kg"), QStringLiteral("\t\n\v\f\r7"), QStringLiteral("+3"),
+        QStringLiteral("-0.25"), QStringLiteral("12."), QStringLiteral(".5"), QStringLiteral("-.5x"),
+        QStringLiteral("."), QStringLiteral("+."), QStringLiteral("-"), QStringLiteral("+-1"),
+        QStringLiteral("1.2.3"), QStringLiteral("1e5"), QStringLiteral("007"), QStringLiteral("letters"),
+        QStringLiteral(" "), QStringLiteral("\u3000" "5"), QStringLiteral("\u00a0" "5"), QStringLiteral("\u0663"),
+        QStringLiteral("１２"), QStringLiteral("5\u0663"), QStringLiteral("99999999999999999999.9"),
+        QStringLiteral("- 4"), QStringLiteral("0x10"), QStringLiteral("3 4"),
+    };
+    for (const QString& text : texts) {
+        const QRegularExpressionMatch m = pattern.match(text);
+        const double expected = m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+        EXPECT_EQ(CSysCsTab::LeadingNumber(text), expected) << qPrintable(text);
+    }
+}
 
 TEST_F(CsTest, ValuesAndNumbers)
 {

@@ -19,6 +19,8 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <limits>
+
 #include <sqlite3.h>
 
 namespace {
@@ -130,6 +132,15 @@ bool LogTablesReadable(CDaoDatabase* db)
         return false;
     }
     return true;
+}
+
+// A local time as 14 digits yyyymmddhhmmss.
+QString StampDigits(const QDateTime& at)
+{
+    const QDate d = at.date();
+    const QTime t = at.time();
+    return QString::asprintf("%4d%2d%2d%2d%2d%2d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second())
+        .replace(QLatin1Char(' '), QLatin1Char('0'));
 }
 
 QString WorkNote(const QString& op, const char* what)
@@ -350,11 +361,31 @@ void CKvLog::AddOperatorName(const QString& name, CDaoDatabase* log)
 
 QString CKvLog::GetTimeStamp()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return QString::asprintf("%4d%2d%2d%2d%2d%2d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second())
-        .replace(QLatin1Char(' '), QLatin1Char('0'));
+    return TimeStampAt(QDateTime::currentMSecsSinceEpoch());
+}
+
+QString CKvLog::TimeStampAt(qint64 msecs)
+{
+    // Turning an instant into local time asks the system for its zone each
+    // time (a look at the zone file). Zones move their clocks by whole
+    // minutes, on a whole minute, so the local time of one minute of
+    // universal time is worked out once and its seconds run with it.
+    constexpr qint64 kMinute = 60 * 1000;
+    const qint64 minute = msecs / kMinute - (msecs % kMinute < 0 ? 1 : 0);
+    const int second = int((msecs - minute * kMinute) / 1000);
+    thread_local qint64 cachedMinute = std::numeric_limits<qint64>::min();
+    thread_local QString cachedDigits; // yyyymmddhhmm
+    if (minute != cachedMinute) {
+        const QDateTime start = QDateTime::fromMSecsSinceEpoch(minute * kMinute);
+        if (start.time().second() != 0) // an offset of odd seconds (old local mean times)
+            return StampDigits(QDateTime::fromMSecsSinceEpoch(msecs));
+        cachedMinute = minute;
+        cachedDigits = StampDigits(start).left(12);
+    }
+    QString stamp = cachedDigits;
+    stamp += QChar(u'0' + second / 10);
+    stamp += QChar(u'0' + second % 10);
+    return stamp;
 }
 
 QString CKvLog::GetOperationName(int category)

@@ -64,6 +64,8 @@ public:
     static void AddOperatorName(const QString& op, CDaoDatabase* log);
     // Now as 14 digits yyyymmddhhmmss.
     static QString GetTimeStamp();
+    // The same for an instant (milliseconds since 1970 UTC).
+    static QString TimeStampAt(qint64 msecs);
 
     // The operation name of a category (module id × 100 + operation); empty
     // when no module or operation has it.

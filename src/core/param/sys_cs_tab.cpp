@@ -5,7 +5,6 @@
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -91,9 +90,34 @@ double CSysCsTab::GetNumber(long group, long item) const
     const QString v = GetValue(group, item);
     if (v.isEmpty())
         return -1;
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(v);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+    return LeadingNumber(v);
+}
+
+double CSysCsTab::LeadingNumber(QStringView v)
+{
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const qsizetype n = v.size();
+    qsizetype i = 0;
+    while (i < n && blank(v[i].unicode()))
+        ++i;
+    const qsizetype start = i;
+    if (i < n && (v[i] == u'+' || v[i] == u'-'))
+        ++i;
+    const qsizetype whole = i;
+    while (i < n && digit(v[i].unicode()))
+        ++i;
+    const bool wholeDigits = i > whole;
+    if (i < n && v[i] == u'.') {
+        const qsizetype fraction = ++i;
+        while (i < n && digit(v[i].unicode()))
+            ++i;
+        if (!wholeDigits && i == fraction)
+            return 0.0;
+    } else if (!wholeDigits) {
+        return 0.0;
+    }
+    return v.mid(start, i - start).toDouble();
 }
 
 int CSysCsTab::GetInt(long group, long item, int min, int max) const

@@ -33,6 +33,9 @@ public:
     // -1 for an empty value or a missing row; else the leading decimal number
     // of the value, 0 when it does not start with one.
     double GetNumber(long group, long item) const;
+    // The leading decimal number of a text after ASCII blanks (sign, digits,
+    // a point, digits: "12.", ".5", "-3"), 0 when it does not start with one.
+    static double LeadingNumber(QStringView text);
     // GetNumber as an int: brought into [min, max] while it is still a
     // number, so that any stored text gives a usable count or option.
     int GetInt(long group, long item, int min, int max) const;

@@ -52,7 +52,7 @@ QAction* CKvCommandTable::Add(int id, const QString& text, Qt::ShortcutContext c
     c.handler = std::move(handler);
     c.enable = enable ? std::move(enable) : Rule([id] { return CommandRules::IsEnabledNow(id); });
     c.check = std::move(check);
-    Update(c);
+    Update(id, c);
     if (tab >= 0)
         action->setShortcut(ShortcutOf(text.mid(tab + 1)));
     return action;
@@ -67,7 +67,7 @@ void CKvCommandTable::SetHandler(int id, Handler handler, Rule enable, Rule chec
     it->enable = enable ? std::move(enable) : Rule([id] { return CommandRules::IsEnabledNow(id); });
     it->check = std::move(check);
     it->action->setCheckable(bool(it->check));
-    Update(*it);
+    Update(id, *it);
 }
 
 void CKvCommandTable::Hang(int id, Handler handler)
@@ -76,7 +76,7 @@ void CKvCommandTable::Hang(int id, Handler handler)
     if (it == m_commands.end())
         return;
     it->handler = std::move(handler);
-    Update(*it);
+    Update(id, *it);
 }
 
 void CKvCommandTable::Route(int id, std::function<CKvCommandTable*()> target)
@@ -85,7 +85,7 @@ void CKvCommandTable::Route(int id, std::function<CKvCommandTable*()> target)
     if (it == m_commands.end())
         return;
     it->route = std::move(target);
-    Update(*it);
+    Update(id, *it);
 }
 
 CKvCommandTable* CKvCommandTable::RouteOf(const Command& c, int id) const
@@ -145,9 +145,8 @@ bool CKvCommandTable::Execute(int id)
     return ran;
 }
 
-void CKvCommandTable::Update(Command& c)
+void CKvCommandTable::Update(int id, Command& c)
 {
-    const int id = c.action->data().toInt();
     bool enabled = false;
     bool checked = false;
     try {
@@ -171,8 +170,8 @@ void CKvCommandTable::Update(Command& c)
 void CKvCommandTable::Refresh()
 {
     const CommandRules::StateScope state;
-    for (Command& c : m_commands)
-        Update(c);
+    for (auto it = m_commands.begin(); it != m_commands.end(); ++it)
+        Update(it.key(), *it);
     Q_EMIT Refreshed();
 }
 
@@ -190,9 +189,9 @@ void CKvCommandTable::Clear()
 void CKvCommandTable::RefreshRouted()
 {
     const CommandRules::StateScope state;
-    for (Command& c : m_commands)
-        if (c.route)
-            Update(c);
+    for (auto it = m_commands.begin(); it != m_commands.end(); ++it)
+        if (it->route)
+            Update(it.key(), *it);
 }
 
 void CKvCommandTable::RefreshOutsideCommand()

@@ -89,7 +89,7 @@ private:
     };
     // The table a routed command runs in now, or null.
     CKvCommandTable* RouteOf(const Command& c, int id) const;
-    void Update(Command& c);
+    void Update(int id, Command& c);
 
     QHash<int, Command> m_commands;
     int m_running = 0; // commands of this table running now (nested ones too)
