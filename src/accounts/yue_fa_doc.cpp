@@ -12,6 +12,7 @@
 #include "forms/form_host.h"
 #include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
+#include "formula/fetch_run_cache.h"
 
 #include <QHash>
 
@@ -39,6 +40,15 @@ QString Flag(const QString& text, int fallback)
     const int v = text.trimmed().toInt(&ok);
     return QString::number(ok ? (v != 0 ? 1 : 0) : fallback);
 }
+
+// What one build reads of the book, kept for the next build of the same
+// question while the file is unchanged.
+struct PartyFigures
+{
+    QString groupName;
+    QList<PartyNode> nodes;
+    QList<BalanceAccumulator> sums;
+};
 
 // A total as the totals row shows it: two decimals, thousands separated.
 QString Total2(double value)
@@ -162,25 +172,37 @@ void CYueFaDoc::BuildRows()
     if (!m_pDatabase)
         return;
     // The parties and their figures from one state of the book, under one
-    // lock of the file.
+    // lock of the file; the same question of an unchanged book is answered
+    // as before.
     CDaoReadTransaction reading(m_pDatabase);
-    CFrd group(PartyType(), m_sPartyCode);
-    if (!m_sPartyCode.isEmpty() && group.Select(m_pDatabase, kvWhereSelf, false) > 0)
-        m_sPartyName = group.Name();
-
-    QList<PartyNode> nodes;
-    if (m_nNextLevel) {
-        nodes = CFrd(PartyType(), m_sPartyCode).LoadChildNodes(m_pDatabase);
-    } else {
-        CKvDataArray subtree;
-        CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &subtree);
-        nodes.reserve(subtree.size());
-        for (const CKvData& node : subtree)
-            nodes.append({node.Text(CFrd::kCode), node.Text(CFrd::kName)});
+    const QString question = QStringLiteral("CYueFaDoc|%1|%2|%3|%4|%5|%6")
+                                 .arg(m_sKind, m_sPartyCode, m_sStart, m_sEnd)
+                                 .arg(m_nNextLevel)
+                                 .arg(m_nDropIdle);
+    std::shared_ptr<const PartyFigures> figures = KeptData().Find<PartyFigures>(m_pDatabase, question);
+    if (!figures) {
+        auto read = std::make_shared<PartyFigures>();
+        CFrd group(PartyType(), m_sPartyCode);
+        if (!m_sPartyCode.isEmpty() && group.Select(m_pDatabase, kvWhereSelf, false) > 0)
+            read->groupName = group.Name();
+        if (m_nNextLevel) {
+            read->nodes = CFrd(PartyType(), m_sPartyCode).LoadChildNodes(m_pDatabase);
+        } else {
+            CKvDataArray subtree;
+            CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &subtree);
+            read->nodes.reserve(subtree.size());
+            for (const CKvData& node : subtree)
+                read->nodes.append({node.Text(CFrd::kCode), node.Text(CFrd::kName)});
+        }
+        ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, read->nodes, read->sums, m_sStart, m_sEnd,
+                             m_pDatabase);
+        KeptData().Keep(m_pDatabase, question, read);
+        figures = read;
     }
-    QList<BalanceAccumulator> sums;
-    ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, nodes, sums, m_sStart, m_sEnd, m_pDatabase);
     reading.Commit();
+    m_sPartyName = figures->groupName;
+    const QList<PartyNode>& nodes = figures->nodes;
+    const QList<BalanceAccumulator>& sums = figures->sums;
     if (nodes.isEmpty()) {
         AddEmptyRow();
         return;

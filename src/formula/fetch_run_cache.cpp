@@ -29,7 +29,7 @@ void CFetchRunCache::Keep(CDaoDatabase* db, const QString& key, std::shared_ptr<
         return;
     const DaoChangeStamp now = db->ChangeStamp();
     File& file = m_files[FileKey(db)];
-    if (file.stamp != now) {
+    if (file.stamp != now || (m_maxEntries > 0 && file.entries.size() >= m_maxEntries)) {
         file.entries.clear();
         file.stamp = now;
     }

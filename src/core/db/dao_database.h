@@ -28,9 +28,12 @@ enum class DaoOpenMode { ReadWrite, ReadOnly, Exclusive };
 // moves with every commit of another connection, the change count with every
 // row this connection writes, the undone count with every rollback of this
 // connection (a transaction or a savepoint). Equal stamps taken at two
-// moments: nothing was written to the file in between.
+// moments: nothing was written to the file in between. Each opening of a
+// file is a connection of its own, so a stamp never matches one taken before
+// the file was closed (it may have been replaced meanwhile).
 struct DaoChangeStamp
 {
+    qint64 connection = -1;
     qint64 version = -1;
     qint64 changes = -1;
     qint64 undone = -1;
@@ -123,6 +126,7 @@ private:
     std::shared_ptr<CDaoStatementCache> m_cache;
     // Rollbacks on the connection, counted by the engine's hook and ours.
     std::unique_ptr<qint64> m_undone;
+    qint64 m_connection = -1; // this opening's number in the process
     QString m_name;
     bool m_readOnly = false;
     int m_depth = 0;
