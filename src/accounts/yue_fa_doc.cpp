@@ -6,18 +6,19 @@
 #include "core/calendar/business_months.h"
 #include "core/calendar/local_date.h"
 #include "core/db/dao_database.h"
+#include "core/db/fetch_run_cache.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "core/text/text_helpers.h"
 #include "forms/form_host.h"
 #include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
-#include "formula/fetch_run_cache.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -179,7 +180,7 @@ void CYueFaDoc::BuildRows()
                                  .arg(m_sKind, m_sPartyCode, m_sStart, m_sEnd)
                                  .arg(m_nNextLevel)
                                  .arg(m_nDropIdle);
-    std::shared_ptr<const PartyFigures> figures = KeptData().Find<PartyFigures>(m_pDatabase, question);
+    std::shared_ptr<const PartyFigures> figures = KeptFileData().Find<PartyFigures>(m_pDatabase, question);
     if (!figures) {
         auto read = std::make_shared<PartyFigures>();
         CFrd group(PartyType(), m_sPartyCode);
@@ -196,7 +197,7 @@ void CYueFaDoc::BuildRows()
         }
         ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, read->nodes, read->sums, m_sStart, m_sEnd,
                              m_pDatabase);
-        KeptData().Keep(m_pDatabase, question, read);
+        KeptFileData().Keep(m_pDatabase, question, read);
         figures = read;
     }
     reading.Commit();
@@ -382,13 +383,16 @@ QStringList CYueFaDoc::ComputeTotals(int first, int end) const
     double opening = 0, closing = 0;
     QHash<int, double> sums;
     const int summed[] = {OpeningDebit, OpeningCredit, Debit, Credit, ClosingDebit, ClosingCredit};
+    int at[std::size(summed)];
+    for (size_t k = 0; k < std::size(summed); ++k)
+        at[k] = GetShownColumnIndex(summed[k]);
+    // Only the cells summed are read of each row.
     for (int r = first; r < end; ++r) {
-        const QStringList row = m_aRows.row(r);
-        opening += TextToDouble(row.value(m_nShownColumns + ExtraOpening));
-        closing += TextToDouble(row.value(m_nShownColumns + ExtraClosing));
-        for (int id : summed)
-            if (const int p = GetShownColumnIndex(id); p >= 0)
-                sums[id] += TextToDouble(row.value(p));
+        opening += TextToDouble(m_aRows.cell(r, m_nShownColumns + ExtraOpening));
+        closing += TextToDouble(m_aRows.cell(r, m_nShownColumns + ExtraClosing));
+        for (size_t k = 0; k < std::size(summed); ++k)
+            if (at[k] >= 0)
+                sums[summed[k]] += TextToDouble(m_aRows.cell(r, at[k]));
     }
     auto put = [&](int id, const QString& text) {
         if (const int p = GetShownColumnIndex(id); p >= 0)

@@ -11,7 +11,6 @@
 #include "forms/form_list_window.h"
 #include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
-#include "formula/fetch_run_cache.h"
 
 #include <QDir>
 
@@ -21,12 +20,6 @@ constexpr int kTitleCut = 28;
 } // namespace
 
 CKvDoc::CKvDoc() = default;
-
-CFetchRunCache& CKvDoc::KeptData()
-{
-    static CFetchRunCache kept(64);
-    return kept;
-}
 
 CKvDoc::~CKvDoc()
 {

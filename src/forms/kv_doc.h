@@ -12,7 +12,6 @@
 #include <initializer_list>
 
 class CDaoDatabase;
-class CFetchRunCache;
 class CFormColumnCaculate;
 class CKvDocTemplate;
 class IFormFrame;
@@ -205,10 +204,6 @@ public:
     bool NumbersFormatted(int shownPosition) const { return m_aNumbersFormatted.value(shownPosition, false); }
 
 protected:
-    // What the documents of this program keep of the year file's data from
-    // one open to the next: gone as soon as anything is written to the file,
-    // by this program or another (see CFetchRunCache).
-    static CFetchRunCache& KeptData();
     // Forgets the shown columns and their decoded attributes.
     void ClearColumns();
     // Takes the shown positions (-1: not shown) of the columns the rows fill

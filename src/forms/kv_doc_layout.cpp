@@ -1,8 +1,8 @@
 // Layout building, rows and cells, columns and note fields of CKvDoc.
 #include "forms/kv_doc.h"
 
+#include "core/db/fetch_run_cache.h"
 #include "formula/column_formula.h"
-#include "formula/fetch_run_cache.h"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ void CKvDoc::BuildLayout()
     // before while the file is unchanged.
     CDaoReadTransaction reads(m_pDatabase);
     const QString layout = QStringLiteral("CFormTemplate|%1|%2").arg(m_nTemplateId).arg(m_FormEntry.nForm);
-    const std::shared_ptr<const CFormTemplate> kept = KeptData().Find<CFormTemplate>(m_pDatabase, layout);
+    const std::shared_ptr<const CFormTemplate> kept = KeptFileData().Find<CFormTemplate>(m_pDatabase, layout);
     const bool stored = kept || t.ReadFormRow() == 1;
     if (kept) {
         t = *kept;
@@ -56,7 +56,7 @@ void CKvDoc::BuildLayout()
         t.ReadColumns();
         t.ReadTopWords();
         t.ReadHeadNotes();
-        KeptData().Keep(m_pDatabase, layout, std::make_shared<CFormTemplate>(t));
+        KeptFileData().Keep(m_pDatabase, layout, std::make_shared<CFormTemplate>(t));
     }
     if (stored)
         m_FormEntry.bPageSum = t.m_bPageSum;

@@ -260,9 +260,11 @@ DaoChangeStamp CDaoDatabase::ChangeStamp() const
         return stamp;
     try {
         CDaoStatement st(const_cast<CDaoDatabase*>(this), QStringLiteral("PRAGMA data_version"));
-        if (st.Step()) {
+        CDaoStatement schema(const_cast<CDaoDatabase*>(this), QStringLiteral("PRAGMA schema_version"));
+        if (st.Step() && schema.Step()) {
             stamp.connection = m_connection;
             stamp.version = sqlite3_column_int64(st.Handle(), 0);
+            stamp.schema = sqlite3_column_int64(schema.Handle(), 0);
             stamp.changes = sqlite3_total_changes64(m_db);
             stamp.undone = *m_undone;
         }

@@ -27,7 +27,8 @@ enum class DaoOpenMode { ReadWrite, ReadOnly, Exclusive };
 // What a connection sees of its file's writes: the engine's data version
 // moves with every commit of another connection, the change count with every
 // row this connection writes, the undone count with every rollback of this
-// connection (a transaction or a savepoint). Equal stamps taken at two
+// connection (a transaction or a savepoint), the schema's version with every
+// table or index made, changed or dropped. Equal stamps taken at two
 // moments: nothing was written to the file in between. Each opening of a
 // file is a connection of its own, so a stamp never matches one taken before
 // the file was closed (it may have been replaced meanwhile).
@@ -35,6 +36,7 @@ struct DaoChangeStamp
 {
     qint64 connection = -1;
     qint64 version = -1;
+    qint64 schema = -1;
     qint64 changes = -1;
     qint64 undone = -1;
     bool IsValid() const { return version >= 0; }

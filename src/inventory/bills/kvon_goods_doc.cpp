@@ -3,6 +3,7 @@
 #include "core/app/kv_app.h"
 #include "core/coded/code_condition.h"
 #include "core/db/dao_database.h"
+#include "core/db/fetch_run_cache.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_format.h"
@@ -11,7 +12,6 @@
 #include "forms/form_head_note.h"
 #include "forms/form_top_word.h"
 #include "forms/kv_doc_template.h"
-#include "formula/fetch_run_cache.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/ledger_kinds.h"
@@ -65,11 +65,11 @@ void CKvonGoodsDoc::OnInitDocument()
     // read before while the file is unchanged.
     CDaoReadTransaction reading(m_pDatabase);
     const QString captions = QStringLiteral("CKvonGoodsDoc|captions");
-    if (const auto kept = KeptData().Find<QStringList>(m_pDatabase, captions)) {
+    if (const auto kept = KeptFileData().Find<QStringList>(m_pDatabase, captions)) {
         m_aNoteCaptions = *kept;
     } else {
         CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, m_aNoteCaptions);
-        KeptData().Keep(m_pDatabase, captions, std::make_shared<QStringList>(m_aNoteCaptions));
+        KeptFileData().Keep(m_pDatabase, captions, std::make_shared<QStringList>(m_aNoteCaptions));
     }
     reading.Commit();
     QStringList& s = QueryStrings();
@@ -190,7 +190,7 @@ void CKvonGoodsDoc::LoadRows()
     CDaoReadTransaction reading(db);
     const QString question = QStringLiteral("CKvonGoodsDoc|%1|%2|%3|%4")
                                  .arg(m_Query.warehouse, m_Query.item, m_Query.startMonth, m_Query.endMonth);
-    std::shared_ptr<const LedgerFigures> figures = KeptData().Find<LedgerFigures>(db, question);
+    std::shared_ptr<const LedgerFigures> figures = KeptFileData().Find<LedgerFigures>(db, question);
     if (!figures) {
         auto read = std::make_shared<LedgerFigures>();
         ReadItem(db);
@@ -200,7 +200,7 @@ void CKvonGoodsDoc::LoadRows()
                                     &read->lines, read->lastCosted, db);
         if (read->lines.isEmpty())
             read->lines.append(LedgerRow());
-        KeptData().Keep(db, question, read);
+        KeptFileData().Keep(db, question, read);
         figures = read;
     } else {
         m_item = figures->item;

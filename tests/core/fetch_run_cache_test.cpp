@@ -1,6 +1,7 @@
-#include "../core/db_test_fixture.h"
+#include "db_test_fixture.h"
 
-#include "formula/fetch_run_cache.h"
+#include "core/db/fetch_run_cache.h"
+#include "core/db/kv_dbset.h"
 
 #include <QStringList>
 

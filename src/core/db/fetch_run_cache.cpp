@@ -1,4 +1,4 @@
-#include "formula/fetch_run_cache.h"
+#include "core/db/fetch_run_cache.h"
 
 namespace {
 
@@ -34,4 +34,10 @@ void CFetchRunCache::Keep(CDaoDatabase* db, const QString& key, std::shared_ptr<
         file.stamp = now;
     }
     file.entries.insert(key, std::move(entry));
+}
+
+CFetchRunCache& KeptFileData()
+{
+    static CFetchRunCache kept(64);
+    return kept;
 }
