@@ -17,6 +17,7 @@
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_login.h"
+#include "bench_offscreen.h"
 #include "bench_queries.h"
 #include "bench_start.h"
 #include "bench_timing.h"
@@ -89,6 +90,9 @@ public:
     {
         if (e->type() == QEvent::Paint) {
             ++paints;
+            if (qEnvironmentVariableIsSet("KV_DEBUG_PAINTS"))
+                std::fprintf(stderr, "PAINT %s %s %s\n", o->metaObject()->className(), qPrintable(o->objectName()),
+                             o->parent() ? o->parent()->metaObject()->className() : "");
             if (o->parent() && qobject_cast<CKvFormView*>(o->parent()))
                 ++formPaints;
         }
@@ -560,7 +564,7 @@ QString PickItem(CDaoDatabase* db)
 int RunChild(int argc, char** argv, const QString& book)
 {
     SyncCounter::Install();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreenPlatform();
     Program program(argc, argv, book);
     if (!program.Ok()) {
         std::fprintf(stderr, "the program did not start\n");

@@ -4,6 +4,7 @@
 // edit; goal: the same time at both sizes). The rows are made once per size
 // outside the timing: what is timed is the view.
 #include "bench_grid_doc.h"
+#include "bench_offscreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -158,7 +159,7 @@ BENCHMARK(BM_EditAndPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 // (goal: at once, as for a form of one page).
 #include "core/session/command_ids.h"
 #include "bench_grid_doc.h"
+#include "bench_offscreen.h"
 #include "ui/print/app_printer.h"
 #include "ui/print/print_info.h"
 
@@ -113,7 +114,7 @@ BENCHMARK(BM_PreviewFirstPage)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(be
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -14,6 +14,7 @@
 #include "report/editor_ui/kvar_qt_canvas.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
+#include "support/bench_offscreen.h"
 #include "support/bench_report_screen.h"
 #include "support/bench_timing.h"
 
@@ -301,7 +302,7 @@ Figures Measure(int rows, int columns)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreenPlatform();
     QApplication app(argc, argv);
     const Figures small = Measure(50, 20);
     const Figures large = Measure(900, 60);

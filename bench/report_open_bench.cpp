@@ -16,6 +16,7 @@
 //   main window with each report goes there)
 #include "bench_args.h"
 #include "bench_login.h"
+#include "bench_offscreen.h"
 #include "bench_report.h"
 #include "bench_report_raw.h"
 #include "bench_start.h"
@@ -254,7 +255,7 @@ Figures Measure(Program& program, sqlite3* raw, const BenchReport::Spec& spec)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreenPlatform();
     QApplication qapp(argc, argv);
     QTemporaryDir temp, settings;
     const QString folder = BenchArgs::Folder(temp);

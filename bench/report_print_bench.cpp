@@ -4,6 +4,7 @@
 // report's) and the time until the print preview is up with its first page
 // drawn (goal: at most 1.2 times the one-page report's). Medians of the runs.
 #include "core/session/command_ids.h"
+#include "bench_offscreen.h"
 #include "bench_timing.h"
 #include "report/editor_ui/kvar_print_job.h"
 #include "report/engine/kvar_doc.h"
@@ -98,7 +99,7 @@ Printed Measure(int rows, int columns, const QString& file)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const Printed one = Measure(20, 9, dir.filePath(QStringLiteral("one.pdf")));

@@ -14,6 +14,7 @@
 #include "report/editor/kvar_screen_painter.h"
 #include "report/editor_ui/kvar_qt_canvas.h"
 #include "report/engine/kvar_doc.h"
+#include "support/bench_offscreen.h"
 #include "support/bench_report_screen.h"
 #include "ui/sys/colours.h"
 
@@ -275,7 +276,7 @@ Figures Measure(int rows, int columns)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreenPlatform();
     QApplication app(argc, argv);
     const Figures small = Measure(50, 20);
     const Figures large = Measure(2000, 50);

@@ -10,6 +10,7 @@
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_login.h"
+#include "bench_offscreen.h"
 #include "bench_queries.h"
 #include "bench_start.h"
 
@@ -69,7 +70,7 @@ double PeakMiB()
 // peak-MiB ledger-rows".
 int RunProgram(int argc, char** argv, const QString& book, const QString& item)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreenPlatform();
     const auto t0 = Clock::now();
     QApplication qapp(argc, argv);
     QTemporaryDir settings;

@@ -11,9 +11,34 @@
 namespace {
 const QString kTail = QStringLiteral("TAIL");
 
+enum class Area { Topic, Head, FormHead, Text, FormFoot, Foot, Tail, Other };
+
+// The area a name stands for. Callers pass the area constants almost always,
+// which are known by their text's address before any comparison.
+Area AreaOf(const QString& area)
+{
+    struct Named
+    {
+        const QString* name;
+        Area area;
+    };
+    static const Named kAreas[] = {{&FormArea::kText, Area::Text},         {&FormArea::kHead, Area::Head},
+                                   {&FormArea::kFoot, Area::Foot},         {&FormArea::kFormFoot, Area::FormFoot},
+                                   {&FormArea::kFormHead, Area::FormHead}, {&FormArea::kTopic, Area::Topic},
+                                   {&kTail, Area::Tail}};
+    for (const Named& n : kAreas)
+        if (area.constData() == n.name->constData() && area.size() == n.name->size())
+            return n.area;
+    for (const Named& n : kAreas)
+        if (area == *n.name)
+            return n.area;
+    return Area::Other;
+}
+
 bool IsHeadOrFoot(const QString& area)
 {
-    return area == FormArea::kHead || area == FormArea::kFoot || area == kTail;
+    const Area a = AreaOf(area);
+    return a == Area::Head || a == Area::Foot || a == Area::Tail;
 }
 } // namespace
 
@@ -47,13 +72,18 @@ void CGridGeometry::EndPass()
 
 int CGridGeometry::FontIndex(const QString& area)
 {
-    if (area == FormArea::kTopic)
+    switch (AreaOf(area)) {
+    case Area::Topic:
         return CPageSet::FontTopic;
-    if (area == FormArea::kHead)
+    case Area::Head:
         return CPageSet::FontHead;
-    if (area == FormArea::kFormHead || area == FormArea::kText || area == FormArea::kFormFoot)
+    case Area::FormHead:
+    case Area::Text:
+    case Area::FormFoot:
         return CPageSet::FontText;
-    return CPageSet::FontTail;
+    default:
+        return CPageSet::FontTail;
+    }
 }
 
 int CGridGeometry::FontHeight(const QString& area) const
@@ -220,20 +250,22 @@ int CGridGeometry::RowTop(int i, const QString& area) const
     const int headTop = y0 + FontHeight(FormArea::kTopic) + 2 * sp;
     const int headingTop = headTop + L.headRows * (FontHeight(FormArea::kHead) + sp);
     const int bodyTop = headingTop + L.headingRows * u;
-    if (area == FormArea::kTopic)
+    switch (AreaOf(area)) {
+    case Area::Topic:
         return y0 + sp;
-    if (area == FormArea::kHead)
+    case Area::Head:
         return headTop + i * (FontHeight(FormArea::kHead) + sp);
-    if (area == FormArea::kFormHead)
+    case Area::FormHead:
         return headingTop + i * u;
-    if (area == FormArea::kText)
+    case Area::Text:
         return bodyTop + (i - m_surface.scrollRow) * u;
-    const int rows = RowsPerPage();
-    if (area == FormArea::kFormFoot)
-        return bodyTop + rows * u + i * u;
-    if (area == FormArea::kFoot)
-        return bodyTop + rows * u + L.totalsRows * u + i * (FontHeight(kTail) + sp);
-    return 0;
+    case Area::FormFoot:
+        return bodyTop + RowsPerPage() * u + i * u;
+    case Area::Foot:
+        return bodyTop + RowsPerPage() * u + L.totalsRows * u + i * (FontHeight(kTail) + sp);
+    default:
+        return 0;
+    }
 }
 
 int CGridGeometry::RowLineY(int row, const QString& area) const
@@ -258,9 +290,10 @@ QRect CGridGeometry::CellRect(int row, int column, const QString& area) const
     }
     const int right = left + width + t - 1;
     int bottom = RowLineY(row + 1, area);
-    if (area == FormArea::kHead && row == m_layout.headRows - 1)
+    const Area a = AreaOf(area);
+    if (a == Area::Head && row == m_layout.headRows - 1)
         bottom -= 2;
-    if ((area == FormArea::kFoot || area == kTail) && row == 0)
+    if ((a == Area::Foot || a == Area::Tail) && row == 0)
         top += 2;
     QRect rect;
     rect.setCoords(left, top, right, bottom);

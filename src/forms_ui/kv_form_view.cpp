@@ -169,13 +169,17 @@ const CGridGeometry& CKvFormView::Geometry() const
 
 ColorRef CKvFormView::GetAreaTextColor(const QString& area) const
 {
-    if (area == FormArea::kTopic)
+    // The areas share their colours as they share their fonts.
+    switch (CGridGeometry::FontIndex(area)) {
+    case CPageSet::FontTopic:
         return m_PageSet.TopicColor;
-    if (area == FormArea::kHead)
+    case CPageSet::FontHead:
         return m_PageSet.HeadColor;
-    if (area == FormArea::kFormHead || area == FormArea::kText || area == FormArea::kFormFoot)
+    case CPageSet::FontText:
         return m_PageSet.TextColor;
-    return m_PageSet.TailColor;
+    default:
+        return m_PageSet.TailColor;
+    }
 }
 
 QFont CKvFormView::GetAreaFont(const QString& area, bool printing) const
@@ -345,9 +349,20 @@ void CKvFormView::DrawBody(QPainter* p)
         last = std::min(n, last + 1);
     }
     const int end = std::min(s + R, m_layout.bodyRows);
+    // A clip of the caller's would be lost by the cells' own.
+    const bool run = !g.Printing() && !p->hasClipping();
+    if (run) {
+        p->save();
+        m_cellRun = CellRun{};
+        m_cellRun.active = true;
+    }
     for (int k = s; k < end; ++k)
         for (int j = first; j < last; ++j)
             DrawCell(p, k, j, FormArea::kText);
+    if (run) {
+        m_cellRun.active = false;
+        p->restore();
+    }
     if (g.Printing()) {
         if (!m_bOverprint)
             DrawGridLines(p);

@@ -7,6 +7,7 @@
 #include "forms/grid_layout.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QString>
 
 #include <functional>
@@ -233,6 +234,16 @@ protected:
     mutable std::optional<CGridGeometry> m_screenGeometry;
     CGridGeometry* m_pPass = nullptr;
     bool m_bInitialised = false;
+    // While the body's cells are drawn on the screen, DrawBody saves the
+    // painter once around them and each cell leaves its font and pen set,
+    // its clip off: the next cell sets only what differs.
+    struct CellRun
+    {
+        bool active = false;
+        QString fontArea; // the area whose font the painter has; none yet
+        QColor pen;       // invalid: not set yet
+    };
+    CellRun m_cellRun;
 
     bool m_bEditable = false;
     bool m_bModified = false;

@@ -86,9 +86,15 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
 {
     const CGridGeometry& g = Geometry();
     const bool printing = g.Printing();
-    p->save();
-    p->setFont(GetAreaFont(area, printing));
     const bool field = align == QLatin1String("FIELD");
+    const bool run = m_cellRun.active && !printing;
+    if (!run || field || align == QLatin1String("PERCENT")) {
+        p->save();
+        p->setFont(GetAreaFont(area, printing));
+    } else if (m_cellRun.fontArea != area) {
+        p->setFont(GetAreaFont(area, printing));
+        m_cellRun.fontArea = area;
+    }
     if (field || align == QLatin1String("PERCENT")) {
         // A note field is coloured like a cell: by its position in its note
         // row; a label takes the area's colour. Both sit in their row's band
@@ -117,7 +123,17 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
     if (!printing)
         p->fillRect(QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right() - 1, rect.bottom() - 1)), Qt::white);
     p->setClipRect(clip);
-    p->setPen(ToQColor(GetCellTextColor(column, row, area)));
+    const QColor color = ToQColor(GetCellTextColor(column, row, area));
+    if (!run) {
+        p->setPen(color);
+        DrawTextLine(p, x, rect.top() + yOffset, rect.height() - 1, text);
+        p->restore();
+        return;
+    }
+    if (m_cellRun.pen != color) {
+        p->setPen(color);
+        m_cellRun.pen = color;
+    }
     DrawTextLine(p, x, rect.top() + yOffset, rect.height() - 1, text);
-    p->restore();
+    p->setClipping(false);
 }

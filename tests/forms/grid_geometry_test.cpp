@@ -3,6 +3,8 @@
 #include "core/print/grid_metrics.h"
 #include "forms/kv_doc.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,4 +206,44 @@ TEST_F(GridGeometryTest, HitTestNamesTheCellOrTheLine)
             EXPECT_EQ(hit.column, c.column) << c.name;
         }
     }
+}
+
+TEST_F(GridGeometryTest, AnAreaNamedByAnyCopyOfItsTextIsTheSameArea)
+{
+    layout.headRows = 2;
+    layout.footRows = 1;
+    layout.totalsRows = 1;
+    layout.headingRows = 1;
+    layout.bodyRows = 40;
+    layout.SetAreaFields(FormArea::kHead, 1, {{100, 4}});
+    layout.SetAreaFields(FormArea::kFoot, 0, {{300, 2}});
+    const CGridGeometry g = Geo(screen);
+    const struct
+    {
+        QString area;
+        int font;
+        int row;
+    } cases[] = {
+        {FormArea::kTopic, CPageSet::FontTopic, 0}, {FormArea::kHead, CPageSet::FontHead, 1},
+        {FormArea::kFormHead, CPageSet::FontText, 0}, {FormArea::kText, CPageSet::FontText, 3},
+        {FormArea::kFormFoot, CPageSet::FontText, 0}, {FormArea::kFoot, CPageSet::FontTail, 0},
+        {QStringLiteral("TAIL"), CPageSet::FontTail, 0}, {QStringLiteral("NONE"), CPageSet::FontTail, 0},
+    };
+    QSet<int> tops;
+    for (const auto& c : cases) {
+        // The same text in storage of its own, as a stored layout gives it.
+        const QString copy(c.area.constData(), c.area.size());
+        ASSERT_NE(copy.constData(), c.area.constData());
+        SCOPED_TRACE(c.area.toStdString());
+        EXPECT_EQ(CGridGeometry::FontIndex(c.area), c.font);
+        EXPECT_EQ(CGridGeometry::FontIndex(copy), c.font);
+        EXPECT_EQ(g.FontHeight(copy), g.FontHeight(c.area));
+        EXPECT_EQ(g.RowTop(c.row, copy), g.RowTop(c.row, c.area));
+        EXPECT_EQ(g.CellRect(c.row, 0, copy), g.CellRect(c.row, 0, c.area));
+        EXPECT_EQ(g.FieldLeft(0, copy, c.row, true), g.FieldLeft(0, c.area, c.row, true));
+        tops.insert(g.RowTop(c.row, c.area));
+    }
+    // Each named area has a place of its own; an unknown one has none.
+    EXPECT_EQ(g.RowTop(0, QStringLiteral("NONE")), 0);
+    EXPECT_EQ(tops.size(), 7);
 }

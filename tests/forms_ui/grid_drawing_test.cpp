@@ -27,6 +27,14 @@ public:
         CForthView::InitLayout();
     }
     using CKvFormView::Geometry;
+    ColorRef GetCellTextColor(int column, int row, const QString& area) override
+    {
+        // Cells in turns of three colours when asked for, else the area's.
+        if (colouredCells && area == FormArea::kText)
+            return (row + column) % 3 == 0 ? 0x0000FF : (row + column) % 3 == 1 ? 0x008000 : 0;
+        return CForthView::GetCellTextColor(column, row, area);
+    }
+    bool colouredCells = false;
 };
 
 class GridDrawingTest : public ::testing::Test
@@ -182,6 +190,44 @@ TEST_F(GridDrawingTest, PaperShowsRunningOrPerPageTotals)
         all.append(t.text);
     EXPECT_FALSE(all.contains(QStringLiteral("测试表")));
     EXPECT_FALSE(all.contains(QStringLiteral("名称")));
+}
+
+TEST_F(GridDrawingTest, CellsComeOutAlikeWhetherDrawnInOneRunOrEachOnItsOwn)
+{
+    // On the screen the body's cells share one painter state; a painter the
+    // caller clipped draws each cell on its own. Colours alternate and texts
+    // overflow their cells.
+    view->colouredCells = true;
+    QList<QStringList> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.append({i % 4 == 0 ? QStringLiteral("一个比栏目宽得多的名称%1").arg(i) : QStringLiteral("r%1").arg(i),
+                     QString::number(i * 1234567.5, 'f', 2), i % 5 ? QStringLiteral("1") : QString()});
+    doc.SetRows(rows);
+    view->InitView();
+    const auto draw = [&](bool clipped) {
+        QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(QFont(QStringLiteral("Sans"), 20));
+        p.setPen(Qt::red);
+        if (clipped)
+            p.setClipRect(image.rect());
+        view->DrawPage(&p, view->ScreenSurface());
+        // What the caller set is what it gets back.
+        EXPECT_EQ(p.font(), QFont(QStringLiteral("Sans"), 20));
+        EXPECT_EQ(p.pen().color(), QColor(Qt::red));
+        EXPECT_EQ(p.hasClipping(), clipped);
+        return image;
+    };
+    const QImage run = draw(false);
+    const QImage single = draw(true);
+    EXPECT_TRUE(run == single);
+    // The colours reached the screen.
+    bool green = false;
+    for (int y = 0; y < run.height() && !green; ++y)
+        for (int x = 0; x < run.width() && !green; ++x)
+            green = run.pixelColor(x, y).green() > 100 && run.pixelColor(x, y).red() < 60;
+    EXPECT_TRUE(green);
 }
 
 TEST_F(GridDrawingTest, NothingIsDrawnWhenNoBodyRowFits)
