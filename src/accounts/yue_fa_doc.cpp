@@ -6,6 +6,7 @@
 #include "core/calendar/business_months.h"
 #include "core/calendar/local_date.h"
 #include "core/db/dao_database.h"
+#include "core/db/fetch_run_cache.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "core/text/text_helpers.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -39,6 +41,15 @@ QString Flag(const QString& text, int fallback)
     const int v = text.trimmed().toInt(&ok);
     return QString::number(ok ? (v != 0 ? 1 : 0) : fallback);
 }
+
+// What one build reads of the book, kept for the next build of the same
+// question while the file is unchanged.
+struct PartyFigures
+{
+    QString groupName;
+    QList<PartyNode> nodes;
+    QList<BalanceAccumulator> sums;
+};
 
 // A total as the totals row shows it: two decimals, thousands separated.
 QString Total2(double value)
@@ -162,25 +173,37 @@ void CYueFaDoc::BuildRows()
     if (!m_pDatabase)
         return;
     // The parties and their figures from one state of the book, under one
-    // lock of the file.
+    // lock of the file; the same question of an unchanged book is answered
+    // as before.
     CDaoReadTransaction reading(m_pDatabase);
-    CFrd group(PartyType(), m_sPartyCode);
-    if (!m_sPartyCode.isEmpty() && group.Select(m_pDatabase, kvWhereSelf, false) > 0)
-        m_sPartyName = group.Name();
-
-    QList<PartyNode> nodes;
-    if (m_nNextLevel) {
-        nodes = CFrd(PartyType(), m_sPartyCode).LoadChildNodes(m_pDatabase);
-    } else {
-        CKvDataArray subtree;
-        CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &subtree);
-        nodes.reserve(subtree.size());
-        for (const CKvData& node : subtree)
-            nodes.append({node.Text(CFrd::kCode), node.Text(CFrd::kName)});
+    const QString question = QStringLiteral("CYueFaDoc|%1|%2|%3|%4|%5|%6")
+                                 .arg(m_sKind, m_sPartyCode, m_sStart, m_sEnd)
+                                 .arg(m_nNextLevel)
+                                 .arg(m_nDropIdle);
+    std::shared_ptr<const PartyFigures> figures = KeptFileData().Find<PartyFigures>(m_pDatabase, question);
+    if (!figures) {
+        auto read = std::make_shared<PartyFigures>();
+        CFrd group(PartyType(), m_sPartyCode);
+        if (!m_sPartyCode.isEmpty() && group.Select(m_pDatabase, kvWhereSelf, false) > 0)
+            read->groupName = group.Name();
+        if (m_nNextLevel) {
+            read->nodes = CFrd(PartyType(), m_sPartyCode).LoadChildNodes(m_pDatabase);
+        } else {
+            CKvDataArray subtree;
+            CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &subtree);
+            read->nodes.reserve(subtree.size());
+            for (const CKvData& node : subtree)
+                read->nodes.append({node.Text(CFrd::kCode), node.Text(CFrd::kName)});
+        }
+        ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, read->nodes, read->sums, m_sStart, m_sEnd,
+                             m_pDatabase);
+        KeptFileData().Keep(m_pDatabase, question, read);
+        figures = read;
     }
-    QList<BalanceAccumulator> sums;
-    ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, nodes, sums, m_sStart, m_sEnd, m_pDatabase);
     reading.Commit();
+    m_sPartyName = figures->groupName;
+    const QList<PartyNode>& nodes = figures->nodes;
+    const QList<BalanceAccumulator>& sums = figures->sums;
     if (nodes.isEmpty()) {
         AddEmptyRow();
         return;
@@ -360,13 +383,16 @@ QStringList CYueFaDoc::ComputeTotals(int first, int end) const
     double opening = 0, closing = 0;
     QHash<int, double> sums;
     const int summed[] = {OpeningDebit, OpeningCredit, Debit, Credit, ClosingDebit, ClosingCredit};
+    int at[std::size(summed)];
+    for (size_t k = 0; k < std::size(summed); ++k)
+        at[k] = GetShownColumnIndex(summed[k]);
+    // Only the cells summed are read of each row.
     for (int r = first; r < end; ++r) {
-        const QStringList row = m_aRows.row(r);
-        opening += TextToDouble(row.value(m_nShownColumns + ExtraOpening));
-        closing += TextToDouble(row.value(m_nShownColumns + ExtraClosing));
-        for (int id : summed)
-            if (const int p = GetShownColumnIndex(id); p >= 0)
-                sums[id] += TextToDouble(row.value(p));
+        opening += TextToDouble(m_aRows.cell(r, m_nShownColumns + ExtraOpening));
+        closing += TextToDouble(m_aRows.cell(r, m_nShownColumns + ExtraClosing));
+        for (size_t k = 0; k < std::size(summed); ++k)
+            if (at[k] >= 0)
+                sums[summed[k]] += TextToDouble(m_aRows.cell(r, at[k]));
     }
     auto put = [&](int id, const QString& text) {
         if (const int p = GetShownColumnIndex(id); p >= 0)

@@ -1,6 +1,7 @@
 // Layout building, rows and cells, columns and note fields of CKvDoc.
 #include "forms/kv_doc.h"
 
+#include "core/db/fetch_run_cache.h"
 #include "formula/column_formula.h"
 
 #include <algorithm>
@@ -43,15 +44,22 @@ void CKvDoc::BuildLayout()
     t.Attach(m_pDatabase, m_nTemplateId, m_FormEntry.nForm);
     ClearLayout();
 
-    // A stored layout is read in one read of the file.
+    // A stored layout is read in one read of the file, and taken as read
+    // before while the file is unchanged.
     CDaoReadTransaction reads(m_pDatabase);
-    const bool stored = t.ReadFormRow() == 1;
-    if (stored) {
-        m_FormEntry.bPageSum = t.m_bPageSum;
+    const QString layout = QStringLiteral("CFormTemplate|%1|%2").arg(m_nTemplateId).arg(m_FormEntry.nForm);
+    const std::shared_ptr<const CFormTemplate> kept = KeptFileData().Find<CFormTemplate>(m_pDatabase, layout);
+    const bool stored = kept || t.ReadFormRow() == 1;
+    if (kept) {
+        t = *kept;
+    } else if (stored) {
         t.ReadColumns();
         t.ReadTopWords();
         t.ReadHeadNotes();
+        KeptFileData().Keep(m_pDatabase, layout, std::make_shared<CFormTemplate>(t));
     }
+    if (stored)
+        m_FormEntry.bPageSum = t.m_bPageSum;
     reads.Commit();
     if (!stored) {
         t.m_aColumns.clear();

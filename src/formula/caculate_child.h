@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/db/dao_database.h"
+#include "core/db/fetch_run_cache.h"
 #include "formula/caculate.h"
-#include "formula/fetch_run_cache.h"
 #include "formula/formula_var_set.h"
 #include "formula/report_source.h"
 

@@ -352,3 +352,44 @@ TEST_F(BalanceTableTest, TheHeadingWordsOfTheDefaultLayout)
     EXPECT_EQ(words, (QStringList{"1,1-1,2 账    户", "2,1-3,2 期初余额", "4,1-5,1 发  生  额", "4,2-4,2 借方",
                                   "5,2-5,2 贷方", "6,1-7,2 期末余额"}));
 }
+
+// The same question of an unchanged book is answered as read before;
+// whatever is written to the file, by this program or another, shows at the
+// next build: the figures, the parties and their names, the group's name.
+TEST_F(BalanceTableTest, TheNextBuildSeesEveryWriteOfThisProgramOrAnother)
+{
+    Customers();
+    CDaoDatabase other;
+    other.Open(db->GetName());
+    const auto names = [](const Doc* doc) {
+        QStringList out;
+        for (const QStringList& row : doc->m_aRows)
+            out << row.value(doc->m_nShownColumns + Doc::ExtraName);
+        return out;
+    };
+    Doc* doc = Table(ChMFormKinds::kReceivables, "01", 1, 0);
+    ASSERT_NE(doc, nullptr);
+    Doc* again = Table(ChMFormKinds::kReceivables, "01", 1, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Figures(again), Figures(doc));
+    EXPECT_EQ(names(again), (QStringList{"甲店", "乙店", "丙店"}));
+
+    for (CDaoDatabase* by : {db, &other}) {
+        SCOPED_TRACE(by == db ? "this program" : "another program");
+        const bool here = by == db;
+        TestBook(by).SettlementRow({"1", "20260220", "", "01-2", "", "2026", here ? "000005" : "000006", 1, 7});
+        doc = Table(ChMFormKinds::kReceivables, "01", 1, 0);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(Figures(doc).value(1), here ? QStringLiteral("01-2|平||7||借|7") : QStringLiteral("01-2|平||14||借|14"));
+
+        by->Execute(QStringLiteral("Update FRD Set NA = ? Where YW = '1' And KNO = '01-3'"),
+                    {here ? QStringLiteral("丙店甲") : QStringLiteral("丙店乙")});
+        by->Execute(QStringLiteral("Update FRD Set NA = ? Where YW = '1' And KNO = '01'"),
+                    {here ? QStringLiteral("华东甲") : QStringLiteral("华东乙")});
+        TestBook(by).Party(1, here ? QStringLiteral("01-4") : QStringLiteral("01-5"), QStringLiteral("新店"));
+        doc->BuildRows();
+        EXPECT_EQ(doc->m_sPartyName, here ? QStringLiteral("华东甲") : QStringLiteral("华东乙"));
+        EXPECT_EQ(names(doc), here ? (QStringList{"甲店", "乙店", "丙店甲", "新店"})
+                                   : (QStringList{"甲店", "乙店", "丙店乙", "新店", "新店"}));
+    }
+}

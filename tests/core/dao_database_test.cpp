@@ -333,6 +333,25 @@ TEST_F(DbTest, TheChangeStampMovesWithEveryWriteOfAnyConnection)
     other.Execute(QStringLiteral("INSERT INTO T (A) VALUES (3)"));
     EXPECT_NE(db.ChangeStamp(), before);
     EXPECT_FALSE(CDaoDatabase().ChangeStamp().IsValid());
+    // A table made or dropped by this connection, no row written.
+    const DaoChangeStamp tables = db.ChangeStamp();
+    db.Execute(QStringLiteral("CREATE TABLE U (A INTEGER)"));
+    EXPECT_NE(db.ChangeStamp(), tables);
+    const DaoChangeStamp made = db.ChangeStamp();
+    db.Execute(QStringLiteral("DROP TABLE U"));
+    EXPECT_NE(db.ChangeStamp(), made);
+    // The file opened again, nothing written meanwhile: a new connection's
+    // counts start afresh, and may meet the former ones, but never its stamp.
+    other.Close();
+    const QString path = db.GetName();
+    db.Close();
+    db.Open(path);
+    const DaoChangeStamp reopened = db.ChangeStamp();
+    db.Close();
+    db.Open(path);
+    EXPECT_EQ(reopened.changes, db.ChangeStamp().changes);
+    EXPECT_EQ(reopened.version, db.ChangeStamp().version);
+    EXPECT_NE(db.ChangeStamp(), reopened);
 }
 
 TEST_F(DbTest, AKeptFileTakesAWriteAheadLogAndTheYearFileKeepsItsJournal)

@@ -228,3 +228,44 @@ TEST_F(PageSetTest, ResetPageSettingsStoresTheDefaultsOfLayoutZero)
     ps.Load(&db, 152, QStringLiteral("0"));
     EXPECT_EQ(ps.Widths, (QList<qint32>{3, 3, 4}));
 }
+
+// A record read before is taken again while the file is unchanged; a write
+// by this connection or another shows at the next load. A record the file
+// does not hold whole (a font row missing) is read each time: the missing
+// font stays what the loading object held.
+TEST_F(PageSetTest, LoadSeesEveryWriteOfThisProgramOrAnother)
+{
+    CPageSet ps;
+    CPageSet::SetColumnWidths(ps, {10, 20});
+    ps.Save(&db, 151, QStringLiteral("0"));
+    CDaoDatabase other;
+    other.Open(db.GetName());
+
+    CPageSet back;
+    back.Load(&db, 151, QStringLiteral("0"));
+    EXPECT_FALSE(back != ps);
+    int n = 0;
+    for (CDaoDatabase* by : {&db, &other}) {
+        SCOPED_TRACE(by == &db ? "this program" : "another program");
+        ++n;
+        by->Execute(QStringLiteral("UPDATE KVPAGESET SET PageRow = ? WHERE nFlag = 151"), {100 + n});
+        back.Load(&db, 151, QStringLiteral("0"));
+        EXPECT_EQ(back.PageRow, 100 + n);
+        by->Execute(QStringLiteral("UPDATE KVFONT SET lfFaceName = ? WHERE nFlag = 151 AND nOrd = 2"),
+                    {QStringLiteral("宋%1").arg(n)});
+        by->Execute(QStringLiteral("UPDATE FIELDWIDTH SET NWIDTH = ? WHERE NFLAG = 151 AND NFIELD = 1"), {30 + n});
+        CPageSet fresh;
+        fresh.Load(&db, 151, QStringLiteral("0"));
+        EXPECT_EQ(fresh.Fonts[CPageSet::FontText].lfFaceName, QStringLiteral("宋%1").arg(n));
+        EXPECT_EQ(fresh.Widths, (QList<qint32>{10, 30 + n}));
+    }
+
+    db.Execute(QStringLiteral("DELETE FROM KVFONT WHERE nFlag = 151 AND nOrd = 3"));
+    for (const char* face : {"甲", "乙"}) {
+        CPageSet own;
+        own.Fonts[CPageSet::FontTail].lfFaceName = QString::fromUtf8(face);
+        own.Load(&db, 151, QStringLiteral("0"));
+        EXPECT_EQ(own.Fonts[CPageSet::FontTail].lfFaceName, QString::fromUtf8(face));
+        EXPECT_EQ(own.PageRow, 102);
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -58,6 +59,9 @@ void CountRollback(void* undone)
     ++*static_cast<qint64*>(undone);
 }
 
+// Every opening of a file in this process gets the next number.
+std::atomic<qint64> g_connections{0};
+
 } // namespace
 
 CDaoDatabase::CDaoDatabase() = default;
@@ -83,6 +87,7 @@ void CDaoDatabase::OpenHandle(const QString& path, int flags)
     m_undone = std::make_unique<qint64>(0);
     sqlite3_rollback_hook(db, &CountRollback, m_undone.get());
     m_db = db;
+    m_connection = ++g_connections;
     m_cache = std::make_shared<CDaoStatementCache>(db);
     m_name = path;
     m_readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
@@ -156,6 +161,7 @@ void CDaoDatabase::Close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_undone.reset();
+    m_connection = -1;
     m_depth = 0;
     m_readOnly = false;
 }
@@ -165,6 +171,7 @@ void CDaoDatabase::Swap(CDaoDatabase& other) noexcept
     std::swap(m_db, other.m_db);
     std::swap(m_cache, other.m_cache);
     std::swap(m_undone, other.m_undone);
+    std::swap(m_connection, other.m_connection);
     std::swap(m_name, other.m_name);
     std::swap(m_readOnly, other.m_readOnly);
     std::swap(m_depth, other.m_depth);
@@ -253,8 +260,11 @@ DaoChangeStamp CDaoDatabase::ChangeStamp() const
         return stamp;
     try {
         CDaoStatement st(const_cast<CDaoDatabase*>(this), QStringLiteral("PRAGMA data_version"));
-        if (st.Step()) {
+        CDaoStatement schema(const_cast<CDaoDatabase*>(this), QStringLiteral("PRAGMA schema_version"));
+        if (st.Step() && schema.Step()) {
+            stamp.connection = m_connection;
             stamp.version = sqlite3_column_int64(st.Handle(), 0);
+            stamp.schema = sqlite3_column_int64(schema.Handle(), 0);
             stamp.changes = sqlite3_total_changes64(m_db);
             stamp.undone = *m_undone;
         }

@@ -27,11 +27,16 @@ enum class DaoOpenMode { ReadWrite, ReadOnly, Exclusive };
 // What a connection sees of its file's writes: the engine's data version
 // moves with every commit of another connection, the change count with every
 // row this connection writes, the undone count with every rollback of this
-// connection (a transaction or a savepoint). Equal stamps taken at two
-// moments: nothing was written to the file in between.
+// connection (a transaction or a savepoint), the schema's version with every
+// table or index made, changed or dropped. Equal stamps taken at two
+// moments: nothing was written to the file in between. Each opening of a
+// file is a connection of its own, so a stamp never matches one taken before
+// the file was closed (it may have been replaced meanwhile).
 struct DaoChangeStamp
 {
+    qint64 connection = -1;
     qint64 version = -1;
+    qint64 schema = -1;
     qint64 changes = -1;
     qint64 undone = -1;
     bool IsValid() const { return version >= 0; }
@@ -123,6 +128,7 @@ private:
     std::shared_ptr<CDaoStatementCache> m_cache;
     // Rollbacks on the connection, counted by the engine's hook and ours.
     std::unique_ptr<qint64> m_undone;
+    qint64 m_connection = -1; // this opening's number in the process
     QString m_name;
     bool m_readOnly = false;
     int m_depth = 0;

@@ -2,6 +2,7 @@
 
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
+#include "core/db/fetch_run_cache.h"
 #include "core/db/kv_dbset.h"
 #include "core/path/common_tools.h"
 
@@ -214,8 +215,25 @@ void CPageSet::SetStoredValues(const QList<qint32>& v)
 
 void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
 {
-    // The page, its fonts and its column widths in one read of the file.
+    // The page, its fonts and its column widths in one read of the file, and
+    // taken as read before while the file is unchanged.
     CDaoReadTransaction reads(db);
+    const QString key = QStringLiteral("CPageSet|%1|%2").arg(nFlag).arg(sFieldMode);
+    if (const auto kept = KeptFileData().Find<CPageSet>(db, key)) {
+        *this = *kept;
+        reads.Commit();
+        return;
+    }
+    // Only a record the file holds whole is kept: a missing row leaves a
+    // value to the defaults or to what this object held.
+    if (ReadStored(db, nFlag, sFieldMode))
+        KeptFileData().Keep(db, key, std::make_shared<CPageSet>(*this));
+    reads.Commit();
+}
+
+bool CPageSet::ReadStored(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
+{
+    bool whole = true;
     const QStringList pageColumns = Names(kPageColumns, 19);
     {
         KV_Dbset rs(19, 0, 0, db);
@@ -225,6 +243,7 @@ void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
                 {nFlag, sFieldMode});
         if (rs.IsEOF()) {
             Reset(nFlag, sFieldMode);
+            whole = false;
         } else {
             SetStoredValues(QList<qint32>(rs.m_lValues.begin(), rs.m_lValues.end()));
         }
@@ -242,13 +261,16 @@ void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
                 {nFlag, sFieldMode});
         static_assert(FontCount == 4, "the fonts' numbers in the statement");
         int last = -1;
+        int fonts = 0;
         for (; !rs.IsEOF(); rs.MoveNext()) {
             const int ord = rs.m_lValues[13];
             if (ord == last)
                 continue;
             last = ord;
+            ++fonts;
             SetFontValues(Fonts[ord], rs.m_lValues, rs.m_sValues[0]);
         }
+        whole = whole && fonts == FontCount;
     }
 
     FieldMode = sFieldMode;
@@ -259,7 +281,7 @@ void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
             {nFlag, sFieldMode});
     for (; !rs.IsEOF(); rs.MoveNext())
         Widths << rs.m_lValues[0];
-    reads.Commit();
+    return whole;
 }
 
 void CPageSet::Save(CDaoDatabase* db, int nFlag, const QString& sFieldMode) const

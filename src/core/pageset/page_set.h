@@ -85,6 +85,9 @@ public:
     static constexpr ColorRef kWindowTextColor = 0x00000000;
 
 private:
+    // Load's reading of the file; true when it held the page row and every
+    // font.
+    bool ReadStored(CDaoDatabase* db, int nFlag, const QString& sFieldMode);
     // The 19 page values as stored (portrait sheet) and back.
     QList<qint32> StoredValues() const;
     void SetStoredValues(const QList<qint32>& values);

@@ -3,6 +3,7 @@
 #include "core/app/kv_app.h"
 #include "core/coded/code_condition.h"
 #include "core/db/dao_database.h"
+#include "core/db/fetch_run_cache.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_format.h"
@@ -26,6 +27,15 @@ QString MonthText(int month)
 {
     return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
 }
+
+// What one build reads of the book, kept for the next build of the same
+// ledger while the file is unchanged.
+struct LedgerFigures
+{
+    CChSubt item;
+    QString lastCosted;
+    QList<LedgerRow> lines;
+};
 
 double Price(double quantity, double amount)
 {
@@ -51,7 +61,17 @@ bool CKvonGoodsDoc::IsItemCode(const QString& code, CDaoDatabase* db)
 void CKvonGoodsDoc::OnInitDocument()
 {
     m_sTitle.clear();
-    CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, m_aNoteCaptions);
+    // The item notes' captions, read in one read of the file, and taken as
+    // read before while the file is unchanged.
+    CDaoReadTransaction reading(m_pDatabase);
+    const QString captions = QStringLiteral("CKvonGoodsDoc|captions");
+    if (const auto kept = KeptFileData().Find<QStringList>(m_pDatabase, captions)) {
+        m_aNoteCaptions = *kept;
+    } else {
+        CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, m_aNoteCaptions);
+        KeptFileData().Keep(m_pDatabase, captions, std::make_shared<QStringList>(m_aNoteCaptions));
+    }
+    reading.Commit();
     QStringList& s = QueryStrings();
     if (s.size() != kQueryStrings)
         s = QStringList{QStringLiteral("01"), QStringLiteral("12"), QString(), QString()};
@@ -165,15 +185,30 @@ void CKvonGoodsDoc::LoadRows()
     m_sTitle = QStringLiteral("时间：%1 年").arg(year, 4) + m_Query.startMonth;
     m_sTitle += m_Query.startMonth == m_Query.endMonth ? QStringLiteral(" 月")
                                                        : QStringLiteral(" 月至 ") + m_Query.endMonth + QStringLiteral(" 月");
-    // One read transaction: the statements share their lock.
+    // One read transaction: the statements share their lock. The same
+    // ledger of an unchanged book is answered as before.
     CDaoReadTransaction reading(db);
-    ReadItem(db);
-    const QString lastCosted = MonthText(GetLastCostedMonth(db));
-    QList<LedgerRow> lines;
-    ItemLedger::BuildLedgerRows(m_Query.warehouse, m_Query.item, m_Query.startMonth, m_Query.endMonth, &lines,
-                                lastCosted, db);
-    if (lines.isEmpty())
-        lines.append(LedgerRow());
+    const QString question = QStringLiteral("CKvonGoodsDoc|%1|%2|%3|%4")
+                                 .arg(m_Query.warehouse, m_Query.item, m_Query.startMonth, m_Query.endMonth);
+    std::shared_ptr<const LedgerFigures> figures = KeptFileData().Find<LedgerFigures>(db, question);
+    if (!figures) {
+        auto read = std::make_shared<LedgerFigures>();
+        ReadItem(db);
+        read->item = m_item;
+        read->lastCosted = MonthText(GetLastCostedMonth(db));
+        ItemLedger::BuildLedgerRows(m_Query.warehouse, m_Query.item, m_Query.startMonth, m_Query.endMonth,
+                                    &read->lines, read->lastCosted, db);
+        if (read->lines.isEmpty())
+            read->lines.append(LedgerRow());
+        KeptFileData().Keep(db, question, read);
+        figures = read;
+    } else {
+        m_item = figures->item;
+        m_sItemRead = m_Query.item;
+        m_bItemRead = true;
+    }
+    const QString& lastCosted = figures->lastCosted;
+    const QList<LedgerRow>& lines = figures->lines;
     QList<int> positions(100, -1);
     for (int id = 0; id < 100; ++id)
         positions[id] = GetShownColumnIndex(id);

@@ -3,7 +3,7 @@
 #include "core/db/dao_collation.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
-#include "formula/fetch_run_cache.h"
+#include "core/db/fetch_run_cache.h"
 
 #include <QStringList>
 

@@ -185,3 +185,54 @@ TEST_F(ItemLedgerTest, AClassCodeAsksForTheItem)
     EXPECT_EQ(doc->GetDocTemplate()->m_aQueryStrings,
               (QStringList{"04", "04", "", "1-10"}));
 }
+
+// The ledger of an unchanged book is answered as read before; whatever is
+// written to the file, by this program or another, shows at the next open:
+// the lines, the item, the notes' captions and the stored layout.
+TEST_F(ItemLedgerTest, TheNextOpenSeesEveryWriteOfThisProgramOrAnother)
+{
+    using C = CKvonGoodsDoc;
+    CDaoDatabase other;
+    other.Open(db->GetName());
+    const auto open = [this] { return static_cast<C*>(OpenForm(TEMPLATE_ITEM_LEDGER, 0, {QStringLiteral("1-2-5")})); };
+    const auto balance = [](C* doc) { return Cell(doc, doc->GetRowCount() - 1, C::BalanceQuantity).toDouble(); };
+    const auto lead = [](C* doc) {
+        QString words;
+        doc->FormatNoteField(QStringLiteral("存货前导"), words);
+        return words;
+    };
+    C* doc = open();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(balance(doc), 14);
+    doc = open();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(balance(doc), 14);
+    EXPECT_EQ(lead(doc), QStringLiteral("存货：(1-2-5)螺钉"));
+
+    int day = 0;
+    for (CDaoDatabase* by : {db, &other}) {
+        SCOPED_TRACE(by == db ? "this program" : "another program");
+        const double before = balance(doc);
+        Add({"0", "000009", 4, ++day, "01", "1-2-5", 1, 2, 20}, by);
+        doc = open();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(balance(doc), before + 2);
+
+        const QString name = QStringLiteral("螺钉%1").arg(day);
+        by->Execute(QStringLiteral("Update CH Set NA = ? Where KNO = '1-2-5'"), {name});
+        doc = open();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(lead(doc), QStringLiteral("存货：(1-2-5)") + name);
+
+        const QStringList captions{QStringLiteral("产地%1").arg(day)};
+        TestBook(by).DescriptionList(11, captions);
+        doc = open();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->m_aNoteCaptions, captions);
+
+        by->Execute(QStringLiteral("Update KvFormList Set nTopNum = ? Where nFlag = ?"), {2 + day, TEMPLATE_ITEM_LEDGER});
+        doc = open();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->m_FormTemplate.nTopNum, 2 + day);
+    }
+}

@@ -83,7 +83,9 @@ protected:
         const char* fno = "";
         int rn = 1;
     };
-    void Add(const Line& l)
+    // Stored through the session's connection, or the one given (another
+    // program's).
+    void Add(const Line& l, CDaoDatabase* to = nullptr)
     {
         const QString date =
             QStringLiteral("2026%1%2").arg(l.month, 2, 10, QLatin1Char('0')).arg(l.day, 2, 10, QLatin1Char('0'));
@@ -94,7 +96,7 @@ protected:
         row.party = l.fno;
         row.summary = QStringLiteral("摘要") + QLatin1String(l.gno);
         row.maker = QStringLiteral("101");
-        TestBook(db).GoodsRow(row);
+        TestBook(to ? to : db).GoodsRow(row);
     }
     void AddAll(std::initializer_list<Line> lines)
     {

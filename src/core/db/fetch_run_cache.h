@@ -8,13 +8,21 @@
 #include <memory>
 
 // What data functions keep for the rest of a run of evaluations (a form's
-// formulas, a report's calculation): entries under a key per open database,
-// all of a database dropped as soon as anything was written to it, by this
-// program or another. An evaluator and its nested evaluators share one; a
-// caller that runs several evaluators for one job may give them the same.
+// formulas, a report's calculation), and what the program keeps of a file
+// from one command to the next (KeptFileData): entries under a key per open
+// database, all of a database dropped as soon as anything was written to
+// it, by this program or another, or it was closed. An evaluator and its
+// nested evaluators share one; a caller that runs several evaluators for
+// one job may give them the same. An entry answers for the state of the
+// file it was read from: read it and keep it inside one read transaction,
+// and look it up inside one.
 class CFetchRunCache
 {
 public:
+    // With a limit, a database holding that many entries starts afresh at
+    // the next one.
+    explicit CFetchRunCache(int maxEntries = 0) : m_maxEntries(maxEntries) {}
+
     // The entry kept under key for db; null when there is none or db was
     // written to since it was kept.
     template <class T>
@@ -37,4 +45,9 @@ private:
     // By connection and file name: a connection opened again on another
     // file keeps nothing of the first.
     QHash<QString, File> m_files;
+    int m_maxEntries;
 };
+
+// What the program keeps of its files' data from one command to the next (a
+// form's layout and figures, its page settings), at most 64 entries a file.
+CFetchRunCache& KeptFileData();

@@ -1,4 +1,4 @@
-#include "formula/fetch_run_cache.h"
+#include "core/db/fetch_run_cache.h"
 
 namespace {
 
@@ -29,9 +29,15 @@ void CFetchRunCache::Keep(CDaoDatabase* db, const QString& key, std::shared_ptr<
         return;
     const DaoChangeStamp now = db->ChangeStamp();
     File& file = m_files[FileKey(db)];
-    if (file.stamp != now) {
+    if (file.stamp != now || (m_maxEntries > 0 && file.entries.size() >= m_maxEntries)) {
         file.entries.clear();
         file.stamp = now;
     }
     file.entries.insert(key, std::move(entry));
+}
+
+CFetchRunCache& KeptFileData()
+{
+    static CFetchRunCache kept(64);
+    return kept;
 }
