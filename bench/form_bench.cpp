@@ -337,12 +337,16 @@ public:
         return true;
     }
 
-    // Opens through the box and closes again, n runs after one warm-up.
-    FormResult MeasureForm(int moduleId, const QString& entry, const std::function<bool(CKvDoc*)>& check)
+    // Opens through the box and closes again, n runs after one warm-up;
+    // beforeOpen, when given, runs untimed ahead of each open.
+    FormResult MeasureForm(int moduleId, const QString& entry, const std::function<bool(CKvDoc*)>& check,
+                           const std::function<void()>& beforeOpen = {})
     {
         FormResult r;
         std::vector<double> open, bare;
         for (int run = 0; run <= kRuns; ++run) {
+            if (beforeOpen)
+                beforeOpen();
             const SyncCounter::Counts before = SyncCounter::Now();
             const int paints = m_watch.paints;
             double seconds = 0;
@@ -563,6 +567,40 @@ QString PickItem(CDaoDatabase* db)
                      : QString();
 }
 
+// Another program writing to the book between two opens, so that the next
+// open finds the file changed and reads it again: one row of a table of its
+// own, counted up in a transaction of its own.
+class OtherWriter
+{
+public:
+    explicit OtherWriter(const QString& book)
+    {
+        if (sqlite3_open_v2(book.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(m_db, 5000);
+        m_ok = Run("Create Table If Not Exists BenchOtherWrites (n Integer)")
+               && Run("Insert Into BenchOtherWrites Select 0 Where Not Exists (Select 1 From BenchOtherWrites)");
+    }
+    ~OtherWriter() { sqlite3_close(m_db); }
+    OtherWriter(const OtherWriter&) = delete;
+    OtherWriter& operator=(const OtherWriter&) = delete;
+
+    void Write()
+    {
+        if (m_ok && !Run("Update BenchOtherWrites Set n = n + 1")) {
+            std::fprintf(stderr, "the other program's write failed: %s\n", sqlite3_errmsg(m_db));
+            m_ok = false;
+        }
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    bool Run(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    sqlite3* m_db = nullptr;
+    bool m_ok = false;
+};
+
 // One book in this process: prints one line of figures.
 int RunChild(int argc, char** argv, const QString& book)
 {
@@ -588,12 +626,26 @@ int RunChild(int argc, char** argv, const QString& book)
                                                   [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); });
     const FormResult payables = program.MeasureForm(CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
                                                     [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); });
+    // The same opens, each after another program wrote to the book.
+    OtherWriter other(book);
+    const auto write = [&] { other.Write(); };
+    const FormResult ledgerWritten =
+        onlyPayables ? FormResult{}
+                     : program.MeasureForm(
+                           7, QStringLiteral("存货明细账"),
+                           [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); }, write);
+    const FormResult payablesWritten = program.MeasureForm(
+        CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
+        [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); }, write);
+    if (!other.Ok())
+        return 1;
     const SaveResult save = MeasureSaves(program);
-    std::printf("%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d %d %d %d\n", ledger.open,
+    std::printf("%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d %d %d %d %.6f %.6f %.6f %.6f %d %d\n", ledger.open,
                 ledger.bare, ledger.syncs, ledger.rows, ledger.paints, ledger.same, payables.open, payables.bare,
                 payables.syncs, payables.rows, payables.paints, payables.same, save.program, save.raw,
                 save.programSyncs, save.programCommits, save.rawSyncs, save.rawCommits, save.ok, ledger.firstSyncs,
-                payables.firstSyncs, save.same);
+                payables.firstSyncs, save.same, ledgerWritten.open, ledgerWritten.bare, payablesWritten.open,
+                payablesWritten.bare, int(ledgerWritten.same), int(payablesWritten.same));
     return 0;
 }
 
@@ -634,7 +686,7 @@ int main(int argc, char** argv)
         p.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--child"), copy});
         p.waitForFinished(1800000);
         const QStringList f = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(u' ');
-        if (p.exitCode() != 0 || f.size() != 22) {
+        if (p.exitCode() != 0 || f.size() != 28) {
             std::fprintf(stderr, "the run at %d lines failed (%d): %s\n", lines, p.exitCode(),
                          p.readAllStandardError().constData());
             return 1;
@@ -648,6 +700,11 @@ int main(int argc, char** argv)
         Row(what, f[0].toDouble(), f[1].toDouble(), "at most 2 (the bare window)");
         std::snprintf(what, sizeof what, "payables table to its first paint (%d rows)", f[9].toInt());
         Row(what, f[6].toDouble(), f[7].toDouble(), "at most 2 (the bare window)");
+        std::printf("  the same opens, each after another program wrote to the book (nothing kept from the last "
+                    "open):\n");
+        Row("  item ledger to its first paint", f[22].toDouble(), f[23].toDouble(), "at most 2 (the bare window)");
+        Row("  payables table to its first paint", f[24].toDouble(), f[25].toDouble(),
+            "at most 2 (the bare window)");
         Row("durable save of a 20-line bill, frame's command", f[12].toDouble(), f[13].toDouble(),
             "at most 1.2 (one raw transaction)");
         std::printf("  syncs of a read-only open and close: item ledger %d, payables table %d (goal: 0); the first "
@@ -655,7 +712,8 @@ int main(int argc, char** argv)
                     f[2].toInt(), f[8].toInt(), f[19].toInt(), f[20].toInt());
         std::printf("  widgets painted for an open: item ledger %d, payables table %d\n", f[4].toInt(), f[10].toInt());
         std::printf("  raw figures equal to the program's: item ledger %s, payables table %s, bill save %s\n",
-                    f[5].toInt() ? "yes" : "NO", f[11].toInt() ? "yes" : "NO", f[21].toInt() ? "yes" : "NO");
+                    f[5].toInt() && f[26].toInt() ? "yes" : "NO", f[11].toInt() && f[27].toInt() ? "yes" : "NO",
+                    f[21].toInt() ? "yes" : "NO");
         std::printf("  bill save: %d syncs in %d durable commits (raw: %d syncs, %d commits; goal: one commit)\n\n",
                     f[14].toInt(), f[15].toInt(), f[16].toInt(), f[17].toInt());
     }
