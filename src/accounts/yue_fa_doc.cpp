@@ -176,10 +176,8 @@ void CYueFaDoc::BuildRows()
     // lock of the file; the same question of an unchanged book is answered
     // as before.
     CDaoReadTransaction reading(m_pDatabase);
-    const QString question = QStringLiteral("CYueFaDoc|%1|%2|%3|%4|%5|%6")
-                                 .arg(m_sKind, m_sPartyCode, m_sStart, m_sEnd)
-                                 .arg(m_nNextLevel)
-                                 .arg(m_nDropIdle);
+    const QString question = KeptKey({QStringLiteral("CYueFaDoc"), m_sKind, m_sPartyCode, m_sStart, m_sEnd,
+                                      QString::number(m_nNextLevel), QString::number(m_nDropIdle)});
     std::shared_ptr<const PartyFigures> figures = KeptFileData().Find<PartyFigures>(m_pDatabase, question);
     if (!figures) {
         auto read = std::make_shared<PartyFigures>();

@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using Kept = std::shared_ptr<QString>;
@@ -80,4 +83,42 @@ TEST_F(FetchRunCacheTest, ALimitStartsAfreshPastIt)
             cache->Keep(&db, key, Entry("x"));
     EXPECT_EQ(Found(limited, keys), QStringList{QStringLiteral("c")});
     EXPECT_EQ(Found(unlimited, keys), keys);
+}
+
+// A limited store forgets the files it keeps past a few.
+TEST_F(FetchRunCacheTest, ALimitedStoreKeepsAFewFiles)
+{
+    const QStringList keys{QStringLiteral("a")};
+    CFetchRunCache limited(2);
+    limited.Keep(&db, keys[0], Entry("x"));
+    std::vector<std::unique_ptr<CDaoDatabase>> others;
+    for (int i = 0; i < CFetchRunCache::kMaxFiles; ++i) {
+        others.push_back(std::make_unique<CDaoDatabase>());
+        others.back()->Create(dir.file(QStringLiteral("other%1.chd").arg(i)));
+        limited.Keep(others.back().get(), keys[0], Entry("y"));
+        EXPECT_EQ(Found(limited, keys), i + 1 < CFetchRunCache::kMaxFiles ? keys : QStringList()) << i;
+    }
+    EXPECT_TRUE(limited.Find<QString>(others.back().get(), keys[0]));
+}
+
+// Keys made of texts that hold the separators themselves stay apart.
+TEST(KeptKeyTest, ListsOfTextsNeverShareAKey)
+{
+    const std::vector<std::vector<QString>> lists = {
+        {QStringLiteral("a|b"), QStringLiteral("c")}, {QStringLiteral("a"), QStringLiteral("b|c")},
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {QStringLiteral("1:a"), QString()},
+        {QString(), QStringLiteral("1:a")}, {QStringLiteral("1:a1:")}, {QStringLiteral("a"), QString()},
+        {QStringLiteral("a")}, {QString(), QStringLiteral("a")}, {QStringLiteral("ab")},
+    };
+    QStringList keys;
+    for (const auto& parts : lists) {
+        QString key;
+        switch (parts.size()) {
+        case 1: key = KeptKey({parts[0]}); break;
+        case 2: key = KeptKey({parts[0], parts[1]}); break;
+        default: key = KeptKey({parts[0], parts[1], parts[2]}); break;
+        }
+        EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+        keys << key;
+    }
 }

@@ -28,12 +28,23 @@ void CFetchRunCache::Keep(CDaoDatabase* db, const QString& key, std::shared_ptr<
     if (!db || !db->IsOpen())
         return;
     const DaoChangeStamp now = db->ChangeStamp();
-    File& file = m_files[FileKey(db)];
+    const QString fileKey = FileKey(db);
+    if (m_maxEntries > 0 && m_files.size() >= kMaxFiles && !m_files.contains(fileKey))
+        m_files.clear();
+    File& file = m_files[fileKey];
     if (file.stamp != now || (m_maxEntries > 0 && file.entries.size() >= m_maxEntries)) {
         file.entries.clear();
         file.stamp = now;
     }
     file.entries.insert(key, std::move(entry));
+}
+
+QString KeptKey(std::initializer_list<QString> parts)
+{
+    QString key;
+    for (const QString& part : parts)
+        key += QString::number(part.size()) + u':' + part;
+    return key;
 }
 
 CFetchRunCache& KeptFileData()

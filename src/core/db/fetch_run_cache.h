@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 // What data functions keep for the rest of a run of evaluations (a form's
@@ -20,7 +21,9 @@ class CFetchRunCache
 {
 public:
     // With a limit, a database holding that many entries starts afresh at
-    // the next one.
+    // the next one, and the store keeps the entries of kMaxFiles databases at
+    // most (a closed one is not heard of again).
+    static constexpr int kMaxFiles = 4;
     explicit CFetchRunCache(int maxEntries = 0) : m_maxEntries(maxEntries) {}
 
     // The entry kept under key for db; null when there is none or db was
@@ -47,6 +50,10 @@ private:
     QHash<QString, File> m_files;
     int m_maxEntries;
 };
+
+// A key made of several texts, each kept apart from the next whatever it
+// holds: no two lists of texts give the same key.
+QString KeptKey(std::initializer_list<QString> parts);
 
 // What the program keeps of its files' data from one command to the next (a
 // form's layout and figures, its page settings), at most 64 entries a file.

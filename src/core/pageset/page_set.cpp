@@ -218,7 +218,7 @@ void CPageSet::Load(CDaoDatabase* db, int nFlag, const QString& sFieldMode)
     // The page, its fonts and its column widths in one read of the file, and
     // taken as read before while the file is unchanged.
     CDaoReadTransaction reads(db);
-    const QString key = QStringLiteral("CPageSet|%1|%2").arg(nFlag).arg(sFieldMode);
+    const QString key = KeptKey({QStringLiteral("CPageSet"), QString::number(nFlag), sFieldMode});
     if (const auto kept = KeptFileData().Find<CPageSet>(db, key)) {
         *this = *kept;
         reads.Commit();

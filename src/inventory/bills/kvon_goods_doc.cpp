@@ -64,7 +64,7 @@ void CKvonGoodsDoc::OnInitDocument()
     // The item notes' captions, read in one read of the file, and taken as
     // read before while the file is unchanged.
     CDaoReadTransaction reading(m_pDatabase);
-    const QString captions = QStringLiteral("CKvonGoodsDoc|captions");
+    const QString captions = KeptKey({QStringLiteral("CKvonGoodsDoc"), QStringLiteral("captions")});
     if (const auto kept = KeptFileData().Find<QStringList>(m_pDatabase, captions)) {
         m_aNoteCaptions = *kept;
     } else {
@@ -188,8 +188,8 @@ void CKvonGoodsDoc::LoadRows()
     // One read transaction: the statements share their lock. The same
     // ledger of an unchanged book is answered as before.
     CDaoReadTransaction reading(db);
-    const QString question = QStringLiteral("CKvonGoodsDoc|%1|%2|%3|%4")
-                                 .arg(m_Query.warehouse, m_Query.item, m_Query.startMonth, m_Query.endMonth);
+    const QString question = KeptKey({QStringLiteral("CKvonGoodsDoc"), m_Query.warehouse, m_Query.item,
+                                      m_Query.startMonth, m_Query.endMonth});
     std::shared_ptr<const LedgerFigures> figures = KeptFileData().Find<LedgerFigures>(db, question);
     if (!figures) {
         auto read = std::make_shared<LedgerFigures>();

@@ -40,9 +40,9 @@ struct Shape
 
 QString ShapeKey(const StockQuestion& q)
 {
-    QString key = QStringLiteral("ch|") + q.summed + u'|' + q.condition + u'|';
+    QString key = KeptKey({QStringLiteral("ch"), q.summed, q.condition});
     for (const QVariant& v : q.params)
-        key += QString::number(v.typeId()) + u':' + v.toString() + u'|';
+        key += KeptKey({QString::number(v.typeId()), v.toString()});
     for (bool g : q.given)
         key += g ? u'1' : u'0';
     return key;
