@@ -626,19 +626,22 @@ int RunChild(int argc, char** argv, const QString& book)
                                                   [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); });
     const FormResult payables = program.MeasureForm(CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
                                                     [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); });
-    // The same opens, each after another program wrote to the book.
-    OtherWriter other(book);
-    const auto write = [&] { other.Write(); };
-    const FormResult ledgerWritten =
-        onlyPayables ? FormResult{}
-                     : program.MeasureForm(
-                           7, QStringLiteral("存货明细账"),
-                           [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); }, write);
-    const FormResult payablesWritten = program.MeasureForm(
-        CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
-        [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); }, write);
-    if (!other.Ok())
-        return 1;
+    // The same opens, each after another program wrote to the book; that
+    // program is gone before the saves.
+    FormResult ledgerWritten, payablesWritten;
+    {
+        OtherWriter other(book);
+        const auto write = [&] { other.Write(); };
+        if (!onlyPayables)
+            ledgerWritten = program.MeasureForm(
+                7, QStringLiteral("存货明细账"), [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); },
+                write);
+        payablesWritten = program.MeasureForm(
+            CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
+            [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); }, write);
+        if (!other.Ok())
+            return 1;
+    }
     const SaveResult save = MeasureSaves(program);
     std::printf("%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d %d %d %d %.6f %.6f %.6f %.6f %d %d\n", ledger.open,
                 ledger.bare, ledger.syncs, ledger.rows, ledger.paints, ledger.same, payables.open, payables.bare,
