@@ -178,26 +178,25 @@ void CYueFaDoc::BuildRows()
     CDaoReadTransaction reading(m_pDatabase);
     const QString question = KeptKey({QStringLiteral("CYueFaDoc"), m_sKind, m_sPartyCode, m_sStart, m_sEnd,
                                       QString::number(m_nNextLevel), QString::number(m_nDropIdle)});
-    std::shared_ptr<const PartyFigures> figures = KeptFileData().Find<PartyFigures>(m_pDatabase, question);
-    if (!figures) {
-        auto read = std::make_shared<PartyFigures>();
-        CFrd group(PartyType(), m_sPartyCode);
-        if (!m_sPartyCode.isEmpty() && group.Select(m_pDatabase, kvWhereSelf, false) > 0)
-            read->groupName = group.Name();
-        if (m_nNextLevel) {
-            read->nodes = CFrd(PartyType(), m_sPartyCode).LoadChildNodes(m_pDatabase);
-        } else {
-            CKvDataArray subtree;
-            CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &subtree);
-            read->nodes.reserve(subtree.size());
-            for (const CKvData& node : subtree)
-                read->nodes.append({node.Text(CFrd::kCode), node.Text(CFrd::kName)});
-        }
-        ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, read->nodes, read->sums, m_sStart, m_sEnd,
-                             m_pDatabase);
-        KeptFileData().Keep(m_pDatabase, question, read);
-        figures = read;
-    }
+    const std::shared_ptr<const PartyFigures> figures =
+        KeptFileData().FindOrRead<PartyFigures>(m_pDatabase, question, [&] {
+            PartyFigures read;
+            CFrd group(PartyType(), m_sPartyCode);
+            if (!m_sPartyCode.isEmpty() && group.Select(m_pDatabase, kvWhereSelf, false) > 0)
+                read.groupName = group.Name();
+            if (m_nNextLevel) {
+                read.nodes = CFrd(PartyType(), m_sPartyCode).LoadChildNodes(m_pDatabase);
+            } else {
+                CKvDataArray subtree;
+                CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &subtree);
+                read.nodes.reserve(subtree.size());
+                for (const CKvData& node : subtree)
+                    read.nodes.append({node.Text(CFrd::kCode), node.Text(CFrd::kName)});
+            }
+            ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, read.nodes, read.sums, m_sStart, m_sEnd,
+                                 m_pDatabase);
+            return read;
+        });
     reading.Commit();
     m_sPartyName = figures->groupName;
     const QList<PartyNode>& nodes = figures->nodes;

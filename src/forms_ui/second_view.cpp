@@ -87,15 +87,18 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
     const CGridGeometry& g = Geometry();
     const bool printing = g.Printing();
     const bool field = align == QLatin1String("FIELD");
-    const bool run = m_cellRun.active && !printing;
-    if (!run || field || align == QLatin1String("PERCENT")) {
+    const bool label = field || align == QLatin1String("PERCENT");
+    // Within a run of body cells the painter is saved around the run, not
+    // around each cell.
+    const bool run = m_cellRun.active && !printing && !label;
+    if (!run) {
         p->save();
         p->setFont(GetAreaFont(area, printing));
     } else if (m_cellRun.fontArea != area) {
         p->setFont(GetAreaFont(area, printing));
         m_cellRun.fontArea = area;
     }
-    if (field || align == QLatin1String("PERCENT")) {
+    if (label) {
         // A note field is coloured like a cell: by its position in its note
         // row; a label takes the area's colour. Both sit in their row's band
         // (inside the frame's thick lines); a field's text stays inside its
@@ -126,14 +129,13 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
     const QColor color = ToQColor(GetCellTextColor(column, row, area));
     if (!run) {
         p->setPen(color);
-        DrawTextLine(p, x, rect.top() + yOffset, rect.height() - 1, text);
-        p->restore();
-        return;
-    }
-    if (m_cellRun.pen != color) {
+    } else if (m_cellRun.pen != color) {
         p->setPen(color);
         m_cellRun.pen = color;
     }
     DrawTextLine(p, x, rect.top() + yOffset, rect.height() - 1, text);
-    p->setClipping(false);
+    if (run)
+        p->setClipping(false);
+    else
+        p->restore();
 }

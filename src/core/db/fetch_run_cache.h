@@ -35,6 +35,16 @@ public:
     }
     // Keeps an entry for db as it stands now.
     void Keep(CDaoDatabase* db, const QString& key, std::shared_ptr<void> entry);
+    // The entry kept under key, or else the one read() returns, kept.
+    template <class T, class Read>
+    std::shared_ptr<const T> FindOrRead(CDaoDatabase* db, const QString& key, Read read)
+    {
+        if (std::shared_ptr<const T> kept = Find<T>(db, key))
+            return kept;
+        auto entry = std::make_shared<T>(read());
+        Keep(db, key, entry);
+        return entry;
+    }
     void Clear() { m_files.clear(); }
 
 private:

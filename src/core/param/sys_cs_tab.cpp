@@ -5,7 +5,6 @@
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 
-
 namespace {
 
 const QString kSelectRow = QStringLiteral(

@@ -64,13 +64,12 @@ void CKvonGoodsDoc::OnInitDocument()
     // The item notes' captions, read in one read of the file, and taken as
     // read before while the file is unchanged.
     CDaoReadTransaction reading(m_pDatabase);
-    const QString captions = KeptKey({QStringLiteral("CKvonGoodsDoc"), QStringLiteral("captions")});
-    if (const auto kept = KeptFileData().Find<QStringList>(m_pDatabase, captions)) {
-        m_aNoteCaptions = *kept;
-    } else {
-        CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, m_aNoteCaptions);
-        KeptFileData().Keep(m_pDatabase, captions, std::make_shared<QStringList>(m_aNoteCaptions));
-    }
+    m_aNoteCaptions = *KeptFileData().FindOrRead<QStringList>(
+        m_pDatabase, KeptKey({QStringLiteral("CKvonGoodsDoc"), QStringLiteral("captions")}), [&] {
+            QStringList captions;
+            CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, captions);
+            return captions;
+        });
     reading.Commit();
     QStringList& s = QueryStrings();
     if (s.size() != kQueryStrings)
@@ -190,23 +189,17 @@ void CKvonGoodsDoc::LoadRows()
     CDaoReadTransaction reading(db);
     const QString question = KeptKey({QStringLiteral("CKvonGoodsDoc"), m_Query.warehouse, m_Query.item,
                                       m_Query.startMonth, m_Query.endMonth});
-    std::shared_ptr<const LedgerFigures> figures = KeptFileData().Find<LedgerFigures>(db, question);
-    if (!figures) {
-        auto read = std::make_shared<LedgerFigures>();
-        ReadItem(db);
-        read->item = m_item;
-        read->lastCosted = MonthText(GetLastCostedMonth(db));
+    const std::shared_ptr<const LedgerFigures> figures = KeptFileData().FindOrRead<LedgerFigures>(db, question, [&] {
+        LedgerFigures read;
+        read.item = SelectItem(db);
+        read.lastCosted = MonthText(GetLastCostedMonth(db));
         ItemLedger::BuildLedgerRows(m_Query.warehouse, m_Query.item, m_Query.startMonth, m_Query.endMonth,
-                                    &read->lines, read->lastCosted, db);
-        if (read->lines.isEmpty())
-            read->lines.append(LedgerRow());
-        KeptFileData().Keep(db, question, read);
-        figures = read;
-    } else {
-        m_item = figures->item;
-        m_sItemRead = m_Query.item;
-        m_bItemRead = true;
-    }
+                                    &read.lines, read.lastCosted, db);
+        if (read.lines.isEmpty())
+            read.lines.append(LedgerRow());
+        return read;
+    });
+    TakeItem(figures->item);
     const QString& lastCosted = figures->lastCosted;
     const QList<LedgerRow>& lines = figures->lines;
     QList<int> positions(100, -1);
@@ -224,9 +217,20 @@ void CKvonGoodsDoc::LoadRows()
 
 void CKvonGoodsDoc::ReadItem(CDaoDatabase* db) const
 {
-    m_item = CChSubt(m_Query.item);
-    if (db && !m_Query.item.isEmpty() && m_item.Select(db, kvWhereSelf, false) <= 0)
-        m_item = CChSubt(m_Query.item);
+    TakeItem(SelectItem(db));
+}
+
+CChSubt CKvonGoodsDoc::SelectItem(CDaoDatabase* db) const
+{
+    CChSubt item(m_Query.item);
+    if (db && !m_Query.item.isEmpty() && item.Select(db, kvWhereSelf, false) <= 0)
+        item = CChSubt(m_Query.item);
+    return item;
+}
+
+void CKvonGoodsDoc::TakeItem(const CChSubt& item) const
+{
+    m_item = item;
     m_sItemRead = m_Query.item;
     m_bItemRead = true;
 }

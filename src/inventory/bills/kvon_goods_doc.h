@@ -54,6 +54,10 @@ private:
     void StoreQuery();
     // The item's catalogue row, read with the rows.
     void ReadItem(CDaoDatabase* db) const;
+    // The query's item as the file holds it (only its code when it holds
+    // none), and that item made the one read.
+    CChSubt SelectItem(CDaoDatabase* db) const;
+    void TakeItem(const CChSubt& item) const;
     // positions: the shown position of each column id (-1 hidden).
     void AppendLine(const LedgerRow& line, const QString& lastCosted, const QList<int>& positions);
 
