@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPicture>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolBar>
@@ -167,21 +170,54 @@ std::vector<Drawing> ToolAndScrollBars()
         cases.push_back({"scroll bar", s.size, {0, 0}, {}, draw});
         cases.push_back({"scroll bar, moved and clipped", s.size, {7, 4}, QRect(2, 70, 300, 200), draw});
     }
+    // Menu bar items as the menu bar draws them, each clipped to itself.
+    const struct
+    {
+        const char* text;
+        QStyle::State state;
+        QRect clip;
+    } items[] = {
+        {"文件(&F)", QStyle::State_Enabled, QRect(0, 0, 52, 21)},
+        {"窗口(&W)", QStyle::State_Enabled | QStyle::State_Selected | QStyle::State_Sunken, QRect(0, 0, 52, 21)},
+        {"帮助(&H)", QStyle::State_None, QRect(0, 0, 52, 21)},
+        {"&Edit && more", QStyle::State_Enabled | QStyle::State_Selected, QRect(0, 0, 52, 21)},
+        {"查看(&V)", QStyle::State_Enabled, {}},
+        {"编辑(&E)", QStyle::State_Enabled, QRect(10, 0, 30, 21)},
+    };
+    for (const auto& item : items)
+        cases.push_back({"menu bar item", {52, 21}, {5, 3}, item.clip, [item](QStyle& style, QPainter& p) {
+                             QStyleOptionMenuItem o;
+                             o.rect = QRect(0, 0, 52, 21);
+                             o.text = QString::fromUtf8(item.text);
+                             o.menuItemType = QStyleOptionMenuItem::Normal;
+                             o.state = item.state;
+                             o.palette = QApplication::palette();
+                             o.fontMetrics = p.fontMetrics();
+                             style.drawControl(QStyle::CE_MenuBarItem, &o, &p);
+                         }});
     return cases;
 }
 
-// Tool bars and scroll bars are painted band by band, pixel for pixel as the
-// base style paints them whole.
+// Tool bars and scroll bars are painted band by band, and these and menu
+// bar items drawn again as before are copied from their last paint; pixel
+// for pixel as the base style paints them, the first time and the next.
 TEST(AppStyle, ToolAndScrollBarsPaintAsTheBaseStyle)
 {
     std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
     CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
     const std::vector<Drawing> cases = ToolAndScrollBars();
-    for (size_t i = 0; i < cases.size(); ++i)
-        for (QImage::Format format :
-             {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_Invalid})
-            EXPECT_EQ(Draw(style, cases[i], format), Draw(*plain, cases[i], format))
-                << cases[i].what << " " << i << " format " << format;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < cases.size(); ++i)
+            for (QImage::Format format :
+                 {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_Invalid})
+                EXPECT_EQ(Draw(style, cases[i], format), Draw(*plain, cases[i], format))
+                    << cases[i].what << " " << i << " format " << format << " pass " << pass;
+    // The second pass copied every tool bar and the menu items drawn within
+    // themselves (unclipped or clipped around themselves), onto both kinds of
+    // image. A scroll bar shades a pixel or two past its ends, which an image
+    // takes: alone in an image it is drawn anew each time (in a window the
+    // window cuts those pixels off, and it is copied).
+    EXPECT_EQ(style.KeptCopies(), 2 * (20 + 4));
 
     // The same in windows: a main window's tool bar and a scrolled area.
     const auto picture = [](QStyle* s) {
@@ -201,6 +237,100 @@ TEST(AppStyle, ToolAndScrollBarsPaintAsTheBaseStyle)
         return window.grab().toImage();
     };
     EXPECT_EQ(picture(&style), picture(plain.get()));
+}
+
+// What changes a control's look is in its picture's key: a scrolled area's
+// bar painted again as it was is copied, and with its slider moved, in
+// other colours, or in an area of another ground it is drawn anew.
+TEST(AppStyle, ControlsThatLookOtherwiseAreDrawnAnew)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const auto shots = [](QStyle* s) {
+        QScrollArea area;
+        auto* inside = new QWidget;
+        inside->setMinimumSize(100, 1500);
+        area.setWidget(inside);
+        area.setStyle(s);
+        for (QWidget* w : area.findChildren<QWidget*>())
+            w->setStyle(s);
+        area.resize(200, 300);
+        area.show();
+        QScrollBar* bar = area.verticalScrollBar();
+        QList<QImage> images;
+        const auto shot = [&] {
+            bar->repaint();
+            QApplication::processEvents();
+            images << area.screen()->grabWindow(area.winId()).toImage();
+        };
+        shot();
+        shot();
+        bar->setValue(400);
+        shot();
+        QPalette colours = bar->palette();
+        colours.setColor(QPalette::Button, QColor(30, 140, 60));
+        colours.setColor(QPalette::Window, QColor(200, 40, 40));
+        bar->setPalette(colours);
+        shot();
+        // The bar keeps its own colours; only the area's ground changes.
+        QPalette ground = area.palette();
+        ground.setColor(QPalette::Base, QColor(20, 20, 20));
+        area.setPalette(ground);
+        shot();
+        return images;
+    };
+    const int before = style.KeptCopies();
+    const QList<QImage> kept = shots(&style);
+    EXPECT_GT(style.KeptCopies(), before);
+    const QList<QImage> drawn = shots(plain.get());
+    ASSERT_EQ(kept.size(), drawn.size());
+    for (int i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i], drawn[i]) << i;
+}
+
+// A window painted through the screen's own store: the menu bar, tool bar
+// and scroll bar come out as the base style paints them when the window is
+// first shown and when it is painted again, copied.
+TEST(AppStyle, WindowPaintedAgainLooksTheSame)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const auto shots = [](QStyle* s) {
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("文件(&F)"));
+        window.menuBar()->addMenu(QStringLiteral("&View"))->setEnabled(false);
+        window.menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+        QToolBar* bar = window.addToolBar(QStringLiteral("bar"));
+        bar->addAction(QStringLiteral("保存"));
+        auto* area = new QScrollArea;
+        auto* inside = new QWidget;
+        inside->setMinimumSize(1500, 1800);
+        area->setWidget(inside);
+        window.setCentralWidget(area);
+        window.setStyle(s);
+        for (QWidget* w : window.findChildren<QWidget*>())
+            w->setStyle(s);
+        window.resize(640, 480);
+        window.show();
+        QList<QImage> images;
+        for (int i = 0; i < 3; ++i) {
+            for (QWidget* w : window.findChildren<QWidget*>())
+                w->update();
+            window.repaint();
+            QApplication::processEvents();
+            images << window.screen()->grabWindow(window.winId()).toImage();
+        }
+        return images;
+    };
+    const int before = style.KeptCopies();
+    const QList<QImage> kept = shots(&style);
+    EXPECT_GT(style.KeptCopies(), before);
+    const QList<QImage> drawn = shots(plain.get());
+    ASSERT_EQ(kept.size(), drawn.size());
+    for (int i = 0; i < kept.size(); ++i) {
+        EXPECT_FALSE(kept[i].isNull());
+        EXPECT_EQ(kept[i], drawn[i]) << i;
+    }
 }
 
 TEST(AppStyle, InstalledOnce)
