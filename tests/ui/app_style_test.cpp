@@ -288,9 +288,10 @@ TEST(AppStyle, ControlsThatLookOtherwiseAreDrawnAnew)
         EXPECT_EQ(kept[i], drawn[i]) << i;
 }
 
-// A window painted through the screen's own store: the menu bar, tool bar
-// and scroll bar come out as the base style paints them when the window is
-// first shown and when it is painted again, copied.
+// A window painted through the screen's own store: the menu bar, tool bar,
+// its button and the scroll bar come out as the base style paints them when
+// the window is first shown, when it is painted again (copied) and when the
+// bar under the button changes colour.
 TEST(AppStyle, WindowPaintedAgainLooksTheSame)
 {
     std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -313,13 +314,25 @@ TEST(AppStyle, WindowPaintedAgainLooksTheSame)
         window.resize(640, 480);
         window.show();
         QList<QImage> images;
-        for (int i = 0; i < 3; ++i) {
+        const auto shot = [&] {
             for (QWidget* w : window.findChildren<QWidget*>())
                 w->update();
             window.repaint();
             QApplication::processEvents();
             images << window.screen()->grabWindow(window.winId()).toImage();
-        }
+        };
+        for (int i = 0; i < 3; ++i)
+            shot();
+        // The button in its own colours over a bar of others: its text is
+        // blended over another ground.
+        QWidget* button = bar->widgetForAction(bar->actions().constFirst());
+        QPalette own = button->palette();
+        own.setColor(QPalette::Window, own.color(QPalette::Window));
+        button->setPalette(own);
+        QPalette colours = bar->palette();
+        colours.setColor(QPalette::Window, QColor(120, 30, 30));
+        bar->setPalette(colours);
+        shot();
         return images;
     };
     const int before = style.KeptCopies();

@@ -143,7 +143,33 @@ QByteArray MenuBarItemKey(CAppStyleKeys& keys, const QStyleOption* option, const
     key += char(0);
     key += FontKey(keys, item->font);
     key += char(0);
-    key.append(reinterpret_cast<const char*>(item->text.utf16()), item->text.size() * 2);
+    key.append(reinterpret_cast<const char*>(item->text.constData()), item->text.size() * 2);
+    return key;
+}
+
+QByteArray ToolButtonKey(CAppStyleKeys& keys, const QStyleOptionComplex* option, const QPainter* p,
+                         const QWidget* widget)
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    QByteArray key = button ? CommonKey(keys, QStyle::CC_ToolButton, option, p) : QByteArray();
+    if (key.isEmpty())
+        return key;
+    Put(key, int(button->subControls));
+    Put(key, int(button->activeSubControls));
+    Put(key, int(button->features));
+    Put(key, button->icon.isNull() ? qint64(0) : button->icon.cacheKey());
+    Put(key, button->iconSize);
+    Put(key, int(button->arrowType));
+    Put(key, int(button->toolButtonStyle));
+    // The style gives some buttons their look by what they are and hold.
+    const QWidget* holder = widget ? widget->parentWidget() : nullptr;
+    for (const QWidget* w : {widget, holder}) {
+        key += w ? w->metaObject()->className() : "";
+        key += char(0);
+    }
+    key += FontKey(keys, button->font);
+    key += char(0);
+    key.append(reinterpret_cast<const char*>(button->text.constData()), button->text.size() * 2);
     return key;
 }
 
@@ -220,6 +246,11 @@ void CAppStyle::drawControl(ControlElement element, const QStyleOption* option, 
 void CAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                    const QWidget* widget) const
 {
+    if (control == CC_ToolButton && m_banded) {
+        m_kept.DrawOverGround(painter, option->rect, ToolButtonKey(m_keys, option, painter, widget),
+                              [&](QPainter* p) { QProxyStyle::drawComplexControl(control, option, p, widget); });
+        return;
+    }
     if (control != CC_ScrollBar || !m_banded) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;

@@ -33,10 +33,12 @@ struct CAppStyleKeys
 //   across its pool of threads, and a new window waits for those threads on
 //   every first paint. The pixels are the same. This is done over the
 //   Fusion style only, where the pictures have been compared.
-// - and such a bar, painted again as it was painted last (same size, state,
-//   colours and position of its slider), is copied from the picture of that
-//   paint (ui/sys/kept_paint.h): every new document window paints a tool
-//   bar and a scroll bar that look as the last window's did.
+// - a tool bar, scroll bar, menu bar item or tool button painted again as
+//   it was painted last (same size, state, colours, text, position of its
+//   slider; a button over the same pixels) is copied from the picture of
+//   that paint (ui/sys/kept_paint.h): every new document window paints a
+//   menu bar, tool bar, buttons and a scroll bar that look as the last
+//   window's did.
 class CAppStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -56,7 +58,7 @@ public:
     // Makes the application's style one of these, once.
     static void Install();
 
-    // How many times a tool bar or scroll bar was copied from its last paint.
+    // How many times a control was copied from its last paint.
     int KeptCopies() const { return m_kept.Copies(); }
 
 private:

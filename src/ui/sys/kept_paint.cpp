@@ -46,13 +46,9 @@ const QImage* TargetOf(const QPainter* p, const QRect& area)
 // beyond it, and is not kept.
 constexpr int kMargin = 16;
 
-// The control drawn alone over a ground of one colour, with the caller's
-// pen, brush and font.
-QImage DrawnOver(QRgb ground, QImage::Format format, const QPainter* like, const QRect& area,
-                 const std::function<void(QPainter*)>& paint)
+// A painter on image drawing as like draws, its origin at origin.
+void DrawLike(QImage& image, const QPainter* like, QPoint origin, const std::function<void(QPainter*)>& paint)
 {
-    QImage image(area.size() + QSize(2 * kMargin, 2 * kMargin), format);
-    image.fill(ground);
     QPainter p(&image);
     p.setRenderHints(like->renderHints());
     p.setPen(like->pen());
@@ -61,8 +57,18 @@ QImage DrawnOver(QRgb ground, QImage::Format format, const QPainter* like, const
     p.setBackground(like->background());
     p.setBackgroundMode(like->backgroundMode());
     p.setLayoutDirection(like->layoutDirection());
-    p.translate(QPoint(kMargin, kMargin) - area.topLeft());
+    p.translate(origin);
     paint(&p);
+}
+
+// The control drawn alone over a ground of one colour, with the caller's
+// pen, brush and font.
+QImage DrawnOver(QRgb ground, QImage::Format format, const QPainter* like, const QRect& area,
+                 const std::function<void(QPainter*)>& paint)
+{
+    QImage image(area.size() + QSize(2 * kMargin, 2 * kMargin), format);
+    image.fill(ground);
+    DrawLike(image, like, QPoint(kMargin, kMargin) - area.topLeft(), paint);
     return image;
 }
 
@@ -155,4 +161,39 @@ void CKeptPaint::Draw(QPainter* painter, const QRect& area, const QByteArray& ke
     const QPoint at = area.topLeft() + it->at;
     for (int y = 0; y < image.height(); y += kPaintBand)
         painter->drawImage(at + QPoint(0, y), image, QRect(0, y, image.width(), std::min(kPaintBand, image.height() - y)));
+}
+
+void CKeptPaint::DrawOverGround(QPainter* painter, const QRect& area, const QByteArray& key,
+                                const std::function<void(QPainter*)>& paint)
+{
+    const QImage* target = key.isEmpty() ? nullptr : TargetOf(painter, area);
+    const QRect onDevice = target ? painter->deviceTransform().mapRect(area) : QRect();
+    const QRegion deviceClip = target ? painter->paintEngine()->systemClip() : QRegion();
+    if (!target || deviceClip.isEmpty() || !onDevice.contains(deviceClip.boundingRect()) ||
+        !target->rect().contains(onDevice)) {
+        paint(painter);
+        return;
+    }
+    const QImage ground = target->copy(onDevice);
+    QByteArray full;
+    full.reserve(key.size() + 1 + ground.sizeInBytes());
+    full += key;
+    full += char(target->format());
+    for (int y = 0; y < ground.height(); ++y)
+        full.append(reinterpret_cast<const char*>(ground.constScanLine(y)), ground.width() * 4);
+    auto it = m_overGround.constFind(full);
+    if (it == m_overGround.constEnd()) {
+        if (m_overGround.size() >= kMaxPictures)
+            m_overGround.clear();
+        QImage picture = ground;
+        DrawLike(picture, painter, -area.topLeft(), paint);
+        it = m_overGround.insert(full, picture);
+    } else {
+        ++m_copies;
+    }
+    // Its pixels as they are, not blended again over the ground.
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(area.topLeft(), *it);
+    painter->restore();
 }

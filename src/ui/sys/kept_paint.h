@@ -27,6 +27,13 @@ public:
     void Draw(QPainter* painter, const QRect& area, const QByteArray& key,
               const std::function<void(QPainter*)>& paint);
 
+    // The same for a control that lets what is under it show (a button's
+    // text over its bar): its picture is of it drawn over the pixels under
+    // it, kept with them, and copied only over the same pixels. Painting a
+    // widget only (the device takes nothing outside the area).
+    void DrawOverGround(QPainter* painter, const QRect& area, const QByteArray& key,
+                        const std::function<void(QPainter*)>& paint);
+
     // How many times a kept picture was copied.
     int Copies() const { return m_copies; }
 
@@ -37,5 +44,6 @@ private:
         QPoint at;    // its place from the area's top left
     };
     QHash<QByteArray, Picture> m_pictures;
+    QHash<QByteArray, QImage> m_overGround; // by key and the pixels under it
     int m_copies = 0;
 };
