@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QStyle::StandardPixmap kFrameIcons[] = {
@@ -239,29 +241,64 @@ TEST(AppStyle, ToolAndScrollBarsPaintAsTheBaseStyle)
     EXPECT_EQ(picture(&style), picture(plain.get()));
 }
 
+// The screen's pictures of the same window made with the application's
+// style, which copies controls from their last paint, and with the base
+// style: alike each time, and some control was copied.
+void ExpectShotsAlike(const std::function<QList<QImage>(QStyle*)>& shots)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QList<QImage> kept = shots(&style);
+    EXPECT_GT(style.KeptCopies(), 0);
+    const QList<QImage> drawn = shots(plain.get());
+    ASSERT_EQ(kept.size(), drawn.size());
+    for (int i = 0; i < kept.size(); ++i) {
+        EXPECT_FALSE(kept[i].isNull());
+        EXPECT_EQ(kept[i], drawn[i]) << i;
+    }
+}
+
+// A scrolled area round a page of the size.
+QScrollArea* ScrolledArea(QSize page)
+{
+    auto* area = new QScrollArea;
+    auto* inside = new QWidget;
+    inside->setMinimumSize(page);
+    area->setWidget(inside);
+    return area;
+}
+
+// The widget and all in it drawn in the style.
+void Restyle(QWidget& widget, QStyle* style)
+{
+    widget.setStyle(style);
+    for (QWidget* w : widget.findChildren<QWidget*>())
+        w->setStyle(style);
+}
+
+// What the screen shows of the window now.
+QImage ScreenShot(QWidget& window)
+{
+    QApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
 // What changes a control's look is in its picture's key: a scrolled area's
 // bar painted again as it was is copied, and with its slider moved, in
 // other colours, or in an area of another ground it is drawn anew.
 TEST(AppStyle, ControlsThatLookOtherwiseAreDrawnAnew)
 {
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
-    CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
-    const auto shots = [](QStyle* s) {
-        QScrollArea area;
-        auto* inside = new QWidget;
-        inside->setMinimumSize(100, 1500);
-        area.setWidget(inside);
-        area.setStyle(s);
-        for (QWidget* w : area.findChildren<QWidget*>())
-            w->setStyle(s);
+    ExpectShotsAlike([](QStyle* s) {
+        std::unique_ptr<QScrollArea> owned(ScrolledArea({100, 1500}));
+        QScrollArea& area = *owned;
+        Restyle(area, s);
         area.resize(200, 300);
         area.show();
         QScrollBar* bar = area.verticalScrollBar();
         QList<QImage> images;
         const auto shot = [&] {
             bar->repaint();
-            QApplication::processEvents();
-            images << area.screen()->grabWindow(area.winId()).toImage();
+            images << ScreenShot(area);
         };
         shot();
         shot();
@@ -278,14 +315,7 @@ TEST(AppStyle, ControlsThatLookOtherwiseAreDrawnAnew)
         area.setPalette(ground);
         shot();
         return images;
-    };
-    const int before = style.KeptCopies();
-    const QList<QImage> kept = shots(&style);
-    EXPECT_GT(style.KeptCopies(), before);
-    const QList<QImage> drawn = shots(plain.get());
-    ASSERT_EQ(kept.size(), drawn.size());
-    for (int i = 0; i < kept.size(); ++i)
-        EXPECT_EQ(kept[i], drawn[i]) << i;
+    });
 }
 
 // A window painted through the screen's own store: the menu bar, tool bar,
@@ -294,23 +324,15 @@ TEST(AppStyle, ControlsThatLookOtherwiseAreDrawnAnew)
 // bar under the button changes colour.
 TEST(AppStyle, WindowPaintedAgainLooksTheSame)
 {
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
-    CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
-    const auto shots = [](QStyle* s) {
+    ExpectShotsAlike([](QStyle* s) {
         QMainWindow window;
         window.menuBar()->addMenu(QStringLiteral("文件(&F)"));
         window.menuBar()->addMenu(QStringLiteral("&View"))->setEnabled(false);
         window.menuBar()->addMenu(QStringLiteral("帮助(&H)"));
         QToolBar* bar = window.addToolBar(QStringLiteral("bar"));
         bar->addAction(QStringLiteral("保存"));
-        auto* area = new QScrollArea;
-        auto* inside = new QWidget;
-        inside->setMinimumSize(1500, 1800);
-        area->setWidget(inside);
-        window.setCentralWidget(area);
-        window.setStyle(s);
-        for (QWidget* w : window.findChildren<QWidget*>())
-            w->setStyle(s);
+        window.setCentralWidget(ScrolledArea({1500, 1800}));
+        Restyle(window, s);
         window.resize(640, 480);
         window.show();
         QList<QImage> images;
@@ -318,8 +340,7 @@ TEST(AppStyle, WindowPaintedAgainLooksTheSame)
             for (QWidget* w : window.findChildren<QWidget*>())
                 w->update();
             window.repaint();
-            QApplication::processEvents();
-            images << window.screen()->grabWindow(window.winId()).toImage();
+            images << ScreenShot(window);
         };
         for (int i = 0; i < 3; ++i)
             shot();
@@ -334,16 +355,7 @@ TEST(AppStyle, WindowPaintedAgainLooksTheSame)
         bar->setPalette(colours);
         shot();
         return images;
-    };
-    const int before = style.KeptCopies();
-    const QList<QImage> kept = shots(&style);
-    EXPECT_GT(style.KeptCopies(), before);
-    const QList<QImage> drawn = shots(plain.get());
-    ASSERT_EQ(kept.size(), drawn.size());
-    for (int i = 0; i < kept.size(); ++i) {
-        EXPECT_FALSE(kept[i].isNull());
-        EXPECT_EQ(kept[i], drawn[i]) << i;
-    }
+    });
 }
 
 TEST(AppStyle, InstalledOnce)
