@@ -102,6 +102,7 @@ QImage PictureOf(const QImage& overDark, QRgb dark, const QImage& overLight, QRg
     return picture;
 }
 
+// Every pixel of the picture drawn (none left out).
 bool Opaque(const QImage& picture)
 {
     for (int y = 0; y < picture.height(); ++y) {
