@@ -159,16 +159,19 @@ TEST_F(DbTest, SelectDigestTellsRowsApart)
         "VALUES (hex(zeroblob(2500)))", "VALUES (hex(zeroblob(2500)) || '0')",
         "VALUES (hex(zeroblob(6000)), 1), (hex(zeroblob(6000)), 2)",
     };
-    QSet<QByteArray> seen;
-    for (const char* sql : selects) {
-        const QByteArray digest = DaoSelectDigest(&db, QString::fromLatin1(sql));
-        EXPECT_EQ(DaoSelectDigest(&db, QString::fromLatin1(sql)), digest) << sql;
-        EXPECT_FALSE(seen.contains(digest)) << sql;
-        seen.insert(digest);
+    // The rows' bytes and their digest alike.
+    for (const auto read : {&DaoSelectDigest, &DaoSelectRowBytes}) {
+        QSet<QByteArray> seen;
+        for (const char* sql : selects) {
+            const QByteArray digest = read(&db, QString::fromLatin1(sql), {});
+            EXPECT_EQ(read(&db, QString::fromLatin1(sql), {}), digest) << sql;
+            EXPECT_FALSE(seen.contains(digest)) << sql;
+            seen.insert(digest);
+        }
+        // The same rows from another statement give the same bytes.
+        EXPECT_EQ(read(&db, QStringLiteral("SELECT hex(zeroblob(6000)), 1 UNION ALL SELECT hex(zeroblob(6000)), 2"), {}),
+                  read(&db, QStringLiteral("VALUES (hex(zeroblob(6000)), 1), (hex(zeroblob(6000)), 2)"), {}));
     }
-    // The same rows from another statement give the same digest.
-    EXPECT_EQ(DaoSelectDigest(&db, QStringLiteral("SELECT hex(zeroblob(6000)), 1 UNION ALL SELECT hex(zeroblob(6000)), 2")),
-              DaoSelectDigest(&db, QStringLiteral("VALUES (hex(zeroblob(6000)), 1), (hex(zeroblob(6000)), 2)")));
 }
 
 class CopyTest : public DbTest

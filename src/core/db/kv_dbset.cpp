@@ -274,14 +274,14 @@ QString DaoSelectString(CDaoDatabase* db, const QString& sql, const QVariantList
         db, sql, params, QString(), [](sqlite3_stmt* st) { return ReadText(st, 0); }, &NamedString);
 }
 
-QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+QByteArray DaoSelectRowBytes(CDaoDatabase* db, const QString& sql, const QVariantList& params)
 {
     CDaoStatement st(db, sql);
     st.Bind(params);
     sqlite3_stmt* h = st.Handle();
-    // The values are gathered into one buffer and hashed at once: a bill's
-    // rows are a few kilobytes, and per-value calls into the hash or the
-    // byte array cost more than the hashing.
+    // The values are gathered into one buffer with plain copies: a bill's
+    // rows are a few kilobytes, and per-value calls into a byte array cost
+    // more than the copying.
     std::string bytes(4096, '\0');
     size_t used = 0;
     const auto add = [&](const void* data, size_t size) __attribute__((always_inline)) {
@@ -315,10 +315,14 @@ QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantL
         }
     }
     add(&rows, sizeof rows);
+    return QByteArray(bytes.data(), qsizetype(used));
+}
+
+QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+{
     // A 256-bit digest of the same strength as SHA-256, at less than half
     // its cost (the library's hashes run without special instructions).
-    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(used)),
-                                    QCryptographicHash::Blake2b_256);
+    return QCryptographicHash::hash(DaoSelectRowBytes(db, sql, params), QCryptographicHash::Blake2b_256);
 }
 
 bool DaoTableExists(CDaoDatabase* db, const QString& table)
