@@ -33,8 +33,8 @@ CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId,
     // While this window is active the view menu's tool-bar and status-bar
     // commands switch its own bars (the main window routes them here).
     const auto barCommand = [this](int id, const QString& text, QWidget* bar) {
-        m_view->Commands().Add(
-            id, text, [bar] { bar->setVisible(bar->isHidden()); }, [] { return true; },
+        m_view->Commands().Define(
+            id, text, Qt::WindowShortcut, [bar] { bar->setVisible(bar->isHidden()); }, [] { return true; },
             [bar] { return !bar->isHidden(); });
     };
     barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&G)"), m_contents->ToolBar());
