@@ -47,7 +47,11 @@ CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId,
 
 CFormChildFrm* CFormChildFrm::Make(QMdiArea* area, CKvDoc* doc, CForthView* view, unsigned resourceId)
 {
-    auto* frame = new CFormChildFrm(doc, view, resourceId, nullptr, CFormWindowContents::TakeKept(area));
+    // Made inside the area's viewport, the window is a sub-window from the
+    // start: adding it to the area then leaves its window flags as they are
+    // instead of setting them, and its size limits, a second time.
+    auto* frame = new CFormChildFrm(doc, view, resourceId, area ? area->viewport() : nullptr,
+                                    CFormWindowContents::TakeKept(area));
     if (area)
         area->addSubWindow(frame);
     return frame;
