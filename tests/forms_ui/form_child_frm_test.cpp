@@ -39,6 +39,18 @@ int CountActions(QMenu* menu, const QString& text)
         n += a->text() == text;
     return n;
 }
+// The window of the document in an area that fills the main window, shown.
+CFormChildFrm* OpenFrame(GridTestDoc& doc, QMainWindow& main)
+{
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    SetKvMainWindow(&main);
+    auto* frame = new CFormChildFrm(&doc, new CForthView(&doc), 314);
+    doc.AddFrame(frame);
+    area->addSubWindow(frame);
+    frame->InitialUpdate(true);
+    return frame;
+}
 } // namespace
 
 TEST(FormChildFrmTest, BarsAndOneMenuMergeForManyWindows)
@@ -97,13 +109,7 @@ TEST(FormChildFrmTest, CommandsOfADestroyedFrameAskNoRule)
 {
     GridTestDoc doc;
     QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    SetKvMainWindow(&main);
-    auto* frame = new CFormChildFrm(&doc, new CForthView(&doc), 314);
-    doc.AddFrame(frame);
-    area->addSubWindow(frame);
-    frame->InitialUpdate(true);
+    CFormChildFrm* frame = OpenFrame(doc, main);
     CKvCommandTable& commands = frame->View()->Commands();
     int asked = 0;
     commands.Add(CommandId::FindMaxNumber, QStringLiteral("查找最大流水号"), [] {}, [&asked] {
@@ -130,13 +136,7 @@ TEST(FormChildFrmTest, OnlyTheButtonsCommandsGetActions)
 {
     GridTestDoc doc;
     QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    SetKvMainWindow(&main);
-    auto* frame = new CFormChildFrm(&doc, new CForthView(&doc), 314);
-    doc.AddFrame(frame);
-    area->addSubWindow(frame);
-    frame->InitialUpdate(true);
+    CFormChildFrm* frame = OpenFrame(doc, main);
     CKvCommandTable& commands = frame->View()->Commands();
     QList<int> made;
     for (const QAction* a : commands.findChildren<QAction*>())

@@ -131,36 +131,38 @@ int CKvCommandTable::CommandOfKeys(const QKeySequence& keys) const
     return 0;
 }
 
-bool CKvCommandTable::IsEnabled(int id) const
+const CKvCommandTable::Command* CKvCommandTable::Find(int id, CKvCommandTable*& target) const
 {
     const auto it = m_commands.constFind(id);
-    if (it == m_commands.constEnd())
-        return false;
-    if (CKvCommandTable* target = RouteOf(*it, id))
+    target = it == m_commands.constEnd() ? nullptr : RouteOf(*it, id);
+    return it == m_commands.constEnd() ? nullptr : &*it;
+}
+
+bool CKvCommandTable::IsEnabled(int id) const
+{
+    CKvCommandTable* target = nullptr;
+    const Command* c = Find(id, target);
+    if (target)
         return target->IsEnabled(id);
-    if (!it->handler)
-        return false;
-    return !it->enable || it->enable();
+    return c && c->handler && (!c->enable || c->enable());
 }
 
 bool CKvCommandTable::IsCheckable(int id) const
 {
-    const auto it = m_commands.constFind(id);
-    if (it == m_commands.constEnd())
-        return false;
-    if (CKvCommandTable* target = RouteOf(*it, id))
+    CKvCommandTable* target = nullptr;
+    const Command* c = Find(id, target);
+    if (target)
         return target->IsCheckable(id);
-    return bool(it->check);
+    return c && c->check;
 }
 
 bool CKvCommandTable::IsChecked(int id) const
 {
-    const auto it = m_commands.constFind(id);
-    if (it == m_commands.constEnd())
-        return false;
-    if (CKvCommandTable* target = RouteOf(*it, id))
+    CKvCommandTable* target = nullptr;
+    const Command* c = Find(id, target);
+    if (target)
         return target->IsChecked(id);
-    return it->check && it->check();
+    return c && c->check && c->check();
 }
 
 bool CKvCommandTable::Execute(int id)

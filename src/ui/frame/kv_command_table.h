@@ -108,6 +108,9 @@ private:
     };
     // The table a routed command runs in now, or null.
     CKvCommandTable* RouteOf(const Command& c, int id) const;
+    // The command of the id, null when the table has none; target is the
+    // table it is routed to now, or null.
+    const Command* Find(int id, CKvCommandTable*& target) const;
     void Update(int id, Command& c);
     // The command's state on its action, when it has one.
     static void Show(Command& c);
