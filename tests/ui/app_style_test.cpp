@@ -3,15 +3,20 @@
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPicture>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -167,21 +172,54 @@ std::vector<Drawing> ToolAndScrollBars()
         cases.push_back({"scroll bar", s.size, {0, 0}, {}, draw});
         cases.push_back({"scroll bar, moved and clipped", s.size, {7, 4}, QRect(2, 70, 300, 200), draw});
     }
+    // Menu bar items as the menu bar draws them, each clipped to itself.
+    const struct
+    {
+        const char* text;
+        QStyle::State state;
+        QRect clip;
+    } items[] = {
+        {"文件(&F)", QStyle::State_Enabled, QRect(0, 0, 52, 21)},
+        {"窗口(&W)", QStyle::State_Enabled | QStyle::State_Selected | QStyle::State_Sunken, QRect(0, 0, 52, 21)},
+        {"帮助(&H)", QStyle::State_None, QRect(0, 0, 52, 21)},
+        {"&Edit && more", QStyle::State_Enabled | QStyle::State_Selected, QRect(0, 0, 52, 21)},
+        {"查看(&V)", QStyle::State_Enabled, {}},
+        {"编辑(&E)", QStyle::State_Enabled, QRect(10, 0, 30, 21)},
+    };
+    for (const auto& item : items)
+        cases.push_back({"menu bar item", {52, 21}, {5, 3}, item.clip, [item](QStyle& style, QPainter& p) {
+                             QStyleOptionMenuItem o;
+                             o.rect = QRect(0, 0, 52, 21);
+                             o.text = QString::fromUtf8(item.text);
+                             o.menuItemType = QStyleOptionMenuItem::Normal;
+                             o.state = item.state;
+                             o.palette = QApplication::palette();
+                             o.fontMetrics = p.fontMetrics();
+                             style.drawControl(QStyle::CE_MenuBarItem, &o, &p);
+                         }});
     return cases;
 }
 
-// Tool bars and scroll bars are painted band by band, pixel for pixel as the
-// base style paints them whole.
+// Tool bars and scroll bars are painted band by band, and these and menu
+// bar items drawn again as before are copied from their last paint; pixel
+// for pixel as the base style paints them, the first time and the next.
 TEST(AppStyle, ToolAndScrollBarsPaintAsTheBaseStyle)
 {
     std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
     CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
     const std::vector<Drawing> cases = ToolAndScrollBars();
-    for (size_t i = 0; i < cases.size(); ++i)
-        for (QImage::Format format :
-             {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_Invalid})
-            EXPECT_EQ(Draw(style, cases[i], format), Draw(*plain, cases[i], format))
-                << cases[i].what << " " << i << " format " << format;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < cases.size(); ++i)
+            for (QImage::Format format :
+                 {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_Invalid})
+                EXPECT_EQ(Draw(style, cases[i], format), Draw(*plain, cases[i], format))
+                    << cases[i].what << " " << i << " format " << format << " pass " << pass;
+    // The second pass copied every tool bar and the menu items drawn within
+    // themselves (unclipped or clipped around themselves), onto both kinds of
+    // image. A scroll bar shades a pixel or two past its ends, which an image
+    // takes: alone in an image it is drawn anew each time (in a window the
+    // window cuts those pixels off, and it is copied).
+    EXPECT_EQ(style.KeptCopies(), 2 * (20 + 4));
 
     // The same in windows: a main window's tool bar and a scrolled area.
     const auto picture = [](QStyle* s) {
@@ -201,6 +239,123 @@ TEST(AppStyle, ToolAndScrollBarsPaintAsTheBaseStyle)
         return window.grab().toImage();
     };
     EXPECT_EQ(picture(&style), picture(plain.get()));
+}
+
+// The screen's pictures of the same window made with the application's
+// style, which copies controls from their last paint, and with the base
+// style: alike each time, and some control was copied.
+void ExpectShotsAlike(const std::function<QList<QImage>(QStyle*)>& shots)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QList<QImage> kept = shots(&style);
+    EXPECT_GT(style.KeptCopies(), 0);
+    const QList<QImage> drawn = shots(plain.get());
+    ASSERT_EQ(kept.size(), drawn.size());
+    for (int i = 0; i < kept.size(); ++i) {
+        EXPECT_FALSE(kept[i].isNull());
+        EXPECT_EQ(kept[i], drawn[i]) << i;
+    }
+}
+
+// A scrolled area round a page of the size.
+QScrollArea* ScrolledArea(QSize page)
+{
+    auto* area = new QScrollArea;
+    auto* inside = new QWidget;
+    inside->setMinimumSize(page);
+    area->setWidget(inside);
+    return area;
+}
+
+// The widget and all in it drawn in the style.
+void Restyle(QWidget& widget, QStyle* style)
+{
+    widget.setStyle(style);
+    for (QWidget* w : widget.findChildren<QWidget*>())
+        w->setStyle(style);
+}
+
+// What the screen shows of the window now.
+QImage ScreenShot(QWidget& window)
+{
+    QApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// What changes a control's look is in its picture's key: a scrolled area's
+// bar painted again as it was is copied, and with its slider moved, in
+// other colours, or in an area of another ground it is drawn anew.
+TEST(AppStyle, ControlsThatLookOtherwiseAreDrawnAnew)
+{
+    ExpectShotsAlike([](QStyle* s) {
+        std::unique_ptr<QScrollArea> owned(ScrolledArea({100, 1500}));
+        QScrollArea& area = *owned;
+        Restyle(area, s);
+        area.resize(200, 300);
+        area.show();
+        QScrollBar* bar = area.verticalScrollBar();
+        QList<QImage> images;
+        const auto shot = [&] {
+            bar->repaint();
+            images << ScreenShot(area);
+        };
+        shot();
+        shot();
+        bar->setValue(400);
+        shot();
+        QPalette colours = bar->palette();
+        colours.setColor(QPalette::Button, QColor(30, 140, 60));
+        colours.setColor(QPalette::Window, QColor(200, 40, 40));
+        bar->setPalette(colours);
+        shot();
+        // The bar keeps its own colours; only the area's ground changes.
+        QPalette ground = area.palette();
+        ground.setColor(QPalette::Base, QColor(20, 20, 20));
+        area.setPalette(ground);
+        shot();
+        return images;
+    });
+}
+
+// A window painted through the screen's own store: the menu bar, tool bar,
+// its button and the scroll bar come out as the base style paints them when
+// the window is first shown, when it is painted again (copied) and when the
+// bar under the button changes colour.
+TEST(AppStyle, WindowPaintedAgainLooksTheSame)
+{
+    ExpectShotsAlike([](QStyle* s) {
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("文件(&F)"));
+        window.menuBar()->addMenu(QStringLiteral("&View"))->setEnabled(false);
+        window.menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+        QToolBar* bar = window.addToolBar(QStringLiteral("bar"));
+        bar->addAction(QStringLiteral("保存"));
+        window.setCentralWidget(ScrolledArea({1500, 1800}));
+        Restyle(window, s);
+        window.resize(640, 480);
+        window.show();
+        QList<QImage> images;
+        const auto shot = [&] {
+            for (QWidget* w : window.findChildren<QWidget*>())
+                w->update();
+            window.repaint();
+            images << ScreenShot(window);
+        };
+        for (int i = 0; i < 3; ++i)
+            shot();
+        // The button in its own colours over a bar of others: its text is
+        // blended over another ground.
+        QWidget* button = bar->widgetForAction(bar->actions().constFirst());
+        QPalette own = button->palette();
+        own.setColor(QPalette::Window, own.color(QPalette::Window));
+        button->setPalette(own);
+        QPalette colours = bar->palette();
+        colours.setColor(QPalette::Window, QColor(120, 30, 30));
+        bar->setPalette(colours);
+        shot();
+        return images;
+    });
 }
 
 TEST(AppStyle, InstalledOnce)

@@ -2,7 +2,11 @@
 
 #include "ui/sys/banded_paint.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMainWindow>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyleOption>
 
 namespace {
@@ -29,6 +33,174 @@ bool IsToolBarExtensionIcon(QStyle::StandardPixmap icon)
 {
     return icon == QStyle::SP_ToolBarHorizontalExtensionButton || icon == QStyle::SP_ToolBarVerticalExtensionButton;
 }
+template <class T>
+void Put(QByteArray& key, const T& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// A brush that is one colour (or none) goes into a key; false for any other.
+bool PutBrush(QByteArray& key, const QBrush& brush)
+{
+    if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
+        return false;
+    Put(key, int(brush.style()));
+    Put(key, brush.color().rgba64());
+    return true;
+}
+
+// A font's key, as bytes; the last font's is kept (a window's controls
+// mostly share one).
+const QByteArray& FontKey(CAppStyleKeys& keys, const QFont& font)
+{
+    if (!keys.fontKnown || !(font == keys.font)) {
+        keys.font = font;
+        keys.fontKey = font.key().toUtf8();
+        keys.fontKnown = true;
+    }
+    return keys.fontKey;
+}
+
+// Every colour of a palette, as bytes; empty when a brush is more than a
+// colour. The last palette's are kept.
+const QByteArray& PaletteKey(CAppStyleKeys& keys, const QPalette& palette)
+{
+    if (palette.cacheKey() != keys.palette) {
+        keys.palette = palette.cacheKey();
+        QByteArray& colours = keys.colours;
+        colours.clear();
+        for (int group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                if (!PutBrush(colours, palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role)))) {
+                    colours.clear();
+                    return colours;
+                }
+    }
+    return keys.colours;
+}
+
+// What makes a control look as it does apart from its own kind of option:
+// the option's common parts, every colour of its palette and the painter's
+// pen, brush, font and hints. Empty when a brush is more than a colour.
+QByteArray CommonKey(CAppStyleKeys& keys, int kind, const QStyleOption* o, const QPainter* p)
+{
+    const QByteArray& colours = PaletteKey(keys, o->palette);
+    if (colours.isEmpty())
+        return {};
+    QByteArray key;
+    key.reserve(1024);
+    Put(key, kind);
+    Put(key, int(o->state));
+    Put(key, int(o->direction));
+    Put(key, o->rect.size());
+    Put(key, o->fontMetrics.fontDpi());
+    key += colours;
+    const QPen pen = p->pen();
+    Put(key, int(pen.style()));
+    Put(key, pen.widthF());
+    Put(key, int(pen.capStyle()));
+    Put(key, int(pen.joinStyle()));
+    Put(key, pen.isCosmetic());
+    if (!PutBrush(key, pen.brush()) || !PutBrush(key, p->brush()))
+        return {};
+    Put(key, int(p->renderHints()));
+    key += FontKey(keys, p->font());
+    return key;
+}
+
+QByteArray ToolBarKey(CAppStyleKeys& keys, const QStyleOption* option, const QPainter* p, const QWidget* widget)
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionToolBar*>(option);
+    QByteArray key = bar ? CommonKey(keys, QStyle::CE_ToolBar, option, p) : QByteArray();
+    if (key.isEmpty())
+        return key;
+    Put(key, int(bar->toolBarArea));
+    Put(key, int(bar->positionOfLine));
+    Put(key, int(bar->positionWithinLine));
+    Put(key, int(bar->features));
+    Put(key, bar->lineWidth);
+    Put(key, bar->midLineWidth);
+    // The style gives only a main window's bars their look.
+    Put(key, widget && qobject_cast<const QMainWindow*>(widget->parentWidget()));
+    return key;
+}
+
+QByteArray MenuBarItemKey(CAppStyleKeys& keys, const QStyleOption* option, const QPainter* p, const QWidget* widget, const QStyle* style)
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (!item || !item->icon.isNull())
+        return {};
+    QByteArray key = CommonKey(keys, QStyle::CE_MenuBarItem, option, p);
+    if (key.isEmpty())
+        return key;
+    Put(key, int(item->menuItemType));
+    Put(key, int(item->checkType));
+    Put(key, item->checked);
+    Put(key, item->menuHasCheckableItems);
+    Put(key, item->maxIconWidth);
+    Put(key, item->reservedShortcutWidth);
+    Put(key, style->styleHint(QStyle::SH_UnderlineShortcut, option, widget));
+    key += char(0);
+    key += FontKey(keys, item->font);
+    key += char(0);
+    key.append(reinterpret_cast<const char*>(item->text.constData()), item->text.size() * 2);
+    return key;
+}
+
+QByteArray ToolButtonKey(CAppStyleKeys& keys, const QStyleOptionComplex* option, const QPainter* p,
+                         const QWidget* widget)
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    QByteArray key = button ? CommonKey(keys, QStyle::CC_ToolButton, option, p) : QByteArray();
+    if (key.isEmpty())
+        return key;
+    Put(key, int(button->subControls));
+    Put(key, int(button->activeSubControls));
+    Put(key, int(button->features));
+    Put(key, button->icon.isNull() ? qint64(0) : button->icon.cacheKey());
+    Put(key, button->iconSize);
+    Put(key, int(button->arrowType));
+    Put(key, int(button->toolButtonStyle));
+    // The style gives some buttons their look by what they are and hold.
+    const QWidget* holder = widget ? widget->parentWidget() : nullptr;
+    for (const QWidget* w : {widget, holder}) {
+        key += w ? w->metaObject()->className() : "";
+        key += char(0);
+    }
+    key += FontKey(keys, button->font);
+    key += char(0);
+    key.append(reinterpret_cast<const char*>(button->text.constData()), button->text.size() * 2);
+    return key;
+}
+
+QByteArray ScrollBarKey(CAppStyleKeys& keys, const QStyleOptionSlider* s, const QPainter* p, const QWidget* widget, const QStyle* style)
+{
+    // A bar that fades in and out is drawn as it is.
+    if (style->styleHint(QStyle::SH_ScrollBar_Transient, s, widget))
+        return {};
+    QByteArray key = CommonKey(keys, QStyle::CC_ScrollBar, s, p);
+    if (key.isEmpty())
+        return key;
+    Put(key, int(s->subControls));
+    Put(key, int(s->activeSubControls));
+    Put(key, int(s->orientation));
+    Put(key, s->minimum);
+    Put(key, s->maximum);
+    Put(key, s->sliderPosition);
+    Put(key, s->sliderValue);
+    Put(key, s->singleStep);
+    Put(key, s->pageStep);
+    Put(key, s->upsideDown);
+    // A scrolled area's bar may take its shades from the area's ground (the
+    // base style's helper for it looks there).
+    const QWidget* area = widget && qobject_cast<const QScrollBar*>(widget) && widget->parentWidget()
+                              ? widget->parentWidget()->parentWidget()
+                              : nullptr;
+    Put(key, qobject_cast<const QAbstractScrollArea*>(area) ? area->palette().color(QPalette::Base).rgba64()
+                                                            : s->palette.color(QPalette::Base).rgba64());
+    return key;
+}
+
 } // namespace
 
 CAppStyle::CAppStyle(QStyle* base)
@@ -57,16 +229,28 @@ QIcon CAppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, c
 void CAppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const
 {
+    if (element == CE_MenuBarItem && m_banded) {
+        m_kept.Draw(painter, option->rect, MenuBarItemKey(m_keys, option, painter, widget, this),
+                    [&](QPainter* p) { QProxyStyle::drawControl(element, option, p, widget); });
+        return;
+    }
     if (element != CE_ToolBar || !m_banded) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    PaintInBands(painter, option->rect, [&](bool) { QProxyStyle::drawControl(element, option, painter, widget); });
+    m_kept.Draw(painter, option->rect, ToolBarKey(m_keys, option, painter, widget), [&](QPainter* p) {
+        PaintInBands(p, option->rect, [&](bool) { QProxyStyle::drawControl(element, option, p, widget); });
+    });
 }
 
 void CAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                    const QWidget* widget) const
 {
+    if (control == CC_ToolButton && m_banded) {
+        m_kept.DrawOverGround(painter, option->rect, ToolButtonKey(m_keys, option, painter, widget),
+                              [&](QPainter* p) { QProxyStyle::drawComplexControl(control, option, p, widget); });
+        return;
+    }
     if (control != CC_ScrollBar || !m_banded) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
@@ -76,6 +260,13 @@ void CAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
+    m_kept.Draw(painter, option->rect, ScrollBarKey(m_keys, slider, painter, widget, this),
+                [&](QPainter* p) { DrawScrollBarInBands(slider, p, widget); });
+}
+
+void CAppStyle::DrawScrollBarInBands(const QStyleOptionSlider* slider, QPainter* painter, const QWidget* widget) const
+{
+    const ComplexControl control = CC_ScrollBar;
     // The groove first, band by band. The style draws its inner edge clipped
     // to the groove itself, which lifts the band's clip: only the last band
     // draws that edge (whole, as the last thing of the groove); the others
@@ -83,7 +274,7 @@ void CAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
     QStyleOptionSlider part = *slider;
     part.subControls = slider->subControls & SC_ScrollBarGroove;
     if (part.subControls) {
-        PaintInBands(painter, option->rect, [&](bool last) {
+        PaintInBands(painter, slider->rect, [&](bool last) {
             m_grooveElsewhere = !last;
             QProxyStyle::drawComplexControl(control, &part, painter, widget);
         });

@@ -1,10 +1,26 @@
 #pragma once
 
 #include <QHash>
+#include <QFont>
 #include <QIcon>
 #include <QProxyStyle>
 
-// The application's style, as the base style draws it, with two savings:
+#include "ui/sys/kept_paint.h"
+
+class QStyleOptionSlider;
+
+// The parts of the kept pictures' keys worked out last: the font's and the
+// palette's, which the next control mostly shares.
+struct CAppStyleKeys
+{
+    bool fontKnown = false;
+    QFont font;
+    QByteArray fontKey;
+    qint64 palette = -1;
+    QByteArray colours;
+};
+
+// The application's style, as the base style draws it, with three savings:
 // - the icons of the document windows' frames (title-bar buttons, their
 //   system menu and the corner controls in the menu bar) and of the tool
 //   bars' extension buttons (one per layout direction) are made once: every
@@ -17,6 +33,12 @@
 //   across its pool of threads, and a new window waits for those threads on
 //   every first paint. The pixels are the same. This is done over the
 //   Fusion style only, where the pictures have been compared.
+// - a tool bar, scroll bar, menu bar item or tool button painted again as
+//   it was painted last (same size, state, colours, text, position of its
+//   slider; a button over the same pixels) is copied from the picture of
+//   that paint (ui/sys/kept_paint.h): every new document window paints a
+//   menu bar, tool bar, buttons and a scroll bar that look as the last
+//   window's did.
 class CAppStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -36,8 +58,15 @@ public:
     // Makes the application's style one of these, once.
     static void Install();
 
+    // How many times a control was copied from its last paint.
+    int KeptCopies() const { return m_kept.Copies(); }
+
 private:
+    void DrawScrollBarInBands(const QStyleOptionSlider* slider, QPainter* painter, const QWidget* widget) const;
+
     mutable QHash<int, QIcon> m_icons;
+    mutable CKeptPaint m_kept;
+    mutable CAppStyleKeys m_keys;
     bool m_banded;
     mutable bool m_grooveElsewhere = false; // while a scroll bar's groove is painted in bands
 };
