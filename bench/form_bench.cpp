@@ -5,9 +5,10 @@
 // window that paints the same cells from prepared strings, measured in the
 // same process; the disk syncs of a read-only open and close; and a durable
 // save of a 20-line purchase through the frame's command beside the same
-// rows written in one raw transaction, with the syncs of each. The syncs are
-// counted by a file layer in front of the engine's. Each book size runs in a
-// process of its own; every time is the median of the runs.
+// rows written in one raw transaction (every other one before the next save,
+// so that neither side always follows the other), with the syncs of each.
+// The syncs are counted by a file layer in front of the engine's. Each book
+// size runs in a process of its own; every time is the median of the runs.
 //
 //   form_bench [small lines] [large lines]   (default 100000 500000)
 //
@@ -66,6 +67,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -486,6 +488,36 @@ SaveResult MeasureSaves(Program& program)
     const BenchBook::Masters m = BenchBook::MakeMasters(spec);
     auto* inventory = dynamic_cast<CFormDataType*>(program.App().FindDataType(7));
     std::vector<double> saves, raws;
+    // The raw copy of a bill is written in one transaction, right after the
+    // program's save or, every other bill, just before the next save (after
+    // that bill's form is filled): each side runs half its times right after
+    // the other side's write of the same kind, and half after a form.
+    struct Copy
+    {
+        BenchBook::Bill bill;
+        QString saved; // the program's number for the same rows
+        bool timed = false;
+    };
+    std::optional<Copy> waiting;
+    const auto writeRaw = [&](const Copy& copy) {
+        RawPoster poster(program.Db());
+        const SyncCounter::Counts rawBefore = SyncCounter::Now();
+        const auto t1 = Clock::now();
+        program.Db()->Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        poster.Post(copy.bill, spec.year);
+        program.Db()->Execute(QStringLiteral("COMMIT"));
+        const double raw = Since(t1);
+        const SyncCounter::Counts rawSyncs = SyncCounter::Since(rawBefore);
+        const QStringList stored = StoredRows(program.Db(), copy.bill.header.m_sYw, copy.saved);
+        if (stored.size() != kSaveLines + 2 ||
+            StoredRows(program.Db(), copy.bill.header.m_sYw, copy.bill.header.m_sGNo) != stored)
+            r.same = false;
+        if (!copy.timed)
+            return;
+        raws.push_back(raw);
+        r.rawSyncs = std::max(r.rawSyncs, rawSyncs.Total());
+        r.rawCommits = std::max(r.rawCommits, rawSyncs.yearCommits);
+    };
     for (int i = 0; i <= kSaves; ++i) {
         CFormEntry entry;
         CKvDocTemplate* bills =
@@ -516,6 +548,10 @@ SaveResult MeasureSaves(Program& program)
             set(CKvonDocDj::kTax, QString::number((l + 1) * 1.82));
             doc->m_aRows.setRow(l, cells);
         }
+        if (waiting) {
+            writeRaw(*waiting);
+            waiting.reset();
+        }
         const SyncCounter::Counts before = SyncCounter::Now();
         const auto t0 = Clock::now();
         program.Frame().Commands().Execute(CommandId::FileSave);
@@ -529,31 +565,22 @@ SaveResult MeasureSaves(Program& program)
         CGoodsBillLineArray lines;
         CGoodsBillLine::LoadLines(BILL_PURCHASE, doc->m_Header.m_sGNo, lines, program.Db());
         BenchBook::Bill bill{doc->m_Header, lines};
-        const QString saved = bill.header.m_sGNo;
-        bill.header.m_sGNo = CGoodsBillHeader::FormatSerialNo(900000 + i);
+        Copy copy{bill, bill.header.m_sGNo, i > 0};
+        copy.bill.header.m_sGNo = CGoodsBillHeader::FormatSerialNo(900000 + i);
         program.Frame().Commands().Execute(CommandId::FileClose);
         AfterCommand();
-
-        RawPoster poster(program.Db());
-        const SyncCounter::Counts rawBefore = SyncCounter::Now();
-        const auto t1 = Clock::now();
-        program.Db()->Execute(QStringLiteral("BEGIN IMMEDIATE"));
-        poster.Post(bill, spec.year);
-        program.Db()->Execute(QStringLiteral("COMMIT"));
-        const double raw = Since(t1);
-        const SyncCounter::Counts rawSyncs = SyncCounter::Since(rawBefore);
-        const QStringList stored = StoredRows(program.Db(), bill.header.m_sYw, saved);
-        if (stored.size() != kSaveLines + 2 || StoredRows(program.Db(), bill.header.m_sYw, bill.header.m_sGNo) != stored)
-            r.same = false;
+        if (i % 2 == 0)
+            writeRaw(copy);
+        else
+            waiting = copy;
         if (i == 0)
             continue;
         saves.push_back(seconds);
-        raws.push_back(raw);
         r.programSyncs = std::max(r.programSyncs, syncs.Total());
         r.programCommits = std::max(r.programCommits, syncs.yearCommits + (syncs.other > 0 ? 1 : 0));
-        r.rawSyncs = std::max(r.rawSyncs, rawSyncs.Total());
-        r.rawCommits = std::max(r.rawCommits, rawSyncs.yearCommits);
     }
+    if (waiting)
+        writeRaw(*waiting);
     r.program = Median(saves);
     r.raw = Median(raws);
     return r;
