@@ -254,7 +254,7 @@ void CKvonGoodsDoc::AppendLine(const LedgerRow& l, const QString& lastCosted, co
             row[p] = NumberCellText(p, value);
         } else {
             const int t = m_aShownIndex.value(p);
-            row[p] = FormatNumber(value, 0, m_aLessDecimals.value(t), m_aMoreDecimals.value(t)).remove(u',');
+            row[p] = FormatUngroupedNumber(value, m_aLessDecimals.value(t), m_aMoreDecimals.value(t));
         }
         if (total && p < mark.size())
             mark[p] = u'1';
