@@ -49,6 +49,9 @@ struct PartyFigures
     QString groupName;
     QList<PartyNode> nodes;
     QList<BalanceAccumulator> sums;
+    // Whether parties lie below the first row's code: the current row of
+    // a table just built, asked at once for the drill-down command.
+    QHash<QString, bool> drillable;
 };
 
 // A total as the totals row shows it: two decimals, thousands separated.
@@ -195,10 +198,14 @@ void CYueFaDoc::BuildRows()
             }
             ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, read.nodes, read.sums, m_sStart, m_sEnd,
                                  m_pDatabase);
+            if (!read.nodes.isEmpty())
+                if (const QString first = read.nodes.first().code.trimmed(); !first.isEmpty())
+                    read.drillable.insert(first, HasPartiesBelow(first));
             return read;
         });
     reading.Commit();
     m_sPartyName = figures->groupName;
+    m_drillable = figures->drillable;
     const QList<PartyNode>& nodes = figures->nodes;
     const QList<BalanceAccumulator>& sums = figures->sums;
     if (nodes.isEmpty()) {

@@ -373,6 +373,7 @@ TEST_F(BalanceTableTest, TheNextBuildSeesEveryWriteOfThisProgramOrAnother)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Figures(again), Figures(doc));
     EXPECT_EQ(names(again), (QStringList{"甲店", "乙店", "丙店"}));
+    EXPECT_FALSE(again->CanDrillDown(0));
 
     for (CDaoDatabase* by : {db, &other}) {
         SCOPED_TRACE(by == db ? "this program" : "another program");
@@ -387,7 +388,13 @@ TEST_F(BalanceTableTest, TheNextBuildSeesEveryWriteOfThisProgramOrAnother)
         by->Execute(QStringLiteral("Update FRD Set NA = ? Where YW = '1' And KNO = '01'"),
                     {here ? QStringLiteral("华东甲") : QStringLiteral("华东乙")});
         TestBook(by).Party(1, here ? QStringLiteral("01-4") : QStringLiteral("01-5"), QStringLiteral("新店"));
+        // A party below the first row, added by one and removed by the other.
+        if (here)
+            TestBook(by).Party(1, QStringLiteral("01-1-1"), QStringLiteral("甲店一部"));
+        else
+            by->Execute(QStringLiteral("Delete From FRD Where YW = '1' And KNO = '01-1-1'"));
         doc->BuildRows();
+        EXPECT_EQ(doc->CanDrillDown(0), here);
         EXPECT_EQ(doc->m_sPartyName, here ? QStringLiteral("华东甲") : QStringLiteral("华东乙"));
         EXPECT_EQ(names(doc), here ? (QStringList{"甲店", "乙店", "丙店甲", "新店"})
                                    : (QStringList{"甲店", "乙店", "丙店乙", "新店", "新店"}));
