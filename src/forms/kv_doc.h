@@ -206,6 +206,11 @@ public:
 protected:
     // Forgets the shown columns and their decoded attributes.
     void ClearColumns();
+    // What the texts of built rows depend on in the layout: the document's
+    // class, the cells of a row, and each shown column's place, kind, type,
+    // decimals and scale. Rows built from the same figures under the same
+    // key hold the same texts.
+    QString CellLayoutKey() const;
     // Takes the shown positions (-1: not shown) of the columns the rows fill
     // from values. When no column formula reads the cells before they are
     // formatted, the number columns among them are to be written in their

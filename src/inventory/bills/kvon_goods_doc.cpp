@@ -37,6 +37,13 @@ struct LedgerFigures
     QList<LedgerRow> lines;
 };
 
+// The rows built of them, kept with them for a layout.
+struct LedgerRows
+{
+    CFormRows rows;
+    QStringList marks;
+};
+
 double Price(double quantity, double amount)
 {
     return quantity * amount > 0.00001 && AbsDouble(quantity) > 0.00001 ? amount / quantity : 0;
@@ -210,9 +217,17 @@ void CKvonGoodsDoc::LoadRows()
     SetNumbersFormatted({positions[InQuantity], positions[InPrice], positions[InAmount], positions[OutQuantity],
                          positions[OutPrice], positions[OutAmount], positions[BalanceQuantity],
                          positions[BalancePrice], positions[BalanceAmount], positions[Income], positions[Tax]});
-    for (const LedgerRow& line : lines)
-        AppendLine(line, lastCosted, positions);
+    // The rows of the same figures in the same layout are taken as built
+    // before.
+    const std::shared_ptr<const LedgerRows> built = KeptFileData().FindOrRead<LedgerRows>(
+        db, KeptKey({QStringLiteral("CKvonGoodsDoc rows"), question, CellLayoutKey()}), [&] {
+            for (const LedgerRow& line : lines)
+                AppendLine(line, lastCosted, positions);
+            return LedgerRows{m_aRows, m_aRowMarks};
+        });
     reading.Commit();
+    m_aRows = built->rows;
+    m_aRowMarks = built->marks;
 }
 
 void CKvonGoodsDoc::ReadItem(CDaoDatabase* db) const
