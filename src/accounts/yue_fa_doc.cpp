@@ -54,12 +54,6 @@ struct PartyFigures
     QHash<QString, bool> drillable;
 };
 
-// The rows built of them, kept with them for a layout.
-struct PartyRows
-{
-    CFormRows rows;
-    QStringList marks;
-};
 
 // A total as the totals row shows it: two decimals, thousands separated.
 QString Total2(double value)
@@ -229,48 +223,43 @@ void CYueFaDoc::BuildRows()
                          at[ClosingDebit], at[ClosingCredit]});
     // The rows of the same figures in the same layout are taken as built
     // before.
-    const std::shared_ptr<const PartyRows> built = KeptFileData().FindOrRead<PartyRows>(
-        m_pDatabase, KeptKey({QStringLiteral("CYueFaDoc rows"), question, CellLayoutKey()}), [&] {
-            PartyRows out;
-            const bool nameShown = at[Name] >= 0;
-            const bool openingSideShown = at[OpeningSide] >= 0;
-            const bool closingSideShown = at[ClosingSide] >= 0;
-            auto number = [&](QStringList& row, int id, double value) {
-                if (const int p = at[id]; p >= 0 && p < row.size())
-                    row[p] = NumbersFormatted(p) ? NumberCellText(p, value) : LedgerCells::Amount(value);
-            };
-            out.rows.reserve(nodes.size());
-            for (int i = 0; i < nodes.size(); ++i) {
-                const BalanceAccumulator& s = sums[i];
-                const PartyNode& node = nodes[i];
-                QStringList row;
-                QString mark;
-                MakeBlankRow(row, mark);
-                row[m_nShownColumns + ExtraOpening] = LedgerCells::Amount(s.opening);
-                row[m_nShownColumns + ExtraClosing] = LedgerCells::Amount(s.closing);
-                LedgerCells::Set(*this, row, Code, node.code.trimmed());
-                if (nameShown)
-                    LedgerCells::Set(*this, row, Name, node.name);
-                else
-                    row[m_nShownColumns + ExtraName] = node.name;
-                LedgerCells::Set(*this, row, OpeningSide, BalanceDirection(s.opening));
-                number(row, Opening, openingSideShown ? std::fabs(s.opening) : s.opening);
-                number(row, OpeningDebit, s.opening > kSide ? s.opening : 0);
-                number(row, OpeningCredit, s.opening < -kSide ? -s.opening : 0);
-                number(row, Debit, s.debit);
-                number(row, Credit, s.credit);
-                LedgerCells::Set(*this, row, ClosingSide, BalanceDirection(s.closing));
-                number(row, Closing, closingSideShown ? std::fabs(s.closing) : s.closing);
-                number(row, ClosingDebit, s.closing > kSide ? s.closing : 0);
-                number(row, ClosingCredit, s.closing < -kSide ? -s.closing : 0);
-                out.rows.append(row);
-                out.marks.append(mark);
-            }
-            return out;
-        });
+    BuildRowsKept(question, [&] {
+        const bool nameShown = at[Name] >= 0;
+        const bool openingSideShown = at[OpeningSide] >= 0;
+        const bool closingSideShown = at[ClosingSide] >= 0;
+        auto number = [&](QStringList& row, int id, double value) {
+            if (const int p = at[id]; p >= 0 && p < row.size())
+                row[p] = NumbersFormatted(p) ? NumberCellText(p, value) : LedgerCells::Amount(value);
+        };
+        m_aRows.reserve(nodes.size());
+        for (int i = 0; i < nodes.size(); ++i) {
+            const BalanceAccumulator& s = sums[i];
+            const PartyNode& node = nodes[i];
+            QStringList row;
+            QString mark;
+            MakeBlankRow(row, mark);
+            row[m_nShownColumns + ExtraOpening] = LedgerCells::Amount(s.opening);
+            row[m_nShownColumns + ExtraClosing] = LedgerCells::Amount(s.closing);
+            LedgerCells::Set(*this, row, Code, node.code.trimmed());
+            if (nameShown)
+                LedgerCells::Set(*this, row, Name, node.name);
+            else
+                row[m_nShownColumns + ExtraName] = node.name;
+            LedgerCells::Set(*this, row, OpeningSide, BalanceDirection(s.opening));
+            number(row, Opening, openingSideShown ? std::fabs(s.opening) : s.opening);
+            number(row, OpeningDebit, s.opening > kSide ? s.opening : 0);
+            number(row, OpeningCredit, s.opening < -kSide ? -s.opening : 0);
+            number(row, Debit, s.debit);
+            number(row, Credit, s.credit);
+            LedgerCells::Set(*this, row, ClosingSide, BalanceDirection(s.closing));
+            number(row, Closing, closingSideShown ? std::fabs(s.closing) : s.closing);
+            number(row, ClosingDebit, s.closing > kSide ? s.closing : 0);
+            number(row, ClosingCredit, s.closing < -kSide ? -s.closing : 0);
+            m_aRows.append(row);
+            m_aRowMarks.append(mark);
+        }
+    });
     reading.Commit();
-    m_aRows = built->rows;
-    m_aRowMarks = built->marks;
 }
 
 void CYueFaDoc::SetDefaultTopWords(CFormTemplate& t)

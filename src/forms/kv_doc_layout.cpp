@@ -303,6 +303,30 @@ QString CKvDoc::CellLayoutKey() const
     return key;
 }
 
+namespace {
+
+// Rows as a document built them, kept with the figures they show.
+struct KeptRows
+{
+    CFormRows rows;
+    QStringList marks;
+};
+
+} // namespace
+
+void CKvDoc::BuildRowsKept(const QString& question, const std::function<void()>& build)
+{
+    const std::shared_ptr<const KeptRows> kept = KeptFileData().FindOrRead<KeptRows>(
+        m_pDatabase, KeptKey({QStringLiteral("rows"), question, CellLayoutKey()}), [&] {
+            m_aRows.clear();
+            m_aRowMarks.clear();
+            build();
+            return KeptRows{m_aRows, m_aRowMarks};
+        });
+    m_aRows = kept->rows;
+    m_aRowMarks = kept->marks;
+}
+
 void CKvDoc::MakeBlankRow(QStringList& row, QString& mark)
 {
     row = QStringList(m_nShownColumns + m_nExtraCells);

@@ -37,12 +37,6 @@ struct LedgerFigures
     QList<LedgerRow> lines;
 };
 
-// The rows built of them, kept with them for a layout.
-struct LedgerRows
-{
-    CFormRows rows;
-    QStringList marks;
-};
 
 double Price(double quantity, double amount)
 {
@@ -219,15 +213,11 @@ void CKvonGoodsDoc::LoadRows()
                          positions[BalancePrice], positions[BalanceAmount], positions[Income], positions[Tax]});
     // The rows of the same figures in the same layout are taken as built
     // before.
-    const std::shared_ptr<const LedgerRows> built = KeptFileData().FindOrRead<LedgerRows>(
-        db, KeptKey({QStringLiteral("CKvonGoodsDoc rows"), question, CellLayoutKey()}), [&] {
-            for (const LedgerRow& line : lines)
-                AppendLine(line, lastCosted, positions);
-            return LedgerRows{m_aRows, m_aRowMarks};
-        });
+    BuildRowsKept(question, [&] {
+        for (const LedgerRow& line : lines)
+            AppendLine(line, lastCosted, positions);
+    });
     reading.Commit();
-    m_aRows = built->rows;
-    m_aRowMarks = built->marks;
 }
 
 void CKvonGoodsDoc::ReadItem(CDaoDatabase* db) const
