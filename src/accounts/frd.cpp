@@ -1,7 +1,9 @@
 #include "accounts/frd.h"
 
 #include "core/coded/code_condition.h"
+#include "core/db/dao_statement.h"
 #include "core/db/jet_functions.h"
+#include "core/db/kv_dbset.h"
 
 #include <algorithm>
 
@@ -123,6 +125,19 @@ QList<PartyNode> CFrd::LoadChildNodes(CDaoDatabase* db) const
     for (const Keyed& k : keyed)
         out.append({(*k.row)[0], (*k.row)[1]});
     return out;
+}
+
+bool CFrd::ReadFacts(int type, const QString& code, QString* isParty, QString* name, CDaoDatabase* db)
+{
+    if (!KvIsSafeCode(code, kSeparator))
+        return false;
+    CDaoStatement st(db, QStringLiteral("Select \"ISGOODS\", \"NA\" From \"Frd\" Where \"YW\" = ? And \"KNO\" = ?"));
+    st.Bind({QString::number(type), code});
+    if (!st.Step())
+        return false;
+    *isParty = KvRightTrim(st.ColumnText(0));
+    *name = KvRightTrim(st.ColumnText(1));
+    return true;
 }
 
 int CFrd::Type() const

@@ -49,6 +49,10 @@ public:
     // their code and name only, in BuildOrderBy's order, sorted here.
     QList<PartyNode> LoadChildNodes(CDaoDatabase* db) const;
 
+    // The party flag and name Select gives the record of a type and code,
+    // read by one statement; false when there is no such record.
+    static bool ReadFacts(int type, const QString& code, QString* isParty, QString* name, CDaoDatabase* db);
+
     int Type() const;
     void SetType(int type);
     // "1" a party, "0" a group.

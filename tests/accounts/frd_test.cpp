@@ -168,3 +168,26 @@ TEST_F(FrdTest, ChildrenListGroupsFirstInNumericOrder)
     CFrd(0, "01").GetNextChildCode(&next, &m_db);
     EXPECT_EQ(next, QStringLiteral("01-12"));
 }
+
+TEST_F(FrdTest, FactsAreReadAsTheWholeRecordReadsThem)
+{
+    // A party, a group, a name with trailing blanks, a code stored twice,
+    // the same code under the other type, a missing code, a stored code the
+    // catalogue refuses to read, another one and an empty one.
+    AddParties(&m_db, {"0:01", "0:02:g", "1:01:g"});
+    m_db.Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values ('0', '03', '三方 \t', '1', 1), "
+                                "('0', '04', '甲', '1', 1), ('0', '04', '乙', '0', 1), ('0', '01-', '坏', '1', 2)"));
+    for (const int type : {0, 1}) {
+        for (const char* code : {"01", "02", "03", "04", "05", "01-", "0'1", ""}) {
+            SCOPED_TRACE(QStringLiteral("%1:%2").arg(type).arg(QLatin1String(code)).toStdString());
+            CFrd whole(type, QString::fromLatin1(code));
+            const bool found = whole.Select(&m_db, kvWhereSelf, false) > 0;
+            QString flag = QStringLiteral("-"), name = QStringLiteral("-");
+            EXPECT_EQ(CFrd::ReadFacts(type, QString::fromLatin1(code), &flag, &name, &m_db), found);
+            if (found) {
+                EXPECT_EQ(flag, whole.Text(CFrd::kIsParty));
+                EXPECT_EQ(name, whole.Name());
+            }
+        }
+    }
+}

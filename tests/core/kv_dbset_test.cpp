@@ -102,6 +102,47 @@ TEST_F(DbTest, EmptyResultsKeepDefaults)
     EXPECT_DOUBLE_EQ(DaoSelectDouble(&db, QStringLiteral("SELECT sum(CS) / 4.0 FROM SysCsTab")), 2.5);
 }
 
+// A one-value select gives what a recordset with one column named
+// "Expr1000" reads: the first row's value, cut to an int for a long, the
+// text trimmed at its end; a select of several columns takes the one of that
+// name, or the first.
+TEST_F(DbTest, OneValueSelectsReadAsTheRecordsetReads)
+{
+    MakeCs(db);
+    db.Execute(QStringLiteral("INSERT INTO SysCsTab VALUES (1, 4, 'a', ' x \t\r\n'), (2, 5, 'b', '  '), (3, 6, NULL, NULL)"));
+    const char* const selects[] = {
+        "SELECT CSVAL FROM SysCsTab ORDER BY CS",
+        "SELECT CSVAL FROM SysCsTab WHERE CS = 2",
+        "SELECT CSVAL FROM SysCsTab WHERE CS = 3",
+        "SELECT CSVAL FROM SysCsTab WHERE CS = 9",
+        "SELECT 1099511627781",
+        "SELECT -2.75",
+        "SELECT '12abc'",
+        "SELECT X'4142'",
+        "SELECT max(CSN) FROM SysCsTab",
+        "SELECT CS, CSN AS Expr1000 FROM SysCsTab ORDER BY CS DESC",
+        "SELECT CSN, CS FROM SysCsTab ORDER BY CS DESC",
+        "SELECT CSNA AS expr1000, CSVAL FROM SysCsTab",
+    };
+    for (const char* text : selects) {
+        SCOPED_TRACE(text);
+        const QString sql = QString::fromLatin1(text);
+        KV_Dbset l(1, 0, 0, &db), d(0, 1, 0, &db), t(0, 0, 1, &db);
+        l.m_lNames[0] = d.m_dNames[0] = t.m_sNames[0] = QStringLiteral("Expr1000");
+        l.Open(sql);
+        d.Open(sql);
+        t.Open(sql);
+        EXPECT_EQ(DaoSelectLong(&db, sql), l.IsEOF() ? 0 : l.m_lValues[0]);
+        EXPECT_EQ(DaoSelectDouble(&db, sql), d.IsEOF() ? 0.0 : d.m_dValues[0]);
+        EXPECT_EQ(DaoSelectString(&db, sql), t.IsEOF() ? QString() : t.m_sValues[0]);
+    }
+    // Parameters are checked and a statement without a result is refused,
+    // as by the recordset.
+    EXPECT_THROW(DaoSelectLong(&db, QStringLiteral("SELECT CS FROM SysCsTab WHERE CS = ?")), CDaoException);
+    EXPECT_THROW(DaoSelectString(&db, QStringLiteral("UPDATE SysCsTab SET CS = 0")), CDaoException);
+    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE CS = 0")), 0);
+}
+
 // Rows that differ in any value, its type, their number or their order give
 // different digests; the same rows give the same one.
 TEST_F(DbTest, SelectDigestTellsRowsApart)
@@ -118,16 +159,19 @@ TEST_F(DbTest, SelectDigestTellsRowsApart)
         "VALUES (hex(zeroblob(2500)))", "VALUES (hex(zeroblob(2500)) || '0')",
         "VALUES (hex(zeroblob(6000)), 1), (hex(zeroblob(6000)), 2)",
     };
-    QSet<QByteArray> seen;
-    for (const char* sql : selects) {
-        const QByteArray digest = DaoSelectDigest(&db, QString::fromLatin1(sql));
-        EXPECT_EQ(DaoSelectDigest(&db, QString::fromLatin1(sql)), digest) << sql;
-        EXPECT_FALSE(seen.contains(digest)) << sql;
-        seen.insert(digest);
+    // The rows' bytes and their digest alike.
+    for (const auto read : {&DaoSelectDigest, &DaoSelectRowBytes}) {
+        QSet<QByteArray> seen;
+        for (const char* sql : selects) {
+            const QByteArray digest = read(&db, QString::fromLatin1(sql), {});
+            EXPECT_EQ(read(&db, QString::fromLatin1(sql), {}), digest) << sql;
+            EXPECT_FALSE(seen.contains(digest)) << sql;
+            seen.insert(digest);
+        }
+        // The same rows from another statement give the same bytes.
+        EXPECT_EQ(read(&db, QStringLiteral("SELECT hex(zeroblob(6000)), 1 UNION ALL SELECT hex(zeroblob(6000)), 2"), {}),
+                  read(&db, QStringLiteral("VALUES (hex(zeroblob(6000)), 1), (hex(zeroblob(6000)), 2)"), {}));
     }
-    // The same rows from another statement give the same digest.
-    EXPECT_EQ(DaoSelectDigest(&db, QStringLiteral("SELECT hex(zeroblob(6000)), 1 UNION ALL SELECT hex(zeroblob(6000)), 2")),
-              DaoSelectDigest(&db, QStringLiteral("VALUES (hex(zeroblob(6000)), 1), (hex(zeroblob(6000)), 2)")));
 }
 
 class CopyTest : public DbTest

@@ -2,6 +2,7 @@
 
 #include "core/calendar/business_month_array.h"
 #include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 
@@ -133,11 +134,10 @@ int GetBusinessMonth(CDaoDatabase* db, const QString& date)
 {
     // Only the dates count, in any order: they are read alone, unsorted.
     CBusinessMonthArray months;
-    KV_Dbset rs(0, 0, 1, db);
-    rs.m_sNames[0] = QStringLiteral("Expr1000");
-    rs.Open(QStringLiteral("SELECT trim(CSVAL) FROM SysCsTab WHERE CS = ?"), {qint64(SysCsGroup::BusinessMonths)});
-    for (; !rs.IsEOF(); rs.MoveNext())
-        months.Add(CBusinessMonth{0, QString(), rs.m_sValues[0]});
+    CDaoStatement st(db, QStringLiteral("SELECT trim(CSVAL) FROM SysCsTab WHERE CS = ?"));
+    st.Bind({qint64(SysCsGroup::BusinessMonths)});
+    while (st.Step())
+        months.Add(CBusinessMonth{0, QString(), KvRightTrim(st.ColumnText(0))});
     return months.GetMonthOfDate(date);
 }
 

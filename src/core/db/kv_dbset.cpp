@@ -216,7 +216,22 @@ void KV_Dbset::MoveLast()
     m_atEnd = true;
 }
 
-long DaoSelectLong(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+namespace {
+// A select of one value: with one result column the recordset's lookup of
+// "Expr1000" finds the first, so it is read straight from the statement;
+// any other shape goes through the recordset, which names its columns.
+template <typename Value, typename Read>
+Value SelectOne(CDaoDatabase* db, const QString& sql, const QVariantList& params, Value none, Read read,
+                Value (*named)(CDaoDatabase*, const QString&, const QVariantList&))
+{
+    CDaoStatement st(db, sql);
+    if (st.ColumnCount() != 1)
+        return named(db, sql, params);
+    st.Bind(params);
+    return st.Step() ? read(st.Handle()) : none;
+}
+
+long NamedLong(CDaoDatabase* db, const QString& sql, const QVariantList& params)
 {
     KV_Dbset rs(1, 0, 0, db);
     rs.m_lNames[0] = QStringLiteral("Expr1000");
@@ -224,7 +239,7 @@ long DaoSelectLong(CDaoDatabase* db, const QString& sql, const QVariantList& par
     return rs.IsEOF() ? 0 : rs.m_lValues[0];
 }
 
-double DaoSelectDouble(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+double NamedDouble(CDaoDatabase* db, const QString& sql, const QVariantList& params)
 {
     KV_Dbset rs(0, 1, 0, db);
     rs.m_dNames[0] = QStringLiteral("Expr1000");
@@ -232,22 +247,41 @@ double DaoSelectDouble(CDaoDatabase* db, const QString& sql, const QVariantList&
     return rs.IsEOF() ? 0.0 : rs.m_dValues[0];
 }
 
-QString DaoSelectString(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+QString NamedString(CDaoDatabase* db, const QString& sql, const QVariantList& params)
 {
     KV_Dbset rs(0, 0, 1, db);
     rs.m_sNames[0] = QStringLiteral("Expr1000");
     rs.Open(sql, params);
     return rs.IsEOF() ? QString() : rs.m_sValues[0];
 }
+} // namespace
 
-QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+long DaoSelectLong(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+{
+    return SelectOne<long>(
+        db, sql, params, 0, [](sqlite3_stmt* st) { return long(sqlite3_column_int(st, 0)); }, &NamedLong);
+}
+
+double DaoSelectDouble(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+{
+    return SelectOne<double>(
+        db, sql, params, 0.0, [](sqlite3_stmt* st) { return sqlite3_column_double(st, 0); }, &NamedDouble);
+}
+
+QString DaoSelectString(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+{
+    return SelectOne<QString>(
+        db, sql, params, QString(), [](sqlite3_stmt* st) { return ReadText(st, 0); }, &NamedString);
+}
+
+QByteArray DaoSelectRowBytes(CDaoDatabase* db, const QString& sql, const QVariantList& params)
 {
     CDaoStatement st(db, sql);
     st.Bind(params);
     sqlite3_stmt* h = st.Handle();
-    // The values are gathered into one buffer and hashed at once: a bill's
-    // rows are a few kilobytes, and per-value calls into the hash or the
-    // byte array cost more than the hashing.
+    // The values are gathered into one buffer with plain copies: a bill's
+    // rows are a few kilobytes, and per-value calls into a byte array cost
+    // more than the copying.
     std::string bytes(4096, '\0');
     size_t used = 0;
     const auto add = [&](const void* data, size_t size) __attribute__((always_inline)) {
@@ -281,10 +315,14 @@ QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantL
         }
     }
     add(&rows, sizeof rows);
+    return QByteArray(bytes.data(), qsizetype(used));
+}
+
+QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantList& params)
+{
     // A 256-bit digest of the same strength as SHA-256, at less than half
     // its cost (the library's hashes run without special instructions).
-    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(used)),
-                                    QCryptographicHash::Blake2b_256);
+    return QCryptographicHash::hash(DaoSelectRowBytes(db, sql, params), QCryptographicHash::Blake2b_256);
 }
 
 bool DaoTableExists(CDaoDatabase* db, const QString& table)

@@ -69,8 +69,12 @@ private:
 long DaoSelectLong(CDaoDatabase* db, const QString& sql, const QVariantList& params = {});
 double DaoSelectDouble(CDaoDatabase* db, const QString& sql, const QVariantList& params = {});
 QString DaoSelectString(CDaoDatabase* db, const QString& sql, const QVariantList& params = {});
-// A digest of every value of every row of a select, in order, with its type:
-// two selects that give the same rows give the same digest.
+// Every value of every row of a select, in order, each with its type and
+// length, and the number of rows: two selects give the same bytes exactly
+// when they give the same rows.
+QByteArray DaoSelectRowBytes(CDaoDatabase* db, const QString& sql, const QVariantList& params = {});
+// A digest of DaoSelectRowBytes: two selects that give the same rows give the
+// same digest.
 QByteArray DaoSelectDigest(CDaoDatabase* db, const QString& sql, const QVariantList& params = {});
 
 bool DaoTableExists(CDaoDatabase* db, const QString& table);

@@ -77,11 +77,8 @@ QString CSysCsTab::GetValue(long group, long item) const
 {
     if (!m_db)
         return QString();
-    KV_Dbset rs(0, 0, 1, m_db);
-    rs.m_sNames[0] = QStringLiteral("Expr1000");
-    rs.Open(QStringLiteral("SELECT rtrim(CSVAL) FROM SysCsTab WHERE CS = ? AND CSN = ?"),
-            {qint64(group), qint64(item)});
-    return rs.IsEOF() ? QString() : rs.m_sValues[0];
+    return DaoSelectString(m_db, QStringLiteral("SELECT rtrim(CSVAL) FROM SysCsTab WHERE CS = ? AND CSN = ?"),
+                           {qint64(group), qint64(item)});
 }
 
 double CSysCsTab::GetNumber(long group, long item) const

@@ -256,9 +256,17 @@ void CGoodsBillHeader::SetKeeper(int type, const QString& number, bool confirm, 
 
 QByteArray CGoodsBillHeader::ChangeMark(int type, const QString& number, CDaoDatabase* db)
 {
+    // The rows themselves: a mark is held only while its bill is open, and
+    // comparing a few kilobytes costs less than hashing them.
     const QVariantList key{Type(type), number};
-    return DaoSelectDigest(db, QStringLiteral("Select * From GDDIR Where YW = ? And GNO = ?"), key)
-           + DaoSelectDigest(db, QStringLiteral("Select * From P3 Where YW = ? And GNO = ? Order By Rn"), key);
+    const QByteArray header = DaoSelectRowBytes(db, QStringLiteral("Select * From GDDIR Where YW = ? And GNO = ?"), key);
+    const QByteArray lines =
+        DaoSelectRowBytes(db, QStringLiteral("Select * From P3 Where YW = ? And GNO = ? Order By Rn"), key);
+    const qint64 headerSize = header.size();
+    QByteArray mark;
+    mark.reserve(qsizetype(sizeof headerSize) + header.size() + lines.size());
+    mark.append(reinterpret_cast<const char*>(&headerSize), sizeof headerSize);
+    return mark.append(header).append(lines);
 }
 
 bool CGoodsBillHeader::HasSettlementLine() const

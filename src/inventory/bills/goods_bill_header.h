@@ -110,8 +110,8 @@ public:
     // CDaoException.
     static long CountUnconfirmed(const QString& month, const QString& column, CDaoDatabase* db);
 
-    // The change mark of a stored bill: a digest of its header and lines as
-    // stored, another as soon as anything of them changes.
+    // The change mark of a stored bill: its header and lines as stored, every
+    // value with its type; another as soon as anything of them changes.
     static QByteArray ChangeMark(int type, const QString& number, CDaoDatabase* db);
 
     // A purchase or sale with a party has a payable or receivable line.

@@ -32,12 +32,7 @@ const CKvonDocDj::PartyFacts& CKvonDocDj::ReadParty(int type, const QString& cod
     facts.type = type;
     facts.code = code;
     facts.stamp = stamp;
-    CFrd party(type, code);
-    facts.found = !code.isEmpty() && party.Select(m_pDatabase, kvWhereSelf, false) > 0;
-    if (facts.found) {
-        facts.isParty = party.Text(CFrd::kIsParty);
-        facts.name = party.Name();
-    }
+    facts.found = !code.isEmpty() && CFrd::ReadFacts(type, code, &facts.isParty, &facts.name, m_pDatabase);
     m_party = facts;
     return m_party;
 }
