@@ -52,17 +52,23 @@ void CYueFaView::AddCommands(CKvCommandTable& table)
 {
     CForthView::AddCommands(table);
     using namespace CommandId;
-    table.Add(LevelDown, QStringLiteral("子目余额\tCtrl+PgDown"), Qt::WidgetShortcut, [this] { OnDrillDown(); },
-              [this] { return IsContextCommandEnabled(LevelDown); });
-    table.Add(LevelUp, QStringLiteral("后退\tCtrl+PgUp"), Qt::WidgetShortcut, [this] { OnBack(); },
-              [this] { return IsContextCommandEnabled(LevelUp); });
-    table.Add(Refresh, QStringLiteral("刷新\tF5"), Qt::WidgetShortcut, [this] { OnRefresh(); }, [] { return true; });
-    table.Add(NextLevelAccounts, QStringLiteral("下级同级账户"), [this] { OnNextLevel(); }, [] { return true; },
-              [this] { return Doc() && Doc()->m_nNextLevel == 1; });
-    table.Add(AllLevelAccounts, QStringLiteral("所有下级账户"), [this] { OnAllLevels(); }, [] { return true; },
-              [this] { return Doc() && Doc()->m_nNextLevel == 0; });
-    table.Add(DropIdleAccounts, QStringLiteral("去掉零发生额的账户"), [this] { OnToggleDropIdle(); },
-              [] { return true; }, [this] { return Doc() && Doc()->m_nDropIdle == 1; });
+    table.Define(
+        LevelDown, QStringLiteral("子目余额\tCtrl+PgDown"), Qt::WidgetShortcut, [this] { OnDrillDown(); },
+        [this] { return IsContextCommandEnabled(LevelDown); });
+    table.Define(
+        LevelUp, QStringLiteral("后退\tCtrl+PgUp"), Qt::WidgetShortcut, [this] { OnBack(); },
+        [this] { return IsContextCommandEnabled(LevelUp); });
+    table.Define(
+        Refresh, QStringLiteral("刷新\tF5"), Qt::WidgetShortcut, [this] { OnRefresh(); }, [] { return true; });
+    table.Define(
+        NextLevelAccounts, QStringLiteral("下级同级账户"), Qt::WindowShortcut, [this] { OnNextLevel(); },
+        [] { return true; }, [this] { return Doc() && Doc()->m_nNextLevel == 1; });
+    table.Define(
+        AllLevelAccounts, QStringLiteral("所有下级账户"), Qt::WindowShortcut, [this] { OnAllLevels(); },
+        [] { return true; }, [this] { return Doc() && Doc()->m_nNextLevel == 0; });
+    table.Define(
+        DropIdleAccounts, QStringLiteral("去掉零发生额的账户"), Qt::WindowShortcut, [this] { OnToggleDropIdle(); },
+        [] { return true; }, [this] { return Doc() && Doc()->m_nDropIdle == 1; });
 }
 
 void CYueFaView::BuildContextMenu(QMenu* menu)

@@ -33,8 +33,8 @@ CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId,
     // While this window is active the view menu's tool-bar and status-bar
     // commands switch its own bars (the main window routes them here).
     const auto barCommand = [this](int id, const QString& text, QWidget* bar) {
-        m_view->Commands().Add(
-            id, text, [bar] { bar->setVisible(bar->isHidden()); }, [] { return true; },
+        m_view->Commands().Define(
+            id, text, Qt::WindowShortcut, [bar] { bar->setVisible(bar->isHidden()); }, [] { return true; },
             [bar] { return !bar->isHidden(); });
     };
     barCommand(CommandId::ToolBar, QStringLiteral("工具栏(&G)"), m_contents->ToolBar());
@@ -47,7 +47,11 @@ CFormChildFrm::CFormChildFrm(CKvDoc* doc, CForthView* view, unsigned resourceId,
 
 CFormChildFrm* CFormChildFrm::Make(QMdiArea* area, CKvDoc* doc, CForthView* view, unsigned resourceId)
 {
-    auto* frame = new CFormChildFrm(doc, view, resourceId, nullptr, CFormWindowContents::TakeKept(area));
+    // Made inside the area's viewport, the window is a sub-window from the
+    // start: adding it to the area then leaves its window flags as they are
+    // instead of setting them, and its size limits, a second time.
+    auto* frame = new CFormChildFrm(doc, view, resourceId, area ? area->viewport() : nullptr,
+                                    CFormWindowContents::TakeKept(area));
     if (area)
         area->addSubWindow(frame);
     return frame;

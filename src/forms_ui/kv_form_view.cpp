@@ -844,7 +844,7 @@ bool CKvFormView::RunCommand(int id)
 void CKvFormView::AddCommand(CKvCommandTable& table, int id, std::function<void()> handler,
                              std::function<bool()> enable, std::function<bool()> check)
 {
-    table.Add(id, FormViewMenus::Text(id), Qt::WidgetShortcut, std::move(handler),
+    table.Define(id, FormViewMenus::Text(id), Qt::WidgetShortcut, std::move(handler),
               enable ? std::move(enable) : [] { return true; }, std::move(check));
 }
 

@@ -53,8 +53,7 @@ void CThirdView::UpdateContextMenu()
             continue;
         }
         a->setEnabled(table.IsEnabled(id) && IsContextCommandEnabled(id));
-        const QAction* command = table.Action(id);
-        a->setCheckable(command && command->isCheckable());
+        a->setCheckable(table.IsCheckable(id));
         if (a->isCheckable())
             a->setChecked(table.IsChecked(id));
     }
@@ -81,9 +80,5 @@ int CThirdView::ShortcutCommand(QKeyEvent* event)
     if (key == Qt::Key_Return)
         key = Qt::Key_Enter;
     const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key)));
-    for (const QAction* a : Commands().findChildren<QAction*>()) {
-        if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch)
-            return a->data().toInt();
-    }
-    return 0;
+    return Commands().CommandOfKeys(pressed);
 }

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 QStringList MenuTitles(QMenuBar* bar)
 {
@@ -36,6 +38,18 @@ int CountActions(QMenu* menu, const QString& text)
     for (QAction* a : menu->actions())
         n += a->text() == text;
     return n;
+}
+// The window of the document in an area that fills the main window, shown.
+CFormChildFrm* OpenFrame(GridTestDoc& doc, QMainWindow& main)
+{
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    SetKvMainWindow(&main);
+    auto* frame = new CFormChildFrm(&doc, new CForthView(&doc), 314);
+    doc.AddFrame(frame);
+    area->addSubWindow(frame);
+    frame->InitialUpdate(true);
+    return frame;
 }
 } // namespace
 
@@ -95,13 +109,7 @@ TEST(FormChildFrmTest, CommandsOfADestroyedFrameAskNoRule)
 {
     GridTestDoc doc;
     QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    SetKvMainWindow(&main);
-    auto* frame = new CFormChildFrm(&doc, new CForthView(&doc), 314);
-    doc.AddFrame(frame);
-    area->addSubWindow(frame);
-    frame->InitialUpdate(true);
+    CFormChildFrm* frame = OpenFrame(doc, main);
     CKvCommandTable& commands = frame->View()->Commands();
     int asked = 0;
     commands.Add(CommandId::FindMaxNumber, QStringLiteral("查找最大流水号"), [] {}, [&asked] {
@@ -118,6 +126,34 @@ TEST(FormChildFrmTest, CommandsOfADestroyedFrameAskNoRule)
     EXPECT_EQ(asked, 0);
     for (int id : {CommandId::FindMaxNumber, CommandId::FileSave, CommandId::FileClose})
         EXPECT_FALSE(commands.IsEnabled(id)) << id;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetKvMainWindow(nullptr);
+}
+
+// A form window makes actions for the view's commands on its buttons only;
+// the others run from the view's keys and the main window's menu items.
+TEST(FormChildFrmTest, OnlyTheButtonsCommandsGetActions)
+{
+    GridTestDoc doc;
+    QMainWindow main;
+    CFormChildFrm* frame = OpenFrame(doc, main);
+    CKvCommandTable& commands = frame->View()->Commands();
+    QList<int> made;
+    for (const QAction* a : commands.findChildren<QAction*>())
+        made << a->data().toInt();
+    std::sort(made.begin(), made.end());
+    QList<int> buttons;
+    for (QAction* a : frame->ToolBar()->actions())
+        if (!a->isSeparator())
+            buttons << a->data().toInt();
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(made, buttons);
+    EXPECT_TRUE(commands.Contains(CommandId::Calculator));
+    EXPECT_TRUE(commands.IsCheckable(CommandId::ToolBar));
+    EXPECT_TRUE(commands.IsChecked(CommandId::ToolBar));
+    EXPECT_EQ(commands.CommandOfKeys(QKeySequence(Qt::CTRL | Qt::Key_P)), CommandId::FilePrint);
+    EXPECT_EQ(commands.CommandOfKeys(QKeySequence(Qt::CTRL | Qt::Key_T)), CommandId::Overprint);
+    frame->Destroy();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetKvMainWindow(nullptr);
 }

@@ -140,6 +140,93 @@ TEST(CommandTable, RulesAndExceptionsStayInsideTheHandler)
     EXPECT_EQ(sink.Messages()[0].icon, MsgIcon::Error);
 }
 
+// A command defined without its action runs, enables and checks from its
+// rules alone; its action, made when first asked for, shows the state of
+// the last refresh and runs the command.
+TEST(CommandTable, ADefinedCommandGetsItsActionOnlyWhenAskedInTheLastRefreshsState)
+{
+    CKvCommandTable table;
+    bool allowed = false;
+    bool odd = false;
+    int runs = 0;
+    table.Define(
+        43412, QStringLiteral("打印奇数页"), Qt::WidgetShortcut, [&] { ++runs; }, [&] { return allowed; },
+        [&] { return odd; });
+    table.Define(43201, QStringLiteral("子目余额\tCtrl+PgDown"), Qt::WidgetShortcut, [&] { ++runs; });
+    EXPECT_TRUE(table.findChildren<QAction*>().isEmpty());
+    EXPECT_FALSE(table.Execute(43412));
+    allowed = odd = true;
+    EXPECT_TRUE(table.Execute(43412));
+    EXPECT_TRUE(table.IsCheckable(43412));
+    EXPECT_TRUE(table.IsChecked(43412));
+    EXPECT_FALSE(table.IsCheckable(43201));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(table.findChildren<QAction*>().isEmpty());
+
+    // The rules moved after the last refresh: the action shows the refresh.
+    odd = false;
+    QAction* a = table.Action(43412);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(table.findChildren<QAction*>().size(), 1);
+    EXPECT_EQ(a->text(), QStringLiteral("打印奇数页"));
+    EXPECT_EQ(a->data().toInt(), 43412);
+    EXPECT_EQ(a->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_TRUE(a->isEnabled());
+    EXPECT_TRUE(a->isCheckable());
+    EXPECT_TRUE(a->isChecked());
+    EXPECT_EQ(table.Action(43412), a);
+    table.Refresh();
+    EXPECT_FALSE(a->isChecked());
+    a->trigger();
+    EXPECT_EQ(runs, 2);
+    allowed = false;
+    table.Refresh();
+    EXPECT_FALSE(a->isEnabled());
+
+    QAction* keyed = table.Action(43201);
+    EXPECT_EQ(keyed->text(), QStringLiteral("子目余额"));
+    EXPECT_EQ(keyed->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    EXPECT_FALSE(keyed->isCheckable());
+    EXPECT_TRUE(keyed->isEnabled());
+    EXPECT_EQ(table.Action(57601), nullptr);
+
+    // A cleared table leaves the action and its later ones disabled.
+    table.Define(57601, QStringLiteral("打开"), Qt::WindowShortcut, [] {}, [] { return true; });
+    table.Clear();
+    EXPECT_FALSE(table.Action(57601)->isEnabled());
+    EXPECT_FALSE(keyed->isEnabled());
+}
+
+// The keys of a table's commands with or without actions: the first command
+// added whose shortcut is exactly the keys.
+TEST(CommandTable, KeysFindTheFirstCommandAddedWithThatShortcut)
+{
+    CKvCommandTable table;
+    table.Define(43002, QStringLiteral("计算器\tF12"), Qt::WidgetShortcut, [] {});
+    table.Add(57603, QStringLiteral("保存(&S)\tCtrl+S"), Qt::WidgetShortcut, [] {});
+    table.Define(43201, QStringLiteral("子目余额\tCtrl+PgDown"), Qt::WidgetShortcut, [] {});
+    table.Define(43202, QStringLiteral("下级\tCtrl+PgDown"), Qt::WidgetShortcut, [] {});
+    table.Define(43203, QStringLiteral("无键"), Qt::WidgetShortcut, [] {});
+    const struct
+    {
+        QKeySequence keys;
+        int id;
+    } cases[] = {
+        {QKeySequence(Qt::Key_F12), 43002},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), 57603},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 43201},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 0},
+        {QKeySequence(Qt::Key_S), 0},
+        {QKeySequence(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(table.CommandOfKeys(c.keys), c.id) << c.keys.toString().toStdString();
+    // Added again, a command keeps its place and takes its new keys.
+    table.Define(43201, QStringLiteral("子目余额\tF9"), Qt::WidgetShortcut, [] {});
+    EXPECT_EQ(table.CommandOfKeys(QKeySequence(Qt::CTRL | Qt::Key_PageDown)), 43202);
+    EXPECT_EQ(table.CommandOfKeys(QKeySequence(Qt::Key_F9)), 43201);
+}
+
 TEST(CommandTable, RoutedCommandsRunInTheActiveWindowsTable)
 {
     CKvCommandTable frame;
@@ -152,7 +239,9 @@ TEST(CommandTable, RoutedCommandsRunInTheActiveWindowsTable)
     frame.Add(43002, QStringLiteral("计算器\tF12"), [&] { ++frameRuns; }, [] { return true; });
     frame.Add(43412, QStringLiteral("打印奇数页"));
     view.Add(43002, QStringLiteral("计算器"), [&] { ++viewRuns; }, [&] { return viewAllows; });
-    view.Add(43412, QStringLiteral("打印奇数页"), [&] { odd = !odd; }, [] { return true; }, [&] { return odd; });
+    view.Define(
+        43412, QStringLiteral("打印奇数页"), Qt::WidgetShortcut, [&] { odd = !odd; }, [] { return true; },
+        [&] { return odd; });
     for (int id : {43002, 43412})
         frame.Route(id, [&] { return active; });
 

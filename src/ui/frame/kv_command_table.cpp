@@ -11,10 +11,7 @@
 
 #include <exception>
 
-CKvCommandTable::CKvCommandTable(QObject* parent)
-    : QObject(parent)
-{
-}
+CKvCommandTable::CKvCommandTable(QObject* parent) : QObject(parent) {}
 
 namespace {
 // The key of a shortcut text ("Ctrl+N"), read once per text: every document
@@ -37,24 +34,43 @@ QAction* CKvCommandTable::Add(int id, const QString& text, Handler handler, Rule
 QAction* CKvCommandTable::Add(int id, const QString& text, Qt::ShortcutContext context, Handler handler, Rule enable,
                               Rule check)
 {
-    auto* action = new QAction(this);
-    // The shortcut comes last: Qt files it in the application's shortcut
-    // map anew on every change of context or enable state, each a walk over
-    // all the application's shortcuts; so it is filed once, with both known.
-    action->setShortcutContext(context);
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    action->setText(tab >= 0 ? text.left(tab) : text);
-    action->setData(id);
-    action->setCheckable(bool(check));
-    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+    Define(id, text, context, std::move(handler), std::move(enable), std::move(check));
+    return Action(id);
+}
+
+void CKvCommandTable::Define(int id, const QString& text, Qt::ShortcutContext context, Handler handler, Rule enable,
+                             Rule check)
+{
+    if (!m_commands.contains(id))
+        m_order.append(id);
+    // A command added again gets an action of its own (one made for it
+    // before stays as it was) and keeps its route.
     Command& c = m_commands[id];
-    c.action = action;
+    c.action = nullptr;
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    c.text = tab >= 0 ? text.left(tab) : text;
+    c.keys = tab >= 0 ? ShortcutOf(text.mid(tab + 1)) : QKeySequence();
+    c.context = context;
     c.handler = std::move(handler);
     c.enable = enable ? std::move(enable) : Rule([id] { return CommandRules::IsEnabledNow(id); });
     c.check = std::move(check);
     Update(id, c);
-    if (tab >= 0)
-        action->setShortcut(ShortcutOf(text.mid(tab + 1)));
+}
+
+QAction* CKvCommandTable::MakeAction(int id, Command& c)
+{
+    auto* action = new QAction(this);
+    // The shortcut comes last: Qt files it in the application's shortcut
+    // map anew on every change of context or enable state, each a walk over
+    // all the application's shortcuts; so it is filed once, with both known.
+    action->setShortcutContext(c.context);
+    action->setText(c.text);
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+    c.action = action;
+    Show(c);
+    if (!c.keys.isEmpty())
+        action->setShortcut(c.keys);
     return action;
 }
 
@@ -66,7 +82,6 @@ void CKvCommandTable::SetHandler(int id, Handler handler, Rule enable, Rule chec
     it->handler = std::move(handler);
     it->enable = enable ? std::move(enable) : Rule([id] { return CommandRules::IsEnabledNow(id); });
     it->check = std::move(check);
-    it->action->setCheckable(bool(it->check));
     Update(id, *it);
 }
 
@@ -98,30 +113,56 @@ CKvCommandTable* CKvCommandTable::RouteOf(const Command& c, int id) const
 
 QAction* CKvCommandTable::Action(int id) const
 {
+    // Making the action changes nothing the table answers.
+    auto* self = const_cast<CKvCommandTable*>(this);
+    const auto it = self->m_commands.find(id);
+    if (it == self->m_commands.end())
+        return nullptr;
+    return it->action ? it->action : self->MakeAction(id, *it);
+}
+
+int CKvCommandTable::CommandOfKeys(const QKeySequence& keys) const
+{
+    for (int id : m_order) {
+        const auto it = m_commands.constFind(id);
+        if (it != m_commands.constEnd() && !it->keys.isEmpty() && it->keys.matches(keys) == QKeySequence::ExactMatch)
+            return id;
+    }
+    return 0;
+}
+
+const CKvCommandTable::Command* CKvCommandTable::Find(int id, CKvCommandTable*& target) const
+{
     const auto it = m_commands.constFind(id);
-    return it == m_commands.constEnd() ? nullptr : it->action;
+    target = it == m_commands.constEnd() ? nullptr : RouteOf(*it, id);
+    return it == m_commands.constEnd() ? nullptr : &*it;
 }
 
 bool CKvCommandTable::IsEnabled(int id) const
 {
-    const auto it = m_commands.constFind(id);
-    if (it == m_commands.constEnd())
-        return false;
-    if (CKvCommandTable* target = RouteOf(*it, id))
+    CKvCommandTable* target = nullptr;
+    const Command* c = Find(id, target);
+    if (target)
         return target->IsEnabled(id);
-    if (!it->handler)
-        return false;
-    return !it->enable || it->enable();
+    return c && c->handler && (!c->enable || c->enable());
+}
+
+bool CKvCommandTable::IsCheckable(int id) const
+{
+    CKvCommandTable* target = nullptr;
+    const Command* c = Find(id, target);
+    if (target)
+        return target->IsCheckable(id);
+    return c && c->check;
 }
 
 bool CKvCommandTable::IsChecked(int id) const
 {
-    const auto it = m_commands.constFind(id);
-    if (it == m_commands.constEnd())
-        return false;
-    if (CKvCommandTable* target = RouteOf(*it, id))
+    CKvCommandTable* target = nullptr;
+    const Command* c = Find(id, target);
+    if (target)
         return target->IsChecked(id);
-    return it->check && it->check();
+    return c && c->check && c->check();
 }
 
 bool CKvCommandTable::Execute(int id)
@@ -153,18 +194,29 @@ void CKvCommandTable::Update(int id, Command& c)
         if (CKvCommandTable* target = RouteOf(c, id)) {
             enabled = target->IsEnabled(id);
             checked = target->IsChecked(id);
-            c.action->setCheckable(target->Action(id)->isCheckable());
+            c.checkable = target->IsCheckable(id);
         } else {
             enabled = c.handler && (!c.enable || c.enable());
             checked = c.check && c.check();
-            c.action->setCheckable(bool(c.check));
+            c.checkable = bool(c.check);
         }
     } catch (const std::exception&) {
         enabled = false;
     }
-    c.action->setEnabled(enabled);
-    if (c.action->isCheckable())
-        c.action->setChecked(checked);
+    c.enabled = enabled;
+    if (c.checkable)
+        c.checked = checked;
+    Show(c);
+}
+
+void CKvCommandTable::Show(Command& c)
+{
+    if (!c.action)
+        return;
+    c.action->setCheckable(c.checkable);
+    c.action->setEnabled(c.enabled);
+    if (c.checkable)
+        c.action->setChecked(c.checked);
 }
 
 void CKvCommandTable::Refresh()
@@ -182,7 +234,9 @@ void CKvCommandTable::Clear()
         c.enable = {};
         c.check = {};
         c.route = {};
-        c.action->setEnabled(false);
+        c.enabled = false;
+        if (c.action)
+            c.action->setEnabled(false);
     }
 }
 

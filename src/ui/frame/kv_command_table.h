@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -35,6 +36,12 @@ public:
     // commands: Qt::WidgetShortcut).
     QAction* Add(int id, const QString& text, Qt::ShortcutContext context, Handler handler, Rule enable = {},
                  Rule check = {});
+    // The same without making its action yet: it is made, in the state of
+    // the last refresh, when Action first asks for it. A view's commands run
+    // from its keys and from the main window's menu items; only the few on
+    // buttons or in menus of their own need an action.
+    void Define(int id, const QString& text, Qt::ShortcutContext context, Handler handler, Rule enable = {},
+                Rule check = {});
     // Installs or replaces the handler and rules of a command added before.
     void SetHandler(int id, Handler handler, Rule enable = {}, Rule check = {});
     // Installs the handler of a command added before, keeping its rules.
@@ -45,12 +52,17 @@ public:
     // keeps its own handler and rules.
     void Route(int id, std::function<CKvCommandTable*()> target);
 
+    // The command's action, made on the first call; null without the command.
     QAction* Action(int id) const;
     bool Contains(int id) const { return m_commands.contains(id); }
     // Whether the command may run now.
     bool IsEnabled(int id) const;
-    // Whether a checkable command is checked now.
+    // Whether the command is checkable, and whether it is checked now.
+    bool IsCheckable(int id) const;
     bool IsChecked(int id) const;
+    // The first command, in the order they were added, whose shortcut is
+    // exactly these keys; 0 when none is.
+    int CommandOfKeys(const QKeySequence& keys) const;
 
     // Runs the command when its rule allows; false when it did not run.
     bool Execute(int id);
@@ -81,16 +93,30 @@ Q_SIGNALS:
 private:
     struct Command
     {
-        QAction* action = nullptr;
+        QAction* action = nullptr; // null until asked for
+        QString text;
+        QKeySequence keys;
+        Qt::ShortcutContext context = Qt::WindowShortcut;
         Handler handler;
         Rule enable;
         Rule check;
         std::function<CKvCommandTable*()> route;
+        // As the last refresh found them.
+        bool enabled = false;
+        bool checkable = false;
+        bool checked = false;
     };
     // The table a routed command runs in now, or null.
     CKvCommandTable* RouteOf(const Command& c, int id) const;
+    // The command of the id, null when the table has none; target is the
+    // table it is routed to now, or null.
+    const Command* Find(int id, CKvCommandTable*& target) const;
     void Update(int id, Command& c);
+    // The command's state on its action, when it has one.
+    static void Show(Command& c);
+    QAction* MakeAction(int id, Command& c);
 
     QHash<int, Command> m_commands;
-    int m_running = 0; // commands of this table running now (nested ones too)
+    QList<int> m_order; // the ids as they were first added
+    int m_running = 0;  // commands of this table running now (nested ones too)
 };

@@ -36,6 +36,7 @@ CQtGridMetrics::CQtGridMetrics(const CPageSet& pageSet, const double& fontScale,
 
 CQtGridMetrics::Measured& CQtGridMetrics::MeasuredOf(const QString& area, bool printing) const
 {
+    static_assert(kRegions == 2 * CPageSet::FontCount);
     const int index = m_fontIndexOf(area);
     const LogFont& lf = m_pageSet.Fonts[index];
     const double scale = printing ? m_fontScale : 1.0;

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHash>
 
+#include <array>
 #include <optional>
 
 class CPageSet;
@@ -28,7 +29,7 @@ public:
     QFont AreaFont(const QString& area, bool printing) const;
     // Looks the regions' fonts up again (they are looked up anyway when
     // their settings change).
-    void Reset() { m_regions.clear(); }
+    void Reset() { m_regions = {}; }
 
     // A font made from settings and the widths of the texts measured in it.
     struct Measured
@@ -48,8 +49,11 @@ private:
     };
     Measured& MeasuredOf(const QString& area, bool printing) const;
 
+    // Two per font region of the page settings: the screen's, then paper's.
+    static constexpr int kRegions = 8;
+
     const CPageSet& m_pageSet;
     const double& m_fontScale;
     FontIndexOf m_fontIndexOf;
-    mutable QHash<int, Region> m_regions;
+    mutable std::array<Region, kRegions> m_regions{};
 };
