@@ -50,7 +50,7 @@ void AddNotes(CFormTemplate& t, std::initializer_list<NoteDef> notes)
 
 QString Amount(double value)
 {
-    return FormatNumber(value, 0, 0, 2).remove(QLatin1Char(',')).trimmed();
+    return FormatUngroupedNumber(value, 0, 2);
 }
 
 void Set(const CKvDoc& doc, QStringList& row, int id, const QString& text)

@@ -49,7 +49,11 @@ struct PartyFigures
     QString groupName;
     QList<PartyNode> nodes;
     QList<BalanceAccumulator> sums;
+    // Whether parties lie below the first row's code: the current row of
+    // a table just built, asked at once for the drill-down command.
+    QHash<QString, bool> drillable;
 };
+
 
 // A total as the totals row shows it: two decimals, thousands separated.
 QString Total2(double value)
@@ -195,20 +199,21 @@ void CYueFaDoc::BuildRows()
             }
             ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, read.nodes, read.sums, m_sStart, m_sEnd,
                                  m_pDatabase);
+            if (!read.nodes.isEmpty())
+                if (const QString first = read.nodes.first().code.trimmed(); !first.isEmpty())
+                    read.drillable.insert(first, HasPartiesBelow(first));
             return read;
         });
-    reading.Commit();
     m_sPartyName = figures->groupName;
+    m_drillable = figures->drillable;
     const QList<PartyNode>& nodes = figures->nodes;
     const QList<BalanceAccumulator>& sums = figures->sums;
     if (nodes.isEmpty()) {
+        reading.Commit();
         AddEmptyRow();
         return;
     }
 
-    const bool nameShown = GetShownColumnIndex(Name) >= 0;
-    const bool openingSideShown = GetShownColumnIndex(OpeningSide) >= 0;
-    const bool closingSideShown = GetShownColumnIndex(ClosingSide) >= 0;
     int at[ClosingCredit + 1];
     for (int id = 0; id <= ClosingCredit; ++id)
         at[id] = GetShownColumnIndex(id);
@@ -216,36 +221,45 @@ void CYueFaDoc::BuildRows()
     // column formula reads them first.
     SetNumbersFormatted({at[Opening], at[OpeningDebit], at[OpeningCredit], at[Debit], at[Credit], at[Closing],
                          at[ClosingDebit], at[ClosingCredit]});
-    auto number = [&](QStringList& row, int id, double value) {
-        if (const int p = at[id]; p >= 0 && p < row.size())
-            row[p] = NumbersFormatted(p) ? NumberCellText(p, value) : LedgerCells::Amount(value);
-    };
-    for (int i = 0; i < nodes.size(); ++i) {
-        const BalanceAccumulator& s = sums[i];
-        const PartyNode& node = nodes[i];
-        QStringList row;
-        QString mark;
-        MakeBlankRow(row, mark);
-        row[m_nShownColumns + ExtraOpening] = LedgerCells::Amount(s.opening);
-        row[m_nShownColumns + ExtraClosing] = LedgerCells::Amount(s.closing);
-        LedgerCells::Set(*this, row, Code, node.code.trimmed());
-        if (nameShown)
-            LedgerCells::Set(*this, row, Name, node.name);
-        else
-            row[m_nShownColumns + ExtraName] = node.name;
-        LedgerCells::Set(*this, row, OpeningSide, BalanceDirection(s.opening));
-        number(row, Opening, openingSideShown ? std::fabs(s.opening) : s.opening);
-        number(row, OpeningDebit, s.opening > kSide ? s.opening : 0);
-        number(row, OpeningCredit, s.opening < -kSide ? -s.opening : 0);
-        number(row, Debit, s.debit);
-        number(row, Credit, s.credit);
-        LedgerCells::Set(*this, row, ClosingSide, BalanceDirection(s.closing));
-        number(row, Closing, closingSideShown ? std::fabs(s.closing) : s.closing);
-        number(row, ClosingDebit, s.closing > kSide ? s.closing : 0);
-        number(row, ClosingCredit, s.closing < -kSide ? -s.closing : 0);
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
-    }
+    // The rows of the same figures in the same layout are taken as built
+    // before.
+    BuildRowsKept(question, [&] {
+        const bool nameShown = at[Name] >= 0;
+        const bool openingSideShown = at[OpeningSide] >= 0;
+        const bool closingSideShown = at[ClosingSide] >= 0;
+        auto number = [&](QStringList& row, int id, double value) {
+            if (const int p = at[id]; p >= 0 && p < row.size())
+                row[p] = NumbersFormatted(p) ? NumberCellText(p, value) : LedgerCells::Amount(value);
+        };
+        m_aRows.reserve(nodes.size());
+        for (int i = 0; i < nodes.size(); ++i) {
+            const BalanceAccumulator& s = sums[i];
+            const PartyNode& node = nodes[i];
+            QStringList row;
+            QString mark;
+            MakeBlankRow(row, mark);
+            row[m_nShownColumns + ExtraOpening] = LedgerCells::Amount(s.opening);
+            row[m_nShownColumns + ExtraClosing] = LedgerCells::Amount(s.closing);
+            LedgerCells::Set(*this, row, Code, node.code.trimmed());
+            if (nameShown)
+                LedgerCells::Set(*this, row, Name, node.name);
+            else
+                row[m_nShownColumns + ExtraName] = node.name;
+            LedgerCells::Set(*this, row, OpeningSide, BalanceDirection(s.opening));
+            number(row, Opening, openingSideShown ? std::fabs(s.opening) : s.opening);
+            number(row, OpeningDebit, s.opening > kSide ? s.opening : 0);
+            number(row, OpeningCredit, s.opening < -kSide ? -s.opening : 0);
+            number(row, Debit, s.debit);
+            number(row, Credit, s.credit);
+            LedgerCells::Set(*this, row, ClosingSide, BalanceDirection(s.closing));
+            number(row, Closing, closingSideShown ? std::fabs(s.closing) : s.closing);
+            number(row, ClosingDebit, s.closing > kSide ? s.closing : 0);
+            number(row, ClosingCredit, s.closing < -kSide ? -s.closing : 0);
+            m_aRows.append(row);
+            m_aRowMarks.append(mark);
+        }
+    });
+    reading.Commit();
 }
 
 void CYueFaDoc::SetDefaultTopWords(CFormTemplate& t)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 
 class CDaoDatabase;
@@ -206,6 +207,11 @@ public:
 protected:
     // Forgets the shown columns and their decoded attributes.
     void ClearColumns();
+    // The rows (m_aRows, m_aRowMarks) as build() appends them, or as it
+    // appended them before for the same figures (named by question) in the
+    // same layout while the file is unchanged. Runs inside the read
+    // transaction the figures were taken in.
+    void BuildRowsKept(const QString& question, const std::function<void()>& build);
     // Takes the shown positions (-1: not shown) of the columns the rows fill
     // from values. When no column formula reads the cells before they are
     // formatted, the number columns among them are to be written in their
@@ -215,6 +221,10 @@ protected:
 
 private:
     void ClearLayout();
+    // What the texts of built rows depend on in the layout: the document's
+    // class, the cells of a row, and each shown column's place, kind, type,
+    // decimals and scale.
+    QString CellLayoutKey() const;
     void BuildNoteRows(int side, QList<QList<int>>& index, QList<QStringList>& texts, QStringList& marks);
     bool IsNumberColumn(int shownPosition) const;
 

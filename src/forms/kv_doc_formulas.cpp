@@ -169,7 +169,7 @@ QString CKvDoc::NumberCellText(int shownPosition, double value) const
     const int t = m_aShownIndex[shownPosition];
     if (const int scale = m_aScale[t]; scale != 0)
         value *= std::pow(10.0, scale);
-    return WithoutCommas(FormatNumber(value, 0, 0, m_aMoreDecimals[t]));
+    return FormatUngroupedNumber(value, 0, m_aMoreDecimals[t]);
 }
 
 void CKvDoc::SetNumbersFormatted(const QList<int>& shownPositions)

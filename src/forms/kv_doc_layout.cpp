@@ -5,6 +5,7 @@
 #include "formula/column_formula.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 void CKvDoc::ClearLayout()
 {
@@ -286,6 +287,45 @@ void CKvDoc::ExchangeNoteFields(int direction)
 }
 
 // ---- Rows and cells -----------------------------------------------------
+
+QString CKvDoc::CellLayoutKey() const
+{
+    QString key = QString::fromLatin1(typeid(*this).name()) + u'|' + QString::number(m_nShownColumns) + u'|'
+                  + QString::number(m_nExtraCells);
+    for (int s = 0; s < m_nShownColumns; ++s) {
+        const int t = m_aShownIndex.value(s, -1);
+        key += u'|' + QString::number(t) + u':' + QString::number(m_FormTemplate.m_aColumns.value(t).Id()) + u':'
+               + QString::number(m_aColumnKind.value(t)) + u':' + QString::number(m_aValueType.value(t).size())
+               + u'#' + m_aValueType.value(t) + u':'
+               + QString::number(m_aLessDecimals.value(t)) + u':' + QString::number(m_aMoreDecimals.value(t)) + u':'
+               + QString::number(m_aScale.value(t));
+    }
+    return key;
+}
+
+namespace {
+
+// Rows as a document built them, kept with the figures they show.
+struct KeptRows
+{
+    CFormRows rows;
+    QStringList marks;
+};
+
+} // namespace
+
+void CKvDoc::BuildRowsKept(const QString& question, const std::function<void()>& build)
+{
+    const std::shared_ptr<const KeptRows> kept = KeptFileData().FindOrRead<KeptRows>(
+        m_pDatabase, KeptKey({QStringLiteral("rows"), question, CellLayoutKey()}), [&] {
+            m_aRows.clear();
+            m_aRowMarks.clear();
+            build();
+            return KeptRows{m_aRows, m_aRowMarks};
+        });
+    m_aRows = kept->rows;
+    m_aRowMarks = kept->marks;
+}
 
 void CKvDoc::MakeBlankRow(QStringList& row, QString& mark)
 {

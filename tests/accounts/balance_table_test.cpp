@@ -50,6 +50,23 @@ private:
     bool m_formula;
 };
 
+// The table with the debit turnover's decimals as the test has them set
+// when it is opened (its class the same whatever they are).
+class DebitDecimalsDoc : public CYueFaDoc
+{
+public:
+    explicit DebitDecimalsDoc(const int* decimals) : m_decimals(decimals) {}
+    void OnTemplateLoaded(CFormTemplate& t) override
+    {
+        for (CFormColumn& c : t.m_aColumns)
+            if (c.Id() == Debit)
+                c.nLess = c.nMore = *m_decimals;
+    }
+
+private:
+    const int* m_decimals;
+};
+
 class BalanceTableTest : public LedgerTest
 {
 protected:
@@ -61,6 +78,8 @@ protected:
                     return std::make_unique<NoOpeningSideDoc>();
                 if (ownDecimals)
                     return std::make_unique<OwnDecimalsDoc>(*ownDecimals);
+                if (debitDecimals >= 0)
+                    return std::make_unique<DebitDecimalsDoc>(&debitDecimals);
                 return std::make_unique<Doc>();
             });
     }
@@ -115,6 +134,7 @@ protected:
     QList<Doc::Query> shown;
     bool hideOpeningSide = false;
     std::optional<bool> ownDecimals; // with the closing balance's formula
+    int debitDecimals = -1;          // when set, DebitDecimalsDoc
     std::function<QDate()> m_previousClock;
 };
 
@@ -221,6 +241,23 @@ TEST_F(BalanceTableTest, AmountsAsTheirColumnsShowThem)
     Doc* computed = Table(ChMFormKinds::kReceivables, "", 1, 0);
     ASSERT_NE(computed, nullptr);
     EXPECT_EQ(Figures(computed), QStringList{"2|平||1235||借|411.5"});
+}
+
+// The rows of an unchanged book are taken as built before only for the same
+// layout: the same columns shown, one column's decimals changed between
+// the opens.
+TEST_F(BalanceTableTest, RowsBuiltBeforeServeTheSameLayoutOnly)
+{
+    Party(0, "1", "甲厂");
+    Line({"0", "20260210", "000001", "1", "0001", "2026", "000001", 1, 1234.5});
+    QStringList debits;
+    for (int decimals : {2, 0, 2}) {
+        debitDecimals = decimals;
+        Doc* doc = Table(ChMFormKinds::kPayables, "", 1, 0);
+        ASSERT_NE(doc, nullptr);
+        debits << Cells(doc, {Doc::Debit});
+    }
+    EXPECT_EQ(debits, (QStringList{"1234.5", "1235", "1234.5"}));
 }
 
 TEST_F(BalanceTableTest, TheTotalsOfTheRowsShown)
@@ -373,6 +410,7 @@ TEST_F(BalanceTableTest, TheNextBuildSeesEveryWriteOfThisProgramOrAnother)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Figures(again), Figures(doc));
     EXPECT_EQ(names(again), (QStringList{"甲店", "乙店", "丙店"}));
+    EXPECT_FALSE(again->CanDrillDown(0));
 
     for (CDaoDatabase* by : {db, &other}) {
         SCOPED_TRACE(by == db ? "this program" : "another program");
@@ -387,7 +425,13 @@ TEST_F(BalanceTableTest, TheNextBuildSeesEveryWriteOfThisProgramOrAnother)
         by->Execute(QStringLiteral("Update FRD Set NA = ? Where YW = '1' And KNO = '01'"),
                     {here ? QStringLiteral("华东甲") : QStringLiteral("华东乙")});
         TestBook(by).Party(1, here ? QStringLiteral("01-4") : QStringLiteral("01-5"), QStringLiteral("新店"));
+        // A party below the first row, added by one and removed by the other.
+        if (here)
+            TestBook(by).Party(1, QStringLiteral("01-1-1"), QStringLiteral("甲店一部"));
+        else
+            by->Execute(QStringLiteral("Delete From FRD Where YW = '1' And KNO = '01-1-1'"));
         doc->BuildRows();
+        EXPECT_EQ(doc->CanDrillDown(0), here);
         EXPECT_EQ(doc->m_sPartyName, here ? QStringLiteral("华东甲") : QStringLiteral("华东乙"));
         EXPECT_EQ(names(doc), here ? (QStringList{"甲店", "乙店", "丙店甲", "新店"})
                                    : (QStringList{"甲店", "乙店", "丙店乙", "新店", "新店"}));

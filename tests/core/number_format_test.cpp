@@ -174,6 +174,26 @@ TEST(FormatNumber, SameTextsAsTheDigitByDigitFormatting)
     EXPECT_GT(compared, 500000);
 }
 
+// A cell's text: the width-0 text with its separators taken out, over both
+// the fast and the general path (stars, blanks and exponents included).
+TEST(FormatUngroupedNumber, IsTheGroupedTextWithoutSeparators)
+{
+    const std::vector<double> values = WideValues();
+    const int decimals[][2] = {{0, 0}, {0, 2}, {2, 2}, {0, 6}, {0, 7}, {9, 9}, {0, 12}, {5, 2}, {-2, 3}, {15, 15}};
+    for (const auto& d : decimals)
+        for (const double x : values) {
+            const QString expected = FormatNumber(x, 0, d[0], d[1]).remove(u',');
+            const QString got = FormatUngroupedNumber(x, d[0], d[1]);
+            if (got != expected) {
+                ADD_FAILURE() << "value " << x << " (bits " << std::bit_cast<std::uint64_t>(x) << ") " << d[0] << "-"
+                              << d[1] << ": " << got.toStdString() << " instead of " << expected.toStdString();
+                return;
+            }
+        }
+    EXPECT_EQ(FormatUngroupedNumber(-1234567.891, 0, 2), QStringLiteral("-1234567.89"));
+    EXPECT_EQ(FormatUngroupedNumber(0.00000004, 0, 9), QString());
+}
+
 TEST(FormatNumber, IgnoresTheUserLocale)
 {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);

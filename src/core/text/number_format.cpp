@@ -105,14 +105,14 @@ bool RoundedUnits(double value, int decimals, quint64* units, bool* negative)
 
 // FormatNumber over the digits of the rounded value: `digits` holds the
 // integer digits then the kept fraction digits, `integers` of them before
-// the point.
-QString Lay(const char* digits, int size, int integers, bool negative, int width)
+// the point; `grouped` puts the separators between thousands.
+QString Lay(const char* digits, int size, int integers, bool negative, int width, bool grouped)
 {
     const int sign = negative ? 1 : 0;
     const int text = size + (size > integers ? 1 : 0);
     if (width > 0 && text + sign > width)
         return QString(width, u'*');
-    int groups = (integers - 1) / 3;
+    int groups = grouped ? (integers - 1) / 3 : 0;
     if (width > 0 && text + groups + sign > width)
         groups = 0; // the separators do not fit
     const int length = std::max(text + groups + sign, width);
@@ -137,7 +137,7 @@ QString Lay(const char* digits, int size, int integers, bool negative, int width
 }
 
 // The general path: the value rounded and written with every digit.
-QString FormatNumberInGeneral(double value, int width, int minDecimals, int maxDecimals)
+QString FormatNumberInGeneral(double value, int width, int minDecimals, int maxDecimals, bool grouped)
 {
     const double v = RoundTo(value, maxDecimals);
     if (AbsDouble(v) <= 1e-7)
@@ -156,12 +156,10 @@ QString FormatNumberInGeneral(double value, int width, int minDecimals, int maxD
     QByteArray digits = t.left(size).toLatin1();
     if (point >= 0 && size > point)
         digits.remove(point, 1);
-    return Lay(digits.constData(), int(digits.size()), int(integers), v < -1e-7, width);
+    return Lay(digits.constData(), int(digits.size()), int(integers), v < -1e-7, width, grouped);
 }
 
-} // namespace
-
-QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
+QString FormatNumberGrouped(double value, int width, int minDecimals, int maxDecimals, bool grouped)
 {
     width = std::abs(width);
     if (minDecimals < 0)
@@ -172,7 +170,7 @@ QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
     quint64 units = 0;
     bool negative = false;
     if (!RoundedUnits(value, maxDecimals, &units, &negative))
-        return FormatNumberInGeneral(value, width, minDecimals, maxDecimals);
+        return FormatNumberInGeneral(value, width, minDecimals, maxDecimals, grouped);
     // Within 1e-7 of zero: the units are at most 10^-7 of a whole.
     if (units == 0 || (maxDecimals >= 7 && units <= kPow10[maxDecimals - 7]))
         return QString(width, u' ');
@@ -197,7 +195,19 @@ QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
         rest /= 10;
         ++integers;
     } while (rest != 0);
-    return Lay(at, int(end - at), integers, negative, width);
+    return Lay(at, int(end - at), integers, negative, width, grouped);
+}
+
+} // namespace
+
+QString FormatNumber(double value, int width, int minDecimals, int maxDecimals)
+{
+    return FormatNumberGrouped(value, width, minDecimals, maxDecimals, true);
+}
+
+QString FormatUngroupedNumber(double value, int minDecimals, int maxDecimals)
+{
+    return FormatNumberGrouped(value, 0, minDecimals, maxDecimals, false);
 }
 
 QString FormatIntNumber(int value, int width, int minDecimals, int maxDecimals)

@@ -12,6 +12,9 @@
 // left out.
 QString FormatNumber(double value, int width, int minDecimals, int maxDecimals);
 QString FormatIntNumber(int value, int width, int minDecimals, int maxDecimals);
+// FormatNumber(value, 0, minDecimals, maxDecimals) without the separators:
+// the text a grid cell holds.
+QString FormatUngroupedNumber(double value, int minDecimals, int maxDecimals);
 
 // The value rounded half away from zero to maxDecimals, trailing zeros
 // dropped down to minDecimals, a bare point dropped, no group separators; a

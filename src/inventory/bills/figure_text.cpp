@@ -6,7 +6,7 @@
 
 QString FigureText(double value, int minDecimals, int maxDecimals)
 {
-    return FormatNumber(value, 0, minDecimals, maxDecimals).remove(u',');
+    return FormatUngroupedNumber(value, minDecimals, maxDecimals);
 }
 
 QString FigureColumnText(double value, int decimals, double factor, int columnDecimals)
@@ -18,5 +18,5 @@ QString FigureColumnText(double value, int decimals, double factor, int columnDe
     double rounded = RoundTo(value, decimals);
     if (!std::isfinite(rounded) || std::fabs(rounded) <= 1e-7)
         rounded = 0;
-    return FormatNumber(rounded * factor, 0, 0, columnDecimals).remove(u',');
+    return FormatUngroupedNumber(rounded * factor, 0, columnDecimals);
 }

@@ -37,6 +37,7 @@ struct LedgerFigures
     QList<LedgerRow> lines;
 };
 
+
 double Price(double quantity, double amount)
 {
     return quantity * amount > 0.00001 && AbsDouble(quantity) > 0.00001 ? amount / quantity : 0;
@@ -210,8 +211,12 @@ void CKvonGoodsDoc::LoadRows()
     SetNumbersFormatted({positions[InQuantity], positions[InPrice], positions[InAmount], positions[OutQuantity],
                          positions[OutPrice], positions[OutAmount], positions[BalanceQuantity],
                          positions[BalancePrice], positions[BalanceAmount], positions[Income], positions[Tax]});
-    for (const LedgerRow& line : lines)
-        AppendLine(line, lastCosted, positions);
+    // The rows of the same figures in the same layout are taken as built
+    // before.
+    BuildRowsKept(question, [&] {
+        for (const LedgerRow& line : lines)
+            AppendLine(line, lastCosted, positions);
+    });
     reading.Commit();
 }
 
@@ -254,7 +259,7 @@ void CKvonGoodsDoc::AppendLine(const LedgerRow& l, const QString& lastCosted, co
             row[p] = NumberCellText(p, value);
         } else {
             const int t = m_aShownIndex.value(p);
-            row[p] = FormatNumber(value, 0, m_aLessDecimals.value(t), m_aMoreDecimals.value(t)).remove(u',');
+            row[p] = FormatUngroupedNumber(value, m_aLessDecimals.value(t), m_aMoreDecimals.value(t));
         }
         if (total && p < mark.size())
             mark[p] = u'1';
