@@ -54,7 +54,6 @@ struct PartyFigures
     QHash<QString, bool> drillable;
 };
 
-
 // A total as the totals row shows it: two decimals, thousands separated.
 QString Total2(double value)
 {

@@ -37,7 +37,6 @@ struct LedgerFigures
     QList<LedgerRow> lines;
 };
 
-
 double Price(double quantity, double amount)
 {
     return quantity * amount > 0.00001 && AbsDouble(quantity) > 0.00001 ? amount / quantity : 0;

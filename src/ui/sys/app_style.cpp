@@ -61,6 +61,14 @@ const QByteArray& FontKey(CAppStyleKeys& keys, const QFont& font)
     return keys.fontKey;
 }
 
+// A control's own font and text, last in its key (the text runs to the end).
+void PutFontAndText(QByteArray& key, CAppStyleKeys& keys, const QFont& font, const QString& text)
+{
+    key += FontKey(keys, font);
+    key += char(0);
+    key.append(reinterpret_cast<const char*>(text.constData()), text.size() * 2);
+}
+
 // Every colour of a palette, as bytes; empty when a brush is more than a
 // colour. The last palette's are kept.
 const QByteArray& PaletteKey(CAppStyleKeys& keys, const QPalette& palette)
@@ -141,9 +149,7 @@ QByteArray MenuBarItemKey(CAppStyleKeys& keys, const QStyleOption* option, const
     Put(key, item->reservedShortcutWidth);
     Put(key, style->styleHint(QStyle::SH_UnderlineShortcut, option, widget));
     key += char(0);
-    key += FontKey(keys, item->font);
-    key += char(0);
-    key.append(reinterpret_cast<const char*>(item->text.constData()), item->text.size() * 2);
+    PutFontAndText(key, keys, item->font, item->text);
     return key;
 }
 
@@ -167,9 +173,7 @@ QByteArray ToolButtonKey(CAppStyleKeys& keys, const QStyleOptionComplex* option,
         key += w ? w->metaObject()->className() : "";
         key += char(0);
     }
-    key += FontKey(keys, button->font);
-    key += char(0);
-    key.append(reinterpret_cast<const char*>(button->text.constData()), button->text.size() * 2);
+    PutFontAndText(key, keys, button->font, button->text);
     return key;
 }
 
