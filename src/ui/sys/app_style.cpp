@@ -53,10 +53,9 @@ bool PutBrush(QByteArray& key, const QBrush& brush)
 // mostly share one).
 const QByteArray& FontKey(CAppStyleKeys& keys, const QFont& font)
 {
-    if (!keys.fontKnown || !(font == keys.font)) {
+    if (keys.fontKey.isEmpty() || !(font == keys.font)) {
         keys.font = font;
         keys.fontKey = font.key().toUtf8();
-        keys.fontKnown = true;
     }
     return keys.fontKey;
 }

@@ -13,9 +13,8 @@ class QStyleOptionSlider;
 // palette's, which the next control mostly shares.
 struct CAppStyleKeys
 {
-    bool fontKnown = false;
     QFont font;
-    QByteArray fontKey;
+    QByteArray fontKey; // empty until a font's key is worked out
     qint64 palette = -1;
     QByteArray colours;
 };
