@@ -52,6 +52,9 @@ public:
     void InitDocument();
     virtual void OnInitDocument() {}
     virtual void BuildLayout();
+    // Inside the layout's read of the year file: what else of the file the
+    // document's layout and notes need, read under the same lock.
+    virtual void ReadWithLayout() {}
     virtual void SetDefaultFormName(CFormTemplate& t) {}
     virtual void SetDefaultColumns(CFormTemplate& t);
     virtual void OnTemplateLoaded(CFormTemplate& t) {}

@@ -30,6 +30,8 @@ public:
         QString item;
     };
     void OnInitDocument() override;
+    // The item notes' captions.
+    void ReadWithLayout() override;
     void SetDefaultFormName(CFormTemplate& t) override;
     void SetDefaultColumns(CFormTemplate& t) override;
     void SetDefaultHeadNotes(CFormTemplate& t) override;
