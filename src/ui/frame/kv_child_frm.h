@@ -21,7 +21,22 @@ public:
     // of the same ids run while this window is active; null when none.
     virtual CKvCommandTable* ChildCommands() const { return nullptr; }
 
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // The title bar's own copy of the title, which it elides anew on every
+    // step of a window's first show, follows the title from then on.
+    void ReleaseTitleBar();
+    // Whether the area maximises a window it activates: another of its
+    // windows is shown maximised.
+    bool AreaMaximisesNewWindows() const;
+
     // Set while a new window is shown: its activation maximises nothing.
     bool m_opening = false;
+    // Until the first show the title bar keeps no title; set when a title
+    // came meanwhile.
+    bool m_titleBarHeld = true;
+    bool m_titleCame = false;
 };
