@@ -10,19 +10,19 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMdiSubWindow>
-#include <QWindowStateChangeEvent>
-#include <QMenu>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
+#include <QWindowStateChangeEvent>
 
 namespace {
 QStringList MenuTitles(QMainWindow& w)

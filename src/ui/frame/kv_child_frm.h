@@ -14,8 +14,9 @@ public:
 
     // Maximises the window and makes it the active document window. Given a
     // widget of a new window, the widget takes the focus first, which
-    // activates the window, and the window is then shown maximised: its
-    // buttons go into the menu bar once.
+    // activates the window, and the window is then shown maximised (by the
+    // area, beside a maximised window): its buttons go into the menu bar
+    // once.
     void ActivateFrame(QWidget* focus = nullptr);
     // The commands of the window's view, which the main window's menu items
     // of the same ids run while this window is active; null when none.
