@@ -111,6 +111,24 @@ TEST_F(GoodsBillRecordsTest, DuplicateNumberIsRefusedAndOtherFailuresAreReported
     EXPECT_FALSE(second.Insert(db));
     EXPECT_EQ(Rows(QStringLiteral("Select GNO, PT From GDDIR")), QStringList{QStringLiteral("000001|20260315")});
     EXPECT_EQ(db->TransactionDepth(), 0);
+    // Inside a transaction: refused alike, and the transaction goes on with
+    // what it stored.
+    {
+        CDaoTransaction tr(db, true);
+        CGoodsBillHeader fourth = first;
+        fourth.m_sGNo = QStringLiteral("000003");
+        ASSERT_TRUE(fourth.Insert(db));
+        EXPECT_FALSE(second.Insert(db));
+        EXPECT_FALSE(fourth.Insert(db));
+        fourth.m_sYw = QStringLiteral("1");
+        EXPECT_TRUE(fourth.Insert(db));
+        EXPECT_EQ(db->TransactionDepth(), 1);
+        tr.Commit();
+    }
+    EXPECT_EQ(Rows(QStringLiteral("Select YW, GNO, PT From GDDIR Order By YW, GNO")),
+              (QStringList{QStringLiteral("0|000001|20260315"), QStringLiteral("0|000003|20260315"),
+                           QStringLiteral("1|000003|20260315")}));
+    Exec(QStringLiteral("Delete From GDDIR Where GNO = '000003'"));
 
     Exec(QStringLiteral("Create Trigger refuse Before Insert On GDDIR Begin Select Raise(Abort, 'disk full'); End"));
     CGoodsBillHeader third = first;
