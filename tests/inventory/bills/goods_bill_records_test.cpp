@@ -4,6 +4,10 @@
 #include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/goods_bill_line.h"
 
+#include <charconv>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 class GoodsBillRecordsTest : public BillsTest
@@ -136,6 +140,31 @@ TEST_F(GoodsBillRecordsTest, DuplicateNumberIsRefusedAndOtherFailuresAreReported
     EXPECT_THROW(third.Insert(db), CDaoException);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From GDDIR")), 1);
     EXPECT_EQ(db->TransactionDepth(), 0);
+}
+
+// Each stored number is the value written with its decimals and read back.
+TEST_F(GoodsBillRecordsTest, StoredNumbersAreTheirFixedTextsReadBack)
+{
+    const auto viaText = [](double v, int decimals) {
+        char text[400];
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals).ptr;
+        double back = 0;
+        std::from_chars(text, end, back, std::chars_format::fixed);
+        return back;
+    };
+    for (const double v : {0.0, -0.0, 1.0, -3.0, 2.5, 0.125, 1.005, -1.005, 0.0000005, 1234567.894999, 0x1p52 + 1,
+                           0x1p53, 0x1p53 + 2, -0x1p53 - 2, 1e20, -1e300, 123456789012.345}) {
+        CGoodsBillLine line;
+        line.m_dNu = line.m_dMyPercent = v;
+        line.m_dMy = line.m_dMym = line.m_dMys = line.m_dTax = v;
+        const CGoodsBillLine s = line.Stored();
+        for (const auto& [stored, decimals] : {std::pair{s.m_dNu, 6}, {s.m_dMyPercent, 6}, {s.m_dMy, 2},
+                                               {s.m_dMym, 2}, {s.m_dMys, 2}, {s.m_dTax, 2}}) {
+            const double want = viaText(v, decimals);
+            EXPECT_EQ(stored, want) << v << " with " << decimals;
+            EXPECT_EQ(std::signbit(stored), std::signbit(want)) << v << " with " << decimals;
+        }
+    }
 }
 
 TEST_F(GoodsBillRecordsTest, LinesAreNumberedInOrderAndStoredRoundedWithTheHeaderColumns)
