@@ -13,6 +13,9 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,63 @@ TEST_F(GridDrawingTest, CellsComeOutAlikeWhetherDrawnInOneRunOrEachOnItsOwn)
         for (int x = 0; x < run.width() && !green; ++x)
             green = run.pixelColor(x, y).green() > 100 && run.pixelColor(x, y).red() < 60;
     EXPECT_TRUE(green);
+}
+
+// The screen's paint, on the ground Qt fills white, comes out as the page
+// drawn on white paper, in every shape the viewport takes. The ground is
+// needed beside the page, below the last row and between the cells; the
+// body cells' own white is needed too: a heading of more lines than its row
+// runs into the first body row, and the cells there cover it.
+TEST_F(GridDrawingTest, TheScreenPaintLooksAsThePageDrawnOnWhite)
+{
+    view->colouredCells = true;
+    const QList<QStringList> full = [] {
+        QList<QStringList> rows;
+        for (int i = 0; i < 200; ++i)
+            rows.append({i % 4 == 0 ? QStringLiteral("一个比栏目宽得多的名称%1").arg(i) : QStringLiteral("r%1").arg(i),
+                         QString::number(i * 1234567.5, 'f', 2), QStringLiteral("1")});
+        return rows;
+    }();
+    struct Case
+    {
+        const char* name;
+        QSize size;
+        QList<QStringList> rows;
+        std::function<void(DrawView&)> then;
+    };
+    const Case cases[] = {
+        {"as opened", {700, 500}, full, {}},
+        {"wider than the page", {1400, 500}, full, {}},
+        {"narrow, scrolled right", {260, 400}, full,
+         [](DrawView& v) { v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->maximum()); }},
+        {"scrolled down", {700, 500}, full, [](DrawView& v) { v.verticalScrollBar()->setValue(37); }},
+        {"several cells selected", {700, 500}, full,
+         [](DrawView& v) {
+             v.MoveToCell(2, 0, 0, FormArea::kText, 0, 0, true);
+             v.MoveToCell(5, 2, 0, FormArea::kText, 0, 0, false);
+         }},
+        {"one row", {700, 500}, {{QStringLiteral("一"), QStringLiteral("1"), QString()}}, {}},
+        {"no row", {700, 500}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.SetRows(c.rows);
+        view->resize(c.size);
+        view->InitView();
+        QApplication::processEvents();
+        if (c.then)
+            c.then(*view);
+        QApplication::processEvents();
+        const QImage screen = view->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage paper(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        paper.fill(Qt::white);
+        {
+            QPainter p(&paper);
+            p.translate(-view->horizontalScrollBar()->value(), 0);
+            view->DrawPage(&p, view->ScreenSurface());
+        }
+        EXPECT_TRUE(screen == paper);
+    }
 }
 
 TEST_F(GridDrawingTest, NothingIsDrawnWhenNoBodyRowFits)
