@@ -9,16 +9,20 @@
 #include "ui/frame/out_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
+#include <QWindowStateChangeEvent>
 
 namespace {
 QStringList MenuTitles(QMainWindow& w)
@@ -358,4 +362,109 @@ TEST_F(FrameTest, AWindowOfAnotherKindAddsOnlyTheCommandsTheMenuLacks)
     f.AddChildCommands(QStringLiteral("甲(&J)"), {90101, 90102}, text);
     f.AddChildCommands(QStringLiteral("甲(&J)"), {90101, 90102, 0, 90103, 90104, 0, 0, 90105, 0}, text);
     EXPECT_EQ(items(), (QStringList{"c90101", "c90102", "-", "c90103", "c90104", "-", "c90105"}));
+}
+
+namespace {
+// The system menu's items of a document window: text, shown, enabled.
+QStringList SystemMenu(QMdiSubWindow* w)
+{
+    QStringList out;
+    for (QAction* a : w->systemMenu()->actions())
+        if (!a->isSeparator())
+            out << QStringLiteral("%1 %2 %3").arg(a->text()).arg(a->isVisible()).arg(a->isEnabled());
+    return out;
+}
+
+// Counts a window's shows, hides and moves into another state.
+struct StateChanges : QObject
+{
+    int shows = 0, hides = 0, states = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        shows += e->type() == QEvent::Show;
+        hides += e->type() == QEvent::Hide;
+        if (e->type() == QEvent::WindowStateChange)
+            states += !static_cast<QWindowStateChangeEvent*>(e)->isOverride();
+        return false;
+    }
+};
+} // namespace
+
+// A new document window opened into an empty area, beside a maximised
+// window and beside a restored one ends alike: shown maximised once, active,
+// focused, its title in the main window, its buttons in the menu bar and
+// its system menu as a maximised window's; the other window is restored
+// behind it. Restored, its title bar shows its title.
+TEST_F(FrameTest, ANewWindowIsMaximisedOnceWhateverTheAreaHolds)
+{
+    enum class Area { Empty, Maximised, Restored };
+    const QStringList maximisedMenu = {QStringLiteral("&Restore 1 1"), QStringLiteral("&Move 1 0"),
+                                       QStringLiteral("&Size 1 0"),    QStringLiteral("Mi&nimize 1 1"),
+                                       QStringLiteral("Ma&ximize 1 0"), QStringLiteral("Stay on &Top 1 1"),
+                                       QStringLiteral("&Close 1 1")};
+    for (const Area kind : {Area::Empty, Area::Maximised, Area::Restored}) {
+        SCOPED_TRACE(int(kind));
+        CKvMainFrm& f = Frame();
+        f.activateWindow();
+        QApplication::processEvents();
+        CMdiClient* area = f.MdiClient();
+        const auto make = [&](const QString& name) {
+            auto* d = new CKvChildFrm;
+            auto* label = new QLabel(name);
+            label->setFocusPolicy(Qt::StrongFocus);
+            d->setWidget(label);
+            d->setWindowTitle(name);
+            area->addSubWindow(d);
+            return d;
+        };
+        CKvChildFrm* first = nullptr;
+        if (kind != Area::Empty) {
+            first = make(QStringLiteral("甲表"));
+            first->ActivateFrame(first->widget());
+            if (kind == Area::Restored)
+                first->showNormal();
+        }
+        CKvChildFrm* w = make(QStringLiteral("乙表"));
+        StateChanges changes;
+        w->installEventFilter(&changes);
+        w->ActivateFrame(w->widget());
+        w->removeEventFilter(&changes);
+        EXPECT_EQ(changes.states, 1);
+        EXPECT_LE(changes.hides, 1);
+        EXPECT_LE(changes.shows, 2);
+
+        for (const char* when : {"opened", "after the events"}) {
+            SCOPED_TRACE(when);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(w->isMaximized());
+            EXPECT_EQ(area->activeSubWindow(), w);
+            EXPECT_EQ(w->geometry(), area->viewport()->rect());
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("乙表"));
+            EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(" - 乙表 - [乙表]"))) << qPrintable(f.windowTitle());
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus == w || w->isAncestorOf(focus));
+            EXPECT_EQ(SystemMenu(w), maximisedMenu);
+            for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+                QWidget* button = f.menuBar()->cornerWidget(corner);
+                EXPECT_TRUE(button && button->isVisible());
+            }
+            if (first) {
+                EXPECT_TRUE(first->isVisible());
+                EXPECT_FALSE(first->isMaximized());
+                EXPECT_EQ(first->windowTitle(), QStringLiteral("甲表"));
+            }
+            QApplication::processEvents();
+        }
+
+        // Restored, the window draws its title bar with its title, as after
+        // the title is given again.
+        w->showNormal();
+        w->resize(300, 120);
+        const QImage restored = w->grab().toImage();
+        w->setWindowTitle(QString());
+        w->setWindowTitle(QStringLiteral("乙表"));
+        EXPECT_TRUE(w->grab().toImage() == restored);
+        w->setWindowTitle(QStringLiteral("丙"));
+        EXPECT_FALSE(w->grab().toImage() == restored);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <QMdiArea>
 
+#include <algorithm>
+
 CKvChildFrm::CKvChildFrm(QWidget* parent)
     : QMdiSubWindow(parent)
 {
@@ -24,14 +26,64 @@ void CKvChildFrm::ActivateFrame(QWidget* focus)
         contents->hide();
     if (focus)
         focus->setFocus();
-    showMaximized();
+    // Beside a maximised window the area maximises a new one as it
+    // activates it: shown, it is maximised once.
+    if (m_opening && AreaMaximisesNewWindows())
+        show();
+    if (!isMaximized() || !isVisible())
+        showMaximized();
     if (contents)
         contents->show();
-    // Maximising an active window activates its main window (which gives
-    // the focus to the widget): so here too.
-    if (m_opening)
+    if (m_opening) {
+        // Shown in its final state: from here on its title bar has the title.
+        ReleaseTitleBar();
+        // Maximising an active window activates its main window (which
+        // gives the focus to the widget): so here too.
         activateWindow();
+    }
     m_opening = false;
     if (QMdiArea* area = mdiArea())
         area->setActiveSubWindow(this);
+}
+
+bool CKvChildFrm::event(QEvent* e)
+{
+    // The title itself is set (the main window and the window menu show
+    // it); only the hidden title bar's copy waits.
+    if (m_titleBarHeld && e->type() == QEvent::WindowTitleChange) {
+        m_titleCame = true;
+        return QWidget::event(e);
+    }
+    return QMdiSubWindow::event(e);
+}
+
+void CKvChildFrm::showEvent(QShowEvent* e)
+{
+    // A new window maximised on its opening shows first at its normal size
+    // for a moment (Qt's way), never painted: its title bar waits for the
+    // end of it. Any other first show gives it the title at once.
+    if (!m_opening)
+        ReleaseTitleBar();
+    QMdiSubWindow::showEvent(e);
+}
+
+void CKvChildFrm::ReleaseTitleBar()
+{
+    if (!m_titleBarHeld)
+        return;
+    m_titleBarHeld = false;
+    if (m_titleCame) {
+        QEvent change(QEvent::WindowTitleChange);
+        QMdiSubWindow::event(&change);
+    }
+}
+
+bool CKvChildFrm::AreaMaximisesNewWindows() const
+{
+    QMdiArea* area = mdiArea();
+    if (!area || area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation))
+        return false;
+    const QList<QMdiSubWindow*> windows = area->subWindowList();
+    return std::any_of(windows.begin(), windows.end(),
+                       [this](QMdiSubWindow* w) { return w != this && w->isVisible() && w->isMaximized(); });
 }
