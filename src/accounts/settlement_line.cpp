@@ -1,10 +1,13 @@
 #include "accounts/settlement_line.h"
 
 #include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_format.h"
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -167,14 +170,14 @@ bool CSettlementLine::CreateForGoodsBill(const GoodsBill& bill, CDaoDatabase* db
     QString amount = sale ? QStringLiteral("coalesce(MYS, 0)") : QStringLiteral("coalesce(MY, 0)");
     if (withTax == 0)
         amount += QStringLiteral(" + coalesce(TAX, 0)");
-    KV_Dbset rs(1, 1, 0, db);
-    rs.SetNames({QStringLiteral("Expr1000")}, {QStringLiteral("Expr1001")}, {});
-    rs.Open(QStringLiteral("Select Count(*), Sum(%1) From P3 Where YW = ? And GNO = ?").arg(amount),
-            {Type(type), bill.gno});
-    if (rs.IsEOF() || rs.m_lValues[0] <= 0)
-        return false;
-    const double sum = rs.m_dValues[0];
-    rs.Close();
+    double sum = 0;
+    {
+        CDaoStatement st(db, QStringLiteral("Select Count(*), Sum(%1) From P3 Where YW = ? And GNO = ?").arg(amount));
+        st.Bind({Type(type), bill.gno});
+        if (!st.Step() || st.ColumnInt(0) <= 0)
+            return false;
+        sum = sqlite3_column_double(st.Handle(), 1);
+    }
 
     CSettlementHeader header;
     header.m_sYw = bill.yw;

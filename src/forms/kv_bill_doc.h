@@ -153,6 +153,10 @@ protected:
     };
     // The module and operation of the log line a save writes.
     virtual LogKind SaveLog() const = 0;
+    // While a save's checks run under its write lock, a number of that
+    // save's own, else 0. Nothing the checks read can change before they
+    // end, so a fact two of them ask for may be read once per save.
+    quint64 LockedChecks() const { return m_lockedChecks; }
 
 private:
     // Adds the reason (when there is one) and "存盘失败！" to the information
@@ -182,6 +186,8 @@ private:
     // The last serial number the program proposed, and how.
     QString m_proposedNumber;
     bool m_proposedFirstFree = true;
+    quint64 m_lockedChecks = 0;
+    quint64 m_saves = 0; // saves begun
     IInfoBox* m_pInfoBox = &m_OwnInfoBox;
     CInfoBoxLines m_OwnInfoBox;
 };

@@ -108,7 +108,15 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
         // bill is stored. A refusal is shown only after the rollback, so no
         // lock is held while the user reads it.
         CDaoTransaction tr(m_pDatabase, true);
-        problem = CheckBeforeStore(saveAs, replaceStored, &lines, &showBox);
+        {
+            struct EndChecks
+            {
+                quint64& locked;
+                ~EndChecks() { locked = 0; }
+            } end{m_lockedChecks};
+            m_lockedChecks = ++m_saves;
+            problem = CheckBeforeStore(saveAs, replaceStored, &lines, &showBox);
+        }
         if (problem.isEmpty()) {
             showBox = true;
             problem = StoreBill(tr, replaceStored, &taken);

@@ -381,6 +381,9 @@ TEST_F(CodedRecord, CodesReadTogetherAnswerAsEachCodesOwnSelect)
     EXPECT_EQ(all.size(), stored.size());
     for (const QString& code : stored)
         EXPECT_EQ(all.value(code), QStringList{"N" + code}) << code.toStdString();
+    // The same count of codes asked for other columns answers with those.
+    const QHash<QString, QStringList> both = CTestItem().SelectTextsOfCodes(&db, many.mid(0, 200), {1, 0});
+    EXPECT_EQ(both.value(QStringLiteral("5-1")), (QStringList{QStringLiteral("N5-1"), QStringLiteral("5-1")}));
 }
 
 TEST_F(CodedRecord, CountsAsManyRowsAsTheSelectFindsAndLeavesTheRecord)

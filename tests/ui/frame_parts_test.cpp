@@ -290,6 +290,70 @@ TEST(CommandTable, ARoutedRefreshAsksOnlyTheRoutedRules)
     EXPECT_EQ(ownAsked, 1);
 }
 
+// The refresh that ends a routed command takes the state of the window's
+// table, which refreshed itself as the command ended, for every command
+// routed to it; a command that moved the route to another table (its window
+// closed) asks that table's rules.
+TEST(CommandTable, ARoutedCommandEndsWithTheStateItsWindowJustFound)
+{
+    CKvCommandTable frame;
+    CKvCommandTable view;
+    CKvCommandTable other;
+    CKvCommandTable* active = &view;
+    bool saveAllows = true;
+    bool odd = false;
+    int saveAsked = 0;
+    int printAsked = 0;
+    int otherAsked = 0;
+    frame.Add(57603, QStringLiteral("存盘"));
+    frame.Add(43412, QStringLiteral("打印奇数页"));
+    view.Add(
+        57603, QStringLiteral("存盘"), [&] { saveAllows = false; },
+        [&] {
+            ++saveAsked;
+            return saveAllows;
+        });
+    view.Define(
+        43412, QStringLiteral("打印奇数页"), Qt::WidgetShortcut, [&] { odd = !odd; },
+        [&] {
+            ++printAsked;
+            return true;
+        },
+        [&] { return odd; });
+    other.Add(
+        57603, QStringLiteral("存盘"), [] {},
+        [&] {
+            ++otherAsked;
+            return true;
+        });
+    for (int id : {57603, 43412})
+        frame.Route(id, [&] { return active; });
+
+    saveAsked = printAsked = 0;
+    EXPECT_TRUE(frame.Execute(43412));
+    // Asked before running and by the window's refresh: not again.
+    EXPECT_EQ(printAsked, 2);
+    EXPECT_EQ(saveAsked, 1);
+    EXPECT_TRUE(frame.Action(43412)->isEnabled());
+    EXPECT_TRUE(frame.Action(43412)->isCheckable());
+    EXPECT_TRUE(frame.Action(43412)->isChecked());
+    // The command changes what its own rule answers.
+    EXPECT_TRUE(frame.Execute(57603));
+    EXPECT_FALSE(frame.Action(57603)->isEnabled());
+    EXPECT_EQ(frame.IsEnabled(57603), frame.Action(57603)->isEnabled());
+    EXPECT_TRUE(frame.Action(43412)->isChecked());
+
+    // The command moves the route: the other table's rule answers.
+    saveAllows = true;
+    view.Refresh();
+    view.Hang(57603, [&] { active = &other; });
+    otherAsked = 0;
+    EXPECT_TRUE(frame.Execute(57603));
+    EXPECT_EQ(otherAsked, 1);
+    EXPECT_TRUE(frame.Action(57603)->isEnabled());
+    EXPECT_FALSE(frame.Action(43412)->isEnabled()); // the other table has no such command
+}
+
 // What a window does by itself while a command of the table runs is left to
 // the refresh that ends the command; outside a command it refreshes at once.
 TEST(CommandTable, AWindowsOwnRefreshesWaitForTheRunningCommand)

@@ -51,6 +51,24 @@ bool OpenRecords(KV_Dbset& rs, const SchemaInfo& info, const QString& sql, const
     return OpenSelect(rs, sql, params, errorNumber);
 }
 
+// The selects of count codes, each "Select <its place> As At<tail>",
+// joined without anything to sort or keep aside. A bill's save asks the
+// same shape each time: the text is built once per tail and count.
+QString UnionOfCodeSelects(const QString& tail, qsizetype count)
+{
+    thread_local QHash<QString, QString> built;
+    const QString key = QString::number(count) + QLatin1Char('|') + tail;
+    if (const auto it = built.constFind(key); it != built.cend())
+        return *it;
+    QStringList selects;
+    selects.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        selects << QStringLiteral("Select %1 As At").arg(i) + tail;
+    if (built.size() >= 64)
+        built.clear();
+    return *built.insert(key, selects.join(QStringLiteral(" Union All ")));
+}
+
 } // namespace
 
 void CKvData::LoadRow(const KV_Dbset& rs)
@@ -197,12 +215,9 @@ QHash<QString, QStringList> CKvData::SelectTextsOfCodes(CDaoDatabase* db, const 
             // The code's own select for each code, numbered by its place,
             // joined without anything to sort or keep aside: the engine
             // seeks each code as a select of it alone does.
-            QStringList selects;
-            for (qsizetype i = 0; i < part.size(); ++i)
-                selects << QStringLiteral("Select %1 As At").arg(i) + columns + from;
             KV_Dbset rs(1, 0, int(names.size()), db);
             rs.SetNames({QStringLiteral("At")}, {}, names);
-            rs.Open(selects.join(QStringLiteral(" Union All ")), QVariantList(part.cbegin(), part.cend()));
+            rs.Open(UnionOfCodeSelects(columns + from, part.size()), QVariantList(part.cbegin(), part.cend()));
             for (; !rs.IsEOF(); rs.MoveNext()) {
                 const size_t at = size_t(start + rs.m_lValues[0]);
                 if (++rows[at] == 1)

@@ -230,9 +230,20 @@ bool CGoodsBillHeader::Insert(CDaoDatabase* db) const
         values << (i < m_aNotes.size() ? m_aNotes[i] : QString());
     }
     const QString marks = QStringLiteral("?,").repeated(columns.size() - 1) + QLatin1Char('?');
+    const QString insert = QStringLiteral("Insert Into GDDIR (%1) Values (%2)").arg(columns.join(u','), marks);
 
+    // Inside the caller's transaction the count and the insert see one state
+    // of the file, so a stored number is refused before the row goes in.
+    if (db->TransactionDepth() > 0) {
+        if (CountBills(m_sYw, m_sGNo, db) != 0)
+            return false;
+        db->Execute(insert, values);
+        return true;
+    }
+    // Alone, the insert takes the write lock first and the count then sees
+    // whatever another program stored before it.
     CDaoTransaction tr(db);
-    db->Execute(QStringLiteral("Insert Into GDDIR (%1) Values (%2)").arg(columns.join(u','), marks), values);
+    db->Execute(insert, values);
     if (CountBills(m_sYw, m_sGNo, db) != 1)
         return false; // rolled back
     tr.Commit();

@@ -95,9 +95,9 @@ public:
     // returns how many.
     static int LoadAll(int type, const CGoodsBillFilter& filter, CGoodsBillHeaderArray& out, CDaoDatabase* db);
 
-    // Stores the header as a new row, in one transaction: false, with nothing
-    // stored, when a bill of its type and number is stored already. Any other
-    // failure arrives as CDaoException.
+    // Stores the header as a new row, in one transaction (the caller's when
+    // one is open): false, with nothing stored, when a bill of its type and
+    // number is stored already. Any other failure arrives as CDaoException.
     bool Insert(CDaoDatabase* db) const;
     static void Delete(int type, const QString& number, CDaoDatabase* db);
     // Sets Op1 of the header and of every line to the operator (confirm) or

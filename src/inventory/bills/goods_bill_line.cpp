@@ -23,6 +23,9 @@ double StoredNumber(double value, int decimals)
 {
     if (!std::isfinite(value))
         return 0.0;
+    // A whole number (a signed zero too) is written and read back as it is.
+    if (value == std::trunc(value) && std::fabs(value) <= 0x1p53)
+        return value;
     char text[400];
     const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     double stored = 0.0;

@@ -132,16 +132,23 @@ private:
         int type = -1;
         QString code;
         DaoChangeStamp stamp; // the file's when they were read
+        quint64 checks = 0;   // the save's checks that read or took them
         bool found = false;
         QString isParty;
         QString name;
     };
     // The party's facts, read again once anything was written to the file
     // since the last reading (the header check and the lines' summary of
-    // one save ask for the same party).
+    // one save ask for the same party; within one save's checks they are
+    // taken as they were found first).
     const PartyFacts& ReadParty(int type, const QString& code);
+    // The last costed month; the read-only rule and the month check of one
+    // save share one reading.
+    int LastCostedMonth();
 
     CGoodsBillHeader m_savingHeader;   // the header a save is storing
     CGoodsBillLineArray m_savingLines; // the lines made last from the rows
     PartyFacts m_party;
+    quint64 m_lastCostedChecks = 0; // the save's checks that read m_lastCosted
+    int m_lastCosted = 0;
 };

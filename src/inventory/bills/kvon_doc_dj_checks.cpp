@@ -25,16 +25,33 @@ constexpr double kDefaultTaxRate = 17;
 
 const CKvonDocDj::PartyFacts& CKvonDocDj::ReadParty(int type, const QString& code)
 {
-    const DaoChangeStamp stamp = m_pDatabase->ChangeStamp();
-    if (stamp.IsValid() && stamp == m_party.stamp && type == m_party.type && code == m_party.code)
+    const quint64 checks = LockedChecks();
+    const bool same = type == m_party.type && code == m_party.code;
+    if (same && checks != 0 && m_party.checks == checks)
         return m_party;
+    const DaoChangeStamp stamp = m_pDatabase->ChangeStamp();
+    if (same && stamp.IsValid() && stamp == m_party.stamp) {
+        m_party.checks = checks;
+        return m_party;
+    }
     PartyFacts facts;
     facts.type = type;
     facts.code = code;
     facts.stamp = stamp;
+    facts.checks = checks;
     facts.found = !code.isEmpty() && CFrd::ReadFacts(type, code, &facts.isParty, &facts.name, m_pDatabase);
     m_party = facts;
     return m_party;
+}
+
+int CKvonDocDj::LastCostedMonth()
+{
+    const quint64 checks = LockedChecks();
+    if (checks == 0 || checks != m_lastCostedChecks) {
+        m_lastCosted = GetLastCostedMonth(m_pDatabase);
+        m_lastCostedChecks = checks;
+    }
+    return m_lastCosted;
 }
 
 bool CKvonDocDj::IsReadOnly()
@@ -42,7 +59,7 @@ bool CKvonDocDj::IsReadOnly()
     if (m_nKind == BILL_SALE_COST || m_nKind == BILL_TRANSFER_COST)
         return true;
     CDaoDatabase* db = m_pDatabase;
-    const int last = GetLastCostedMonth(db);
+    const int last = LastCostedMonth();
     if (last >= 12)
         return true;
     if (m_bOpen) {
@@ -79,7 +96,7 @@ void CKvonDocDj::SetBusinessMonth(int month)
 
 QString CKvonDocDj::CheckMonth(int month)
 {
-    if (month <= GetLastCostedMonth(m_pDatabase))
+    if (month <= LastCostedMonth())
         return QStringLiteral("本月已计算存成本，不能再做开单业务！");
     return QString();
 }

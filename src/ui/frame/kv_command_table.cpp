@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 #include <exception>
@@ -168,10 +169,14 @@ bool CKvCommandTable::IsChecked(int id) const
 bool CKvCommandTable::Execute(int id)
 {
     bool ran = false;
+    // The table the command ran in refreshes itself last (and may be gone
+    // by now: the command closed its window).
+    QPointer<CKvCommandTable> refreshed;
     try {
         const QScopedValueRollback<int> running(m_running, m_running + 1);
         const Command c = m_commands.value(id);
         if (CKvCommandTable* target = RouteOf(c, id)) {
+            refreshed = target;
             ran = target->Execute(id);
         } else if (IsEnabled(id)) {
             c.handler();
@@ -182,6 +187,7 @@ bool CKvCommandTable::Execute(int id)
     } catch (const std::exception& e) {
         KvMessageBox(QString::fromLocal8Bit(e.what()), MsgIcon::Error);
     }
+    const QScopedValueRollback<const CKvCommandTable*> taken(m_refreshedTarget, refreshed.data());
     Refresh();
     return ran;
 }
@@ -191,7 +197,13 @@ void CKvCommandTable::Update(int id, Command& c)
     bool enabled = false;
     bool checked = false;
     try {
-        if (CKvCommandTable* target = RouteOf(c, id)) {
+        CKvCommandTable* target = RouteOf(c, id);
+        if (target && target == m_refreshedTarget) {
+            const Command& t = *target->m_commands.constFind(id);
+            enabled = t.enabled;
+            checked = t.checked;
+            c.checkable = t.checkable;
+        } else if (target) {
             enabled = target->IsEnabled(id);
             checked = target->IsChecked(id);
             c.checkable = target->IsCheckable(id);

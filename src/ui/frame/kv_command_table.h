@@ -119,4 +119,8 @@ private:
     QHash<int, Command> m_commands;
     QList<int> m_order; // the ids as they were first added
     int m_running = 0;  // commands of this table running now (nested ones too)
+    // While the refresh that ends a routed command runs: the table the
+    // command ran in, which refreshed itself at its end, so that the
+    // commands routed to it take its state instead of asking its rules again.
+    const CKvCommandTable* m_refreshedTarget = nullptr;
 };

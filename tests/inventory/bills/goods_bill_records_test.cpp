@@ -4,6 +4,10 @@
 #include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/goods_bill_line.h"
 
+#include <charconv>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 class GoodsBillRecordsTest : public BillsTest
@@ -111,6 +115,24 @@ TEST_F(GoodsBillRecordsTest, DuplicateNumberIsRefusedAndOtherFailuresAreReported
     EXPECT_FALSE(second.Insert(db));
     EXPECT_EQ(Rows(QStringLiteral("Select GNO, PT From GDDIR")), QStringList{QStringLiteral("000001|20260315")});
     EXPECT_EQ(db->TransactionDepth(), 0);
+    // Inside a transaction: refused alike, and the transaction goes on with
+    // what it stored.
+    {
+        CDaoTransaction tr(db, true);
+        CGoodsBillHeader fourth = first;
+        fourth.m_sGNo = QStringLiteral("000003");
+        ASSERT_TRUE(fourth.Insert(db));
+        EXPECT_FALSE(second.Insert(db));
+        EXPECT_FALSE(fourth.Insert(db));
+        fourth.m_sYw = QStringLiteral("1");
+        EXPECT_TRUE(fourth.Insert(db));
+        EXPECT_EQ(db->TransactionDepth(), 1);
+        tr.Commit();
+    }
+    EXPECT_EQ(Rows(QStringLiteral("Select YW, GNO, PT From GDDIR Order By YW, GNO")),
+              (QStringList{QStringLiteral("0|000001|20260315"), QStringLiteral("0|000003|20260315"),
+                           QStringLiteral("1|000003|20260315")}));
+    Exec(QStringLiteral("Delete From GDDIR Where GNO = '000003'"));
 
     Exec(QStringLiteral("Create Trigger refuse Before Insert On GDDIR Begin Select Raise(Abort, 'disk full'); End"));
     CGoodsBillHeader third = first;
@@ -118,6 +140,31 @@ TEST_F(GoodsBillRecordsTest, DuplicateNumberIsRefusedAndOtherFailuresAreReported
     EXPECT_THROW(third.Insert(db), CDaoException);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From GDDIR")), 1);
     EXPECT_EQ(db->TransactionDepth(), 0);
+}
+
+// Each stored number is the value written with its decimals and read back.
+TEST_F(GoodsBillRecordsTest, StoredNumbersAreTheirFixedTextsReadBack)
+{
+    const auto viaText = [](double v, int decimals) {
+        char text[400];
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals).ptr;
+        double back = 0;
+        std::from_chars(text, end, back, std::chars_format::fixed);
+        return back;
+    };
+    for (const double v : {0.0, -0.0, 1.0, -3.0, 2.5, 0.125, 1.005, -1.005, 0.0000005, 1234567.894999, 0x1p52 + 1,
+                           0x1p53, 0x1p53 + 2, -0x1p53 - 2, 1e20, -1e300, 123456789012.345}) {
+        CGoodsBillLine line;
+        line.m_dNu = line.m_dMyPercent = v;
+        line.m_dMy = line.m_dMym = line.m_dMys = line.m_dTax = v;
+        const CGoodsBillLine s = line.Stored();
+        for (const auto& [stored, decimals] : {std::pair{s.m_dNu, 6}, {s.m_dMyPercent, 6}, {s.m_dMy, 2},
+                                               {s.m_dMym, 2}, {s.m_dMys, 2}, {s.m_dTax, 2}}) {
+            const double want = viaText(v, decimals);
+            EXPECT_EQ(stored, want) << v << " with " << decimals;
+            EXPECT_EQ(std::signbit(stored), std::signbit(want)) << v << " with " << decimals;
+        }
+    }
 }
 
 TEST_F(GoodsBillRecordsTest, LinesAreNumberedInOrderAndStoredRoundedWithTheHeaderColumns)

@@ -376,6 +376,68 @@ TEST_F(GoodsBillTwoProgramsTest, ThePartyIsReadOnceForTheChecksAndAgainAfterAnyW
     doc->OnCloseDocument();
 }
 
+// The checks of one save read the last costed month and the party once;
+// the next save of the same document reads them again, and finds what the
+// other program changed in between.
+TEST_F(GoodsBillTwoProgramsTest, EachSaveReadsTheCostedMonthAndThePartyAnew)
+{
+    struct Reads
+    {
+        int costed = 0;
+        int party = 0;
+        static int On(unsigned, void* self, void* stmt, void*)
+        {
+            const QByteArray sql(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+            auto* r = static_cast<Reads*>(self);
+            r->costed += sql.contains("Max(CSN) From SysCsTab");
+            r->party += sql.contains("\"Frd\"");
+            return 0;
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        OtherProgram::Work work;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the month is costed",
+         [](CDaoDatabase& o) {
+             MonthCosting::Close(false, 3, {{QString(), QStringLiteral("1-1"), 2.5}}, QStringLiteral("101"), &o);
+         },
+         "本月已计算存成本，不能再做开单业务！\n\n不能存盘！"},
+        {"the supplier is no party any more",
+         [](CDaoDatabase& o) { o.Execute(QStringLiteral("Update Frd Set ISGOODS = '0' Where KNO = '1'")); },
+         "供货方客户代码不对！\n\n不能存盘！"},
+    };
+    for (const Case& c : cases) {
+        Exec(QStringLiteral("Delete From SysCsTab Where CS = 6"));
+        Exec(QStringLiteral("Update Frd Set ISGOODS = '1' Where KNO = '1'"));
+        CKvonDocDj* doc = NewWithRow(BILL_PURCHASE);
+        ASSERT_NE(doc, nullptr) << c.name;
+        // Refused after every check ran: an item the catalogue lacks.
+        SetRow(doc, 0, {{Col::kItemCode, "9-9"}});
+        Reads reads;
+        sqlite3_trace_v2(db->Handle(), SQLITE_TRACE_STMT, &Reads::On, &reads);
+        CRecordingSink box;
+        EXPECT_FALSE(doc->SaveDocument(false)) << c.name;
+        sqlite3_trace_v2(db->Handle(), 0, nullptr, nullptr);
+        EXPECT_EQ(box.Texts(), QStringList()) << c.name;
+        EXPECT_EQ(Info(doc).last(), QStringLiteral("存盘失败！")) << c.name;
+        EXPECT_EQ(reads.costed, 1) << c.name;
+        EXPECT_LE(reads.party, 1) << c.name;
+
+        other->Interleave(db, c.work);
+        SetRow(doc, 0, {{Col::kItemCode, "1-1"}});
+        EXPECT_FALSE(doc->SaveDocument(false)) << c.name;
+        EXPECT_TRUE(other->Ran()) << c.name;
+        EXPECT_EQ(box.Texts(), QStringList{QString::fromUtf8(c.reason)}) << c.name;
+        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From GDDIR")), 0) << c.name;
+        other->Release();
+        doc->OnCloseDocument();
+    }
+}
+
 TEST_F(GoodsBillTwoProgramsTest, TheSaveHoldsNoLockWhileItsRefusalIsShown)
 {
     PutPurchase("000001");
