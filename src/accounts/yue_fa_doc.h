@@ -43,6 +43,7 @@ public:
     void SetDefaultHeadNotes(CFormTemplate& t) override;
     bool QueryCondition(int open) override;
     void LoadRows() override;
+    bool OpensByReadingOnly() const override { return true; }
     void SetDefaultTopWords(CFormTemplate& t) override;
 
     // Empties the rows and fills them for the group shown.

@@ -52,6 +52,9 @@ public:
     void InitDocument();
     virtual void OnInitDocument() {}
     virtual void BuildLayout();
+    // Inside the layout's read of the year file: what else of the file the
+    // document's layout and notes need, read under the same lock.
+    virtual void ReadWithLayout() {}
     virtual void SetDefaultFormName(CFormTemplate& t) {}
     virtual void SetDefaultColumns(CFormTemplate& t);
     virtual void OnTemplateLoaded(CFormTemplate& t) {}
@@ -65,6 +68,10 @@ public:
     virtual bool QueryCondition(int open) { return true; }
     virtual void NewDocument();
     virtual void LoadRows() {}
+    // True for a document whose opening only reads the year file (its rows,
+    // its formulas, its view's page settings): they are then read under one
+    // lock of the file.
+    virtual bool OpensByReadingOnly() const { return false; }
     virtual bool ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& positions, QStringList& formulas);
     virtual void ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& positions,
                                     const QStringList& formulas, QStringList& row);

@@ -48,6 +48,7 @@ void CKvDoc::BuildLayout()
     // A stored layout is read in one read of the file, and taken as read
     // before while the file is unchanged.
     CDaoReadTransaction reads(m_pDatabase);
+    ReadWithLayout();
     const QString layout = KeptKey(
         {QStringLiteral("CFormTemplate"), QString::number(m_nTemplateId), QString::number(m_FormEntry.nForm)});
     const std::shared_ptr<const CFormTemplate> kept = KeptFileData().Find<CFormTemplate>(m_pDatabase, layout);

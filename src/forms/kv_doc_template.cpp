@@ -8,6 +8,7 @@
 #include "forms/kv_doc.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 // The framework's own message when a document or its window cannot be made.
@@ -126,6 +127,10 @@ CKvDoc* CKvDocTemplate::FinishOpen(int open, std::unique_ptr<CKvDoc> owned, bool
 
     CKvDoc* doc = owned.get();
     m_docs.push_back(std::move(owned));
+    // Ended before the window's first paint, and before a failure is told.
+    std::optional<CDaoReadTransaction> reads;
+    if (open && doc->OpensByReadingOnly())
+        reads.emplace(doc->m_pDatabase);
     try {
         if (open)
             doc->LoadRows();
@@ -138,6 +143,7 @@ CKvDoc* CKvDocTemplate::FinishOpen(int open, std::unique_ptr<CKvDoc> owned, bool
             doc->FormatNumberColumns();
         }
     } catch (const CDaoException& e) {
+        reads.reset();
         auto it = std::find_if(m_docs.begin(), m_docs.end(), [doc](const auto& d) { return d.get() == doc; });
         std::unique_ptr<CKvDoc> back = std::move(*it);
         m_docs.erase(it);
@@ -149,6 +155,13 @@ CKvDoc* CKvDocTemplate::FinishOpen(int open, std::unique_ptr<CKvDoc> owned, bool
     if (host && !host->HasActiveChild())
         host->SetMainBarsVisible(false);
     frame->InitialUpdate(makeVisible);
+    if (reads) {
+        try {
+            reads->Commit();
+        } catch (const CDaoException&) {
+            // Everything was read: the end of a read loses nothing.
+        }
+    }
     frame->MergeMenu();
     if (open)
         FormServices::WriteLog(0, kLogOpenDocument, QStringLiteral("打开文档：") + doc->m_FormEntry.sName);

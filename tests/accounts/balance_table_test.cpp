@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include <sqlite3.h>
+
 namespace {
 
 using Doc = CYueFaDoc;
@@ -436,4 +438,23 @@ TEST_F(BalanceTableTest, TheNextBuildSeesEveryWriteOfThisProgramOrAnother)
         EXPECT_EQ(names(doc), here ? (QStringList{"甲店", "乙店", "丙店甲", "新店"})
                                    : (QStringList{"甲店", "乙店", "丙店乙", "新店", "新店"}));
     }
+}
+
+// The rows and the view's page settings are read under one lock of the year
+// file; an open that fails while reading leaves no lock behind, so another
+// program can write at once.
+TEST_F(BalanceTableTest, AnOpenThatFailsReadingLeavesTheFileFreeForAnotherWriter)
+{
+    Customers();
+    db->Execute(QStringLiteral("Alter Table MoneySheet Rename To MoneySheetAway"));
+    answer = Doc::Query{QString(), QStringLiteral("20260201"), QStringLiteral("20260228"), QStringLiteral("01"), 1, 0};
+    EXPECT_EQ(Open(ChMFormKinds::kReceivables), nullptr);
+    EXPECT_TRUE(sqlite3_get_autocommit(db->Handle()));
+    CDaoDatabase other;
+    other.Open(db->GetName());
+    EXPECT_NO_THROW(TestBook(&other).Party(1, QStringLiteral("03"), QStringLiteral("戊店")));
+
+    db->Execute(QStringLiteral("Alter Table MoneySheetAway Rename To MoneySheet"));
+    ASSERT_NE(Table(ChMFormKinds::kReceivables, "01", 1, 0), nullptr);
+    EXPECT_TRUE(sqlite3_get_autocommit(db->Handle()));
 }

@@ -61,16 +61,6 @@ bool CKvonGoodsDoc::IsItemCode(const QString& code, CDaoDatabase* db)
 void CKvonGoodsDoc::OnInitDocument()
 {
     m_sTitle.clear();
-    // The item notes' captions, read in one read of the file, and taken as
-    // read before while the file is unchanged.
-    CDaoReadTransaction reading(m_pDatabase);
-    m_aNoteCaptions = *KeptFileData().FindOrRead<QStringList>(
-        m_pDatabase, KeptKey({QStringLiteral("CKvonGoodsDoc"), QStringLiteral("captions")}), [&] {
-            QStringList captions;
-            CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, captions);
-            return captions;
-        });
-    reading.Commit();
     QStringList& s = QueryStrings();
     if (s.size() != kQueryStrings)
         s = QStringList{QStringLiteral("01"), QStringLiteral("12"), QString(), QString()};
@@ -145,6 +135,17 @@ void CKvonGoodsDoc::SetDefaultHeadNotes(CFormTemplate& t)
     add(1, 0, 57, QStringLiteral("主管名"), system);
     add(1, 0, 93, QStringLiteral("页码"), QStringLiteral("第 #pp 页"));
     add(1, 0, 94, QStringLiteral("套打页码"), QStringLiteral("#pp"));
+}
+
+void CKvonGoodsDoc::ReadWithLayout()
+{
+    // Taken as read before while the file is unchanged.
+    m_aNoteCaptions = *KeptFileData().FindOrRead<QStringList>(
+        m_pDatabase, KeptKey({QStringLiteral("CKvonGoodsDoc"), QStringLiteral("captions")}), [&] {
+            QStringList captions;
+            CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, captions);
+            return captions;
+        });
 }
 
 bool CKvonGoodsDoc::RestoreQuery(QStringList strings)

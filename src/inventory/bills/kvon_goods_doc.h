@@ -30,6 +30,8 @@ public:
         QString item;
     };
     void OnInitDocument() override;
+    // The item notes' captions.
+    void ReadWithLayout() override;
     void SetDefaultFormName(CFormTemplate& t) override;
     void SetDefaultColumns(CFormTemplate& t) override;
     void SetDefaultHeadNotes(CFormTemplate& t) override;
@@ -38,6 +40,7 @@ public:
     bool RestoreQuery(QStringList strings) override;
     bool QueryCondition(int open) override;
     void LoadRows() override;
+    bool OpensByReadingOnly() const override { return true; }
     void SetDefaultTopWords(CFormTemplate& t) override;
 
     // The texts of the item's fields and of the period; false for others.
