@@ -440,7 +440,10 @@ TEST_F(FrameTest, ANewWindowIsMaximisedOnceWhateverTheAreaHolds)
             EXPECT_EQ(area->activeSubWindow(), w);
             EXPECT_EQ(w->geometry(), area->viewport()->rect());
             EXPECT_EQ(w->windowTitle(), QStringLiteral("乙表"));
-            EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(" - 乙表 - [乙表]"))) << qPrintable(f.windowTitle());
+            // The area names a maximised window in the main window's title,
+            // once.
+            EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(") - [乙表]"))) << qPrintable(f.windowTitle());
+            EXPECT_EQ(f.windowTitle().count(QStringLiteral("乙表")), 1);
             QWidget* focus = QApplication::focusWidget();
             EXPECT_TRUE(focus == w || w->isAncestorOf(focus));
             EXPECT_EQ(SystemMenu(w), maximisedMenu);
@@ -456,8 +459,13 @@ TEST_F(FrameTest, ANewWindowIsMaximisedOnceWhateverTheAreaHolds)
             QApplication::processEvents();
         }
 
-        // Restored, the window draws its title bar with its title, as after
-        // the title is given again.
+        // Restored, the main window's title names it plainly, and the window
+        // draws its title bar with its title, as after the title is given
+        // again.
+        w->showNormal();
+        EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(") - 乙表"))) << qPrintable(f.windowTitle());
+        w->showMaximized();
+        EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(") - [乙表]"))) << qPrintable(f.windowTitle());
         w->showNormal();
         w->resize(300, 120);
         const QImage restored = w->grab().toImage();

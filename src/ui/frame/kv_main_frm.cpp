@@ -277,6 +277,10 @@ void CKvMainFrm::OnSubWindowActivated()
     if (CKvCommandTable* child = ActiveChildCommands())
         m_childCommandsRefresh =
             connect(child, &CKvCommandTable::Refreshed, m_commands, &CKvCommandTable::RefreshRoutedOutsideCommand);
+    // The title names the active window only while it is not maximised.
+    disconnect(m_activeStateTitle);
+    if (QMdiSubWindow* active = m_mdiClient->activeSubWindow())
+        m_activeStateTitle = connect(active, &QMdiSubWindow::windowStateChanged, this, [this] { OnUpdateFrameTitle(); });
     ShowChildMenus();
     // Within a command (a window opened or closed by it) the refresh that
     // ends the command does this.
@@ -309,7 +313,8 @@ void CKvMainFrm::OnUpdateFrameTitle()
 {
     const KvFrameSessionInfo info = m_sessionInfo ? m_sessionInfo() : KvFrameSessionInfo();
     QString title = FrameTitleText(m_app.m_sProductName, m_app.m_sVersion, info.unitName, info.filePath);
-    if (QMdiSubWindow* active = m_mdiClient->activeSubWindow())
+    // A maximised window's title the area adds itself, as " - [title]".
+    if (QMdiSubWindow* active = m_mdiClient->activeSubWindow(); active && !active->isMaximized())
         title += QStringLiteral(" - ") + active->windowTitle();
     setWindowTitle(title);
     if (m_operatorPane)

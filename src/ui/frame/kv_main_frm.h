@@ -129,4 +129,5 @@ private:
     QSet<int> m_mergedIds;
     // Keeps the routed commands in step with the active window's table.
     QMetaObject::Connection m_childCommandsRefresh;
+    QMetaObject::Connection m_activeStateTitle;
 };
