@@ -6,6 +6,8 @@
 #include "core/db/dao_exception.h"
 #include "forms/form_services.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 const QString kSaveFailed = QStringLiteral("存盘失败！");
 const QString kCannotSave = QStringLiteral("\n\n不能存盘！");
@@ -109,12 +111,7 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
         // lock is held while the user reads it.
         CDaoTransaction tr(m_pDatabase, true);
         {
-            struct EndChecks
-            {
-                quint64& locked;
-                ~EndChecks() { locked = 0; }
-            } end{m_lockedChecks};
-            m_lockedChecks = ++m_saves;
+            const QScopedValueRollback<quint64> checking(m_lockedChecks, ++m_saves);
             problem = CheckBeforeStore(saveAs, replaceStored, &lines, &showBox);
         }
         if (problem.isEmpty()) {

@@ -50,10 +50,8 @@ bool CKvChildFrm::event(QEvent* e)
 {
     // The title itself is set (the main window and the window menu show
     // it); only the hidden title bar's copy waits.
-    if (m_titleBarHeld && e->type() == QEvent::WindowTitleChange) {
-        m_titleCame = true;
+    if (m_titleBarHeld && e->type() == QEvent::WindowTitleChange)
         return QWidget::event(e);
-    }
     return QMdiSubWindow::event(e);
 }
 
@@ -72,10 +70,8 @@ void CKvChildFrm::ReleaseTitleBar()
     if (!m_titleBarHeld)
         return;
     m_titleBarHeld = false;
-    if (m_titleCame) {
-        QEvent change(QEvent::WindowTitleChange);
-        QMdiSubWindow::event(&change);
-    }
+    QEvent change(QEvent::WindowTitleChange);
+    QMdiSubWindow::event(&change);
 }
 
 bool CKvChildFrm::AreaMaximisesNewWindows() const

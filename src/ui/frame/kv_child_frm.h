@@ -36,8 +36,6 @@ private:
 
     // Set while a new window is shown: its activation maximises nothing.
     bool m_opening = false;
-    // Until the first show the title bar keeps no title; set when a title
-    // came meanwhile.
+    // Until the first show the title bar keeps no title.
     bool m_titleBarHeld = true;
-    bool m_titleCame = false;
 };
