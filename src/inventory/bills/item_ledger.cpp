@@ -1,10 +1,7 @@
 #include "inventory/bills/item_ledger.h"
 
 #include "core/calendar/business_months.h"
-#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
-
-#include <sqlite3.h>
 
 void LedgerRow::ClearTexts()
 {
@@ -42,77 +39,6 @@ namespace {
 const QString kCounted =
     QStringLiteral("(CASE WHEN PTT > ? And trim(YW) In ('1', '2', '3') THEN 0 ELSE 1 END)");
 const QString kOpeningRow = QStringLiteral("(CASE WHEN ifnull(trim(GNO), '') = '' THEN 1 ELSE 0 END)");
-
-// The texts and the figures of a bill line, in the order selected.
-constexpr int kLineTexts = 14;
-constexpr int kLineNumbers = 6;
-
-// A text column as trim() and then a right trim of white space give it:
-// spaces off the front, white space off the end; NULL as the null text.
-QString TrimmedText(sqlite3_stmt* st, int column)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-    if (!p)
-        return QString();
-    int n = sqlite3_column_bytes(st, column);
-    int first = 0;
-    while (first < n && p[first] == ' ')
-        ++first;
-    while (n > first && (p[n - 1] == ' ' || p[n - 1] == '\t' || p[n - 1] == '\r' || p[n - 1] == '\n'
-                         || p[n - 1] == '\v' || p[n - 1] == '\f'))
-        --n;
-    return QString::fromUtf8(p + first, n - first);
-}
-
-// ifnull(trim(X), '') = '': NULL, or nothing but spaces.
-bool IsBlankText(sqlite3_stmt* st, int column)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-    const int n = p ? sqlite3_column_bytes(st, column) : 0;
-    for (int i = 0; i < n; ++i)
-        if (p[i] != ' ')
-            return false;
-    return true;
-}
-
-// The month-1 opening line summed from its rows as they come with the
-// lines: the same figures as the engine's sums while every row has F 1 or
-// -1 (F * NU is then the in less the out quantity, exactly) and there are
-// at most two (two numbers add up alike in either order).
-struct OpeningSums
-{
-    int count = 0;
-    bool exact = true;
-    double quantity = 0, amount = 0, income = 0, tax = 0;
-
-    // d: the line's figures as selected; f the column of F.
-    void Add(sqlite3_stmt* st, int f, const double* d)
-    {
-        ++count;
-        const qint64 sign = sqlite3_column_int64(st, f);
-        if (sqlite3_column_type(st, f) != SQLITE_INTEGER || (sign != 1 && sign != -1)) {
-            exact = false;
-            return;
-        }
-        quantity += d[0] - d[2];
-        amount += d[1] - d[3];
-        income += d[4];
-        tax += double(sign) * d[5];
-    }
-    bool Give(LedgerRow* line, const QString& date) const
-    {
-        line->Clear();
-        if (count <= 0)
-            return false;
-        line->balanceQuantity = quantity;
-        line->balanceAmount = amount;
-        line->income = income;
-        line->tax = tax;
-        line->abstract = kOpeningAbstract;
-        line->billDate = date;
-        return true;
-    }
-};
 
 void AddWarehouse(QString& where, QVariantList& params, const QString& warehouse)
 {
@@ -182,68 +108,20 @@ int BuildLedgerRows(const QString& warehouse, const QString& item, const QString
                     CDaoDatabase* db)
 {
     rows->clear();
-    // The texts come as stored and are trimmed here (TrimmedText): the
-    // engine sorts by the two trimmed keys only. From month 1 the opening
-    // rows (no bill number, of any month) come in the same pass.
-    const bool first = startMonth.toInt() < 2;
     QString sql = QStringLiteral(
-        "Select YW, GNO, PTT, PT, TT, T, CER, FNO, OP0, OP1, OP2, OP3, CNO, MRY, "
-        "0.5 * (1 + F) * NU, 0.5 * (1 + F) * MY, 0.5 * (1 - F) * NU, 0.5 * (1 - F) * MY, MYS, F * TAX, F "
-        "From P3 Where KNO = ? And ");
-    sql += first ? QStringLiteral("(PTT >= ? And PTT <= ? And ifnull(trim(GNO), '') <> '' Or "
-                                  "ifnull(trim(GNO), '') = '')")
-                 : QStringLiteral("PTT >= ? And PTT <= ? And ifnull(trim(GNO), '') <> ''");
+        "Select trim(YW) As YW, trim(GNO) As GNO, trim(PTT) As PTT, trim(PT) As PT, trim(TT) As TT, trim(T) As T, "
+        "trim(CER) As CER, trim(FNO) As FNO, trim(OP0) As OP0, trim(OP1) As OP1, trim(OP2) As OP2, "
+        "trim(OP3) As OP3, trim(CNO) As CNO, trim(MRY) As MRY, "
+        "0.5 * (1 + F) * NU As IQ, 0.5 * (1 + F) * MY As IA, 0.5 * (1 - F) * NU As OQ, 0.5 * (1 - F) * MY As OA, "
+        "MYS, F * TAX As TX From P3 "
+        "Where KNO = ? And PTT >= ? And PTT <= ? And ifnull(trim(GNO), '') <> ''");
     QVariantList params{item, startMonth, endMonth};
     AddWarehouse(sql, params, warehouse);
-    sql += QStringLiteral(" Order By trim(PT), trim(GNO), -F, Rn");
+    sql += QStringLiteral(" Order By PT, GNO, -F, Rn");
 
     const CBusinessDates dates(db);
-    QList<LedgerRow> lines;
-    OpeningSums opening;
-    {
-        CDaoStatement st(db, sql);
-        st.Bind(params);
-        sqlite3_stmt* h = st.Handle();
-        while (st.Step()) {
-            double d[kLineNumbers];
-            for (int i = 0; i < kLineNumbers; ++i)
-                d[i] = sqlite3_column_double(h, kLineTexts + i);
-            if (first && IsBlankText(h, 1)) {
-                opening.Add(h, kLineTexts + kLineNumbers, d);
-                continue;
-            }
-            QString s[kLineTexts];
-            for (int i = 0; i < kLineTexts; ++i)
-                s[i] = TrimmedText(h, i);
-            LedgerRow& l = lines.emplace_back();
-            l.kind = s[0];
-            l.billNumber = s[1];
-            l.businessMonth = s[2];
-            l.billDate = s[3];
-            l.accountingMonth = s[4];
-            l.accountingDate = s[5];
-            l.voucher = s[6];
-            l.party = s[7];
-            for (int i = 0; i < 4; ++i)
-                l.operators[i] = s[8 + i];
-            l.warehouse = s[12];
-            l.abstract = s[13];
-            l.inQuantity = d[0];
-            l.inAmount = d[1];
-            l.outQuantity = d[2];
-            l.outAmount = d[3];
-            l.income = d[4];
-            l.tax = d[5];
-        }
-    }
-
     LedgerRow current;
-    // Sums of more than two rows depend on their order: those the engine
-    // adds up itself.
-    const bool found = first && opening.exact && opening.count <= 2
-                           ? opening.Give(&current, dates.DateText(startMonth.toInt(), false))
-                           : GetLedgerOpening(warehouse, item, startMonth, &current, lastCostedMonth, db) != 0;
-    if (found)
+    if (GetLedgerOpening(warehouse, item, startMonth, &current, lastCostedMonth, db))
         rows->append(current);
     LedgerRow year = current;
     current.inQuantity = current.outQuantity = current.inAmount = current.outAmount = 0;
@@ -273,18 +151,44 @@ int BuildLedgerRows(const QString& warehouse, const QString& item, const QString
         monthLines = 0;
     };
 
-    for (LedgerRow& l : lines) {
-        if (l.businessMonth != monthText && monthLines > 0)
+    KV_Dbset rs(0, 6, 14, db);
+    rs.SetNames({},
+                {QStringLiteral("IQ"), QStringLiteral("IA"), QStringLiteral("OQ"), QStringLiteral("OA"),
+                 QStringLiteral("MYS"), QStringLiteral("TX")},
+                {QStringLiteral("YW"), QStringLiteral("GNO"), QStringLiteral("PTT"), QStringLiteral("PT"),
+                 QStringLiteral("TT"), QStringLiteral("T"), QStringLiteral("CER"), QStringLiteral("FNO"),
+                 QStringLiteral("OP0"), QStringLiteral("OP1"), QStringLiteral("OP2"), QStringLiteral("OP3"),
+                 QStringLiteral("CNO"), QStringLiteral("MRY")});
+    rs.Open(sql, params);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const std::vector<QString>& s = rs.m_sValues;
+        const std::vector<double>& d = rs.m_dValues;
+        if (s[2] != monthText && monthLines > 0)
             closeMonth();
-        monthText = l.businessMonth;
-        if (IsUncosted(l.kind, l.businessMonth, lastCostedMonth))
-            l.inAmount = l.outAmount = 0;
-        const bool sale = l.kind == QLatin1String("1");
-        if (!sale)
-            l.income = l.tax = 0;
-        l.balanceQuantity = current.balanceQuantity + (l.inQuantity - l.outQuantity);
-        l.balanceAmount = current.balanceAmount + (l.inAmount - l.outAmount);
-        current = l;
+        monthText = s[2];
+        current.kind = s[0];
+        current.billNumber = s[1];
+        current.businessMonth = s[2];
+        current.billDate = s[3];
+        current.accountingMonth = s[4];
+        current.accountingDate = s[5];
+        current.voucher = s[6];
+        current.party = s[7];
+        for (int i = 0; i < 4; ++i)
+            current.operators[i] = s[8 + i];
+        current.warehouse = s[12];
+        current.abstract = s[13];
+        current.inQuantity = d[0];
+        current.inAmount = d[1];
+        current.outQuantity = d[2];
+        current.outAmount = d[3];
+        if (IsUncosted(current.kind, current.businessMonth, lastCostedMonth))
+            current.inAmount = current.outAmount = 0;
+        current.balanceQuantity += current.inQuantity - current.outQuantity;
+        current.balanceAmount += current.inAmount - current.outAmount;
+        const bool sale = current.kind == QLatin1String("1");
+        current.income = sale ? d[4] : 0;
+        current.tax = sale ? d[5] : 0;
         rows->append(current);
         month.Accumulate(current);
         ++monthLines;

@@ -153,52 +153,6 @@ TEST_F(ItemLedgerTest, StoredTextsShowTrimmedAndSortByTheirTrimmedBillNumbers)
     EXPECT_EQ(rows[2].abstract, kMonthAbstract);
 }
 
-// From month 1 the opening line comes from the same pass as the lines; it
-// must give the engine's sums to the last bit, whatever the warehouse asked
-// for and the number of opening rows (0.3, 0.2 and 0.1 add up differently
-// in the opposite order).
-TEST_F(ItemLedgerTest, TheOpeningFromMonthOneIsTheEnginesSums)
-{
-    AddAll({
-        {"0", "000001", 1, 5, "01", "1-10", 1, 1, 10},
-        {"", "", 2, 1, "01", "1-10", 1, 0.3, 0.7, 0.3, 0.01, "", 2},
-        {"", "", 2, 1, "02", "1-10", 1, 0.2, 0.3, 0.1, 0.02, "", 1},
-    });
-    const auto check = [&](const char* step) {
-        for (const char* warehouse : {"", "01", "02"}) {
-            SCOPED_TRACE(std::string(step) + " warehouse '" + warehouse + "'");
-            const QString code = QString::fromLatin1(warehouse);
-            LedgerRow opening;
-            ASSERT_EQ(GetLedgerOpening(code, QStringLiteral("1-10"), QStringLiteral("01"), &opening,
-                                       QStringLiteral("02"), db), 1);
-            QList<LedgerRow> rows;
-            BuildLedgerRows(code, QStringLiteral("1-10"), QStringLiteral("01"), QStringLiteral("12"), &rows,
-                            QStringLiteral("02"), db);
-            ASSERT_FALSE(rows.isEmpty());
-            const LedgerRow& l = rows[0];
-            EXPECT_EQ(l.abstract, kOpeningAbstract);
-            EXPECT_EQ(l.billDate, opening.billDate);
-            EXPECT_EQ(l.balanceQuantity, opening.balanceQuantity);
-            EXPECT_EQ(l.balanceAmount, opening.balanceAmount);
-            EXPECT_EQ(l.income, opening.income);
-            EXPECT_EQ(l.tax, opening.tax);
-            EXPECT_EQ(l.inQuantity + l.outQuantity + l.inAmount + l.outAmount, 0);
-            // The bill of January, dated before the openings, runs on from them.
-            if (code != QLatin1String("02")) {
-                ASSERT_GE(rows.size(), 2);
-                EXPECT_EQ(rows[1].balanceQuantity, opening.balanceQuantity + 1);
-            }
-        }
-    };
-    check("two opening rows");
-    // Stored last, sorted first (by its line number).
-    Add({"", "", 2, 1, "02", "1-10", 1, 0.1, 0.1, 0.2, 0.03, "", 0});
-    check("three opening rows");
-    db->Execute(QStringLiteral("Delete From P3 Where KNO = '1-10' And GNO = '' And Rn = 0"));
-    db->Execute(QStringLiteral("Update P3 Set F = -1 Where KNO = '1-10' And GNO = '' And CNO = '01'"));
-    check("an opening row of sign -1");
-}
-
 TEST_F(ItemLedgerTest, TheLedgerFormShowsPricesOnlyForCostedMonthsAndMarksTotals)
 {
     CKvDoc* doc = OpenForm(TEMPLATE_ITEM_LEDGER, 0, {QStringLiteral("1-2-5")});
