@@ -4,6 +4,7 @@
 #include "startup/kv_startup.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/qt_message_sink.h"
+#include "ui/sys/event_loop.h"
 #include "ui/sys/qt_translations.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 int main(int argc, char** argv)
 {
     KvUseChineseSystemLocale();
+    KvUseOwnEventLoop();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(KvIdentity::InternalName);
     QApplication::setOrganizationName(QStringLiteral("RoVuruv"));

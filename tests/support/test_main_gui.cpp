@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_home.h"
+#include "ui/sys/event_loop.h"
 #include "ui/sys/qt_translations.h"
 
 #include <memory>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<QTemporaryDir> home(UseOwnHomeFolder());
     // As the program starts.
     KvUseChineseSystemLocale();
+    KvUseOwnEventLoop();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
