@@ -1,5 +1,7 @@
 #include "forms_ui/shaped_text.h"
 
+#include "ui/sys/raster_target.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
@@ -10,7 +12,6 @@
 #include <QStaticText>
 #include <QTextLayout>
 
-#include <cmath>
 #include <utility>
 
 namespace ShapedText {
@@ -160,28 +161,10 @@ int BandBaseline(const FontShapes& shapes, int top, int height)
     return top + (height + shapes.ascent - shapes.descent) / 2;
 }
 
-// The image a plain raster paint lands on, or null: drawn on without
-// scaling (moved by whole pixels), opaque, over what is there, with a pen of
-// one colour.
+// The image a plain raster paint with a pen of one colour lands on, or null.
 const QImage* TargetOf(const QPainter* p)
 {
-    const QPaintEngine* engine = p->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || p->opacity() != 1.0
-        || p->compositionMode() != QPainter::CompositionMode_SourceOver || p->pen().brush().style() != Qt::SolidPattern)
-        return nullptr;
-    const QTransform t = p->deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return nullptr;
-    const QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return nullptr;
-    const auto* image = static_cast<const QImage*>(device);
-    switch (image->format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: return image->devicePixelRatio() == 1.0 ? image : nullptr;
-    default: return nullptr;
-    }
+    return p->pen().brush().style() == Qt::SolidPattern ? RasterTargetOf(p) : nullptr;
 }
 
 // Every pixel of the part of the image white.
@@ -265,13 +248,7 @@ void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString&
     if (!keep)
         return;
     Cache& cache = Shaped();
-    Picture picture;
-    picture.pen = pen;
-    picture.clip = place;
-    picture.height = height;
-    picture.device = device;
-    picture.hints = hints;
-    picture.image = target->copy(onDevice);
+    const Picture picture{pen, place, height, device, hints, target->copy(onDevice)};
     if (cache.pictureBytes + picture.image.sizeInBytes() > kMaxPictureBytes) {
         for (FontShapes& f : cache.fonts)
             for (Shape& shape : f.texts)
