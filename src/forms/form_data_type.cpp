@@ -16,11 +16,6 @@ constexpr int kLogIcon = 130;
 CKvDocTemplate::DocFactory g_logDocFactory;
 IFormFrameFactory* g_logFrameFactory = nullptr;
 
-void HideTemplateBar()
-{
-    if (IFormHost* host = FormServices::Host())
-        host->ShowTemplateBar(false);
-}
 } // namespace
 
 void CFormDataType::Initialize()
@@ -82,8 +77,7 @@ bool CFormDataType::OpenOperationLog()
         if (t->m_aEntries.isEmpty())
             break;
         if (t->m_nTemplateId == kLogTemplateId) {
-            if (t->OpenForm(t->m_aEntries.first(), 1, true, false))
-                HideTemplateBar();
+            t->OpenForm(t->m_aEntries.first(), 1, true, false);
             break;
         }
     }
@@ -191,8 +185,7 @@ int CFormDataType::OpenSelectedForm(int open, int properties)
     CKvDocTemplate* t = GetFormEntryAt(selected.first(), templateId, entry);
     if (!t || !entry.bEnabled || (open == 0 && entry.bOpenOnly))
         return 1;
-    if (t->OpenForm(entry, open, true, properties != 0))
-        HideTemplateBar();
+    t->OpenForm(entry, open, true, properties != 0);
     return 1;
 }
 

@@ -88,7 +88,7 @@ CKvDoc* CKvDocTemplate::OpenForm(CFormEntry entry, int open, bool makeVisible, b
             return nullptr;
         doc->BuildLayout();
         if (!properties)
-            return FinishOpen(open, std::move(doc), makeVisible);
+            return FinishOpen(open, std::move(doc), makeVisible, true);
         if (doc->HasProperties())
             if (IFormHost* host = FormServices::Host())
                 host->RunPropertiesSheet(doc.get());
@@ -108,13 +108,13 @@ CKvDoc* CKvDocTemplate::OpenFormWithParams(CFormEntry entry, QStringList strings
         if (!doc->RestoreQuery(strings) && !doc->QueryCondition(1))
             return nullptr;
         doc->BuildLayout();
-        return FinishOpen(1, std::move(doc), makeVisible);
+        return FinishOpen(1, std::move(doc), makeVisible, false);
     } catch (const CDaoException& e) {
         return Fail(std::move(doc), e.message());
     }
 }
 
-CKvDoc* CKvDocTemplate::FinishOpen(int open, std::unique_ptr<CKvDoc> owned, bool makeVisible)
+CKvDoc* CKvDocTemplate::FinishOpen(int open, std::unique_ptr<CKvDoc> owned, bool makeVisible, bool hideTemplateBar)
 {
     IFormFrame* frame = CreateNewFrame(owned.get());
     if (!frame)
@@ -150,8 +150,12 @@ CKvDoc* CKvDocTemplate::FinishOpen(int open, std::unique_ptr<CKvDoc> owned, bool
         return Fail(std::move(back), e.message());
     }
 
-    // The first document window brings its own bars in place of the main frame's.
+    // The first document window brings its own bars in place of the main
+    // frame's. Both leave before the window shows, so the window is shown
+    // and maximised once, at the size the area keeps.
     IFormHost* host = FormServices::Host();
+    if (host && hideTemplateBar)
+        host->ShowTemplateBar(false);
     if (host && !host->HasActiveChild())
         host->SetMainBarsVisible(false);
     frame->InitialUpdate(makeVisible);

@@ -37,12 +37,17 @@ public:
                       int icon, int userForm);
 
     // open 1 opens existing data, 0 creates a new document. With properties
-    // set only the form's properties sheet is shown and null returned.
+    // set only the form's properties sheet is shown and null returned. The
+    // window of an opened form takes the template box's place: the box is
+    // hidden before the window shows.
     CKvDoc* OpenForm(CFormEntry entry, int open, bool makeVisible, bool properties);
-    // Opens existing data with the given query strings instead of asking.
+    // Opens existing data with the given query strings instead of asking;
+    // the template box stays as it is.
     CKvDoc* OpenFormWithParams(CFormEntry entry, QStringList strings, bool makeVisible);
     // The common tail of both: frame, rows, formulas, window, menus, log.
-    CKvDoc* FinishOpen(int open, std::unique_ptr<CKvDoc> doc, bool makeVisible);
+    // hideTemplateBar hides the template box once the document has its rows,
+    // before its window shows.
+    CKvDoc* FinishOpen(int open, std::unique_ptr<CKvDoc> doc, bool makeVisible, bool hideTemplateBar);
     // The frame of a document from the factory, or null.
     virtual IFormFrame* CreateNewFrame(CKvDoc* doc);
 

@@ -256,8 +256,5 @@ void CForthView::ReopenForm(int command)
         self->m_pDoc = nullptr;
     if (!docTemplate || !entry.bEnabled || (command == kNew && entry.bOpenOnly))
         return;
-    if (docTemplate->OpenForm(entry, command == kOpen ? 1 : 0, true, false)) {
-        if (IFormHost* host = FormServices::Host())
-            host->ShowTemplateBar(false);
-    }
+    docTemplate->OpenForm(entry, command == kOpen ? 1 : 0, true, false);
 }

@@ -36,6 +36,9 @@ public:
     void MoveToCurrentCell() override { ++moved; }
 
     bool shown = false;
+    // The host's template box and main bars when the window was shown.
+    bool templateBarAtShow = false;
+    bool barsAtShow = false;
     bool destroyed = false;
     bool modified = false;
     int merged = 0;
@@ -76,6 +79,8 @@ public:
 inline void FakeFrame::InitialUpdate(bool visible)
 {
     shown = visible;
+    templateBarAtShow = m_host->templateBarVisible;
+    barsAtShow = m_host->barsVisible;
     ++m_host->activeChildren;
 }
 

@@ -21,6 +21,26 @@ TEST_F(FormTest, OpenAndNewWriteLogLinesAndHideBarsOnce)
     EXPECT_EQ(Kind(150)->m_nUntitledCount, 2);
 }
 
+// A form opened from the box or a view takes the template box's place, and
+// the first window the main bars': both are gone before its window shows.
+// A form opened with query strings (from another window) leaves the box.
+TEST_F(FormTest, AnOpenedFormsWindowShowsWithoutTheTemplateBox)
+{
+    frames.fail = true;
+    EXPECT_EQ(Open(1), nullptr);
+    EXPECT_TRUE(host.templateBarVisible);
+    frames.fail = false;
+
+    ASSERT_NE(Open(1), nullptr);
+    EXPECT_FALSE(frames.Last()->templateBarAtShow);
+    EXPECT_FALSE(frames.Last()->barsAtShow);
+
+    host.templateBarVisible = true;
+    ASSERT_NE(module->OpenFormWithParams(150, 0, {QStringLiteral("2026")}), nullptr);
+    EXPECT_TRUE(frames.Last()->templateBarAtShow);
+    EXPECT_TRUE(host.templateBarVisible);
+}
+
 TEST_F(FormTest, EveryDocumentHasARow)
 {
     // A new document whose NewDocument adds nothing, and an opened one without data.

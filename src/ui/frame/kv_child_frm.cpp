@@ -1,5 +1,6 @@
 #include "ui/frame/kv_child_frm.h"
 
+#include <QLayout>
 #include <QMdiArea>
 
 #include <algorithm>
@@ -20,6 +21,12 @@ void CKvChildFrm::ActivateFrame(QWidget* focus)
     // while it is being activated and place its buttons in the menu bar
     // twice: a new window that takes the focus is activated, then maximised.
     m_opening = focus && !isVisible() && mdiArea();
+    // The main window's bars that leave for the new window leave its area
+    // bigger: the area takes that size now, not after the window is
+    // maximised in it, which would lay the window out a second time.
+    if (m_opening)
+        if (QLayout* layout = window()->layout())
+            layout->activate();
     // Its contents are shown once, at their final size.
     QWidget* contents = m_opening && widget() && !widget()->isHidden() ? widget() : nullptr;
     if (contents)

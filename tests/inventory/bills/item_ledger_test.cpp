@@ -131,6 +131,28 @@ TEST_F(ItemLedgerTest, AWarehouseLeavesOutTheOthersLinesAndOpening)
                                QStringLiteral("02"), db), 0);
 }
 
+TEST_F(ItemLedgerTest, StoredTextsShowTrimmedAndSortByTheirTrimmedBillNumbers)
+{
+    // Two bills of one day, the second's number stored after a space and its
+    // summary between spaces and a tab: the trimmed numbers give the order.
+    AddAll({
+        {"0", "00001", 5, 3, "01", "1-10", 1, 1, 10},
+        {"0", "00002", 5, 3, "01", "1-10", 1, 2, 20},
+    });
+    db->Execute(QStringLiteral("Update P3 Set GNO = ' ' || GNO, MRY = '  ' || MRY || ' ' || char(9) "
+                               "Where KNO = '1-10' And GNO = '00002'"));
+    QList<LedgerRow> rows;
+    BuildLedgerRows(QString(), QStringLiteral("1-10"), QStringLiteral("01"), QStringLiteral("12"), &rows,
+                    QStringLiteral("02"), db);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].billNumber, QStringLiteral("00001"));
+    EXPECT_EQ(rows[1].billNumber, QStringLiteral("00002"));
+    EXPECT_EQ(rows[1].abstract, QStringLiteral("摘要00002"));
+    EXPECT_EQ(rows[1].billDate, QStringLiteral("20260503"));
+    EXPECT_DOUBLE_EQ(rows[1].balanceQuantity, 3);
+    EXPECT_EQ(rows[2].abstract, kMonthAbstract);
+}
+
 TEST_F(ItemLedgerTest, TheLedgerFormShowsPricesOnlyForCostedMonthsAndMarksTotals)
 {
     CKvDoc* doc = OpenForm(TEMPLATE_ITEM_LEDGER, 0, {QStringLiteral("1-2-5")});
