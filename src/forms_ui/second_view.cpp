@@ -2,6 +2,7 @@
 
 #include "forms/kv_doc.h"
 #include "forms_ui/grid_line.h"
+#include "forms_ui/shaped_text.h"
 #include "ui/print/qt_grid_metrics.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
@@ -123,6 +124,8 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
     else if (align == QLatin1String("RIGHT"))
         x = innerRight - w;
     const QRect clip(QPoint(rect.left(), rect.top()), QPoint(innerRight - 2, rect.bottom() - 1));
+    // Unless the caller clipped the painter, the fill leaves the clip white.
+    const bool whiteGround = !printing && !p->hasClipping();
     if (!printing)
         p->fillRect(QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right() - 1, rect.bottom() - 1)), Qt::white);
     p->setClipRect(clip);
@@ -133,7 +136,11 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
         p->setPen(color);
         m_cellRun.pen = color;
     }
-    DrawTextLine(p, x, rect.top() + yOffset, rect.height() - 1, text);
+    // Over white, a text drawn there before is copied from its picture.
+    if (whiteGround)
+        ShapedText::DrawInBandOverWhite(p, x, rect.top() + yOffset, rect.height() - 1, text, clip);
+    else
+        DrawTextLine(p, x, rect.top() + yOffset, rect.height() - 1, text);
     if (run)
         p->setClipping(false);
     else

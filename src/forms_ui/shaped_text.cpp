@@ -1,11 +1,18 @@
 #include "forms_ui/shaped_text.h"
 
+#include "ui/sys/raster_target.h"
+
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QStaticText>
 #include <QTextLayout>
+
+#include <utility>
 
 namespace ShapedText {
 
@@ -15,12 +22,30 @@ namespace {
 // cache starts again.
 constexpr qsizetype kMaxTexts = 50000;
 
+// Enough for the cells of several screens; beyond it the pictures start
+// again.
+constexpr qsizetype kMaxPictureBytes = 16 << 20;
+
+// A picture of a text drawn over white in a clip: the clip's pixels after
+// the drawing, and what they were drawn with beside the text and its font.
+struct Picture
+{
+    QRgba64 pen;
+    QRect clip;     // from the band's left and top
+    int height = 0; // of the band
+    int device = 0; // the painter's kind of device, which picks the glyphs' form
+    int hints = 0;  // the painter's
+    QImage image;   // in the form of the image drawn on
+};
+
 // A shaped text and the height of its line above the baseline (that of its
-// fonts, fallbacks included), which puts it on a given baseline.
+// fonts, fallbacks included), which puts it on a given baseline; and the
+// pictures of its drawings over white.
 struct Shape
 {
     QStaticText text;
     qreal ascent = 0;
+    QList<Picture> pictures;
 };
 
 // The texts shaped in one font, and the font's height above and below the
@@ -36,6 +61,8 @@ struct Cache
 {
     QHash<QString, FontShapes> fonts; // by the font's key and resolution
     qsizetype count = 0;
+    qsizetype pictureBytes = 0;
+    qsizetype copies = 0; // of pictures
     // The font drawn with last, which most calls draw with again.
     QFont lastFont;
     int lastDpi = 0;
@@ -89,7 +116,8 @@ FontShapes& ShapesOf(QPainter* p)
     return *it;
 }
 
-void DrawShaped(QPainter* p, FontShapes& shapes, QPoint baseline, const QString& text)
+// The text shaped in the painter's font, shaped now when it is not kept yet.
+Shape& ShapeOf(QPainter* p, FontShapes& shapes, const QString& text)
 {
     Cache& cache = Shaped();
     auto it = shapes.texts.find(text);
@@ -99,6 +127,7 @@ void DrawShaped(QPainter* p, FontShapes& shapes, QPoint baseline, const QString&
             for (FontShapes& f : cache.fonts)
                 f.texts.clear();
             cache.count = 0;
+            cache.pictureBytes = 0;
         }
         const QFont& font = p->font();
         Shape s;
@@ -117,7 +146,39 @@ void DrawShaped(QPainter* p, FontShapes& shapes, QPoint baseline, const QString&
         it = shapes.texts.insert(text, s);
         ++cache.count;
     }
-    p->drawStaticText(QPointF(baseline.x(), baseline.y() - it->ascent), it->text);
+    return *it;
+}
+
+void DrawShaped(QPainter* p, FontShapes& shapes, QPoint baseline, const QString& text)
+{
+    const Shape& s = ShapeOf(p, shapes, text);
+    p->drawStaticText(QPointF(baseline.x(), baseline.y() - s.ascent), s.text);
+}
+
+// The baseline of a text centred in a band.
+int BandBaseline(const FontShapes& shapes, int top, int height)
+{
+    return top + (height + shapes.ascent - shapes.descent) / 2;
+}
+
+// The image a plain raster paint with a pen of one colour lands on, or null.
+const QImage* TargetOf(const QPainter* p)
+{
+    return p->pen().brush().style() == Qt::SolidPattern ? RasterTargetOf(p) : nullptr;
+}
+
+// Every pixel of the part of the image white.
+bool AllWhite(const QImage& image, const QRect& part)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        QRgb all = 0xffffffffu;
+        for (int x = part.left(); x <= part.right(); ++x)
+            all &= line[x];
+        if (all != 0xffffffffu)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -144,11 +205,63 @@ void DrawInBand(QPainter* p, int x, int top, int height, const QString& text)
     if (text.isEmpty())
         return;
     FontShapes& shapes = ShapesOf(p);
-    const QPoint baseline(x, top + (height + shapes.ascent - shapes.descent) / 2);
+    const QPoint baseline(x, BandBaseline(shapes, top, height));
     if (!SingleLine(text))
         p->drawText(baseline, text);
     else
         DrawShaped(p, shapes, baseline, text);
+}
+
+void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString& text, const QRect& clip)
+{
+    const QImage* target =
+        text.isEmpty() || clip.isEmpty() || !Shapable(p) || !SingleLine(text) ? nullptr : TargetOf(p);
+    const QRect onDevice = target ? p->deviceTransform().mapRect(clip) : QRect();
+    if (!target || !target->rect().contains(onDevice)) {
+        DrawInBand(p, x, top, height, text);
+        return;
+    }
+    FontShapes& shapes = ShapesOf(p);
+    Shape& s = ShapeOf(p, shapes, text);
+    const QRgba64 pen = p->pen().color().rgba64();
+    const QRect place = clip.translated(-x, -top);
+    const int device = p->device()->devType();
+    const int hints = int(p->renderHints());
+    for (const Picture& picture : std::as_const(s.pictures)) {
+        if (picture.pen == pen && picture.clip == place && picture.height == height && picture.device == device
+            && picture.hints == hints && picture.image.format() == target->format()) {
+            // Its pixels as they are, not blended again over the white.
+            p->setCompositionMode(QPainter::CompositionMode_Source);
+            p->drawImage(clip.topLeft(), picture.image);
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            ++Shaped().copies;
+            return;
+        }
+    }
+    // The picture is taken only where the drawing reaches every pixel of the
+    // clip on the image, over white.
+    const QRegion deviceClip = p->paintEngine()->systemClip();
+    const bool keep = (deviceClip.isEmpty() || QRegion(onDevice).subtracted(deviceClip).isEmpty())
+                      && (!p->hasClipping() || QRegion(clip).subtracted(p->clipRegion()).isEmpty())
+                      && AllWhite(*target, onDevice);
+    DrawShaped(p, shapes, QPoint(x, BandBaseline(shapes, top, height)), text);
+    if (!keep)
+        return;
+    Cache& cache = Shaped();
+    const Picture picture{pen, place, height, device, hints, target->copy(onDevice)};
+    if (cache.pictureBytes + picture.image.sizeInBytes() > kMaxPictureBytes) {
+        for (FontShapes& f : cache.fonts)
+            for (Shape& shape : f.texts)
+                shape.pictures.clear();
+        cache.pictureBytes = 0;
+    }
+    cache.pictureBytes += picture.image.sizeInBytes();
+    s.pictures.append(picture);
+}
+
+qsizetype CopiedPictures()
+{
+    return Shaped().copies;
 }
 
 } // namespace ShapedText

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -19,5 +20,16 @@ void Draw(QPainter* p, QPoint baseline, const QString& text);
 // and height: its baseline at top + (height + ascent - descent) / 2 of the
 // painter's font on its device.
 void DrawInBand(QPainter* p, int x, int top, int height, const QString& text);
+
+// Draws a single line of text as DrawInBand does, over pixels that are white
+// within clip, with the painter clipped to clip (or not cutting into it).
+// On the screen the first drawing of a text in a font, pen and place in its
+// clip leaves a picture of the clip's pixels, which later drawings of it
+// copy rather than draw the glyphs again: over the same white they are the
+// pixels the drawing gives.
+void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString& text, const QRect& clip);
+
+// How many drawings DrawInBandOverWhite copied from a picture so far.
+qsizetype CopiedPictures();
 
 } // namespace ShapedText

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,69 @@ TEST(ShapedText, BandTextFollowsTheFontAfterAChange)
         }
         EXPECT_EQ(shaped, plain) << font.pixelSize();
     }
+}
+
+// A text drawn over white comes out as DrawInBand draws it with the same
+// clip, both the first time (which takes its picture) and when it is copied
+// from the picture: cut by its clip or not, in several pens, on images of
+// several forms. A first drawing over a ground that is not white takes no
+// picture.
+TEST(ShapedText, TextsOverWhiteComeOutAsDrawnDirectly)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    struct Case
+    {
+        const char* name;
+        QRect clip;
+        QColor pen;
+    };
+    const Case cases[] = {
+        {"whole", QRect(0, 0, 240, 40), Qt::black},
+        {"cut at both sides", QRect(14, 0, 41, 40), QColor(0, 0, 255)},
+        {"cut above and below", QRect(0, 15, 240, 7), QColor(0, 128, 0)},
+        {"another pen", QRect(14, 0, 41, 40), QColor(200, 30, 30)},
+    };
+    // The ground is white, or has dots of that colour among the glyphs.
+    const auto draw = [&](QImage::Format format, const QString& text, const Case& c, bool kept, QRgb dots) {
+        QImage image(240, 40, format);
+        image.fill(Qt::white);
+        for (int y = 12; y < 30; y += 2)
+            for (int x = y % 4; x < image.width(); x += 4)
+                image.setPixel(x, y, dots);
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(c.pen);
+        p.translate(-3, 0); // the view's horizontal scroll
+        const QRect clip = c.clip.translated(3, 0);
+        p.setClipRect(clip);
+        if (kept)
+            ShapedText::DrawInBandOverWhite(&p, 10, 4, 30, text, clip);
+        else
+            ShapedText::DrawInBand(&p, 10, 4, 30, text);
+        return image;
+    };
+    const QRgb white = qRgb(255, 255, 255);
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        for (const QString& text : {QStringLiteral("19,900.25"), QStringLiteral("商品名称 Ag")}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(text.toStdString() + " " + c.name + " " + std::to_string(format));
+                const QImage direct = draw(format, text, c, false, white);
+                const qsizetype copies = ShapedText::CopiedPictures();
+                for (int pass = 0; pass < 3; ++pass)
+                    EXPECT_EQ(draw(format, text, c, true, white), direct) << pass;
+                EXPECT_GE(ShapedText::CopiedPictures(), copies + 2);
+            }
+        }
+    }
+    const Case dark{"dark", QRect(0, 0, 240, 40), QColor(10, 20, 30)};
+    const QString text = QStringLiteral("一次");
+    const QRgb grey = qRgb(128, 128, 128);
+    const QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    EXPECT_EQ(draw(format, text, dark, true, grey), draw(format, text, dark, false, grey));
+    const qsizetype copies = ShapedText::CopiedPictures();
+    EXPECT_EQ(draw(format, text, dark, true, white), draw(format, text, dark, false, white));
+    EXPECT_EQ(ShapedText::CopiedPictures(), copies);
 }
 
 // Widths follow the page settings' font as it changes, without being told.

@@ -1,6 +1,7 @@
 #include "ui/sys/kept_paint.h"
 
 #include "ui/sys/banded_paint.h"
+#include "ui/sys/raster_target.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -14,31 +15,15 @@ namespace {
 // pictures start again.
 constexpr qsizetype kMaxPictures = 64;
 
-// The image a plain raster paint lands on, or null.
+// The image a plain raster paint of the area lands on, or null.
 const QImage* TargetOf(const QPainter* p, const QRect& area)
 {
-    const QPaintEngine* engine = p->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || p->opacity() != 1.0 ||
-        p->compositionMode() != QPainter::CompositionMode_SourceOver || area.isEmpty())
+    if (area.isEmpty())
         return nullptr;
     // A clip around the whole area cuts the copy as it cuts the drawing.
     if (p->hasClipping() && !QRegion(area).subtracted(p->clipRegion()).isEmpty())
         return nullptr;
-    const QTransform t = p->deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != qRound(t.dx()) || t.dy() != qRound(t.dy()))
-        return nullptr;
-    const QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return nullptr;
-    const auto* image = static_cast<const QImage*>(device);
-    switch (image->format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return image->devicePixelRatio() == 1.0 ? image : nullptr;
-    default:
-        return nullptr;
-    }
+    return RasterTargetOf(p);
 }
 
 // Styles draw a pixel or two outside a control's area: its picture takes
