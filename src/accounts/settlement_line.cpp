@@ -7,8 +7,6 @@
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_format.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 
 namespace {
@@ -176,7 +174,7 @@ bool CSettlementLine::CreateForGoodsBill(const GoodsBill& bill, CDaoDatabase* db
         st.Bind({Type(type), bill.gno});
         if (!st.Step() || st.ColumnInt(0) <= 0)
             return false;
-        sum = sqlite3_column_double(st.Handle(), 1);
+        sum = st.ColumnDouble(1);
     }
 
     CSettlementHeader header;

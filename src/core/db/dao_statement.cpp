@@ -153,6 +153,11 @@ qint64 CDaoStatement::ColumnInt(int i) const
     return sqlite3_column_int64(m_stmt, i);
 }
 
+double CDaoStatement::ColumnDouble(int i) const
+{
+    return sqlite3_column_double(m_stmt, i);
+}
+
 QString CDaoStatement::ColumnText(int i) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));

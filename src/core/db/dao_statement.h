@@ -41,6 +41,7 @@ public:
     // Values of the current row's column i (from 0): NULL reads as 0 or the
     // empty text.
     qint64 ColumnInt(int i) const;
+    double ColumnDouble(int i) const;
     QString ColumnText(int i) const;
     // The column's text as the database holds it (UTF-8), valid until the
     // next step or reset: for readers that need no QString.

@@ -7,8 +7,6 @@
 #include "inventory/bills/issue_cost_pricing.h"
 #include "inventory/bills/issue_cost_scan.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <memory>
 
@@ -71,9 +69,9 @@ double FallbackFrom(CDaoStatement& st, const QVariantList& params)
 {
     st.Bind(params);
     double v[4] = {};
-    const bool any = st.Step() && sqlite3_column_int64(st.Handle(), 4) > 0;
+    const bool any = st.Step() && st.ColumnInt(4) > 0;
     for (int i = 0; any && i < 4; ++i)
-        v[i] = sqlite3_column_double(st.Handle(), i);
+        v[i] = st.ColumnDouble(i);
     st.Reset();
     if (!any)
         return 0;

@@ -60,7 +60,7 @@ double ReadOwnSum(CDaoDatabase* db, const StockQuestion& q)
     CDaoStatement st(db, QStringLiteral("Select Sum(%1) From P3 Where ").arg(q.summed)
                              + conditions.join(QStringLiteral(" And ")));
     st.Bind(params);
-    return st.Step() ? sqlite3_column_double(st.Handle(), 0) : 0;
+    return st.Step() ? st.ColumnDouble(0) : 0;
 }
 
 void ReadGroups(CDaoDatabase* db, const StockQuestion& q, Shape& shape)
