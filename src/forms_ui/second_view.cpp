@@ -124,11 +124,9 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
     else if (align == QLatin1String("RIGHT"))
         x = innerRight - w;
     const QRect clip(QPoint(rect.left(), rect.top()), QPoint(innerRight - 2, rect.bottom() - 1));
+    const QRect cell(QPoint(rect.left(), rect.top()), QPoint(rect.right() - 1, rect.bottom() - 1));
     // Unless the caller clipped the painter, the fill leaves the clip white.
     const bool whiteGround = !printing && !p->hasClipping();
-    if (!printing)
-        p->fillRect(QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right() - 1, rect.bottom() - 1)), Qt::white);
-    p->setClipRect(clip);
     const QColor color = ToQColor(GetCellTextColor(column, row, area));
     if (!run) {
         p->setPen(color);
@@ -136,6 +134,16 @@ void CSecondView::DrawCellText(int row, int column, QPainter* p, const QString& 
         p->setPen(color);
         m_cellRun.pen = color;
     }
+    // A cell drawn before comes from its picture, written straight into the
+    // screen's image.
+    if (whiteGround && ShapedText::CopyCellOverWhite(p, x, rect.top() + yOffset, rect.height() - 1, text, clip, cell)) {
+        if (!run)
+            p->restore();
+        return;
+    }
+    if (!printing)
+        p->fillRect(cell, Qt::white);
+    p->setClipRect(clip);
     // Over white, a text drawn there before is copied from its picture.
     if (whiteGround)
         ShapedText::DrawInBandOverWhite(p, x, rect.top() + yOffset, rect.height() - 1, text, clip);

@@ -12,6 +12,8 @@
 #include <QStaticText>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace ShapedText {
@@ -181,6 +183,35 @@ bool AllWhite(const QImage& image, const QRect& part)
     return true;
 }
 
+// The picture of the text's drawing with the painter's pen, device and
+// hints at place in its band, in the image's form; null when none is kept.
+const Picture* PictureOf(const QPainter* p, const Shape& s, const QImage& target, const QRect& place, int height)
+{
+    const QRgba64 pen = p->pen().color().rgba64();
+    const int device = p->device()->devType();
+    const int hints = int(p->renderHints());
+    for (const Picture& picture : s.pictures)
+        if (picture.pen == pen && picture.clip == place && picture.height == height && picture.device == device
+            && picture.hints == hints && picture.image.format() == target.format())
+            return &picture;
+    return nullptr;
+}
+
+// Whether the paint may set every pixel of the part of the image: the part
+// lies in the image and in the paint's own clip (the region being painted,
+// which leaves out what lies over the widget).
+bool MayWrite(const QPainter* p, const QImage& image, const QRect& part)
+{
+    if (!image.rect().contains(part))
+        return false;
+    const QRegion paintClip = p->paintEngine()->systemClip();
+    if (paintClip.isEmpty())
+        return true;
+    if (paintClip.rectCount() == 1)
+        return paintClip.boundingRect().contains(part);
+    return QRegion(part).subtracted(paintClip).isEmpty();
+}
+
 } // namespace
 
 void Draw(QPainter* p, QPoint baseline, const QString& text)
@@ -227,16 +258,13 @@ void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString&
     const QRect place = clip.translated(-x, -top);
     const int device = p->device()->devType();
     const int hints = int(p->renderHints());
-    for (const Picture& picture : std::as_const(s.pictures)) {
-        if (picture.pen == pen && picture.clip == place && picture.height == height && picture.device == device
-            && picture.hints == hints && picture.image.format() == target->format()) {
-            // Its pixels as they are, not blended again over the white.
-            p->setCompositionMode(QPainter::CompositionMode_Source);
-            p->drawImage(clip.topLeft(), picture.image);
-            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-            ++Shaped().copies;
-            return;
-        }
+    if (const Picture* picture = PictureOf(p, s, *target, place, height)) {
+        // Its pixels as they are, not blended again over the white.
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->drawImage(clip.topLeft(), picture->image);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        ++Shaped().copies;
+        return;
     }
     // The picture is taken only where the drawing reaches every pixel of the
     // clip on the image, over white.
@@ -257,6 +285,43 @@ void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString&
     }
     cache.pictureBytes += picture.image.sizeInBytes();
     s.pictures.append(picture);
+}
+
+bool CopyCellOverWhite(QPainter* p, int x, int top, int height, const QString& text, const QRect& clip,
+                       const QRect& cell)
+{
+    if (!cell.contains(clip) || !Shapable(p) || !SingleLine(text))
+        return false;
+    const QImage* target = text.isEmpty() ? RasterTargetOf(p) : TargetOf(p);
+    if (!target || p->hasClipping())
+        return false;
+    const QPoint offset = p->deviceTransform().map(QPoint(0, 0));
+    const QRect onCell = cell.translated(offset);
+    if (!MayWrite(p, *target, onCell))
+        return false;
+    const Picture* picture = nullptr;
+    if (!text.isEmpty()) {
+        FontShapes& shapes = ShapesOf(p);
+        const auto it = shapes.texts.constFind(text);
+        if (it == shapes.texts.constEnd()
+            || !(picture = PictureOf(p, *it, *target, clip.translated(-x, -top), height)))
+            return false;
+    }
+    // The painter has drawn nothing it still holds: its raster engine draws
+    // on the image at once.
+    const QRect onClip = clip.translated(offset);
+    auto* bits = const_cast<uchar*>(target->constBits());
+    const qsizetype perLine = target->bytesPerLine();
+    for (int y = onCell.top(); y <= onCell.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * perLine);
+        std::fill(line + onCell.left(), line + onCell.right() + 1, 0xffffffffu);
+        if (picture && y >= onClip.top() && y <= onClip.bottom())
+            std::memcpy(line + onClip.left(), picture->image.constScanLine(y - onClip.top()),
+                        size_t(onClip.width()) * sizeof(QRgb));
+    }
+    if (picture)
+        ++Shaped().copies;
+    return true;
 }
 
 qsizetype CopiedPictures()

@@ -29,7 +29,17 @@ void DrawInBand(QPainter* p, int x, int top, int height, const QString& text);
 // pixels the drawing gives.
 void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString& text, const QRect& clip);
 
-// How many drawings DrawInBandOverWhite copied from a picture so far.
+// Fills cell white and draws the text in it as DrawInBandOverWhite does
+// within clip (which lies in cell), when that is a copy of a picture kept
+// before, or the text is empty: the pixels are written straight into the
+// image painted on. False, with nothing drawn, where that cannot be done
+// (no picture yet, not a plain raster paint, or the cell reaching beyond
+// the pixels this paint may touch); the caller then fills and draws.
+bool CopyCellOverWhite(QPainter* p, int x, int top, int height, const QString& text, const QRect& clip,
+                       const QRect& cell);
+
+// How many drawings DrawInBandOverWhite and CopyCellOverWhite copied from a
+// picture so far.
 qsizetype CopiedPictures();
 
 } // namespace ShapedText

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -424,6 +425,76 @@ TEST(ShapedText, TextsOverWhiteComeOutAsDrawnDirectly)
     const qsizetype copies = ShapedText::CopiedPictures();
     EXPECT_EQ(draw(format, text, dark, true, white), draw(format, text, dark, false, white));
     EXPECT_EQ(ShapedText::CopiedPictures(), copies);
+}
+
+// A cell whose text was drawn over white before is written straight into
+// the image, as the fill and the clipped drawing give it; an empty cell is
+// filled. Where the paint may not reach the whole cell, the painter is
+// clipped or no picture is kept, nothing is written.
+TEST(ShapedText, CellsCopiedFromPicturesComeOutAsFilledAndDrawn)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    const QRect cell(20, 5, 100, 30);
+    const QRect clip(20, 5, 88, 30);
+    const QRgb ground = qRgb(200, 220, 240);
+    // The cell as the view fills and draws it, the picture taken or copied
+    // (copy false) or written straight in (copy true: empty when refused).
+    const auto paint = [&](QImage::Format format, const QString& text, const QRegion& paintClip, bool clipped,
+                           bool copy, bool* copied = nullptr) {
+        QImage image(160, 50, format);
+        image.fill(ground);
+        if (!paintClip.isEmpty())
+            image.paintEngine()->setSystemClip(paintClip);
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(QColor(0, 0, 160));
+        p.translate(-3, 0); // the view's horizontal scroll
+        const QRect c = cell.translated(3, 0);
+        const QRect in = clip.translated(3, 0);
+        if (clipped)
+            p.setClipRect(QRect(0, 0, 400, 50));
+        if (copy) {
+            *copied = ShapedText::CopyCellOverWhite(&p, 28, 5, 29, text, in, c);
+            return image;
+        }
+        p.fillRect(c, Qt::white);
+        p.setClipRect(in, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        ShapedText::DrawInBandOverWhite(&p, 28, 5, 29, text, in);
+        return image;
+    };
+    const QString text = QStringLiteral("12,345.60 元");
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        SCOPED_TRACE(std::to_string(format));
+        const QImage drawn = paint(format, text, {}, false, false); // takes the picture
+        QImage untouched(160, 50, format);
+        untouched.fill(ground);
+        struct Case
+        {
+            const char* name;
+            QString text;
+            QRegion paintClip;
+            bool clipped;
+            bool writes;
+            QImage expected;
+        };
+        const Case cases[] = {
+            {"drawn before", text, {}, false, true, drawn},
+            {"inside the paint's clip", text, QRegion(0, 0, 160, 50), false, true, drawn},
+            {"empty", QString(), {}, false, true, paint(format, QString(), {}, false, false)},
+            {"the paint leaves part of the cell out", text, QRegion(0, 0, 60, 50), false, false, untouched},
+            {"the painter clipped", text, {}, true, false, untouched},
+            {"never drawn", QStringLiteral("98.10"), {}, false, false, untouched},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const qsizetype copies = ShapedText::CopiedPictures();
+            bool copied = false;
+            EXPECT_EQ(paint(format, c.text, c.paintClip, c.clipped, true, &copied), c.expected);
+            EXPECT_EQ(copied, c.writes);
+            EXPECT_EQ(ShapedText::CopiedPictures(), copies + (c.writes && !c.text.isEmpty() ? 1 : 0));
+        }
+    }
 }
 
 // Widths follow the page settings' font as it changes, without being told.
