@@ -39,7 +39,8 @@ void CThirdView::DrawNotes(QPainter* p)
     if (!m_bTemplateLayout || Geometry().RowsPerPage() < 1)
         return;
     OutputAreaText(0, p, m_FormTemplate.sFna, QStringLiteral("MID"), FormArea::kTopic);
-    DrawPrintNotes(p);
+    // The head and foot notes are drawn once, with the page's extras, which
+    // every page draws after this.
     DrawHeadingBoxes(p);
 }
 

@@ -117,8 +117,9 @@ TEST_F(GridDrawingTest, ScreenShowsTitleHeadingsCellsNotesAndTotals)
     for (const auto& t : page.texts)
         all.append(t.text);
     EXPECT_TRUE(all.contains(QStringLiteral("测试表")));
-    EXPECT_TRUE(all.contains(QStringLiteral("单位：")));
-    EXPECT_TRUE(all.contains(QStringLiteral("制表：")));
+    // Each note once: a text drawn twice over itself comes out heavier.
+    EXPECT_EQ(all.count(QStringLiteral("单位：")), 1);
+    EXPECT_EQ(all.count(QStringLiteral("制表：")), 1);
 
     const QRect heading(QPoint(g.ColumnLineX(0), g.RowLineY(0, FormArea::kFormHead)),
                         QPoint(g.ColumnLineX(1), g.RowLineY(1, FormArea::kFormHead)));
