@@ -15,7 +15,9 @@
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder;
 // with $KV_BENCH_SHOTS set to a folder, a picture of the main window with
 // each form goes there (its first open, and the next); $KV_BENCH_SAVES sets
-// the number of timed saves (9 unless set).
+// the number of timed saves (9 unless set). For a profiler,
+// $KV_BENCH_RUNS sets the opens of each form (7 unless set; no saves then)
+// and $KV_BENCH_ONLY_PAYABLES leaves the item ledger out.
 #include "bench_args.h"
 #include "bench_book.h"
 #include "bench_login.h"
@@ -63,15 +65,14 @@
 #include <QTimer>
 
 #include <sqlite3.h>
-#include <ctime>
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -79,10 +80,10 @@ namespace {
 using BenchTiming::Clock;
 using BenchTiming::Median;
 using BenchTiming::Since;
-const int kRuns = qEnvironmentVariableIntValue("KV_DEBUG_RUNS") ? qEnvironmentVariableIntValue("KV_DEBUG_RUNS") : 7;
-const int kSaves = qEnvironmentVariableIsSet("KV_DEBUG_RUNS")  ? 0
+const int kRuns = qEnvironmentVariableIntValue("KV_BENCH_RUNS") ? qEnvironmentVariableIntValue("KV_BENCH_RUNS") : 7;
+const int kSaves = qEnvironmentVariableIsSet("KV_BENCH_RUNS")    ? 0
                    : qEnvironmentVariableIsSet("KV_BENCH_SAVES") ? qEnvironmentVariableIntValue("KV_BENCH_SAVES")
-                                                                  : 9;
+                                                                 : 9;
 constexpr int kSaveLines = 20;
 
 // Notes the paints of form views (their viewports) and of every window.
@@ -95,9 +96,6 @@ public:
     {
         if (e->type() == QEvent::Paint) {
             ++paints;
-            if (qEnvironmentVariableIsSet("KV_DEBUG_PAINTS"))
-                std::fprintf(stderr, "PAINT %s %s %s\n", o->metaObject()->className(), qPrintable(o->objectName()),
-                             o->parent() ? o->parent()->metaObject()->className() : "");
             if (o->parent() && qobject_cast<CKvFormView*>(o->parent()))
                 ++formPaints;
         }
@@ -200,7 +198,6 @@ private:
 // A function of its own, for a profiler to pick out.
 [[gnu::noinline]] double TimeBareWindow(const Cells& cells, QSize size)
 {
-    timespec c0; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
     const auto t0 = Clock::now();
     BareGrid bare(cells);
     bare.resize(size);
@@ -209,8 +206,6 @@ private:
     t.start();
     while (!bare.painted && t.elapsed() < 1000)
         QApplication::processEvents();
-    timespec c1; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-    if (qEnvironmentVariableIsSet("KV_DEBUG_CPU")) std::fprintf(stderr, "CPU bare %.3f wall %.3f\n", (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6, Since(t0) * 1e3);
     return Since(t0);
 }
 
@@ -234,9 +229,9 @@ CKvFormView* ViewOf(CKvDoc* doc)
 
 struct FormResult
 {
-    double open = 0; // program, to the first paint
-    double bare = 0; // the bare window
-    int syncs = 0;   // most syncs of one open and close after the first
+    double open = 0;    // program, to the first paint
+    double bare = 0;    // the bare window
+    int syncs = 0;      // most syncs of one open and close after the first
     int firstSyncs = 0; // of the first: it stores the form's layout and query
     int rows = 0;
     int paints = 0;   // widgets painted for the open
@@ -250,15 +245,13 @@ const QString kClerk = QStringLiteral("102");
 class Program
 {
 public:
-    Program(int argc, char** argv, const QString& book)
-        : m_argc(argc), m_qapp(m_argc, argv), m_login(book, kClerk)
+    Program(int argc, char** argv, const QString& book) : m_argc(argc), m_qapp(m_argc, argv), m_login(book, kClerk)
     {
         m_frame = BenchStartProgram(m_app, m_login, m_settings);
         if (!m_frame)
             return;
         m_host = BenchShowMainWindow(*m_frame);
         qApp->installEventFilter(&m_watch);
-        QObject::connect(&m_frame->Commands(), &CKvCommandTable::Refreshed, [this] { ++m_refreshes; });
         // A window that waits for the user ends the wait rather than the run.
         QObject::connect(&m_guard, &QTimer::timeout, [] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -324,18 +317,11 @@ public:
     // (a function of its own, for a profiler to pick out).
     [[gnu::noinline]] bool OpenToFirstPaint(int moduleId, const QString& entry, double* seconds)
     {
-        if (qEnvironmentVariableIsSet("KV_DEBUG_PAINTS")) std::fprintf(stderr, "OPEN BEGIN\n");
-        const int refreshes = m_refreshes;
-        timespec c0; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const auto t0 = Clock::now();
         if (!OpenThroughBox(moduleId, entry))
             return false;
         UntilFormPainted(m_watch);
         *seconds = Since(t0);
-        timespec c1; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-        if (qEnvironmentVariableIsSet("KV_DEBUG_CPU")) std::fprintf(stderr, "CPU open %.3f wall %.3f\n", (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6, *seconds * 1e3);
-        if (qEnvironmentVariableIsSet("KV_DEBUG_PAINTS")) std::fprintf(stderr, "OPEN END\n");
-        if (qEnvironmentVariableIsSet("KV_DEBUG_REFRESH")) std::fprintf(stderr, "REFRESHES %d\n", m_refreshes - refreshes);
         return true;
     }
 
@@ -353,8 +339,7 @@ public:
             const int paints = m_watch.paints;
             double seconds = 0;
             if (!OpenToFirstPaint(moduleId, entry, &seconds)) {
-                std::fprintf(stderr, "\"%s\" did not open: %s\n", qPrintable(entry),
-                             qPrintable(Messages()));
+                std::fprintf(stderr, "\"%s\" did not open: %s\n", qPrintable(entry), qPrintable(Messages()));
                 r.same = false;
                 return r;
             }
@@ -409,7 +394,6 @@ private:
     std::unique_ptr<CFormUiHost> m_host;
     PaintWatch m_watch;
     QTimer m_guard;
-    int m_refreshes = 0; // of the main window's commands
 };
 
 // ---- The figures the raw statements give --------------------------------------
@@ -465,9 +449,9 @@ struct SaveResult
 QStringList StoredRows(CDaoDatabase* db, const QString& type, const QString& number)
 {
     QStringList rows;
-    for (const char* sql : {"Select * From GDDIR Where YW = ? And GNO = ?",
-                            "Select * From P3 Where YW = ? And GNO = ? Order By Rn",
-                            "Select * From MoneySheet Where Yw = ? And GNo = ?"}) {
+    for (const char* sql :
+         {"Select * From GDDIR Where YW = ? And GNO = ?", "Select * From P3 Where YW = ? And GNO = ? Order By Rn",
+          "Select * From MoneySheet Where Yw = ? And GNo = ?"}) {
         CDaoStatement st(db, QString::fromLatin1(sql));
         st.Bind({type, number});
         while (st.Step()) {
@@ -509,8 +493,8 @@ SaveResult MeasureSaves(Program& program)
         const double raw = Since(t1);
         const SyncCounter::Counts rawSyncs = SyncCounter::Since(rawBefore);
         const QStringList stored = StoredRows(program.Db(), copy.bill.header.m_sYw, copy.saved);
-        if (stored.size() != kSaveLines + 2 ||
-            StoredRows(program.Db(), copy.bill.header.m_sYw, copy.bill.header.m_sGNo) != stored)
+        if (stored.size() != kSaveLines + 2
+            || StoredRows(program.Db(), copy.bill.header.m_sYw, copy.bill.header.m_sGNo) != stored)
             r.same = false;
         if (!copy.timed)
             return;
@@ -648,9 +632,11 @@ int RunChild(int argc, char** argv, const QString& book)
     yearQuery.start = QStringLiteral("20260101");
     yearQuery.end = end;
     KvScopedUiServices<IAccountsUiServices> yearAnswered(yearQuery);
-    const bool onlyPayables = qEnvironmentVariableIsSet("KV_DEBUG_PAYABLES");
-    const FormResult ledger = onlyPayables ? FormResult{} : program.MeasureForm(7, QStringLiteral("存货明细账"),
-                                                  [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); });
+    const bool onlyPayables = qEnvironmentVariableIsSet("KV_BENCH_ONLY_PAYABLES");
+    const FormResult ledger =
+        onlyPayables ? FormResult{} : program.MeasureForm(7, QStringLiteral("存货明细账"), [&](CKvDoc* doc) {
+            return LedgerMatches(program.Db(), doc, item);
+        });
     const FormResult payables = program.MeasureForm(CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
                                                     [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); });
     // The same opens, each after another program wrote to the book; that
@@ -670,12 +656,13 @@ int RunChild(int argc, char** argv, const QString& book)
             return 1;
     }
     const SaveResult save = MeasureSaves(program);
-    std::printf("%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d %d %d %d %.6f %.6f %.6f %.6f %d %d\n", ledger.open,
-                ledger.bare, ledger.syncs, ledger.rows, ledger.paints, ledger.same, payables.open, payables.bare,
-                payables.syncs, payables.rows, payables.paints, payables.same, save.program, save.raw,
-                save.programSyncs, save.programCommits, save.rawSyncs, save.rawCommits, save.ok, ledger.firstSyncs,
-                payables.firstSyncs, save.same, ledgerWritten.open, ledgerWritten.bare, payablesWritten.open,
-                payablesWritten.bare, int(ledgerWritten.same), int(payablesWritten.same));
+    std::printf(
+        "%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d %d %d %d %.6f %.6f %.6f %.6f %d %d\n",
+        ledger.open, ledger.bare, ledger.syncs, ledger.rows, ledger.paints, ledger.same, payables.open, payables.bare,
+        payables.syncs, payables.rows, payables.paints, payables.same, save.program, save.raw, save.programSyncs,
+        save.programCommits, save.rawSyncs, save.rawCommits, save.ok, ledger.firstSyncs, payables.firstSyncs, save.same,
+        ledgerWritten.open, ledgerWritten.bare, payablesWritten.open, payablesWritten.bare, int(ledgerWritten.same),
+        int(payablesWritten.same));
     return 0;
 }
 
@@ -733,8 +720,7 @@ int main(int argc, char** argv)
         std::printf("  the same opens, each after another program wrote to the book (nothing kept from the last "
                     "open):\n");
         Row("  item ledger to its first paint", f[22].toDouble(), f[23].toDouble(), "at most 2 (the bare window)");
-        Row("  payables table to its first paint", f[24].toDouble(), f[25].toDouble(),
-            "at most 2 (the bare window)");
+        Row("  payables table to its first paint", f[24].toDouble(), f[25].toDouble(), "at most 2 (the bare window)");
         Row("durable save of a 20-line bill, frame's command", f[12].toDouble(), f[13].toDouble(),
             "at most 1.2 (one raw transaction)");
         std::printf("  syncs of a read-only open and close: item ledger %d, payables table %d (goal: 0); the first "
