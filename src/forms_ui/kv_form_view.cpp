@@ -400,7 +400,7 @@ void CKvFormView::DrawAreaText(int row, QPainter* p, const QString& text, const 
 
 void CKvFormView::DrawTextLine(QPainter* p, int x, int top, int height, const QString& text)
 {
-    ShapedText::DrawInBand(p, x, top, height, text);
+    ShapedText::DrawInBandOverGround(p, x, top, height, text);
 }
 
 void CKvFormView::DrawBoxWords(QPainter* p, const QRect& box, const QString& words, const QString& align,

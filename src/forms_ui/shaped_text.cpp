@@ -28,8 +28,9 @@ constexpr qsizetype kMaxTexts = 50000;
 // again.
 constexpr qsizetype kMaxPictureBytes = 16 << 20;
 
-// A picture of a text drawn over white in a clip: the clip's pixels after
-// the drawing, and what they were drawn with beside the text and its font.
+// A picture of a text drawn in a clip: the clip's pixels after the drawing,
+// the ground they were drawn over, and what they were drawn with beside the
+// text and its font.
 struct Picture
 {
     QRgba64 pen;
@@ -38,16 +39,23 @@ struct Picture
     int device = 0; // the painter's kind of device, which picks the glyphs' form
     int hints = 0;  // the painter's
     QImage image;   // in the form of the image drawn on
+    QImage ground;  // the clip's pixels before the drawing; null for white
 };
+
+// At most so many pictures of one text over different grounds.
+constexpr qsizetype kMaxGrounds = 4;
 
 // A shaped text and the height of its line above the baseline (that of its
 // fonts, fallbacks included), which puts it on a given baseline; and the
-// pictures of its drawings over white.
+// pictures of its drawings.
 struct Shape
 {
     QStaticText text;
     qreal ascent = 0;
     QList<Picture> pictures;
+    // The pixels its drawing reaches, from the start of its baseline; empty
+    // until asked for.
+    QRect ink;
 };
 
 // The texts shaped in one font, and the font's height above and below the
@@ -183,16 +191,33 @@ bool AllWhite(const QImage& image, const QRect& part)
     return true;
 }
 
+// The pixels of the part of the image and those of the picture alike.
+bool SamePixels(const QImage& image, const QRect& part, const QImage& pixels)
+{
+    const size_t bytes = size_t(part.width()) * sizeof(QRgb);
+    for (int y = 0; y < part.height(); ++y) {
+        const uchar* line = image.constScanLine(part.top() + y) + part.left() * sizeof(QRgb);
+        if (std::memcmp(line, pixels.constScanLine(y), bytes) != 0)
+            return false;
+    }
+    return true;
+}
+
 // The picture of the text's drawing with the painter's pen, device and
 // hints at place in its band, in the image's form; null when none is kept.
-const Picture* PictureOf(const QPainter* p, const Shape& s, const QImage& target, const QRect& place, int height)
+// Without onGround, one drawn over white; with it, one drawn over the
+// pixels the image holds there now.
+const Picture* PictureOf(const QPainter* p, const Shape& s, const QImage& target, const QRect& place, int height,
+                         const QRect* onGround = nullptr)
 {
     const QRgba64 pen = p->pen().color().rgba64();
     const int device = p->device()->devType();
     const int hints = int(p->renderHints());
     for (const Picture& picture : s.pictures)
         if (picture.pen == pen && picture.clip == place && picture.height == height && picture.device == device
-            && picture.hints == hints && picture.image.format() == target.format())
+            && picture.hints == hints && picture.image.format() == target.format()
+            && (onGround ? !picture.ground.isNull() && SamePixels(target, *onGround, picture.ground)
+                         : picture.ground.isNull()))
             return &picture;
     return nullptr;
 }
@@ -210,6 +235,85 @@ bool MayWrite(const QPainter* p, const QImage& image, const QRect& part)
     if (paintClip.rectCount() == 1)
         return paintClip.boundingRect().contains(part);
     return QRegion(part).subtracted(paintClip).isEmpty();
+}
+
+// The pixels the text's drawing in the painter's font reaches, from the
+// start of its baseline: its glyphs' tight bounds, and a margin for what
+// smoothing adds around them. A picture of them is kept only where the
+// drawing left every pixel around them as it was.
+const QRect& InkOf(const QPainter* p, Shape& s, const QString& text)
+{
+    if (s.ink.isEmpty())
+        s.ink = QFontMetrics(p->font(), p->device()).tightBoundingRect(text).adjusted(-2, -2, 2, 2);
+    return s.ink;
+}
+
+// The pixels of the image on the line just around part.
+QList<QRgb> RingAround(const QImage& image, const QRect& part)
+{
+    const QRect ring = part.adjusted(-1, -1, 1, 1);
+    QList<QRgb> pixels;
+    pixels.reserve(2 * (ring.width() + ring.height()));
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        if (y < 0 || y >= image.height())
+            continue;
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const bool edge = y == ring.top() || y == ring.bottom();
+        for (int x = ring.left(); x <= ring.right(); x += edge ? 1 : ring.width() - 1)
+            if (x >= 0 && x < image.width())
+                pixels.append(line[x]);
+    }
+    return pixels;
+}
+
+qsizetype BytesOf(const Picture& picture)
+{
+    return picture.image.sizeInBytes() + picture.ground.sizeInBytes();
+}
+
+// Keeps a picture of a text, making room when the pictures grow too many.
+void KeepPicture(Shape& s, Picture picture)
+{
+    Cache& cache = Shaped();
+    if (!picture.ground.isNull()) {
+        // The text's oldest picture over another ground at the place goes.
+        qsizetype grounds = 0;
+        for (const Picture& kept : std::as_const(s.pictures))
+            grounds += !kept.ground.isNull() && kept.clip == picture.clip;
+        for (qsizetype i = 0; grounds >= kMaxGrounds && i < s.pictures.size(); ++i)
+            if (!s.pictures[i].ground.isNull() && s.pictures[i].clip == picture.clip) {
+                cache.pictureBytes -= BytesOf(s.pictures[i]);
+                s.pictures.removeAt(i);
+                break;
+            }
+    }
+    if (cache.pictureBytes + BytesOf(picture) > kMaxPictureBytes) {
+        for (FontShapes& f : cache.fonts)
+            for (Shape& shape : f.texts)
+                shape.pictures.clear();
+        cache.pictureBytes = 0;
+    }
+    cache.pictureBytes += BytesOf(picture);
+    s.pictures.append(std::move(picture));
+}
+
+// Whether a drawing in clip on the image reaches every pixel of it: the
+// paint's own clip and the painter's leave none of it out.
+bool ReachesWhole(QPainter* p, const QRect& clip, const QRect& onDevice)
+{
+    const QRegion deviceClip = p->paintEngine()->systemClip();
+    return (deviceClip.isEmpty() || QRegion(onDevice).subtracted(deviceClip).isEmpty())
+           && (!p->hasClipping() || QRegion(clip).subtracted(p->clipRegion()).isEmpty());
+}
+
+// Copies the picture's pixels into clip as they are, not blended again over
+// what is there, within the painter's clips.
+void CopyPicture(QPainter* p, const QRect& clip, const Picture& picture)
+{
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->drawImage(clip.topLeft(), picture.image);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    ++Shaped().copies;
 }
 
 } // namespace
@@ -259,32 +363,51 @@ void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString&
     const int device = p->device()->devType();
     const int hints = int(p->renderHints());
     if (const Picture* picture = PictureOf(p, s, *target, place, height)) {
-        // Its pixels as they are, not blended again over the white.
-        p->setCompositionMode(QPainter::CompositionMode_Source);
-        p->drawImage(clip.topLeft(), picture->image);
-        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        ++Shaped().copies;
+        CopyPicture(p, clip, *picture);
         return;
     }
     // The picture is taken only where the drawing reaches every pixel of the
     // clip on the image, over white.
-    const QRegion deviceClip = p->paintEngine()->systemClip();
-    const bool keep = (deviceClip.isEmpty() || QRegion(onDevice).subtracted(deviceClip).isEmpty())
-                      && (!p->hasClipping() || QRegion(clip).subtracted(p->clipRegion()).isEmpty())
-                      && AllWhite(*target, onDevice);
+    const bool keep = ReachesWhole(p, clip, onDevice) && AllWhite(*target, onDevice);
     DrawShaped(p, shapes, QPoint(x, BandBaseline(shapes, top, height)), text);
-    if (!keep)
+    if (keep)
+        KeepPicture(s, Picture{pen, place, height, device, hints, target->copy(onDevice), QImage()});
+}
+
+void DrawInBandOverGround(QPainter* p, int x, int top, int height, const QString& text)
+{
+    const QImage* target = text.isEmpty() || !Shapable(p) || !SingleLine(text) ? nullptr : TargetOf(p);
+    if (!target) {
+        DrawInBand(p, x, top, height, text);
         return;
-    Cache& cache = Shaped();
-    const Picture picture{pen, place, height, device, hints, target->copy(onDevice)};
-    if (cache.pictureBytes + picture.image.sizeInBytes() > kMaxPictureBytes) {
-        for (FontShapes& f : cache.fonts)
-            for (Shape& shape : f.texts)
-                shape.pictures.clear();
-        cache.pictureBytes = 0;
     }
-    cache.pictureBytes += picture.image.sizeInBytes();
-    s.pictures.append(picture);
+    FontShapes& shapes = ShapesOf(p);
+    Shape& s = ShapeOf(p, shapes, text);
+    const QPoint baseline(x, BandBaseline(shapes, top, height));
+    // What the drawing may change: its ink within the painter's clip.
+    QRect clip = InkOf(p, s, text).translated(baseline);
+    if (p->hasClipping())
+        clip &= p->clipBoundingRect().toAlignedRect();
+    const QRect onDevice = p->deviceTransform().mapRect(clip);
+    if (clip.isEmpty() || !target->rect().contains(onDevice)) {
+        DrawShaped(p, shapes, baseline, text);
+        return;
+    }
+    const QRect place = clip.translated(-x, -top);
+    if (const Picture* picture = PictureOf(p, s, *target, place, height, &onDevice)) {
+        CopyPicture(p, clip, *picture);
+        return;
+    }
+    if (!ReachesWhole(p, clip, onDevice)) {
+        DrawShaped(p, shapes, baseline, text);
+        return;
+    }
+    QImage ground = target->copy(onDevice);
+    const QList<QRgb> around = RingAround(*target, onDevice);
+    DrawShaped(p, shapes, baseline, text);
+    if (RingAround(*target, onDevice) == around)
+        KeepPicture(s, Picture{p->pen().color().rgba64(), place, height, p->device()->devType(), int(p->renderHints()),
+                               target->copy(onDevice), std::move(ground)});
 }
 
 bool CopyCellOverWhite(QPainter* p, int x, int top, int height, const QString& text, const QRect& clip,
@@ -303,8 +426,7 @@ bool CopyCellOverWhite(QPainter* p, int x, int top, int height, const QString& t
     if (!text.isEmpty()) {
         FontShapes& shapes = ShapesOf(p);
         const auto it = shapes.texts.constFind(text);
-        if (it == shapes.texts.constEnd()
-            || !(picture = PictureOf(p, *it, *target, clip.translated(-x, -top), height)))
+        if (it == shapes.texts.constEnd() || !(picture = PictureOf(p, *it, *target, clip.translated(-x, -top), height)))
             return false;
     }
     // The painter has drawn nothing it still holds: its raster engine draws

@@ -29,6 +29,12 @@ void DrawInBand(QPainter* p, int x, int top, int height, const QString& text);
 // pixels the drawing gives.
 void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString& text, const QRect& clip);
 
+// Draws a single line of text as DrawInBand does, over any ground. On the
+// screen the first drawing of a text in a font, pen and place in its band
+// keeps the pixels its glyphs reach, before and after; a later drawing there
+// over the same pixels copies them rather than draw the glyphs again.
+void DrawInBandOverGround(QPainter* p, int x, int top, int height, const QString& text);
+
 // Fills cell white and draws the text in it as DrawInBandOverWhite does
 // within clip (which lies in cell), when that is a copy of a picture kept
 // before, or the text is empty: the pixels are written straight into the
@@ -38,8 +44,8 @@ void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString&
 bool CopyCellOverWhite(QPainter* p, int x, int top, int height, const QString& text, const QRect& clip,
                        const QRect& cell);
 
-// How many drawings DrawInBandOverWhite and CopyCellOverWhite copied from a
-// picture so far.
+// How many drawings DrawInBandOverWhite, DrawInBandOverGround and
+// CopyCellOverWhite copied from a picture so far.
 qsizetype CopiedPictures();
 
 } // namespace ShapedText

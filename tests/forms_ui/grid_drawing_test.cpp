@@ -428,6 +428,69 @@ TEST(ShapedText, TextsOverWhiteComeOutAsDrawnDirectly)
     EXPECT_EQ(ShapedText::CopiedPictures(), copies);
 }
 
+// A text drawn over any ground comes out as drawn directly, whether its
+// glyphs are drawn or copied from the picture of an earlier drawing over the
+// same pixels; over other pixels it is drawn again.
+TEST(ShapedText, TextsOverAnyGroundComeOutAsDrawnDirectly)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    // The ground: white, a line just above the text, or a dotted field.
+    enum Ground { kWhite, kLine, kDots };
+    const auto draw = [&](QImage::Format format, const QString& text, Ground ground, const QRect& clip, bool kept) {
+        QImage image(240, 40, format);
+        image.fill(Qt::white);
+        if (ground == kLine)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, 9, qRgb(90, 90, 90));
+        if (ground == kDots)
+            for (int y = 8; y < 34; y += 3)
+                for (int x = y % 5; x < image.width(); x += 5)
+                    image.setPixel(x, y, qRgb(230, 210, 120));
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(QColor(20, 20, 120));
+        p.translate(-3, 0); // the view's horizontal scroll
+        if (!clip.isNull())
+            p.setClipRect(clip.translated(3, 0));
+        if (kept)
+            ShapedText::DrawInBandOverGround(&p, 10, 4, 30, text);
+        else
+            ShapedText::DrawInBand(&p, 10, 4, 30, text);
+        return image;
+    };
+    struct Case
+    {
+        const char* name;
+        Ground ground;
+        QRect clip;
+    };
+    const Case cases[] = {
+        {"over white", kWhite, {}},
+        {"under a line", kLine, {}},
+        {"over dots", kDots, {}},
+        {"cut by the painter's clip", kLine, QRect(14, 0, 41, 40)},
+    };
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        for (const QString& text : {QStringLiteral("19,900.25"), QStringLiteral("制表：商品 Ag")}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(text.toStdString() + " " + c.name + " " + std::to_string(format));
+                const QImage direct = draw(format, text, c.ground, c.clip, false);
+                const qsizetype copies = ShapedText::CopiedPictures();
+                for (int pass = 0; pass < 3; ++pass)
+                    EXPECT_EQ(draw(format, text, c.ground, c.clip, true), direct) << pass;
+                EXPECT_GE(ShapedText::CopiedPictures(), copies + 2);
+            }
+            // Over a ground no picture was taken on, the glyphs are drawn.
+            const QString other = text + QStringLiteral("1");
+            draw(format, other, kWhite, {}, true);
+            const qsizetype copies = ShapedText::CopiedPictures();
+            EXPECT_EQ(draw(format, other, kDots, {}, true), draw(format, other, kDots, {}, false));
+            EXPECT_EQ(ShapedText::CopiedPictures(), copies);
+        }
+    }
+}
+
 // A cell whose text was drawn over white before is written straight into
 // the image, as the fill and the clipped drawing give it; an empty cell is
 // filled. Where the paint may not reach the whole cell, the painter is
