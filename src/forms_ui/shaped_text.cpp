@@ -89,8 +89,8 @@ Cache& Shaped()
 bool Shapable(const QPainter* p)
 {
     const QPaintDevice* d = p->device();
-    return d && d->devType() != QInternal::Printer && d->devType() != QInternal::Picture &&
-           p->transform().type() <= QTransform::TxTranslate;
+    return d && d->devType() != QInternal::Printer && d->devType() != QInternal::Picture
+           && p->transform().type() <= QTransform::TxTranslate;
 }
 
 // A line break or tab is laid out by drawText's single-line rules.
@@ -159,10 +159,14 @@ Shape& ShapeOf(QPainter* p, FontShapes& shapes, const QString& text)
     return *it;
 }
 
+void DrawShape(QPainter* p, const Shape& s, QPoint baseline)
+{
+    p->drawStaticText(QPointF(baseline.x(), baseline.y() - s.ascent), s.text);
+}
+
 void DrawShaped(QPainter* p, FontShapes& shapes, QPoint baseline, const QString& text)
 {
-    const Shape& s = ShapeOf(p, shapes, text);
-    p->drawStaticText(QPointF(baseline.x(), baseline.y() - s.ascent), s.text);
+    DrawShape(p, ShapeOf(p, shapes, text), baseline);
 }
 
 // The baseline of a text centred in a band.
@@ -201,6 +205,14 @@ bool SamePixels(const QImage& image, const QRect& part, const QImage& pixels)
             return false;
     }
     return true;
+}
+
+// A picture drawn with the painter's pen, device and hints.
+Picture PictureBy(const QPainter* p, const QRect& place, int height, QImage image, QImage ground)
+{
+    return Picture{
+        p->pen().color().rgba64(), place, height, p->device()->devType(), int(p->renderHints()), std::move(image),
+        std::move(ground)};
 }
 
 // The picture of the text's drawing with the painter's pen, device and
@@ -358,10 +370,7 @@ void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString&
     }
     FontShapes& shapes = ShapesOf(p);
     Shape& s = ShapeOf(p, shapes, text);
-    const QRgba64 pen = p->pen().color().rgba64();
     const QRect place = clip.translated(-x, -top);
-    const int device = p->device()->devType();
-    const int hints = int(p->renderHints());
     if (const Picture* picture = PictureOf(p, s, *target, place, height)) {
         CopyPicture(p, clip, *picture);
         return;
@@ -369,9 +378,9 @@ void DrawInBandOverWhite(QPainter* p, int x, int top, int height, const QString&
     // The picture is taken only where the drawing reaches every pixel of the
     // clip on the image, over white.
     const bool keep = ReachesWhole(p, clip, onDevice) && AllWhite(*target, onDevice);
-    DrawShaped(p, shapes, QPoint(x, BandBaseline(shapes, top, height)), text);
+    DrawShape(p, s, QPoint(x, BandBaseline(shapes, top, height)));
     if (keep)
-        KeepPicture(s, Picture{pen, place, height, device, hints, target->copy(onDevice), QImage()});
+        KeepPicture(s, PictureBy(p, place, height, target->copy(onDevice), QImage()));
 }
 
 void DrawInBandOverGround(QPainter* p, int x, int top, int height, const QString& text)
@@ -390,7 +399,7 @@ void DrawInBandOverGround(QPainter* p, int x, int top, int height, const QString
         clip &= p->clipBoundingRect().toAlignedRect();
     const QRect onDevice = p->deviceTransform().mapRect(clip);
     if (clip.isEmpty() || !target->rect().contains(onDevice)) {
-        DrawShaped(p, shapes, baseline, text);
+        DrawShape(p, s, baseline);
         return;
     }
     const QRect place = clip.translated(-x, -top);
@@ -399,15 +408,14 @@ void DrawInBandOverGround(QPainter* p, int x, int top, int height, const QString
         return;
     }
     if (!ReachesWhole(p, clip, onDevice)) {
-        DrawShaped(p, shapes, baseline, text);
+        DrawShape(p, s, baseline);
         return;
     }
     QImage ground = target->copy(onDevice);
     const QList<QRgb> around = RingAround(*target, onDevice);
-    DrawShaped(p, shapes, baseline, text);
+    DrawShape(p, s, baseline);
     if (RingAround(*target, onDevice) == around)
-        KeepPicture(s, Picture{p->pen().color().rgba64(), place, height, p->device()->devType(), int(p->renderHints()),
-                               target->copy(onDevice), std::move(ground)});
+        KeepPicture(s, PictureBy(p, place, height, target->copy(onDevice), std::move(ground)));
 }
 
 bool CopyCellOverWhite(QPainter* p, int x, int top, int height, const QString& text, const QRect& clip,
