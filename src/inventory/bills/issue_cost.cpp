@@ -18,7 +18,7 @@ constexpr double kLowestCost = -0.00001;
 // A number as the statements and the summary write it: six decimals.
 double SixDecimals(double value)
 {
-    return QString::asprintf("%lf", value).toDouble();
+    return QString::number(value, 'f', 6).toDouble();
 }
 
 // The month's lines to be priced, as a condition on P3 (?1 the month).
@@ -51,31 +51,24 @@ QString IssueCostMonthText(int month)
 
 namespace {
 
+// Every line of the group, in the order of the item index.
 QString FallbackSql(bool warehouseMode)
 {
-    // Earlier months, or this month's rows without a type on one side of 0.
-    const QString earlier = QStringLiteral("trim(PTT) < ?1");
-    const QString opening = QStringLiteral("(trim(PTT) = ?1 And coalesce(trim(YW), '') = '' And F * NU %1 0)");
-    const auto sum = [&](const char* sign, const char* what) {
-        return QStringLiteral("Total(Case When %1 Or %2 Then %3 Else 0 End)")
-            .arg(earlier, opening.arg(QString::fromLatin1(sign)), QString::fromLatin1(what));
-    };
-    return QStringLiteral("Select %1, %2, %3, %4, Count(*) From P3 Where %5")
-        .arg(sum(">=", "F * NU"), sum(">=", "F * MY"), sum("<=", "F * NU"), sum("<=", "F * MY"),
-             GroupRows(warehouseMode));
+    return QStringLiteral("Select PTT, YW, F, NU, MY From P3 Where %1").arg(GroupRows(warehouseMode));
 }
 
+// The unit cost of the history of an item without stock: of the earlier
+// months' lines and this month's lines without a type, those of a quantity
+// of 0 or more, else those of 0 or less; 0 when neither has a quantity and
+// an amount of the same sign, or the item has no line at all.
 double FallbackFrom(CDaoStatement& st, const QVariantList& params)
 {
     st.Bind(params);
-    double v[4] = {};
-    const bool any = st.Step() && st.ColumnInt(4) > 0;
-    for (int i = 0; any && i < 4; ++i)
-        v[i] = st.ColumnDouble(i);
+    const IssueCostScan::History h = IssueCostScan::SumHistory(st, params.first().toString().toUtf8());
     st.Reset();
-    if (!any)
+    if (h.lines == 0)
         return 0;
-    const double qp = v[0], ap = v[1], qn = v[2], an = v[3];
+    const double qp = h.quantityUp, ap = h.valueUp, qn = h.quantityDown, an = h.valueDown;
     if (std::fabs(qp) > kNoQuantity && qp * ap > -0.0000001)
         return ap / qp;
     if (std::fabs(qn) > kNoQuantity && qn * an > -0.0000001)
@@ -89,6 +82,9 @@ int ComputeIssueCostSummary(bool warehouseMode, const QString& month, bool reope
                             CDaoDatabase* db)
 {
     rows.clear();
+    // The lines and every item's history from one state of the book, under
+    // one lock of the file.
+    CDaoReadTransaction reading(db);
     std::unique_ptr<CDaoStatement> fallback;
     for (const IssueCostScan::Group& g : IssueCostScan::SumThroughMonth(warehouseMode, month, db)) {
         if (g.priced == 0)
@@ -126,14 +122,15 @@ int ComputeIssueCostSummary(bool warehouseMode, const QString& month, bool reope
             if (issueCost < kLowestCost)
                 issueCost = 0;
         }
-        row.quantity = QString::asprintf("%.4lf", q);
-        row.unitCost = QString::asprintf("%lf", c);
-        row.amount = QString::asprintf("%.2lf", a);
-        row.issueQuantity = QString::asprintf("%.4lf", q2);
-        row.issueUnitCost = QString::asprintf("%lf", issueCost);
-        row.issueAmount = QString::asprintf("%.2lf", issueAmount);
+        row.quantity = QString::number(q, 'f', 4);
+        row.unitCost = QString::number(c, 'f', 6);
+        row.amount = QString::number(a, 'f', 2);
+        row.issueQuantity = QString::number(q2, 'f', 4);
+        row.issueUnitCost = QString::number(issueCost, 'f', 6);
+        row.issueAmount = QString::number(issueAmount, 'f', 2);
         rows.append(row);
     }
+    reading.Commit();
     return int(rows.size());
 }
 

@@ -25,7 +25,7 @@ using IssueCostScan::Code;
 // A number as the statements write it: six decimals.
 double SixDecimals(double value)
 {
-    return QString::asprintf("%lf", value).toDouble();
+    return QString::number(value, 'f', 6).toDouble();
 }
 
 Code TextCode(sqlite3_stmt* st, int column)

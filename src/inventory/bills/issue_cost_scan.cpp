@@ -88,6 +88,28 @@ void Add(double& sum, const Number& x)
         sum += x.value;
 }
 
+// trim(text): the text without the blanks at either end.
+Text TrimmedOfBlanks(Text t)
+{
+    while (t.bytes > 0 && t.data[0] == ' ') {
+        ++t.data;
+        --t.bytes;
+    }
+    while (t.bytes > 0 && t.data[t.bytes - 1] == ' ')
+        --t.bytes;
+    return t;
+}
+
+// The sign of a text's binary comparison with another (the shorter first when
+// one starts the other).
+int CompareBytes(const Text& a, const QByteArray& b)
+{
+    const int c = std::memcmp(a.data, b.constData(), size_t(std::min<qsizetype>(a.bytes, b.size())));
+    if (c != 0)
+        return c;
+    return a.bytes < b.size() ? -1 : a.bytes > b.size() ? 1 : 0;
+}
+
 } // namespace
 
 bool operator<(const Code& a, const Code& b)
@@ -188,6 +210,40 @@ QList<Group> SumThroughMonth(bool warehouseMode, const QString& month, CDaoDatab
         return a.itemKey < b.itemKey;
     });
     return groups;
+}
+
+History SumHistory(CDaoStatement& lines, const QByteArray& month)
+{
+    enum { kPtt, kYw, kF, kNu, kMy };
+    History h;
+    sqlite3_stmt* st = lines.Handle();
+    while (lines.Step()) {
+        ++h.lines;
+        const Text ptt = ReadText(st, kPtt);
+        if (!ptt.data) // a null month is neither earlier nor this month
+            continue;
+        const int order = CompareBytes(TrimmedOfBlanks(ptt), month);
+        if (order > 0 || (order == 0 && !IsBlank(ReadText(st, kYw))))
+            continue;
+        const Number f = ReadNumber(st, kF);
+        const Number nu = ReadNumber(st, kNu);
+        const Number my = ReadNumber(st, kMy);
+        const bool quantity = !f.null && !nu.null;
+        const double fnu = quantity ? f.value * nu.value : 0;
+        // An earlier month's line counts on both sides; a line of the month,
+        // on the side of its quantity (none when it has no quantity).
+        const bool up = order < 0 || (quantity && fnu >= 0);
+        const bool down = order < 0 || (quantity && fnu <= 0);
+        if (up) {
+            AddSigned(h.quantityUp, f, nu);
+            AddSigned(h.valueUp, f, my);
+        }
+        if (down) {
+            AddSigned(h.quantityDown, f, nu);
+            AddSigned(h.valueDown, f, my);
+        }
+    }
+    return h;
 }
 
 } // namespace IssueCostScan

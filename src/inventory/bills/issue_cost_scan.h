@@ -5,6 +5,7 @@
 #include <QString>
 
 class CDaoDatabase;
+class CDaoStatement;
 
 // The sums the issue costing needs of the goods lines up to a business
 // month, per group (an item in company mode, a warehouse and item in
@@ -46,6 +47,23 @@ QList<Group> SumThroughMonth(bool warehouseMode, const QString& month, CDaoDatab
 // Whether a type (YW, null for none) is one of the month's lines to be
 // priced: "1" to "3" in warehouse mode, "1" to "4" in company mode.
 bool IsPricedType(bool warehouseMode, const char* type, int bytes);
+
+// What an item without stock takes its unit cost from: over every line of its
+// group, F * NU and F * MY of the lines of earlier months and of the month's
+// lines without a type, those whose F * NU is 0 or more apart from those whose
+// F * NU is 0 or less (a line of an earlier month counts in both).
+struct History
+{
+    qint64 lines = 0; // every line of the group
+    double quantityUp = 0, valueUp = 0;
+    double quantityDown = 0, valueDown = 0;
+};
+
+// The sums of the lines a statement gives (PTT, YW, F, NU, MY), added up in
+// the order it gives them, so that each is the one the engine gives for a
+// Total over the same lines; the month is compared with the month column
+// trimmed of blanks, byte by byte.
+History SumHistory(CDaoStatement& lines, const QByteArray& month);
 
 // The hash key of a group.
 QByteArray GroupKey(const Code& warehouse, const Code& item);

@@ -98,6 +98,10 @@ TEST_F(IssueCostTest, FallbackTakesPositiveThenNegativeOpeningAndIgnoresLaterMon
         {"", "", 0, "02", "01", "1-2", 1, 4, -8},
         {"", "", 0, "02", "01", "1-2", 1, -4, -12},
         {"1", "000002", 1, "02", "01", "1-2", -1, 1, 0},
+        // 1-3: an opening row without quantity counts on both sides: the
+        // positive side has none; the negative gives 10 / 2.
+        {"", "", 0, "02", "01", "1-3", 1, 0, -6},
+        {"", "", 0, "02", "01", "1-3", 1, -2, -4},
         // 2: bought and used up in month 1: no usable history, cost 0.
         {"0", "000001", 1, "01", "01", "2", 1, 10, 50},
         {"3", "000001", 1, "01", "01", "2", -1, 10, 50},
@@ -105,6 +109,7 @@ TEST_F(IssueCostTest, FallbackTakesPositiveThenNegativeOpeningAndIgnoresLaterMon
     });
     EXPECT_DOUBLE_EQ(GetFallbackUnitCost(false, "02", QString(), "1-1", db), 10);
     EXPECT_DOUBLE_EQ(GetFallbackUnitCost(false, "02", QString(), "1-2", db), 3);
+    EXPECT_DOUBLE_EQ(GetFallbackUnitCost(false, "02", QString(), "1-3", db), 5);
     EXPECT_DOUBLE_EQ(GetFallbackUnitCost(false, "02", QString(), "2", db), 0);
     EXPECT_DOUBLE_EQ(GetFallbackUnitCost(false, "02", QString(), "9", db), 0); // no row at all
     EXPECT_EQ(Summary(false, "02", false), (QStringList{

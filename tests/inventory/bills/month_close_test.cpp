@@ -27,6 +27,34 @@ QString PricedLines(bool warehouseMode)
                          : QStringLiteral("PTT = ?1 And YW >= '1' And YW <= '4'");
 }
 
+// The unit cost of an item without stock, from its history.
+double Fallback(bool warehouseMode, const QString& month, const QString& warehouse, const QString& item,
+                CDaoDatabase* db)
+{
+    const QString earlier = QStringLiteral("trim(PTT) < ?1");
+    const QString opening = QStringLiteral("(trim(PTT) = ?1 And coalesce(trim(YW), '') = '' And F * NU %1 0)");
+    const auto sum = [&](const char* sign, const char* what) {
+        return QStringLiteral("Total(Case When %1 Or %2 Then %3 Else 0 End)")
+            .arg(earlier, opening.arg(QString::fromLatin1(sign)), QString::fromLatin1(what));
+    };
+    CDaoStatement st(db->Handle(), QStringLiteral("Select %1, %2, %3, %4, Count(*) From P3 Where KNO = ?2%5")
+                                       .arg(sum(">=", "F * NU"), sum(">=", "F * MY"), sum("<=", "F * NU"),
+                                            sum("<=", "F * MY"),
+                                            warehouseMode ? QStringLiteral(" And CNO = ?3") : QString()));
+    QVariantList params{month, item};
+    if (warehouseMode)
+        params << warehouse;
+    st.Bind(params);
+    if (!st.Step() || st.ColumnInt(4) == 0)
+        return 0;
+    const double qp = st.ColumnDouble(0), ap = st.ColumnDouble(1), qn = st.ColumnDouble(2), an = st.ColumnDouble(3);
+    if (std::fabs(qp) > 0.000001 && qp * ap > -0.0000001)
+        return ap / qp;
+    if (std::fabs(qn) > 0.000001 && qn * an > -0.0000001)
+        return an / qn;
+    return 0;
+}
+
 QStringList Summary(bool warehouseMode, const QString& month, CDaoDatabase* db, QList<IssueLinePrice>* prices)
 {
     const QString opening = QStringLiteral("(PTT < ?1 Or coalesce(trim(YW), '') = '')");
@@ -62,7 +90,7 @@ QStringList Summary(bool warehouseMode, const QString& month, CDaoDatabase* db, 
         const double a = v[1] + v[3];
         const QString warehouse = warehouseMode ? rs.m_sValues[1] : QString();
         const QString item = rs.m_sValues[0];
-        double c = std::fabs(q) >= 0.000001 ? a / q : GetFallbackUnitCost(warehouseMode, month, warehouse, item, db);
+        double c = std::fabs(q) >= 0.000001 ? a / q : Fallback(warehouseMode, month, warehouse, item, db);
         if (c < -0.00001)
             c = 0;
         rows << QString::asprintf("%s %s | %.4lf %lf %.2lf | %.4lf %lf %.2lf", qPrintable(warehouse), qPrintable(item),
