@@ -256,8 +256,6 @@ bool CKvonDocBen::QueryCondition(int open)
         }
     }
     QueryStrings() = QStringList{m_sMonthText};
-    for (int r = 0; r < m_aRows.size(); ++r)
-        SetRowChanged(r, !open);
     return true;
 }
 
@@ -299,31 +297,38 @@ int CKvonDocBen::BuildCostRows(bool reopen)
             catalogue.insert(KvRightTrim(ColumnText(st, 0)), texts);
         }
     }
+    // Each row is made whole, then stored once. A sheet made anew has every
+    // row to be saved; one reopened, none until a figure is changed.
+    const QString changed = reopen ? QStringLiteral("0") : QStringLiteral("1");
+    QList<int> at(kFirstItemNote + m_aItemNoteCaptions.size(), -1);
+    for (int id = 0; id < at.size(); ++id)
+        at[id] = GetShownColumnIndex(id);
+    const int nameCell = at[kItemName] >= 0 ? at[kItemName] : m_nShownColumns + kNameCell;
+    m_aRows.reserve(m_aSummary.size());
     for (const IssueCostRow& s : m_aSummary) {
         QStringList row;
         QString mark;
         MakeBlankRow(row, mark);
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
-        const int r = int(m_aRows.size()) - 1;
-        SetShownCell(r, kWarehouse, s.warehouse);
-        SetShownCell(r, kItemCode, s.item);
+        const auto set = [&row](int p, const QString& text) {
+            if (p >= 0 && p < row.size())
+                row[p] = text;
+        };
         const auto entry = catalogue.constFind(s.item);
         const bool found = entry != catalogue.constEnd();
-        const QString name = found ? entry->value(0) : QString();
-        if (GetShownColumnIndex(kItemName) >= 0)
-            SetShownCell(r, kItemName, name);
-        else
-            m_aRows.setCell(r, m_nShownColumns + kNameCell, name);
-        SetShownCell(r, kQuantity, s.quantity);
-        SetShownCell(r, kUnitCost, s.unitCost);
-        SetShownCell(r, kAmount, s.amount);
-        SetShownCell(r, kIssueQuantity, s.issueQuantity);
-        SetShownCell(r, kIssueUnitCost, s.issueUnitCost);
-        SetShownCell(r, kIssueAmount, s.issueAmount);
+        set(at[kWarehouse], s.warehouse);
+        set(at[kItemCode], s.item);
+        set(nameCell, found ? entry->value(0) : QString());
+        set(at[kQuantity], s.quantity);
+        set(at[kUnitCost], s.unitCost);
+        set(at[kAmount], s.amount);
+        set(at[kIssueQuantity], s.issueQuantity);
+        set(at[kIssueUnitCost], s.issueUnitCost);
+        set(at[kIssueAmount], s.issueAmount);
         for (int i = 0; i < m_aItemNoteCaptions.size(); ++i)
-            SetShownCell(r, kFirstItemNote + i, found ? entry->value(1 + i) : QString());
-        SetRowChanged(r, false);
+            set(at[kFirstItemNote + i], found ? entry->value(1 + i) : QString());
+        set(m_nShownColumns + kChangedCell, changed);
+        m_aRows.append(row);
+        m_aRowMarks.append(mark);
     }
     return int(m_aSummary.size());
 }

@@ -64,7 +64,8 @@ public:
     bool IsCommandEnabled(int id) const override;
 
     // ---- Own operations ----------------------------------------------------
-    // Fills the rows from the month's summary; the number of rows.
+    // Fills the rows from the month's summary, each marked to be saved unless
+    // the sheet is reopened; the number of rows.
     int BuildCostRows(bool reopen);
     // True while a goods bill document is open (message box when asked,
     // else the information box).

@@ -122,8 +122,6 @@ bool CKvonDocBen::SaveDocument(bool saveAs)
             // is computed afresh and every row priced, or nothing is saved.
             tr.Rollback();
             BuildCostRows(false);
-            for (int r = 0; r < m_aRows.size(); ++r)
-                SetRowChanged(r, true);
             for (IFormFrame* f : Frames())
                 f->MoveToCurrentCell();
             if (rebuilt >= kRebuilds || m_aRows.isEmpty()) {
