@@ -3,7 +3,10 @@
 // opened through the template box (a click on the entry, as the user makes
 // it, then the open command) to their first paint, beside a bare Qt
 // window that paints the same cells from prepared strings, measured in the
-// same process; the disk syncs of a read-only open and close; and a durable
+// same process; the same opens each after another program wrote to the book,
+// when nothing is kept from the last open, beside the raw reads of the same
+// figures (after a write of their own, compared with the form's) and the bare
+// window; the disk syncs of a read-only open and close; and a durable
 // save of a 20-line purchase through the frame's command beside the same
 // rows written in one raw transaction (every other one before the next save,
 // so that neither side always follows the other), with the syncs of each.
@@ -25,6 +28,7 @@
 #include "bench_queries.h"
 #include "bench_start.h"
 #include "bench_timing.h"
+#include "raw_form_reads.h"
 #include "raw_poster.h"
 #include "sync_counter.h"
 
@@ -231,6 +235,7 @@ struct FormResult
 {
     double open = 0;    // program, to the first paint
     double bare = 0;    // the bare window
+    double raw = 0;     // the raw reads of the same figures, when asked for
     int syncs = 0;      // most syncs of one open and close after the first
     int firstSyncs = 0; // of the first: it stores the form's layout and query
     int rows = 0;
@@ -325,13 +330,23 @@ public:
         return true;
     }
 
+    // The figures of an open form as rows of text, and the same rows read
+    // raw from the book.
+    struct Figures
+    {
+        std::function<QStringList(CKvDoc*)> shown;
+        std::function<QStringList()> raw;
+    };
+
     // Opens through the box and closes again, n runs after one warm-up;
-    // beforeOpen, when given, runs untimed ahead of each open.
+    // beforeOpen, when given, runs untimed ahead of each open. With raw
+    // figures, it runs again after the close, and the raw reads are timed
+    // before the bare window and compared with the form's figures.
     FormResult MeasureForm(int moduleId, const QString& entry, const std::function<bool(CKvDoc*)>& check,
-                           const std::function<void()>& beforeOpen = {})
+                           const std::function<void()>& beforeOpen = {}, const Figures& figures = {})
     {
         FormResult r;
-        std::vector<double> open, bare;
+        std::vector<double> open, bare, raw;
         for (int run = 0; run <= kRuns; ++run) {
             if (beforeOpen)
                 beforeOpen();
@@ -361,6 +376,7 @@ public:
             if (run < 2 && qEnvironmentVariableIsSet("KV_BENCH_SHOTS"))
                 m_frame->grab().save(qEnvironmentVariable("KV_BENCH_SHOTS") + u'/' + entry
                                      + (run == 0 ? QStringLiteral(".png") : QStringLiteral("-2.png")));
+            const QStringList shown = figures.shown ? figures.shown(doc) : QStringList();
             r.rows = doc->GetRowCount();
             r.paints = m_watch.paints - paints;
             m_frame->Commands().Execute(CommandId::FileClose);
@@ -372,6 +388,19 @@ public:
             }
             r.syncs = std::max(r.syncs, syncs);
             open.push_back(seconds);
+            if (figures.raw) {
+                if (beforeOpen)
+                    beforeOpen();
+                const auto t0 = Clock::now();
+                const QStringList read = figures.raw();
+                raw.push_back(Since(t0));
+                if (read.isEmpty() || read != shown) {
+                    std::fprintf(stderr, "\"%s\": %d raw rows against %d shown, first \"%s\" against \"%s\"\n",
+                                 qPrintable(entry), int(read.size()), int(shown.size()), qPrintable(read.value(0)),
+                                 qPrintable(shown.value(0)));
+                    r.same = false;
+                }
+            }
             bare.push_back(TimeBareWindow(cells, size));
             // The bare window took the focus: the program's window gets it
             // back, as the next form or bill opens in it.
@@ -380,6 +409,7 @@ public:
         }
         r.open = Median(open);
         r.bare = Median(bare);
+        r.raw = raw.empty() ? 0 : Median(raw);
         return r;
     }
 
@@ -432,6 +462,61 @@ bool PayablesMatch(CDaoDatabase* db, CKvDoc* doc, const QString& end)
     if (off > 0.005 * std::max(parties, 1))
         std::fprintf(stderr, "payables differ: %d rows %.2f against %d parties %.2f\n", rows, shown, parties, raw);
     return off <= 0.005 * std::max(parties, 1);
+}
+
+// A figure of a cell as RawFigureText writes it.
+QString CellFigure(const QString& cell)
+{
+    return RawFigureText(QString(cell).remove(u',').toDouble());
+}
+
+// The payables table's rows as RawPartyBalances gives them; none when a
+// figure is not shown.
+QStringList ShownPartyBalances(CKvDoc* doc)
+{
+    const int code = doc->GetShownColumnIndex(CYueFaDoc::Code);
+    const int debit = doc->GetShownColumnIndex(CYueFaDoc::Debit);
+    const int credit = doc->GetShownColumnIndex(CYueFaDoc::Credit);
+    if (code < 0 || debit < 0 || credit < 0)
+        return {};
+    const int shownName = doc->GetShownColumnIndex(CYueFaDoc::Name);
+    const int name = shownName >= 0 ? shownName : doc->m_nShownColumns + CYueFaDoc::ExtraName;
+    QStringList rows;
+    for (int r = 0; r < doc->GetRowCount(); ++r)
+        rows << QStringList{doc->m_aRows.cell(r, code).trimmed(),
+                            doc->m_aRows.cell(r, name),
+                            CellFigure(doc->m_aRows.cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraOpening)),
+                            CellFigure(doc->m_aRows.cell(r, debit)),
+                            CellFigure(doc->m_aRows.cell(r, credit)),
+                            CellFigure(doc->m_aRows.cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraClosing))}
+                    .join(u'|');
+    rows.sort();
+    return rows;
+}
+
+// The item ledger's bill lines as RawItemLedgerLines gives them; none when a
+// figure is not shown.
+QStringList ShownLedgerLines(CKvDoc* doc)
+{
+    using D = CKvonGoodsDoc;
+    QList<int> at;
+    for (const int id : {D::BillNumber, D::InQuantity, D::InAmount, D::OutQuantity, D::OutAmount, D::BalanceQuantity,
+                         D::BalanceAmount}) {
+        at << doc->GetShownColumnIndex(id);
+        if (at.last() < 0)
+            return {};
+    }
+    QStringList rows;
+    for (int r = 0; r < doc->GetRowCount(); ++r) {
+        const QString bill = doc->m_aRows.cell(r, at[0]).trimmed();
+        if (bill.isEmpty())
+            continue;
+        QStringList row{bill};
+        for (int i = 1; i < at.size(); ++i)
+            row << CellFigure(doc->m_aRows.cell(r, at[i]));
+        rows << row.join(u'|');
+    }
+    return rows;
 }
 
 // ---- The bill save ------------------------------------------------------------
@@ -645,24 +730,27 @@ int RunChild(int argc, char** argv, const QString& book)
     {
         OtherWriter other(book);
         const auto write = [&] { other.Write(); };
+        sqlite3* db = program.Db()->Handle();
         if (!onlyPayables)
             ledgerWritten = program.MeasureForm(
                 7, QStringLiteral("存货明细账"), [&](CKvDoc* doc) { return LedgerMatches(program.Db(), doc, item); },
-                write);
+                write, {ShownLedgerLines, [&] { return RawItemLedgerLines(db, item); }});
         payablesWritten = program.MeasureForm(
             CChMDataType::kModuleId, QStringLiteral("应付账款余额及发生额表"),
-            [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); }, write);
+            [&](CKvDoc* doc) { return PayablesMatch(program.Db(), doc, end); }, write,
+            {ShownPartyBalances, [&] { return RawPartyBalances(db, QStringLiteral("0"), yearQuery.start, end); }});
         if (!other.Ok())
             return 1;
     }
     const SaveResult save = MeasureSaves(program);
     std::printf(
-        "%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d %d %d %d %.6f %.6f %.6f %.6f %d %d\n",
+        "%.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %.6f %.6f %d %d %d %d %d %d %d %d %.6f %.6f %.6f %.6f %d %d %.6f "
+        "%.6f\n",
         ledger.open, ledger.bare, ledger.syncs, ledger.rows, ledger.paints, ledger.same, payables.open, payables.bare,
         payables.syncs, payables.rows, payables.paints, payables.same, save.program, save.raw, save.programSyncs,
         save.programCommits, save.rawSyncs, save.rawCommits, save.ok, ledger.firstSyncs, payables.firstSyncs, save.same,
         ledgerWritten.open, ledgerWritten.bare, payablesWritten.open, payablesWritten.bare, int(ledgerWritten.same),
-        int(payablesWritten.same));
+        int(payablesWritten.same), ledgerWritten.raw, payablesWritten.raw);
     return 0;
 }
 
@@ -703,7 +791,7 @@ int main(int argc, char** argv)
         p.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--child"), copy});
         p.waitForFinished(1800000);
         const QStringList f = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(u' ');
-        if (p.exitCode() != 0 || f.size() != 28) {
+        if (p.exitCode() != 0 || f.size() != 30) {
             std::fprintf(stderr, "the run at %d lines failed (%d): %s\n", lines, p.exitCode(),
                          p.readAllStandardError().constData());
             return 1;
@@ -717,10 +805,18 @@ int main(int argc, char** argv)
         Row(what, f[0].toDouble(), f[1].toDouble(), "at most 2 (the bare window)");
         std::snprintf(what, sizeof what, "payables table to its first paint (%d rows)", f[9].toInt());
         Row(what, f[6].toDouble(), f[7].toDouble(), "at most 2 (the bare window)");
+        // After another program's write the figures must be read again: the
+        // raw side reads them too, after a write of its own, before it paints.
         std::printf("  the same opens, each after another program wrote to the book (nothing kept from the last "
-                    "open):\n");
-        Row("  item ledger to its first paint", f[22].toDouble(), f[23].toDouble(), "at most 2 (the bare window)");
-        Row("  payables table to its first paint", f[24].toDouble(), f[25].toDouble(), "at most 2 (the bare window)");
+                    "open), beside the raw reads of the same figures and the bare window:\n");
+        Row("  item ledger to its first paint", f[22].toDouble(), f[28].toDouble() + f[23].toDouble(),
+            "at most 2 (raw reads and bare window)");
+        Row("  payables table to its first paint", f[24].toDouble(), f[29].toDouble() + f[25].toDouble(),
+            "at most 2 (raw reads and bare window)");
+        std::printf("    of which the raw reads: item ledger %.2f ms, payables table %.2f ms; against the bare window "
+                    "alone: %.2f, %.2f\n",
+                    f[28].toDouble() * 1000, f[29].toDouble() * 1000, f[22].toDouble() / f[23].toDouble(),
+                    f[24].toDouble() / f[25].toDouble());
         Row("durable save of a 20-line bill, frame's command", f[12].toDouble(), f[13].toDouble(),
             "at most 1.2 (one raw transaction)");
         std::printf("  syncs of a read-only open and close: item ledger %d, payables table %d (goal: 0); the first "
