@@ -1,51 +1,12 @@
 #include "raw_form_reads.h"
 
+#include "core/db/dao_statement.h"
 #include "core/param/sys_cs_groups.h"
 
 #include <QHash>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
-
-namespace {
-
-// A prepared statement that finalizes itself.
-class Query
-{
-public:
-    Query(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr); }
-    ~Query() { sqlite3_finalize(m_st); }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-    Query& Bind(int at, const QString& text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_st, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Query& Bind(int at, qint64 value)
-    {
-        sqlite3_bind_int64(m_st, at, value);
-        return *this;
-    }
-    bool Step() { return m_st && sqlite3_step(m_st) == SQLITE_ROW; }
-    QString Text(int column) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, column)),
-                                 sqlite3_column_bytes(m_st, column))
-            .trimmed();
-    }
-    double Number(int column) const { return sqlite3_column_double(m_st, column); }
-    qint64 Integer(int column) const { return sqlite3_column_int64(m_st, column); }
-    sqlite3_stmt* Handle() const { return m_st; }
-
-private:
-    sqlite3_stmt* m_st = nullptr;
-};
-
-} // namespace
 
 QString RawFigureText(double value)
 {
@@ -60,34 +21,30 @@ QStringList RawPartyBalances(sqlite3* db, const QString& kind, const QString& st
         double opening = 0, debit = 0, credit = 0;
     };
     QHash<QByteArray, Party> parties;
-    Query names(db, "Select KNO, NA From Frd Where YW = ?1");
-    names.Bind(1, kind);
+    CDaoStatement names(db, QStringLiteral("Select KNO, NA From Frd Where YW = ?1"));
+    names.Bind({kind});
     while (names.Step())
-        if (const QString code = names.Text(0); !code.isEmpty() && !code.contains(u'-'))
-            parties[code.toUtf8()].name = names.Text(1);
+        if (const QString code = names.ColumnText(0).trimmed(); !code.isEmpty() && !code.contains(u'-'))
+            parties[code.toUtf8()].name = names.ColumnText(1).trimmed();
     // The lines come in the order of the party code (the index on kind,
     // party, date, side and amount): each code is looked up once.
-    Query lines(db, "Select FNo, JT, F, MY From MoneySheet Where Yw = ?1 And JT <= ?2 Order By FNo");
-    lines.Bind(1, kind).Bind(2, end);
+    CDaoStatement lines(db, QStringLiteral("Select FNo, JT, F, MY From MoneySheet Where Yw = ?1 And JT <= ?2 "
+                                           "Order By FNo"));
+    lines.Bind({kind, end});
     const QByteArray from = start.toUtf8();
     QByteArray code;
     Party* party = nullptr;
     while (lines.Step()) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(lines.Handle(), 0));
-        const int length = sqlite3_column_bytes(lines.Handle(), 0);
-        if (code.size() != length || std::memcmp(code.constData(), text, size_t(length)) != 0) {
-            code = QByteArray(text, length);
+        if (const QByteArrayView text = lines.ColumnUtf8(0); text != code) {
+            code = text.toByteArray();
             const qsizetype dash = code.indexOf('-');
             const auto found = parties.find(code.left(dash < 0 ? code.size() : dash).trimmed());
             party = found == parties.end() ? nullptr : &*found;
         }
         if (!party)
             continue;
-        const double f = sqlite3_column_double(lines.Handle(), 2), amount = sqlite3_column_double(lines.Handle(), 3);
-        const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(lines.Handle(), 1));
-        const int dateLength = sqlite3_column_bytes(lines.Handle(), 1);
-        const int order = std::memcmp(date, from.constData(), size_t(std::min<qsizetype>(dateLength, from.size())));
-        if (order < 0 || (order == 0 && dateLength < from.size()))
+        const double f = lines.ColumnDouble(2), amount = lines.ColumnDouble(3);
+        if (lines.ColumnUtf8(1) < from)
             party->opening += f * amount;
         else if (f > 0)
             party->debit += amount;
@@ -107,13 +64,14 @@ QStringList RawPartyBalances(sqlite3* db, const QString& kind, const QString& st
 
 QStringList RawItemLedgerLines(sqlite3* db, const QString& item)
 {
-    Query costed(db, "Select Max(CSN) From SysCsTab Where CS = ?1 And typeof(CSN) = 'integer'");
-    costed.Bind(1, qint64(SysCsGroup::CostedMonths));
-    const qint64 lastCosted = costed.Step() ? costed.Integer(0) : 0;
+    CDaoStatement costed(db, QStringLiteral("Select Max(CSN) From SysCsTab Where CS = ?1 And typeof(CSN) = 'integer'"));
+    costed.Bind({qint64(SysCsGroup::CostedMonths)});
+    const qint64 lastCosted = costed.Step() ? costed.ColumnInt(0) : 0;
     // The year's opening lines carry no bill; the bill lines follow in the
     // order of their date, bill, receipts before issues, and line.
-    Query read(db, "Select GNO, YW, PTT, F, NU, MY From P3 Where KNO = ?1 Order By PT, GNO, -F, Rn");
-    read.Bind(1, item);
+    CDaoStatement read(db, QStringLiteral("Select GNO, YW, PTT, F, NU, MY From P3 Where KNO = ?1 "
+                                          "Order By PT, GNO, -F, Rn"));
+    read.Bind({item});
     struct Line
     {
         QString bill;
@@ -122,15 +80,16 @@ QStringList RawItemLedgerLines(sqlite3* db, const QString& item)
     std::vector<Line> lines;
     double quantity = 0, amount = 0;
     while (read.Step()) {
-        const QString bill = read.Text(0);
-        const double f = read.Number(3), q = read.Number(4), a = read.Number(5);
+        const QString bill = read.ColumnText(0).trimmed();
+        const double f = read.ColumnDouble(3), q = read.ColumnDouble(4), a = read.ColumnDouble(5);
         if (bill.isEmpty()) {
             quantity += f * q;
             amount += f * a;
             continue;
         }
-        const QString kind = read.Text(1);
-        const bool uncosted = read.Text(2).toInt() > lastCosted && (kind == u"1" || kind == u"2" || kind == u"3");
+        const QString kind = read.ColumnText(1).trimmed();
+        const bool uncosted =
+            read.ColumnText(2).trimmed().toInt() > lastCosted && (kind == u"1" || kind == u"2" || kind == u"3");
         lines.push_back({bill, f > 0 ? q : 0, f > 0 && !uncosted ? a : 0, f < 0 ? q : 0, f < 0 && !uncosted ? a : 0});
     }
     QStringList rows;

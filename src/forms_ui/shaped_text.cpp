@@ -234,13 +234,10 @@ const Picture* PictureOf(const QPainter* p, const Shape& s, const QImage& target
     return nullptr;
 }
 
-// Whether the paint may set every pixel of the part of the image: the part
-// lies in the image and in the paint's own clip (the region being painted,
-// which leaves out what lies over the widget).
-bool MayWrite(const QPainter* p, const QImage& image, const QRect& part)
+// Whether the part of the image lies in the paint's own clip (the region being
+// painted, which leaves out what lies over the widget).
+bool InPaintClip(const QPainter* p, const QRect& part)
 {
-    if (!image.rect().contains(part))
-        return false;
     const QRegion paintClip = p->paintEngine()->systemClip();
     if (paintClip.isEmpty())
         return true;
@@ -313,9 +310,7 @@ void KeepPicture(Shape& s, Picture picture)
 // paint's own clip and the painter's leave none of it out.
 bool ReachesWhole(QPainter* p, const QRect& clip, const QRect& onDevice)
 {
-    const QRegion deviceClip = p->paintEngine()->systemClip();
-    return (deviceClip.isEmpty() || QRegion(onDevice).subtracted(deviceClip).isEmpty())
-           && (!p->hasClipping() || QRegion(clip).subtracted(p->clipRegion()).isEmpty());
+    return InPaintClip(p, onDevice) && (!p->hasClipping() || QRegion(clip).subtracted(p->clipRegion()).isEmpty());
 }
 
 // Copies the picture's pixels into clip as they are, not blended again over
@@ -428,7 +423,8 @@ bool CopyCellOverWhite(QPainter* p, int x, int top, int height, const QString& t
         return false;
     const QPoint offset = p->deviceTransform().map(QPoint(0, 0));
     const QRect onCell = cell.translated(offset);
-    if (!MayWrite(p, *target, onCell))
+    // The paint may set every pixel of the cell.
+    if (!target->rect().contains(onCell) || !InPaintClip(p, onCell))
         return false;
     const Picture* picture = nullptr;
     if (!text.isEmpty()) {
