@@ -11,16 +11,19 @@
 
 #include <functional>
 
-// Runs the step once a modal dialog of type T is up (each step is queued
-// before the call that opens its dialog). A busy machine can take seconds to
-// build a dialog, so the wait is long; when it runs out the test fails and
-// whatever modal dialog is up is closed, so a missed dialog never hangs.
+// Runs the step once a modal dialog of type T is up and active, as a user
+// meets it (each step is queued before the call that opens its dialog). A
+// dialog closed before its activation arrives would take that activation
+// with it, and the window below would be left inactive. A busy machine can
+// take seconds to build a dialog, so the wait is long; when it runs out the
+// test fails and whatever modal dialog is up is closed, so a missed dialog
+// never hangs.
 template <typename T>
 void WhenModal(std::function<void(T*)> step, QDeadlineTimer deadline = QDeadlineTimer(30000))
 {
     QTimer::singleShot(10, [step, deadline] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (T* dlg = qobject_cast<T*>(modal)) {
+        if (T* dlg = qobject_cast<T*>(modal); dlg && dlg->isActiveWindow()) {
             step(dlg);
             return;
         }
@@ -28,7 +31,7 @@ void WhenModal(std::function<void(T*)> step, QDeadlineTimer deadline = QDeadline
             WhenModal<T>(step, deadline);
             return;
         }
-        ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " came up";
+        ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " came up and became active";
         if (auto* other = qobject_cast<QDialog*>(modal))
             other->reject();
     });
