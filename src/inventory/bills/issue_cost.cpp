@@ -15,11 +15,7 @@ namespace {
 constexpr double kNoQuantity = 0.000001;
 constexpr double kLowestCost = -0.00001;
 
-// A number as the statements and the summary write it: six decimals.
-double SixDecimals(double value)
-{
-    return QString::number(value, 'f', 6).toDouble();
-}
+using IssueCostScan::SixDecimals;
 
 // The month's lines to be priced, as a condition on P3 (?1 the month).
 QString PricedLines(bool warehouseMode)

@@ -21,12 +21,7 @@ namespace {
 constexpr double kNoQuantity = 0.000001;
 
 using IssueCostScan::Code;
-
-// A number as the statements write it: six decimals.
-double SixDecimals(double value)
-{
-    return QString::number(value, 'f', 6).toDouble();
-}
+using IssueCostScan::SixDecimals;
 
 Code TextCode(sqlite3_stmt* st, int column)
 {

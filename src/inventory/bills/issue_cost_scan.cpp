@@ -212,6 +212,11 @@ QList<Group> SumThroughMonth(bool warehouseMode, const QString& month, CDaoDatab
     return groups;
 }
 
+double SixDecimals(double value)
+{
+    return QString::number(value, 'f', 6).toDouble();
+}
+
 History SumHistory(CDaoStatement& lines, const QByteArray& month)
 {
     enum { kPtt, kYw, kF, kNu, kMy };

@@ -11,7 +11,7 @@ class CDaoStatement;
 // month, per group (an item in company mode, a warehouse and item in
 // warehouse mode), made in one pass over the lines in the order of the month
 // index and added up in that order, so that each sum is the one the engine
-// gives for the same lines. Used by issue_cost.cpp only.
+// gives for the same lines. Used by the issue costing and its pricing.
 namespace IssueCostScan {
 
 // A text column as the groups compare it (the engine's NOCASE collation).
@@ -64,6 +64,9 @@ struct History
 // Total over the same lines; the month is compared with the month column
 // trimmed of blanks, byte by byte.
 History SumHistory(CDaoStatement& lines, const QByteArray& month);
+
+// A number as the statements and the summary write it: six decimals.
+double SixDecimals(double value);
 
 // The hash key of a group.
 QByteArray GroupKey(const Code& warehouse, const Code& item);

@@ -32,6 +32,12 @@ namespace {
 
 constexpr int kMaxNotes = 10;
 
+// A row's mark in its hidden cell: to be saved or not.
+QString ChangedMark(bool changed)
+{
+    return changed ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 QString ColumnText(CDaoStatement& st, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), column));
@@ -299,7 +305,7 @@ int CKvonDocBen::BuildCostRows(bool reopen)
     }
     // Each row is made whole, then stored once. A sheet made anew has every
     // row to be saved; one reopened, none until a figure is changed.
-    const QString changed = reopen ? QStringLiteral("0") : QStringLiteral("1");
+    const QString changed = ChangedMark(!reopen);
     QList<int> at(kFirstItemNote + m_aItemNoteCaptions.size(), -1);
     for (int id = 0; id < at.size(); ++id)
         at[id] = GetShownColumnIndex(id);
@@ -373,7 +379,7 @@ bool CKvonDocBen::IsRowChanged(int row) const
 void CKvonDocBen::SetRowChanged(int row, bool changed)
 {
     const int cell = m_nShownColumns + kChangedCell;
-    m_aRows.setCell(row, cell, changed ? QStringLiteral("1") : QStringLiteral("0"));
+    m_aRows.setCell(row, cell, ChangedMark(changed));
 }
 
 bool CKvonDocBen::IsColumnEditable(int shownColumn) const
