@@ -1,9 +1,24 @@
 #include "pdf_text.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// What some embedded fonts' glyphs map to, read as the characters shown.
+QString PlainForm(QString text)
+{
+    text = text.normalized(QString::NormalizationForm_KC);
+    text.replace(QChar(0x2EDA), QChar(u'页'));
+    return text;
+}
+
+} // namespace
 
 bool HasPdfToText()
 {
@@ -23,10 +38,8 @@ QStringList PdfPageTexts(const QString& path, bool raw)
     pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(u'\f'));
     for (QString& page : pages) {
         page.remove(space);
-        if (raw)
-            continue;
-        page = page.normalized(QString::NormalizationForm_KC);
-        page.replace(QChar(0x2EDA), QChar(u'页'));
+        if (!raw)
+            page = PlainForm(page);
     }
     if (!pages.isEmpty() && pages.last().isEmpty())
         pages.removeLast();
@@ -56,4 +69,65 @@ QList<QSizeF> PdfPageSizes(const QString& path)
             sizes.last().transpose();
     }
     return sizes;
+}
+
+QList<QList<PdfWord>> PdfPageWords(const QString& path)
+{
+    QList<QList<PdfWord>> pages;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty() || !QFile::exists(path))
+        return pages;
+    QProcess p;
+    p.start(tool, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    // <page width=".." height=".."> and
+    // <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>
+    static const QRegularExpression page(QStringLiteral("^\\s*<page "));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*)</word>"));
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        if (page.match(line).hasMatch()) {
+            pages.append(QList<PdfWord>());
+            continue;
+        }
+        const QRegularExpressionMatch m = word.match(line);
+        if (!m.hasMatch() || pages.isEmpty())
+            continue;
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        pages.last().append({PlainForm(text), QRectF(topLeft, bottomRight)});
+    }
+    return pages;
+}
+
+QImage PdfPageImage(const QString& path, int page, int dpi, const QRect& crop)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    QTemporaryDir dir;
+    if (tool.isEmpty() || !QFile::exists(path) || !dir.isValid())
+        return QImage();
+    QStringList args{QStringLiteral("-gray"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+                     QString::number(dpi),    QStringLiteral("-f"),          QString::number(page),
+                     QStringLiteral("-l"),    QString::number(page)};
+    if (!crop.isNull())
+        args << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y") << QString::number(crop.y())
+             << QStringLiteral("-W") << QString::number(crop.width()) << QStringLiteral("-H")
+             << QString::number(crop.height());
+    const QString out = QDir(dir.path()).filePath(QStringLiteral("page"));
+    args << path << out;
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(60000);
+    // A page at a printer's resolution is larger than images are allowed
+    // to be by default.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    QImage image(out + QStringLiteral(".pgm"));
+    QImageReader::setAllocationLimit(limit);
+    return image;
 }

@@ -79,7 +79,9 @@ KvarTextLayout CKvarCellPainter::DrawRichText(const QString& text, const QPoint*
     const int u = m_device.u;
     QRect area = clip;
     if (start->x() > clip.x()) {
-        area.adjust(-u, -u, 2 * u, u);
+        // A unit more round the text's box, never beyond what the device
+        // may draw on (the visible cells, the page's print area).
+        area = area.adjusted(-u, -u, 2 * u, u).intersected(m_placer.DrawArea());
         m_canvas.FillRect(QRect(area.x(), area.y(), start->x() - area.x(), area.height()), background);
     }
     int x = start->x();
@@ -94,8 +96,9 @@ KvarTextLayout CKvarCellPainter::DrawRichText(const QString& text, const QPoint*
             fore = m_canvas.Inverse(fore);
             back = m_canvas.Inverse(back);
         }
-        const QRect runClip =
-            m_device.printing ? QRect() : QRect(runX, area.y(), run.width, area.height()).intersected(area);
+        // On paper as on the screen: a span's cell shows only its own share
+        // of the span's text.
+        const QRect runClip = QRect(runX, area.y(), run.width, area.height()).intersected(area);
         m_canvas.DrawRun(QPoint(runX, y), run.text, run.width, run.font, fore, back, runClip);
         x = runX + run.width;
     }
@@ -268,10 +271,12 @@ void CKvarCellPainter::DrawCellBorders(int column, int row, const QRect& rect, c
     if (lastRow)
         m_canvas.FillRect(QRect(left, bottom, rect.width() + 3, 3), window);
     const bool selected = IsSelected(column, row);
-    if (!IsHorizontalSpan(format) || column == format.spanStart.first)
+    const bool cutLeft = limits.cutLeft && column == limits.firstColumn;
+    const bool cutTop = limits.cutTop && row == limits.firstRow;
+    if (!IsHorizontalSpan(format) || column == format.spanStart.first || cutLeft)
         DrawBorderLine(column, row, {left, top}, {left, bottom}, limits, format.edgeStyle[0], format.edgeColor[0], 0,
                        selected);
-    if (!IsVerticalSpan(format) || row == format.spanStart.second)
+    if (!IsVerticalSpan(format) || row == format.spanStart.second || cutTop)
         DrawBorderLine(column, row, {left, top}, {right, top}, limits, format.edgeStyle[1], format.edgeColor[1], 1,
                        selected);
     if (lastColumn)

@@ -38,12 +38,17 @@ public:
 // The cells whose lines a painter draws in full: the left (top) edge of
 // the first column (row) is drawn thin on the screen, where it touches the
 // headers, and the last column (row) draws its right (bottom) edge too.
+// On paper a block whose first column (row) does not follow the one
+// printed before it cuts the spans crossing its edge: the cut edge is
+// drawn as the sheet holds it, so the shares on either side stay apart.
 struct KvarEdgeLimits
 {
     int firstColumn = 0;
     int firstRow = 0;
     int lastColumn = 0;
     int lastRow = 0;
+    bool cutLeft = false;
+    bool cutTop = false;
 };
 
 // Paints one report cell: background, rich text placed by its alignment,
@@ -71,8 +76,9 @@ public:
     // DrawSpanContent.
     void DrawCellContent(int column, int row, QRect rect, const CKvarCellFormat& format, const QString& text);
     void DrawSpanContent(int column, int row, QRect rect, const CKvarCellFormat& format);
-    // The lines a cell draws: its left and top edges (not inside a span),
-    // and its right (bottom) edge in the last column (row).
+    // The lines a cell draws: its left and top edges (not inside a span,
+    // unless the span is cut there), and its right (bottom) edge in the
+    // last column (row).
     void DrawCellBorders(int column, int row, const QRect& rect, const KvarEdgeLimits& limits,
                          const CKvarCellFormat& format);
     // The lines of the cells around a cell (or its span) again, after its

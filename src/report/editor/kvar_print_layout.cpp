@@ -110,10 +110,21 @@ QList<KvarPrintBlock> CKvarPrintLayout::Blocks(int page) const
     const KvarPair rowBands[3] = {{0, m_body.top}, {range.top, range.bottom}, {m_body.bottom, d.nRowNum}};
     const auto empty = [](KvarPair band) { return band.second <= band.first; };
     const auto marks = [&](const KvarPair* bands, int i) { return i == 2 || (i == 1 && empty(bands[2])); };
-    const auto add = [&](KvarPair columns, KvarPair rows, QPoint origin, bool right, bool bottom) {
+    // Whether band i starts with the column (row) that follows, in the
+    // sheet, the last one printed before it.
+    const auto follows = [&](const KvarPair* bands, int i) {
+        for (int k = i - 1; k >= 0; --k)
+            if (!empty(bands[k]))
+                return bands[k].second == bands[i].first;
+        return false;
+    };
+    const auto add = [&](const KvarPair* columnBands, int c, const KvarPair* rowBands, int r, QPoint origin) {
+        const KvarPair columns = columnBands[c];
+        const KvarPair rows = rowBands[r];
         if (empty(columns) || empty(rows))
             return;
-        blocks.append({columns.first, rows.first, columns.second, rows.second, origin, right, bottom});
+        blocks.append({columns.first, rows.first, columns.second, rows.second, origin, marks(columnBands, c),
+                       marks(rowBands, r), !follows(columnBands, c), !follows(rowBands, r)});
     };
     const auto widthOf = [&](KvarPair band) { return Width(band.first, band.second); };
     const auto heightOf = [&](KvarPair band) { return Height(band.first, band.second); };
@@ -130,7 +141,7 @@ QList<KvarPrintBlock> CKvarPrintLayout::Blocks(int page) const
                 const int y0 = m_area.top() + offset;
                 const int ys[3] = {y0, y0 + heightOf(strip[0]), y0 + heightOf(strip[0]) + heightOf(strip[1])};
                 for (int r = 0; r < 3; ++r)
-                    add(colBands[c], strip[r], QPoint(x[c], ys[r]), marks(colBands, c), marks(strip, r));
+                    add(colBands, c, strip, r, QPoint(x[c], ys[r]));
                 offset += heightOf(strip[0]) + heightOf(strip[1]) + heightOf(strip[2]);
             }
         }
@@ -142,14 +153,14 @@ QList<KvarPrintBlock> CKvarPrintLayout::Blocks(int page) const
                 const int x0 = m_area.left() + offset;
                 const int xs[3] = {x0, x0 + widthOf(strip[0]), x0 + widthOf(strip[0]) + widthOf(strip[1])};
                 for (int c = 0; c < 3; ++c)
-                    add(strip[c], rowBands[r], QPoint(xs[c], y[r]), marks(strip, c), marks(rowBands, r));
+                    add(strip, c, rowBands, r, QPoint(xs[c], y[r]));
                 offset += widthOf(strip[0]) + widthOf(strip[1]) + widthOf(strip[2]);
             }
         }
     } else {
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
-                add(colBands[c], rowBands[r], QPoint(x[c], y[r]), marks(colBands, c), marks(rowBands, r));
+                add(colBands, c, rowBands, r, QPoint(x[c], y[r]));
     }
     return blocks;
 }
@@ -172,8 +183,12 @@ void CKvarPrintLayout::PaintPage(int page, IKvarCanvas& canvas) const
     for (const KvarPrintBlock& block : Blocks(page)) {
         const BlockPlacer placer(*this, block);
         CKvarCellPainter cells(m_doc, canvas, placer, Device(page));
-        const KvarEdgeLimits limits{block.firstColumn, block.firstRow, block.rightEdges ? block.columnEnd - 1 : -1,
-                                    block.bottomEdges ? block.rowEnd - 1 : -1};
+        const KvarEdgeLimits limits{block.firstColumn,
+                                    block.firstRow,
+                                    block.rightEdges ? block.columnEnd - 1 : -1,
+                                    block.bottomEdges ? block.rowEnd - 1 : -1,
+                                    block.leftCut,
+                                    block.topCut};
         for (int r = block.firstRow; r < block.rowEnd; ++r) {
             const int h = m_rows.Size(r);
             if (h == 0)

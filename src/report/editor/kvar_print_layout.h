@@ -16,7 +16,9 @@ class CKvarData;
 
 // One block of cells on a printed page: columns first .. columnEnd - 1 and
 // rows first .. rowEnd - 1 drawn with the first cell's corner at origin;
-// the marked last column (row) draws its right (bottom) edges.
+// the marked last column (row) draws its right (bottom) edges. A block
+// whose first column (row) does not follow, in the sheet, the one printed
+// before it on the page cuts the spans crossing its left (top) edge.
 struct KvarPrintBlock
 {
     int firstColumn = 0;
@@ -26,6 +28,8 @@ struct KvarPrintBlock
     QPoint origin;
     bool rightEdges = false;
     bool bottomEdges = false;
+    bool leftCut = false;
+    bool topCut = false;
 };
 
 // A report's print job on one device: the pages the body divides into,

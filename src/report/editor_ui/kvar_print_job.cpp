@@ -63,6 +63,6 @@ void CKvarPrintJob::OnPrint(QPainter* dc, CPrintInfo& info)
 {
     if (!dc)
         return;
-    CKvarQtCanvas canvas(*dc, false);
+    CKvarQtCanvas canvas(*dc);
     Layout(dc).PaintPage(info.m_nCurPage, canvas);
 }

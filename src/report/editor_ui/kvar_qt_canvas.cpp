@@ -65,7 +65,7 @@ int CKvarQtMeasurer::TextHeight(const LogFont& font)
     return KvarFontFor(font).height;
 }
 
-CKvarQtCanvas::CKvarQtCanvas(QPainter& painter, bool clipRuns) : m_painter(painter), m_clipRuns(clipRuns)
+CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
 {
     const QPalette palette = QGuiApplication::palette();
     m_colours[Window] = KvRgb(255, 255, 255);
@@ -104,16 +104,11 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
                             ColorRef back, const QRect& clip)
 {
     const KvarCachedFont& f = KvarFontFor(font);
-    QRect box(bottomLeft.x(), bottomLeft.y() - f.height, width, f.height);
-    const bool clipped = m_clipRuns;
-    if (clipped) {
-        box = box.intersected(clip);
-        if (box.isEmpty())
-            return;
-    }
+    const QRect box = QRect(bottomLeft.x(), bottomLeft.y() - f.height, width, f.height).intersected(clip);
+    if (box.isEmpty())
+        return;
     m_painter.save();
-    if (clipped)
-        m_painter.setClipRect(box);
+    m_painter.setClipRect(box);
     m_painter.fillRect(box, ToQColor(back));
     m_painter.setFont(f.font);
     m_painter.setPen(ToQColor(fore));

@@ -30,9 +30,9 @@ public:
 class CKvarQtCanvas final : public IKvarCanvas
 {
 public:
-    // On the screen a run is drawn inside its clip (none when the clip is
-    // empty); on paper (clipRuns false) unclipped.
-    explicit CKvarQtCanvas(QPainter& painter, bool clipRuns = true);
+    // A run is drawn inside its clip (not at all when the clip is empty),
+    // on the screen and on paper.
+    explicit CKvarQtCanvas(QPainter& painter);
 
     int TextWidth(const QString& text, const LogFont& font) override;
     int TextHeight(const LogFont& font) override;
@@ -47,6 +47,5 @@ public:
 
 private:
     QPainter& m_painter;
-    bool m_clipRuns;
     ColorRef m_colours[4];
 };

@@ -61,6 +61,9 @@ protected:
         const QSizeF shown(page.width() * scale, page.height() * scale);
         p.translate((width() - shown.width()) / 2, (height() - shown.height()) / 2);
         p.fillRect(QRectF(QPointF(0, 0), shown), Qt::white);
+        // Scaled down, a line thinner than a pixel is drawn as a paler one
+        // instead of falling between the pixels.
+        p.setRenderHint(QPainter::Antialiasing);
         p.scale(scale, scale);
         p.drawPicture(0, 0, m_dlg->m_picture);
     }

@@ -88,6 +88,10 @@ TEST(PrintLayoutTest, BandsEdgesAndStrips)
         EXPECT_EQ(blocks[1].origin, QPoint(100, 0));
         EXPECT_TRUE(blocks[1].rightEdges); // the last body column of the page
         EXPECT_TRUE(blocks[1].bottomEdges);
+        // Column D printed after A cuts the spans crossing its left edge;
+        // on the first page B follows A as in the sheet.
+        EXPECT_TRUE(blocks[1].leftCut);
+        EXPECT_FALSE(layout.Blocks(1)[1].leftCut);
     }
     // With a fixed right column only that one draws its right edges.
     doc.data.rectStatic = {1, 0, 1, 0};
@@ -113,10 +117,16 @@ TEST(PrintLayoutTest, BandsEdgesAndStrips)
     const CKvarPrintLayout strips(doc, 1, 1, {63, 50});
     EXPECT_EQ(strips.PrintArea(), QRect(37, 100, 1900, 2720));
     QList<int> tops;
-    for (const KvarPrintBlock& b : strips.Blocks(1))
+    QList<bool> cuts;
+    for (const KvarPrintBlock& b : strips.Blocks(1)) {
         if (b.firstRow == 0)
             tops << b.origin.y();
+        cuts << b.topCut;
+    }
     EXPECT_EQ(tops, (QList<int>{100, 450, 800}));
+    // Each strip's body row follows the fixed top rows only in the first
+    // strip, the fixed bottom row follows it only in the last.
+    EXPECT_EQ(cuts, (QList<bool>{true, false, true, true, true, true, true, true, false}));
     doc.bPrintRowWise = false;
 
     // Margins that leave no width: no page.

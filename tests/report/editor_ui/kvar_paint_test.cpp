@@ -134,6 +134,9 @@ TEST(KvarPaint, AColumnSpanShowsItsTextOnceCentredWithoutInnerLines)
         const QPoint cd = p.f.Pane().CellOrigin(3, 0) + QPoint(0, 8);
         EXPECT_NE(p.At(cd), QColor(Qt::black)) << first;
         EXPECT_EQ(p.At(p.f.Pane().CellOrigin(3, 1) + QPoint(10, 0)), QColor(Qt::black)) << first;
+        // The column headers' bottom line above the span stays.
+        for (int c = std::max(first, 1); c <= 3; ++c)
+            EXPECT_EQ(p.At(p.f.Pane().CellOrigin(c, 0) + QPoint(40, -1)), QColor(Qt::black)) << first << c;
     }
 }
 
