@@ -29,7 +29,6 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QWhatsThis>
 
 #include <algorithm>
 
@@ -130,8 +129,6 @@ void CKvMainFrm::CreateCommands()
     c.Add(CommandId::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));
     c.Add(CommandId::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V"));
     c.Add(CommandId::Calculator, QStringLiteral("计算器\tF12"), [] { RunCalculator(false, QString(), nullptr); });
-    c.Add(CommandId::ContextHelp, QStringLiteral("这是什么(&W)?\tShift+F1"), [] { QWhatsThis::enterWhatsThisMode(); },
-          always);
 
     const auto barCommand = [&c](int id, const QString& text, QWidget* bar) {
         // Hidden means hidden by the user: a bar of a window not yet shown
@@ -150,13 +147,13 @@ void CKvMainFrm::CreateCommands()
     c.Add(CommandId::BackgroundPicture, QStringLiteral("改变框架背景图案..."), [this] { OnChooseFramePicture(); }, always);
     c.Add(CommandId::RenameModule, QStringLiteral("修改模块标签标题 ..."), [this] { m_templateBox->OnRenameModule(); },
           [this] { return m_app.GetCurrentDataType() != nullptr; });
-    for (int id : {CommandId::FileNew, CommandId::FileOpen, CommandId::EditCopy, CommandId::EditPaste, CommandId::Calculator,
-                   CommandId::ContextHelp, CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox, CommandId::OutBox,
-                   CommandId::BackgroundPicture, CommandId::RenameModule})
+    for (int id : {CommandId::FileNew, CommandId::FileOpen, CommandId::EditCopy, CommandId::EditPaste,
+                   CommandId::Calculator, CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox,
+                   CommandId::OutBox, CommandId::BackgroundPicture, CommandId::RenameModule})
         addAction(c.Action(id));
 
-    for (int id : {CommandId::FileNew, CommandId::FileOpen, 0, CommandId::EditCopy, CommandId::EditPaste, 0, CommandId::Calculator, 0,
-                   CommandId::ContextHelp}) {
+    for (int id : {CommandId::FileNew, CommandId::FileOpen, 0, CommandId::EditCopy, CommandId::EditPaste, 0,
+                   CommandId::Calculator}) {
         if (id == 0)
             m_toolBar->addSeparator();
         else
@@ -172,11 +169,11 @@ void CKvMainFrm::CreateMenus()
     c.FillMenu(bar->addMenu(QStringLiteral("编辑(&E)")), {CommandId::EditCopy, CommandId::EditPaste});
     c.FillMenu(bar->addMenu(QStringLiteral("查看(&V)")),
                {CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox, CommandId::OutBox, 0, CommandId::BackgroundPicture});
-    c.FillMenu(bar->addMenu(QStringLiteral("帮助(&H)")), {CommandId::ContextHelp, 0, CommandId::Calculator});
+    c.FillMenu(bar->addMenu(QStringLiteral("帮助(&H)")), {CommandId::Calculator});
 
     m_contextMenu = new QMenu(this);
     c.FillMenu(m_contextMenu, {CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox, CommandId::OutBox, 0,
-                               CommandId::ContextHelp, CommandId::Calculator, 0, CommandId::BackgroundPicture});
+                               CommandId::Calculator, 0, CommandId::BackgroundPicture});
 }
 
 bool CKvMainFrm::HasDocumentWindows() const
