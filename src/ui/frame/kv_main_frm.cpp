@@ -8,6 +8,7 @@
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
 #include "ui/dialog/calculator_runner.h"
+#include "ui/frame/cancel_watch.h"
 #include "ui/frame/kv_child_frm.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
@@ -25,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -357,12 +359,42 @@ void CKvMainFrm::closeEvent(QCloseEvent* event)
     } catch (const std::exception& e) {
         KvMessageBox(QString::fromLocal8Bit(e.what()), MsgIcon::Error);
     }
-    m_mdiClient->closeAllSubWindows();
-    if (HasDocumentWindows()) {
+    if (!CloseDocumentWindows()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+bool CKvMainFrm::CloseDocumentWindows()
+{
+    CCancelWatch watch;
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : m_mdiClient->subWindowList())
+        windows.append(window);
+    QMdiSubWindow* kept = nullptr;
+    for (const QPointer<QMdiSubWindow>& window : windows) {
+        // A window a document closed with another one may already be gone.
+        if (window && m_mdiClient->subWindowList().contains(window) && !window->close()) {
+            kept = window;
+            break;
+        }
+    }
+    // A window that took its close but stayed in the area (hidden, not
+    // closed) keeps the program open as well, and comes back.
+    if (!kept && !m_mdiClient->subWindowList().isEmpty())
+        kept = m_mdiClient->subWindowList().first();
+    if (!kept)
+        return true;
+    // The window that stays comes to the front, shown; unless the user
+    // chose to keep it, the program says why it goes on.
+    if (auto* child = qobject_cast<CKvChildFrm*>(kept))
+        child->ActivateFrame();
+    else
+        m_mdiClient->setActiveSubWindow(kept);
+    if (!watch.Cancelled())
+        KvMessageBox(QStringLiteral("文档“%1”没有关闭，程序不能退出！").arg(kept->windowTitle()), MsgIcon::Warning);
+    return false;
 }
 
 bool CKvMainFrm::IsTemplateBarVisible() const
