@@ -12,6 +12,7 @@
 #include "ui/frame/window_menu.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -111,6 +112,15 @@ void CFormChildFrm::Destroy()
     setWidget(nullptr);
     m_contents->Close(area);
     deleteLater();
+}
+
+void CFormChildFrm::closeEvent(QCloseEvent* event)
+{
+    // The document's close destroys this window (Destroy) and leaves it
+    // without a document; a document that stays keeps it shown.
+    if (m_doc)
+        m_doc->OnCommand(CommandId::FileClose);
+    event->setAccepted(m_doc == nullptr);
 }
 
 QToolBar* CFormChildFrm::ToolBar() const

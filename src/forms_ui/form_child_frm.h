@@ -45,6 +45,14 @@ public:
 
     unsigned m_nResourceId = 0;
 
+protected:
+    // However the window is closed (its buttons in the menu bar or on its
+    // title bar, the main window's close), it closes its document as
+    // "关闭" does: the save question first, then every window of the
+    // document, the main window's bars back after the last one. The window
+    // stays when the document does (Cancel, or a save that failed).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     CKvDoc* m_doc;
     CForthView* m_view;

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
-#include <QWhatsThis>
 
 namespace {
 
@@ -190,10 +189,6 @@ QString MenuWalker::Run(QAction* a)
     if (!checkable && m_frame.IsTemplateBarVisible() != boxShown) {
         did << (boxShown ? QStringLiteral("template box hidden") : QStringLiteral("template box shown"));
         m_frame.ShowTemplateBar(boxShown);
-    }
-    if (QWhatsThis::inWhatsThisMode()) {
-        did << QStringLiteral("what's-this mode");
-        QWhatsThis::leaveWhatsThisMode();
     }
     QApplication::processEvents();
     const bool toggled = action && checkable && action->isChecked() != checked;

@@ -12,8 +12,8 @@ class QMenu;
 // Runs the commands of the running program as a user picks them and notes
 // what each did: a modal window (closed with Escape at once), a new window
 // (closed after), a message or a question (answered Cancel), a checked
-// state, the clipboard, the document windows' places, the template box or
-// the "what's this" mode; greyed commands are noted as such.
+// state, the clipboard, the document windows' places or the template box;
+// greyed commands are noted as such.
 class MenuWalker
 {
 public:

@@ -4,11 +4,13 @@
 #include "qstring_printer.h"
 #include "temp_dir.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QFileSystemModel>
-#include <QTreeView>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +104,48 @@ TEST(BrowseFolderDlg, PickingAFolderFillsTheEdit)
     dlg.FolderTree()->setCurrentIndex(index);
     EXPECT_EQ(dlg.PathEdit()->text(), sub);
     EXPECT_EQ(dlg.GetFolder(), sub);
+}
+
+TEST(BrowseFolderDlg, OpensAtTheGivenFolderOrTheNearestOneAboveIt)
+{
+    TempDir dir;
+    const QString folder = dir.file(QStringLiteral("账套组/甲"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/2026")));
+    struct Case
+    {
+        QString given;
+        QString opened; // empty: the tree opens at no folder
+    };
+    const Case cases[] = {
+        {folder, folder},
+        {folder + QLatin1Char('/'), folder},
+        {folder + QStringLiteral("/缺/更深"), folder},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        CBrowseFolderDlg dlg(c.given);
+        dlg.show();
+        // The given path stays in the edit.
+        EXPECT_EQ(dlg.PathEdit()->text(), c.given);
+        EXPECT_EQ(dlg.GetFolder(), c.given);
+        QTreeView* tree = dlg.FolderTree();
+        const QModelIndex current = tree->currentIndex();
+        if (c.opened.isEmpty()) {
+            EXPECT_FALSE(current.isValid());
+            continue;
+        }
+        ASSERT_TRUE(current.isValid());
+        EXPECT_EQ(dlg.FolderModel()->filePath(current), c.opened);
+        // Every level down to it is open, and its own subfolders show.
+        for (QModelIndex level = current; level.isValid(); level = level.parent())
+            EXPECT_TRUE(tree->isExpanded(level)) << dlg.FolderModel()->filePath(level).toStdString();
+        // In sight once the levels above it have filled in.
+        QDeadlineTimer deadline(10000);
+        while (dlg.FolderModel()->rowCount(current) == 0 && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QApplication::processEvents();
+        const QRect row = tree->visualRect(current);
+        EXPECT_TRUE(row.top() >= 0 && row.bottom() < tree->viewport()->height()) << row.top();
+    }
 }

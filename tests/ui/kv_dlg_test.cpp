@@ -226,8 +226,7 @@ TEST(KvDlg, F12AndContextMenuOpenTheCalculator)
     QStringList texts;
     for (QAction* a : menu->actions())
         texts.append(a->text());
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("帮助(&H)\tF1"), QStringLiteral("计算器\tF12"),
-                                  QStringLiteral("改变背景图案...")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("计算器\tF12"), QStringLiteral("改变背景图案...")}));
     dlg.RunCommand(CommandId::Calculator);
     EXPECT_EQ(spy.calls, 2);
 }

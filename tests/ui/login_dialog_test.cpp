@@ -6,6 +6,7 @@
 #include "core/log/kv_log.h"
 #include "core/session/kv_env.h"
 #include "temp_dir.h"
+#include "ui/dialog/browse_folder_dlg.h"
 #include "ui/login/find_account_set_dlg.h"
 #include "ui/login/kv_login_ui.h"
 #include "ui/login/kvim_file_dlg.h"
@@ -16,10 +17,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,26 @@ TEST_F(LoginDialogTest, NewYearFileFromAnEmptyRootThenLogInAsTheAdministrator)
                             {QStringLiteral("%开始工作%")}),
               1);
     EXPECT_EQ(log->GetName(), root + QStringLiteral("/2026_chd.rdq"));
+}
+
+TEST_F(LoginDialogTest, BrowseOpensTheFolderTreeAtTheAccountSetRoot)
+{
+    QDir().mkpath(root + QStringLiteral("/甲"));
+    QString opened;
+    bool expanded = false;
+    WhenModal<COpenDataFileDlg>([&](COpenDataFileDlg* form) {
+        WhenModal<CBrowseFolderDlg>([&](CBrowseFolderDlg* browse) {
+            const QModelIndex current = browse->FolderTree()->currentIndex();
+            opened = browse->FolderModel()->filePath(current);
+            expanded = browse->FolderTree()->isExpanded(current.parent());
+            browse->reject();
+        });
+        form->findChild<QPushButton*>(QStringLiteral("1303"))->click();
+        form->reject();
+    });
+    EXPECT_FALSE(app.OpenDataFile(QString()));
+    EXPECT_EQ(opened, root);
+    EXPECT_TRUE(expanded);
 }
 
 TEST_F(LoginDialogTest, SearchFindsTheAccountSetAndOpenNeedsAYear)

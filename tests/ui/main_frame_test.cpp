@@ -1,3 +1,4 @@
+#include "core/app/message_sink.h"
 #include "core/app/template_box_settings.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/session/command_ids.h"
@@ -260,6 +261,31 @@ TEST_F(FrameTest, DocumentWindowsOpenMaximised)
     f.MdiClient()->setActiveSubWindow(docs[0]);
     f.MdiClient()->setActiveSubWindow(docs[1]);
     EXPECT_TRUE(docs[1]->isMaximized());
+}
+
+TEST_F(FrameTest, AWindowThatOnlyHidesOnCloseKeepsTheFrameOpenAndComesBack)
+{
+    CKvMainFrm& f = Frame();
+    f.show();
+    auto* hiding = new CKvChildFrm;
+    hiding->setAttribute(Qt::WA_DeleteOnClose, false);
+    hiding->setWidget(new QLabel(QStringLiteral("doc")));
+    hiding->setWindowTitle(QStringLiteral("甲"));
+    f.MdiClient()->addSubWindow(hiding);
+    hiding->ActivateFrame();
+    hiding->close();
+    ASSERT_FALSE(hiding->isVisible());
+
+    CRecordingSink sink;
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("文档“甲”没有关闭，程序不能退出！")});
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(hiding->isVisible());
+    EXPECT_TRUE(hiding->isMaximized());
+    EXPECT_EQ(f.MdiClient()->activeSubWindow(), hiding);
+
+    delete hiding;
+    EXPECT_TRUE(f.close());
 }
 
 // The main window's items follow the active document window's rules when

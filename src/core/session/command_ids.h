@@ -169,8 +169,6 @@ constexpr int EditReplace = 57641;      // 替换
 constexpr int EditSelectAll = 57642;    // 全选
 constexpr int EditUndo = 57643;         // 撤消
 constexpr int EditRedo = 57644;         // 恢复撤消
-constexpr int ContextHelp = 57669;      // 这是什么?
-constexpr int Help = 57670;             // 帮助
 
 // ---- The report tree and report documents ----
 constexpr int ReportMonthSubTables = 33355;   // 产生当前报表的月子表

@@ -17,7 +17,6 @@
 CKvPublicSheet::CKvPublicSheet(CKvDoc* doc, QWidget* parent) : CKvDlg(852, parent)
 {
     setWindowTitle(QStringLiteral("文档属性"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     m_model.Init(doc);
 
     m_pTabs = new QTabWidget(this);

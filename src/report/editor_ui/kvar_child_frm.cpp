@@ -27,7 +27,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QWhatsThis>
 
 namespace {
 
@@ -65,8 +64,6 @@ const Button kToolButtons[] = {
     {0, nullptr},
     {CommandId::EditUndo, "撤消"},
     {CommandId::EditRedo, "重新执行"},
-    {0, nullptr},
-    {CommandId::ContextHelp, "这是什么?"},
     {0, nullptr},
     {CommandId::ReportFrameThick, "框粗"},
     {CommandId::ReportFrameThin, "框细"},
@@ -226,10 +223,7 @@ QAction* CKvarChildFrm::ButtonAction(int id, const QString& text)
     QAction* a = m_commands->Action(id);
     if (!a) {
         CKvCommandTable::Rule always = [] { return true; };
-        CKvCommandTable::Handler handler;
-        if (id == CommandId::ContextHelp)
-            handler = [] { QWhatsThis::enterWhatsThisMode(); };
-        a = m_commands->Add(id, text, handler, always);
+        a = m_commands->Add(id, text, CKvCommandTable::Handler(), always);
     }
     // The button shows its own short text; the menus show the command's.
     a->setIconText(text);

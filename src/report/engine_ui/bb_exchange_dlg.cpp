@@ -30,13 +30,12 @@ constexpr int kDialogId = 794;
 constexpr int kUsable = 0, kUnusable = 1;
 
 const KvMenuEntry kExportMenu[] = {
-    {"此表导出(&o)\tCtrl+O", CommandId::Open}, {nullptr, 0}, {"刷新", CommandId::Refresh}, {nullptr, 0},
-    {"帮助(&H)\tF1", CommandId::Help},          {"计算器(&B)\tF12", CommandId::Calculator},
+    {"此表导出(&o)\tCtrl+O", CommandId::Open},  {nullptr, 0}, {"刷新", CommandId::Refresh}, {nullptr, 0},
+    {"计算器(&B)\tF12", CommandId::Calculator},
 };
 const KvMenuEntry kLoadMenu[] = {
     {"刷新", CommandId::Refresh},
     {nullptr, 0},
-    {"帮助(&H)\tF1", CommandId::Help},
     {"计算器(&B)\tF12", CommandId::Calculator},
 };
 
@@ -222,7 +221,7 @@ void CBbExchangeTree::CustomizeContextMenu(QMenu* menu)
 bool CBbExchangeTree::IsCommandAllowed(int command)
 {
     using namespace CommandId;
-    if (command == Calculator || command == Refresh || command == Help)
+    if (command == Calculator || command == Refresh)
         return true;
     if (KvApp() && KvApp()->GetEnv().GetOperatorNo() == COperator::kAdministrator)
         return false;

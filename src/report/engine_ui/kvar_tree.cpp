@@ -55,7 +55,6 @@ const KvMenuEntry kMenu[] = {
     {"导出报表 ...", CommandId::ReportExport},
     {"载入报表 ...", CommandId::ReportLoad},
     {nullptr, 0},
-    {"帮助(&H)\tF1", CommandId::Help},
     {"计算器(&B)\tF12", CommandId::Calculator},
 };
 
@@ -117,7 +116,7 @@ void CKvarTree::CustomizeContextMenu(QMenu* menu)
 bool CKvarTree::IsCommandAllowed(int command)
 {
     using namespace CommandId;
-    if (command == Calculator || command == Refresh || command == Help)
+    if (command == Calculator || command == Refresh)
         return true;
     if (KvApp() && KvApp()->GetEnv().GetOperatorNo() == COperator::kAdministrator)
         return false;

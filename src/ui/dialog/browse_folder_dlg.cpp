@@ -10,8 +10,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 CBrowseFolderDlg::CBrowseFolderDlg(const QString& folder, QWidget* parent)
     : CKvDlg(804, parent, 128), m_sFolder(folder)
@@ -35,6 +38,7 @@ CBrowseFolderDlg::CBrowseFolderDlg(const QString& folder, QWidget* parent)
     m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The first level under the root is open from the start.
     m_pTree->expand(m_pModel->index(QDir::rootPath()));
+    OpenAt(folder);
     connect(m_pTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { OnSelectionChanged(); });
 
@@ -58,6 +62,53 @@ CBrowseFolderDlg::CBrowseFolderDlg(const QString& folder, QWidget* parent)
 
     // The given path stays in the edit whatever the tree selects first.
     m_pPath->setText(m_sFolder);
+}
+
+void CBrowseFolderDlg::OpenAt(const QString& folder)
+{
+    if (folder.trimmed().isEmpty())
+        return;
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo(path).isDir()) {
+        const QString up = QFileInfo(path).path();
+        if (up == path)
+            return;
+        path = up;
+    }
+    const QModelIndex index = m_pModel->index(path);
+    if (!index.isValid())
+        return;
+    for (QModelIndex level = index.parent(); level.isValid(); level = level.parent())
+        m_pTree->expand(level);
+    m_pTree->expand(index);
+    m_pTree->setCurrentIndex(index);
+    m_pTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // The levels above fill in and sort in the background: the folder is
+    // kept in sight as its neighbours arrive, until the user moves in the
+    // tree (picks, opens or closes a folder, scrolls).
+    const QPersistentModelIndex opened(index);
+    auto keep = std::make_shared<QList<QMetaObject::Connection>>();
+    const auto inSight = [this, opened] {
+        if (opened.isValid())
+            m_pTree->scrollTo(opened, QAbstractItemView::PositionAtCenter);
+    };
+    const auto stop = [keep] {
+        for (const QMetaObject::Connection& c : *keep)
+            QObject::disconnect(c);
+        keep->clear();
+    };
+    *keep << connect(m_pModel, &QFileSystemModel::directoryLoaded, this, inSight)
+          << connect(m_pModel, &QAbstractItemModel::layoutChanged, this, inSight)
+          << connect(m_pModel, &QAbstractItemModel::rowsInserted, this, inSight)
+          << connect(m_pTree->selectionModel(), &QItemSelectionModel::currentChanged, this, stop)
+          << connect(m_pTree, &QTreeView::expanded, this, stop) << connect(m_pTree, &QTreeView::collapsed, this, stop)
+          << connect(m_pTree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, stop);
+}
+
+void CBrowseFolderDlg::OnInitDialog()
+{
+    if (m_pTree->currentIndex().isValid())
+        m_pTree->scrollTo(m_pTree->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 void CBrowseFolderDlg::OnSelectionChanged()

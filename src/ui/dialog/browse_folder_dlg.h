@@ -28,7 +28,14 @@ public:
     QTreeView* FolderTree() const { return m_pTree; }
     QFileSystemModel* FolderModel() const { return m_pModel; }
 
+protected:
+    // The folder the tree opened at is in sight at the tree's first size.
+    void OnInitDialog() override;
+
 private:
+    // The tree opens at the folder, or at the nearest folder above it that
+    // exists: the levels down to it open, the folder selected and in sight.
+    void OpenAt(const QString& folder);
     void OnSelectionChanged();
 
     QString m_sFolder;

@@ -134,7 +134,6 @@ QMenu* CKvDlg::CreateContextMenu()
 {
     auto* menu = new QMenu(this);
     static const KvMenuEntry items[] = {
-        {"帮助(&H)\tF1", CommandId::Help},
         {"计算器\tF12", CommandId::Calculator},
         {"改变背景图案...", CommandId::BackgroundPicture},
     };
@@ -149,9 +148,6 @@ void CKvDlg::RunCommand(int command)
     switch (command) {
     case CommandId::Calculator:
         ShowCalculator();
-        break;
-    case CommandId::Help:
-        OnHelp();
         break;
     case CommandId::BackgroundPicture: {
         const QString chosen = ChooseBackgroundFile(PicturePath(m_nDialogId));
@@ -182,11 +178,6 @@ void CKvDlg::OnInitDialog()
 void CKvDlg::ShowCalculator()
 {
     RunCalculator(false, QString(), nullptr);
-}
-
-void CKvDlg::OnHelp()
-{
-    // The program has no help file; the command is kept for derived dialogs.
 }
 
 QString CKvDlg::ChooseBackgroundFile(const QString& target)

@@ -67,7 +67,7 @@ public:
     bool ReplaceBackground(const QString& chosenPath);
 
     // --- Context menu and commands ---------------------------------------------
-    // The context menu ("帮助", "计算器", "改变背景图案..."), customised and
+    // The context menu ("计算器", "改变背景图案..."), customised and
     // enabled; the caller owns it.
     QMenu* CreateContextMenu();
     // Runs a command of the context menu.
@@ -84,7 +84,6 @@ protected:
     // Ends the dialog with Accepted without the check.
     void EndOK() { QDialog::accept(); }
     virtual void ShowCalculator();
-    virtual void OnHelp();
     // Asks for the picture file (43022); empty when cancelled.
     virtual QString ChooseBackgroundFile(const QString& target);
 

@@ -8,6 +8,7 @@
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
 #include "ui/dialog/calculator_runner.h"
+#include "ui/frame/cancel_watch.h"
 #include "ui/frame/kv_child_frm.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_template_box.h"
@@ -25,11 +26,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QWhatsThis>
 
 #include <algorithm>
 
@@ -130,8 +131,6 @@ void CKvMainFrm::CreateCommands()
     c.Add(CommandId::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));
     c.Add(CommandId::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V"));
     c.Add(CommandId::Calculator, QStringLiteral("计算器\tF12"), [] { RunCalculator(false, QString(), nullptr); });
-    c.Add(CommandId::ContextHelp, QStringLiteral("这是什么(&W)?\tShift+F1"), [] { QWhatsThis::enterWhatsThisMode(); },
-          always);
 
     const auto barCommand = [&c](int id, const QString& text, QWidget* bar) {
         // Hidden means hidden by the user: a bar of a window not yet shown
@@ -150,13 +149,13 @@ void CKvMainFrm::CreateCommands()
     c.Add(CommandId::BackgroundPicture, QStringLiteral("改变框架背景图案..."), [this] { OnChooseFramePicture(); }, always);
     c.Add(CommandId::RenameModule, QStringLiteral("修改模块标签标题 ..."), [this] { m_templateBox->OnRenameModule(); },
           [this] { return m_app.GetCurrentDataType() != nullptr; });
-    for (int id : {CommandId::FileNew, CommandId::FileOpen, CommandId::EditCopy, CommandId::EditPaste, CommandId::Calculator,
-                   CommandId::ContextHelp, CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox, CommandId::OutBox,
-                   CommandId::BackgroundPicture, CommandId::RenameModule})
+    for (int id : {CommandId::FileNew, CommandId::FileOpen, CommandId::EditCopy, CommandId::EditPaste,
+                   CommandId::Calculator, CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox,
+                   CommandId::OutBox, CommandId::BackgroundPicture, CommandId::RenameModule})
         addAction(c.Action(id));
 
-    for (int id : {CommandId::FileNew, CommandId::FileOpen, 0, CommandId::EditCopy, CommandId::EditPaste, 0, CommandId::Calculator, 0,
-                   CommandId::ContextHelp}) {
+    for (int id : {CommandId::FileNew, CommandId::FileOpen, 0, CommandId::EditCopy, CommandId::EditPaste, 0,
+                   CommandId::Calculator}) {
         if (id == 0)
             m_toolBar->addSeparator();
         else
@@ -172,11 +171,11 @@ void CKvMainFrm::CreateMenus()
     c.FillMenu(bar->addMenu(QStringLiteral("编辑(&E)")), {CommandId::EditCopy, CommandId::EditPaste});
     c.FillMenu(bar->addMenu(QStringLiteral("查看(&V)")),
                {CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox, CommandId::OutBox, 0, CommandId::BackgroundPicture});
-    c.FillMenu(bar->addMenu(QStringLiteral("帮助(&H)")), {CommandId::ContextHelp, 0, CommandId::Calculator});
+    c.FillMenu(bar->addMenu(QStringLiteral("帮助(&H)")), {CommandId::Calculator});
 
     m_contextMenu = new QMenu(this);
     c.FillMenu(m_contextMenu, {CommandId::ToolBar, CommandId::StatusBar, CommandId::TemplateBox, CommandId::OutBox, 0,
-                               CommandId::ContextHelp, CommandId::Calculator, 0, CommandId::BackgroundPicture});
+                               CommandId::Calculator, 0, CommandId::BackgroundPicture});
 }
 
 bool CKvMainFrm::HasDocumentWindows() const
@@ -360,12 +359,42 @@ void CKvMainFrm::closeEvent(QCloseEvent* event)
     } catch (const std::exception& e) {
         KvMessageBox(QString::fromLocal8Bit(e.what()), MsgIcon::Error);
     }
-    m_mdiClient->closeAllSubWindows();
-    if (HasDocumentWindows()) {
+    if (!CloseDocumentWindows()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+bool CKvMainFrm::CloseDocumentWindows()
+{
+    CCancelWatch watch;
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : m_mdiClient->subWindowList())
+        windows.append(window);
+    QMdiSubWindow* kept = nullptr;
+    for (const QPointer<QMdiSubWindow>& window : windows) {
+        // A window a document closed with another one may already be gone.
+        if (window && m_mdiClient->subWindowList().contains(window) && !window->close()) {
+            kept = window;
+            break;
+        }
+    }
+    // A window that took its close but stayed in the area (hidden, not
+    // closed) keeps the program open as well, and comes back.
+    if (!kept && !m_mdiClient->subWindowList().isEmpty())
+        kept = m_mdiClient->subWindowList().first();
+    if (!kept)
+        return true;
+    // The window that stays comes to the front, shown; unless the user
+    // chose to keep it, the program says why it goes on.
+    if (auto* child = qobject_cast<CKvChildFrm*>(kept))
+        child->ActivateFrame();
+    else
+        m_mdiClient->setActiveSubWindow(kept);
+    if (!watch.Cancelled())
+        KvMessageBox(QStringLiteral("文档“%1”没有关闭，程序不能退出！").arg(kept->windowTitle()), MsgIcon::Warning);
+    return false;
 }
 
 bool CKvMainFrm::IsTemplateBarVisible() const

@@ -100,6 +100,10 @@ private:
     void CreateMenus();
     bool CreateToolBar();
     void CreateStatusBar();
+    // Closes the document windows one by one as their own close does (each
+    // document may ask to be saved); false when one stays, which then comes
+    // to the front, shown, with a word on why unless the user kept it.
+    bool CloseDocumentWindows();
     // The rule of "新建" (create) and "打开".
     bool CanOpenForm(bool create) const;
     void OnFileNew();

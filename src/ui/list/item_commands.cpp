@@ -15,8 +15,7 @@ const KvMenuEntry kEditEntries[] = {
     {"粘贴(&P)\tCtrl+V", CommandId::EditPaste},
 };
 
-const KvMenuEntry kHelpEntries[] = {
-    {"帮助(&H)\tF1", CommandId::Help},
+const KvMenuEntry kCalculatorEntries[] = {
     {"计算器(&B)\tF12", CommandId::Calculator},
 };
 
@@ -27,9 +26,9 @@ std::span<const KvMenuEntry> ItemEditMenuEntries()
     return kEditEntries;
 }
 
-std::span<const KvMenuEntry> ItemHelpMenuEntries()
+std::span<const KvMenuEntry> ItemCalculatorMenuEntries()
 {
-    return kHelpEntries;
+    return kCalculatorEntries;
 }
 
 int ItemKeyCommand(int key, Qt::KeyboardModifiers modifiers)

@@ -11,8 +11,8 @@
 // The edit part of their context menus: new, open, modify, delete, a
 // separator, cut, copy and paste.
 std::span<const KvMenuEntry> ItemEditMenuEntries();
-// The help part: help and the calculator.
-std::span<const KvMenuEntry> ItemHelpMenuEntries();
+// The calculator's part (the program has no help).
+std::span<const KvMenuEntry> ItemCalculatorMenuEntries();
 
 // The command of a shortcut both have: Ctrl+N new, Ctrl+O open, Ctrl+M
 // modify, Ctrl+X cut, Ctrl+C and Ctrl+Insert copy, Ctrl+V paste, Delete

@@ -492,7 +492,7 @@ void CKvListCtrl::BuildContextMenu()
     };
     AddMenuEntries(m_pMenu, ItemEditMenuEntries());
     AddMenuEntries(m_pMenu, selectAndFind);
-    AddMenuEntries(m_pMenu, ItemHelpMenuEntries());
+    AddMenuEntries(m_pMenu, ItemCalculatorMenuEntries());
     AddMenuEntries(m_pMenu, printAndView);
 }
 
@@ -533,7 +533,6 @@ void CKvListCtrl::RunCommand(int command)
     case CommandId::InvertSelection: InvertSelection(); break;
     case CommandId::EditFind: Find(); break;
     case CommandId::EditFindNext: FindNext(); break;
-    case CommandId::Help: OnHelp(); break;
     case CommandId::Calculator: ShowCalculator(); break;
     case CommandId::FilePrint: Print(); break;
     case CommandId::FilePageSetup: PageSetup(); break;
@@ -663,11 +662,6 @@ bool CKvListCtrl::AskFindText(int column, QString& text)
 void CKvListCtrl::ShowCalculator()
 {
     RunCalculator(false, QString(), nullptr);
-}
-
-void CKvListCtrl::OnHelp()
-{
-    // The program has no help file; the command is kept for derived lists.
 }
 
 bool CKvListCtrl::HandleKey(QKeyEvent* event)

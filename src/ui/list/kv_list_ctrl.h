@@ -171,7 +171,6 @@ protected:
     // Asks for the find text (dialog 803); false when cancelled.
     virtual bool AskFindText(int column, QString& text);
     virtual void ShowCalculator();
-    virtual void OnHelp();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

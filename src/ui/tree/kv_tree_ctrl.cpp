@@ -155,7 +155,7 @@ void CKvTreeCtrl::BuildContextMenu()
     m_pMenu = new QMenu(this);
     AddMenuEntries(m_pMenu, ItemEditMenuEntries());
     m_pMenu->addSeparator();
-    AddMenuEntries(m_pMenu, ItemHelpMenuEntries());
+    AddMenuEntries(m_pMenu, ItemCalculatorMenuEntries());
 }
 
 QMenu* CKvTreeCtrl::PrepareContextMenu()
@@ -179,14 +179,8 @@ void CKvTreeCtrl::RunCommand(int command)
     case CommandId::EditCut: Cut(); break;
     case CommandId::EditPaste: OnPaste(); break;
     case CommandId::Calculator: ShowCalculator(); break;
-    case CommandId::Help: OnHelp(); break;
     default: break;
     }
-}
-
-void CKvTreeCtrl::OnHelp()
-{
-    // The program has no help file; the command is kept for derived trees.
 }
 
 void CKvTreeCtrl::keyPressEvent(QKeyEvent* event)

@@ -80,8 +80,6 @@ public:
     QMenu* PrepareContextMenu();
 
 protected:
-    virtual void OnHelp();
-
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -142,9 +142,9 @@ TEST_F(KvarTreeTest, ShowsTheCatalogue)
     QStringList texts;
     for (QAction* a : tree->PrepareContextMenu()->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(texts.size(), 30);
+    EXPECT_EQ(texts.size(), 29);
     EXPECT_EQ(texts.at(5), QStringLiteral("产生当前报表的月子表"));
-    EXPECT_EQ(texts.at(29), QStringLiteral("计算器(&B)\tF12"));
+    EXPECT_EQ(texts.at(28), QStringLiteral("计算器(&B)\tF12"));
     EXPECT_FALSE(texts.contains(QStringLiteral("剪切(&T)\tCtrl+X")));
 }
 
@@ -152,8 +152,7 @@ TEST_F(KvarTreeTest, TheAdministratorOnlyRefreshes)
 {
     Login(QStringLiteral("101"));
     tree->setCurrentItem(Item({QStringLiteral("(5)资产表")}));
-    EXPECT_EQ(Enabled(), (QStringList{QString::number(CommandId::Refresh), QString::number(CommandId::Help),
-                                      QString::number(CommandId::Calculator)}));
+    EXPECT_EQ(Enabled(), (QStringList{QString::number(CommandId::Refresh), QString::number(CommandId::Calculator)}));
 }
 
 TEST_F(KvarTreeTest, RightsGateGroupsExportAndLoad)

@@ -65,9 +65,9 @@ TEST_F(ReportExchangeDlgTest, ExportAddsNodesFromTheTreeAndWritesTheFile)
     const auto restore = qScopeGuard([] { FormServices::SetSettingsDatabase(nullptr); });
     CBbExchangeDlg dlg(CBbExchange::Export, Db());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("导出报表"));
-    EXPECT_EQ(MenuTexts(dlg.Tree()), (QStringList{QStringLiteral("此表导出(&o)\tCtrl+O"), QStringLiteral("-"),
-                                                  QStringLiteral("刷新"), QStringLiteral("-"),
-                                                  QStringLiteral("帮助(&H)\tF1"), QStringLiteral("计算器(&B)\tF12")}));
+    EXPECT_EQ(MenuTexts(dlg.Tree()),
+              (QStringList{QStringLiteral("此表导出(&o)\tCtrl+O"), QStringLiteral("-"), QStringLiteral("刷新"),
+                           QStringLiteral("-"), QStringLiteral("计算器(&B)\tF12")}));
     dlg.accept();
     EXPECT_EQ(sink.Last(), QStringLiteral("未指定备份件！"));
     dlg.Tree()->SelectNode(QStringLiteral("5\\2"));
@@ -113,8 +113,8 @@ TEST_F(ReportExchangeDlgTest, LoadPreviewsWhereTheRowsGoAndLoads)
     }
     CBbExchangeDlg dlg(CBbExchange::Load, Db());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("载入报表"));
-    EXPECT_EQ(MenuTexts(dlg.Tree()), (QStringList{QStringLiteral("刷新"), QStringLiteral("-"),
-                                                  QStringLiteral("帮助(&H)\tF1"), QStringLiteral("计算器(&B)\tF12")}));
+    EXPECT_EQ(MenuTexts(dlg.Tree()),
+              (QStringList{QStringLiteral("刷新"), QStringLiteral("-"), QStringLiteral("计算器(&B)\tF12")}));
     EXPECT_EQ(TreeTexts(dlg.Tree()->Root()), QStringList{QStringLiteral("我的报表")});
     dlg.accept();
     EXPECT_EQ(sink.Last(), QStringLiteral("未指定备份件！"));
