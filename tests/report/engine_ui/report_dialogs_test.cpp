@@ -48,13 +48,14 @@ TEST_F(ReportDialogsTest, PasswordDialogChecksUntilTheRightPassword)
         edit->clear();
         dlg->accept();
         seen << sink.Last() << sink.Messages().last().caption;
+        // Enter in the password presses 确认.
         UiTest::Type(edit, QStringLiteral("abc12"));
-        dlg->accept();
+        UiTest::Key(edit, Qt::Key_Return);
         seen << sink.Last();
         EXPECT_TRUE(dlg->isVisible());
         edit->clear();
         UiTest::Type(edit, QStringLiteral("Abc12"));
-        dlg->accept();
+        UiTest::Key(edit, Qt::Key_Return);
     });
     EXPECT_TRUE(services.CheckPassword(QStringLiteral("资产表"), stored));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("密码"), QStringLiteral("“资产表”有密码保护"), QStringLiteral("ab"),
