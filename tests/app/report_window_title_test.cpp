@@ -9,6 +9,7 @@
 #include "report/engine/kvar_doc.h"
 #include "report/engine_ui/bb_save_dlg.h"
 #include "report_program.h"
+#include "screen_shot.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/print/special_print.h"
@@ -79,6 +80,16 @@ TEST_F(ReportWindowTitleTest, TwoMonthsOfAReportShowWhichMonthTheyAre)
 
     // The report window's 文件 menu has one text export: its own.
     const QStringList file = MenuItems(QStringLiteral("文件"));
+    if (!qEnvironmentVariableIsEmpty("KV_TEST_SHOTS")) {
+        m_frame->MdiClient()->tileSubWindows();
+        KvScreenShot("report_months");
+        for (const char* title : {"窗口", "文件"}) {
+            QMenu* menu = MainMenu(*m_frame, QString::fromUtf8(title));
+            menu->popup(m_frame->mapToGlobal(QPoint(40, 30)));
+            KvScreenShot(title == QByteArray("窗口") ? "report_window_menu" : "report_file_menu");
+            menu->hide();
+        }
+    }
     EXPECT_EQ(file.count(QStringLiteral("保存成文本文档")), 1) << qPrintable(file.join(u'|'));
     EXPECT_FALSE(file.contains(QStringLiteral("保存为文本文档"))) << qPrintable(file.join(u'|'));
 
@@ -124,6 +135,11 @@ TEST_F(ReportWindowTitleTest, ANewReportTakesItsNumberAndNameWhenSaved)
     EXPECT_EQ(window->windowTitle(), saved);
     EXPECT_EQ(CaptionEnd(), QLatin1Char('[') + saved + QLatin1Char(']'));
     EXPECT_TRUE(MenuItems(QStringLiteral("窗口")).contains(QStringLiteral("1 ") + saved));
+    if (!qEnvironmentVariableIsEmpty("KV_TEST_SHOTS")) {
+        window->showNormal();
+        KvScreenShot("report_saved_new");
+        window->showMaximized();
+    }
 
     // The storage format renames it at once.
     ASSERT_TRUE(::Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("表保存格式：文件")));

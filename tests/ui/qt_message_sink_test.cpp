@@ -2,6 +2,7 @@
 #include "core/app/message_sink.h"
 #include "ui/frame/qt_message_sink.h"
 
+#include "screen_shot.h"
 #include "when_modal.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@ TEST(QtMessageSink, AShortMessageKeepsItsCaptionWhole)
         int width = 0;
         int needed = 0;
         WhenModal<QMessageBox>([&](QMessageBox* box) {
+            KvScreenShot(caption.isEmpty() ? "message_box" : "message_box_short_caption");
             title = box->windowTitle();
             width = box->width();
             QFont bold = box->font();
@@ -28,7 +30,7 @@ TEST(QtMessageSink, AShortMessageKeepsItsCaptionWhole)
             needed = QFontMetrics(bold).horizontalAdvance(title) + 4 * QFontMetrics(bold).height();
             box->button(QMessageBox::Ok)->click();
         });
-        sink.Show({QStringLiteral("好！"), MsgIcon::Warning, MsgButtons::Ok, caption});
+        sink.Show({QStringLiteral("没有选择“年度”！"), MsgIcon::Warning, MsgButtons::Ok, caption});
         EXPECT_EQ(title, caption.isEmpty() ? KvIdentity::Caption() : caption);
         EXPECT_GE(width, needed) << qPrintable(title);
     }

@@ -7,6 +7,7 @@
 #include "report/engine_ui/report_ui_services.h"
 #include "report_ui_fixture.h"
 #include "scoped_user_settings.h"
+#include "screen_shot.h"
 #include "ui/edit/mask_edit.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
@@ -50,6 +51,7 @@ TEST_F(ReportDialogsTest, PasswordDialogChecksUntilTheRightPassword)
         seen << sink.Last() << sink.Messages().last().caption;
         // Enter in the password presses 确认.
         UiTest::Type(edit, QStringLiteral("abc12"));
+        KvScreenShot("report_password");
         UiTest::Key(edit, Qt::Key_Return);
         seen << sink.Last();
         EXPECT_TRUE(dlg->isVisible());

@@ -10,6 +10,7 @@
 #include "report/engine_ui/bb_group_open_dlg.h"
 #include "report/engine_ui/kvar_tree.h"
 #include "report_ui_fixture.h"
+#include "screen_shot.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/frame/main_window_ref.h"
 #include "when_modal.h"
@@ -123,6 +124,7 @@ TEST_F(ReportGroupDlgTest, GroupsAreAddedRefusedChangedAndDeletedInTheirDialog)
             EXPECT_EQ(edit->windowTitle(), QStringLiteral("增加格式组报表"));
             EXPECT_TRUE(groups->frameGeometry().contains(edit->frameGeometry().center()));
             EXPECT_TRUE(edit->screen()->availableGeometry().contains(edit->frameGeometry()));
+            KvScreenShot("group_edit");
             EXPECT_EQ(edit->Edit(1045)->text(), QStringLiteral("2"));
             Type(edit->Edit(1045), QString());
             Type(edit->Edit(1046), QString());
