@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -64,7 +63,8 @@ CBbExchangeList::CBbExchangeList(CBbExchange& exchange, QWidget* parent) : CKvLi
             return;
         // Taken once the editor has closed: a message or a new preview
         // while it is still open would close it a second time.
-        QTimer::singleShot(0, this, [this, row = item->row(), text = item->text()] { EndEdit(row, text); });
+        QMetaObject::invokeMethod(
+            this, [this, row = item->row(), text = item->text()] { EndEdit(row, text); }, Qt::QueuedConnection);
     });
     connect(DetailsView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const int row = GetFirstSelected();

@@ -194,6 +194,9 @@ TEST_F(ReportExchangeDlgTest, TheTargetEditsInPlaceByF2AndAClickWithoutEditingFa
         e->selectAll();
         UiTest::Type(e, text);
         UiTest::Key(e, Qt::Key_Return);
+        // The editor commits in the next pass of the loop, the list takes
+        // the text in the one after.
+        QApplication::processEvents();
         QApplication::processEvents();
     };
 
