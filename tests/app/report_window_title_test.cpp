@@ -134,7 +134,7 @@ TEST_F(ReportWindowTitleTest, ANewReportTakesItsNumberAndNameWhenSaved)
     const QString saved = QStringLiteral("(6)甲乙丙丁戊己庚辛壬癸子丑...");
     EXPECT_EQ(window->windowTitle(), saved);
     EXPECT_EQ(CaptionEnd(), QLatin1Char('[') + saved + QLatin1Char(']'));
-    EXPECT_TRUE(MenuItems(QStringLiteral("窗口")).contains(QStringLiteral("1 ") + saved));
+    EXPECT_TRUE(MenuItems(QStringLiteral("窗口")).contains(MenuPlain(QStringLiteral("&1 ") + saved)));
     if (!qEnvironmentVariableIsEmpty("KV_TEST_SHOTS")) {
         window->showNormal();
         KvScreenShot("report_saved_new");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
 
@@ -13,7 +14,11 @@ inline void KvScreenShot(const char* name)
     const QString folder = qEnvironmentVariable("KV_TEST_SHOTS");
     if (folder.isEmpty())
         return;
-    QApplication::processEvents();
+    // A popup or a box just shown is painted in the next passes of the loop.
+    QElapsedTimer painted;
+    painted.start();
+    while (painted.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
