@@ -34,7 +34,7 @@
 
 TEST_F(ReportWindowTest, OpensWithItsBarsAndTogglesThem)
 {
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("资产负债表"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("新报表")); // not stored yet: the document's title
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_EQ(frame->ZoomBox()->currentText(), QStringLiteral("100%"));
     EXPECT_EQ(frame->ZoomBox()->count(), 8);
