@@ -8,7 +8,7 @@ const QString kSample = QStringLiteral("123.1234567");
 QString SampleLine(int n, int minimum, int maximum)
 {
     const QString prefix = kSample.left(n);
-    return prefix + QStringLiteral(" --> ") + FormatNumber(prefix.toDouble(), 0, minimum, maximum);
+    return prefix + QStringLiteral("-->") + FormatNumber(prefix.toDouble(), 0, minimum, maximum);
 }
 } // namespace
 

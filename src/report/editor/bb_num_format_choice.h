@@ -33,7 +33,8 @@ public:
     static QString DecimalsText(int decimals);
 
     // The preview's lines: a text sample, or "123 --> " and 123 in the
-    // format, then prefixes of "123.1234567" with their formatted values.
+    // format, then prefixes of "123.1234567", each with "-->" and its
+    // formatted value ("123.12-->123.12").
     QStringList PreviewLines() const;
 
     // After OK: (-1, 0) for text, else (minimum, maximum).

@@ -210,6 +210,12 @@ void CKvarScreenPainter::DrawCurrentCell()
             walk.selFrom = sheet.nTextSelStart;
             walk.selTo = sheet.nTextSelEnd;
         }
+        // Only the characters that fit whole: a text wider than the cell
+        // (a spanned title) ends at its last whole character, never with a
+        // glyph cut at the cell's edge.
+        KvarTextWalk fit = walk;
+        fit.hitX = box.width();
+        walk.to = KvarRichText::Walk(m_canvas, text, fit, 0).reached;
         const QPoint start(box.x(), Bottom(box));
         m_cells.DrawRichText(text, &start, box, background, walk, selected);
     }

@@ -128,13 +128,6 @@ void SelectText(QComboBox* box, const QString& text)
         box->setEditText(text);
 }
 
-QString Title(const CKvarDoc& doc)
-{
-    if (!doc.data.sTitle.isEmpty())
-        return doc.data.sTitle;
-    return doc.data.sNa.isEmpty() ? QStringLiteral("报表") : doc.data.sNa;
-}
-
 } // namespace
 
 CKvarChildFrm::CKvarChildFrm(std::unique_ptr<CKvarDoc> doc, QWidget* parent)
@@ -163,7 +156,10 @@ void CKvarChildFrm::Init()
     CreateFormatBar();
     CreateStatusBar();
     setWidget(m_inner);
-    setWindowTitle(Title(*m_doc));
+    // The title is the document's, renewed whenever the document renews it
+    // (a save, a new number, the storage format).
+    m_doc->SetTitleListener([this] { setWindowTitle(m_doc->sTitleText); });
+    m_doc->SetPathName();
     const auto barCommand = [this](int id, const QString& text, QWidget* bar) {
         m_commands->Add(
             id, text, [bar] { bar->setVisible(bar->isHidden()); }, [] { return true; },
@@ -189,6 +185,7 @@ CKvarChildFrm::~CKvarChildFrm()
     delete m_inner;
     m_inner = nullptr;
     m_editor.reset();
+    m_doc->SetTitleListener({});
     if (m_closed)
         m_closed(m_doc);
 }

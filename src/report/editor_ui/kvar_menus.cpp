@@ -342,9 +342,9 @@ void Merge(CKvarChildFrm& frame)
     auto* main = qobject_cast<CKvMainFrm*>(KvMainWindow());
     if (!main)
         return;
-    (void)frame;
+    const QString windowClass = QString::fromLatin1(frame.metaObject()->className());
     for (const Menu& m : Layout())
-        main->AddChildCommands(m.title, m.ids, Text);
+        main->AddChildCommands(m.title, m.ids, Text, windowClass);
 }
 
 } // namespace KvarMenus

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class CDaoDatabase;
 class CReplacementFolder;
@@ -82,6 +83,9 @@ public:
     // A title over 30 GBK bytes becomes its first 28 bytes (characters
     // whole) and "...".
     static QString CutTitle(const QString& title);
+    // Called after every SetPathName, once sTitleText is renewed (the
+    // window showing the document follows it); empty for none.
+    void SetTitleListener(std::function<void()> listener) { m_titleListener = std::move(listener); }
 
     // --- saving. Each returns false when nothing was saved; a failed save
     // shows its reason and leaves the document as it was, changes pending.
@@ -294,6 +298,8 @@ public:
     CDaoDatabase* pDatabase = nullptr; // the year file, when not the session's
 
 private:
+    std::function<void()> m_titleListener;
+
     bool CheckReportPassword(const QString& name, const QString& stored) const;
     void UpgradeLegacyPasswords();
     bool SaveToYearFile(int nNo);

@@ -45,15 +45,15 @@ void CKvarDoc::SetPathName()
         else
             sPathName = QStringLiteral("(%1)%2").arg(nNo).arg(data.sNa);
         sTitleText = CutTitle(sPathName);
-        return;
-    }
-    if (sFilePath.isEmpty()) {
+    } else if (sFilePath.isEmpty()) {
         sPathName = QStringLiteral("新报表文件");
         sTitleText = CutTitle(sPathName);
-        return;
+    } else {
+        sPathName = bSubTable ? sSubFilePath : sFilePath;
+        sTitleText = CutTitle(QFileInfo(sPathName).fileName());
     }
-    sPathName = bSubTable ? sSubFilePath : sFilePath;
-    sTitleText = CutTitle(QFileInfo(sPathName).fileName());
+    if (m_titleListener)
+        m_titleListener();
 }
 
 QString CKvarDoc::CloseQuestion() const

@@ -44,6 +44,19 @@ QStringList ExpandPaths(const QString& pathFormat, const QList<KeyChoice>& keys)
     return paths;
 }
 
+int KeyWithoutChoice(const QString& pathFormat, const QList<KeyChoice>& keys)
+{
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (keys.at(i).values.isEmpty() && pathFormat.contains(Placeholder(keys.at(i).nKey)))
+            return int(i);
+    return -1;
+}
+
+QString NoChoiceMessage(const QString& keyName)
+{
+    return QStringLiteral("没有选择“%1”！").arg(keyName);
+}
+
 QString FilePathOf(const QString& path)
 {
     QString file = path;

@@ -49,6 +49,12 @@ struct KeyChoice
 // does not occur is passed over; one that occurs without a chosen value
 // leaves no path at all.
 QStringList ExpandPaths(const QString& pathFormat, const QList<KeyChoice>& keys);
+// The index of the first key whose placeholder occurs in the path format
+// without a chosen value (the one that leaves no path); -1 when there is
+// none.
+int KeyWithoutChoice(const QString& pathFormat, const QList<KeyChoice>& keys);
+// What opening by group says of such a key: "没有选择“%s”！" with its name.
+QString NoChoiceMessage(const QString& keyName);
 
 // The file a built path names: "\" separates folders as "/" does. Empty
 // when the path is still not absolute (it names no file here).

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,10 +55,15 @@ CBbExchangeList::CBbExchangeList(CBbExchange& exchange, QWidget* parent) : CKvLi
     Init();
     AddColumns({QStringLiteral("上报表号"), QStringLiteral("原表号"), QStringLiteral("原表名")}, {100, 100, 160});
     SetSingleSelection(true);
-    DetailsView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A click on the label of the selected row edits it, as F2 does.
+    DetailsView()->setEditTriggers(QAbstractItemView::SelectedClicked);
     connect(Model(), &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (!m_bFilling && item->column() == 0)
-            EndEdit(item->row(), item->text());
+        if (m_bFilling || item->column() != 0)
+            return;
+        // Taken once the editor has closed: a message or a new preview
+        // while it is still open would close it a second time.
+        QMetaObject::invokeMethod(
+            this, [this, row = item->row(), text = item->text()] { EndEdit(row, text); }, Qt::QueuedConnection);
     });
     connect(DetailsView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const int row = GetFirstSelected();
@@ -146,7 +152,25 @@ void CBbExchangeList::OnModify()
     if (row < 0 || !IsCommandEnabled(CommandId::Modify))
         return;
     SetViewMode(CommandId::ViewDetails);
-    DetailsView()->edit(Model()->index(row, 0));
+    const QModelIndex label = Model()->index(row, 0);
+    // Already being edited: its editor keeps the keys.
+    if (QWidget* open = DetailsView()->indexWidget(label)) {
+        open->setFocus();
+        return;
+    }
+    DetailsView()->edit(label);
+}
+
+bool CBbExchangeList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DetailsView() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+            OnModify();
+            return true;
+        }
+    }
+    return CKvListCtrl::eventFilter(watched, event);
 }
 
 void CBbExchangeList::EndEdit(int row, const QString& text)

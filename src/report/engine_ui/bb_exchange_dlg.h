@@ -14,7 +14,9 @@ class QPushButton;
 // The exchange's list: in export mode the nodes to send (column 0 their
 // submission number), in load mode the nodes of the opened file (column 0
 // where each goes; icon 1 when it cannot go there). Column 0 is edited in
-// place through modify (Ctrl+M, open, Enter, a double click).
+// place through modify (Ctrl+M, open, Enter, a double click), F2 and a click
+// on the selected row's label; the typed text is taken once its editor has
+// closed.
 class CBbExchangeList : public CKvListCtrl
 {
     Q_OBJECT
@@ -43,6 +45,9 @@ public:
     // node the tree should select.
     std::function<void()> previewChanged;
     std::function<void(const QString&)> nodeChosen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowRow(int row);

@@ -143,10 +143,14 @@ bool CBbGroupOpenDlg::CheckInput()
     QList<ReportGroups::KeyChoice> keys;
     for (CBbGroupKeyList* list : m_keyLists)
         keys.append({list->Key(), list->SelectedValues()});
-    m_paths = ReportGroups::ExpandPaths(m_current.sPth, keys);
-    if (m_paths.isEmpty()) {
-        KvMessageBox(QStringLiteral("没有选择报表！"), MsgIcon::Warning);
+    // A key of the path without a chosen value is named, and its list
+    // takes the focus.
+    if (const int missing = ReportGroups::KeyWithoutChoice(m_current.sPth, keys); missing >= 0) {
+        CBbGroupKeyList* list = m_keyLists.at(missing);
+        KvMessageBox(ReportGroups::NoChoiceMessage(list->Name()), MsgIcon::Warning);
+        list->setFocus();
         return false;
     }
+    m_paths = ReportGroups::ExpandPaths(m_current.sPth, keys);
     return true;
 }

@@ -25,6 +25,7 @@ public:
     QString GetDatabaseName() override;
 
     int Key() const { return m_nKey; }
+    const QString& Name() const { return m_sName; }
     // The texts of the selected values in row order.
     QStringList SelectedValues() const;
     void Fill(int format);

@@ -3,26 +3,11 @@
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
 #include "ui/dialog/kv_dlg.h"
-#include "ui/frame/main_window_ref.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-void KvPlaceEditDialog(QWidget* dlg, const QRect& remembered)
-{
-    if (remembered.isValid()) {
-        dlg->setGeometry(remembered);
-        return;
-    }
-    QWidget* main = KvMainWindow();
-    if (!main)
-        return;
-    const QRect frame = main->frameGeometry();
-    dlg->adjustSize();
-    dlg->move(frame.right() - dlg->frameGeometry().width(), frame.bottom() - dlg->frameGeometry().height());
-}
 
 void KvLayOutWithClose(CKvDlg* dlg, QLayout* lists)
 {
@@ -66,7 +51,8 @@ bool CBbNumberedList::Edit(bool add, int row)
     std::unique_ptr<QDialog> dlg = MakeEditDialog(add, row);
     if (!dlg)
         return false;
-    KvPlaceEditDialog(dlg.get(), m_editRect);
+    if (m_editRect.isValid())
+        dlg->setGeometry(m_editRect);
     if (dlg->exec() != QDialog::Accepted)
         return false;
     m_editRect = dlg->geometry();

@@ -50,12 +50,11 @@ protected:
 private:
     bool Edit(bool add, int row);
 
-    QRect m_editRect; // where the edit dialog was last saved
+    // Where the edit dialog was last saved; until then it opens over its
+    // parent, as every dialog does (kept whole on the screen either way).
+    QRect m_editRect;
 };
 
-// Places an edit dialog at the rectangle its list remembers, or with its
-// right and bottom edges on the main window's.
-void KvPlaceEditDialog(QWidget* dlg, const QRect& remembered);
 // Lays a list dialog out: its lists above a right-aligned "&X.关闭" (object
 // name "cancel") that closes it.
 void KvLayOutWithClose(CKvDlg* dlg, QLayout* lists);

@@ -29,6 +29,8 @@ CBbPasswordCheckDlg::CBbPasswordCheckDlg(const QString& name, const QString& sto
     fields->addWidget(m_pPrompt);
     fields->addWidget(m_pEdit);
     KvLayOutWithOkCancel(this, fields, QStringLiteral("确认"), QStringLiteral("取消"));
+    // One field: Enter in it presses 确认.
+    SetEnterMovesFocus(false);
     m_pEdit->setFocus();
 }
 

@@ -190,8 +190,13 @@ CKvCommandTable* CKvMainFrm::ActiveChildCommands() const
 }
 
 void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& ids,
-                                  const std::function<QString(int)>& text)
+                                  const std::function<QString(int)>& text, const QString& windowClass)
 {
+    if (!windowClass.isEmpty())
+        m_namedWindowClasses.insert(windowClass);
+    for (int id : ids)
+        if (id != 0 && m_mergedIds.contains(id))
+            m_mergedIds[id].insert(windowClass);
     QMenu* menu = nullptr;
     for (QAction* a : menuBar()->actions())
         if (a->menu() && a->text() == menuTitle)
@@ -243,7 +248,7 @@ void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& id
         QAction* action = c.Action(id);
         menu->removeAction(action);
         menu->addAction(action);
-        m_mergedIds.insert(id);
+        m_mergedIds[id].insert(windowClass);
     }
     for (ChildMenu& m : m_childMenus)
         if (m.menu == menu)
@@ -254,6 +259,15 @@ void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& id
 void CKvMainFrm::ShowChildMenus()
 {
     CKvCommandTable* child = ActiveChildCommands();
+    // The merged commands of the active window's class only.
+    QString activeClass;
+    if (QMdiSubWindow* active = child ? m_mdiClient->activeSubWindow() : nullptr)
+        activeClass = QString::fromLatin1(active->metaObject()->className());
+    if (!m_namedWindowClasses.contains(activeClass))
+        activeClass.clear();
+    for (auto it = m_mergedIds.cbegin(); it != m_mergedIds.cend(); ++it)
+        if (QAction* action = m_commands->Action(it.key()))
+            action->setVisible(!child || it.value().contains(activeClass));
     for (const ChildMenu& m : m_childMenus) {
         const bool any = child && std::any_of(m.ids.begin(), m.ids.end(), [child](int id) {
                              return id != 0 && child->Contains(id);

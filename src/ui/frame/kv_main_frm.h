@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 
 #include <QMainWindow>
@@ -58,8 +59,12 @@ public:
     // handler while no document window takes it. A menu the bar lacks is
     // made before the window and help menus and shows only while the
     // active document window has commands in it. Adding the same commands
-    // again changes nothing.
-    void AddChildCommands(const QString& menuTitle, const QList<int>& ids, const std::function<QString(int)>& text);
+    // again changes nothing. windowClass names the class of the windows
+    // whose commands these are (empty: the windows of every class not named
+    // so); while a document window is active, the merged commands of other
+    // classes' windows are hidden.
+    void AddChildCommands(const QString& menuTitle, const QList<int>& ids, const std::function<QString(int)>& text,
+                          const QString& windowClass = QString());
 
     // After a login or a change of the session's texts: refreshes the
     // command rules, the title and the operator pane.
@@ -129,8 +134,10 @@ private:
         QList<int> ids;
     };
     QList<ChildMenu> m_childMenus;
-    // The commands document windows have put into the menus so far.
-    QSet<int> m_mergedIds;
+    // The commands document windows have put into the menus so far, each
+    // with the window classes that put it there ("" for the unnamed ones).
+    QHash<int, QSet<QString>> m_mergedIds;
+    QSet<QString> m_namedWindowClasses;
     // Keeps the routed commands in step with the active window's table.
     QMetaObject::Connection m_childCommandsRefresh;
     QMetaObject::Connection m_activeStateTitle;

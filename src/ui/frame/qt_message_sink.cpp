@@ -4,7 +4,31 @@
 #include "ui/frame/main_window_ref.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+
+namespace {
+
+// A short message would make the box narrower than its caption, and the
+// window manager would cut the caption: the box is made as wide as the
+// caption in a bold title font, with room for the title bar's icon and
+// buttons.
+void KeepCaptionWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+} // namespace
 
 MsgAnswer CQtMessageSink::Show(const KvMessage& message)
 {
@@ -27,6 +51,7 @@ MsgAnswer CQtMessageSink::Show(const KvMessage& message)
         parent = QApplication::activeWindow();
     QMessageBox box(icon, message.caption.isEmpty() ? KvIdentity::Caption() : message.caption, message.text, buttons,
                     parent);
+    KeepCaptionWhole(box);
     if (message.noIsDefault)
         box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {

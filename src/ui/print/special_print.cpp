@@ -3,6 +3,7 @@
 #include "core/app/message_sink.h"
 #include "core/app/user_settings.h"
 #include "core/path/common_tools.h"
+#include "core/path/file_path.h"
 #include "core/print/print_paper.h"
 #include "core/session/command_ids.h"
 #include "core/text/gbk.h"
@@ -16,11 +17,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -112,11 +114,11 @@ QString CSpecialPrint::ProposedPdfFile()
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    // The active document's title, as the main window's caption ends.
+    // The active document window's title, made fit to be a file name.
     const QWidget* main = KvMainWindow();
-    QString name = main ? main->windowTitle().section(QStringLiteral(" - "), -1).trimmed() : QString();
-    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
-    name.remove(unsafe);
+    const QMdiArea* area = main ? main->findChild<QMdiArea*>() : nullptr;
+    const QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+    QString name = active ? SafeFileName(active->windowTitle().trimmed()) : QString();
     if (name.isEmpty())
         name = QStringLiteral("打印");
     return QDir(folder).filePath(name + QStringLiteral(".pdf"));

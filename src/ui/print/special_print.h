@@ -39,8 +39,10 @@ public:
     // Ends what a job left on the application's printer: a job still active
     // is aborted.
     static void ReleasePrinter();
-    // The file a print to a file proposes: the job's name in the folder the
-    // last file went to (else the documents folder).
+    // The file a print to a file proposes: the active document window's
+    // title (its characters a file name may not hold as "_"; "打印" without
+    // a window) in the folder the last file went to (else the documents
+    // folder).
     static QString ProposedPdfFile();
     // Chooses the job's paper on the application's printer ("未安装打印机！"
     // when there is none), offers one page, then DoPreparePrinting.

@@ -476,7 +476,7 @@ TEST(BbAlignChoice, StartStatesAndResult)
 TEST(BbNumFormatChoice, SpinsPreviewAndResult)
 {
     CBbNumFormatChoice two(2, 2, true);
-    EXPECT_EQ(two.PreviewLines(), (QStringList{"123 --> 123.00", "123.12 --> 123.12", "123.123 --> 123.12"}));
+    EXPECT_EQ(two.PreviewLines(), (QStringList{"123 --> 123.00", "123.12-->123.12", "123.123-->123.12"}));
     CBbNumFormatChoice three(3, 3, true);
     EXPECT_FALSE(three.StepMinimum(true));
     EXPECT_FALSE(three.StepMaximum(false));

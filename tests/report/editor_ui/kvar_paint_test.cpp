@@ -294,6 +294,34 @@ TEST(KvarPaint, TheCurrentCellShowsItsEditedPartLeftAligned)
     EXPECT_TRUE(found);
 }
 
+// The current cell of a spanned title shows its text left-aligned in the
+// cell alone: only the characters that fit whole, none cut at the edge.
+TEST(KvarPaint, TheCurrentCellOfASpannedTitleShowsWholeCharacters)
+{
+    CKvarData sheet = Sheet();
+    SpanColumns(sheet, 1, 3, 0, 6);
+    SetText(sheet, 1, 0, QStringLiteral("存货收发存月报表"));
+    sheet.ptCurCell = {1, 0};
+    EditorFixture f(sheet);
+    QImage image(600, 400, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ProbeCanvas canvas(painter);
+    const CKvarPaneGeometry pane = f.Pane();
+    CKvarScreenPainter(f.doc, pane, canvas).Paint(QRect(QPoint(0, 0), f.client), true);
+    // The text box is the cell less 3 pixels a side: 88 pixels, room for
+    // five characters of 16.
+    const int left = 30 + 94 + 3;
+    QString shown;
+    int right = left;
+    for (const auto& r : canvas.runs)
+        if (r.clip.x() >= left && r.clip.x() < left + 88) { // the current cell's own runs
+            shown += r.text;
+            right = std::max(right, r.bottomLeft.x() + canvas.TextWidth(r.text, r.font));
+        }
+    EXPECT_EQ(shown, QStringLiteral("存货收发存"));
+    EXPECT_LE(right, left + 88);
+}
+
 TEST(KvarPaint, AnEmptySheetPaintsCornerAndBackgroundOnly)
 {
     Painted p(BlankSheet(0, 0));

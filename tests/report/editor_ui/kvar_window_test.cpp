@@ -1,5 +1,8 @@
 #include "report_window_fixture.h"
 
+#include "recording_paint_device.h"
+#include "screen_shot.h"
+
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
@@ -18,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -30,7 +34,7 @@
 
 TEST_F(ReportWindowTest, OpensWithItsBarsAndTogglesThem)
 {
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("资产负债表"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("新报表")); // not stored yet: the document's title
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_EQ(frame->ZoomBox()->currentText(), QStringLiteral("100%"));
     EXPECT_EQ(frame->ZoomBox()->count(), 8);
@@ -221,4 +225,53 @@ TEST_F(ReportWindowTest, DamagedStoredStateOpensPaintsAndSavesUnchanged)
         window->close();
         QApplication::processEvents();
     }
+}
+
+namespace {
+
+// A report whose title spans the first row's six columns.
+class SpannedTitleWindowTest : public ReportWindowTest
+{
+protected:
+    CKvarData Sheet() const override
+    {
+        CKvarData sheet = ReportWindowTest::Sheet();
+        for (int c = 0; c <= 5; ++c) {
+            const int i = sheet.CellIndex(c, 0);
+            sheet.arAlign[i] = {6, 0};
+            sheet.arSpanStart[i] = {0, 0};
+            sheet.arSpanEnd[i] = {5, 0};
+        }
+        sheet.arText[sheet.CellIndex(0, 0)] = Cell({kTitle, QString(), QString()});
+        return sheet;
+    }
+    const QString kTitle = QStringLiteral("存货收发存月报表及其附表");
+};
+
+} // namespace
+
+// Clicked, the title's first cell shows the title's beginning in its edit
+// look: whole characters only, as many as fit in the cell.
+TEST_F(SpannedTitleWindowTest, TheTitleAsCurrentCellShowsWholeCharacters)
+{
+    Click(Pane(), ClientOf(Pane(), 0, 0));
+    QApplication::processEvents();
+    ASSERT_EQ(frame->Doc().data.ptCurCell, (KvarPair{0, 0}));
+    KvScreenShot("report_current_title");
+    QWidget* view = Pane()->viewport();
+    CRecordingPaintDevice device(view->width(), view->height(), 96);
+    view->render(&device);
+    const CKvarPaneGeometry g = Pane()->Geometry();
+    const QRect cell = g.ToClient(g.CellRect(0, 0));
+    QString shown;
+    int width = 0;
+    for (const CRecordingPaintDevice::Text& t : device.PageAt(0).texts)
+        if (cell.contains(t.pos.toPoint() - QPoint(0, 1))) {
+            shown += t.text;
+            width += QFontMetrics(t.font).horizontalAdvance(t.text);
+        }
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(kTitle.startsWith(shown)) << qPrintable(shown);
+    EXPECT_LT(shown.size(), kTitle.size());
+    EXPECT_LE(width, cell.width() - 6) << qPrintable(shown);
 }

@@ -39,6 +39,18 @@ TEST(ReportGroupPaths, ExpandAsATable)
         EXPECT_EQ(ExpandPaths(c.format, c.keys), c.paths) << c.what;
 }
 
+// The key that leaves no path is the one opening by group names.
+TEST(ReportGroupPaths, TheFirstKeyOfThePathWithoutAValueIsNamed)
+{
+    const QString format = QStringLiteral("/r/<1>/<2>.JVQ");
+    const QStringList year{QStringLiteral("2026")};
+    EXPECT_EQ(KeyWithoutChoice(format, {{1, year}, {2, {QStringLiteral("1")}}}), -1);
+    EXPECT_EQ(KeyWithoutChoice(format, {{1, year}, {2, {}}}), 1);
+    EXPECT_EQ(KeyWithoutChoice(format, {{1, {}}, {2, {}}}), 0);
+    EXPECT_EQ(KeyWithoutChoice(QStringLiteral("/r/<2>.JVQ"), {{1, {}}, {2, year}}), -1); // not in the path
+    EXPECT_EQ(NoChoiceMessage(QStringLiteral("年度")), QStringLiteral("没有选择“年度”！"));
+}
+
 TEST(ReportGroupPaths, BackslashesSeparateAndOnlyAbsolutePathsNameAFile)
 {
     EXPECT_EQ(FilePathOf(QStringLiteral("/home/u\\bb\\2026\\1.JVQ")), QStringLiteral("/home/u/bb/2026/1.JVQ"));

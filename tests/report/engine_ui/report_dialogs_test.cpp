@@ -7,6 +7,7 @@
 #include "report/engine_ui/report_ui_services.h"
 #include "report_ui_fixture.h"
 #include "scoped_user_settings.h"
+#include "screen_shot.h"
 #include "ui/edit/mask_edit.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
@@ -48,13 +49,15 @@ TEST_F(ReportDialogsTest, PasswordDialogChecksUntilTheRightPassword)
         edit->clear();
         dlg->accept();
         seen << sink.Last() << sink.Messages().last().caption;
+        // Enter in the password presses 确认.
         UiTest::Type(edit, QStringLiteral("abc12"));
-        dlg->accept();
+        KvScreenShot("report_password");
+        UiTest::Key(edit, Qt::Key_Return);
         seen << sink.Last();
         EXPECT_TRUE(dlg->isVisible());
         edit->clear();
         UiTest::Type(edit, QStringLiteral("Abc12"));
-        dlg->accept();
+        UiTest::Key(edit, Qt::Key_Return);
     });
     EXPECT_TRUE(services.CheckPassword(QStringLiteral("资产表"), stored));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("密码"), QStringLiteral("“资产表”有密码保护"), QStringLiteral("ab"),

@@ -2,18 +2,22 @@
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/session/command_ids.h"
-#include "forms/form_services.h"
 #include "fake_report_ui.h"
+#include "forms/form_services.h"
 #include "qstring_printer.h"
 #include "report/engine_ui/bb_exchange_dlg.h"
 #include "report_ui_fixture.h"
 #include "ui/edit/mask_edit.h"
+#include "ui/frame/qt_message_sink.h"
+#include "ui_test_util.h"
 #include "when_modal.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -45,10 +49,12 @@ protected:
             out << TreeTexts(item->child(i), indent + u' ');
         return out;
     }
-    // Column 0 of a row typed in place, as the label editor ends.
+    // Column 0 of a row typed in place, as the label editor ends; the list
+    // takes it once the editor has gone.
     static void TypeTarget(CBbExchangeList* list, int row, const QString& text)
     {
         list->Model()->item(row, 0)->setText(text);
+        QApplication::processEvents();
     }
     static int Icon(CBbExchangeList* list, int row) { return list->Model()->item(row, 0)->data(Qt::UserRole).toInt(); }
 
@@ -149,3 +155,75 @@ TEST_F(ReportExchangeDlgTest, LoadPreviewsWhereTheRowsGoAndLoads)
 }
 
 } // namespace
+
+// The target column edits as a list's labels do: F2, or a click on the
+// selected row's label, opens its editor; Return takes the text. A refused
+// text is said once the editor has closed, in a message box that takes the
+// focus, and Qt logs no editing fault.
+TEST_F(ReportExchangeDlgTest, TheTargetEditsInPlaceByF2AndAClickWithoutEditingFaults)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previousHandler =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    const auto restoreHandler = qScopeGuard([previousHandler] { qInstallMessageHandler(previousHandler); });
+    CQtMessageSink boxes;
+    IMessageSink* previousSink = SetKvMessageSink(&boxes);
+    const auto restoreSink = qScopeGuard([previousSink] { SetKvMessageSink(previousSink); });
+
+    CBbExchangeDlg dlg(CBbExchange::Export, Db());
+    dlg.show();
+    dlg.activateWindow();
+    QApplication::processEvents();
+    dlg.Tree()->SelectNode(QStringLiteral("5"));
+    dlg.Tree()->RunCommand(CommandId::Open);
+    CBbExchangeList* list = dlg.List();
+    ASSERT_EQ(list->ItemCount(), 1);
+    QTreeView* view = list->DetailsView();
+    list->SelectRow(0);
+    view->setFocus();
+    const auto editor = [view]() -> QLineEdit* {
+        for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const auto typeAndReturn = [&](const QString& text) {
+        QLineEdit* e = editor();
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        UiTest::Type(e, text);
+        UiTest::Key(e, Qt::Key_Return);
+        // The editor commits in the next pass of the loop, the list takes
+        // the text in the one after.
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+
+    UiTest::Key(view, Qt::Key_F2);
+    typeAndReturn(QStringLiteral("9"));
+    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("9"));
+
+    // The click edits once the double-click time has passed.
+    const QPoint label = view->visualRect(list->Model()->index(0, 0)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, label, view->viewport()->mapToGlobal(label), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &click);
+    }
+    const QDeadlineTimer deadline(10000);
+    while (!editor() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QString said;
+    WhenModal<QMessageBox>([&said](QMessageBox* box) {
+        said = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    typeAndReturn(QStringLiteral("7\\"));
+    EXPECT_EQ(said, QStringLiteral("上报表号中有非法字符！"));
+    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("9"));
+    for (const QString& line : logged)
+        EXPECT_FALSE(line.contains(QStringLiteral("editing failed"))
+                     || line.contains(QStringLiteral("does not belong")))
+            << qPrintable(line);
+}

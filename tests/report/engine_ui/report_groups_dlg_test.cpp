@@ -10,10 +10,15 @@
 #include "report/engine_ui/bb_group_open_dlg.h"
 #include "report/engine_ui/kvar_tree.h"
 #include "report_ui_fixture.h"
+#include "screen_shot.h"
 #include "ui/edit/mask_edit.h"
+#include "ui/frame/main_window_ref.h"
 #include "when_modal.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QScreen>
 
 namespace {
 
@@ -70,10 +75,13 @@ TEST_F(ReportGroupDlgTest, OpenByGroupOpensTheChosenMonthsInOrder)
         CBbGroupKeyList* year = dlg->KeyLists().at(0);
         CBbGroupKeyList* month = dlg->KeyLists().at(1);
         EXPECT_EQ(month->ItemCount(), 12);
+        dlg->accept(); // nothing chosen: the first key is named
+        EXPECT_EQ(sink.Last(), QStringLiteral("没有选择“年度”！"));
         year->SelectRow(0);
         dlg->accept(); // no month
-        EXPECT_EQ(sink.Last(), QStringLiteral("没有选择报表！"));
+        EXPECT_EQ(sink.Last(), QStringLiteral("没有选择“月份”！"));
         EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(month->hasFocus());
         month->SelectRow(2);
         month->SelectRow(0);
         dlg->accept();
@@ -98,13 +106,25 @@ TEST_F(ReportGroupDlgTest, OpenByGroupOpensTheChosenMonthsInOrder)
 TEST_F(ReportGroupDlgTest, GroupsAreAddedRefusedChangedAndDeletedInTheirDialog)
 {
     AddGroup(1, 2, QStringLiteral("月报"), QStringLiteral("/bb/<1>/<2>.JVQ"));
+    // The program's main window, maximised over the screen.
+    QWidget main;
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    SetKvMainWindow(&main);
+    const auto noMain = qScopeGuard([] { SetKvMainWindow(nullptr); });
     WhenModal<CBbGroupDlg>([&](CBbGroupDlg* groups) {
         CBbGroupList* list = groups->List();
         EXPECT_EQ(list->ItemCount(), 1);
         EXPECT_EQ(list->ItemText(0, 2), QStringLiteral("月报表"));
-        // New: the dialog comes back after each save until it is cancelled.
+        // New: the dialog comes back after each save until it is cancelled,
+        // over the group dialog and whole on the screen, then where it was
+        // saved.
+        QRect saved;
         WhenModal<CBbGroupEditDlg>([&](CBbGroupEditDlg* edit) {
             EXPECT_EQ(edit->windowTitle(), QStringLiteral("增加格式组报表"));
+            EXPECT_TRUE(groups->frameGeometry().contains(edit->frameGeometry().center()));
+            EXPECT_TRUE(edit->screen()->availableGeometry().contains(edit->frameGeometry()));
+            KvScreenShot("group_edit");
             EXPECT_EQ(edit->Edit(1045)->text(), QStringLiteral("2"));
             Type(edit->Edit(1045), QString());
             Type(edit->Edit(1046), QString());
@@ -118,6 +138,7 @@ TEST_F(ReportGroupDlgTest, GroupsAreAddedRefusedChangedAndDeletedInTheirDialog)
             Type(edit->Edit(1047), QStringLiteral("/bb/<1>.JVQ"));
             edit->Formats()->setCurrentIndex(0);
             WhenModal<CBbGroupEditDlg>([&](CBbGroupEditDlg* again) {
+                EXPECT_EQ(again->geometry(), saved);
                 EXPECT_EQ(again->Edit(1045)->text(), QStringLiteral("2")); // one above the last row
                 Type(again->Edit(1045), QStringLiteral("1"));
                 again->accept();
@@ -125,6 +146,7 @@ TEST_F(ReportGroupDlgTest, GroupsAreAddedRefusedChangedAndDeletedInTheirDialog)
                 EXPECT_TRUE(again->isVisible());
                 again->reject();
             });
+            saved = edit->geometry();
             edit->accept(); // an empty number is 0
         });
         list->OnNew();
