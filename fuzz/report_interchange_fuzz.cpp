@@ -2,8 +2,9 @@
 // (its section "[报表]") and the report data files it names, read into a
 // year file without reports, as the interface import builds a new year
 // file. A refused or failed import leaves the year file's folder byte for
-// byte as it was; every report an import writes reads back as a sheet with
-// its sub-tables.
+// byte as it was, and one refused for a line too long names a line of a
+// data file that is; every report an import writes reads back as a sheet
+// with its sub-tables, one stored value per cell.
 //
 // Input: the description file as the import reads it (GBK, up to the first
 // NUL byte), then the data files "报表1.txt", "报表2.txt" and "报表3.txt"
@@ -12,6 +13,7 @@
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
+#include "core/db/kv_dbset.h"
 #include "core/schema/framework_tables.h"
 #include "core/text/gbk.h"
 #include "report/engine/kvar_data.h"
@@ -20,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -37,6 +40,25 @@ void PutYearFileBack()
     if (!KvFuzz::WriteFile(g_path, g_made))
         KvFuzz::Fail(QStringLiteral("cannot write ") + g_path);
     g_db->Open(g_path);
+}
+
+// Whether a data file has a line of that number (counted as the import
+// counts them) longer than the import reads.
+bool HasLineTooLong(const QByteArray& bytes, qint64 number)
+{
+    qint64 line = 1;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && bytes.at(i) != '\n' && bytes.at(i) != '\r')
+            continue;
+        if (line == number)
+            return i - start > ReportInterchange::kMaxLineBytes;
+        if (i + 1 < bytes.size() && bytes.at(i) == '\r' && bytes.at(i + 1) == '\n')
+            ++i;
+        ++line;
+        start = i + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -73,12 +95,22 @@ KV_FUZZ_TARGET(data, size)
 
     const QMap<QString, QByteArray> before = KvFuzz::Snapshot(g_yearFolder);
     QString error;
-    if (!ReportInterchange::Import(g_db, kYear, text, g_dataFolder, &error)) {
+    ReportInterchange::ImportCounts counts;
+    if (!ReportInterchange::Import(g_db, kYear, text, g_dataFolder, &error, &counts)) {
         KV_FUZZ_CHECK(!error.isEmpty(), QStringLiteral("refused without a message"));
         const QMap<QString, QByteArray> after = KvFuzz::Snapshot(g_yearFolder);
         KV_FUZZ_CHECK(before == after, KvFuzz::Differences(before, after));
+        static const QRegularExpression tooLong(QStringLiteral("报表(\\d)\\.txt”的第(\\d+)行长于"));
+        const QRegularExpressionMatch named = tooLong.match(error);
+        if (named.hasMatch())
+            KV_FUZZ_CHECK(HasLineTooLong(pieces.value(named.captured(1).toInt()), named.captured(2).toLongLong()),
+                          error);
         return;
     }
+    KV_FUZZ_CHECK(DaoSelectLong(g_db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM bbInfo6 "
+                                                     "GROUP BY nNo, sSubNo, nx, ny HAVING count(*) > 1)"))
+                      == 0,
+                  QStringLiteral("a cell stored twice"));
     // Every node imported reads back.
     QList<QPair<int, QString>> imported;
     {

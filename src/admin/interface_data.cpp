@@ -12,6 +12,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/scratch_file.h"
 #include "core/schema/framework_tables.h"
+#include "core/sys/bounded_line_reader.h"
 #include "core/text/gbk.h"
 #include "core/text/text_helpers.h"
 
@@ -33,6 +34,28 @@ void SetCalendarDate(CDaoDatabase* db, int item, const QString& date)
     if (changed == 0)
         db->Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (?, ?, '', ?)"),
                     {int(kCalendarGroup), item, date});
+}
+
+// Reads "Format.int" line by line, CR LF and CR read as LF. False, with
+// the message shown, when it cannot be read or holds a line longer than
+// any line of the format.
+bool ReadInterfaceFile(const QString& path, QString* text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    CBoundedLineReader lines(file, CInterfaceData::kMaxLineBytes);
+    QByteArray bytes;
+    QByteArray line;
+    CBoundedLineReader::Status status;
+    while ((status = lines.Next(&line)) == CBoundedLineReader::Status::Line)
+        bytes += line + '\n';
+    if (status != CBoundedLineReader::Status::End) {
+        KvMessageBox(lines.RefusalText(path), MsgIcon::Error);
+        return false;
+    }
+    *text = Gbk::Decode(bytes);
+    return true;
 }
 
 } // namespace
@@ -98,12 +121,9 @@ bool CInterfaceData::Import(const QString& folder)
         KvMessageBox(QStringLiteral("位置:\n%1\n下无格式文件：\n%2").arg(folder, name));
         return false;
     }
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    QString text;
+    if (!ReadInterfaceFile(info.filePath(), &text))
         return false;
-    QString text = Gbk::Decode(file.readAll());
-    file.close();
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
     const QString account = GetIniSection(text, QStringLiteral("帐套"));
     if (account.isEmpty()) {
@@ -140,13 +160,14 @@ bool CInterfaceData::Import(const QString& folder)
     db->Close();
 
     bool replaced = false;
+    QStringList summaries;
     try {
         db->Create(building);
     } catch (const CDaoException&) {
         KvMessageBox(QStringLiteral("创建当前年度数据文件失败！"), MsgIcon::Error);
     }
     if (db->IsOpen()) {
-        if (BuildYearFile(db, text, year, unit, folder)) {
+        if (BuildYearFile(db, text, year, unit, folder, &summaries)) {
             // The new content goes into the year file through the engine:
             // another program that has the file open keeps a valid file.
             try {
@@ -169,6 +190,8 @@ bool CInterfaceData::Import(const QString& folder)
         return replaced;
     }
     if (replaced) {
+        summaries.prepend(QStringLiteral("标准接口数据导入完毕！"));
+        KvMessageBox(summaries.join(QStringLiteral("\n\n")), MsgIcon::Information);
         CAdminWait wait(m_host);
         m_host.Login();
     }
@@ -176,7 +199,7 @@ bool CInterfaceData::Import(const QString& folder)
 }
 
 bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int year, const QString& unitName,
-                                   const QString& folder)
+                                   const QString& folder, QStringList* summaries)
 {
     try {
         m_app.CreateYearFileTables(db);
@@ -207,9 +230,13 @@ bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int ye
         }
 
         CAdminWait wait(m_host);
-        for (const auto& type : m_app.DataTypes())
-            if (!type->ImportInterfaceData(text, folder))
+        for (const auto& type : m_app.DataTypes()) {
+            QString summary;
+            if (!type->ImportInterfaceData(text, folder, &summary))
                 return false;
+            if (!summary.isEmpty())
+                summaries->append(summary);
+        }
         return true;
     } catch (const CDaoException& e) {
         KvMessageBox(e.message(), MsgIcon::Error);

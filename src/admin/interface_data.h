@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,6 +31,9 @@ public:
     CInterfaceData(CKvApp& app, IAdminHost& host);
 
     static QString GetInterfaceFileName() { return QStringLiteral("Format.int"); }
+    // The longest line of "Format.int" that can be read, far beyond any
+    // line of the format (a name, a date, a report with its file).
+    static constexpr qsizetype kMaxLineBytes = 4096;
     // A fresh temporary name for the year file being imported beside path:
     // "<path>_kvImport." and a random number, so that a file left by an
     // import cut short never blocks the next one.
@@ -44,18 +48,20 @@ public:
     // file that cannot be written is reported and nothing more is written.
     bool Export(const QString& folder);
 
-    // Checks "Format.int" of the folder, asks, builds the new year file and
-    // swaps it in, then asks for a login. True when the year file was
-    // replaced. Every refusal and failure is shown; the old year file stays
-    // then, open in the session as before.
+    // Checks "Format.int" of the folder, asks, builds the new year file (a
+    // new year file's tables and first rows, then the folder's data) and
+    // swaps it in, tells what the modules read and skipped, then asks for a
+    // login. True when the year file was replaced. Every refusal and
+    // failure is shown; the old year file stays then, open in the session
+    // as before.
     bool Import(const QString& folder);
 
     // Tests put a failing copy in place.
     void SetCopyIn(CopyIn copyIn) { m_copyIn = std::move(copyIn); }
 
 private:
-    bool BuildYearFile(CDaoDatabase* db, const QString& text, int year, const QString& unitName,
-                       const QString& folder);
+    bool BuildYearFile(CDaoDatabase* db, const QString& text, int year, const QString& unitName, const QString& folder,
+                       QStringList* summaries);
 
     CKvApp& m_app;
     IAdminHost& m_host;

@@ -104,6 +104,9 @@ protected:
     // A further check of the business month of a date within the year: the
     // reason, or empty.
     virtual QString CheckMonth(int month) { return QString(); }
+    // Why the bill is read-only, when it is for a reason the date check
+    // names too (its month costed); empty for any other reason.
+    virtual QString ReadOnlyReason() { return QString(); }
     // Why a number cell of column id cannot be stored ("数量不是数字！"), or
     // empty: a text that is not a plain number (a blank one is 0), or, for
     // an amount or quantity (sized), one with more digits than its column

@@ -65,8 +65,10 @@ QString CKvBillDoc::StoreBill(CDaoTransaction& tr, bool replaceStored, QString* 
 QString CKvBillDoc::CheckBeforeStore(bool saveAs, bool replaceStored, LineCount* lines, bool* showBox)
 {
     *showBox = true;
-    if (IsRefusedAsReadOnly(replaceStored))
-        return kReadOnly;
+    if (IsRefusedAsReadOnly(replaceStored)) {
+        const QString reason = ReadOnlyReason();
+        return reason.isEmpty() ? kReadOnly : reason + kCannotSave;
+    }
     IInfoBox& box = InfoBox();
     box.Clear();
     QString problem = CheckHeader();

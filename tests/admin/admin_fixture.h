@@ -93,7 +93,7 @@ public:
                         .toUtf8());
         return true;
     }
-    bool ImportInterfaceData(const QString& text, const QString& folder) override
+    bool ImportInterfaceData(const QString& text, const QString& folder, QString* summary) override
     {
         seenText = text;
         QFile f(QDir(folder).filePath(QStringLiteral("存货.txt")));
@@ -103,6 +103,7 @@ public:
         importedInto = db->GetName();
         if (onImport)
             onImport();
+        int rows = 0;
         for (const QByteArray& line : f.readAll().split('\n')) {
             if (line.isEmpty())
                 continue;
@@ -111,7 +112,9 @@ public:
             const QStringList p = QString::fromUtf8(line).split(QLatin1Char(','));
             db->Execute(QStringLiteral("INSERT INTO Goods (Code, Name, Qty) VALUES (?, ?, ?)"),
                         {p.value(0), p.value(1), p.value(2).toDouble()});
+            ++rows;
         }
+        *summary = QStringLiteral("存货：导入 %1 行。").arg(rows);
         return true;
     }
     bool failOnImport = false;

@@ -154,10 +154,13 @@ TEST_F(AdminTest, ImportSetsTheBusinessMonthFromTheLowestOpenPeriod)
 
         CSystemCommands commands(app, host);
         ASSERT_TRUE(commands.OnImportInterfaceData());
-        ASSERT_EQ(sink.Texts().size(), 1) << sink.Texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(sink.Texts().size(), 2) << sink.Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(sink.Messages()[0].icon, MsgIcon::Question);
-        EXPECT_EQ(sink.Last(), QStringLiteral("单位名称：东风厂\n数据年度：2005\n原用软件：别的软件(9.1)\n\n"
-                                              "导入此数据时,将先删除当前年度数据文件中的数据,继续吗?"));
+        EXPECT_EQ(sink.Texts()[0], QStringLiteral("单位名称：东风厂\n数据年度：2005\n原用软件：别的软件(9.1)\n\n"
+                                                  "导入此数据时,将先删除当前年度数据文件中的数据,继续吗?"));
+        // The closing message holds what each module read.
+        EXPECT_EQ(sink.Last(), QStringLiteral("标准接口数据导入完毕！\n\n存货：导入 2 行。"));
+        EXPECT_EQ(sink.Messages()[1].icon, MsgIcon::Information);
         EXPECT_EQ(host.logins, 1);
         EXPECT_EQ(Db()->GetName(), path);
         EXPECT_EQ(DaoSelectLong(Db(), QStringLiteral("SELECT MM FROM SYSTAB")), c.month);
@@ -197,6 +200,9 @@ TEST_F(AdminTest, ImportRefusalsChangeNothing)
          QStringLiteral("格式文件中无年度信息!")},
         {"another year", Gbk::Encode(FormatText(QStringLiteral("厂"), 2006, QList<int>(12, 1))), false, false,
          QStringLiteral("格式文件中的数据年度为：2006,与当前数据文件年度不一致!")},
+        {"a line longer than any line of the format",
+         Gbk::Encode(QStringLiteral("[帐套]\r\n单位名称=") + QString(4090, u'x') + QStringLiteral("\r\n") + good),
+         false, false, QStringLiteral("“%1”的第2行长于4096个字节，不能导入！")},
         {"answered no", Gbk::Encode(good), false, true, QString()},
     };
     for (const auto& c : cases) {
@@ -212,9 +218,11 @@ TEST_F(AdminTest, ImportRefusalsChangeNothing)
         CInterfaceData data(app, host);
         EXPECT_FALSE(data.Import(in.path()));
         ASSERT_EQ(sink.Texts().size(), 1);
-        const QString expected = c.format.isEmpty()
-                                     ? QStringLiteral("位置:\n") + in.path() + QStringLiteral("\n下无格式文件：\nFormat.int")
-                                     : c.message;
+        const QString expected =
+            c.format.isEmpty() ? QStringLiteral("位置:\n") + in.path() + QStringLiteral("\n下无格式文件：\nFormat.int")
+                               : QString(c.message).replace(
+                                   QStringLiteral("%1"),
+                                   QDir::toNativeSeparators(QDir(in.path()).filePath(QStringLiteral("Format.int"))));
         if (!c.answerNo) {
             EXPECT_EQ(sink.Last(), expected);
         }
@@ -314,7 +322,7 @@ TEST_F(AdminTest, AFileLeftByAnImportCutShortBlocksNothingAndGoesWithTheNextImpo
     sink.Clear();
     host.logins = 0;
     ASSERT_TRUE(commands.OnImportInterfaceData());
-    EXPECT_EQ(sink.Texts().size(), 1) << sink.Texts().join(u'|').toStdString(); // the question only
+    EXPECT_EQ(sink.Texts().size(), 2) << sink.Texts().join(u'|').toStdString(); // the question and the end
     EXPECT_EQ(host.logins, 1);
     EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT NA FROM SYSTAB")), unit);
     EXPECT_TRUE(ImportLeftovers().isEmpty()) << ImportLeftovers().join(u' ').toStdString();

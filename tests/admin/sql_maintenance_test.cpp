@@ -1,6 +1,7 @@
 #include "admin_fixture.h"
 #include "admin/sql_maintenance.h"
 #include "core/text/gbk.h"
+#include "hook_sink.h"
 
 #include <QFileInfo>
 
@@ -68,27 +69,6 @@ TEST_F(SqlMaintenanceTest, OneStatementInsideTheYearFileCommittedOnYes)
     EXPECT_FALSE(QFileInfo::exists(other));
 }
 
-namespace {
-
-// Shows every message to a hook, as the user sees it: what happens while
-// it stands is what happens while the user reads it.
-class HookSink final : public IMessageSink
-{
-public:
-    explicit HookSink(std::function<MsgAnswer(const KvMessage&)> hook) : m_hook(std::move(hook))
-    {
-        m_previous = SetKvMessageSink(this);
-    }
-    ~HookSink() override { SetKvMessageSink(m_previous); }
-    MsgAnswer Show(const KvMessage& message) override { return m_hook(message); }
-
-private:
-    std::function<MsgAnswer(const KvMessage&)> m_hook;
-    IMessageSink* m_previous = nullptr;
-};
-
-} // namespace
-
 TEST_F(SqlMaintenanceTest, OnlyAChangeIsAskedAboutAndOnlyThenOthersWait)
 {
     // Another program, which gives up at once when the file is locked.
@@ -122,7 +102,7 @@ TEST_F(SqlMaintenanceTest, OnlyAChangeIsAskedAboutAndOnlyThenOthersWait)
         QList<KvMessage> shown;
         bool couldSave = false;
         int depth = -1;
-        HookSink hook([&](const KvMessage& m) {
+        CHookSink hook([&](const KvMessage& m) {
             shown << m;
             couldSave = otherCanSave();
             depth = Db()->TransactionDepth();

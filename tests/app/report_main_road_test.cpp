@@ -731,7 +731,10 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
             CRecordingSink sink;
             browseTo();
             ASSERT_TRUE(Choose(*m_frame, QStringLiteral("系统"), QStringLiteral("导入标准接口数据")));
-            EXPECT_EQ(sink.Messages().size(), 1) << sink.Texts().join(QLatin1Char('|')).toStdString();
+            // The question, then what was read.
+            EXPECT_EQ(sink.Messages().size(), 2) << sink.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(sink.Last().startsWith(QStringLiteral("标准接口数据导入完毕！\n\n报表：导入 2 个报表，")))
+                << sink.Last().toStdString();
         }
         // The administrator only keeps the books; 102 reads the reports.
         LogInAs(QStringLiteral("102"));

@@ -152,7 +152,7 @@ TEST_F(LoginFlowTest, LoginOpensStampsRemembersAndRunsEveryModule)
         db.Execute(QStringLiteral("DELETE FROM SysCsTab WHERE CS = 4 AND CSN = 13"));
         CSysCsTab row;
         row.SetValues(SysCsGroup::FileStamp, 2, QString(), QStringLiteral("别的软件（A1.0版）"));
-        CSysCsTab(&db).InsertRow(row);
+        CSysCsTab(&db).ReplaceRow(row);
     }
     ChooseInAccountSetForm(file2005, QStringLiteral("101"));
     ASSERT_TRUE(app.OpenDataFile(QString()));
@@ -195,9 +195,9 @@ TEST_F(LoginFlowTest, StampOfTheSameProductInOtherCaseIsLeftAlone)
         db.Open(file2005);
         CSysCsTab row;
         row.SetValues(SysCsGroup::FileStamp, 1, QStringLiteral("0"), QStringLiteral("5"));
-        CSysCsTab(&db).InsertRow(row);
+        CSysCsTab(&db).ReplaceRow(row);
         row.SetValues(SysCsGroup::FileStamp, 2, QString(), QStringLiteral("朔禾岚存货软件（a4.2版）"));
-        CSysCsTab(&db).InsertRow(row);
+        CSysCsTab(&db).ReplaceRow(row);
     }
     ChooseInAccountSetForm(file2005, QStringLiteral("101"));
     ASSERT_TRUE(app.OpenDataFile(QString()));

@@ -1,3 +1,4 @@
+#include "core/sys/bounded_line_reader.h"
 #include "core/sys/host_names.h"
 #include "core/sys/registry_key.h"
 #include "core/sys/string_array_ex.h"
@@ -113,6 +114,95 @@ TEST(TextFileFields, GbkRoundTripAndLastField)
     EXPECT_EQ(out, QStringLiteral("癩奫"));
     EXPECT_TRUE(ReadTextField(buffer, out, QStringLiteral("\t][")));
     EXPECT_EQ(out, QStringLiteral("x"));   // a last field without a separator
+}
+
+namespace {
+
+// Every line the reader gives, "<number>:<line>", then how it ended.
+QStringList ReadLines(const QByteArray& bytes, qsizetype max)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    EXPECT_TRUE(buffer.open(QIODevice::ReadOnly));
+    CBoundedLineReader reader(buffer, max);
+    QStringList out;
+    QByteArray line;
+    for (;;) {
+        switch (reader.Next(&line)) {
+        case CBoundedLineReader::Status::Line:
+            out << QStringLiteral("%1:%2").arg(reader.LineNumber()).arg(QString::fromLatin1(line));
+            continue;
+        case CBoundedLineReader::Status::End: out << QStringLiteral("end"); break;
+        case CBoundedLineReader::Status::TooLong:
+            out << QStringLiteral("too long at %1").arg(reader.LineNumber());
+            break;
+        case CBoundedLineReader::Status::Failed: out << QStringLiteral("failed"); break;
+        }
+        return out;
+    }
+}
+
+// A device whose reads fail after its first bytes.
+class FailingDevice final : public QIODevice
+{
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (m_given)
+            return -1;
+        m_given = true;
+        const qint64 n = qMin<qint64>(max, 3);
+        memcpy(data, "a\nb", size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    bool m_given = false;
+};
+
+} // namespace
+
+TEST(BoundedLineReader, LinesEndAtLineFeedsCarriageReturnsOrBoth)
+{
+    const struct
+    {
+        const char* label;
+        QByteArray bytes;
+        qsizetype max;
+        QStringList lines;
+    } cases[] = {
+        {"empty file", "", 4, {"end"}},
+        {"every kind of line end, empty lines counted", "a\r\nb\rc\n\nd", 4, {"1:a", "2:b", "3:c", "4:", "5:d", "end"}},
+        {"CR LF at the end", "ab\r\n", 4, {"1:ab", "end"}},
+        {"two CRs are two lines", "a\r\r\nb", 4, {"1:a", "2:", "3:b", "end"}},
+        {"a line as long as the bound", "abcd\nx", 4, {"1:abcd", "2:x", "end"}},
+        {"a longer one, named", "abcd\nabcde\nx", 4, {"1:abcd", "too long at 2"}},
+        {"the longer one last, without its end", "ab\nabcde", 4, {"1:ab", "too long at 2"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadLines(c.bytes, c.max), c.lines) << c.label;
+
+    // Lines across the blocks the reader takes from the device, a CR LF
+    // split between two of them, and an endless line refused as soon as it
+    // passed the bound.
+    const QByteArray first(16 * 1024 - 1, 'x');
+    const QByteArray second(40, 'y');
+    EXPECT_EQ(ReadLines(first + "\r\n" + second + "\n", 20000),
+              (QStringList{"1:" + QString::fromLatin1(first), "2:" + QString::fromLatin1(second), "end"}));
+    EXPECT_EQ(ReadLines("a\n" + QByteArray(1 << 20, 'z'), 100), (QStringList{"1:a", "too long at 2"}));
+}
+
+TEST(BoundedLineReader, AFailedReadEndsTheReading)
+{
+    FailingDevice device;
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    CBoundedLineReader reader(device, 10);
+    QByteArray line;
+    ASSERT_EQ(reader.Next(&line), CBoundedLineReader::Status::Line);
+    EXPECT_EQ(line, QByteArray("a"));
+    EXPECT_EQ(reader.Next(&line), CBoundedLineReader::Status::Failed);
+    EXPECT_EQ(reader.RefusalText(QStringLiteral("/d/报表1.txt")), QStringLiteral("读取 “/d/报表1.txt” 失败！"));
 }
 
 TEST(StringArrayEx, CopiesAndClears)

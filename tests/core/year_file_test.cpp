@@ -104,7 +104,11 @@ TEST_F(YearFileTest, NewYearFileHasExactlyTheFirstRowsInOrder)
 
     EXPECT_EQ(Rows(&db, QStringLiteral("SELECT CSN || '|' || CSVAL FROM SysCsTab WHERE CS = 4 ORDER BY CSN")).size(),
               13);
-    EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT count(*) FROM SysCsTab WHERE CS <> 4")), 0);
+    // Beside the calendar only the version stamp: a new file is of this
+    // program's format.
+    EXPECT_EQ(Rows(&db, QStringLiteral("SELECT CS || '|' || CSN || '|' || rtrim(CSNA) || '|' || rtrim(CSVAL) "
+                                       "FROM SysCsTab WHERE CS <> 4 ORDER BY CS, CSN")),
+              (QStringList{QStringLiteral("9133|1|0|5"), QStringLiteral("9133|2||朔禾岚存货软件（A4.2版）")}));
     EXPECT_EQ(module->initialYear, 2005);
     EXPECT_EQ(module->calendarRowsBefore, 13);
 }

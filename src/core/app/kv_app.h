@@ -42,8 +42,11 @@ public:
 
     // Framework tables, then every module's tables.
     virtual void CreateYearFileTables(CDaoDatabase* db);
-    // Framework first rows, then every module's first rows.
+    // Framework first rows, then every module's first rows, then this
+    // program's version stamp.
     virtual void InsertInitialRows(CDaoDatabase* db, int year);
+    // Writes this program's version stamp into a year file (KvVersionStamp).
+    void StampYearFile(CDaoDatabase* db) const;
     // Framework tables copied from the old year, then every module's.
     virtual void CopyTablesToNewYear(CDaoDatabase* src, CDaoDatabase* dst);
     // The framework's own rights, then every module's shared rights (a code
@@ -187,7 +190,7 @@ public:
 
 private:
     // OpenDataFile's steps after the file is open: calendar, stamp, modules.
-    void StartSession(const QString& version);
+    void StartSession();
 
     IKvLoginUi* m_loginUi = nullptr;
     std::optional<int> m_exitCode;

@@ -1,9 +1,11 @@
 #include "core/app/kv_app.h"
 
+#include "core/app/identity.h"
 #include "core/calendar/business_months.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
+#include "core/login/version_stamp.h"
 #include "core/pageset/page_set.h"
 #include "core/schema/framework_tables.h"
 #include "core/session/operator.h"
@@ -51,7 +53,16 @@ void CKvApp::InsertInitialRows(CDaoDatabase* db, int year)
     ResetBusinessMonths(db, year);
     for (const auto& t : DataTypes())
         t->InsertInitialData(db, year);
+    // A new file is of this program's format from the start.
+    StampYearFile(db);
     tr.Commit();
+}
+
+void CKvApp::StampYearFile(CDaoDatabase* db) const
+{
+    const QString product = m_sProductName.isEmpty() ? KvIdentity::ProductName : m_sProductName;
+    const QString version = m_sVersion.isEmpty() ? KvIdentity::Version : m_sVersion;
+    KvVersionStamp::Write(db, KvVersionStamp::ProductText(product, version));
 }
 
 void CKvApp::CopyTablesToNewYear(CDaoDatabase* src, CDaoDatabase* dst)

@@ -78,7 +78,9 @@ public:
     // chose); text is the interface format file. False when the module's
     // data could not be written or read; the module has told the user then.
     virtual bool ExportInterfaceData(const QString& folder) { return true; }
-    virtual bool ImportInterfaceData(const QString& text, const QString& folder) { return true; }
+    // summary gets what the import read and skipped, for the command's
+    // closing message; it stays empty when there is nothing to tell.
+    virtual bool ImportInterfaceData(const QString& text, const QString& folder, QString* summary) { return true; }
     virtual void GetDefaultVariables(CFormulaVarSet& set) {}
     virtual bool OpenOperationLog() { return false; }
     virtual void NewForm() {}

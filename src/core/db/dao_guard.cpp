@@ -85,10 +85,11 @@ DaoStatementPolicy DaoStatementPolicy::Maintenance()
     p.writes = true;
     p.schemaChanges = true;
     p.credentials = true;
-    // A minute or two of work, far more than any statement on a large year
-    // file needs; one that runs on (a recursive query without end) stops
-    // here at the latest, unless the user cancels it first.
-    p.workBudget = 5'000'000'000;
+    // About ten seconds of work, far more than any statement on a large
+    // year file needs (a pass over a million rows takes a few dozen million
+    // steps); one that runs on (a recursive query without end) stops here
+    // at the latest, unless the user cancels it first.
+    p.workBudget = 500'000'000;
     return p;
 }
 

@@ -5,7 +5,6 @@
 #include "core/db/dao_exception.h"
 #include "core/log/kv_log.h"
 #include "core/login/login_ui.h"
-#include "core/login/version_stamp.h"
 #include "core/schema/framework_tables.h"
 #include "core/session/operator.h"
 
@@ -137,7 +136,7 @@ bool CKvApp::OpenDataFile(const QString& file)
     // 10-15. Title, calendar, version stamp, template box and modules. A
     // file the engine cannot read or write here is closed with a message.
     try {
-        StartSession(version);
+        StartSession();
     } catch (const CDaoException& e) {
         m_env.Close();
         KvMessageBox(m_env.ErrorText(CKvEnv::FileDamaged) + u'\n' + e.message(), MsgIcon::Warning);
@@ -146,15 +145,14 @@ bool CKvApp::OpenDataFile(const QString& file)
     return true;
 }
 
-void CKvApp::StartSession(const QString& version)
+void CKvApp::StartSession()
 {
     if (m_loginUi)
         m_loginUi->OnSessionOpened();
     CDaoDatabase* db = m_env.GetDatabase();
     RepairBusinessMonths(db, m_env.GetYear());
     FrameworkTables::CreateMissingIndexes(db);
-    KvVersionStamp::Write(db, KvVersionStamp::ProductText(
-                                  m_sProductName.isEmpty() ? KvIdentity::ProductName : m_sProductName, version));
+    StampYearFile(db);
 
     if (m_loginUi)
         m_loginUi->RestoreTemplateBox();

@@ -1,6 +1,5 @@
 #include "core/login/new_year_file.h"
 
-#include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -8,7 +7,6 @@
 #include "core/db/kv_dbset.h"
 #include "core/db/scratch_file.h"
 #include "core/log/kv_log.h"
-#include "core/login/version_stamp.h"
 #include "core/param/sys_cs_groups.h"
 
 #include <QDate>
@@ -218,10 +216,8 @@ bool CNewYearFile::Build(const QString& temp, const QString& target, int year, c
                 return false;
             }
         }
-        // A new file is of this program's format from the start.
-        const QString product = m_app.m_sProductName.isEmpty() ? KvIdentity::ProductName : m_app.m_sProductName;
-        const QString version = m_app.m_sVersion.isEmpty() ? KvIdentity::Version : m_app.m_sVersion;
-        KvVersionStamp::Write(&db, KvVersionStamp::ProductText(product, version));
+        // A file copied from another year is of this program's format too.
+        m_app.StampYearFile(&db);
         tr.Commit();
     } catch (const CDaoException& e) {
         KvMessageBox(failed + QLatin1Char('\n') + e.message(), MsgIcon::Error);

@@ -103,6 +103,9 @@ protected:
     void SetBusinessMonth(int month) override;
     // A costed month takes no new bills.
     QString CheckMonth(int month) override;
+    // The bill's month has been costed (since it was opened, as the read-only
+    // rule found): the reason as the month check gives it.
+    QString ReadOnlyReason() override;
     LineCount CollectLines() override;
     bool StoredLinesDiffer(const QString& number) override;
     bool HeaderChanged() override;
@@ -145,6 +148,9 @@ private:
     // The last costed month; the read-only rule and the month check of one
     // save share one reading.
     int LastCostedMonth();
+    // The read-only rule's costed month: the whole year costed, or the
+    // stored bill's month.
+    bool IsOfCostedMonth();
 
     CGoodsBillHeader m_savingHeader;   // the header a save is storing
     CGoodsBillLineArray m_savingLines; // the lines made last from the rows

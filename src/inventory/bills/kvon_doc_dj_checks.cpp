@@ -21,6 +21,7 @@
 namespace {
 constexpr double kZero = 0.0000001;
 constexpr double kDefaultTaxRate = 17;
+const QString kMonthCosted = QStringLiteral("本月已计算存成本，不能再做开单业务！");
 } // namespace
 
 const CKvonDocDj::PartyFacts& CKvonDocDj::ReadParty(int type, const QString& code)
@@ -54,17 +55,27 @@ int CKvonDocDj::LastCostedMonth()
     return m_lastCosted;
 }
 
+bool CKvonDocDj::IsOfCostedMonth()
+{
+    const int last = LastCostedMonth();
+    if (last >= 12)
+        return true;
+    if (!m_bOpen)
+        return false;
+    const int month = GetBusinessMonth(m_pDatabase, m_StoredHeader.m_sPt);
+    return month >= 1 && month <= last;
+}
+
 bool CKvonDocDj::IsReadOnly()
 {
     if (m_nKind == BILL_SALE_COST || m_nKind == BILL_TRANSFER_COST)
         return true;
     CDaoDatabase* db = m_pDatabase;
-    const int last = LastCostedMonth();
-    if (last >= 12)
+    if (IsOfCostedMonth())
         return true;
     if (m_bOpen) {
         const int month = GetBusinessMonth(db, m_StoredHeader.m_sPt);
-        if (month < 1 || month > 12 || month <= last)
+        if (month < 1 || month > 12)
             return true;
         CGoodsBillHeader stored;
         if (!stored.Load(StoredType(), m_StoredHeader.m_sGNo, db))
@@ -97,8 +108,15 @@ void CKvonDocDj::SetBusinessMonth(int month)
 QString CKvonDocDj::CheckMonth(int month)
 {
     if (month <= LastCostedMonth())
-        return QStringLiteral("本月已计算存成本，不能再做开单业务！");
+        return kMonthCosted;
     return QString();
+}
+
+QString CKvonDocDj::ReadOnlyReason()
+{
+    if (m_nKind == BILL_SALE_COST || m_nKind == BILL_TRANSFER_COST || !IsOfCostedMonth())
+        return QString();
+    return kMonthCosted;
 }
 
 QString CKvonDocDj::CheckHeader()

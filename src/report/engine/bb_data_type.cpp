@@ -124,19 +124,27 @@ bool CBbDataType::ExportInterfaceData(const QString& folder)
     return false;
 }
 
-bool CBbDataType::ImportInterfaceData(const QString& text, const QString& folder)
+bool CBbDataType::ImportInterfaceData(const QString& text, const QString& folder, QString* summary)
 {
     CDaoDatabase* db = SessionDatabase();
     if (!db)
         return true;
     QString error;
-    if (ReportInterchange::Import(db, SessionYear(), text, folder, &error))
+    ReportInterchange::ImportCounts counts;
+    if (ReportInterchange::Import(db, SessionYear(), text, folder, &error, &counts)) {
+        *summary = ReportInterchange::ImportSummary(counts);
         return true;
+    }
     KvMessageBox(error, MsgIcon::Error);
     return false;
 }
 
 void CBbDataType::GetDefaultVariables(CFormulaVarSet& set)
+{
+    AddDefaultVariables(set);
+}
+
+void CBbDataType::AddDefaultVariables(CFormulaVarSet& set)
 {
     for (const DefaultVariable& v : kDefaultVariables)
         set.m_vars.Add(CFormulaVar(QString::fromUtf8(v.name), QString::fromUtf8(v.expression), v.type,

@@ -39,8 +39,11 @@ public:
     // file (ReportInterchange).
     QString GetInterfaceText() override;
     bool ExportInterfaceData(const QString& folder) override;
-    bool ImportInterfaceData(const QString& text, const QString& folder) override;
+    bool ImportInterfaceData(const QString& text, const QString& folder, QString* summary) override;
     void GetDefaultVariables(CFormulaVarSet& set) override;
+    // Appends the module's default formula variables, which every new
+    // report gets.
+    static void AddDefaultVariables(CFormulaVarSet& set);
     void GetLogOperations(QList<int>& codes, QStringList& names) override;
 
     // The report editor's copy buffer, shared by every report window: the

@@ -64,7 +64,7 @@ void CBbSumTarget::AddStored(CDaoDatabase* db, int nNo, const QString& sSubNo, i
             continue;
         const int i = int((ny - 1) * columns + nx - 1);
         if (m_kinds[size_t(i)] != Empty) {
-            twice = true; // two values of one cell run together
+            twice = true; // two rows of one cell: the later counts
             continue;
         }
         // A value of digits, sign and point is its own cell text: no blanks

@@ -76,6 +76,7 @@ void CKvarData::CopyFrom(const CKvarData& o)
     arRowBreak = o.arRowBreak;
     bIsRowFirst = o.bIsRowFirst;
     arNumFormat = o.arNumFormat;
+    m_repeatedRows = o.m_repeatedRows;
 }
 
 QString CKvarData::StoredPasswordForm(const QString& stored)

@@ -236,6 +236,10 @@ public:
     qint32 nTextSelStart = 0;
     qint32 nTextSelEnd = 0;
     CFormulaVarSet vars; // the report's formula variables (module 3, report number)
+    // Rows of the year file's report tables that LoadTexts and LoadSubTable
+    // found repeating a cell part they had read (a damaged table: the row
+    // stored last was taken), since LoadFromDatabase began.
+    int m_repeatedRows = 0;
 
 private:
     bool ReadFileContent(const QString& path, bool headerOnly, QString* error);

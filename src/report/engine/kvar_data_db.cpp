@@ -355,8 +355,15 @@ void CKvarData::LoadTexts(int nNo, CDaoDatabase* db)
 {
     // Only the cells with rows get texts of their own: the blank ones share
     // one, so that a large sheet costs no string per cell.
-    QHash<int, std::array<QString, 3>> parts;
-    CDaoStatement st(db, QStringLiteral("SELECT sFlg, nx, ny, sValue FROM bbInfo5 WHERE nNo = ?"));
+    struct Parts
+    {
+        std::array<QString, 3> texts;
+        std::array<bool, 3> read{};
+    };
+    QHash<int, Parts> parts;
+    // A damaged table may hold a part twice: the row stored last is taken.
+    CDaoStatement st(db, QStringLiteral("SELECT sFlg, nx, ny, sValue FROM bbInfo5 WHERE nNo = ? "
+                                        "ORDER BY sFlg, nx, ny, rowid"));
     st.Bind({nNo});
     while (st.Step()) {
         const QString flag = Text(st, 0);
@@ -367,12 +374,16 @@ void CKvarData::LoadTexts(int nNo, CDaoDatabase* db)
             continue;
         QString value = Text(st, 3);
         value.replace(QChar(0x0F), QLatin1Char('\''));
-        parts[CellIndex(int(nx - 1), int(ny - 1))][size_t(flag.at(0).unicode() - u'0')] +=
-            ReportCellText::CleanPart(value);
+        Parts& cell = parts[CellIndex(int(nx - 1), int(ny - 1))];
+        const size_t part = size_t(flag.at(0).unicode() - u'0');
+        if (cell.read[part])
+            ++m_repeatedRows;
+        cell.read[part] = true;
+        cell.texts[part] = ReportCellText::CleanPart(value);
     }
     arText = QList<QString>(CellCount(), QString(2, kPartSeparator));
     for (auto it = parts.cbegin(); it != parts.cend(); ++it)
-        arText[it.key()] = it->at(0) + kPartSeparator + it->at(1) + kPartSeparator + it->at(2);
+        arText[it.key()] = it->texts[0] + kPartSeparator + it->texts[1] + kPartSeparator + it->texts[2];
 }
 
 void CKvarData::SaveTexts(int nNo, CDaoDatabase* db) const
@@ -414,13 +425,26 @@ void CKvarData::LoadSubTable(int nNo, const QString& sSubNo, bool valuesOnly, CD
         else
             text += kPartSeparator;
     }
-    CDaoStatement st(db, QStringLiteral("SELECT nx, ny, sValue FROM bbInfo6 WHERE nNo = ? AND sSubNo = ?"));
+    // A damaged table may hold a cell twice: the row stored last is taken.
+    CDaoStatement st(db, QStringLiteral("SELECT nx, ny, sValue FROM bbInfo6 WHERE nNo = ? AND sSubNo = ? "
+                                        "ORDER BY nx, ny, rowid"));
     st.Bind({nNo, StoredSubNo(sSubNo)});
+    QHash<int, qsizetype> valueAt; // where the value read of a cell starts in its text
     while (st.Step()) {
         const qint64 nx = st.ColumnInt(0);
         const qint64 ny = st.ColumnInt(1);
-        if (nx >= 1 && ny >= 1 && nx <= nColNum && ny <= nRowNum)
-            arText[CellIndex(int(nx - 1), int(ny - 1))] += ReportCellText::CleanPart(Text(st, 2));
+        if (nx < 1 || ny < 1 || nx > nColNum || ny > nRowNum)
+            continue;
+        const int cell = CellIndex(int(nx - 1), int(ny - 1));
+        QString& text = arText[cell];
+        const auto read = valueAt.constFind(cell);
+        if (read != valueAt.cend()) {
+            ++m_repeatedRows;
+            text.truncate(*read);
+        } else {
+            valueAt.insert(cell, text.size());
+        }
+        text += ReportCellText::CleanPart(Text(st, 2));
     }
     LoadCatalogRow(nNo, sSubNo, db);
 }
@@ -475,6 +499,7 @@ bool CKvarData::LoadFromDatabase(int nNo, const QString& sSubNo, bool valuesOnly
     try {
         CKvarData sheet(*this);
         sheet.vars = vars;
+        sheet.m_repeatedRows = 0;
         CDaoTransaction read(db); // one consistent view of every table
         sheet.LoadInfo(nNo, db);
         if (!valuesOnly) {

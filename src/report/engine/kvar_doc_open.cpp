@@ -73,6 +73,11 @@ bool CKvarDoc::OpenFromDatabase()
         return false;
     UpgradeLegacyPasswords();
     ClearChangeCounters();
+    if (data.m_repeatedRows > 0)
+        KvMessageBox(QStringLiteral("报表“%1”中有 %2 处单元格内容重复存放（数据已损坏），已取最后存入的内容！")
+                         .arg(data.sNa)
+                         .arg(data.m_repeatedRows),
+                     MsgIcon::Warning);
     return true;
 }
 

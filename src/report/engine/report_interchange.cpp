@@ -4,12 +4,14 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/sys/bounded_line_reader.h"
 #include "core/text/c_format.h"
 #include "core/text/gbk.h"
 #include "core/text/ini_text.h"
 #include "core/text/number_text.h"
 #include "formula/calc_split.h"
 #include "report/engine/bb_catalog_entry.h"
+#include "report/engine/bb_data_type.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 
 namespace ReportInterchange {
 
@@ -102,58 +105,117 @@ QList<int> FieldPositions(const QString& section, int fieldCount)
     return at;
 }
 
+// A cell of one report's sub-tables: its period, row and column.
+int CellKey(int period, int row, int column)
+{
+    return (period * 1000 + row) * 32 + column;
+}
+
 // Reads one report's data file into the report tables as report nNo.
 class CReportImport
 {
 public:
-    CReportImport(CDaoDatabase* db, int year, int fieldCount, const QList<int>& at)
-        : m_db(db)
-        , m_year(year)
-        , m_fieldCount(fieldCount)
-        , m_at(at)
-        , m_value(db, QStringLiteral("INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?, ?, ?, ?, ?)"))
+    CReportImport(CDaoDatabase* db, int year, int fieldCount, const QList<int>& at, ImportCounts* counts)
+        : m_db(db), m_year(year), m_fieldCount(fieldCount), m_at(at), m_counts(counts),
+          m_insert(db, QStringLiteral("INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?, ?, ?, ?, ?)")),
+          m_update(db,
+                   QStringLiteral("UPDATE bbInfo6 SET sValue = ? WHERE nNo = ? AND sSubNo = ? AND nx = ? AND ny = ?")),
+          m_delete(db, QStringLiteral("DELETE FROM bbInfo6 WHERE nNo = ? AND sSubNo = ? AND nx = ? AND ny = ?"))
     {
     }
 
-    void Read(int nNo, const QString& name, const QString& text)
+    // False with *error when the file cannot be read or holds a line longer
+    // than any data line; the caller rolls back then.
+    bool Read(int nNo, const QString& name, QIODevice& file, const QString& path, QString* error)
     {
-        QHash<int, bool> periods;
-        for (const QStringView line : QStringView(text).tokenize(u'\n')) {
-            if (IsBlankText(line))
-                continue;
-            const QList<QStringView> fields = line.split(u'\t');
-            if (fields.size() != m_fieldCount)
-                continue;
-            const auto field = [&](Field f) { return fields.at(m_at.at(f)); };
-            if (m_at.at(Year) >= 0 && ScanInt(QStringView(TrimBlanks(field(Year))).left(4)) != m_year)
-                continue;
-            const int period = ScanInt(QStringView(TrimBlanks(field(Period))).left(2));
-            const int row = ScanInt(field(Row));
-            const int column = ScanInt(field(Column));
-            if (period < 1 || period > 12 || row < 1 || row > 999 || column < 1 || column > 26)
-                continue;
-            const QString value = Gbk::Left(field(Value), ReportTables::kCellWidth);
-            if (value.isEmpty())
-                continue;
-            const QString subNo = QString::number(period);
-            m_value.Bind({nNo, subNo, column, row, value});
-            m_value.Step();
-            m_value.Reset();
-            if (!periods.contains(period)) {
-                periods.insert(period, true);
-                if (DaoSelectLong(m_db, QStringLiteral("SELECT count(*) FROM bbInfo7 WHERE nNo = ? AND sSubNo = ?"),
-                                  {nNo, subNo})
-                    == 0)
-                    m_db->Execute(QStringLiteral("INSERT INTO bbInfo7 (nNo, sSubNo, sNa, srptNo) "
-                                                 "VALUES (?, ?, '月', '')"),
-                                  {nNo, subNo});
+        m_cells.clear();
+        m_periods.clear();
+        CBoundedLineReader lines(file, kMaxLineBytes);
+        QByteArray bytes;
+        for (;;) {
+            const CBoundedLineReader::Status status = lines.Next(&bytes);
+            if (status == CBoundedLineReader::Status::End)
+                break;
+            if (status != CBoundedLineReader::Status::Line) {
+                *error = lines.RefusalText(path);
+                return false;
             }
+            TakeLine(nNo, Gbk::Decode(bytes));
         }
         Finish(nNo, name);
+        ++m_counts->reports;
+        return true;
     }
 
 private:
-    // The report's catalogue row, its info row and a plain layout.
+    void TakeLine(int nNo, const QString& line)
+    {
+        if (IsBlankText(line))
+            return;
+        const QList<QStringView> fields = QStringView(line).split(u'\t');
+        if (fields.size() != m_fieldCount) {
+            ++m_counts->wrongFieldCount;
+            return;
+        }
+        const auto field = [&](Field f) { return fields.at(m_at.at(f)); };
+        if (m_at.at(Year) >= 0 && ScanInt(QStringView(TrimBlanks(field(Year))).left(4)) != m_year) {
+            ++m_counts->otherYear;
+            return;
+        }
+        const int period = ScanInt(QStringView(TrimBlanks(field(Period))).left(2));
+        const int row = ScanInt(field(Row));
+        const int column = ScanInt(field(Column));
+        if (period < 1 || period > 12) {
+            ++m_counts->periodOutside;
+            return;
+        }
+        if (row < 1 || row > 999) {
+            ++m_counts->rowOutside;
+            return;
+        }
+        if (column < 1 || column > 26) {
+            ++m_counts->columnOutside;
+            return;
+        }
+        const QString value = Gbk::Left(field(Value), ReportTables::kCellWidth);
+        const QString subNo = QString::number(period);
+        // The later of two lines of one cell wins, an empty one too.
+        const auto seen = m_cells.find(CellKey(period, row, column));
+        const bool listed = seen != m_cells.end();
+        const bool stored = listed && *seen;
+        if (listed)
+            ++m_counts->replaced;
+        m_cells.insert(CellKey(period, row, column), !value.isEmpty());
+        if (value.isEmpty()) {
+            if (stored)
+                Run(m_delete, {nNo, subNo, column, row});
+            return;
+        }
+        ++m_counts->values;
+        if (stored) {
+            Run(m_update, {value, nNo, subNo, column, row});
+            return;
+        }
+        Run(m_insert, {nNo, subNo, column, row, value});
+        if (m_periods.contains(period))
+            return;
+        m_periods.insert(period);
+        if (DaoSelectLong(m_db, QStringLiteral("SELECT count(*) FROM bbInfo7 WHERE nNo = ? AND sSubNo = ?"),
+                          {nNo, subNo})
+            == 0)
+            m_db->Execute(QStringLiteral("INSERT INTO bbInfo7 (nNo, sSubNo, sNa, srptNo) VALUES (?, ?, '月', '')"),
+                          {nNo, subNo});
+    }
+
+    static void Run(CDaoStatement& statement, const QVariantList& values)
+    {
+        statement.Bind(values);
+        statement.Step();
+        statement.Reset();
+    }
+
+    // The report's catalogue row, its info row, a plain layout and the
+    // module's variables.
     void Finish(int nNo, const QString& name)
     {
         m_db->Execute(QStringLiteral("INSERT INTO bbInfo7 (nNo, sSubNo, sNa, srptNo) VALUES (?, '', ?, '')"),
@@ -167,22 +229,39 @@ private:
                       {nNo, name, CKvarData::Magic(), rows, columns});
         CDaoStatement size(m_db, QStringLiteral("INSERT INTO bbInfo3 (nNo, sFlg, nxy, nValue) VALUES (?, ?, ?, ?)"));
         const auto insert = [&](const QString& flag, int count, int value) {
-            for (int i = 1; i <= count; ++i) {
-                size.Bind({nNo, flag, i, value});
-                size.Step();
-                size.Reset();
-            }
+            for (int i = 1; i <= count; ++i)
+                Run(size, {nNo, flag, i, value});
         };
         insert(QStringLiteral("1"), rows, 70);
         insert(QStringLiteral("0"), columns, 400);
+        CFormulaVarSet vars;
+        vars.nSoft = CBbDataType::kModuleId;
+        vars.nNo = nNo;
+        CBbDataType::AddDefaultVariables(vars);
+        vars.Save(m_db);
     }
 
     CDaoDatabase* m_db;
     int m_year;
     int m_fieldCount;
     QList<int> m_at;
-    CDaoStatement m_value;
+    ImportCounts* m_counts;
+    CDaoStatement m_insert;
+    CDaoStatement m_update;
+    CDaoStatement m_delete;
+    QHash<int, bool> m_cells; // the report's cells listed so far: whether a value is stored
+    QSet<int> m_periods;      // the report's periods with a value stored
 };
+
+// "n 行" clauses of the counts that are not 0, joined.
+QString CountClauses(const QList<QPair<qint64, QString>>& clauses)
+{
+    QStringList parts;
+    for (const auto& [count, what] : clauses)
+        if (count > 0)
+            parts << QStringLiteral("%1 %2 行").arg(what).arg(count);
+    return parts.join(QStringLiteral("，"));
+}
 
 } // namespace
 
@@ -224,8 +303,32 @@ bool Export(CDaoDatabase* db, int year, const QString& folder, QString* error)
     }
 }
 
-bool Import(CDaoDatabase* db, int year, const QString& text, const QString& folder, QString* error)
+QString ImportSummary(const ImportCounts& c)
 {
+    if (c.listed == 0)
+        return QString();
+    QString t = QStringLiteral("报表：导入 %1 个报表，%2 行数据。").arg(c.reports).arg(c.values);
+    if (c.withoutFile > 0)
+        t += QStringLiteral("\n%1 个报表的数据文件不存在，未导入。").arg(c.withoutFile);
+    if (c.Skipped() > 0)
+        t += QStringLiteral("\n跳过 %1 行：").arg(c.Skipped())
+             + CountClauses({{c.wrongFieldCount, QStringLiteral("字段数不符")},
+                             {c.otherYear, QStringLiteral("会计年度不符")},
+                             {c.periodOutside, QStringLiteral("会计期间不在 1 至 12 之间")},
+                             {c.rowOutside, QStringLiteral("行号不在 1 至 999 之间")},
+                             {c.columnOutside, QStringLiteral("列号不在 1 至 26 之间")}})
+             + QStringLiteral("。");
+    if (c.replaced > 0)
+        t += QStringLiteral("\n%1 行与前面的行是同一单元格，以后面的行为准。").arg(c.replaced);
+    return t;
+}
+
+bool Import(CDaoDatabase* db, int year, const QString& text, const QString& folder, QString* error,
+            ImportCounts* counts)
+{
+    ImportCounts own;
+    ImportCounts& read = counts ? *counts : own;
+    read = ImportCounts();
     const QString section = GetIniSection(text, QStringLiteral("报表"));
     if (section.isEmpty())
         return true;
@@ -241,32 +344,29 @@ bool Import(CDaoDatabase* db, int year, const QString& text, const QString& fold
 
     try {
         CDaoTransaction tr(db, true);
-        CReportImport import(db, year, fieldCount, at);
+        CReportImport import(db, year, fieldCount, at, &read);
         for (int k = 0; k < count; ++k) {
             // A file name holds no comma: the name is what comes before the last.
             const QString line = GetIniValue(section, QStringLiteral("报表名"), k);
             const qsizetype comma = line.lastIndexOf(QLatin1Char(','));
             if (comma < 0)
                 continue;
+            ++read.listed;
             const QString name = Gbk::Left(TrimBlanks(QStringView(line).left(comma)), ReportTables::kNameWidth);
             const QString fileName = TrimBlanks(QStringView(line).mid(comma + 1));
-            if (!IsBareName(fileName))
-                continue;
             const QString path = QDir(folder).filePath(fileName);
             const QFileInfo info(path);
-            if (!info.exists() || info.isDir())
+            if (!IsBareName(fileName) || !info.exists() || info.isDir()) {
+                ++read.withoutFile;
                 continue;
+            }
             QFile file(path);
-            QByteArray bytes;
-            if (file.open(QIODevice::ReadOnly))
-                bytes = file.readAll();
-            if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+            if (!file.open(QIODevice::ReadOnly)) {
                 *error = QStringLiteral("读取 “%1” 失败！").arg(QDir::toNativeSeparators(path));
                 return false;
             }
-            QString content = Gbk::Decode(bytes);
-            content.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            import.Read(k + 1, name, content);
+            if (!import.Read(k + 1, name, file, path, error))
+                return false;
         }
         tr.Commit();
         return true;

@@ -21,14 +21,44 @@ QString DescriptionText(CDaoDatabase* db);
 // file when a file cannot be written, or when the year file cannot be read.
 bool Export(CDaoDatabase* db, int year, const QString& folder, QString* error);
 
+// The longest line of a data file that can be read: the export writes at
+// most about a kilobyte (a value of 250 characters of up to four bytes).
+constexpr qsizetype kMaxLineBytes = 4096;
+
+// What an import read, for the command's closing message.
+struct ImportCounts
+{
+    int listed = 0;      // reports the interface text lists
+    int reports = 0;     // reports imported
+    int withoutFile = 0; // reports skipped: their data file is not in the folder
+    qint64 values = 0;   // lines stored as a cell's value
+    qint64 replaced = 0; // lines of a cell an earlier line of its file gave already
+    // Lines skipped, by the field that did not fit.
+    qint64 wrongFieldCount = 0;
+    qint64 otherYear = 0;
+    qint64 periodOutside = 0;
+    qint64 rowOutside = 0;
+    qint64 columnOutside = 0;
+
+    qint64 Skipped() const { return wrongFieldCount + otherYear + periodOutside + rowOutside + columnOutside; }
+};
+
+// The reports' lines of the import's closing message; empty when the
+// interface text lists no reports.
+QString ImportSummary(const ImportCounts& counts);
+
 // Reads the section of the interface text and its data files from folder
 // into the report tables, in one transaction: the reports are numbered from
 // 1 in the order listed, each with its sub-tables named "月", its values,
-// and a plain layout (row heights 70, column widths 400; 10 rows and 4
-// columns when it has no values). Lines that do not fit are skipped, as is
-// a report whose data file is missing or is not a bare name inside folder.
-// False with *error (and nothing written) when a data file cannot be read
-// or the database fails.
-bool Import(CDaoDatabase* db, int year, const QString& text, const QString& folder, QString* error);
+// a plain layout (row heights 70, column widths 400; 10 rows and 4 columns
+// when it has no values) and the module's default formula variables, as a
+// new report has them. A cell holds one value: a later line of the same
+// period, row and column replaces an earlier one. Lines that do not fit
+// are skipped, as is a report whose data file is missing or is not a bare
+// name inside folder; counts (when given) gets what was read and skipped.
+// False with *error (and nothing written) when a data file cannot be read,
+// holds a line longer than kMaxLineBytes, or the database fails.
+bool Import(CDaoDatabase* db, int year, const QString& text, const QString& folder, QString* error,
+            ImportCounts* counts = nullptr);
 
 } // namespace ReportInterchange

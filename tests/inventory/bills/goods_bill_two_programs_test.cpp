@@ -102,7 +102,7 @@ TEST_F(GoodsBillTwoProgramsTest, ChecksRunInsideTheSavesTransaction)
     };
     const Case cases[] = {
         {"the month is closed", false, close, "本月已计算存成本，不能再做开单业务！\n\n不能存盘！", "|"},
-        {"the stored bill's month is closed", true, close, "该文档是只读的，不能存盘！", "|"},
+        {"the stored bill's month is closed", true, close, "本月已计算存成本，不能再做开单业务！\n\n不能存盘！", "|"},
         {"the keeper confirms the bill", true,
          [](CDaoDatabase& o) {
              CGoodsBillHeader::SetKeeper(BILL_PURCHASE, QStringLiteral("000001"), true, QStringLiteral("102"), &o);

@@ -472,7 +472,7 @@ TEST_F(ReportDbTest, SumTargetReadsStoredValuesAsTheSheetLoadsThem)
 {
     // Report 5: 2 rows of 3 columns; its sub-table 1 holds values as typed,
     // with blanks, a thousands comma, a character the sheet cleans, a value
-    // outside the counts and two rows for one cell (which run together).
+    // outside the counts and two rows for one cell (the later counts).
     CKvarData sheet = BlankSheet(2, 3);
     ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
     sheet.SaveCatalogRow(5, QStringLiteral("1"), &db);
@@ -501,9 +501,9 @@ TEST_F(ReportDbTest, SumTargetReadsStoredValuesAsTheSheetLoadsThem)
         EXPECT_EQ(target.Values(), expected.Values());
     }
     // 0.004 + 12.345 is 12.35; "-0.50  " trimmed; "1,000" is text; 7
-    // cleaned; 1 and 5 run together as 15; x is no number.
+    // cleaned; of 1 and 5 the later, 5; x is no number.
     CBbSumTarget target;
     target.Reset(2, 3, start, formats, 0, 2);
     target.AddStored(&db, 5, QStringLiteral("1"), 2, 3);
-    EXPECT_EQ(target.Values(), Texts({"12.35", "-0.5", "5", "8", "16", "x"}));
+    EXPECT_EQ(target.Values(), Texts({"12.35", "-0.5", "5", "8", "6", "x"}));
 }

@@ -233,6 +233,31 @@ TEST_F(KvarDataDb, WhatALoadGivesForMissingAndOutlyingRows)
     }
 }
 
+TEST_F(KvarDataDb, ACellPartStoredTwiceLoadsAsTheRowStoredLast)
+{
+    CKvarData sheet = BlankSheet(1, 2);
+    sheet.arText[0] = Cell({QStringLiteral("项目"), QString(), QString()});
+    sheet.arText[1] = Cell({QString(), QString(), QString(), QStringLiteral("100")});
+    RoundTrip(sheet, 5, QStringLiteral("3"));
+    // A damaged file: a second row of a text part and of a value, and a
+    // first value of another cell.
+    db.Execute(QStringLiteral("INSERT INTO bbInfo5 VALUES (5, '0', 1, 1, '名称')"));
+    db.Execute(QStringLiteral("INSERT INTO bbInfo6 VALUES (5, '3', 2, 1, '200')"));
+    db.Execute(QStringLiteral("INSERT INTO bbInfo6 VALUES (5, '3', 1, 1, '9')"));
+
+    CKvarData loaded;
+    ASSERT_TRUE(loaded.LoadFromDatabase(5, QStringLiteral("3"), false, &db));
+    EXPECT_EQ(loaded.arText[0], Cell({QStringLiteral("名称"), QString(), QString(), QStringLiteral("9")}));
+    EXPECT_EQ(loaded.arText[1], Cell({QString(), QString(), QString(), QStringLiteral("200")}));
+    EXPECT_EQ(loaded.m_repeatedRows, 2);
+    // Values only: the count is of the last load.
+    ASSERT_TRUE(loaded.LoadFromDatabase(5, QStringLiteral("3"), true, &db));
+    EXPECT_EQ(loaded.arText, (QStringList{QStringLiteral("9"), QStringLiteral("200")}));
+    EXPECT_EQ(loaded.m_repeatedRows, 1);
+    ASSERT_TRUE(loaded.LoadByReference(QStringLiteral("5/3"), &db));
+    EXPECT_EQ(loaded.arText, (QStringList{QStringLiteral("9"), QStringLiteral("200")}));
+}
+
 TEST_F(KvarDataDb, FailedSaveLeavesEveryTableAsBefore)
 {
     CKvarData saved = SampleSheet();

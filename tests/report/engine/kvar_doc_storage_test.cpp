@@ -256,6 +256,18 @@ TEST_F(ReportDocTest, AnotherProgramTakingTheNumberRefusesTheSave)
     EXPECT_EQ(doc.nNo, 5);
 }
 
+TEST_F(ReportDocTest, ADamagedSubTableOpensWithItsLaterValuesAndSaysSo)
+{
+    StoreReportWithSubTables({QStringLiteral("1")});
+    db.Execute(QStringLiteral("INSERT INTO bbInfo6 VALUES (5, '1', 2, 1, '200')"));
+    CKvarDoc doc;
+    Open(doc, 5, QStringLiteral("1"));
+    EXPECT_EQ(ReportCellText::GetPart(doc.data.arText[1], ReportCellText::ChildValue), QStringLiteral("200"));
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("报表“资产负债表”中有 1 处单元格内容重复存放（数据已损坏），"
+                                                       "已取最后存入的内容！")});
+    EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Warning);
+}
+
 TEST_F(ReportDocTest, PasswordFlows)
 {
     const QString modify = COperator::MakePasswordText(QStringLiteral("Edit1"));
@@ -612,7 +624,7 @@ TEST_F(ReportDocTest, ARowInsertWritesBackValuesStoredUnclean)
         {"a cell outside the sheet", "INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?1, '1', 9, 1, 'x')",
          moved},
         {"two rows for one cell", "INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (?1, '1', 2, 2, 'y')",
-         with(4, "2,3=1:4y")},
+         with(4, "2,3=y")},
         {"a tab inside", "UPDATE bbInfo6 SET sValue = 'a' || char(9) || 'b' WHERE nNo = ?1 AND nx = 3 AND ny = 2",
          with(5, "3,3=a b")},
         {"no catalogue row", "DELETE FROM bbInfo7 WHERE nNo = ?1 AND sSubNo = '1'", moved},

@@ -1,6 +1,7 @@
 #include "core/db/kv_dbset.h"
 #include "core/text/gbk.h"
 #include "report/engine/bb_catalog_entry.h"
+#include "report/engine/bb_data_type.h"
 #include "report/engine/report_interchange.h"
 #include "report_fixture.h"
 
@@ -68,7 +69,7 @@ protected:
     {
         QString e;
         return ReportInterchange::Import(&target, 2026, QStringLiteral("[帐套]\n名称=x\n") + section, folder,
-                                         error ? error : &e);
+                                         error ? error : &e, &counts);
     }
     QString ValuesOf(int nNo)
     {
@@ -79,6 +80,7 @@ protected:
 
     QString folder;
     CDaoDatabase target;
+    ReportInterchange::ImportCounts counts;
 };
 
 TEST_F(ReportInterchangeTest, ExportWritesTheSectionAndOneFilePerReport)
@@ -114,29 +116,106 @@ TEST_F(ReportInterchangeTest, ImportReadsTheExportBackNumberedFromOne)
     EXPECT_EQ(Rows(&target, QStringLiteral("SELECT sFlg || ':' || count(*) || ':' || min(nValue) || ':' || "
                                            "max(nValue) AS r FROM bbInfo3 WHERE nNo = 2 GROUP BY sFlg ORDER BY sFlg")),
               QStringLiteral("0:4:400:400,1:10:70:70"));
-    // The imported report loads as a sheet.
+    // The imported report loads as a sheet, with the variables a new
+    // report has.
     CKvarData loaded;
     ASSERT_TRUE(loaded.LoadFromDatabase(1, QStringLiteral("2"), false, &target, &error)) << error.toStdString();
     EXPECT_EQ(loaded.sNa, QStringLiteral("资产,负债表"));
     EXPECT_EQ(ReportCellText::GetPart(loaded.arText[1], ReportCellText::ChildValue), QStringLiteral("20"));
+    CFormulaVarSet fresh;
+    fresh.nSoft = CBbDataType::kModuleId;
+    CBbDataType::AddDefaultVariables(fresh);
+    ASSERT_EQ(fresh.m_vars.GetSize(), 25);
+    CFormulaVarSet stored;
+    stored.nSoft = CBbDataType::kModuleId;
+    stored.nNo = 2;
+    stored.Load(&target);
+    EXPECT_EQ(stored.m_vars.GetSize(), 25);
+    for (int i = 0; i < fresh.m_vars.GetSize(); ++i) {
+        CFormulaVar var;
+        ASSERT_TRUE(loaded.vars.Lookup(fresh.m_vars[i].m_sName, &var)) << fresh.m_vars[i].m_sName.toStdString();
+        EXPECT_EQ(var, fresh.m_vars[i]);
+    }
+    EXPECT_EQ(ReportInterchange::ImportSummary(counts), QStringLiteral("报表：导入 2 个报表，6 行数据。"));
 }
 
-TEST_F(ReportInterchangeTest, LinesThatDoNotFitAreSkipped)
+TEST_F(ReportInterchangeTest, LinesThatDoNotFitAreSkippedAndCounted)
 {
+    QString quarter; // a consolidated quarter: period 13
+    for (int row = 1; row <= 70; ++row)
+        quarter += QStringLiteral("2026\t13\t%1\t1\t1\t%1\n").arg(row);
     WriteText(QStringLiteral("a.txt"),
               QStringLiteral("2026\t3\t2\t1\t1\t好\n"
-                             "2026\t3\t2\t1\t1\n"          // five fields
-                             "2026\t13\t1\t1\t1\tp\r\n"   // period 13
-                             "2026\t3\t1000\t1\t1\tr\n"   // row 1000
-                             "2026\t3\t1\t27\t1\tc\n"     // column 27
-                             "2025\t3\t1\t1\t1\ty\n"      // another year
+                             "2026\t3\t2\t1\t1\n"       // five fields
+                             "2026\t13\t1\t1\t1\tp\r\n" // period 13
+                             "2026\t3\t1000\t1\t1\tr\n" // row 1000
+                             "2026\t3\t1\t27\t1\tc\n"   // column 27
+                             "2025\t3\t1\t1\t1\ty\n"    // another year
                              "\n \n"
-                             "2026\t4\t999\t26\t2\t\n"    // an empty value adds nothing
-                             "2026\t4\t999\t26\t2\t末\r\n"));
-    ASSERT_TRUE(Import(QStringLiteral("[报表]\n报表数=1\n报表名=甲,a.txt\n") + kFields));
+                             "2026\t4\t999\t26\t2\t\n" // an empty value adds nothing
+                             "2026\t4\t999\t26\t2\t末\r\n")
+                  + quarter);
+    ASSERT_TRUE(Import(QStringLiteral("[报表]\n报表数=2\n报表名=甲,a.txt\n报表名=乙,b.txt\n") + kFields));
     EXPECT_EQ(ValuesOf(1), QStringLiteral("3:2:1=好,4:999:26=末"));
     EXPECT_EQ(Rows(&target, QStringLiteral("SELECT nRowNum || 'x' || nColNum AS r FROM bbInfo")),
               QStringLiteral("999x26"));
+    // The closing message says what was skipped and why.
+    EXPECT_EQ(ReportInterchange::ImportSummary(counts),
+              QStringLiteral("报表：导入 1 个报表，2 行数据。\n"
+                             "1 个报表的数据文件不存在，未导入。\n"
+                             "跳过 75 行：字段数不符 1 行，会计年度不符 1 行，会计期间不在 1 至 12 之间 71 行，"
+                             "行号不在 1 至 999 之间 1 行，列号不在 1 至 26 之间 1 行。\n"
+                             "1 行与前面的行是同一单元格，以后面的行为准。"));
+}
+
+TEST_F(ReportInterchangeTest, ACellListedTwiceKeepsItsLaterLine)
+{
+    // A corrected value appended, a period exported twice, a value taken
+    // back by an empty line, and a value given after an empty one.
+    const QString april = QStringLiteral("2026\t4\t1\t1\t1\t7\n2026\t4\t1\t2\t1\t8\n");
+    WriteText(QStringLiteral("a.txt"), QStringLiteral("2026\t3\t1\t1\t1\t100\n"
+                                                      "2026\t3\t2\t1\t1\t5\n"
+                                                      "2026\t3\t2\t2\t1\t\n"
+                                                      "2026\t3\t1\t1\t1\t200\n"
+                                                      "2026\t3\t2\t1\t1\t\n"
+                                                      "2026\t3\t2\t2\t1\t6\n")
+                                           + april + april);
+    ASSERT_TRUE(Import(QStringLiteral("[报表]\n报表数=1\n报表名=甲,a.txt\n") + kFields));
+    EXPECT_EQ(ValuesOf(1), QStringLiteral("3:1:1=200,3:2:2=6,4:1:1=7,4:1:2=8"));
+    EXPECT_EQ(counts.replaced, 5);
+    EXPECT_TRUE(ReportInterchange::ImportSummary(counts).endsWith(
+        QStringLiteral("\n5 行与前面的行是同一单元格，以后面的行为准。")));
+    CKvarData sheet;
+    QString error;
+    ASSERT_TRUE(sheet.LoadFromDatabase(1, QStringLiteral("3"), false, &target, &error)) << error.toStdString();
+    EXPECT_EQ(ReportCellText::GetPart(sheet.arText[0], ReportCellText::ChildValue), QStringLiteral("200"));
+    EXPECT_EQ(sheet.m_repeatedRows, 0);
+}
+
+TEST_F(ReportInterchangeTest, ALineLongerThanAnyDataLineRefusesTheImportNamingIt)
+{
+    const QString head = QStringLiteral("2026\t1\t1\t1\t2\t");
+    const int room = int(ReportInterchange::kMaxLineBytes) - int(head.size());
+    for (int extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        target.Execute(QStringLiteral("DELETE FROM bbInfo6"));
+        target.Execute(QStringLiteral("DELETE FROM bbInfo7"));
+        target.Execute(QStringLiteral("DELETE FROM bbInfo"));
+        WriteText(QStringLiteral("a.txt"), QStringLiteral("2026\t1\t1\t2\t1\t5\r\n\r\n") + head
+                                               + QString(room + extra, u'v') + QStringLiteral("\r\n"));
+        QString error;
+        const bool imported = Import(QStringLiteral("[报表]\n报表数=1\n报表名=甲,a.txt\n") + kFields, &error);
+        if (extra == 0) {
+            ASSERT_TRUE(imported) << error.toStdString();
+            EXPECT_EQ(ValuesOf(1), QStringLiteral("1:1:1=") + QString(250, u'v') + QStringLiteral(",1:1:2=5"));
+            continue;
+        }
+        EXPECT_FALSE(imported);
+        EXPECT_EQ(error, QStringLiteral("“%1”的第3行长于4096个字节，不能导入！")
+                             .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("a.txt")))));
+        EXPECT_EQ(DaoSelectLong(&target, QStringLiteral("SELECT count(*) FROM bbInfo6")), 0);
+        EXPECT_EQ(DaoSelectLong(&target, QStringLiteral("SELECT count(*) FROM bbInfo7")), 0);
+    }
 }
 
 TEST_F(ReportInterchangeTest, TheDescriptionDecidesWhatIsRead)
