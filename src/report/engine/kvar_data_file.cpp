@@ -18,6 +18,7 @@
 #include "core/archive/table_dump_error.h"
 #include "core/archive/table_dump_reader.h"
 #include "core/archive/table_dump_writer.h"
+#include "core/db/dao_exception.h"
 #include "core/path/file_bytes.h"
 #include "core/path/file_path.h"
 #include "core/path/file_replacement.h"
@@ -452,6 +453,8 @@ bool CKvarData::WriteFile(const QString& path, QString* error, CellTexts texts) 
                     message = kSaveFailed;
             } catch (const CTableDumpError&) {
                 message = kSaveFailed;
+            } catch (const CDaoException& e) {
+                message = e.message(); // a password that could not be digested
             }
         }
     }
