@@ -365,10 +365,10 @@ void CKvarData::LoadTexts(int nNo, CDaoDatabase* db)
         if (flag.size() != 1 || flag.at(0) < u'0' || flag.at(0) > u'2' || nx < 1 || ny < 1 || nx > nColNum
             || ny > nRowNum)
             continue;
-        QString value = Text(st, 3);
+        QString value = st.ColumnText(3);
         value.replace(QChar(0x0F), QLatin1Char('\''));
         parts[CellIndex(int(nx - 1), int(ny - 1))][size_t(flag.at(0).unicode() - u'0')] +=
-            ReportCellText::CleanPart(value);
+            ReportCellText::StoredPart(value);
     }
     arText = QList<QString>(CellCount(), QString(2, kPartSeparator));
     for (auto it = parts.cbegin(); it != parts.cend(); ++it)
@@ -420,7 +420,7 @@ void CKvarData::LoadSubTable(int nNo, const QString& sSubNo, bool valuesOnly, CD
         const qint64 nx = st.ColumnInt(0);
         const qint64 ny = st.ColumnInt(1);
         if (nx >= 1 && ny >= 1 && nx <= nColNum && ny <= nRowNum)
-            arText[CellIndex(int(nx - 1), int(ny - 1))] += ReportCellText::CleanPart(Text(st, 2));
+            arText[CellIndex(int(nx - 1), int(ny - 1))] += ReportCellText::StoredPart(st.ColumnText(2));
     }
     LoadCatalogRow(nNo, sSubNo, db);
 }

@@ -1,5 +1,6 @@
 #include "report/engine/report_cell_text.h"
 
+#include "core/db/kv_dbset.h"
 #include "core/path/common_tools.h"
 #include "core/text/column_letters.h"
 #include "core/text/gbk.h"
@@ -316,6 +317,11 @@ qsizetype AppendChildValue(char16_t* cell, qsizetype n, const CellBytes& bytes, 
 QString CleanPart(const QString& value)
 {
     return Clean(value, false);
+}
+
+QString StoredPart(const QString& stored)
+{
+    return KvRightTrim(CleanPart(stored));
 }
 
 QString CleanCell(const QString& cell)

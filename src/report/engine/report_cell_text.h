@@ -107,6 +107,10 @@ QString TooLongMessage(int column, int row);
 
 // The value as a part may hold it (see above).
 QString CleanPart(const QString& value);
+// A part as the year file gives it back, as the sheet holds it: cleaned
+// (CleanPart), then right-trimmed as every text of the year file is. Saved
+// and read again it reads the same.
+QString StoredPart(const QString& stored);
 // A whole cell text cleaned part by part; its separators stay.
 QString CleanCell(const QString& cell);
 

@@ -6,7 +6,6 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
-#include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
 #include "forms/form_services.h"
@@ -62,10 +61,10 @@ bool IsPlainValue(QByteArrayView utf8)
     return true;
 }
 
-// A stored value as the sheet reads it: right-trimmed and cleaned.
+// A stored value as the sheet reads it: cleaned and right-trimmed.
 QString StoredValue(QByteArrayView utf8)
 {
-    return ReportCellText::CleanPart(KvRightTrim(QString::fromUtf8(utf8)));
+    return ReportCellText::StoredPart(QString::fromUtf8(utf8));
 }
 
 void StoredValueFunction(sqlite3_context* context, int, sqlite3_value** args)
