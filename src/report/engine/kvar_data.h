@@ -184,7 +184,7 @@ public:
     // Shows a message a reader put into *error as the reader would have.
     static void ShowReadMessage(const QString& message);
     // Every stored text over the area both sheets cover written into its
-    // cell as the child-table value: what SetCellPart(cell, text, ChildValue)
+    // cell as the child-table value: what ReportCellText::SetStoredValue
     // makes of the text as ReadFile reads it.
     void MergeChildValues(const StoredCells& cells);
     // Whether ReadCells merges these values as it reads: their counts are

@@ -129,7 +129,7 @@ QList<KvarPair> ReadPairs(CTableDumpReader& in, qint64 count)
 }
 
 // One stored value into its cell (none outside the report's area) as
-// SetCellPart(cell, text, ChildValue) puts the text ReadFile reads. Every
+// ReportCellText::SetStoredValue puts the text ReadFile reads. Every
 // text beyond ASCII goes through the decoder in file order, outside the
 // area too: the decoder carries a cut character from text to text.
 void MergeValue(QString* cell, QByteArrayView gbk, ReportCellText::ByteContent content, CTableDumpReader& decoder)
@@ -137,7 +137,7 @@ void MergeValue(QString* cell, QByteArrayView gbk, ReportCellText::ByteContent c
     if (content.nonAscii) {
         const QString value = decoder.DecodeText(gbk);
         if (cell)
-            ReportCellText::SetCellPart(*cell, value, ReportCellText::ChildValue);
+            ReportCellText::SetStoredValue(*cell, value);
     } else if (cell) {
         ReportCellText::SetChildValue(*cell, QLatin1StringView(gbk.data(), gbk.size()), content);
     }

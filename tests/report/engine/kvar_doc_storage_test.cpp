@@ -548,6 +548,46 @@ TEST_F(ReportFileDocTest, APasswordTheDigestCannotTakeIsDamagedAndKept)
     }
 }
 
+// Values stored for cells that have a mother text (typed into the mother
+// after the values were stored, or from another program) open the same
+// from the year file and from files, and stay through a save: a stored
+// value is never dropped as it is read.
+TEST_F(ReportFileDocTest, ValuesStoredBesideAMotherTextOpenAlikeFromBothStorages)
+{
+    CKvarData mother = BlankSheet(1, 3);
+    mother.sNa = QStringLiteral("利润表");
+    mother.sCopyRight = CKvarData::Magic();
+    mother.arText[0] = Cell({kEscG + QStringLiteral("合计"), QString(), QString()});
+    mother.arText[1] = Cell({QStringLiteral(","), QString(), QString()});
+    CKvarData values;
+    values.nRowNum = 1;
+    values.nColNum = 3;
+    values.arText = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+    values.sTitle = QStringLiteral("月");
+    Store(7, mother);
+    values.SaveSubTable(7, QStringLiteral("1"), true, &db);
+    ASSERT_TRUE(mother.WriteFile(dir.file(QStringLiteral("利润表.JVQ"))));
+    QDir().mkpath(dir.file(QStringLiteral("利润表")));
+    const QString sub = dir.file(QStringLiteral("利润表/1.BSJ"));
+    ASSERT_TRUE(values.WriteFile(sub));
+
+    for (int round = 0; round < 2; ++round) { // as stored, then saved again
+        SCOPED_TRACE(round);
+        CKvarDoc inYearFile, inFiles;
+        Open(inYearFile, 7, QStringLiteral("1"));
+        ASSERT_TRUE(OpenFile(inFiles, sub));
+        EXPECT_EQ(inFiles.data.arText, inYearFile.data.arText);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(ReportCellText::GetPart(inFiles.data.arText[c], 3), values.arText[c]);
+        for (CKvarDoc* doc : {&inYearFile, &inFiles}) {
+            doc->nChangeCount[3] = 1;
+            ASSERT_TRUE(doc->DoFileSave()) << qPrintable(sink.Last());
+        }
+    }
+    EXPECT_EQ(SubValues(7, QStringLiteral("1")),
+              (QStringList{QStringLiteral("1,1=5"), QStringLiteral("2,1=6"), QStringLiteral("3,1=7")}));
+}
+
 TEST_F(ReportFileDocTest, SavingASubTableWritesBothFiles)
 {
     const QString report = WriteReport(QStringLiteral("r.JVQ"), 3, 2);
