@@ -51,6 +51,16 @@ protected:
         list->Model()->item(row, 0)->setText(text);
     }
     static int Icon(CBbExchangeList* list, int row) { return list->Model()->item(row, 0)->data(Qt::UserRole).toInt(); }
+    // Sends report 5 and its sub-table 5\2 to the targets given.
+    void Export(const QString& report, const QString& subTable)
+    {
+        CBbExchange out(CBbExchange::Export, Db());
+        out.AddReport(5, QString());
+        out.AddReport(5, QStringLiteral("2"));
+        out.rows[0].target = report;
+        out.rows[1].target = subTable;
+        ASSERT_TRUE(out.ExportTo(file));
+    }
 
     QString file;
     CFakeReportUi ui;
@@ -103,14 +113,7 @@ TEST_F(ReportExchangeDlgTest, ExportAddsNodesFromTheTreeAndWritesTheFile)
 
 TEST_F(ReportExchangeDlgTest, LoadPreviewsWhereTheRowsGoAndLoads)
 {
-    {
-        CBbExchange out(CBbExchange::Export, Db());
-        out.AddReport(5, QString());
-        out.AddReport(5, QStringLiteral("2"));
-        out.rows[0].target = QStringLiteral("12");
-        out.rows[1].target = QStringLiteral("7\\3\\1");
-        ASSERT_TRUE(out.ExportTo(file));
-    }
+    Export(QStringLiteral("12"), QStringLiteral("7\\3\\1"));
     CBbExchangeDlg dlg(CBbExchange::Load, Db());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("载入报表"));
     EXPECT_EQ(MenuTexts(dlg.Tree()), (QStringList{QStringLiteral("刷新"), QStringLiteral("-"),
@@ -154,14 +157,7 @@ TEST_F(ReportExchangeDlgTest, LoadPreviewsWhereTheRowsGoAndLoads)
 TEST_F(ReportExchangeDlgTest, AReportLoadedUnderANewNumberTakesItsSubTables)
 {
     Db()->Execute(QStringLiteral("INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (5, '2', 2, 1, '42')"));
-    {
-        CBbExchange out(CBbExchange::Export, Db());
-        out.AddReport(5, QString());
-        out.AddReport(5, QStringLiteral("2"));
-        out.rows[0].target = QStringLiteral("12");
-        out.rows[1].target = QStringLiteral("12\\2");
-        ASSERT_TRUE(out.ExportTo(file));
-    }
+    Export(QStringLiteral("12"), QStringLiteral("12\\2"));
     CBbExchangeDlg dlg(CBbExchange::Load, Db());
     dlg.ChooseFile(file);
     ASSERT_EQ(dlg.List()->ItemCount(), 2);
