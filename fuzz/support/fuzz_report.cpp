@@ -3,10 +3,13 @@
 #include "core/session/operator.h"
 
 namespace {
+// A password kept as typed comes back as its digest; a digest, none and a
+// damaged one (which the digest cannot take) as they were.
 bool SamePassword(const QString& kept, const QString& read)
 {
-    return COperator::IsLegacyPassword(kept) ? COperator::IsPasswordDigest(read) && COperator::CheckPassword(kept, read)
-                                             : read == kept;
+    return COperator::IsLegacyPassword(kept) && !COperator::IsDamagedPassword(kept)
+               ? COperator::IsPasswordDigest(read) && COperator::CheckPassword(kept, read)
+               : read == kept;
 }
 } // namespace
 

@@ -4,7 +4,7 @@
 // a small year file, the formula variables it starts with, the clipboard
 // text of a copied warehouse, a report in its files and in a year file, the
 // report exchange file and interface data of a report, and consolidation
-// programs.
+// programs and sources.
 // Run it again when a format changes:
 //
 //   build/fuzz/kv_fuzz_make_seeds fuzz/corpus
@@ -178,6 +178,16 @@ void ReportSeeds()
     }
     for (int mode = 0; mode < 4; ++mode)
         Write(QStringLiteral("report_db"), QStringLiteral("report-mode%1").arg(mode), char(mode) + rows);
+
+    // The same report and its values as consolidation sources.
+    Write(QStringLiteral("bb_sum_source"), QStringLiteral("report"), char(0) + KvFuzz::ReadFile(report));
+    Write(QStringLiteral("bb_sum_source"), QStringLiteral("sub-table"), char(1) + KvFuzz::ReadFile(cells));
+    QByteArray values(1, char(2));
+    CDaoStatement st(&db, QStringLiteral("SELECT nx, ny, sValue FROM bbInfo6"));
+    while (st.Step())
+        values +=
+            st.ColumnText(0).toUtf8() + '\t' + st.ColumnText(1).toUtf8() + '\t' + st.ColumnText(2).toUtf8() + '\n';
+    Write(QStringLiteral("bb_sum_source"), QStringLiteral("values"), values);
 }
 
 // Report 1 of the seeds' year file with its sub-tables "1" and "1\2",

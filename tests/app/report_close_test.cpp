@@ -6,8 +6,10 @@
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/report_cell_text.h"
 #include "report_program.h"
 #include "ui/frame/kv_command_table.h"
+#include "when_modal.h"
 
 #include <QInputMethodEvent>
 
@@ -38,6 +40,17 @@ protected:
         tree->SetPath(5, QString());
         tree->Fill();
         tree->OnOpen();
+        QApplication::processEvents();
+        return qobject_cast<CKvarChildFrm*>(m_frame->MdiClient()->activeSubWindow());
+    }
+    // A report file opened through the tree's file dialog.
+    CKvarChildFrm* OpenReportFile(const QString& path)
+    {
+        if (!m_frame && !Start(QStringLiteral("102")))
+            return nullptr;
+        m_frame->TemplateBox()->SelectModule(ReportTab(m_frame.get()));
+        ChooseFileWhenAsked(path);
+        Choose(Tree(m_frame.get()), QStringLiteral("用文件对话框打开 ..."));
         QApplication::processEvents();
         return qobject_cast<CKvarChildFrm*>(m_frame->MdiClient()->activeSubWindow());
     }
@@ -139,4 +152,73 @@ TEST_F(ReportCloseTest, AChangedReportAsksToSaveAndAnUnchangedOneClosesUnasked)
         sheet.arText[0].clear();
         ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
     }
+}
+
+// A report file from elsewhere whose read-only password, kept as typed, is
+// longer than the digest takes: the report has no modify password, so it
+// opens for editing; changed and closed with 是, it is saved, whichever
+// way it is closed, the password kept as it stands.
+TEST_F(ReportCloseTest, AReportFileWithAPasswordTheDigestCannotTakeIsSavedOnClosing)
+{
+    const QString path = m_dir.file(QStringLiteral("外来.JVQ"));
+    const QString password(512, u'a');
+    for (CloseBy how : {CloseBy::Window, CloseBy::FileClose, CloseBy::Program}) {
+        SCOPED_TRACE(Name(how));
+        CKvarData sheet;
+        sheet.nRowNum = 3;
+        sheet.nColNum = 4;
+        sheet.FitArraysToCounts();
+        sheet.sCopyRight = CKvarData::Magic();
+        sheet.sReadPsd = password;
+        ASSERT_TRUE(sheet.WriteFile(path));
+        CKvarChildFrm* w = OpenReportFile(path);
+        ASSERT_NE(w, nullptr);
+        Type(w, QStringLiteral("收入"));
+        ASSERT_TRUE(w->Doc().IsModified());
+        {
+            CRecordingSink sink;
+            sink.QueueAnswer(MsgAnswer::Yes);
+            Close(w, how);
+            EXPECT_EQ(sink.Messages().size(), 1) << qPrintable(sink.Texts().join(QLatin1Char('|')));
+            EXPECT_TRUE(m_frame->MdiClient()->subWindowList().isEmpty());
+        }
+        CKvarData stored;
+        ASSERT_TRUE(stored.ReadFile(path));
+        EXPECT_EQ(ReportCellText::GetPart(stored.arText.value(0), 0), QStringLiteral("收入"));
+        EXPECT_EQ(stored.sReadPsd, password);
+        Stop();
+    }
+}
+
+// A save that fails on the way (here the year file lost its report table
+// under the window) is shown and the window stays with its change,
+// whichever way it was closed; once the table is back, 是 saves it.
+TEST_F(ReportCloseTest, ASaveFailingOnTheCloseQuestionKeepsTheWindowAndItsChange)
+{
+    CKvarChildFrm* w = OpenReport();
+    ASSERT_NE(w, nullptr);
+    Type(w, QStringLiteral("收入"));
+    CDaoDatabase other;
+    other.Open(m_login.file);
+    other.Execute(QStringLiteral("ALTER TABLE bbInfo RENAME TO bbInfoAway"));
+    for (CloseBy how : {CloseBy::Window, CloseBy::FileClose, CloseBy::Program}) {
+        SCOPED_TRACE(Name(how));
+        CRecordingSink sink;
+        sink.QueueAnswer(MsgAnswer::Yes);
+        Close(w, how);
+        ASSERT_EQ(sink.Messages().size(), 2) << qPrintable(sink.Texts().join(QLatin1Char('|')));
+        EXPECT_EQ(sink.Messages().back().icon, MsgIcon::Error);
+        ASSERT_EQ(m_frame->MdiClient()->subWindowList().size(), 1);
+        EXPECT_TRUE(m_frame->isVisible());
+        EXPECT_TRUE(w->Doc().IsModified());
+    }
+    other.Execute(QStringLiteral("ALTER TABLE bbInfoAway RENAME TO bbInfo"));
+    other.Close();
+    {
+        CRecordingSink sink;
+        sink.QueueAnswer(MsgAnswer::Yes);
+        Close(w, CloseBy::Window);
+        EXPECT_TRUE(m_frame->MdiClient()->subWindowList().isEmpty());
+    }
+    EXPECT_EQ(StoredFirstCell(), QStringLiteral("收入"));
 }

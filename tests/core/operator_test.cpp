@@ -163,6 +163,42 @@ TEST(OperatorPassword, APlainPasswordThatLooksLikeADigestStillLogsIn)
     EXPECT_FALSE(COperator::CheckPassword(digest, digest));
 }
 
+// A password kept as typed that the digest cannot take whole is damaged:
+// it matches nothing, not even itself, and is written back as it stands.
+TEST(OperatorPassword, APasswordTheDigestCannotTakeIsDamaged)
+{
+    const QString digest = COperator::MakePasswordText(QStringLiteral("pass9"));
+    const struct
+    {
+        const char* label;
+        QString stored;
+        bool damaged;
+    } cases[] = {
+        {"511 bytes", QString(511, u'a'), false},
+        {"512 bytes", QString(512, u'a'), true},
+        {"510 bytes as UTF-8", QString(170, u'字'), false},
+        {"513 bytes as UTF-8", QString(171, u'字'), true},
+        {"a NUL inside", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), true},
+        {"a digest", digest, false},
+        {"none", QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(COperator::IsDamagedPassword(c.stored), c.damaged);
+        const QString form = COperator::StoredForm(c.stored);
+        if (c.damaged || !COperator::IsLegacyPassword(c.stored)) {
+            EXPECT_EQ(form, c.stored);
+        } else {
+            EXPECT_TRUE(COperator::IsPasswordDigest(form));
+            EXPECT_TRUE(COperator::CheckPassword(c.stored, form));
+        }
+        if (c.damaged) {
+            EXPECT_FALSE(COperator::CheckPassword(c.stored, c.stored));
+            EXPECT_FALSE(COperator::CheckPassword(QStringLiteral("ab"), c.stored));
+        }
+    }
+}
+
 // The cost field of a digest ("j9T" of "$y$j9T$salt$hash").
 QString CostOf(const QString& digest)
 {

@@ -1,5 +1,7 @@
 #include "core/app/message_sink.h"
 
+#include "core/db/dao_exception.h"
+
 #include <cstdio>
 
 namespace {
@@ -41,6 +43,12 @@ MsgAnswer KvMessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)
 MsgAnswer KvMessageBox(const KvMessage& message)
 {
     return g_sink->Show(message);
+}
+
+void KvShowFailure(const std::exception& failure)
+{
+    const auto* database = dynamic_cast<const CDaoException*>(&failure);
+    KvMessageBox(database ? database->message() : QString::fromUtf8(failure.what()), MsgIcon::Error);
 }
 
 CRecordingSink::CRecordingSink()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 // Message boxes reach the user through one sink. The application installs a
 // sink that shows Qt message boxes; tests install a recording sink that keeps
 // the texts and answers questions from a prepared queue.
@@ -37,6 +39,10 @@ IMessageSink* SetKvMessageSink(IMessageSink* sink);
 MsgAnswer KvMessageBox(const QString& text, MsgIcon icon = MsgIcon::Information,
                        MsgButtons buttons = MsgButtons::Ok);
 MsgAnswer KvMessageBox(const KvMessage& message);
+// Shows the failure that ended a step (error icon): a database failure in
+// its own words, any other by what it says. For the places an exception
+// must not pass: a command, a window's close.
+void KvShowFailure(const std::exception& failure);
 
 // A sink that records every message and answers from a queue (default: Ok for
 // Ok/OkCancel, Yes for YesNo/YesNoCancel). Installs itself while it lives.

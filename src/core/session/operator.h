@@ -47,6 +47,13 @@ public:
     static bool CheckPassword(const QString& typed, const QString& stored);
     // True for a stored verifier that is a password kept as typed.
     static bool IsLegacyPassword(const QString& stored);
+    // True for a password kept as typed that the digest cannot take (its
+    // UTF-8 form of 512 bytes or more, or a NUL in it): a damaged verifier.
+    // It matches no typed password and is never digested.
+    static bool IsDamagedPassword(const QString& stored);
+    // The verifier to write for a stored one: the digest of a password kept
+    // as typed; a digest, an empty verifier and a damaged one as they stand.
+    static QString StoredForm(const QString& stored);
     // The stored text parses as a digest of the program's scheme at a cost
     // no higher than kMostDigestCost (or the library's default): a text that
     // asks for more is not taken for a digest, so a damaged or hostile file

@@ -115,6 +115,19 @@ bool COperator::IsLegacyPassword(const QString& stored)
     return !stored.isEmpty() && !IsPasswordDigest(stored);
 }
 
+bool COperator::IsDamagedPassword(const QString& stored)
+{
+    if (!IsLegacyPassword(stored))
+        return false;
+    const SecretBytes phrase(stored);
+    return phrase.size() >= CRYPT_MAX_PASSPHRASE_SIZE || memchr(phrase.data(), 0, size_t(phrase.size())) != nullptr;
+}
+
+QString COperator::StoredForm(const QString& stored)
+{
+    return IsLegacyPassword(stored) && !IsDamagedPassword(stored) ? MakePasswordText(stored) : stored;
+}
+
 bool COperator::IsPasswordDigest(const QString& stored)
 {
     // A digest is a text the library reads as one: hashing anything with it
@@ -160,6 +173,8 @@ bool COperator::CheckPassword(const QString& typed, const QString& stored)
 {
     if (stored.isEmpty())
         return typed.isEmpty();
+    if (IsDamagedPassword(stored))
+        return false;
     const SecretBytes phrase(typed);
     if (IsLegacyPassword(stored)) {
         const SecretBytes expected(stored);

@@ -2,14 +2,6 @@
 
 #include "core/session/operator.h"
 
-namespace {
-// A form kept as it stands, or the digest of a password stored as typed.
-QString KeptForm(const QString& stored)
-{
-    return COperator::IsLegacyPassword(stored) ? COperator::MakePasswordText(stored) : stored;
-}
-} // namespace
-
 QString CBbPasswordChoice::Placeholder()
 {
     return QStringLiteral("********");
@@ -70,8 +62,8 @@ bool CBbPasswordChoice::NewStoredForms(const QString& writeText, const QString& 
     }
     if (r == m_read && w == m_write)
         return false;
-    *read = r == m_read ? KeptForm(r) : r;
-    *write = w == m_write || w == m_read ? KeptForm(w) : w;
+    *read = r == m_read ? COperator::StoredForm(r) : r;
+    *write = w == m_write || w == m_read ? COperator::StoredForm(w) : w;
     return true;
 }
 

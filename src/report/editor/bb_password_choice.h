@@ -7,7 +7,7 @@
 // replaced whole and never typed. The stored forms are digests
 // (COperator::MakePasswordText); a password an earlier version stored as
 // typed is never kept as such: whenever the forms are written it becomes a
-// digest of itself.
+// digest of itself (one the digest cannot take is kept as it stands).
 class CBbPasswordChoice
 {
 public:

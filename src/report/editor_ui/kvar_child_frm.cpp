@@ -1,5 +1,6 @@
 #include "report/editor_ui/kvar_child_frm.h"
 
+#include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
 #include "report/editor_ui/kvar_cmds_dialogs.h"
 #include "report/editor_ui/kvar_cmds_sum.h"
@@ -192,8 +193,18 @@ CKvarChildFrm::~CKvarChildFrm()
 
 void CKvarChildFrm::closeEvent(QCloseEvent* event)
 {
-    // A document the template keeps asks whether to save its changes.
-    if (m_closed && !m_doc->SaveModified()) {
+    // A document the template keeps asks whether to save its changes. A
+    // save that fails on the way is shown and the window stays, its
+    // changes with it: no failure leaves the close (the main window's
+    // close closes every window through here).
+    bool keep = false;
+    try {
+        keep = m_closed && !m_doc->SaveModified();
+    } catch (const std::exception& e) {
+        KvShowFailure(e);
+        keep = true;
+    }
+    if (keep) {
         event->ignore();
         return;
     }

@@ -1,7 +1,6 @@
 #include "report/engine/bb_sum_target.h"
 
 #include "core/db/dao_statement.h"
-#include "core/db/kv_dbset.h"
 #include "core/text/number_text.h"
 #include "formula/report_source.h"
 #include "report/engine/kvar_data.h"
@@ -43,8 +42,11 @@ void CBbSumTarget::Add(const CReportSource& source)
     const qsizetype cells = qsizetype(qMax(0, source.m_nRows)) * qMax(0, source.m_nCols);
     m_kinds.assign(size_t(cells), NotNumber); // a cell the source lacks adds nothing
     m_texts.resize(cells);
-    for (qsizetype i = 0; i < cells && i < source.m_cells.size(); ++i)
-        SetCellText(int(i), source.m_cells.at(i));
+    for (qsizetype i = 0; i < cells && i < source.m_cells.size(); ++i) {
+        QString text = source.m_cells.at(i);
+        source.CleanCellText(text);
+        SetCellText(int(i), ReportCellText::CleanPart(text));
+    }
     AddCells(source.m_nRows, source.m_nCols);
 }
 
@@ -74,7 +76,7 @@ void CBbSumTarget::AddStored(CDaoDatabase* db, int nNo, const QString& sSubNo, i
             && DecimalSum::ParsePlain(QLatin1StringView(bytes.data(), bytes.size()), &m_numbers[size_t(i)]))
             m_kinds[size_t(i)] = Plain;
         else
-            SetCellText(i, ReportCellText::CleanPart(KvRightTrim(st.ColumnText(2))));
+            SetCellText(i, ReportCellText::StoredPart(st.ColumnText(2)));
     }
     if (twice) {
         // As the sheet loads them.

@@ -28,8 +28,10 @@ public:
     int Rows() const { return m_rows; }
     int Columns() const { return m_columns; }
 
-    // Adds a loaded report's cell texts (a report or sub-table file); one
-    // that is not loaded changes nothing.
+    // Adds a loaded report's cell texts (a report or sub-table file), each
+    // as formulas read it (of a report file its mother text without
+    // codes) and cleaned as a stored part is; one that is not loaded
+    // changes nothing.
     void Add(const CReportSource& source);
     // Adds the values report nNo's sub-table sSubNo has in a year file (the
     // sub-table's cell texts as the sheet would load them, cells without

@@ -81,7 +81,7 @@ void CKvarData::CopyFrom(const CKvarData& o)
 
 QString CKvarData::StoredPasswordForm(const QString& stored)
 {
-    return COperator::IsLegacyPassword(stored) ? COperator::MakePasswordText(stored) : stored;
+    return COperator::StoredForm(stored);
 }
 
 int CKvarData::CellCount() const

@@ -43,7 +43,8 @@ public:
     // The background of a cell without a stored or neighbouring one.
     static constexpr qint32 kWhite = 0xFFFFFF;
     // A stored password as it is written: a password kept as typed by an
-    // earlier version goes out as its digest; a digest or "" as it is.
+    // earlier version goes out as its digest; a digest, "" or a damaged
+    // one (COperator::IsDamagedPassword) as it is.
     static QString StoredPasswordForm(const QString& stored);
 
     // A new sheet: no rows or columns, one grid point, A4 portrait.
@@ -183,7 +184,7 @@ public:
     // Shows a message a reader put into *error as the reader would have.
     static void ShowReadMessage(const QString& message);
     // Every stored text over the area both sheets cover written into its
-    // cell as the child-table value: what SetCellPart(cell, text, ChildValue)
+    // cell as the child-table value: what ReportCellText::SetStoredValue
     // makes of the text as ReadFile reads it.
     void MergeChildValues(const StoredCells& cells);
     // Whether ReadCells merges these values as it reads: their counts are

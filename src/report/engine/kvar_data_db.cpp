@@ -372,14 +372,14 @@ void CKvarData::LoadTexts(int nNo, CDaoDatabase* db)
         if (flag.size() != 1 || flag.at(0) < u'0' || flag.at(0) > u'2' || nx < 1 || ny < 1 || nx > nColNum
             || ny > nRowNum)
             continue;
-        QString value = Text(st, 3);
+        QString value = st.ColumnText(3);
         value.replace(QChar(0x0F), QLatin1Char('\''));
         Parts& cell = parts[CellIndex(int(nx - 1), int(ny - 1))];
         const size_t part = size_t(flag.at(0).unicode() - u'0');
         if (cell.read[part])
             ++m_repeatedRows;
         cell.read[part] = true;
-        cell.texts[part] = ReportCellText::CleanPart(value);
+        cell.texts[part] = ReportCellText::StoredPart(value);
     }
     arText = QList<QString>(CellCount(), QString(2, kPartSeparator));
     for (auto it = parts.cbegin(); it != parts.cend(); ++it)
@@ -444,7 +444,7 @@ void CKvarData::LoadSubTable(int nNo, const QString& sSubNo, bool valuesOnly, CD
         } else {
             valueAt.insert(cell, text.size());
         }
-        text += ReportCellText::CleanPart(Text(st, 2));
+        text += ReportCellText::StoredPart(st.ColumnText(2));
     }
     LoadCatalogRow(nNo, sSubNo, db);
 }

@@ -18,6 +18,7 @@
 #include "core/archive/table_dump_error.h"
 #include "core/archive/table_dump_reader.h"
 #include "core/archive/table_dump_writer.h"
+#include "core/db/dao_exception.h"
 #include "core/path/file_bytes.h"
 #include "core/path/file_path.h"
 #include "core/path/file_replacement.h"
@@ -128,7 +129,7 @@ QList<KvarPair> ReadPairs(CTableDumpReader& in, qint64 count)
 }
 
 // One stored value into its cell (none outside the report's area) as
-// SetCellPart(cell, text, ChildValue) puts the text ReadFile reads. Every
+// ReportCellText::SetStoredValue puts the text ReadFile reads. Every
 // text beyond ASCII goes through the decoder in file order, outside the
 // area too: the decoder carries a cut character from text to text.
 void MergeValue(QString* cell, QByteArrayView gbk, ReportCellText::ByteContent content, CTableDumpReader& decoder)
@@ -136,7 +137,7 @@ void MergeValue(QString* cell, QByteArrayView gbk, ReportCellText::ByteContent c
     if (content.nonAscii) {
         const QString value = decoder.DecodeText(gbk);
         if (cell)
-            ReportCellText::SetCellPart(*cell, value, ReportCellText::ChildValue);
+            ReportCellText::SetStoredValue(*cell, value);
     } else if (cell) {
         ReportCellText::SetChildValue(*cell, QLatin1StringView(gbk.data(), gbk.size()), content);
     }
@@ -452,6 +453,8 @@ bool CKvarData::WriteFile(const QString& path, QString* error, CellTexts texts) 
                     message = kSaveFailed;
             } catch (const CTableDumpError&) {
                 message = kSaveFailed;
+            } catch (const CDaoException& e) {
+                message = e.message(); // a password that could not be digested
             }
         }
     }

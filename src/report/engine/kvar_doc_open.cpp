@@ -4,7 +4,6 @@
 #include "core/db/dao_exception.h"
 #include "core/path/common_tools.h"
 #include "core/path/file_path.h"
-#include "core/session/operator.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
 #include "report/engine/report_ui_services.h"
@@ -82,16 +81,14 @@ bool CKvarDoc::OpenFromDatabase()
 }
 
 // A password an earlier version kept as typed and that has just been
-// checked is stored as its digest at once.
+// checked is stored as its digest at once (a damaged one stays as it is).
 void CKvarDoc::UpgradeLegacyPasswords()
 {
     CDaoDatabase* db = Database();
-    const bool write = COperator::IsLegacyPassword(data.sWritePsd);
-    const bool read = COperator::IsLegacyPassword(data.sReadPsd);
-    if ((!write && !read) || !db || db->IsReadOnly())
+    const QString writePsd = CKvarData::StoredPasswordForm(data.sWritePsd);
+    const QString readPsd = CKvarData::StoredPasswordForm(data.sReadPsd);
+    if ((writePsd == data.sWritePsd && readPsd == data.sReadPsd) || !db || db->IsReadOnly())
         return;
-    const QString writePsd = write ? COperator::MakePasswordText(data.sWritePsd) : data.sWritePsd;
-    const QString readPsd = read ? COperator::MakePasswordText(data.sReadPsd) : data.sReadPsd;
     try {
         db->Execute(QStringLiteral("UPDATE bbInfo SET sWritePsd = ?, sReadPsd = ? WHERE nNo = ?"),
                     {writePsd, readPsd, nNo});

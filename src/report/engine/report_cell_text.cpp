@@ -1,5 +1,6 @@
 #include "report/engine/report_cell_text.h"
 
+#include "core/db/kv_dbset.h"
 #include "core/path/common_tools.h"
 #include "core/text/column_letters.h"
 #include "core/text/gbk.h"
@@ -155,13 +156,13 @@ bool ShowsMotherText(QStringView part0)
     return false;
 }
 
-} // namespace
-
-void SetCellPart(QString& cell, const QString& given, int part)
+// SetCellPart; without motherRule a child-table value goes in whatever
+// part 0 shows.
+void PutPart(QString& cell, const QString& given, int part, bool motherRule)
 {
     QString value = CleanPart(given);
     QStringView old(cell);
-    if (part == MotherText || part == ChildValue) {
+    if (motherRule && (part == MotherText || part == ChildValue)) {
         if (ShowsMotherText(PartView(old, 0))) {
             if (part == ChildValue)
                 value.clear();
@@ -192,6 +193,18 @@ void SetCellPart(QString& cell, const QString& given, int part)
     cell = std::move(rebuilt);
 }
 
+} // namespace
+
+void SetCellPart(QString& cell, const QString& value, int part)
+{
+    PutPart(cell, value, part, true);
+}
+
+void SetStoredValue(QString& cell, const QString& value)
+{
+    PutPart(cell, value, ChildValue, false);
+}
+
 namespace {
 
 // The separators a cell of `separators` lacks before its part 3, then the
@@ -215,7 +228,7 @@ void SetChildValue(QString& cell, QLatin1StringView value)
 void SetChildValue(QString& cell, QLatin1StringView value, ByteContent content)
 {
     if (content.separator || content.unclean || content.formatted) {
-        SetCellPart(cell, QString(value), ChildValue);
+        SetStoredValue(cell, QString(value));
         return;
     }
     // Where the first four separators stand (the cell's size for one missing).
@@ -227,8 +240,6 @@ void SetChildValue(QString& cell, QLatin1StringView value, ByteContent content)
             at[separators++] = i;
     for (int n = separators; n < 4; ++n)
         at[n] = cell.size();
-    if (ShowsMotherText(QStringView(cell).left(at[0])))
-        value = {};
     if (separators >= 3) {
         // The value in place of part 3, the parts after it kept.
         cell.replace(at[2] + 1, at[3] - at[2] - 1, QString(value));
@@ -281,13 +292,7 @@ CellBytes ScanCellBytes(QByteArrayView gbk)
     const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
     const auto* const end = p + gbk.size();
     quint8 flags = 0;
-    bool commasOnly = true;
-    // Part 0, then the rest with its separators counted.
-    for (; p < end && !(flags & Separator); ++p) {
-        flags |= kByteFlags[*p];
-        commasOnly = commasOnly && (*p == ',' || *p == 0x01);
-    }
-    int separators = flags & Separator ? 1 : 0;
+    int separators = 0;
     for (; p < end; ++p) {
         const quint8 flag = kByteFlags[*p];
         flags |= flag;
@@ -296,26 +301,26 @@ CellBytes ScanCellBytes(QByteArrayView gbk)
     CellBytes bytes;
     bytes.content = ContentOf(flags);
     bytes.separators = separators;
-    bytes.commasOnly = commasOnly;
     return bytes;
 }
 
 qsizetype AppendChildValue(char16_t* cell, qsizetype n, const CellBytes& bytes, QLatin1StringView value,
                            ByteContent content)
 {
-    // Without codes, part 0 shows something exactly when a byte of it is
-    // no comma: a two-byte character is never one.
     if (bytes.content.formatted || bytes.separators >= 3 || content.nonAscii || content.separator || content.unclean
         || content.formatted)
         return -1;
-    if (!bytes.commasOnly)
-        value = {};
     return AppendMissingParts(cell + n, bytes.separators, value) - cell;
 }
 
 QString CleanPart(const QString& value)
 {
     return Clean(value, false);
+}
+
+QString StoredPart(const QString& stored)
+{
+    return KvRightTrim(CleanPart(stored));
 }
 
 QString CleanCell(const QString& cell)

@@ -60,8 +60,13 @@ QString GetStatePart(const QString& cell, int state, bool keepCodes);
 // something other than commas takes no child-table value, and writing its
 // part 0 drops a fourth part. Parts 1 to 3 lose their format codes.
 void SetCellPart(QString& cell, const QString& value, int part);
-// SetCellPart(cell, value, ChildValue) for an ASCII value, the value written
-// into the cell in place.
+// A stored child-table value read into its cell: SetCellPart(cell, value,
+// ChildValue) whatever part 0 shows. A value the storage holds is kept as
+// the year file's sub-tables keep theirs; only a value typed or computed
+// into a cell with mother text is refused.
+void SetStoredValue(QString& cell, const QString& value);
+// SetStoredValue for an ASCII value, the value written into the cell in
+// place.
 void SetChildValue(QString& cell, QLatin1StringView value);
 
 // What the GBK bytes of a text hold, found in one pass. The separator, the
@@ -79,12 +84,11 @@ ByteContent ScanBytes(QByteArrayView gbk);
 // SetChildValue for a value whose bytes ScanBytes has already read.
 void SetChildValue(QString& cell, QLatin1StringView value, ByteContent content);
 // A cell's bytes as ScanBytes reads them, and what SetChildValue asks of
-// the cell: its separators and whether its part 0 holds commas only.
+// the cell: its separators.
 struct CellBytes
 {
     ByteContent content;
     int separators = 0;
-    bool commasOnly = true;
 };
 CellBytes ScanCellBytes(QByteArrayView gbk);
 // SetChildValue for a cell still being made: its n characters at cell,
@@ -107,6 +111,10 @@ QString TooLongMessage(int column, int row);
 
 // The value as a part may hold it (see above).
 QString CleanPart(const QString& value);
+// A part as the year file gives it back, as the sheet holds it: cleaned
+// (CleanPart), then right-trimmed as every text of the year file is. Saved
+// and read again it reads the same.
+QString StoredPart(const QString& stored);
 // A whole cell text cleaned part by part; its separators stay.
 QString CleanCell(const QString& cell);
 

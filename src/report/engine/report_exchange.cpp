@@ -6,7 +6,6 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
-#include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
 #include "forms/form_services.h"
@@ -18,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -44,6 +44,12 @@ bool SameNode(const CBbCatalogEntry& a, const CBbCatalogEntry& b)
     return a.nNo == b.nNo && a.sSubNo == b.sSubNo;
 }
 
+// A row of the list by the nodes it loads from and into.
+QString RowKey(const CBbCatalogEntry& source, const CBbCatalogEntry& target)
+{
+    return NodeText(source.nNo, source.sSubNo) + u'>' + NodeText(target.nNo, target.sSubNo);
+}
+
 QString Joined(const QStringList& nodes)
 {
     return nodes.isEmpty() ? QStringLiteral("无") : nodes.join(QStringLiteral("、"));
@@ -62,10 +68,10 @@ bool IsPlainValue(QByteArrayView utf8)
     return true;
 }
 
-// A stored value as the sheet reads it: right-trimmed and cleaned.
+// A stored value as the sheet reads it: cleaned and right-trimmed.
 QString StoredValue(QByteArrayView utf8)
 {
-    return ReportCellText::CleanPart(KvRightTrim(QString::fromUtf8(utf8)));
+    return ReportCellText::StoredPart(QString::fromUtf8(utf8));
 }
 
 void StoredValueFunction(sqlite3_context* context, int, sqlite3_value** args)
@@ -245,7 +251,22 @@ bool CBbExchange::IsValidTarget(const QString& source, const QString& target) co
     if (targetSub.isEmpty())
         return true;
     CBbCatalogEntry report;
-    return report.Load(targetNo, QString(), m_pYearDb);
+    return report.Load(targetNo, QString(), m_pYearDb) || LoadsReport(targetNo);
+}
+
+bool CBbExchange::LoadsReport(int nNo) const
+{
+    for (const Row& row : rows) {
+        int sourceNo = -1, targetNo = -1;
+        QString sourceSub, targetSub;
+        if (!IsValidTargetText(row.target))
+            continue;
+        CBbCatalogEntry::ParsePath(row.source, &sourceNo, &sourceSub);
+        CBbCatalogEntry::ParsePath(row.target, &targetNo, &targetSub);
+        if (targetNo == nNo && sourceNo >= 0 && sourceSub.isEmpty() && targetSub.isEmpty())
+            return true;
+    }
+    return false;
 }
 
 bool CBbExchange::BuildLoadPlan(CBbCatalogEntryArray* sources, CBbCatalogEntryArray* targets,
@@ -520,19 +541,20 @@ bool CBbExchange::LoadTarget(const CBbCatalogEntry& source, const CBbCatalogEntr
         // A replaced report's catalogue row would keep its submission number.
         m_pYearDb->Execute(QStringLiteral("UPDATE bbInfo7 SET srptNo = '' WHERE nNo = ? AND sSubNo = ''"),
                            {target.nNo});
-    } else if (source.sSubNo.isEmpty()) {
-        // A missing level: its catalogue row only.
-        sheet.sTitle = target.sNa;
-        sheet.SaveCatalogRow(target.nNo, target.sSubNo, m_pYearDb);
     } else {
-        // The target's rows and columns: values outside them are left behind.
+        // A sub-table of a report the year file has by now (one loaded
+        // before it in this load counts), with the target's rows and
+        // columns: values outside them are left behind. A missing level
+        // (no source) gets its catalogue row only.
         try {
-            sheet.LoadInfo(target.nNo, m_pYearDb);
+            if (!sheet.LoadInfo(target.nNo, m_pYearDb))
+                return false;
         } catch (const CDaoException&) {
             return false; // a report no sheet can have
         }
-        CopyValues(m_exchange.get(), source.nNo, source.sSubNo, sheet.nRowNum, sheet.nColNum, m_pYearDb, target.nNo,
-                   target.sSubNo, attached);
+        if (!source.sSubNo.isEmpty())
+            CopyValues(m_exchange.get(), source.nNo, source.sSubNo, sheet.nRowNum, sheet.nColNum, m_pYearDb, target.nNo,
+                       target.sSubNo, attached);
         sheet.sTitle = target.sNa;
         sheet.srptNo.clear();
         sheet.SaveCatalogRow(target.nNo, target.sSubNo, m_pYearDb);
@@ -564,7 +586,14 @@ bool CBbExchange::LoadReports()
         }
         allowed.insert(target.nNo, pass);
     }
+    // The reports first: a sub-table goes into a report the year file has.
+    QList<int> order;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < targets.size(); ++i)
+            if (targets.at(i).sSubNo.isEmpty() == (pass == 0))
+                order << i;
     QStringList written;
+    QSet<QString> rowsWritten; // "source>target" of the rows of the list written
     QString failure;
     {
         CReportWait wait;
@@ -573,13 +602,16 @@ bool CBbExchange::LoadReports()
             // failed one is rolled back alone, the ones before it stay.
             const CAttachedValues exchange(m_pYearDb, ExchangeDatabasePath());
             CDaoTransaction load(m_pYearDb, true);
-            for (int i = 0; i < targets.size() && failure.isEmpty(); ++i) {
-                const CBbCatalogEntry& target = targets.at(i);
+            for (int k = 0; k < order.size() && failure.isEmpty(); ++k) {
+                const CBbCatalogEntry& source = sources.at(order.at(k));
+                const CBbCatalogEntry& target = targets.at(order.at(k));
                 if (!allowed.value(target.nNo))
                     continue;
                 try {
-                    if (LoadTarget(sources.at(i), target, exchange))
+                    if (LoadTarget(source, target, exchange)) {
                         written << NodeText(target.nNo, target.sSubNo);
+                        rowsWritten << RowKey(source, target);
+                    }
                 } catch (const CDaoException& e) {
                     failure = QStringLiteral("载入报表“%1”失败：%2").arg(NodeText(target.nNo, target.sSubNo), e.message());
                 }
@@ -594,6 +626,18 @@ bool CBbExchange::LoadReports()
         KvMessageBox(failure + QStringLiteral("\n已载入的报表：") + Joined(written), MsgIcon::Error);
         return false;
     }
-    KvMessageBox(QStringLiteral("数据载入完毕！"), MsgIcon::Information);
+    QStringList skipped; // the rows of the list not loaded, by their source
+    for (const Row& row : rows) {
+        CBbCatalogEntry source, target;
+        CBbCatalogEntry::ParsePath(row.source, &source.nNo, &source.sSubNo);
+        CBbCatalogEntry::ParsePath(row.target, &target.nNo, &target.sSubNo);
+        if (!rowsWritten.contains(RowKey(source, target)))
+            skipped << row.source;
+    }
+    if (skipped.isEmpty())
+        KvMessageBox(QStringLiteral("数据载入完毕！"), MsgIcon::Information);
+    else
+        KvMessageBox(QStringLiteral("数据载入完毕！\n有%1行未载入：%2").arg(skipped.size()).arg(Joined(skipped)),
+                     MsgIcon::Warning);
     return true;
 }

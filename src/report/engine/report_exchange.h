@@ -72,7 +72,8 @@ public:
     // after the first starting with "0".
     static bool IsValidTargetText(const QString& text);
     // The row of source text loads into the target text: both reports, or
-    // both sub-tables and the target's report in the year file.
+    // both sub-tables and the target's report in the year file or loaded
+    // as a report by a row of the list.
     bool IsValidTarget(const QString& source, const QString& target) const;
 
     // Where each usable row goes (sources[i] into targets[i]; a missing
@@ -91,12 +92,14 @@ public:
     // Unpacks the file into a fresh exchange database and lists its nodes.
     bool OpenFile(const QString& file);
     bool IsFileOpen() const;
-    // Loads the usable rows into the year file. The modify password of
-    // each target report is asked once, before anything is written;
-    // cancelled, its rows are skipped. Each target is one transaction
-    // (nested in the load's): a failure rolls that target back, stops the
-    // load and names the targets written, which stay. True when every
-    // target was written or skipped.
+    // Loads the usable rows into the year file, the reports before the
+    // sub-tables, so that a report loaded here takes its sub-tables. The
+    // modify password of each target report is asked once, before
+    // anything is written; cancelled, its rows are skipped. Each target is
+    // one transaction (nested in the load's): a failure rolls that target
+    // back, stops the load and names the targets written, which stay. The
+    // closing message names the rows not loaded. True when every target
+    // was written or skipped.
     bool LoadReports();
 
     // The exchange database's file while one exists; empty otherwise.
@@ -108,6 +111,8 @@ private:
     bool CreateExchangeDatabase();
     void CopyReportsOut();
     void FillFromExchange();
+    // Whether a row of the list loads a report as report nNo.
+    bool LoadsReport(int nNo) const;
     // Writes one target; false (nothing written) when it is skipped.
     bool LoadTarget(const CBbCatalogEntry& source, const CBbCatalogEntry& target, const CAttachedValues& attached);
 

@@ -184,8 +184,12 @@ void CBbExchangeList::EndEdit(int row, const QString& text)
     } else if (typed != Trimmed(r.target)) {
         r.target = typed;
     }
+    // The stored text, with its icon; when loading every row's icon, as a
+    // report's target decides whether the sub-tables into it load.
     m_bFilling = true;
-    ShowRow(row); // the stored text, with its icon
+    for (int i = 0; i < m_exchange.rows.size(); ++i)
+        if (i == row || m_exchange.GetMode() == CBbExchange::Load)
+            ShowRow(i);
     m_bFilling = false;
     if (m_exchange.GetMode() == CBbExchange::Load && typed == r.target) {
         if (previewChanged)
@@ -202,8 +206,14 @@ void CBbExchangeList::OnDelete()
         return;
     m_exchange.rows.removeAt(row);
     DeleteItem(row);
-    if (m_exchange.GetMode() == CBbExchange::Load && previewChanged)
-        previewChanged();
+    if (m_exchange.GetMode() == CBbExchange::Load) {
+        m_bFilling = true;
+        for (int i = 0; i < m_exchange.rows.size(); ++i)
+            ShowRow(i);
+        m_bFilling = false;
+        if (previewChanged)
+            previewChanged();
+    }
     if (ItemCount() > 0)
         SelectRow(qMin(row, ItemCount() - 1));
 }

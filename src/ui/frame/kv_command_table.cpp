@@ -1,7 +1,6 @@
 #include "ui/frame/kv_command_table.h"
 
 #include "core/app/message_sink.h"
-#include "core/db/dao_exception.h"
 #include "core/session/command_rules.h"
 
 #include <QAction>
@@ -182,10 +181,8 @@ bool CKvCommandTable::Execute(int id)
             c.handler();
             ran = true;
         }
-    } catch (const CDaoException& e) {
-        KvMessageBox(e.message(), MsgIcon::Error);
     } catch (const std::exception& e) {
-        KvMessageBox(QString::fromLocal8Bit(e.what()), MsgIcon::Error);
+        KvShowFailure(e);
     }
     const QScopedValueRollback<const CKvCommandTable*> taken(m_refreshedTarget, refreshed.data());
     Refresh();

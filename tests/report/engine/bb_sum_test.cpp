@@ -6,6 +6,7 @@
 #include "report/engine/bb_sum_sources.h"
 #include "report/engine/bb_sum_target.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_report_data.h"
 #include "report_fixture.h"
 
 #include <QDir>
@@ -333,6 +334,37 @@ TEST_F(BbSumFormTest, AddsEverySourceIntoTheTarget)
     EXPECT_EQ(ReportCellText::GetPlainPart(doc.data.arText[0], 3), QStringLiteral("99"));
     EXPECT_EQ(ReportCellText::GetPlainPart(doc.data.arText[1], 3), QString());
     EXPECT_FALSE(ApplySumResult(doc, QStringList(3))); // the wrong count changes nothing
+}
+
+// The same figures as a sub-table of the year file, a sub-table file and a
+// report file (there in the mother texts, with their separators, a format
+// code and a formula beside them): each source adds the same.
+TEST_F(BbSumFormTest, EveryKindOfSourceAddsItsFiguresAlike)
+{
+    CKvarReportData::Install(); // the reader of report files the module installs
+    CKvarData bsj;
+    bsj.nRowNum = 1;
+    bsj.nColNum = 4;
+    bsj.arText = {QStringLiteral("12.345"), QStringLiteral("1"), QStringLiteral("5"), QString()};
+    const QString bsjPath = dir.file(QStringLiteral("分部/1.BSJ"));
+    QDir().mkpath(dir.file(QStringLiteral("分部")));
+    ASSERT_TRUE(bsj.WriteFile(bsjPath));
+    CKvarData jvq = BlankSheet(1, 4);
+    jvq.sCopyRight = CKvarData::Magic();
+    jvq.arText = {Cell({QStringLiteral("12.345"), QString(), QString()}), Cell({kEscG + QStringLiteral("1")}),
+                  Cell({QStringLiteral("5"), QStringLiteral("#x"), QString()}), QString()};
+    const QString jvqPath = dir.file(QStringLiteral("分部.JVQ"));
+    ASSERT_TRUE(jvq.WriteFile(jvqPath));
+    for (const QString& source : {Source(QStringLiteral("1")), bsjPath, jvqPath}) {
+        SCOPED_TRACE(source.toStdString());
+        CBbSumForm form(doc);
+        form.SwitchMode(CBbSumForm::SourceMode);
+        form.editText = source;
+        ASSERT_TRUE(form.Consolidate());
+        EXPECT_TRUE(sink.Texts().isEmpty()) << qPrintable(sink.Last());
+        EXPECT_EQ(form.TargetValues(), QStringList({QStringLiteral("12.35"), QStringLiteral("1"), QStringLiteral("7"),
+                                                    QStringLiteral("合计")}));
+    }
 }
 
 TEST_F(BbSumFormTest, SettingsStopsAndRunsAgain)

@@ -168,6 +168,38 @@ TEST_F(KvarDataDb, ApostrophesInCellsAndValues)
     EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT sValue FROM bbInfo6 WHERE nx = 2")), QStringLiteral("v'2"));
 }
 
+// Parts and values stored by another program with the separator, other
+// characters no part holds, and blanks before them: each is read as pasted
+// text is cleaned, then right-trimmed, so that saved again it reads the same.
+TEST_F(KvarDataDb, StoredPartsHoldingSeparatorsReadTheSameOnceSavedAgain)
+{
+    const struct
+    {
+        const char* stored;
+        const char* read;
+    } cases[] = {
+        {" \x01", ""}, {"a \x01", "a"}, {"a\x01 b", "a b"}, {"\x01\x01", ""},
+        {"a\t", "a"},  {"x\r\n", "x"},  {"1 \x03", "1"},    {"a\tb", "a b"},
+    };
+    CKvarData sheet = BlankSheet(1, 1);
+    ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QByteArray(c.stored).toPercentEncoding().toStdString());
+        const QString stored = QString::fromLatin1(c.stored), read = QString::fromLatin1(c.read);
+        db.Execute(QStringLiteral("DELETE FROM bbInfo5"));
+        db.Execute(QStringLiteral("DELETE FROM bbInfo6"));
+        for (const char* flag : {"0", "1", "2"})
+            db.Execute(QStringLiteral("INSERT INTO bbInfo5 VALUES (5, ?, 1, 1, ?)"),
+                       {QString::fromLatin1(flag), stored});
+        db.Execute(QStringLiteral("INSERT INTO bbInfo6 VALUES (5, '1', 1, 1, ?)"), {stored});
+        CKvarData loaded;
+        ASSERT_TRUE(loaded.LoadFromDatabase(5, QStringLiteral("1"), false, &db));
+        EXPECT_EQ(loaded.arText[0], Cell({read, read, read, read}));
+        const CKvarData again = RoundTrip(loaded, 5, QStringLiteral("1"));
+        EXPECT_EQ(again.arText, loaded.arText);
+    }
+}
+
 TEST_F(KvarDataDb, LandscapeStoresThePortraitPaper)
 {
     for (int flags = 0; flags <= 3; ++flags) {

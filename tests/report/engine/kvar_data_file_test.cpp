@@ -189,15 +189,15 @@ TEST_F(KvarDataFile, SubTableFileBringsCountsAndTextsOnly)
 namespace {
 
 // The values of a sub-table file merged into the report's cells as the
-// texts ReadFile reads, each written with SetCellPart.
+// texts ReadFile reads, each written with SetStoredValue.
 QStringList MergedAsTexts(const CKvarData& mother, const QString& path)
 {
     CKvarData merged = mother, sub;
     EXPECT_TRUE(sub.ReadFile(path));
     for (int r = 0; r < qMin(sub.nRowNum, merged.nRowNum); ++r)
         for (int c = 0; c < qMin(sub.nColNum, merged.nColNum); ++c)
-            ReportCellText::SetCellPart(merged.arText[merged.CellIndex(c, r)], sub.arText.value(sub.CellIndex(c, r)),
-                                        ReportCellText::ChildValue);
+            ReportCellText::SetStoredValue(merged.arText[merged.CellIndex(c, r)],
+                                           sub.arText.value(sub.CellIndex(c, r)));
     return merged.arText;
 }
 

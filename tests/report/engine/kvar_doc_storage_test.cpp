@@ -1,4 +1,5 @@
 #include "core/app/message_sink.h"
+#include "core/archive/table_dump_writer.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/session/operator.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -460,6 +463,141 @@ TEST_F(ReportFileDocTest, AProtectedReportFileOpensOnlyWithItsPassword)
     EXPECT_EQ(ui.passwordNames.last(), cut);
     EXPECT_EQ(sink.Last(), QStringLiteral("打开文档失败。"));
     EXPECT_EQ(damaged.data.nColNum, 0);
+}
+
+// A read-only password kept as typed, long enough that the digest cannot
+// take it (512 bytes and more as UTF-8), in a report file and in the year
+// file; the report has no modify password. It opens for editing and saves,
+// the long password kept as it stands; one the digest takes becomes a
+// digest. Opening read-only asks for it, and a damaged one matches nothing,
+// not even itself. As the modify password it keeps the report from being
+// edited.
+TEST_F(ReportFileDocTest, APasswordTheDigestCannotTakeIsDamagedAndKept)
+{
+    const struct
+    {
+        bool file;
+        QString password;
+        bool damaged;
+    } cases[] = {
+        {true, QString(511, u'a'), false},
+        {true, QString(512, u'a'), true},
+        {false, QString(170, u'字'), false}, // 510 bytes as UTF-8
+        {false, QString(171, u'字'), true},  // 513
+    };
+    const QString path = dir.file(QStringLiteral("p.JVQ"));
+    // The report with its passwords as an earlier version stored them.
+    const auto store = [&](bool file, const QString& write, const QString& read) {
+        if (!file) {
+            db.Execute(QStringLiteral("UPDATE bbInfo SET sWritePsd = ?, sReadPsd = ? WHERE nNo = 5"), {write, read});
+            return;
+        }
+        WriteReport(QStringLiteral("p.JVQ"), 3, 2);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        CTableDumpWriter none, kept;
+        for (CTableDumpWriter* w : {&none, &kept})
+            w->WriteText(CKvarData::Magic());
+        none.WriteText(QString());
+        none.WriteText(QString());
+        kept.WriteText(write);
+        kept.WriteText(read);
+        const QByteArray rest = f.readAll().mid(none.TakeBytes().size());
+        f.resize(0);
+        f.write(kept.TakeBytes() + rest);
+    };
+    const auto open = [&](CKvarDoc& doc, bool file, bool readOnly) {
+        if (file)
+            return OpenFile(doc, path, readOnly);
+        doc.pDatabase = &db;
+        doc.nNo = 5;
+        doc.bReadOnly = readOnly;
+        return doc.OnOpenDocument(QString());
+    };
+    const auto storedRead = [&](bool file) {
+        CKvarData stored;
+        if (file)
+            EXPECT_TRUE(stored.ReadFile(path, true));
+        else
+            EXPECT_TRUE(stored.LoadFromDatabase(5, QString(), true, &db));
+        return stored.sReadPsd;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.file ? std::string("file, ") : std::string("year file, ")) + std::to_string(c.password.size()));
+        store(c.file, QString(), c.password);
+        CKvarDoc doc;
+        ASSERT_TRUE(open(doc, c.file, false));
+        EXPECT_TRUE(ui.passwordNames.isEmpty());
+        doc.SetCellText(1, 0, QStringLiteral("改"));
+        doc.nChangeCount[3] = 1;
+        sink.Clear();
+        ASSERT_TRUE(doc.DoFileSave()) << qPrintable(sink.Last());
+        EXPECT_TRUE(sink.Texts().isEmpty());
+        const QString stored = storedRead(c.file);
+        if (c.damaged) {
+            EXPECT_EQ(stored, c.password);
+            EXPECT_TRUE(COperator::IsDamagedPassword(stored));
+        } else {
+            EXPECT_TRUE(COperator::IsPasswordDigest(stored));
+        }
+        ui.typedPasswords = {c.password};
+        CKvarDoc reader;
+        EXPECT_EQ(open(reader, c.file, true), !c.damaged);
+        EXPECT_EQ(ui.passwordNames.size(), 1);
+        ui.passwordNames.clear();
+
+        // As the modify password: asked and refused; read-only it opens.
+        store(c.file, c.password, QString());
+        ui.typedPasswords = {c.password};
+        if (!c.file && c.damaged)
+            sink.QueueAnswer(MsgAnswer::No); // not read-only instead
+        CKvarDoc editor;
+        EXPECT_EQ(open(editor, c.file, false), !c.damaged);
+        CKvarDoc viewer;
+        EXPECT_TRUE(open(viewer, c.file, true));
+        EXPECT_TRUE(viewer.bReadOnly);
+        ui.passwordNames.clear();
+    }
+}
+
+// Values stored for cells that have a mother text (typed into the mother
+// after the values were stored, or from another program) open the same
+// from the year file and from files, and stay through a save: a stored
+// value is never dropped as it is read.
+TEST_F(ReportFileDocTest, ValuesStoredBesideAMotherTextOpenAlikeFromBothStorages)
+{
+    CKvarData mother = BlankSheet(1, 3);
+    mother.sNa = QStringLiteral("利润表");
+    mother.sCopyRight = CKvarData::Magic();
+    mother.arText[0] = Cell({kEscG + QStringLiteral("合计"), QString(), QString()});
+    mother.arText[1] = Cell({QStringLiteral(","), QString(), QString()});
+    CKvarData values;
+    values.nRowNum = 1;
+    values.nColNum = 3;
+    values.arText = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+    values.sTitle = QStringLiteral("月");
+    Store(7, mother);
+    values.SaveSubTable(7, QStringLiteral("1"), true, &db);
+    ASSERT_TRUE(mother.WriteFile(dir.file(QStringLiteral("利润表.JVQ"))));
+    QDir().mkpath(dir.file(QStringLiteral("利润表")));
+    const QString sub = dir.file(QStringLiteral("利润表/1.BSJ"));
+    ASSERT_TRUE(values.WriteFile(sub));
+
+    for (int round = 0; round < 2; ++round) { // as stored, then saved again
+        SCOPED_TRACE(round);
+        CKvarDoc inYearFile, inFiles;
+        Open(inYearFile, 7, QStringLiteral("1"));
+        ASSERT_TRUE(OpenFile(inFiles, sub));
+        EXPECT_EQ(inFiles.data.arText, inYearFile.data.arText);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(ReportCellText::GetPart(inFiles.data.arText[c], 3), values.arText[c]);
+        for (CKvarDoc* doc : {&inYearFile, &inFiles}) {
+            doc->nChangeCount[3] = 1;
+            ASSERT_TRUE(doc->DoFileSave()) << qPrintable(sink.Last());
+        }
+    }
+    EXPECT_EQ(SubValues(7, QStringLiteral("1")),
+              (QStringList{QStringLiteral("1,1=5"), QStringLiteral("2,1=6"), QStringLiteral("3,1=7")}));
 }
 
 TEST_F(ReportFileDocTest, SavingASubTableWritesBothFiles)

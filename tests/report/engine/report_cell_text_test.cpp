@@ -121,12 +121,12 @@ TEST(ReportCellText, SetCellPartRebuildsTheText)
     }
 }
 
-TEST(ReportCellText, ChildValueWrittenInPlaceAsSetCellPartWritesIt)
+TEST(ReportCellText, StoredValueWrittenInPlaceAsSetStoredValueWritesIt)
 {
     const QString longText(300, u'x');
     const QStringList cells = {
         QString(),
-        QStringLiteral("abc"),                                        // mother text: no value
+        QStringLiteral("abc"),                                        // mother text
         QStringLiteral(",,"),                                         // commas only show nothing
         kE + QStringLiteral("G"),                                     // codes only
         kE + QStringLiteral("G,"),                                    // codes and commas
@@ -155,7 +155,7 @@ TEST(ReportCellText, ChildValueWrittenInPlaceAsSetCellPartWritesIt)
     for (const QString& cell : cells) {
         for (const QByteArray& value : values) {
             QString expected = cell;
-            SetCellPart(expected, QString::fromLatin1(value), ChildValue);
+            SetStoredValue(expected, QString::fromLatin1(value));
             QString merged = cell;
             const QString shared = merged; // a copy shares the text until written
             SetChildValue(merged, QLatin1StringView(value.constData(), value.size()));

@@ -57,6 +57,16 @@ protected:
         QApplication::processEvents();
     }
     static int Icon(CBbExchangeList* list, int row) { return list->Model()->item(row, 0)->data(Qt::UserRole).toInt(); }
+    // Sends report 5 and its sub-table 5\2 to the targets given.
+    void Export(const QString& report, const QString& subTable)
+    {
+        CBbExchange out(CBbExchange::Export, Db());
+        out.AddReport(5, QString());
+        out.AddReport(5, QStringLiteral("2"));
+        out.rows[0].target = report;
+        out.rows[1].target = subTable;
+        ASSERT_TRUE(out.ExportTo(file));
+    }
 
     QString file;
     CFakeReportUi ui;
@@ -109,14 +119,7 @@ TEST_F(ReportExchangeDlgTest, ExportAddsNodesFromTheTreeAndWritesTheFile)
 
 TEST_F(ReportExchangeDlgTest, LoadPreviewsWhereTheRowsGoAndLoads)
 {
-    {
-        CBbExchange out(CBbExchange::Export, Db());
-        out.AddReport(5, QString());
-        out.AddReport(5, QStringLiteral("2"));
-        out.rows[0].target = QStringLiteral("12");
-        out.rows[1].target = QStringLiteral("7\\3\\1");
-        ASSERT_TRUE(out.ExportTo(file));
-    }
+    Export(QStringLiteral("12"), QStringLiteral("7\\3\\1"));
     CBbExchangeDlg dlg(CBbExchange::Load, Db());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("载入报表"));
     EXPECT_EQ(MenuTexts(dlg.Tree()),
@@ -152,6 +155,42 @@ TEST_F(ReportExchangeDlgTest, LoadPreviewsWhereTheRowsGoAndLoads)
     dlg.reject();
     EXPECT_FALSE(QFileInfo::exists(exchangeFile));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(exchangeFile).absolutePath()));
+}
+
+// A report sent with its sub-table and loaded under a number the year file
+// does not have: the sub-table goes with it. A row that has nowhere to go
+// is named when the load ends.
+TEST_F(ReportExchangeDlgTest, AReportLoadedUnderANewNumberTakesItsSubTables)
+{
+    Db()->Execute(QStringLiteral("INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (5, '2', 2, 1, '42')"));
+    Export(QStringLiteral("12"), QStringLiteral("12\\2"));
+    CBbExchangeDlg dlg(CBbExchange::Load, Db());
+    dlg.ChooseFile(file);
+    ASSERT_EQ(dlg.List()->ItemCount(), 2);
+    dlg.UnitEdit()->setText(QStringLiteral("南"));
+    EXPECT_EQ(Icon(dlg.List(), 1), 0);
+    // The report's row decides: sent elsewhere, its sub-table has nowhere to go.
+    TypeTarget(dlg.List(), 0, QStringLiteral("15"));
+    EXPECT_EQ(Icon(dlg.List(), 1), 1);
+    TypeTarget(dlg.List(), 0, QStringLiteral("12"));
+    EXPECT_EQ(Icon(dlg.List(), 1), 0);
+    EXPECT_EQ(TreeTexts(dlg.Tree()->Root()),
+              (QStringList{QStringLiteral("我的报表"), QStringLiteral(" (12)资产表"), QStringLiteral("  (2)南")}));
+    dlg.accept();
+    EXPECT_EQ(sink.Last(), QStringLiteral("数据载入完毕！"));
+    EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT sNa FROM bbInfo7 WHERE nNo = 12 AND sSubNo = '2'")),
+              QStringLiteral("南"));
+    EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT sValue FROM bbInfo6 WHERE nNo = 12 AND sSubNo = '2' "
+                                                   "AND nx = 2 AND ny = 1")),
+              QStringLiteral("42"));
+
+    // Into a report neither there nor loaded: that row is skipped and named.
+    TypeTarget(dlg.List(), 1, QStringLiteral("13\\1"));
+    EXPECT_EQ(Icon(dlg.List(), 1), 1);
+    dlg.accept();
+    EXPECT_EQ(sink.Last(), QStringLiteral("数据载入完毕！\n有1行未载入：5\\2"));
+    EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Warning);
+    EXPECT_EQ(DaoSelectLong(Db(), QStringLiteral("SELECT COUNT(*) FROM bbInfo7 WHERE nNo = 13")), 0);
 }
 
 } // namespace

@@ -160,6 +160,9 @@ TEST_F(ReportExchangeTest, TargetTextsAndTheirUse)
     for (const Case& c : cases)
         EXPECT_EQ(e.IsValidTarget(QString::fromLatin1(c.source), QString::fromLatin1(c.target)), c.usable)
             << c.source << " -> " << c.target;
+    // Report 7 loaded by a row of the list counts as there.
+    e.rows = {{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("资产表")}};
+    EXPECT_TRUE(e.IsValidTarget(QStringLiteral("5\\2"), QStringLiteral("7\\3")));
 }
 
 TEST_F(ReportExchangeTest, LoadingPutsEachNodeWhereItsTargetSays)
@@ -170,12 +173,12 @@ TEST_F(ReportExchangeTest, LoadingPutsEachNodeWhereItsTargetSays)
     AddSized(20, QStringLiteral("窄表"), 3, 20);
     auto in = Open();
     in->unit = QStringLiteral("西分公司");
-    // 7\3 has no report 7: not loaded.
+    // 7\3 has no report 7: not loaded, and named so.
     CBbCatalogEntryArray sources, targets, preview;
     ASSERT_TRUE(in->BuildLoadPlan(&sources, &targets, &preview));
     EXPECT_EQ(targets.size(), 2);
     in->LoadReports();
-    EXPECT_EQ(sink.Last(), QStringLiteral("数据载入完毕！"));
+    EXPECT_EQ(sink.Last(), QStringLiteral("数据载入完毕！\n有1行未载入：5\\2"));
     // Report 12 replaced, named as in the file, without a submission number.
     EXPECT_EQ(Catalogue(12), QStringList{QStringLiteral("=资产表/")});
     CKvarData twelve;
@@ -203,6 +206,23 @@ TEST_F(ReportExchangeTest, LoadingPutsEachNodeWhereItsTargetSays)
                                          QStringLiteral("4=西分公司/"), QStringLiteral("4\\1=西分公司/")}));
     EXPECT_EQ(Values(7, QStringLiteral("3")), (QStringList{QStringLiteral("1,1=1.5"), QStringLiteral("3,3=9")}));
     EXPECT_TRUE(Values(7, QStringLiteral("4")).isEmpty());
+}
+
+// A report loaded under a new number takes the sub-tables loaded into it,
+// also from rows listed before its own, and the missing levels above them.
+TEST_F(ReportExchangeTest, AReportLoadedInTheSameLoadTakesItsSubTables)
+{
+    Export();
+    auto in = Open();
+    in->rows = {{QStringLiteral("13\\1"), QStringLiteral("5\\2"), QStringLiteral("资产表")},
+                {QStringLiteral("13"), QStringLiteral("5"), QStringLiteral("资产表")},
+                {QStringLiteral("13\\4\\1"), QStringLiteral("6\\1"), QStringLiteral("宽表")}};
+    ASSERT_TRUE(in->LoadReports());
+    EXPECT_EQ(sink.Last(), QStringLiteral("数据载入完毕！"));
+    EXPECT_EQ(Catalogue(13), (QStringList{QStringLiteral("=资产表/"), QStringLiteral("1=东分公司/"),
+                                          QStringLiteral("4=东分公司/"), QStringLiteral("4\\1=东分公司/")}));
+    EXPECT_EQ(Values(13, QStringLiteral("1")), (QStringList{QStringLiteral("1,1=1.5"), QStringLiteral("3,3=9")}));
+    EXPECT_EQ(Values(13, QStringLiteral("4\\1")), QStringList{QStringLiteral("2,1=2")});
 }
 
 TEST_F(ReportExchangeTest, AProtectedTargetAsksOnceAndCancelSkipsIt)
