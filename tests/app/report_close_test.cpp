@@ -206,8 +206,10 @@ TEST_F(ReportCloseTest, ASaveFailingOnTheCloseQuestionKeepsTheWindowAndItsChange
         CRecordingSink sink;
         sink.QueueAnswer(MsgAnswer::Yes);
         Close(w, how);
-        ASSERT_EQ(sink.Messages().size(), 2) << qPrintable(sink.Texts().join(QLatin1Char('|')));
-        EXPECT_EQ(sink.Messages().back().icon, MsgIcon::Error);
+        // Leaving the program also says why it goes on.
+        ASSERT_EQ(sink.Messages().size(), how == CloseBy::Program ? 3 : 2)
+            << qPrintable(sink.Texts().join(QLatin1Char('|')));
+        EXPECT_EQ(sink.Messages().at(1).icon, MsgIcon::Error);
         ASSERT_EQ(m_frame->MdiClient()->subWindowList().size(), 1);
         EXPECT_TRUE(m_frame->isVisible());
         EXPECT_TRUE(w->Doc().IsModified());
