@@ -300,6 +300,22 @@ QRect CGridGeometry::CellRect(int row, int column, const QString& area) const
     return rect;
 }
 
+int CGridGeometry::BlankLineColumn(int x, int y) const
+{
+    const int s = m_surface.scrollRow;
+    const int end = s + RowsPerPage();
+    const int first = std::max(m_layout.bodyRows, s);
+    const int n = m_layout.ColumnCount();
+    if (first >= end || n < 1 || y < RowLineY(first, FormArea::kText) || y >= RowLineY(end, FormArea::kText))
+        return -1;
+    if (x < ColumnLineX(0) || x >= ColumnLineX(n))
+        return -1;
+    int column = 0;
+    while (column + 1 < n && ColumnLineX(column + 1) <= x)
+        ++column;
+    return column;
+}
+
 int CGridGeometry::PageCount() const
 {
     const int rows = RowsPerPage();

@@ -76,6 +76,10 @@ public:
     int PageCount() const;
     // Classifies a page point.
     CGridHit HitTest(int x, int y) const;
+    // The column under a page point on one of the body's blank lines: the
+    // lines the page shows below the last row, which hold no row yet; -1
+    // anywhere else.
+    int BlankLineColumn(int x, int y) const;
 
 private:
     QList<int> ComputeColumnLefts() const;

@@ -999,9 +999,24 @@ void CKvFormView::mousePressEvent(QMouseEvent* event)
         HeaderSelect(hit);
     else if (hit.name == FormArea::kText || IsFieldArea(hit.name))
         MoveToCell(hit.row, hit.column, 0, hit.name, pt.x(), pt.y(), true);
+    else if (const int column = Geometry().BlankLineColumn(pt.x(), pt.y()); column >= 0 && m_bEditable)
+        ClickBelowRows(column);
     m_nMouseMode = 1;
     Resize(QStringLiteral("DOWN"), pt.x(), pt.y());
     setFocus();
+}
+
+void CKvFormView::ClickBelowRows(int column)
+{
+    // The next keys are meant for a new line, not for the cell being left:
+    // the click goes to the last row when it is blank, else to a row
+    // appended after it, as Down from the last row does.
+    const int last = m_layout.bodyRows - 1;
+    MoveToCell(last, column, 0, FormArea::kText, 0, 0, true);
+    AutoAppendRow();
+    if (m_layout.bodyRows > last + 1)
+        MoveToCell(last + 1, column, 0, FormArea::kText, 0, 0, true);
+    EnsureCellVisible();
 }
 
 void CKvFormView::mouseMoveEvent(QMouseEvent* event)

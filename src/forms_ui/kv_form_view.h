@@ -208,6 +208,8 @@ protected:
     void MoveUp();
     void MoveDown();
     void HeaderSelect(const CGridHit& hit);
+    // A click on a blank line below the body rows, in that column.
+    void ClickBelowRows(int column);
     void Resize(const QString& phase, int x, int y);
     QPoint PagePoint(const QPoint& viewportPoint) const;
     int TextIndexAt(const QString& text, const QString& area, int distance) const;
