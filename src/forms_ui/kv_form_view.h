@@ -201,6 +201,9 @@ protected:
     // The drawing order of one pass.
     virtual void OnDraw(QPainter* p);
     void PaintEditingCell(QPainter* p);
+    // Draws the current cell's text as it is typed: left-aligned, scrolled
+    // so that the caret shows; places the caret.
+    void PaintTypedText(QPainter* p, const QString& text, const QRect& cell);
     QRect SelectionRect() const;
     bool RowFits() const { return Geometry().RowsPerPage() > 0; }
     void NextField(bool enter);

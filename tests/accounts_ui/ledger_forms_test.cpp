@@ -20,6 +20,7 @@
 #include "open_form_docs.h"
 #include "pdf_text.h"
 #include "qstring_printer.h"
+#include "recording_paint_device.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/list/catalogue_browse_list.h"
 #include "ui/print/app_printer.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -339,4 +341,43 @@ TEST_F(LedgerFormsTest, TheQueryDialogRefusesAndBrowsesAtTheParentGroup)
     EXPECT_EQ(dlg.Code(), QStringLiteral("01"));
     EXPECT_EQ(dlg.NextLevel(), 0);
     EXPECT_EQ(dlg.DropIdle(), 1);
+}
+
+TEST_F(LedgerFormsTest, ThePayablesTableShowsEachSuppliersNameTheCurrentRowsToo)
+{
+    ASSERT_TRUE(Run());
+    Db()->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values ('0', '2', '乙厂', '1', 1)"));
+    Db()->Execute(QStringLiteral("Insert Into MoneySheet (Yw, JT, JTT, JNo, FNo, Op2, TT, Cer, Op3, KNo, PY, PTT, PT, "
+                                 "GNo, F, MY) Values ('0', '20050120', '01', '', '2', '102', '', '', '', '', '2005', "
+                                 "'01', '20050120', '000002', -1, 300)"));
+    WhenModal<CBalanceQueryDlg>([](CBalanceQueryDlg* dlg) {
+        const char* const values[][2] = {{"1096", "2005"}, {"1097", "01"}, {"1098", "01"},
+                                         {"1099", "2005"}, {"1100", "02"}, {"1101", "28"}};
+        for (const auto& v : values) {
+            QLineEdit* edit = dlg->Edit(QString::fromLatin1(v[0]).toInt());
+            edit->clear();
+            UiTest::Type(edit, QString::fromLatin1(v[1]));
+        }
+        dlg->OkButton()->click();
+    });
+    OpenEntry(QStringLiteral("应付账款余额及发生额表"));
+    auto* doc = OpenDoc<CYueFaDoc>(ChMFormKinds::kPayables);
+    ASSERT_NE(doc, nullptr);
+    CForthView* view = ViewOf(doc);
+    // The name column is hidden: the code column shows the names, on the
+    // current row (the first) as on the others.
+    ASSERT_LT(doc->GetShownColumnIndex(CYueFaDoc::Name), 0);
+    const int code = doc->GetShownColumnIndex(CYueFaDoc::Code);
+    ASSERT_EQ(Column(doc, CYueFaDoc::Code), (QStringList{"1", "2"}));
+    ASSERT_EQ(view->CurrentRow(), 0);
+    ASSERT_EQ(view->CurrentColumn(), code);
+    CRecordingPaintDevice device(3000, 3000, 96);
+    {
+        QPainter p(&device);
+        view->DrawPage(&p, view->ScreenSurface());
+    }
+    const CRecordingPaintDevice::Page& page = device.PageAt(device.PageCount() - 1);
+    const CGridGeometry& g = view->Geometry();
+    EXPECT_EQ(page.TextsIn(g.CellRect(0, code, FormArea::kText)), QStringList{"甲厂"});
+    EXPECT_EQ(page.TextsIn(g.CellRect(1, code, FormArea::kText)), QStringList{"乙厂"});
 }
