@@ -508,7 +508,7 @@ void CKvFormView::PaintTypedText(QPainter* p, const QString& text, const QRect& 
         const QList<int> x = g.ColumnLefts();
         width = x[c + 1] - x[c] - t;
     } else {
-        width = t * m_layout.Fields(area, r)->at(c).second;
+        width = g.FieldWidth(r, c, area);
     }
     const int y = g.RowTop(r, area);
     const int h = g.FontHeight(area);
