@@ -39,6 +39,8 @@
 #include <QRadioButton>
 #include <QTreeView>
 
+#include <functional>
+
 namespace {
 
 // The program with the ledgers' rows stored: the supplier 1 "甲厂" with a
@@ -85,6 +87,25 @@ protected:
                            QString::fromLatin1(r[5]), QString::fromLatin1(r[6]).toInt(),
                            QString::fromLatin1(r[7]).toDouble()});
         return frame;
+    }
+    // Answers the next query dialog of a balance table with the period of
+    // 2005 from one month and day to another ("mmdd"), after the check.
+    static void AnswerPeriod(const char* from, const char* to, std::function<void(CBalanceQueryDlg*)> check = {})
+    {
+        WhenModal<CBalanceQueryDlg>([from, to, check](CBalanceQueryDlg* dlg) {
+            const QString start = QString::fromLatin1(from);
+            const QString end = QString::fromLatin1(to);
+            const QString values[][2] = {{"1096", "2005"}, {"1097", start.left(2)}, {"1098", start.mid(2)},
+                                         {"1099", "2005"}, {"1100", end.left(2)},   {"1101", end.mid(2)}};
+            for (const auto& v : values) {
+                QLineEdit* edit = dlg->Edit(v[0].toInt());
+                edit->clear();
+                UiTest::Type(edit, v[1]);
+            }
+            if (check)
+                check(dlg);
+            dlg->OkButton()->click();
+        });
     }
     // The accounts tab's form list.
     CKvTemplateList* FormList()
@@ -244,17 +265,7 @@ TEST_F(LedgerFormsTest, MoneyLedgerFromTheTemplateBoxPrints)
 TEST_F(LedgerFormsTest, ReceivablesTableFromTheTemplateBoxMovesThroughTheGroupsAndPrints)
 {
     ASSERT_TRUE(Run());
-    WhenModal<CBalanceQueryDlg>([](CBalanceQueryDlg* dlg) {
-        const char* const values[][2] = {{"1096", "2005"}, {"1097", "02"}, {"1098", "01"},
-                                         {"1099", "2005"}, {"1100", "02"}, {"1101", "28"}};
-        for (const auto& v : values) {
-            QLineEdit* edit = dlg->Edit(QString::fromLatin1(v[0]).toInt());
-            edit->clear();
-            UiTest::Type(edit, QString::fromLatin1(v[1]));
-        }
-        EXPECT_TRUE(dlg->NextLevelButton()->isChecked());
-        dlg->OkButton()->click();
-    });
+    AnswerPeriod("0201", "0228", [](CBalanceQueryDlg* dlg) { EXPECT_TRUE(dlg->NextLevelButton()->isChecked()); });
     OpenEntry(QStringLiteral("应收账款余额及发生额表"));
     auto* doc = OpenDoc<CYueFaDoc>(ChMFormKinds::kReceivables);
     ASSERT_NE(doc, nullptr);
@@ -350,16 +361,7 @@ TEST_F(LedgerFormsTest, ThePayablesTableShowsEachSuppliersNameTheCurrentRowsToo)
     Db()->Execute(QStringLiteral("Insert Into MoneySheet (Yw, JT, JTT, JNo, FNo, Op2, TT, Cer, Op3, KNo, PY, PTT, PT, "
                                  "GNo, F, MY) Values ('0', '20050120', '01', '', '2', '102', '', '', '', '', '2005', "
                                  "'01', '20050120', '000002', -1, 300)"));
-    WhenModal<CBalanceQueryDlg>([](CBalanceQueryDlg* dlg) {
-        const char* const values[][2] = {{"1096", "2005"}, {"1097", "01"}, {"1098", "01"},
-                                         {"1099", "2005"}, {"1100", "02"}, {"1101", "28"}};
-        for (const auto& v : values) {
-            QLineEdit* edit = dlg->Edit(QString::fromLatin1(v[0]).toInt());
-            edit->clear();
-            UiTest::Type(edit, QString::fromLatin1(v[1]));
-        }
-        dlg->OkButton()->click();
-    });
+    AnswerPeriod("0101", "0228");
     OpenEntry(QStringLiteral("应付账款余额及发生额表"));
     auto* doc = OpenDoc<CYueFaDoc>(ChMFormKinds::kPayables);
     ASSERT_NE(doc, nullptr);

@@ -9,18 +9,15 @@
 #include "forms_ui/form_child_frm.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
-#include "inventory/catalogue_ui/goods_catalog_dlg.h"
 #include "main_menu.h"
 #include "recording_paint_device.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
-#include "ui/list/catalogue_browse_list.h"
 #include "ui/print/page_preview_dlg.h"
 #include "when_modal.h"
 
 #include <QFontMetricsF>
 #include <QImage>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPicture>
@@ -180,26 +177,6 @@ protected:
             Colour(view, KvRgb(0, 0, 255), KvRgb(0, 0, 255));
         return view;
     }
-    // The item's ledger over the year.
-    CForthView* OpenLedger()
-    {
-        SelectForm(QStringLiteral("存货明细账"));
-        WhenModal<CGoodsCatalogDlg>([](CGoodsCatalogDlg* dlg) {
-            dlg->List()->ClearSelection();
-            dlg->List()->SelectRow(0);
-            dlg->FromEdit()->setText(QStringLiteral("1"));
-            dlg->ToEdit()->setText(QStringLiteral("12"));
-            dlg->Button(1005)->click();
-        });
-        if (!Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")))
-            return nullptr;
-        return ActiveView();
-    }
-    CForthView* ActiveView()
-    {
-        auto* frame = dynamic_cast<CFormChildFrm*>(ActiveDocumentWindow());
-        return frame ? frame->View() : nullptr;
-    }
     // Every text red (marked figures stay blue), the grid lines and the
     // frames (the table's and the current cell's) in the colours given.
     static void Colour(CForthView* view, ColorRef lines, ColorRef frames)
@@ -268,7 +245,7 @@ TEST_F(FirstDayTextTest, EveryTextIsWholeAndKeepsItsMarginOnScreenAndOnPaper)
     ASSERT_TRUE(StartWithAPurchaseAndASale());
     for (const QString& form : {QStringLiteral("购货单"), QStringLiteral("存货明细账")}) {
         SCOPED_TRACE(form.toStdString());
-        CForthView* view = form == QStringLiteral("购货单") ? NewForm(form) : OpenLedger();
+        CForthView* view = form == QStringLiteral("购货单") ? NewForm(form) : OpenTheItemsLedger();
         ASSERT_TRUE(view);
         // Margins are measured from the grid lines, in green; the frames are
         // left out.
