@@ -280,9 +280,7 @@ QRect CGridGeometry::CellRect(int row, int column, const QString& area) const
     int top = RowLineY(row, area) + 1;
     int width;
     if (IsHeadOrFoot(area)) {
-        const CIntPairArray* fields = m_layout.Fields(area, row);
-        const int length = fields && column >= 0 && column < fields->size() ? (*fields)[column].second : 0;
-        width = t * length;
+        width = FieldWidth(row, column, area);
     } else {
         const QList<int> x = ColumnLefts();
         const int j = std::clamp(column, 0, int(x.size()) - 1);
@@ -298,6 +296,31 @@ QRect CGridGeometry::CellRect(int row, int column, const QString& area) const
     QRect rect;
     rect.setCoords(left, top, right, bottom);
     return rect;
+}
+
+int CGridGeometry::FieldWidth(int row, int field, const QString& area) const
+{
+    const CIntPairArray* fields = m_layout.Fields(area, row);
+    const int length = fields && field >= 0 && field < fields->size() ? (*fields)[field].second : 0;
+    if (length <= 0)
+        return 0;
+    return length * std::max(TWidth(area), m_metrics.TextWidth(QStringLiteral("0"), area, m_surface.printing));
+}
+
+int CGridGeometry::BlankLineColumn(int x, int y) const
+{
+    const int s = m_surface.scrollRow;
+    const int end = s + RowsPerPage();
+    const int first = std::max(m_layout.bodyRows, s);
+    const int n = m_layout.ColumnCount();
+    if (first >= end || n < 1 || y < RowLineY(first, FormArea::kText) || y >= RowLineY(end, FormArea::kText))
+        return -1;
+    if (x < ColumnLineX(0) || x >= ColumnLineX(n))
+        return -1;
+    int column = 0;
+    while (column + 1 < n && ColumnLineX(column + 1) <= x)
+        ++column;
+    return column;
 }
 
 int CGridGeometry::PageCount() const

@@ -72,10 +72,18 @@ public:
     int RowTop(int row, const QString& area) const;
     int RowLineY(int row, const QString& area) const;
     QRect CellRect(int row, int column, const QString& area) const;
+    // The width a head or foot field's text may take: its length in
+    // characters, each as wide as the wider of "T" and a digit, so that a
+    // number as long as the field fits it in any face.
+    int FieldWidth(int row, int field, const QString& area) const;
     // Pages of a printout (printing surface).
     int PageCount() const;
     // Classifies a page point.
     CGridHit HitTest(int x, int y) const;
+    // The column under a page point on one of the body's blank lines: the
+    // lines the page shows below the last row, which hold no row yet; -1
+    // anywhere else.
+    int BlankLineColumn(int x, int y) const;
 
 private:
     QList<int> ComputeColumnLefts() const;

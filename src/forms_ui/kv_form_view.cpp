@@ -476,6 +476,31 @@ void CKvFormView::PaintEditingCell(QPainter* p)
     m_strMask = mask;
     m_nLimit = limit;
     m_nLimit2 = limit2;
+    const QRect cell = g.CellRect(r, c, area);
+    const QRect box(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1));
+    p->save();
+    // Nothing is typed into a view that is not edited: its current cell
+    // keeps what the view drew for it, as every other cell of its column (a
+    // name in place of a code, a number where its column aligns it), and is
+    // only framed.
+    m_caretRect = QRect();
+    if (m_bEditable)
+        PaintTypedText(p, text, cell);
+    p->setClipping(false);
+    p->setPen(QPen(ToQColor(m_PageSet.OutBox), 1));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(box);
+    if (m_bFocus && !m_caretRect.isEmpty())
+        p->fillRect(m_caretRect.translated(horizontalScrollBar()->value(), 0), Qt::black);
+    p->restore();
+}
+
+void CKvFormView::PaintTypedText(QPainter* p, const QString& text, const QRect& cell)
+{
+    const CGridGeometry& g = Geometry();
+    const QString area = m_strCurArea;
+    const int r = m_nCurRow;
+    const int c = m_nCurCol;
     const int t = g.TWidth(area);
     const int left = g.FieldLeft(c, area, r, true);
     int width;
@@ -483,7 +508,7 @@ void CKvFormView::PaintEditingCell(QPainter* p)
         const QList<int> x = g.ColumnLefts();
         width = x[c + 1] - x[c] - t;
     } else {
-        width = t * m_layout.Fields(area, r)->at(c).second;
+        width = g.FieldWidth(r, c, area);
     }
     const int y = g.RowTop(r, area);
     const int h = g.FontHeight(area);
@@ -494,22 +519,14 @@ void CKvFormView::PaintEditingCell(QPainter* p)
     QString visible = text.mid(offset);
     while (!visible.isEmpty() && m_metrics->TextWidth(visible, area, false) > width)
         visible.chop(1);
-    const QRect cell = g.CellRect(r, c, area);
-    p->save();
-    p->fillRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1)), Qt::white);
+    const QRect box(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1));
+    p->fillRect(box, Qt::white);
     p->setFont(GetAreaFont(area, false));
     p->setPen(ToQColor(GetAreaTextColor(area)));
-    p->setClipRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1)));
+    p->setClipRect(box);
     DrawTextLine(p, left, cell.top(), cell.height() - 1, visible);
-    p->setClipping(false);
-    p->setPen(QPen(ToQColor(m_PageSet.OutBox), 1));
-    p->setBrush(Qt::NoBrush);
-    p->drawRect(QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1)));
     const int caretX = left + m_metrics->TextWidth(visible.left(m_nCurCaret - offset), area, false);
     m_caretRect = QRect(caretX - horizontalScrollBar()->value(), y, 2, std::max(h, 1));
-    if (m_bEditable && m_bFocus)
-        p->fillRect(QRect(caretX, y, 2, std::max(h, 1)), Qt::black);
-    p->restore();
 }
 
 // ---- Navigation -------------------------------------------------------------------
@@ -999,9 +1016,24 @@ void CKvFormView::mousePressEvent(QMouseEvent* event)
         HeaderSelect(hit);
     else if (hit.name == FormArea::kText || IsFieldArea(hit.name))
         MoveToCell(hit.row, hit.column, 0, hit.name, pt.x(), pt.y(), true);
+    else if (const int column = Geometry().BlankLineColumn(pt.x(), pt.y()); column >= 0 && m_bEditable)
+        ClickBelowRows(column);
     m_nMouseMode = 1;
     Resize(QStringLiteral("DOWN"), pt.x(), pt.y());
     setFocus();
+}
+
+void CKvFormView::ClickBelowRows(int column)
+{
+    // The next keys are meant for a new line, not for the cell being left:
+    // the click goes to the last row when it is blank, else to a row
+    // appended after it, as Down from the last row does.
+    const int last = m_layout.bodyRows - 1;
+    MoveToCell(last, column, 0, FormArea::kText, 0, 0, true);
+    AutoAppendRow();
+    if (m_layout.bodyRows > last + 1)
+        MoveToCell(last + 1, column, 0, FormArea::kText, 0, 0, true);
+    EnsureCellVisible();
 }
 
 void CKvFormView::mouseMoveEvent(QMouseEvent* event)

@@ -201,6 +201,9 @@ protected:
     // The drawing order of one pass.
     virtual void OnDraw(QPainter* p);
     void PaintEditingCell(QPainter* p);
+    // Draws the current cell's text as it is typed: left-aligned, scrolled
+    // so that the caret shows; places the caret.
+    void PaintTypedText(QPainter* p, const QString& text, const QRect& cell);
     QRect SelectionRect() const;
     bool RowFits() const { return Geometry().RowsPerPage() > 0; }
     void NextField(bool enter);
@@ -208,6 +211,8 @@ protected:
     void MoveUp();
     void MoveDown();
     void HeaderSelect(const CGridHit& hit);
+    // A click on a blank line below the body rows, in that column.
+    void ClickBelowRows(int column);
     void Resize(const QString& phase, int x, int y);
     QPoint PagePoint(const QPoint& viewportPoint) const;
     int TextIndexAt(const QString& text, const QString& area, int distance) const;

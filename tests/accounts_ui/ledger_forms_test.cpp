@@ -20,6 +20,7 @@
 #include "open_form_docs.h"
 #include "pdf_text.h"
 #include "qstring_printer.h"
+#include "recording_paint_device.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/list/catalogue_browse_list.h"
 #include "ui/print/app_printer.h"
@@ -32,10 +33,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -83,6 +87,25 @@ protected:
                            QString::fromLatin1(r[5]), QString::fromLatin1(r[6]).toInt(),
                            QString::fromLatin1(r[7]).toDouble()});
         return frame;
+    }
+    // Answers the next query dialog of a balance table with the period of
+    // 2005 from one month and day to another ("mmdd"), after the check.
+    static void AnswerPeriod(const char* from, const char* to, std::function<void(CBalanceQueryDlg*)> check = {})
+    {
+        WhenModal<CBalanceQueryDlg>([from, to, check](CBalanceQueryDlg* dlg) {
+            const QString start = QString::fromLatin1(from);
+            const QString end = QString::fromLatin1(to);
+            const QString values[][2] = {{"1096", "2005"}, {"1097", start.left(2)}, {"1098", start.mid(2)},
+                                         {"1099", "2005"}, {"1100", end.left(2)},   {"1101", end.mid(2)}};
+            for (const auto& v : values) {
+                QLineEdit* edit = dlg->Edit(v[0].toInt());
+                edit->clear();
+                UiTest::Type(edit, v[1]);
+            }
+            if (check)
+                check(dlg);
+            dlg->OkButton()->click();
+        });
     }
     // The accounts tab's form list.
     CKvTemplateList* FormList()
@@ -242,17 +265,7 @@ TEST_F(LedgerFormsTest, MoneyLedgerFromTheTemplateBoxPrints)
 TEST_F(LedgerFormsTest, ReceivablesTableFromTheTemplateBoxMovesThroughTheGroupsAndPrints)
 {
     ASSERT_TRUE(Run());
-    WhenModal<CBalanceQueryDlg>([](CBalanceQueryDlg* dlg) {
-        const char* const values[][2] = {{"1096", "2005"}, {"1097", "02"}, {"1098", "01"},
-                                         {"1099", "2005"}, {"1100", "02"}, {"1101", "28"}};
-        for (const auto& v : values) {
-            QLineEdit* edit = dlg->Edit(QString::fromLatin1(v[0]).toInt());
-            edit->clear();
-            UiTest::Type(edit, QString::fromLatin1(v[1]));
-        }
-        EXPECT_TRUE(dlg->NextLevelButton()->isChecked());
-        dlg->OkButton()->click();
-    });
+    AnswerPeriod("0201", "0228", [](CBalanceQueryDlg* dlg) { EXPECT_TRUE(dlg->NextLevelButton()->isChecked()); });
     OpenEntry(QStringLiteral("应收账款余额及发生额表"));
     auto* doc = OpenDoc<CYueFaDoc>(ChMFormKinds::kReceivables);
     ASSERT_NE(doc, nullptr);
@@ -339,4 +352,34 @@ TEST_F(LedgerFormsTest, TheQueryDialogRefusesAndBrowsesAtTheParentGroup)
     EXPECT_EQ(dlg.Code(), QStringLiteral("01"));
     EXPECT_EQ(dlg.NextLevel(), 0);
     EXPECT_EQ(dlg.DropIdle(), 1);
+}
+
+TEST_F(LedgerFormsTest, ThePayablesTableShowsEachSuppliersNameTheCurrentRowsToo)
+{
+    ASSERT_TRUE(Run());
+    Db()->Execute(QStringLiteral("Insert Into FRD (YW, KNO, NA, ISGOODS, CLAS) Values ('0', '2', '乙厂', '1', 1)"));
+    Db()->Execute(QStringLiteral("Insert Into MoneySheet (Yw, JT, JTT, JNo, FNo, Op2, TT, Cer, Op3, KNo, PY, PTT, PT, "
+                                 "GNo, F, MY) Values ('0', '20050120', '01', '', '2', '102', '', '', '', '', '2005', "
+                                 "'01', '20050120', '000002', -1, 300)"));
+    AnswerPeriod("0101", "0228");
+    OpenEntry(QStringLiteral("应付账款余额及发生额表"));
+    auto* doc = OpenDoc<CYueFaDoc>(ChMFormKinds::kPayables);
+    ASSERT_NE(doc, nullptr);
+    CForthView* view = ViewOf(doc);
+    // The name column is hidden: the code column shows the names, on the
+    // current row (the first) as on the others.
+    ASSERT_LT(doc->GetShownColumnIndex(CYueFaDoc::Name), 0);
+    const int code = doc->GetShownColumnIndex(CYueFaDoc::Code);
+    ASSERT_EQ(Column(doc, CYueFaDoc::Code), (QStringList{"1", "2"}));
+    ASSERT_EQ(view->CurrentRow(), 0);
+    ASSERT_EQ(view->CurrentColumn(), code);
+    CRecordingPaintDevice device(3000, 3000, 96);
+    {
+        QPainter p(&device);
+        view->DrawPage(&p, view->ScreenSurface());
+    }
+    const CRecordingPaintDevice::Page& page = device.PageAt(device.PageCount() - 1);
+    const CGridGeometry& g = view->Geometry();
+    EXPECT_EQ(page.TextsIn(g.CellRect(0, code, FormArea::kText)), QStringList{"甲厂"});
+    EXPECT_EQ(page.TextsIn(g.CellRect(1, code, FormArea::kText)), QStringList{"乙厂"});
 }

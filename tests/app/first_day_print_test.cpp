@@ -10,12 +10,10 @@
 #include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "inventory/bills/kvon_goods_doc.h"
-#include "inventory/catalogue_ui/goods_catalog_dlg.h"
 #include "main_menu.h"
 #include "pdf_text.h"
 #include "qstring_printer.h"
 #include "ui/frame/mdi_client.h"
-#include "ui/list/catalogue_browse_list.h"
 #include "ui/print/app_printer.h"
 #include "ui/print/page_preview_dlg.h"
 #include "ui_test_util.h"
@@ -57,18 +55,7 @@ protected:
         AppPrinter().Reset();
         if (!StartWithAPurchaseAndASale())
             return nullptr;
-        SelectForm(QStringLiteral("存货明细账"));
-        WhenModal<CGoodsCatalogDlg>([](CGoodsCatalogDlg* dlg) {
-            dlg->List()->ClearSelection();
-            dlg->List()->SelectRow(0);
-            dlg->FromEdit()->setText(QStringLiteral("1"));
-            dlg->ToEdit()->setText(QStringLiteral("12"));
-            dlg->Button(1005)->click();
-        });
-        if (!Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")))
-            return nullptr;
-        auto* frame = dynamic_cast<CFormChildFrm*>(ActiveDocumentWindow());
-        return frame ? frame->View() : nullptr;
+        return OpenTheItemsLedger();
     }
     // Ctrl+P in the ledger; the print dialog's file field is given the file.
     void PrintWithCtrlP(CForthView* view, const QString& file)

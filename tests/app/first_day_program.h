@@ -2,13 +2,21 @@
 
 #include "core/calendar/local_date.h"
 #include "forms/form_data_type.h"
+#include "forms_ui/form_child_frm.h"
+#include "forms_ui/forth_view.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "main_menu.h"
 #include "running_program.h"
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
+#include "ui/list/catalogue_browse_list.h"
+#include "when_modal.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +71,27 @@ protected:
         ASSERT_EQ(list->SelectedCount(), 1) << name.toStdString();
     }
     QMdiSubWindow* ActiveDocumentWindow() const { return m_frame->MdiClient()->activeSubWindow(); }
+    CForthView* ActiveView() const
+    {
+        auto* frame = dynamic_cast<CFormChildFrm*>(ActiveDocumentWindow());
+        return frame ? frame->View() : nullptr;
+    }
+    // The item's ledger over the year, opened from the template box through
+    // its query.
+    CForthView* OpenTheItemsLedger()
+    {
+        SelectForm(QStringLiteral("存货明细账"));
+        WhenModal<CGoodsCatalogDlg>([](CGoodsCatalogDlg* dlg) {
+            dlg->List()->ClearSelection();
+            dlg->List()->SelectRow(0);
+            dlg->FromEdit()->setText(QStringLiteral("1"));
+            dlg->ToEdit()->setText(QStringLiteral("12"));
+            dlg->Button(1005)->click();
+        });
+        if (!Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")))
+            return nullptr;
+        return ActiveView();
+    }
 
     QByteArray m_home;
     std::function<QDate()> m_clock;

@@ -21,6 +21,7 @@
 
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QScrollBar>
 
 namespace {
 
@@ -236,4 +237,44 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     EXPECT_TRUE(sink.Texts().contains(QStringLiteral("真的要删除此单据吗？")));
     CGoodsBillHeader gone;
     EXPECT_FALSE(gone.Load(BILL_PURCHASE, number, app->GetEnv().GetDatabase()));
+}
+
+TEST_F(GoodsBillWindowTest, TheKeysAfterAClickGoIntoTheClickedCell)
+{
+    ChooseEntry(0, Qt::Key_N);
+    CKvonDocDj* doc = OpenBill();
+    ASSERT_NE(doc, nullptr);
+    CKvonViewDj* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    // A click in the middle of a body cell, on the blank lines below the
+    // last row too.
+    const auto click = [view](int row, int id) {
+        const int column = view->Bill()->GetShownColumnIndex(id);
+        const QRect cell = view->Geometry().CellRect(row, column, FormArea::kText);
+        UiTest::Click(view->viewport(), cell.center() - QPoint(view->horizontalScrollBar()->value(), 0));
+    };
+    const auto cell = [doc](int row, int id) { return doc->m_aRows.cell(row, doc->GetShownColumnIndex(id)); };
+    // A click on the line under the last row goes into a new line; one on
+    // a blank line further down into the same new line.
+    const struct
+    {
+        int row;
+        int id;
+        const char* keys;
+    } steps[] = {{0, CKvonDocDj::kItemCode, "1"},   {0, CKvonDocDj::kQuantity, "10"}, {0, CKvonDocDj::kPrice, "2.5"},
+                 {1, CKvonDocDj::kItemCode, "1-3"}, {1, CKvonDocDj::kQuantity, "4"},  {4, CKvonDocDj::kItemCode, "2"}};
+    for (const auto& step : steps) {
+        click(step.row, step.id);
+        UiTest::Type(view, QString::fromLatin1(step.keys));
+    }
+    ASSERT_EQ(doc->GetRowCount(), 3);
+    // Each cell left holds what was typed into it, and its change was taken
+    // in: the amount of the first line is computed.
+    EXPECT_EQ(cell(0, CKvonDocDj::kItemCode), QStringLiteral("1"));
+    EXPECT_EQ(cell(0, CKvonDocDj::kQuantity), QStringLiteral("10"));
+    EXPECT_EQ(cell(0, CKvonDocDj::kPrice), QStringLiteral("2.5"));
+    EXPECT_EQ(cell(0, CKvonDocDj::kAmount), QStringLiteral("25"));
+    EXPECT_EQ(cell(1, CKvonDocDj::kItemCode), QStringLiteral("1-3"));
+    EXPECT_EQ(cell(1, CKvonDocDj::kQuantity), QStringLiteral("4"));
+    EXPECT_EQ(cell(2, CKvonDocDj::kItemCode), QStringLiteral("2"));
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +27,17 @@ inline void Type(QWidget* w, const QString& text)
     for (QChar c : text) {
         const int key = c.isLetter() ? int(c.toUpper().unicode()) : int(c.unicode());
         Key(w, key, Qt::NoModifier, QString(c));
+    }
+}
+
+// A click of the left button at a point of the widget: its press and its
+// release.
+inline void Click(QWidget* w, const QPoint& at)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/warehouse.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,9 +24,12 @@ namespace {
 constexpr int kQueryStrings = 8;
 constexpr int kItemNoteGroup = 11;
 constexpr double kZero = 0.000001;
-// The decimals of the figures and of the catalogue's cost and tax rate.
+// The decimals of the figures and of the catalogue's reference cost. A tax
+// rate shows as many decimals as a figure: a rate below one percent (0.13)
+// is no rate of 0.
 constexpr int kFigureDecimals = 6;
 constexpr int kCatalogueDecimals = 2;
+constexpr int kTaxRateDecimals = kFigureDecimals;
 
 // The figure columns: (id, spec, least decimals, most decimals), shown by
 // default for the amounts of the opening, receipts, issues and closing.
@@ -92,6 +96,9 @@ void CChReportDoc::BuildLayout()
         const int id = m_FormTemplate.m_aColumns[k].Id();
         if (k < m_aTotalKind.size() && m_aTotalKind[k] == CFormColumn::TotalSum && (!IsClassified() || id % 3 != 0))
             m_aTotalKind[k] = CFormColumn::TotalNone;
+        // The tax rate keeps its decimals whatever its column was given.
+        if (IsClassified() && id == TaxRate && k < m_aMoreDecimals.size())
+            m_aMoreDecimals[k] = std::max(m_aMoreDecimals[k], kTaxRateDecimals);
     }
 }
 
@@ -300,7 +307,7 @@ void CChReportDoc::LoadClassifiedRows()
         else if (!row.isEmpty())
             row.last() = node.name;
         SetNumber(row, ReferenceCost, node.referenceCost, kCatalogueDecimals, kCatalogueDecimals);
-        SetNumber(row, TaxRate, node.taxRate, 0, kCatalogueDecimals);
+        SetNumber(row, TaxRate, node.taxRate, 0, kTaxRateDecimals);
         for (int n = 0; n < node.notes.size(); ++n)
             SetCell(row, FirstNote + n, node.notes[n]);
         m_aRows.append(row);

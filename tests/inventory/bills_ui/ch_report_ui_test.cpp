@@ -4,10 +4,12 @@
 #include "inventory/bills/ch_report_doc.h"
 #include "inventory/bills/ledger_kinds.h"
 #include "inventory/bills_ui/ch_report_query_dlg.h"
+#include "recording_paint_device.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -126,4 +128,50 @@ TEST_F(LedgerUiTest, ChronologicalTableListsMonthsWithTheRunningBalance)
         EXPECT_TRUE(pages.first().contains(QStringLiteral("期初")));
         EXPECT_TRUE(pages.first().contains(QStringLiteral("五金")));
     }
+}
+
+TEST_F(LedgerUiTest, ClassifiedTableShowsATaxRateBelowOneWithItsDecimals)
+{
+    CKvTemplateList* list = StartOnInventoryTab();
+    ASSERT_NE(list, nullptr);
+    Db()->Execute(QStringLiteral("Update CH Set TaxRate = 0.13 Where KNO = '1-1'"));
+    Db()->Execute(QStringLiteral("Update CH Set TaxRate = 13 Where KNO = '2'"));
+    const auto open = [&] {
+        WhenModal<CChReportQueryDlg>([](CChReportQueryDlg* dlg) {
+            dlg->TypeList()->setCurrentIndex(0);
+            dlg->findChild<QRadioButton*>(QStringLiteral("1089"))->setChecked(true);
+            Click(dlg, "ok");
+        });
+        OpenEntry(list, QStringLiteral("分类报表"));
+        const QList<CKvDoc*> docs = Documents(TEMPLATE_CLASSIFIED_TABLE);
+        return docs.size() == 1 ? docs.first() : nullptr;
+    };
+    // The first opening stores the layout; the user then shows the tax rate
+    // column, which the layout stores with no decimals.
+    CKvDoc* doc = open();
+    ASSERT_NE(doc, nullptr);
+    doc->OnCloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Db()->Execute(QStringLiteral("Update KvFormFormula Set nType = nType + 100 Where nFlag = ? And nType = ?"),
+                  {TEMPLATE_CLASSIFIED_TABLE, CChReportDoc::TaxRate});
+    doc = open();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(Cell(doc, 0, CChReportDoc::Code), QStringLiteral("1-1"));
+    EXPECT_EQ(Cell(doc, 0, CChReportDoc::TaxRate), QStringLiteral("0.13"));
+    EXPECT_EQ(Cell(doc, 1, CChReportDoc::TaxRate), QStringLiteral("13"));
+    // As the window draws them, wide enough for its columns to take their
+    // share of the room.
+    m_frame->resize(1400, 900);
+    dynamic_cast<CFormChildFrm*>(doc->Frames().first())->showMaximized();
+    CForthView* view = ViewOf(doc);
+    const int rate = doc->GetShownColumnIndex(CChReportDoc::TaxRate);
+    CRecordingPaintDevice device(3000, 3000, 96);
+    {
+        QPainter p(&device);
+        view->DrawPage(&p, view->ScreenSurface());
+    }
+    const CRecordingPaintDevice::Page& page = device.PageAt(device.PageCount() - 1);
+    EXPECT_EQ(page.TextsIn(view->Geometry().CellRect(0, rate, FormArea::kText)), QStringList{"0.13"});
+    EXPECT_EQ(page.TextsIn(view->Geometry().CellRect(1, rate, FormArea::kText)), QStringList{"13"});
 }
