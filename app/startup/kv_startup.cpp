@@ -106,8 +106,6 @@ void KvInstallWidgets()
     KvUiServices<IInventoryUiServices>::Install(&inventoryUi);
     KvUiServices<ICatalogueUiServices>::Install(&catalogueUi);
     // An opened report shows in its own window.
-    static CKvarWindowMaker reportWindows;
-    KvUiServices<IReportWindowMaker>::Install(&reportWindows);
     KvarDocTemplate().SetWindowMaker(&CKvarWindowMaker::ShowTemplateDocument);
     CKvLogView::Install();
     AccountsForms::Install();
