@@ -1,6 +1,6 @@
 #include "admin/interface_data.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "admin/admin_wait.h"
 #include "admin/file_compactor.h"
 #include "core/text/ini_text.h"
@@ -37,7 +37,7 @@ void SetCalendarDate(CDaoDatabase* db, int item, const QString& date)
 
 } // namespace
 
-CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host) : m_app(app), m_host(host), m_copyIn(&DaoCopyDatabase) {}
+CInterfaceData::CInterfaceData(CKvApp& app) : m_app(app), m_copyIn(&DaoCopyDatabase) {}
 
 QString CInterfaceData::GetAccountSetText()
 {
@@ -70,7 +70,7 @@ QString CInterfaceData::GetAccountSetText()
 
 bool CInterfaceData::Export(const QString& folder)
 {
-    CAdminWait wait(m_host);
+    CAdminWait wait;
 
     const QString text = GetAccountSetText();
     const QString path = QDir(folder).filePath(GetInterfaceFileName());
@@ -165,12 +165,12 @@ bool CInterfaceData::Import(const QString& folder)
         db->Open(path);
     } catch (const CDaoException&) {
         KvMessageBox(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path), MsgIcon::Error);
-        m_host.ExitProgram(1);
+        AdminUi().ExitProgram(1);
         return replaced;
     }
     if (replaced) {
-        CAdminWait wait(m_host);
-        m_host.Login();
+        CAdminWait wait;
+        AdminUi().Login();
     }
     return replaced;
 }
@@ -206,7 +206,7 @@ bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int ye
             tr.Commit();
         }
 
-        CAdminWait wait(m_host);
+        CAdminWait wait;
         for (const auto& type : m_app.DataTypes())
             if (!type->ImportInterfaceData(text, folder))
                 return false;

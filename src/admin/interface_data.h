@@ -6,7 +6,6 @@
 
 class CKvApp;
 class CDaoDatabase;
-class IAdminHost;
 
 // The standard interface data of an account set: a folder with the
 // description file "Format.int" (GBK text, INI-like sections) and the data
@@ -27,7 +26,7 @@ public:
     // raises CDaoException on failure.
     using CopyIn = std::function<void(CDaoDatabase* built, CDaoDatabase* yearFile)>;
 
-    CInterfaceData(CKvApp& app, IAdminHost& host);
+    explicit CInterfaceData(CKvApp& app);
 
     static QString GetInterfaceFileName() { return QStringLiteral("Format.int"); }
     // A fresh temporary name for the year file being imported beside path:
@@ -58,6 +57,5 @@ private:
                        const QString& folder);
 
     CKvApp& m_app;
-    IAdminHost& m_host;
     CopyIn m_copyIn;
 };
