@@ -6,7 +6,7 @@
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
-#include "forms/form_services.h"
+#include "core/app/app_services.h"
 
 namespace PartyCatalogue {
 
@@ -15,7 +15,7 @@ constexpr int kLogParties = 0; // 800
 
 void Log(const QString& note)
 {
-    FormServices::WriteLog(CChMDataType::kModuleId, kLogParties, note);
+    AppServices::WriteLog(CChMDataType::kModuleId, kLogParties, note);
 }
 } // namespace
 

@@ -1,5 +1,5 @@
 #include "forms/form_page_setup.h"
-#include "forms/form_services.h"
+#include "core/app/app_services.h"
 #include "form_tools_fixture.h"
 
 namespace {
@@ -125,7 +125,7 @@ TEST(FormPageSetup, RegionRows)
 TEST_F(FormToolsTest, PageSetupSaveStoresAndLogs)
 {
     QStringList log;
-    FormServices::SetLogWriter([&](int m, int op, const QString& note) {
+    AppServices::SetLogWriter([&](int m, int op, const QString& note) {
         log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note));
     });
     CPageSet::CreatePageTables(&db);
@@ -141,5 +141,5 @@ TEST_F(FormToolsTest, PageSetupSaveStoresAndLogs)
     // A view without a document saves without a log line.
     CFormPageSetup::SaveSettings(&db, 150, set, QStringLiteral("库存表"), false);
     EXPECT_EQ(log.size(), 1);
-    FormServices::SetLogWriter({});
+    AppServices::SetLogWriter({});
 }

@@ -1,7 +1,7 @@
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/pageset/page_set.h"
-#include "forms/form_services.h"
+#include "core/app/app_services.h"
 #include "forms_ui/form_child_frm.h"
 #include "ui/print/page_preview_dlg.h"
 #include "forms_ui/form_view_commands.h"
@@ -295,7 +295,7 @@ TEST_F(FormPrintTest, PreviewHidesTheWindowBarsUntilItEnds)
 TEST_F(FormPrintTest, PageSetupOkSavesAndLogsCancelDoesNeither)
 {
     QStringList log;
-    FormServices::SetLogWriter([&](int m, int op, const QString& note) {
+    AppServices::SetLogWriter([&](int m, int op, const QString& note) {
         log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note));
     });
     const CPageSet before = view->PageSet();
@@ -331,7 +331,7 @@ TEST_F(FormPrintTest, PageSetupOkSavesAndLogsCancelDoesNeither)
     ASSERT_TRUE(view->RunCommand(CommandId::FilePageSetup));
     EXPECT_EQ(log.size(), 2);
     CThirdView::SetPageSetupRunner(previous);
-    FormServices::SetLogWriter({});
+    AppServices::SetLogWriter({});
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "core/db/dao_database.h"
 #include "core/param/sys_cs_tab.h"
 #include "forms/form_find_history.h"
-#include "forms/form_services.h"
+#include "core/app/app_services.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/export/save_as_text_sheet.h"
 #include "forms_ui/find/form_find_dlg.h"
@@ -107,7 +107,7 @@ TEST_F(FormsToolsUiTest, PageSetupDialogOkSavesAndLogsCancelDoesNeither)
     CPageSet::CreatePageTables(&db);
     CPageSet::CreateFontTable(&db);
     QStringList log;
-    FormServices::SetLogWriter([&](int m, int op, const QString& note) {
+    AppServices::SetLogWriter([&](int m, int op, const QString& note) {
         log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note));
     });
     CPageSet set;
@@ -147,7 +147,7 @@ TEST_F(FormsToolsUiTest, PageSetupDialogOkSavesAndLogsCancelDoesNeither)
     read.Load(&db, 150, QStringLiteral("0"));
     EXPECT_EQ(read.PageLeft, 330);
     EXPECT_EQ(read.PageWidth, 2970);
-    FormServices::SetLogWriter({});
+    AppServices::SetLogWriter({});
 }
 
 TEST_F(FormsToolsUiTest, PageSetupDialogRefusesBadInputAndEditsRegions)
