@@ -28,9 +28,9 @@
 #include "ui/frame/kv_template_box.h"
 #include "ui/login/login_commands.h"
 #include "ui/print/list_print_commands.h"
+#include "ui/sys/app_style.h"
 #include "ui/sys/chinese_font.h"
 #include "ui/sys/program_icon.h"
-#include "ui/sys/app_style.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "accounts/money_account.h"
+#include "core/app/app_services.h"
 #include "core/app/message_sink.h"
 #include "core/db/kv_dbset.h"
-#include "core/app/app_services.h"
 
 namespace MoneyAccountEdit {
 

@@ -2,11 +2,11 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "accounts/frd.h"
+#include "core/app/app_services.h"
 #include "core/db/dao_database.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
-#include "core/app/app_services.h"
 
 namespace PartyCatalogue {
 

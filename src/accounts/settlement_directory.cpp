@@ -3,10 +3,10 @@
 #include "accounts/ch_m_data_type.h"
 #include "accounts/frd.h"
 #include "accounts/settlement_line.h"
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/text/number_text.h"
-#include "core/app/app_services.h"
 
 namespace {
 QString OperatorNo()

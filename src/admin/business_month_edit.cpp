@@ -25,8 +25,7 @@ bool IsDigits(const QString& text)
 
 } // namespace
 
-CBusinessMonthEdit::CBusinessMonthEdit(CKvApp& app, CDaoDatabase* db, int year)
-    : m_app(app), m_pDb(db), m_nYear(year)
+CBusinessMonthEdit::CBusinessMonthEdit(CKvApp& app, CDaoDatabase* db, int year) : m_app(app), m_pDb(db), m_nYear(year)
 {
 }
 

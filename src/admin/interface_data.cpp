@@ -3,7 +3,6 @@
 #include "admin/admin_ui_services.h"
 #include "admin/admin_wait.h"
 #include "admin/file_compactor.h"
-#include "core/text/ini_text.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/calendar/business_months.h"
@@ -13,6 +12,7 @@
 #include "core/db/scratch_file.h"
 #include "core/schema/framework_tables.h"
 #include "core/text/gbk.h"
+#include "core/text/ini_text.h"
 #include "core/text/text_helpers.h"
 
 #include <QDir>

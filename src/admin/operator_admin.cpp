@@ -14,8 +14,7 @@ const QString kSharedPrefix = QStringLiteral("00");
 
 } // namespace
 
-COperatorAdmin::COperatorAdmin(CKvApp& app)
-    : m_app(app)
+COperatorAdmin::COperatorAdmin(CKvApp& app) : m_app(app)
 {
     m_tabLabels << QStringLiteral("共享权限");
     m_tabPrefixes << kSharedPrefix;

@@ -20,10 +20,7 @@ namespace {
 constexpr int kLogSqlMaintenance = 24; // SQL语言数据维护
 } // namespace
 
-CSqlMaintenance::CSqlMaintenance(CKvApp& app)
-    : m_app(app)
-{
-}
+CSqlMaintenance::CSqlMaintenance(CKvApp& app) : m_app(app) {}
 
 CSqlMaintenance::Result CSqlMaintenance::Run(const QString& sql)
 {

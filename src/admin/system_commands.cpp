@@ -17,10 +17,7 @@ constexpr int kLogCompactDataFile = 8; // 整理数据文件
 constexpr int kLogCompactLogFile = 9;  // 整理日志文件
 } // namespace
 
-CSystemCommands::CSystemCommands(CKvApp& app)
-    : m_app(app)
-{
-}
+CSystemCommands::CSystemCommands(CKvApp& app) : m_app(app) {}
 
 bool CSystemCommands::Allowed(int commandId) const
 {

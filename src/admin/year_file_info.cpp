@@ -37,7 +37,7 @@ void CYearFileInfo::Save(const CYearFileInfoValues& values)
     env.SetUnitInfo(values.unitName, values.supervisor, values.legalRep, env.GetT13());
     env.SetIdentCode(values.identCode);
     AdminUi().WriteLog(kLogYearFileInfo,
-                    QStringLiteral("修改主体及主管名为：%1 和 %2").arg(values.unitName, values.supervisor));
+                       QStringLiteral("修改主体及主管名为：%1 和 %2").arg(values.unitName, values.supervisor));
     if (values.logOn != m_app.IsLogOn())
         SetLogSwitch(values.logOn);
 }

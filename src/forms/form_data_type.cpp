@@ -1,11 +1,11 @@
 #include "forms/form_data_type.h"
 
+#include "core/app/app_services.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/c_format.h"
 #include "forms/form_host.h"
 #include "forms/form_list_window.h"
-#include "core/app/app_services.h"
 #include "forms/kv_doc_template_list.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "forms/form_list_ops.h"
 
+#include "core/app/app_services.h"
 #include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
@@ -12,7 +13,6 @@
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"
 #include "forms/form_data_type.h"
-#include "core/app/app_services.h"
 #include "forms/form_template.h"
 #include "forms/kv_doc_template_list.h"
 

@@ -174,5 +174,5 @@ void CFormPageSetup::SaveSettings(CDaoDatabase* db, int nFlag, const CPageSet& s
     set.Save(db, nFlag, set.FieldMode);
     if (ofDocument)
         AppServices::WriteLog(kFrameworkModule, kPageSetupOperation,
-                               QStringLiteral("设置了“") + formName + QStringLiteral("”的页面属性"));
+                              QStringLiteral("设置了“") + formName + QStringLiteral("”的页面属性"));
 }

@@ -1,10 +1,10 @@
 // Saving a bill document.
 #include "forms/kv_bill_doc.h"
 
+#include "core/app/app_services.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
-#include "core/app/app_services.h"
 
 #include <QScopedValueRollback>
 

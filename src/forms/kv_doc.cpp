@@ -1,5 +1,5 @@
-#include "core/app/app_services.h"
 #include "forms/kv_doc.h"
+#include "core/app/app_services.h"
 
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"

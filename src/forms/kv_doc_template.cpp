@@ -1,5 +1,5 @@
-#include "core/app/app_services.h"
 #include "forms/kv_doc_template.h"
+#include "core/app/app_services.h"
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_exception.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -8,7 +9,6 @@
 #include "core/pageset/page_set.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"
-#include "core/app/app_services.h"
 #include "temp_dir.h"
 #include "test_year_file.h"
 

@@ -1,6 +1,6 @@
-#include "forms/form_page_setup.h"
 #include "core/app/app_services.h"
 #include "form_tools_fixture.h"
+#include "forms/form_page_setup.h"
 
 namespace {
 
@@ -125,9 +125,8 @@ TEST(FormPageSetup, RegionRows)
 TEST_F(FormToolsTest, PageSetupSaveStoresAndLogs)
 {
     QStringList log;
-    AppServices::SetLogWriter([&](int m, int op, const QString& note) {
-        log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note));
-    });
+    AppServices::SetLogWriter(
+        [&](int m, int op, const QString& note) { log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note)); });
     CPageSet::CreatePageTables(&db);
     CPageSet::CreateFontTable(&db);
     CPageSet set;

@@ -1,6 +1,6 @@
 #include "core/pageset/page_set.h"
-#include "forms/grid_geometry.h"
 #include "core/print/text_measurer.h"
+#include "forms/grid_geometry.h"
 #include "forms/kv_doc.h"
 
 #include <QSet>
@@ -106,7 +106,7 @@ TEST_F(GridGeometryTest, TWidthIsMeasuredInTheAreasFontAtItsDrawnHeight)
         const QString& area;
         bool printing;
         int width;
-    } cases[] = {{FormArea::kTopic, false, 20}, {FormArea::kHead, false, 12},    {FormArea::kText, false, 10},
+    } cases[] = {{FormArea::kTopic, false, 20},    {FormArea::kHead, false, 12}, {FormArea::kText, false, 10},
                  {FormArea::kFormFoot, false, 10}, {FormArea::kFoot, false, 12}, {FormArea::kTopic, true, 30},
                  {FormArea::kText, true, 15}};
     for (const auto& c : cases) {

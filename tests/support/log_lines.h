@@ -12,8 +12,8 @@ class LogLines
 public:
     LogLines()
         : m_previous(AppServices::SetLogWriter([this](int module, int operation, const QString& note) {
-            lines << QStringLiteral("%1:%2").arg(module * 100 + operation).arg(note);
-        }))
+              lines << QStringLiteral("%1:%2").arg(module * 100 + operation).arg(note);
+          }))
     {
     }
     ~LogLines() { AppServices::SetLogWriter(m_previous); }

@@ -1,5 +1,6 @@
 #include "forms/designer/form_props_model.h"
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -9,7 +10,6 @@
 #include "forms/designer/heading_cells.h"
 #include "forms/form_data_type.h"
 #include "forms/form_list_window.h"
-#include "core/app/app_services.h"
 #include "forms/kv_doc.h"
 
 namespace {

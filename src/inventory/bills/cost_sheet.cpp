@@ -1,11 +1,11 @@
 #include "inventory/bills/cost_sheet.h"
 
+#include "core/app/app_services.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
-#include "core/app/app_services.h"
 #include "inventory/bills/goods_bill_kind.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "inventory/catalogue/bill_price_kind.h"
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
-#include "core/app/app_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 
 #include <climits>

@@ -1,9 +1,9 @@
 #include "inventory/catalogue/goods_entry.h"
 
+#include "core/app/app_services.h"
 #include "core/calendar/business_months.h"
 #include "core/db/dao_database.h"
 #include "core/text/number_format.h"
-#include "core/app/app_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue/opening_balance.h"
 
@@ -51,7 +51,7 @@ bool Store(CChSubt& entry, const CChSubt& old, bool isNew, CDaoDatabase* db)
         tr.Commit();
     }
     AppServices::WriteLog(CChDataType::kModuleId, kLogCatalogue,
-                           QStringLiteral("修改：%1->%2").arg(old.Code(), entry.Code()));
+                          QStringLiteral("修改：%1->%2").arg(old.Code(), entry.Code()));
     return true;
 }
 
@@ -67,7 +67,7 @@ void WriteBalance(const Balance& balance, CDaoDatabase* db)
     b.amount = balance.amount;
     WriteOpeningBalance(b, db);
     AppServices::WriteLog(CChDataType::kModuleId, kLogBalance,
-                           QStringLiteral("修改余额：%1_%2").arg(balance.warehouse, balance.item));
+                          QStringLiteral("修改余额：%1_%2").arg(balance.warehouse, balance.item));
 }
 
 } // namespace GoodsEntry

@@ -1,9 +1,9 @@
 #include "inventory/catalogue/price_limit_edit.h"
 
+#include "core/app/app_services.h"
 #include "core/db/dao_database.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
-#include "core/app/app_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue/price_limit.h"
 
@@ -106,7 +106,7 @@ void Delete(int kind, const QString& item, const QList<Listed>& settings, CDaoDa
         tr.Commit();
     }
     AppServices::WriteLog(CChDataType::kModuleId, LogOperation(kind),
-                           (kind == kStockLimits ? QStringLiteral("删除储量：") : QStringLiteral("删除价格：")) + note);
+                          (kind == kStockLimits ? QStringLiteral("删除储量：") : QStringLiteral("删除价格：")) + note);
 }
 
 } // namespace PriceLimitEdit

@@ -1,8 +1,8 @@
 #include "inventory/catalogue_ui/accounting_method_dlg.h"
 
+#include "core/app/app_services.h"
 #include "core/app/db_error_report.h"
 #include "core/app/message_sink.h"
-#include "core/app/app_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "ui/dialog/ok_cancel_layout.h"
 

@@ -1,5 +1,6 @@
 #include "report/engine/report_exchange.h"
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/archive/kv_mdb_bak.h"
@@ -9,7 +10,6 @@
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
-#include "core/app/app_services.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"

@@ -1,10 +1,10 @@
 #include "report/engine/report_groups.h"
 
+#include "core/app/app_services.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/text/text_helpers.h"
-#include "core/app/app_services.h"
 #include "report/engine/bb_data_type.h"
 
 #include <QDir>

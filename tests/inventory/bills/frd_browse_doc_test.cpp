@@ -1,8 +1,8 @@
 #include "ledger_fixture.h"
 
+#include "core/app/app_services.h"
 #include "fake_inventory_ui.h"
 #include "forms/form_column.h"
-#include "core/app/app_services.h"
 #include "inventory/bills/frd_browse_doc.h"
 
 #include <gtest/gtest.h>

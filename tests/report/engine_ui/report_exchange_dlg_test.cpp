@@ -1,9 +1,9 @@
 // Dialog 794 in its two modes, driven as a user drives it.
+#include "core/app/app_services.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/session/command_ids.h"
 #include "fake_report_ui.h"
-#include "core/app/app_services.h"
 #include "qstring_printer.h"
 #include "report/engine_ui/bb_exchange_dlg.h"
 #include "report_ui_fixture.h"
