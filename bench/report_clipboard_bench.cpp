@@ -6,6 +6,7 @@
 // from the same text and joining the replaced texts into the undo block; undoing that paste against one pass putting
 // the old texts back from the same undo record and joining the replaced ones into the redo record. Each result is
 // checked equal to the raw one. Goal: at most 3 x the raw time. Medians of 7 runs.
+#include "core/print/text_measurer.h"
 #include "report/editor/kvar_edit_commands.h"
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
@@ -38,7 +39,7 @@ public:
     void CaretChanged() override {}
 };
 
-class FixedWidths final : public IKvarTextMeasurer
+class FixedWidths final : public ITextMeasurer
 {
 public:
     int TextWidth(const QString& text, const LogFont&) override { return int(text.size()) * 8; }

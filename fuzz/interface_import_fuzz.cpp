@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 #include "fuzz_year_file.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "admin/interface_data.h"
 #include "admin/system_commands.h"
 #include "core/db/dao_database.h"
@@ -15,7 +15,7 @@
 namespace {
 
 // The main window's side of the command: the chosen folder, no log.
-class FuzzHost final : public IAdminHost
+class FuzzHost final : public IAdminUiServices
 {
 public:
     bool IsLogSwitchOn() override { return false; }
@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!g_year->Login())
         KvFuzz::Fail(QStringLiteral("no login: ") + sink.Last());
     g_host = new FuzzHost;
+    KvUiServices<IAdminUiServices>::Install(g_host);
     g_host->folder = KvFuzz::FreshFolder(QStringLiteral("interface_import-data"));
     return 0;
 }
@@ -59,7 +60,7 @@ KV_FUZZ_TARGET(data, size)
 
     const QMap<QString, QByteArray> before = KvFuzz::Snapshot(g_year->Folder());
     const int logins = g_host->logins;
-    CSystemCommands commands(g_year->App(), *g_host);
+    CSystemCommands commands(g_year->App());
     KV_FUZZ_CHECK(commands.OnImportInterfaceData(), QStringLiteral("the command did not run"));
     KV_FUZZ_CHECK(g_year->Db()->IsOpen(), QString());
     if (g_host->logins != logins) {

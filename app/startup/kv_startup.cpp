@@ -6,7 +6,6 @@
 #include "accounts_ui/party_picker.h"
 #include "accounts_ui/settlement_forms.h"
 #include "admin_ui/admin_ui_services.h"
-#include "admin_ui/frame_admin_host.h"
 #include "admin_ui/kv_log_view.h"
 #include "admin_ui/system_command_set.h"
 #include "core/app/kv_app.h"
@@ -29,9 +28,9 @@
 #include "ui/frame/kv_template_box.h"
 #include "ui/login/login_commands.h"
 #include "ui/print/list_print_commands.h"
+#include "ui/sys/app_style.h"
 #include "ui/sys/chinese_font.h"
 #include "ui/sys/program_icon.h"
-#include "ui/sys/app_style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +86,14 @@ public:
     }
 };
 
+// The administration's services: installed with the widgets, given the
+// login dialogs' re-login for as long as the main window lives.
+CAdminUiServices& AdminUiServices()
+{
+    static CAdminUiServices services;
+    return services;
+}
+
 } // namespace
 
 void KvInstallWidgets()
@@ -97,17 +104,14 @@ void KvInstallWidgets()
     InstallCalculatorDialog();
     // Each module's user-interface services: what its documents ask of the
     // user.
-    static CAdminUiServices adminUi;
     static CAccountsUiServices accountsUi;
     static CInventoryUiServices inventoryUi;
     static CCatalogueUiServices catalogueUi;
-    KvUiServices<IAdminUiServices>::Install(&adminUi);
+    KvUiServices<IAdminUiServices>::Install(&AdminUiServices());
     KvUiServices<IAccountsUiServices>::Install(&accountsUi);
     KvUiServices<IInventoryUiServices>::Install(&inventoryUi);
     KvUiServices<ICatalogueUiServices>::Install(&catalogueUi);
     // An opened report shows in its own window.
-    static CKvarWindowMaker reportWindows;
-    KvUiServices<IReportWindowMaker>::Install(&reportWindows);
     KvarDocTemplate().SetWindowMaker(&CKvarWindowMaker::ShowTemplateDocument);
     CKvLogView::Install();
     AccountsForms::Install();
@@ -168,7 +172,7 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     auto frame = std::make_unique<CKvMainFrm>(app);
     if (!frame->Create())
         return nullptr;
-    CSystemCommandSet* systemCommands = InstallSystemCommands(app, *frame);
+    InstallSystemCommands(app, *frame);
     // The handlers of the modules' settings commands.
     InventorySettingsCommands::Install(app, *frame);
     AccountsCommands::Install(app, *frame);
@@ -188,7 +192,8 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
 
     KvInstallLogin(app, *frame);
     // A restore or an import of interface data ends with a new login.
-    systemCommands->Host().SetLogin([&app] { KvRelogin(app); });
+    AdminUiServices().SetLogin([&app] { KvRelogin(app); });
+    QObject::connect(frame.get(), &QObject::destroyed, [] { AdminUiServices().SetLogin({}); });
     if (options.loginUi)
         app.SetLoginUi(options.loginUi);
 

@@ -12,14 +12,14 @@
 #include "fuzz_support.h"
 #include "fuzz_year_file.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "admin/interface_data.h"
 #include "core/archive/kv_mdb_bak.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
+#include "core/pageset/page_set.h"
 #include "core/schema/framework_tables.h"
 #include "core/text/gbk.h"
-#include "core/pageset/page_set.h"
 #include "forms/form_data_type.h"
 #include "forms/form_kind_registry.h"
 #include "forms/form_list_ops.h"
@@ -53,7 +53,7 @@ void Write(const QString& target, const QString& name, const QByteArray& bytes)
     std::printf("%s (%lld bytes)\n", qPrintable(path), static_cast<long long>(bytes.size()));
 }
 
-class SeedHost final : public IAdminHost
+class SeedHost final : public IAdminUiServices
 {
 public:
     bool IsLogSwitchOn() override { return false; }
@@ -99,7 +99,8 @@ void InterfaceSeeds(CFuzzYearFile& year)
 {
     const QString folder = KvFuzz::FreshFolder(QStringLiteral("seed-interface"));
     SeedHost host;
-    if (!CInterfaceData(year.App(), host).Export(folder))
+    KvScopedUiServices<IAdminUiServices> installed(host);
+    if (!CInterfaceData(year.App()).Export(folder))
         KvFuzz::Fail(QStringLiteral("no export"));
     Write(QStringLiteral("interface_import"), QStringLiteral("Format.int"),
           char(0) + KvFuzz::ReadFile(folder + u'/' + CInterfaceData::GetInterfaceFileName()));

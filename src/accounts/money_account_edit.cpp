@@ -2,9 +2,9 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "accounts/money_account.h"
+#include "core/app/app_services.h"
 #include "core/app/message_sink.h"
 #include "core/db/kv_dbset.h"
-#include "forms/form_services.h"
 
 namespace MoneyAccountEdit {
 
@@ -44,7 +44,7 @@ Outcome Save(bool isNew, const QString& oldCode, const QString& typedCode, const
     outcome.stored = true;
     const QString note = isNew ? QStringLiteral("新增：%1").arg(outcome.code)
                                : QStringLiteral("修改：%1为%2_%3").arg(oldCode, outcome.code, name);
-    FormServices::WriteLog(CChMDataType::kModuleId, kLogOperation, note);
+    AppServices::WriteLog(CChMDataType::kModuleId, kLogOperation, note);
     return outcome;
 }
 
@@ -63,7 +63,7 @@ QStringList Delete(const QStringList& codes, CDaoDatabase* db)
             note += QLatin1Char('\n');
     }
     if (!deleted.isEmpty())
-        FormServices::WriteLog(CChMDataType::kModuleId, kLogOperation, QStringLiteral("删除：") + note);
+        AppServices::WriteLog(CChMDataType::kModuleId, kLogOperation, QStringLiteral("删除：") + note);
     return deleted;
 }
 

@@ -2,11 +2,11 @@
 
 #include "accounts/ch_m_data_type.h"
 #include "accounts/frd.h"
+#include "core/app/app_services.h"
 #include "core/db/dao_database.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
-#include "forms/form_services.h"
 
 namespace PartyCatalogue {
 
@@ -15,7 +15,7 @@ constexpr int kLogParties = 0; // 800
 
 void Log(const QString& note)
 {
-    FormServices::WriteLog(CChMDataType::kModuleId, kLogParties, note);
+    AppServices::WriteLog(CChMDataType::kModuleId, kLogParties, note);
 }
 } // namespace
 

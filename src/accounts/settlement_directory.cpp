@@ -3,10 +3,10 @@
 #include "accounts/ch_m_data_type.h"
 #include "accounts/frd.h"
 #include "accounts/settlement_line.h"
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/text/number_text.h"
-#include "forms/form_services.h"
 
 namespace {
 QString OperatorNo()
@@ -162,7 +162,7 @@ CSettlementDirectory::DeleteResult CSettlementDirectory::Delete(const QList<QPai
     if (r.deleted == selected.size())
         r.refused.clear();
     if (r.deleted > 0)
-        FormServices::WriteLog(CChMDataType::kModuleId, 4 + m_nType, r.log);
+        AppServices::WriteLog(CChMDataType::kModuleId, 4 + m_nType, r.log);
     return r;
 }
 

@@ -1,30 +1,30 @@
 #pragma once
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 
 // Shows the please-wait popup while it lives; a cancellable one has a
-// cancel button (IAdminHost::WaitCancelled).
+// cancel button (IAdminUiServices::WaitCancelled).
 class CAdminWait
 {
 public:
-    explicit CAdminWait(IAdminHost& host, bool cancellable = false) : m_host(host), m_cancellable(cancellable)
+    explicit CAdminWait(bool cancellable = false) : m_ui(AdminUi()), m_cancellable(cancellable)
     {
         if (m_cancellable)
-            m_host.ShowCancellableWait(true);
+            m_ui.ShowCancellableWait(true);
         else
-            m_host.ShowWaitPopup(true);
+            m_ui.ShowWaitPopup(true);
     }
     ~CAdminWait()
     {
         if (m_cancellable)
-            m_host.ShowCancellableWait(false);
+            m_ui.ShowCancellableWait(false);
         else
-            m_host.ShowWaitPopup(false);
+            m_ui.ShowWaitPopup(false);
     }
     CAdminWait(const CAdminWait&) = delete;
     CAdminWait& operator=(const CAdminWait&) = delete;
 
 private:
-    IAdminHost& m_host;
+    IAdminUiServices& m_ui;
     bool m_cancellable;
 };

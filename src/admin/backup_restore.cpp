@@ -1,6 +1,6 @@
 #include "admin/backup_restore.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "admin/admin_wait.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
@@ -34,8 +34,8 @@ QString WithSeparator(const QString& folder)
 
 const QString CBackupRestore::SafetySuffix = QStringLiteral(".before-restore");
 
-CBackupRestore::CBackupRestore(CKvApp& app, IAdminHost& host, int mode, const QDate& today)
-    : m_app(app), m_host(host), m_nMode(mode), m_nStep(mode * 10)
+CBackupRestore::CBackupRestore(CKvApp& app, int mode, const QDate& today)
+    : m_app(app), m_nMode(mode), m_nStep(mode * 10)
 {
     CKvEnv& env = app.GetEnv();
     m_sDefaultName = DefaultBackupName(env.GetUnitName(), today, env.GetYear(), env.GetExtension());
@@ -126,7 +126,7 @@ void CBackupRestore::UnloadArchive()
 {
     bool saved = false;
     {
-        CAdminWait wait(m_host);
+        CAdminWait wait;
         saved = CKvMDBBak(m_app.GetEnv().GetDatabase()).SaveArchive(m_sArchivePath);
     }
     if (!saved)
@@ -158,15 +158,15 @@ void CBackupRestore::CopyBackup()
         return;
     bool copied = false;
     {
-        CAdminWait wait(m_host);
+        CAdminWait wait;
         copied = CopyFileReplacing(m_sArchivePath, m_sTargetPath);
     }
     if (!copied) {
-        m_host.WriteLog(kLogBackup, QStringLiteral("数据备份失败。"));
+        AdminUi().WriteLog(kLogBackup, QStringLiteral("数据备份失败。"));
         KvMessageBox(QStringLiteral("拷贝失败！"), MsgIcon::Warning);
         return;
     }
-    m_host.WriteLog(kLogBackup, QStringLiteral("成功地进行了数据备份。"));
+    AdminUi().WriteLog(kLogBackup, QStringLiteral("成功地进行了数据备份。"));
     m_sInstructions = kIndent + QStringLiteral("备份成功，若还想拷贝一个备件，请更换存储介质(或位置)后，"
                                                "再按“拷贝”按扭拷贝！");
     m_nStep = CopyAgain;
@@ -201,7 +201,7 @@ bool CBackupRestore::SearchPlace()
 {
     m_backups.clear();
     {
-        CAdminWait wait(m_host);
+        CAdminWait wait;
         for (const QString& path : FindBackupFiles(m_sPlace, m_app.GetEnv().GetExtension()))
             if (IsUsableBackup(path))
                 m_backups << path;
@@ -260,7 +260,7 @@ void CBackupRestore::RestoreBackup(const QString& chosen)
     // another program's connection never loses its file.
     bool copied = false;
     {
-        CAdminWait wait(m_host);
+        CAdminWait wait;
         try {
             DaoSaveCopy(db, aside);
             copied = true;
@@ -295,7 +295,7 @@ void CBackupRestore::RestoreBackup(const QString& chosen)
     });
     bool restored = false;
     {
-        CAdminWait wait(m_host);
+        CAdminWait wait;
         restored = archive.LoadArchive(chosen, CKvMDBBak::Restore);
     }
     if (!restored) {
@@ -305,7 +305,7 @@ void CBackupRestore::RestoreBackup(const QString& chosen)
         }
         if (declined)
             return;
-        m_host.WriteLog(kLogRestore, QStringLiteral("数据恢复失败。"));
+        AdminUi().WriteLog(kLogRestore, QStringLiteral("数据恢复失败。"));
         KvMessageBox(QStringLiteral("数据恢复失败！\n  当前数据文件没有改动。"), MsgIcon::Error);
         return;
     }
@@ -316,5 +316,5 @@ void CBackupRestore::RestoreBackup(const QString& chosen)
     m_nStep = Relogin;
     m_bCancelEnabled = false;
     m_sOkCaption = QStringLiteral("&S.重新注册");
-    m_host.WriteLog(kLogRestore, QStringLiteral("成功地进行了数据恢复"));
+    AdminUi().WriteLog(kLogRestore, QStringLiteral("成功地进行了数据恢复"));
 }

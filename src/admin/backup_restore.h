@@ -7,7 +7,6 @@
 #include <functional>
 
 class CKvApp;
-class IAdminHost;
 
 // Backing the open year file up and restoring it, step by step as the
 // backup dialog's OK button runs them.
@@ -33,7 +32,7 @@ public:
 
     static const QString SafetySuffix;
 
-    CBackupRestore(CKvApp& app, IAdminHost& host, int mode, const QDate& today = QDate::currentDate());
+    CBackupRestore(CKvApp& app, int mode, const QDate& today = QDate::currentDate());
 
     // ---- What the dialog shows
     int GetMode() const { return m_nMode; }
@@ -97,7 +96,6 @@ private:
     bool SearchPlace();
 
     CKvApp& m_app;
-    IAdminHost& m_host;
     int m_nMode;
     int m_nStep;
     QString m_sInstructions;

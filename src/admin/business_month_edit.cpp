@@ -1,6 +1,6 @@
 #include "admin/business_month_edit.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/calendar/business_months.h"
@@ -25,8 +25,7 @@ bool IsDigits(const QString& text)
 
 } // namespace
 
-CBusinessMonthEdit::CBusinessMonthEdit(CKvApp& app, IAdminHost& host, CDaoDatabase* db, int year)
-    : m_app(app), m_host(host), m_pDb(db), m_nYear(year)
+CBusinessMonthEdit::CBusinessMonthEdit(CKvApp& app, CDaoDatabase* db, int year) : m_app(app), m_pDb(db), m_nYear(year)
 {
 }
 
@@ -93,7 +92,7 @@ bool CBusinessMonthEdit::SetMonthStart(int index, const QString& date)
     const QString old = entry.sDate;
     if (!ChangeMonthStart(entry.nMonth, date, old))
         return false;
-    m_host.WriteLog(kLogBusinessMonth, QStringLiteral("修改业务月%1为：%2").arg(old, date));
+    AdminUi().WriteLog(kLogBusinessMonth, QStringLiteral("修改业务月%1为：%2").arg(old, date));
     entry.sDate = date;
     m_months.SetAt(index, entry);
     return true;

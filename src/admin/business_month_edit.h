@@ -6,7 +6,6 @@
 
 class CDaoDatabase;
 class CKvApp;
-class IAdminHost;
 
 // The business-month calendar of the open year file as the administrator
 // changes it: one date at a time, checked against the year and both
@@ -17,7 +16,7 @@ class CBusinessMonthEdit
 public:
     enum LoadState { Complete, Damaged, Empty };
 
-    CBusinessMonthEdit(CKvApp& app, IAdminHost& host, CDaoDatabase* db, int year);
+    CBusinessMonthEdit(CKvApp& app, CDaoDatabase* db, int year);
     virtual ~CBusinessMonthEdit() = default;
 
     // Reads the calendar: complete with 13 entries, damaged with 1 to 12 (or
@@ -43,7 +42,6 @@ private:
     QString CheckDate(int index, const QString& date) const;
 
     CKvApp& m_app;
-    IAdminHost& m_host;
     CDaoDatabase* m_pDb;
     int m_nYear;
     CBusinessMonthArray m_months;

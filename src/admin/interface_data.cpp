@@ -1,9 +1,8 @@
 #include "admin/interface_data.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "admin/admin_wait.h"
 #include "admin/file_compactor.h"
-#include "core/text/ini_text.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/calendar/business_months.h"
@@ -14,6 +13,7 @@
 #include "core/schema/framework_tables.h"
 #include "core/sys/bounded_line_reader.h"
 #include "core/text/gbk.h"
+#include "core/text/ini_text.h"
 #include "core/text/text_helpers.h"
 
 #include <QDir>
@@ -60,7 +60,7 @@ bool ReadInterfaceFile(const QString& path, QString* text)
 
 } // namespace
 
-CInterfaceData::CInterfaceData(CKvApp& app, IAdminHost& host) : m_app(app), m_host(host), m_copyIn(&DaoCopyDatabase) {}
+CInterfaceData::CInterfaceData(CKvApp& app) : m_app(app), m_copyIn(&DaoCopyDatabase) {}
 
 QString CInterfaceData::GetAccountSetText()
 {
@@ -93,7 +93,7 @@ QString CInterfaceData::GetAccountSetText()
 
 bool CInterfaceData::Export(const QString& folder)
 {
-    CAdminWait wait(m_host);
+    CAdminWait wait;
 
     const QString text = GetAccountSetText();
     const QString path = QDir(folder).filePath(GetInterfaceFileName());
@@ -186,14 +186,14 @@ bool CInterfaceData::Import(const QString& folder)
         db->Open(path);
     } catch (const CDaoException&) {
         KvMessageBox(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path), MsgIcon::Error);
-        m_host.ExitProgram(1);
+        AdminUi().ExitProgram(1);
         return replaced;
     }
     if (replaced) {
         summaries.prepend(QStringLiteral("标准接口数据导入完毕！"));
         KvMessageBox(summaries.join(QStringLiteral("\n\n")), MsgIcon::Information);
-        CAdminWait wait(m_host);
-        m_host.Login();
+        CAdminWait wait;
+        AdminUi().Login();
     }
     return replaced;
 }
@@ -229,7 +229,7 @@ bool CInterfaceData::BuildYearFile(CDaoDatabase* db, const QString& text, int ye
             tr.Commit();
         }
 
-        CAdminWait wait(m_host);
+        CAdminWait wait;
         for (const auto& type : m_app.DataTypes()) {
             QString summary;
             if (!type->ImportInterfaceData(text, folder, &summary))

@@ -7,7 +7,6 @@
 
 class CKvApp;
 class CDaoDatabase;
-class IAdminHost;
 
 // The standard interface data of an account set: a folder with the
 // description file "Format.int" (GBK text, INI-like sections) and the data
@@ -28,7 +27,7 @@ public:
     // raises CDaoException on failure.
     using CopyIn = std::function<void(CDaoDatabase* built, CDaoDatabase* yearFile)>;
 
-    CInterfaceData(CKvApp& app, IAdminHost& host);
+    explicit CInterfaceData(CKvApp& app);
 
     static QString GetInterfaceFileName() { return QStringLiteral("Format.int"); }
     // The longest line of "Format.int" that can be read, far beyond any
@@ -64,6 +63,5 @@ private:
                        QStringList* summaries);
 
     CKvApp& m_app;
-    IAdminHost& m_host;
     CopyIn m_copyIn;
 };

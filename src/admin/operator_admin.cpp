@@ -1,6 +1,6 @@
 #include "admin/operator_admin.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -14,8 +14,7 @@ const QString kSharedPrefix = QStringLiteral("00");
 
 } // namespace
 
-COperatorAdmin::COperatorAdmin(CKvApp& app, IAdminHost& host)
-    : m_app(app), m_host(host)
+COperatorAdmin::COperatorAdmin(CKvApp& app) : m_app(app)
 {
     m_tabLabels << QStringLiteral("共享权限");
     m_tabPrefixes << kSharedPrefix;
@@ -43,7 +42,7 @@ QString COperatorAdmin::DatabaseName() const
 
 void COperatorAdmin::Log(const QString& note)
 {
-    m_host.WriteLog(kLogOperators, note);
+    AdminUi().WriteLog(kLogOperators, note);
 }
 
 QList<KvRightRow> COperatorAdmin::Rights(const QString& operatorNo, int tab) const

@@ -8,7 +8,6 @@
 
 class CDaoDatabase;
 class CKvApp;
-class IAdminHost;
 
 // One right as the rights list shows it for an operator.
 struct KvRightRow
@@ -38,7 +37,7 @@ public:
     };
     enum class DeleteResult { Deleted, HasRecords, NotAllowed };
 
-    COperatorAdmin(CKvApp& app, IAdminHost& host);
+    explicit COperatorAdmin(CKvApp& app);
 
     // True while the logged-in operator is the administrator.
     bool IsAllowed() const;
@@ -78,7 +77,6 @@ private:
     void Log(const QString& note);
 
     CKvApp& m_app;
-    IAdminHost& m_host;
     QStringList m_tabLabels;
     QStringList m_tabPrefixes;
     QStringList m_codes;

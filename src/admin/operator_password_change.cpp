@@ -1,6 +1,6 @@
 #include "admin/operator_password_change.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
@@ -17,10 +17,7 @@ void Tell(const QString& text, MsgIcon icon)
 
 } // namespace
 
-COperatorPasswordChange::COperatorPasswordChange(CKvApp& app, IAdminHost& host)
-    : m_app(app), m_host(host)
-{
-}
+COperatorPasswordChange::COperatorPasswordChange(CKvApp& app) : m_app(app) {}
 
 COperatorPasswordChange::Result COperatorPasswordChange::Submit(const QString& typed, const QString& confirm)
 {
@@ -45,8 +42,9 @@ COperatorPasswordChange::Result COperatorPasswordChange::Submit(const QString& t
     COperator::StorePassword(number, verifier, env.GetDatabase());
     env.SetPassword(verifier);
     const bool removed = verifier.isEmpty();
-    m_host.WriteLog(kLogPassword, QStringLiteral("操作员(%1)%2").arg(number, removed ? QStringLiteral("取消口令")
-                                                                                       : QStringLiteral("设置口令")));
+    AdminUi().WriteLog(
+        kLogPassword,
+        QStringLiteral("操作员(%1)%2").arg(number, removed ? QStringLiteral("取消口令") : QStringLiteral("设置口令")));
     Tell(removed ? QStringLiteral("您的口令已被取消!") : QStringLiteral("您的口令设置成功，请牢记之！"),
          MsgIcon::Information);
     return removed ? Result::Removed : Result::Set;

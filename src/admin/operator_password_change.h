@@ -3,7 +3,6 @@
 #include <QString>
 
 class CKvApp;
-class IAdminHost;
 
 // The logged-in operator sets, changes or removes his own password in two
 // stages: first the old password is checked, then the new one is typed
@@ -22,7 +21,7 @@ public:
         Removed,    // stored as NULL: 您的口令已被取消!
     };
 
-    COperatorPasswordChange(CKvApp& app, IAdminHost& host);
+    explicit COperatorPasswordChange(CKvApp& app);
 
     // 0 while the old password is asked, 1 while the new one is.
     int Stage() const { return m_stage; }
@@ -34,6 +33,5 @@ public:
 
 private:
     CKvApp& m_app;
-    IAdminHost& m_host;
     int m_stage = 0;
 };

@@ -1,6 +1,6 @@
 #include "admin/sql_maintenance.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "admin/admin_wait.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
@@ -20,10 +20,7 @@ namespace {
 constexpr int kLogSqlMaintenance = 24; // SQL语言数据维护
 } // namespace
 
-CSqlMaintenance::CSqlMaintenance(CKvApp& app, IAdminHost& host)
-    : m_app(app), m_host(host)
-{
-}
+CSqlMaintenance::CSqlMaintenance(CKvApp& app) : m_app(app) {}
 
 CSqlMaintenance::Result CSqlMaintenance::Run(const QString& sql)
 {
@@ -31,7 +28,7 @@ CSqlMaintenance::Result CSqlMaintenance::Run(const QString& sql)
     DaoStatementPolicy policy = DaoStatementPolicy::Maintenance();
     if (m_workBudget > 0)
         policy.workBudget = m_workBudget;
-    policy.cancelled = [this] { return m_host.WaitCancelled(); };
+    policy.cancelled = [this] { return AdminUi().WaitCancelled(); };
     // Runs the statement to its end under the policy; whether it changed
     // the tables' structure.
     const auto runToEnd = [&] {
@@ -42,7 +39,7 @@ CSqlMaintenance::Result CSqlMaintenance::Run(const QString& sql)
         return guard.ChangesSchema();
     };
 
-    std::optional<CAdminWait> wait(std::in_place, m_host, true);
+    std::optional<CAdminWait> wait(std::in_place, true);
     try {
         bool readOnly = false;
         {
@@ -75,7 +72,7 @@ CSqlMaintenance::Result CSqlMaintenance::Run(const QString& sql)
         KvMessageBox(e.message(), MsgIcon::Error);
         return Result::Failed;
     }
-    m_host.WriteLog(kLogSqlMaintenance, sql);
+    AdminUi().WriteLog(kLogSqlMaintenance, sql);
     return Result::Committed;
 }
 

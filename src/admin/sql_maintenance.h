@@ -3,7 +3,6 @@
 #include <QString>
 
 class CKvApp;
-class IAdminHost;
 
 // The administrator's SQL on the open year file: one statement at a time.
 // A statement that only reads runs outside any transaction; one that writes
@@ -20,7 +19,7 @@ class CSqlMaintenance
 public:
     enum class Result { Committed, RolledBack, Unchanged, Failed };
 
-    CSqlMaintenance(CKvApp& app, IAdminHost& host);
+    explicit CSqlMaintenance(CKvApp& app);
 
     Result Run(const QString& sql);
     // Tests give a small work budget (engine steps); 0 keeps the policy's.
@@ -34,6 +33,5 @@ public:
 
 private:
     CKvApp& m_app;
-    IAdminHost& m_host;
     qint64 m_workBudget = 0;
 };

@@ -1,6 +1,6 @@
 #include "admin/system_commands.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "admin/admin_wait.h"
 #include "admin/file_compactor.h"
 #include "admin/interface_data.h"
@@ -17,10 +17,7 @@ constexpr int kLogCompactDataFile = 8; // 整理数据文件
 constexpr int kLogCompactLogFile = 9;  // 整理日志文件
 } // namespace
 
-CSystemCommands::CSystemCommands(CKvApp& app, IAdminHost& host)
-    : m_app(app), m_host(host)
-{
-}
+CSystemCommands::CSystemCommands(CKvApp& app) : m_app(app) {}
 
 bool CSystemCommands::Allowed(int commandId) const
 {
@@ -33,12 +30,12 @@ bool CSystemCommands::Allowed(int commandId) const
 
 void CSystemCommands::Compact(bool logFile)
 {
-    CDaoDatabase* db = logFile ? m_host.GetLogDatabase() : m_app.GetEnv().GetDatabase();
+    CDaoDatabase* db = logFile ? AdminUi().GetLogDatabase() : m_app.GetEnv().GetDatabase();
     if (!db || !db->IsOpen())
         return;
     CompactResult r;
     {
-        CAdminWait wait(m_host);
+        CAdminWait wait;
         r = CFileCompactor(db).Run();
     }
     if (!r.error.isEmpty()) {
@@ -46,7 +43,7 @@ void CSystemCommands::Compact(bool logFile)
         return;
     }
     const QString head = logFile ? QStringLiteral("当前日志文件：“%1”\n") : QStringLiteral("当前年度文件：“%1”\n");
-    m_host.WriteLog(logFile ? kLogCompactLogFile : kLogCompactDataFile, QString());
+    AdminUi().WriteLog(logFile ? kLogCompactLogFile : kLogCompactDataFile, QString());
     KvMessageBox(head.arg(r.path) + CFileCompactor::SizeText(r.sizeBefore, r.sizeAfter));
 }
 
@@ -62,7 +59,7 @@ bool CSystemCommands::OnCompactLogFile()
 {
     if (!Allowed(CommandId::CompactLogFile))
         return false;
-    if (!m_host.IsLogSwitchOn()) {
+    if (!AdminUi().IsLogSwitchOn()) {
         KvMessageBox(QStringLiteral("日志开关未打开！"), MsgIcon::Error);
         return true;
     }
@@ -84,10 +81,10 @@ bool CSystemCommands::OnExportInterfaceData()
 {
     if (!Allowed(CommandId::ExportInterfaceData))
         return false;
-    const QString folder = m_host.BrowseFolder();
+    const QString folder = AdminUi().BrowseFolder();
     if (folder.isEmpty())
         return true;
-    CInterfaceData(m_app, m_host).Export(folder);
+    CInterfaceData(m_app).Export(folder);
     return true;
 }
 
@@ -95,7 +92,7 @@ bool CSystemCommands::OnImportInterfaceData()
 {
     if (!Allowed(CommandId::ImportInterfaceData))
         return false;
-    const QString folder = m_host.BrowseFolder();
+    const QString folder = AdminUi().BrowseFolder();
     if (folder.isEmpty())
         return true;
     ImportInterfaceData(folder);
@@ -104,5 +101,5 @@ bool CSystemCommands::OnImportInterfaceData()
 
 bool CSystemCommands::ImportInterfaceData(const QString& folder)
 {
-    return CInterfaceData(m_app, m_host).Import(folder);
+    return CInterfaceData(m_app).Import(folder);
 }

@@ -3,7 +3,6 @@
 #include <QString>
 
 class CKvApp;
-class IAdminHost;
 
 // The handlers of the system commands that do their work in the application
 // itself: compaction of the year file and of its log file, export and import
@@ -12,7 +11,7 @@ class IAdminHost;
 class CSystemCommands
 {
 public:
-    CSystemCommands(CKvApp& app, IAdminHost& host);
+    explicit CSystemCommands(CKvApp& app);
 
     bool OnCompactDataFile();      // 43113
     bool OnCompactLogFile();       // 43114
@@ -29,5 +28,4 @@ private:
     void Compact(bool logFile);
 
     CKvApp& m_app;
-    IAdminHost& m_host;
 };

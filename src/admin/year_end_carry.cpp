@@ -1,6 +1,6 @@
 #include "admin/year_end_carry.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "core/app/kv_app.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_schema.h"
@@ -18,7 +18,7 @@ constexpr int kLogYearEnd = 6;
 
 } // namespace
 
-CYearEndCarry::CYearEndCarry(CKvApp& app, IAdminHost& host) : m_app(app), m_host(host) {}
+CYearEndCarry::CYearEndCarry(CKvApp& app) : m_app(app) {}
 
 QString CYearEndCarry::FindPreviousYearFile(const QString& folder, int year, const QString& ext)
 {
@@ -118,7 +118,7 @@ QStringList CYearEndCarry::Carry(const QList<CYearEndItem>& items, const Progres
         QString note = QStringLiteral("转账：%1到%2").arg(m_nPreviousYear).arg(CurrentYear());
         if (!failed.isEmpty())
             note += QLatin1Char(' ') + carried.join(QStringLiteral("、"));
-        m_host.WriteLog(kLogYearEnd, note);
+        AdminUi().WriteLog(kLogYearEnd, note);
     }
     return failed;
 }

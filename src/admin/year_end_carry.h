@@ -9,7 +9,6 @@
 #include <functional>
 
 class CKvApp;
-class IAdminHost;
 
 // One item the modules offer for the year-end carry-forward. The code is
 // the module's own item code plus 1000 times the module's id; tables lists
@@ -31,7 +30,7 @@ class CYearEndCarry
 public:
     using Progress = std::function<void(const QString&)>;
 
-    CYearEndCarry(CKvApp& app, IAdminHost& host);
+    explicit CYearEndCarry(CKvApp& app);
 
     // The first file "<folder>/<y>.<ext>" for y from year - 1 down to
     // year - 10 that opens as a year file; empty when there is none.
@@ -59,7 +58,6 @@ public:
 
 private:
     CKvApp& m_app;
-    IAdminHost& m_host;
     CDaoDatabase m_previous;
     int m_nPreviousYear = 0;
 };

@@ -1,6 +1,6 @@
 #include "admin/year_file_info.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/log/kv_log.h"
@@ -11,7 +11,7 @@ namespace {
 constexpr int kLogYearFileInfo = 2;
 } // namespace
 
-CYearFileInfo::CYearFileInfo(CKvApp& app, IAdminHost& host) : m_app(app), m_host(host) {}
+CYearFileInfo::CYearFileInfo(CKvApp& app) : m_app(app) {}
 
 CYearFileInfoValues CYearFileInfo::Current() const
 {
@@ -36,8 +36,8 @@ void CYearFileInfo::Save(const CYearFileInfoValues& values)
     }
     env.SetUnitInfo(values.unitName, values.supervisor, values.legalRep, env.GetT13());
     env.SetIdentCode(values.identCode);
-    m_host.WriteLog(kLogYearFileInfo,
-                    QStringLiteral("修改主体及主管名为：%1 和 %2").arg(values.unitName, values.supervisor));
+    AdminUi().WriteLog(kLogYearFileInfo,
+                       QStringLiteral("修改主体及主管名为：%1 和 %2").arg(values.unitName, values.supervisor));
     if (values.logOn != m_app.IsLogOn())
         SetLogSwitch(values.logOn);
 }

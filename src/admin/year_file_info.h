@@ -3,7 +3,6 @@
 #include <QString>
 
 class CKvApp;
-class IAdminHost;
 
 // The descriptive texts of the open year file (its SYSTAB row) and the
 // installation's log switch, as the year-file information dialog edits them.
@@ -21,7 +20,7 @@ struct CYearFileInfoValues
 class CYearFileInfo
 {
 public:
-    CYearFileInfo(CKvApp& app, IAdminHost& host);
+    explicit CYearFileInfo(CKvApp& app);
 
     // The session's values and the switch's state.
     CYearFileInfoValues Current() const;
@@ -38,5 +37,4 @@ private:
     void SetLogSwitch(bool on);
 
     CKvApp& m_app;
-    IAdminHost& m_host;
 };

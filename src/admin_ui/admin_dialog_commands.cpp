@@ -1,6 +1,6 @@
 #include "admin_ui/admin_dialog_commands.h"
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "admin_ui/backup_dlg.h"
 #include "admin_ui/business_month_dlg.h"
 #include "admin_ui/operator_dlg.h"
@@ -27,44 +27,44 @@ void Install(CKvCommandTable& table, int id, std::function<void()> run)
 
 } // namespace
 
-void InstallAdminDialogCommands(CKvApp& app, CKvMainFrm& frame, IAdminHost& host)
+void InstallAdminDialogCommands(CKvApp& app, CKvMainFrm& frame)
 {
     using namespace CommandId;
     CKvCommandTable& table = frame.Commands();
-    Install(table, Operators, [&app, &frame, &host] {
-        COperatorDlg dlg(app, host, &frame);
+    Install(table, Operators, [&app, &frame] {
+        COperatorDlg dlg(app, &frame);
         dlg.exec();
     });
-    Install(table, Password, [&app, &frame, &host] {
-        COperatorPasswordDlg dlg(app, host, &frame);
+    Install(table, Password, [&app, &frame] {
+        COperatorPasswordDlg dlg(app, &frame);
         dlg.exec();
     });
-    Install(table, Backup, [&app, &frame, &host] {
-        CBackupDlg dlg(app, host, CBackupRestore::BackupMode, &frame);
+    Install(table, Backup, [&app, &frame] {
+        CBackupDlg dlg(app, CBackupRestore::BackupMode, &frame);
         dlg.exec();
     });
-    Install(table, Restore, [&app, &frame, &host] {
-        CBackupDlg dlg(app, host, CBackupRestore::RestoreMode, &frame);
+    Install(table, Restore, [&app, &frame] {
+        CBackupDlg dlg(app, CBackupRestore::RestoreMode, &frame);
         if (dlg.exec() == QDialog::Accepted)
-            host.Login();
+            AdminUi().Login();
     });
-    Install(table, YearFileInfo, [&app, &frame, &host] {
-        CYearFileInfoDlg dlg(app, host, &frame);
+    Install(table, YearFileInfo, [&app, &frame] {
+        CYearFileInfoDlg dlg(app, &frame);
         dlg.exec();
         frame.OnUpdateFrameTitle();
     });
-    Install(table, YearEnd, [&app, &frame, &host] {
-        CYearEndDlg dlg(app, host, &frame);
+    Install(table, YearEnd, [&app, &frame] {
+        CYearEndDlg dlg(app, &frame);
         if (dlg.Prepare())
             dlg.exec();
     });
-    Install(table, BusinessMonth, [&app, &frame, &host] {
+    Install(table, BusinessMonth, [&app, &frame] {
         CKvEnv& env = app.GetEnv();
-        CBusinessMonthDlg dlg(app, host, env.GetDatabase(), env.GetYear(), &frame);
+        CBusinessMonthDlg dlg(app, env.GetDatabase(), env.GetYear(), &frame);
         dlg.exec();
     });
-    Install(table, SqlTool, [&app, &frame, &host] {
-        CSqlToolDlg dlg(app, host, &frame);
+    Install(table, SqlTool, [&app, &frame] {
+        CSqlToolDlg dlg(app, &frame);
         dlg.exec();
     });
 }

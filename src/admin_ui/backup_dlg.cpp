@@ -16,9 +16,9 @@ namespace {
 constexpr int kDialogId = 817;
 } // namespace
 
-CBackupDlg::CBackupDlg(CKvApp& app, IAdminHost& host, int mode, QWidget* parent)
+CBackupDlg::CBackupDlg(CKvApp& app, int mode, QWidget* parent)
     : CKvDlg(kDialogId, parent)
-    , m_steps(app, host, mode)
+    , m_steps(app, mode)
     , m_pInstructions(new QPlainTextEdit(this))
     , m_pPlace(new QLabel(this))
     , m_pTarget(new CMaskEdit(this))

@@ -19,7 +19,7 @@ class CBackupDlg : public CKvDlg
     Q_OBJECT
 
 public:
-    CBackupDlg(CKvApp& app, IAdminHost& host, int mode, QWidget* parent = nullptr);
+    CBackupDlg(CKvApp& app, int mode, QWidget* parent = nullptr);
 
     bool CheckInput() override;
     void reject() override;

@@ -19,9 +19,9 @@ constexpr int kDialogId = 814;
 constexpr int kDateColumn = 1;
 } // namespace
 
-CBusinessMonthDlg::CBusinessMonthDlg(CKvApp& app, IAdminHost& host, CDaoDatabase* db, int year, QWidget* parent)
+CBusinessMonthDlg::CBusinessMonthDlg(CKvApp& app, CDaoDatabase* db, int year, QWidget* parent)
     : CKvDlg(kDialogId, parent)
-    , m_edit(app, host, db, year)
+    , m_edit(app, db, year)
     , m_pList(new CBusinessMonthList(db, this))
     , m_pName(new QLabel(this))
     , m_pDate(new QLineEdit(this))

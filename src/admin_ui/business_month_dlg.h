@@ -17,7 +17,7 @@ class CBusinessMonthDlg : public CKvDlg
     Q_OBJECT
 
 public:
-    CBusinessMonthDlg(CKvApp& app, IAdminHost& host, CDaoDatabase* db, int year, QWidget* parent = nullptr);
+    CBusinessMonthDlg(CKvApp& app, CDaoDatabase* db, int year, QWidget* parent = nullptr);
 
     bool CheckInput() override { return false; }
 

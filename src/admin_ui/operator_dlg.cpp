@@ -14,9 +14,9 @@ namespace {
 constexpr int kDialogId = 810;
 } // namespace
 
-COperatorDlg::COperatorDlg(CKvApp& app, IAdminHost& host, QWidget* parent)
+COperatorDlg::COperatorDlg(CKvApp& app, QWidget* parent)
     : CKvDlg(kDialogId, parent)
-    , m_admin(app, host)
+    , m_admin(app)
     , m_pOperators(new COperatorList(m_admin, this))
     , m_pRights(new CRightsList(m_admin, this))
     , m_pTabs(new QTabBar(this))

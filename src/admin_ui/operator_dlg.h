@@ -18,7 +18,7 @@ class COperatorDlg : public CKvDlg
     Q_OBJECT
 
 public:
-    COperatorDlg(CKvApp& app, IAdminHost& host, QWidget* parent = nullptr);
+    explicit COperatorDlg(CKvApp& app, QWidget* parent = nullptr);
 
     int exec() override;
     // Enter modifies the selected operator and keeps the dialog open.

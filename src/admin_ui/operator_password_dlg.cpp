@@ -24,9 +24,9 @@ CMaskEdit* MakePasswordEdit(QWidget* parent, const char* id)
 }
 } // namespace
 
-COperatorPasswordDlg::COperatorPasswordDlg(CKvApp& app, IAdminHost& host, QWidget* parent)
+COperatorPasswordDlg::COperatorPasswordDlg(CKvApp& app, QWidget* parent)
     : CKvDlg(kDialogId, parent)
-    , m_change(app, host)
+    , m_change(app)
     , m_pFirstLabel(new QLabel(QStringLiteral("输入口令："), this))
     , m_pSecondLabel(new QLabel(QStringLiteral("确认口令："), this))
     , m_pFirst(MakePasswordEdit(this, "1005"))

@@ -15,7 +15,7 @@ class COperatorPasswordDlg : public CKvDlg
     Q_OBJECT
 
 public:
-    COperatorPasswordDlg(CKvApp& app, IAdminHost& host, QWidget* parent = nullptr);
+    explicit COperatorPasswordDlg(CKvApp& app, QWidget* parent = nullptr);
 
     bool CheckInput() override;
     void done(int result) override;

@@ -14,10 +14,10 @@ namespace {
 constexpr int kDialogId = 795;
 } // namespace
 
-CSqlToolDlg::CSqlToolDlg(CKvApp& app, IAdminHost& host, QWidget* parent)
+CSqlToolDlg::CSqlToolDlg(CKvApp& app, QWidget* parent)
     : CKvDlg(kDialogId, parent)
     , m_app(app)
-    , m_sql(app, host)
+    , m_sql(app)
     , m_pEdit(new QPlainTextEdit(this))
     , m_pRead(new QPushButton(QStringLiteral("&R.读取SQL"), this))
     , m_pSave(new QPushButton(QStringLiteral("&W.保存SQL"), this))

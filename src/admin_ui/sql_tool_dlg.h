@@ -15,7 +15,7 @@ class CSqlToolDlg : public CKvDlg
     Q_OBJECT
 
 public:
-    CSqlToolDlg(CKvApp& app, IAdminHost& host, QWidget* parent = nullptr);
+    explicit CSqlToolDlg(CKvApp& app, QWidget* parent = nullptr);
 
     // 执行SQL: runs the statement and keeps the dialog open.
     bool CheckInput() override;

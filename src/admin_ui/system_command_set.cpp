@@ -2,7 +2,6 @@
 
 #include "admin/system_commands.h"
 #include "admin_ui/admin_dialog_commands.h"
-#include "admin_ui/frame_admin_host.h"
 #include "core/app/kv_app.h"
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
@@ -21,8 +20,7 @@
 
 CSystemCommandSet::CSystemCommandSet(CKvApp& app, CKvMainFrm& frame)
     : QObject(&frame)
-    , m_host(std::make_unique<CFrameAdminHost>(app, frame))
-    , m_commands(std::make_unique<CSystemCommands>(app, *m_host))
+    , m_commands(std::make_unique<CSystemCommands>(app))
 {
     using namespace CommandId;
     CSystemCommands* cmds = m_commands.get();
@@ -59,7 +57,7 @@ CSystemCommandSet::CSystemCommandSet(CKvApp& app, CKvMainFrm& frame)
         const auto it = handlers.find(rule.id);
         table.Add(rule.id, rule.text, it == handlers.end() ? CKvCommandTable::Handler() : it->second);
     }
-    InstallAdminDialogCommands(app, frame, *m_host);
+    InstallAdminDialogCommands(app, frame);
 
     m_menu = new QMenu(QStringLiteral("系统(&Y)"), &frame);
     table.FillMenu(m_menu, {Login, 0, Operators, Password, 0, NewYearFile, YearFileInfo, YearEnd, BusinessMonth, 0,

@@ -6,7 +6,6 @@
 
 class CKvApp;
 class CKvMainFrm;
-class CFrameAdminHost;
 class CSystemCommands;
 class QMenu;
 
@@ -22,12 +21,10 @@ public:
     CSystemCommandSet(CKvApp& app, CKvMainFrm& frame);
     ~CSystemCommandSet() override;
 
-    CFrameAdminHost& Host() { return *m_host; }
     CSystemCommands& Commands() { return *m_commands; }
     QMenu* Menu() const { return m_menu; }
 
 private:
-    std::unique_ptr<CFrameAdminHost> m_host;
     std::unique_ptr<CSystemCommands> m_commands;
     QMenu* m_menu = nullptr;
 };

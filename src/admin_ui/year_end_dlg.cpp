@@ -22,11 +22,10 @@ constexpr int kBarStep = 3;
 const QString kWarningMark = QStringLiteral("警告：");
 } // namespace
 
-CYearEndDlg::CYearEndDlg(CKvApp& app, IAdminHost& host, QWidget* parent)
+CYearEndDlg::CYearEndDlg(CKvApp& app, QWidget* parent)
     : CPlacedDlg(kDialogId, parent)
     , m_app(app)
-    , m_host(host)
-    , m_carry(app, host)
+    , m_carry(app)
     , m_pList(new CYearEndItemList(this))
     , m_pUnit(new QLabel(this))
     , m_pStatus(new QLabel(this))
@@ -133,7 +132,7 @@ bool CYearEndDlg::CheckInput()
 
     QStringList failed;
     {
-        CAdminWait wait(m_host);
+        CAdminWait wait;
         m_pOk->setEnabled(false);
         m_pArrow->hide();
         m_pProgress->setValue(m_pProgress->minimum());

@@ -18,7 +18,7 @@ class CYearEndDlg : public CPlacedDlg
     Q_OBJECT
 
 public:
-    CYearEndDlg(CKvApp& app, IAdminHost& host, QWidget* parent = nullptr);
+    explicit CYearEndDlg(CKvApp& app, QWidget* parent = nullptr);
 
     // Finds and opens the previous year's file; false (after the message)
     // when there is none, and the dialog is not to be shown.
@@ -40,7 +40,6 @@ private:
     void OnProgress(const QString& text);
 
     CKvApp& m_app;
-    IAdminHost& m_host;
     CYearEndCarry m_carry;
     QList<CYearEndItem> m_items;
     CYearEndItemList* m_pList;

@@ -25,10 +25,10 @@ CMaskEdit* TextEdit(QWidget* parent, const char* id, int bytes)
 }
 } // namespace
 
-CYearFileInfoDlg::CYearFileInfoDlg(CKvApp& app, IAdminHost& host, QWidget* parent)
+CYearFileInfoDlg::CYearFileInfoDlg(CKvApp& app, QWidget* parent)
     : CKvDlg(kDialogId, parent)
     , m_app(app)
-    , m_info(app, host)
+    , m_info(app)
     , m_pFile(new QLabel(this))
     , m_pYear(new QLabel(this))
     , m_pUnit(TextEdit(this, "1105", 40))

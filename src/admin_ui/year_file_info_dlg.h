@@ -17,7 +17,7 @@ class CYearFileInfoDlg : public CKvDlg
     Q_OBJECT
 
 public:
-    CYearFileInfoDlg(CKvApp& app, IAdminHost& host, QWidget* parent = nullptr);
+    explicit CYearFileInfoDlg(CKvApp& app, QWidget* parent = nullptr);
 
     bool CheckInput() override;
 

@@ -1,11 +1,11 @@
 #include "forms/form_data_type.h"
 
+#include "core/app/app_services.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/c_format.h"
 #include "forms/form_host.h"
 #include "forms/form_list_window.h"
-#include "forms/form_services.h"
 #include "forms/kv_doc_template_list.h"
 
 namespace {
@@ -32,7 +32,7 @@ void CFormDataType::RefreshModuleWindow()
 
 void CFormDataType::LoadListStyle()
 {
-    CDaoDatabase* settings = FormServices::SettingsDatabase();
+    CDaoDatabase* settings = AppServices::SettingsDatabase();
     if (!m_pFormList || !settings)
         return;
     CSysCsTab row;
@@ -42,7 +42,7 @@ void CFormDataType::LoadListStyle()
 
 void CFormDataType::SaveListStyle()
 {
-    CDaoDatabase* settings = FormServices::SettingsDatabase();
+    CDaoDatabase* settings = AppServices::SettingsDatabase();
     if (!m_pFormList || !settings)
         return;
     CSysCsTab row;

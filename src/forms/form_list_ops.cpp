@@ -1,5 +1,6 @@
 #include "forms/form_list_ops.h"
 
+#include "core/app/app_services.h"
 #include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
@@ -12,7 +13,6 @@
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"
 #include "forms/form_data_type.h"
-#include "forms/form_services.h"
 #include "forms/form_template.h"
 #include "forms/kv_doc_template_list.h"
 
@@ -47,7 +47,7 @@ QList<CKvDocTemplate*> ModuleTemplates(const CFormDataType* type)
 
 QString ReadSetting(long item)
 {
-    CDaoDatabase* settings = FormServices::SettingsDatabase();
+    CDaoDatabase* settings = AppServices::SettingsDatabase();
     if (!settings)
         return QString();
     CSysCsTab row;
@@ -58,7 +58,7 @@ QString ReadSetting(long item)
 
 void WriteSetting(long item, const QString& path)
 {
-    CDaoDatabase* settings = FormServices::SettingsDatabase();
+    CDaoDatabase* settings = AppServices::SettingsDatabase();
     if (!settings)
         return;
     CSysCsTab row;
@@ -68,7 +68,7 @@ void WriteSetting(long item, const QString& path)
 
 void Log(const QString& note)
 {
-    FormServices::WriteLog(0, kLogFormTemplates, note);
+    AppServices::WriteLog(0, kLogFormTemplates, note);
 }
 } // namespace
 

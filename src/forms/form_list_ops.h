@@ -16,7 +16,7 @@ class CPageSet;
 // layouts (with their page settings) between the year file, another year
 // file and a document-structure file. Positions are list rows as counted by
 // CFormDataType::GetFormEntryAt. Messages go to the message sink, log lines
-// to FormServices::WriteLog; database failures arrive as CDaoException.
+// to AppServices::WriteLog; database failures arrive as CDaoException.
 class CFormListOps
 {
 public:

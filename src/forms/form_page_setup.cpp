@@ -1,6 +1,6 @@
 #include "forms/form_page_setup.h"
 
-#include "forms/form_services.h"
+#include "core/app/app_services.h"
 
 #include <cmath>
 #include <utility>
@@ -173,6 +173,6 @@ void CFormPageSetup::SaveSettings(CDaoDatabase* db, int nFlag, const CPageSet& s
 {
     set.Save(db, nFlag, set.FieldMode);
     if (ofDocument)
-        FormServices::WriteLog(kFrameworkModule, kPageSetupOperation,
-                               QStringLiteral("设置了“") + formName + QStringLiteral("”的页面属性"));
+        AppServices::WriteLog(kFrameworkModule, kPageSetupOperation,
+                              QStringLiteral("设置了“") + formName + QStringLiteral("”的页面属性"));
 }

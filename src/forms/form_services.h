@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QString>
-
-#include <functional>
-
-class CDaoDatabase;
 class IFormFrameFactory;
 class IFormHost;
 
 // The services the form framework takes from the application: the main
-// window (host), the settings database and the operation log. Each can be
-// replaced, which is how tests run documents without windows.
+// window (host) and the frames of form kinds. Each can be replaced, which is
+// how tests run documents without windows.
 namespace FormServices {
 
 // The installed host, or null (headless).
@@ -21,17 +16,5 @@ void SetHost(IFormHost* host);
 // (null: none; such kinds open no form).
 IFormFrameFactory* DefaultFrameFactory();
 void SetDefaultFrameFactory(IFormFrameFactory* factory);
-
-// The settings database: the one installed here, else the application's
-// ("Kvon.PST", open from start-up to exit). Null when neither is open.
-CDaoDatabase* SettingsDatabase();
-void SetSettingsDatabase(CDaoDatabase* db);
-
-// Writes one operation-log line of a module's operation: through the
-// installed writer, else on the application's operation log (CKvLog).
-using LogWriter = std::function<void(int module, int operation, const QString& note)>;
-void WriteLog(int module, int operation, const QString& note);
-// Replaces the writer (empty restores the application's log); returns the previous one.
-LogWriter SetLogWriter(LogWriter writer);
 
 } // namespace FormServices

@@ -1,7 +1,7 @@
 #include "forms/grid_geometry.h"
 
 #include "core/pageset/page_set.h"
-#include "core/print/grid_metrics.h"
+#include "core/print/text_measurer.h"
 #include "forms/kv_doc.h"
 
 #include <algorithm>
@@ -42,9 +42,9 @@ bool IsHeadOrFoot(const QString& area)
 }
 } // namespace
 
-CGridGeometry::CGridGeometry(const CGridLayout& layout, const CPageSet& pageSet, IGridMetrics& metrics,
+CGridGeometry::CGridGeometry(const CGridLayout& layout, const CPageSet& pageSet, ITextMeasurer& measurer,
                              const CGridSurface& surface)
-    : m_layout(layout), m_pageSet(pageSet), m_metrics(metrics), m_surface(surface)
+    : m_layout(layout), m_pageSet(pageSet), m_measurer(measurer), m_surface(surface)
 {
 }
 
@@ -96,7 +96,9 @@ int CGridGeometry::TWidth(const QString& area) const
 {
     if (m_inPass)
         return m_cachedT[FontIndex(area)];
-    return m_metrics.TextWidth(QStringLiteral("T"), area, m_surface.printing);
+    LogFont font = m_pageSet.Fonts[FontIndex(area)];
+    font.lfHeight = FontHeight(area);
+    return m_measurer.TextWidth(QStringLiteral("T"), font);
 }
 
 int CGridGeometry::RowSpacing() const

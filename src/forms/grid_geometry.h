@@ -7,7 +7,7 @@
 #include <QString>
 
 class CPageSet;
-class IGridMetrics;
+class ITextMeasurer;
 
 // The window (screen) or printed page the geometry is computed for.
 struct CGridSurface
@@ -43,7 +43,7 @@ struct CGridHit
 class CGridGeometry
 {
 public:
-    CGridGeometry(const CGridLayout& layout, const CPageSet& pageSet, IGridMetrics& metrics,
+    CGridGeometry(const CGridLayout& layout, const CPageSet& pageSet, ITextMeasurer& measurer,
                   const CGridSurface& surface);
 
     // Fills the caches of one drawing pass (column positions, "T" widths,
@@ -90,7 +90,7 @@ private:
 
     const CGridLayout& m_layout;
     const CPageSet& m_pageSet;
-    IGridMetrics& m_metrics;
+    ITextMeasurer& m_measurer;
     CGridSurface m_surface;
     bool m_inPass = false;
     QList<int> m_cachedLefts;

@@ -1,10 +1,10 @@
 // Saving a bill document.
 #include "forms/kv_bill_doc.h"
 
+#include "core/app/app_services.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
-#include "forms/form_services.h"
 
 #include <QScopedValueRollback>
 
@@ -147,6 +147,6 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
     strings[0] = saved;
     box.AddLine(QStringLiteral("存盘成功！"));
     const LogKind log = SaveLog();
-    FormServices::WriteLog(log.module, log.operation, QStringLiteral("操作 ") + saved);
+    AppServices::WriteLog(log.module, log.operation, QStringLiteral("操作 ") + saved);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "forms/kv_doc.h"
+#include "core/app/app_services.h"
 
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
@@ -38,7 +39,7 @@ void CKvDoc::InitDocument()
     m_nExtraCells = 0;
     if (m_pDocTemplate) {
         QStringList strings;
-        if (CDaoDatabase* settings = FormServices::SettingsDatabase())
+        if (CDaoDatabase* settings = AppServices::SettingsDatabase())
             CSysCsTab().GetNamedList(SysCsGroup::QueryStrings, m_nTemplateId, m_FormEntry.nForm, strings, settings);
         m_pDocTemplate->m_aQueryStrings = strings;
     }
@@ -121,7 +122,7 @@ void CKvDoc::OnCloseDocument()
     // closed decides what is kept.
     // Written only when they changed: closing a form the user only read
     // writes nothing.
-    CDaoDatabase* settings = FormServices::SettingsDatabase();
+    CDaoDatabase* settings = AppServices::SettingsDatabase();
     if (settings && m_pDocTemplate) {
         QStringList stored;
         CSysCsTab().GetNamedList(SysCsGroup::QueryStrings, m_nTemplateId, m_FormEntry.nForm, stored, settings);

@@ -1,4 +1,5 @@
 #include "forms/kv_doc_template.h"
+#include "core/app/app_services.h"
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_exception.h"
@@ -168,9 +169,9 @@ CKvDoc* CKvDocTemplate::FinishOpen(int open, std::unique_ptr<CKvDoc> owned, bool
     }
     frame->MergeMenu();
     if (open)
-        FormServices::WriteLog(0, kLogOpenDocument, QStringLiteral("打开文档：") + doc->m_FormEntry.sName);
+        AppServices::WriteLog(0, kLogOpenDocument, QStringLiteral("打开文档：") + doc->m_FormEntry.sName);
     else
-        FormServices::WriteLog(0, kLogNewDocument, QStringLiteral("新建文档：") + doc->m_FormEntry.sName);
+        AppServices::WriteLog(0, kLogNewDocument, QStringLiteral("新建文档：") + doc->m_FormEntry.sName);
     return doc;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/admin_host.h"
+#include "admin/admin_ui_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -18,8 +18,9 @@
 
 #include <functional>
 
-// A host that records what the commands asked of the application.
-class FakeAdminHost : public IAdminHost
+// Administration services that record what the commands asked of the
+// application.
+class RecordingAdminUi : public IAdminUiServices
 {
 public:
     bool IsLogSwitchOn() override { return logOn; }
@@ -165,7 +166,8 @@ protected:
     {
         return QDir(dir.path()).entryList({QFileInfo(path).fileName() + QStringLiteral("_kvImport*")}, QDir::Files);
     }
-    FakeAdminHost host;
+    RecordingAdminUi host;
+    KvScopedUiServices<IAdminUiServices> installedUi{host};
     CRecordingSink sink;
     QString path;
 };

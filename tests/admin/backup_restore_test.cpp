@@ -40,14 +40,14 @@ protected:
     // Unloads the year file into its archive beside it.
     QString Unload()
     {
-        CBackupRestore backup(app, host, CBackupRestore::BackupMode);
+        CBackupRestore backup(app, CBackupRestore::BackupMode);
         EXPECT_FALSE(backup.Ok());
         return backup.ArchivePath();
     }
     // A restore that found the backups of the folder.
     std::unique_ptr<CBackupRestore> RestoreFrom(const QString& folder)
     {
-        auto r = std::make_unique<CBackupRestore>(app, host, CBackupRestore::RestoreMode);
+        auto r = std::make_unique<CBackupRestore>(app, CBackupRestore::RestoreMode);
         r->Browse(folder);
         return r;
     }
@@ -90,7 +90,7 @@ TEST_F(BackupRestoreTest, DefaultNamesAndWhatCountsAsABackup)
 
 TEST_F(BackupRestoreTest, UnloadThenCopyAsOftenAsWanted)
 {
-    CBackupRestore backup(app, host, CBackupRestore::BackupMode, QDate(2026, 3, 4));
+    CBackupRestore backup(app, CBackupRestore::BackupMode, QDate(2026, 3, 4));
     EXPECT_EQ(backup.Caption(), QStringLiteral("数据备份"));
     EXPECT_EQ(backup.OkCaption(), QStringLiteral("&S.卸出数据"));
     EXPECT_FALSE(backup.BrowseEnabled());
@@ -133,7 +133,7 @@ TEST_F(BackupRestoreTest, UnloadThenCopyAsOftenAsWanted)
     EXPECT_EQ(host.logged, (QList<int>{22, 22}));
 
     // The chosen place is offered first the next time.
-    CBackupRestore next(app, host, CBackupRestore::BackupMode);
+    CBackupRestore next(app, CBackupRestore::BackupMode);
     next.Ok();
     EXPECT_EQ(next.Place(), media + u'/');
 }

@@ -69,7 +69,7 @@ TEST_F(BusinessMonthEditTest, DatesAreCheckedAgainstTheYearAndBothNeighbours)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
         ResetBusinessMonths(Db(), 2005);
-        CBusinessMonthEdit edit(app, host, Db(), 2005);
+        CBusinessMonthEdit edit(app, Db(), 2005);
         ASSERT_EQ(edit.Reload(), CBusinessMonthEdit::Complete);
         sink.Clear();
         host.notes.clear();
@@ -92,7 +92,7 @@ TEST_F(BusinessMonthEditTest, DatesAreCheckedAgainstTheYearAndBothNeighbours)
 
 TEST_F(BusinessMonthEditTest, UnchangedRefusedOrFailedChangesLeaveCalendarAndDataAsBefore)
 {
-    CBusinessMonthEdit edit(app, host, Db(), 2005);
+    CBusinessMonthEdit edit(app, Db(), 2005);
     ASSERT_EQ(edit.Reload(), CBusinessMonthEdit::Complete);
     // The date it already has: nothing at all.
     EXPECT_FALSE(edit.SetMonthStart(2, QStringLiteral("20050301")));
@@ -120,7 +120,7 @@ TEST_F(BusinessMonthEditTest, UnchangedRefusedOrFailedChangesLeaveCalendarAndDat
 
 TEST_F(BusinessMonthEditTest, DamagedAndEmptyCalendarsAreRecognised)
 {
-    CBusinessMonthEdit edit(app, host, Db(), 2005);
+    CBusinessMonthEdit edit(app, Db(), 2005);
     Db()->Execute(QStringLiteral("DELETE FROM SysCsTab WHERE CS = 4 AND CSN > 5"));
     EXPECT_EQ(edit.Reload(), CBusinessMonthEdit::Damaged);
     EXPECT_EQ(edit.Months().GetSize(), 5);

@@ -39,7 +39,7 @@ TEST_F(AdminTest, CompactingAFileThatShrinksReplacesItAndLogs)
     Db()->Execute(QStringLiteral("INSERT INTO SysCsTab (CS, CSN, CSNA, CSVAL) VALUES (77, 1, '单位', '保留')"));
     const qint64 before = QFileInfo(path).size();
 
-    CSystemCommands commands(app, host);
+    CSystemCommands commands(app);
     ASSERT_TRUE(commands.OnCompactDataFile());
 
     const qint64 after = QFileInfo(path).size();
@@ -73,7 +73,7 @@ TEST_F(AdminTest, CompactingAFileThatDoesNotShrinkKeepsIt)
     Db()->Open(path);
     const qint64 before = QFileInfo(path).size();
 
-    CSystemCommands commands(app, host);
+    CSystemCommands commands(app);
     ASSERT_TRUE(commands.OnCompactDataFile());
     EXPECT_EQ(QFileInfo(path).size(), before);
     EXPECT_EQ(sink.Last(), SizeMessage(QStringLiteral("当前年度文件："), path, before, before));
@@ -130,7 +130,7 @@ TEST_F(AdminTest, ABusyFileIsToldAndNothingEnds)
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    CSystemCommands commands(app, host);
+    CSystemCommands commands(app);
     ASSERT_TRUE(commands.OnCompactDataFile());
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(path)});
     EXPECT_EQ(host.exitCode, -1);
@@ -175,7 +175,7 @@ TEST_F(AdminTest, CompactionKeepsEveryTableAndValueExactly)
     // A table the program does not know and values no narrower type holds.
     Db()->Execute(QStringLiteral("CREATE TABLE Extra (A INTEGER, B TEXT)"));
     Db()->Execute(QStringLiteral("INSERT INTO Extra VALUES (5000000000, 'x  '), (NULL, NULL), (3.75, '䶮')"));
-    CSystemCommands commands(app, host);
+    CSystemCommands commands(app);
     ASSERT_TRUE(commands.OnCompactDataFile());
     EXPECT_EQ(host.logged, QList<int>{8});
     EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT group_concat(quote(A) || '|' || quote(B), ';') FROM Extra")),
@@ -186,7 +186,7 @@ TEST_F(AdminTest, AMissingFileIsReportedAndNothingEnds)
 {
     // The file vanishes while the session holds it.
     ASSERT_TRUE(QFile::remove(path));
-    CSystemCommands commands(app, host);
+    CSystemCommands commands(app);
     ASSERT_TRUE(commands.OnCompactDataFile());
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("数据库文件“") + path + QStringLiteral("” 不存在！")});
     EXPECT_EQ(host.exitCode, -1);
@@ -211,7 +211,7 @@ TEST_F(AdminTest, LogCompactionNeedsTheLogSwitch)
     const QString logPath = log.GetName();
     const QByteArray digest = Digest(logPath);
 
-    CSystemCommands commands(app, host);
+    CSystemCommands commands(app);
     host.logOn = false;
     ASSERT_TRUE(commands.OnCompactLogFile());
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("日志开关未打开！")});
@@ -240,7 +240,7 @@ TEST_F(AdminTest, SystemHandlersCheckTheirRuleThemselves)
     Db()->Execute(QStringLiteral("DELETE FROM Goods"));
     const QByteArray digest = Digest(path);
     host.folder = dir.path();
-    CSystemCommands commands(app, host);
+    CSystemCommands commands(app);
     EXPECT_FALSE(commands.OnCompactDataFile());
     EXPECT_FALSE(commands.OnCompactLogFile());
     EXPECT_FALSE(commands.OnExportInterfaceData());

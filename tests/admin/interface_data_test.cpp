@@ -82,7 +82,7 @@ TEST_F(AdminTest, ExportWritesTheAccountSetAndTheModulesFiles)
     host.folder = out.path();
     const QString before = QDir::currentPath();
 
-    CSystemCommands commands(app, host);
+    CSystemCommands commands(app);
     ASSERT_TRUE(commands.OnExportInterfaceData());
     EXPECT_TRUE(sink.Texts().isEmpty());
     EXPECT_EQ(QDir::currentPath(), before);
@@ -117,7 +117,7 @@ TEST_F(AdminTest, ExportWritesTheAccountSetAndTheModulesFiles)
 TEST_F(AdminTest, AnExportThatCannotCreateItsFileSaysSo)
 {
     const QString folder = dir.file(QStringLiteral("none"));
-    CInterfaceData data(app, host);
+    CInterfaceData data(app);
     EXPECT_FALSE(data.Export(folder));
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("创建 “") + QDir(folder).filePath(QStringLiteral("Format.int")) +
                                         QStringLiteral("” 失败！")});
@@ -152,7 +152,7 @@ TEST_F(AdminTest, ImportSetsTheBusinessMonthFromTheLowestOpenPeriod)
         in.write(QStringLiteral("存货.txt"), QStringLiteral("A1,螺丝,5\nA2,螺母,7\n").toUtf8());
         host.folder = in.path();
 
-        CSystemCommands commands(app, host);
+        CSystemCommands commands(app);
         ASSERT_TRUE(commands.OnImportInterfaceData());
         ASSERT_EQ(sink.Texts().size(), 2) << sink.Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(sink.Messages()[0].icon, MsgIcon::Question);
@@ -215,7 +215,7 @@ TEST_F(AdminTest, ImportRefusalsChangeNothing)
             QDir(in.path()).mkdir(QStringLiteral("Format.int"));
         if (c.answerNo)
             sink.QueueAnswer(MsgAnswer::No);
-        CInterfaceData data(app, host);
+        CInterfaceData data(app);
         EXPECT_FALSE(data.Import(in.path()));
         ASSERT_EQ(sink.Texts().size(), 1);
         const QString expected =
@@ -246,7 +246,7 @@ TEST_F(AdminTest, AnImportThatFailsHalfWayKeepsTheOldYearFile)
         SCOPED_TRACE(failAtCopy);
         sink.Clear();
         goods->failOnImport = !failAtCopy;
-        CInterfaceData data(app, host);
+        CInterfaceData data(app);
         if (failAtCopy)
             data.SetCopyIn([](CDaoDatabase*, CDaoDatabase*) { throw CDaoException(QStringLiteral("磁盘已满")); });
         EXPECT_FALSE(data.Import(in.path()));
@@ -278,7 +278,7 @@ TEST_F(AdminTest, AnImportWritesIntoTheFileAnotherProgramHasOpen)
     };
     ASSERT_EQ(goodsOf(&other), 4);
 
-    ASSERT_TRUE(CInterfaceData(app, host).Import(in.path()));
+    ASSERT_TRUE(CInterfaceData(app).Import(in.path()));
     EXPECT_EQ(GoodsCount(), 2);
     // The other program reads the imported file and saves into it.
     EXPECT_EQ(goodsOf(&other), 2);
@@ -290,7 +290,7 @@ TEST_F(AdminTest, AnImportWritesIntoTheFileAnotherProgramHasOpen)
     other.BeginTrans();
     goodsOf(&other);
     sink.Clear();
-    EXPECT_FALSE(CInterfaceData(app, host).Import(in.path()));
+    EXPECT_FALSE(CInterfaceData(app).Import(in.path()));
     EXPECT_EQ(sink.Last(),
               QStringLiteral("更新数据库文件“%1” 失败！\n另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(path));
     other.Rollback();
@@ -306,7 +306,7 @@ TEST_F(AdminTest, AFileLeftByAnImportCutShortBlocksNothingAndGoesWithTheNextImpo
     app.GetEnv().GetYear(true);
     TempDir out;
     host.folder = out.path();
-    CSystemCommands commands(app, host);
+    CSystemCommands commands(app);
     ASSERT_TRUE(commands.OnExportInterfaceData());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -336,7 +336,7 @@ TEST_F(AdminTest, AUnitNameOutsideGbkComesBackWholeThroughExportAndImport)
     app.GetEnv().GetYear(true);
     TempDir out;
     host.folder = out.path();
-    CSystemCommands commands(app, host);
+    CSystemCommands commands(app);
     ASSERT_TRUE(commands.OnExportInterfaceData());
     ASSERT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
 

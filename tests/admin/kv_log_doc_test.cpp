@@ -2,12 +2,12 @@
 #include "log_fixture.h"
 #include "forms/null_form_frame.h"
 
+#include "core/app/app_services.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"
 #include "fake_admin_ui.h"
 #include "forms/form_data_type.h"
 #include "forms/form_frame.h"
-#include "forms/form_services.h"
 #include "forms/kv_doc_template_list.h"
 
 #include <QDate>
@@ -50,8 +50,8 @@ protected:
     {
         KvDocTemplates().Clear();
         CFormDataType::SetLogDocClasses({}, nullptr);
-        FormServices::SetLogWriter({});
-        FormServices::SetSettingsDatabase(nullptr);
+        AppServices::SetLogWriter({});
+        AppServices::SetSettingsDatabase(nullptr);
         LogFixture::TearDown();
     }
     CKvDocTemplate* Kind() const { return module->FindTemplate(990); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -8,7 +9,6 @@
 #include "core/pageset/page_set.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"
-#include "forms/form_services.h"
 #include "temp_dir.h"
 #include "test_year_file.h"
 
@@ -83,8 +83,8 @@ protected:
         TestYearFile::CreateFrameworkTables(db, true);
         settings.Create(dir.file(QStringLiteral("Kvon.PST")));
         settings.CreateTable(CSysCsTab::TableDef());
-        FormServices::SetSettingsDatabase(&settings);
-        FormServices::SetLogWriter([](int, int, const QString&) {});
+        AppServices::SetSettingsDatabase(&settings);
+        AppServices::SetLogWriter([](int, int, const QString&) {});
     }
     void Task(int n, const QString& t1, const QString& t2, const QString& pc)
     {

@@ -45,7 +45,7 @@ protected:
         bills = new BillsModule;
         app.AddDataType(std::unique_ptr<CKvDataType>(bills));
         AdminTest::SetUp();
-        admin = std::make_unique<COperatorAdmin>(app, host);
+        admin = std::make_unique<COperatorAdmin>(app);
     }
     QStringList Names(const QList<KvRightRow>& rows) const
     {

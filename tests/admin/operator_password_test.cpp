@@ -17,7 +17,7 @@ protected:
     // Runs one change through both stages.
     Result Change(const QString& old, const QString& typed, const QString& confirm)
     {
-        COperatorPasswordChange change(app, host);
+        COperatorPasswordChange change(app);
         const Result first = change.Submit(old, QString());
         return first == Result::NewStage ? change.Submit(typed, confirm) : first;
     }
@@ -80,7 +80,7 @@ TEST_F(OperatorPasswordTest, PasswordKeptAsTypedPassesAndBecomesADigest)
 {
     Db()->Execute(QStringLiteral("UPDATE OPR SET PSD = 'old7' WHERE OPNO = '102'"));
     Login(QStringLiteral("102"));
-    COperatorPasswordChange change(app, host);
+    COperatorPasswordChange change(app);
     EXPECT_EQ(change.Submit(QStringLiteral("old"), QString()), Result::WrongOld);
     EXPECT_EQ(Stored(QStringLiteral("102")), QStringLiteral("old7"));
     EXPECT_EQ(change.Submit(QStringLiteral("old7"), QString()), Result::NewStage);

@@ -56,7 +56,7 @@ TEST_F(SqlMaintenanceTest, OneStatementInsideTheYearFileCommittedOnYes)
         sink.Clear();
         host.notes.clear();
         sink.QueueAnswer(c.answer);
-        EXPECT_EQ(CSqlMaintenance(app, host).Run(c.sql), c.result);
+        EXPECT_EQ(CSqlMaintenance(app).Run(c.sql), c.result);
         ASSERT_EQ(sink.Texts().size(), 1);
         EXPECT_TRUE(sink.Last().contains(c.message)) << sink.Last().toStdString();
         EXPECT_EQ(sink.Messages().last().icon, c.result == Result::Failed ? MsgIcon::Error : MsgIcon::Question);
@@ -108,7 +108,7 @@ TEST_F(SqlMaintenanceTest, OnlyAChangeIsAskedAboutAndOnlyThenOthersWait)
             depth = Db()->TransactionDepth();
             return MsgAnswer::Yes;
         });
-        EXPECT_EQ(CSqlMaintenance(app, host).Run(QString::fromUtf8(c.sql)), c.result);
+        EXPECT_EQ(CSqlMaintenance(app).Run(QString::fromUtf8(c.sql)), c.result);
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown[0].text, c.message);
         EXPECT_EQ(shown[0].icon, c.result == Result::Committed ? MsgIcon::Question : MsgIcon::Information);
@@ -143,7 +143,7 @@ TEST_F(SqlMaintenanceTest, AnEndlessStatementEndsAtItsBudgetOrWhenCancelled)
         host.cancelAsked = 0;
         // The user presses 取消 as soon as the popup offers it.
         host.cancel = [&] { return c.cancel; };
-        CSqlMaintenance maintenance(app, host);
+        CSqlMaintenance maintenance(app);
         maintenance.SetWorkBudget(c.budget);
         EXPECT_EQ(maintenance.Run(c.sql), Result::Failed);
         EXPECT_EQ(sink.Texts(), QStringList{c.message});

@@ -92,7 +92,7 @@ TEST_F(YearEndCarryTest, ItemsOfAllModulesWithCodesAndIcons)
                                                   QStringList{"Goods", "OPR Missing"}));
     app.AddDataType(std::make_unique<CarryModule>(3, QList<int>{205, 106}, QStringList{"丙", "丁"},
                                                   QStringList{"Missing", ""}));
-    CYearEndCarry carry(app, host);
+    CYearEndCarry carry(app);
     QList<int> codes;
     QStringList names;
     for (const CYearEndItem& item : carry.ListItems()) {
@@ -120,7 +120,7 @@ TEST_F(YearEndCarryTest, AFailedItemLeavesTheYearFileAsItWasAndIsNamed)
     app.AddDataType(std::move(owned));
     module->failByStatus = 2;
     module->failByException = 3;
-    CYearEndCarry carry(app, host);
+    CYearEndCarry carry(app);
     ASSERT_TRUE(carry.OpenPreviousYear());
     EXPECT_EQ(carry.PreviousYear(), 2004);
     EXPECT_TRUE(carry.PreviousDatabase()->IsReadOnly());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../ui/frame_fixture.h"
-#include "admin_ui/frame_admin_host.h"
+#include "admin_ui/admin_ui_services.h"
 #include "admin_ui/system_command_set.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
@@ -73,4 +73,6 @@ protected:
 
     QString path;
     CSystemCommandSet* set = nullptr;
+    CAdminUiServices adminUi;
+    KvScopedUiServices<IAdminUiServices> installedAdminUi{adminUi};
 };

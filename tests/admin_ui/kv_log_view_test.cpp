@@ -3,12 +3,12 @@
 
 #include "../admin/log_fixture.h"
 
+#include "core/app/app_services.h"
 #include "core/pageset/page_set.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/schema/framework_tables.h"
 #include "fake_admin_ui.h"
 #include "forms/form_data_type.h"
-#include "forms/form_services.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_child_frm.h"
 #include "forms_ui/form_ui_host.h"
@@ -67,8 +67,8 @@ protected:
         host.reset();
         frame.reset();
         CFormDataType::SetLogDocClasses({}, nullptr);
-        FormServices::SetLogWriter({});
-        FormServices::SetSettingsDatabase(nullptr);
+        AppServices::SetLogWriter({});
+        AppServices::SetSettingsDatabase(nullptr);
         LogFixture::TearDown();
     }
 

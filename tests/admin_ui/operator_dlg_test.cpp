@@ -59,7 +59,7 @@ TEST_F(OperatorDlgTest, OnlyTheAdministratorOpensIt)
         EXPECT_EQ(frame->Commands().Execute(CommandId::Operators), admin);
         EXPECT_EQ(shown, admin ? 2 : 0);
     }
-    COperatorDlg dlg(*app, set->Host(), frame.get());
+    COperatorDlg dlg(*app, frame.get());
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     EXPECT_FALSE(dlg.isVisible());
 }

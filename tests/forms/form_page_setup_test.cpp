@@ -1,6 +1,6 @@
-#include "forms/form_page_setup.h"
-#include "forms/form_services.h"
+#include "core/app/app_services.h"
 #include "form_tools_fixture.h"
+#include "forms/form_page_setup.h"
 
 namespace {
 
@@ -125,9 +125,8 @@ TEST(FormPageSetup, RegionRows)
 TEST_F(FormToolsTest, PageSetupSaveStoresAndLogs)
 {
     QStringList log;
-    FormServices::SetLogWriter([&](int m, int op, const QString& note) {
-        log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note));
-    });
+    AppServices::SetLogWriter(
+        [&](int m, int op, const QString& note) { log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note)); });
     CPageSet::CreatePageTables(&db);
     CPageSet::CreateFontTable(&db);
     CPageSet set;
@@ -141,5 +140,5 @@ TEST_F(FormToolsTest, PageSetupSaveStoresAndLogs)
     // A view without a document saves without a log line.
     CFormPageSetup::SaveSettings(&db, 150, set, QStringLiteral("库存表"), false);
     EXPECT_EQ(log.size(), 1);
-    FormServices::SetLogWriter({});
+    AppServices::SetLogWriter({});
 }

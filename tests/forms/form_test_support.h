@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -258,9 +259,9 @@ protected:
         TestYearFile(db).Operator(QStringLiteral("101"), QStringLiteral("主管"), QStringLiteral(""));
         settings.Create(dir.file(QStringLiteral("Kvon.PST")));
         settings.CreateTable(CSysCsTab::TableDef());
-        FormServices::SetSettingsDatabase(&settings);
+        AppServices::SetSettingsDatabase(&settings);
         FormServices::SetHost(&host);
-        FormServices::SetLogWriter([this](int module, int op, const QString& note) {
+        AppServices::SetLogWriter([this](int module, int op, const QString& note) {
             logLines.append(QStringLiteral("%1/%2 %3").arg(module).arg(op).arg(note));
         });
         TestDoc::nextRows.clear();
@@ -274,9 +275,9 @@ protected:
     void TearDown() override
     {
         KvDocTemplates().Clear();
-        FormServices::SetLogWriter({});
+        AppServices::SetLogWriter({});
         FormServices::SetHost(nullptr);
-        FormServices::SetSettingsDatabase(nullptr);
+        AppServices::SetSettingsDatabase(nullptr);
         SetKvApp(nullptr);
     }
 

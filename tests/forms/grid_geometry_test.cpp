@@ -1,18 +1,22 @@
 #include "core/pageset/page_set.h"
+#include "core/print/text_measurer.h"
 #include "forms/grid_geometry.h"
-#include "core/print/grid_metrics.h"
 #include "forms/kv_doc.h"
 
 #include <QSet>
+#include <QStringList>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 namespace {
 // Every character is 8 pixels wide in every font.
-class FixedMetrics final : public IGridMetrics
+class FixedMetrics final : public ITextMeasurer
 {
 public:
-    int TextWidth(const QString& text, const QString&, bool) override { return 8 * int(text.size()); }
+    int TextWidth(const QString& text, const LogFont&) override { return 8 * int(text.size()); }
+    int TextHeight(const LogFont& font) override { return std::abs(font.lfHeight); }
 };
 
 class GridGeometryTest : public ::testing::Test
@@ -76,6 +80,40 @@ TEST_F(GridGeometryTest, ZeroColumnsPlaceOnlyTheLeftEdge)
     page.PageRow = 0;
     page.Fonts[CPageSet::FontText].lfHeight = 0;
     EXPECT_GE(Geo(screen).RowsPerPage(), 0);
+}
+
+// A "T" is measured in the font of the area's region at the height it is
+// drawn: the stored height on the screen, scaled by the font scale on paper.
+TEST_F(GridGeometryTest, TWidthIsMeasuredInTheAreasFontAtItsDrawnHeight)
+{
+    class FontEcho final : public ITextMeasurer
+    {
+    public:
+        int TextWidth(const QString& text, const LogFont& font) override
+        {
+            faces << font.lfFaceName;
+            return int(text.size()) * font.lfHeight;
+        }
+        int TextHeight(const LogFont& font) override { return font.lfHeight; }
+        QStringList faces;
+    } echo;
+    page.Fonts[CPageSet::FontHead].lfFaceName = QStringLiteral("黑体");
+    layout.fontScale = 1.5;
+    CGridSurface paper;
+    paper.printing = true;
+    const struct
+    {
+        const QString& area;
+        bool printing;
+        int width;
+    } cases[] = {{FormArea::kTopic, false, 20},    {FormArea::kHead, false, 12}, {FormArea::kText, false, 10},
+                 {FormArea::kFormFoot, false, 10}, {FormArea::kFoot, false, 12}, {FormArea::kTopic, true, 30},
+                 {FormArea::kText, true, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area.toStdString() + (c.printing ? " on paper" : " on the screen"));
+        EXPECT_EQ(CGridGeometry(layout, page, echo, c.printing ? paper : screen).TWidth(c.area), c.width);
+    }
+    EXPECT_EQ(echo.faces[1], QStringLiteral("黑体"));
 }
 
 TEST_F(GridGeometryTest, PrintedColumnsAreWholeTWidthsWithTheLastLineAtTheRightMargin)

@@ -1,3 +1,4 @@
+#include "core/app/app_services.h"
 #include "core/log/kv_log.h"
 #include "form_test_support.h"
 
@@ -231,7 +232,7 @@ TEST_F(FormTest, ListStyleRoundTripsThroughSettings)
 
 TEST_F(FormTest, QueryStringsGoToTheApplicationSettingsByDefault)
 {
-    FormServices::SetSettingsDatabase(nullptr);
+    AppServices::SetSettingsDatabase(nullptr);
     ASSERT_TRUE(app.OpenSettingsFile(dir.file(QStringLiteral("app.PST"))));
     TestDoc* doc = Open(1);
     Kind(150)->m_aQueryStrings = {QStringLiteral("库存")};
@@ -243,7 +244,7 @@ TEST_F(FormTest, QueryStringsGoToTheApplicationSettingsByDefault)
 
 TEST_F(FormTest, LogLinesGoToTheApplicationLogByDefault)
 {
-    FormServices::SetLogWriter({});
+    AppServices::SetLogWriter({});
     CDaoDatabase* log = app.GetLogDatabase();
     log->Create(dir.file(QStringLiteral("2026_chd.rdq")));
     CKvLog::CreateLogTables(log);

@@ -1,9 +1,8 @@
+#include "core/app/app_services.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/pageset/page_set.h"
-#include "forms/form_services.h"
 #include "forms_ui/form_child_frm.h"
-#include "ui/print/page_preview_dlg.h"
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/forth_view.h"
 #include "forms_ui/pagesetup/form_page_setup_dlg.h"
@@ -14,6 +13,7 @@
 #include "temp_dir.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/print/app_printer.h"
+#include "ui/print/page_preview_dlg.h"
 #include "ui/print/print_info.h"
 #include "ui/print/special_print.h"
 #include "when_modal.h"
@@ -295,9 +295,8 @@ TEST_F(FormPrintTest, PreviewHidesTheWindowBarsUntilItEnds)
 TEST_F(FormPrintTest, PageSetupOkSavesAndLogsCancelDoesNeither)
 {
     QStringList log;
-    FormServices::SetLogWriter([&](int m, int op, const QString& note) {
-        log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note));
-    });
+    AppServices::SetLogWriter(
+        [&](int m, int op, const QString& note) { log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note)); });
     const CPageSet before = view->PageSet();
     auto previous = CThirdView::SetPageSetupRunner([](CFormPageSetupDlg& dlg) {
         dlg.Edit(CFormPageSetup::Left)->setText(QStringLiteral("33"));
@@ -331,7 +330,7 @@ TEST_F(FormPrintTest, PageSetupOkSavesAndLogsCancelDoesNeither)
     ASSERT_TRUE(view->RunCommand(CommandId::FilePageSetup));
     EXPECT_EQ(log.size(), 2);
     CThirdView::SetPageSetupRunner(previous);
-    FormServices::SetLogWriter({});
+    AppServices::SetLogWriter({});
 }
 
 } // namespace

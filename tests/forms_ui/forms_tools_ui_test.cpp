@@ -1,8 +1,8 @@
+#include "core/app/app_services.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/param/sys_cs_tab.h"
 #include "forms/form_find_history.h"
-#include "forms/form_services.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/export/save_as_text_sheet.h"
 #include "forms_ui/find/form_find_dlg.h"
@@ -107,9 +107,8 @@ TEST_F(FormsToolsUiTest, PageSetupDialogOkSavesAndLogsCancelDoesNeither)
     CPageSet::CreatePageTables(&db);
     CPageSet::CreateFontTable(&db);
     QStringList log;
-    FormServices::SetLogWriter([&](int m, int op, const QString& note) {
-        log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note));
-    });
+    AppServices::SetLogWriter(
+        [&](int m, int op, const QString& note) { log.append(QStringLiteral("%1/%2 %3").arg(m).arg(op).arg(note)); });
     CPageSet set;
     set.FieldMode = QStringLiteral("0");
     set.PageWidth = 2970;
@@ -147,7 +146,7 @@ TEST_F(FormsToolsUiTest, PageSetupDialogOkSavesAndLogsCancelDoesNeither)
     read.Load(&db, 150, QStringLiteral("0"));
     EXPECT_EQ(read.PageLeft, 330);
     EXPECT_EQ(read.PageWidth, 2970);
-    FormServices::SetLogWriter({});
+    AppServices::SetLogWriter({});
 }
 
 TEST_F(FormsToolsUiTest, PageSetupDialogRefusesBadInputAndEditsRegions)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/form_services.h"
+#include "core/app/app_services.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,17 +11,17 @@ class LogLines
 {
 public:
     LogLines()
-        : m_previous(FormServices::SetLogWriter([this](int module, int operation, const QString& note) {
-            lines << QStringLiteral("%1:%2").arg(module * 100 + operation).arg(note);
-        }))
+        : m_previous(AppServices::SetLogWriter([this](int module, int operation, const QString& note) {
+              lines << QStringLiteral("%1:%2").arg(module * 100 + operation).arg(note);
+          }))
     {
     }
-    ~LogLines() { FormServices::SetLogWriter(m_previous); }
+    ~LogLines() { AppServices::SetLogWriter(m_previous); }
     LogLines(const LogLines&) = delete;
     LogLines& operator=(const LogLines&) = delete;
 
     QStringList lines;
 
 private:
-    FormServices::LogWriter m_previous;
+    AppServices::LogWriter m_previous;
 };

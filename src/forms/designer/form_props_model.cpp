@@ -1,5 +1,6 @@
 #include "forms/designer/form_props_model.h"
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -9,7 +10,6 @@
 #include "forms/designer/heading_cells.h"
 #include "forms/form_data_type.h"
 #include "forms/form_list_window.h"
-#include "forms/form_services.h"
 #include "forms/kv_doc.h"
 
 namespace {
@@ -149,7 +149,7 @@ void CFormPropsModel::Store(int oldForm)
 
 void CFormPropsModel::MoveQueryStrings(int oldForm, int newForm)
 {
-    CDaoDatabase* settings = FormServices::SettingsDatabase();
+    CDaoDatabase* settings = AppServices::SettingsDatabase();
     if (!settings || !settings->TableExists(QStringLiteral("SysCsTab")))
         return;
     settings->Execute(QStringLiteral("UPDATE SysCsTab SET CSNA = ? WHERE CS = ? AND CSN = ? AND rtrim(CSNA) = ?"),

@@ -1,11 +1,11 @@
 #include "inventory/bills/cost_sheet.h"
 
+#include "core/app/app_services.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
-#include "forms/form_services.h"
 #include "inventory/bills/goods_bill_kind.h"
 
 namespace {
@@ -94,7 +94,7 @@ bool Delete(int month, const QString& operatorNo, CDaoDatabase* db)
         || !CheckCostSheetChange(month, reason, true, operatorNo, db))
         return false;
     CSysCsTab().DeleteRow(SysCsGroup::CostedMonths, month, db);
-    FormServices::WriteLog(GoodsBill::kModuleId, kLogCostSheet, QStringLiteral("删除 %1 月份成本计算单。").arg(month));
+    AppServices::WriteLog(GoodsBill::kModuleId, kLogCostSheet, QStringLiteral("删除 %1 月份成本计算单。").arg(month));
     return true;
 }
 

@@ -1,12 +1,12 @@
 // Read-only rule and saving of the cost computation sheet.
 #include "inventory/bills/kvon_doc_ben.h"
 
+#include "core/app/app_services.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/text/number_text.h"
 #include "forms/form_frame.h"
-#include "forms/form_services.h"
 #include "inventory/bills/bill_session.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/goods_bill_kind.h"
@@ -145,7 +145,8 @@ bool CKvonDocBen::SaveDocument(bool saveAs)
     for (const MonthCosting::Price& p : prices)
         InfoBox().AddLine(p.item);
     InfoBox().AddLine(QStringLiteral("存盘成功！"));
-    FormServices::WriteLog(GoodsBill::kModuleId, kLogCostSheet, QStringLiteral("操作 %1 月份成本计算单。").arg(m_nMonth));
+    AppServices::WriteLog(GoodsBill::kModuleId, kLogCostSheet,
+                          QStringLiteral("操作 %1 月份成本计算单。").arg(m_nMonth));
     return true;
 }
 

@@ -1,10 +1,10 @@
 #include "inventory/bills_ui/goods_bill_dir_list.h"
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
-#include "forms/form_services.h"
 #include "inventory/bills/bill_session.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/goods_bill_kind.h"
@@ -246,7 +246,7 @@ void CGoodsBillDirList::OnDelete()
         KvMessageBox(QStringLiteral("所选单据都不能删除！"), MsgIcon::Warning);
         return;
     }
-    FormServices::WriteLog(GoodsBill::kModuleId, GoodsBill::LogOperation(m_state.kind), out.log);
+    AppServices::WriteLog(GoodsBill::kModuleId, GoodsBill::LogOperation(m_state.kind), out.log);
     if (!out.refusal.isEmpty())
         KvMessageBox(out.refusal, MsgIcon::Warning);
     Fill();

@@ -1,10 +1,10 @@
 #include "inventory/catalogue/bill_price_kind.h"
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
-#include "forms/form_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 
 #include <climits>
@@ -54,7 +54,7 @@ void Store(int kind, CDaoDatabase* db)
     CSysCsTab row;
     row.SetValues(SysCsGroup::AccountingOptions, kItem, QStringLiteral("开单价种"), QString::number(kind));
     CSysCsTab(db).ReplaceRow(row);
-    FormServices::WriteLog(CChDataType::kModuleId, kLogOperation, QStringLiteral("设置开单价种：") + name);
+    AppServices::WriteLog(CChDataType::kModuleId, kLogOperation, QStringLiteral("设置开单价种：") + name);
     if (CChDataType* module = Module())
         module->m_nBillPriceKind = kind;
 }

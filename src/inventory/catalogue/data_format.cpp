@@ -1,10 +1,10 @@
 #include "inventory/catalogue/data_format.h"
 
+#include "core/app/app_services.h"
 #include "core/db/dao_database.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
-#include "forms/form_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 
 #include <QSet>
@@ -20,7 +20,7 @@ constexpr long kOtherLast = 39;
 
 void Log(const QString& note)
 {
-    FormServices::WriteLog(CChDataType::kModuleId, kLogOperation, note);
+    AppServices::WriteLog(CChDataType::kModuleId, kLogOperation, note);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "inventory/catalogue/goods_catalogue.h"
 
+#include "core/app/app_services.h"
 #include "core/calendar/business_months.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
@@ -8,11 +9,9 @@
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
-#include "forms/form_services.h"
 #include "inventory/catalogue/accounting_method.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue/ch_subt.h"
-
 
 namespace GoodsCatalogue {
 
@@ -26,7 +25,7 @@ QString Plain(double value, int minDecimals, int maxDecimals)
 
 void Log(const QString& note)
 {
-    FormServices::WriteLog(CChDataType::kModuleId, kLogCatalogue, note);
+    AppServices::WriteLog(CChDataType::kModuleId, kLogCatalogue, note);
 }
 
 bool ReadNode(const QString& code, CChSubt* node, CDaoDatabase* db)

@@ -1,9 +1,9 @@
 #include "inventory/catalogue/goods_entry.h"
 
+#include "core/app/app_services.h"
 #include "core/calendar/business_months.h"
 #include "core/db/dao_database.h"
 #include "core/text/number_format.h"
-#include "forms/form_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue/opening_balance.h"
 
@@ -38,7 +38,7 @@ bool Store(CChSubt& entry, const CChSubt& old, bool isNew, CDaoDatabase* db)
     if (isNew) {
         if (!entry.Insert(db, true))
             return false;
-        FormServices::WriteLog(CChDataType::kModuleId, kLogCatalogue, QStringLiteral("增加：%1").arg(entry.Code()));
+        AppServices::WriteLog(CChDataType::kModuleId, kLogCatalogue, QStringLiteral("增加：%1").arg(entry.Code()));
         return true;
     }
     {
@@ -50,8 +50,8 @@ bool Store(CChSubt& entry, const CChSubt& old, bool isNew, CDaoDatabase* db)
             entry.SetClassTaxRate(db);
         tr.Commit();
     }
-    FormServices::WriteLog(CChDataType::kModuleId, kLogCatalogue,
-                           QStringLiteral("修改：%1->%2").arg(old.Code(), entry.Code()));
+    AppServices::WriteLog(CChDataType::kModuleId, kLogCatalogue,
+                          QStringLiteral("修改：%1->%2").arg(old.Code(), entry.Code()));
     return true;
 }
 
@@ -66,8 +66,8 @@ void WriteBalance(const Balance& balance, CDaoDatabase* db)
     b.quantity = balance.quantity;
     b.amount = balance.amount;
     WriteOpeningBalance(b, db);
-    FormServices::WriteLog(CChDataType::kModuleId, kLogBalance,
-                           QStringLiteral("修改余额：%1_%2").arg(balance.warehouse, balance.item));
+    AppServices::WriteLog(CChDataType::kModuleId, kLogBalance,
+                          QStringLiteral("修改余额：%1_%2").arg(balance.warehouse, balance.item));
 }
 
 } // namespace GoodsEntry

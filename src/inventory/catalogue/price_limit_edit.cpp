@@ -1,9 +1,9 @@
 #include "inventory/catalogue/price_limit_edit.h"
 
+#include "core/app/app_services.h"
 #include "core/db/dao_database.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
-#include "forms/form_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue/price_limit.h"
 
@@ -86,7 +86,7 @@ void Save(int kind, const QString& item, const QString& oldDate, const QString& 
                              ? (limits ? QStringLiteral("储量设置：%1_%2") : QStringLiteral("价格设置：%1_%2")).arg(item, date)
                              : (limits ? QStringLiteral("储量修改：%1:%2为%3") : QStringLiteral("价格修改：%1:%2为%3"))
                                    .arg(item, oldDate, date);
-    FormServices::WriteLog(CChDataType::kModuleId, LogOperation(kind), note);
+    AppServices::WriteLog(CChDataType::kModuleId, LogOperation(kind), note);
 }
 
 void Delete(int kind, const QString& item, const QList<Listed>& settings, CDaoDatabase* db)
@@ -105,8 +105,8 @@ void Delete(int kind, const QString& item, const QList<Listed>& settings, CDaoDa
         CPriceLimit::UpdateInUse(kind, item, db);
         tr.Commit();
     }
-    FormServices::WriteLog(CChDataType::kModuleId, LogOperation(kind),
-                           (kind == kStockLimits ? QStringLiteral("删除储量：") : QStringLiteral("删除价格：")) + note);
+    AppServices::WriteLog(CChDataType::kModuleId, LogOperation(kind),
+                          (kind == kStockLimits ? QStringLiteral("删除储量：") : QStringLiteral("删除价格：")) + note);
 }
 
 } // namespace PriceLimitEdit

@@ -1,11 +1,11 @@
 #include "inventory/catalogue/warehouse_edit.h"
 
+#include "core/app/app_services.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
 #include "core/text/number_text.h"
-#include "forms/form_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 
 #include <QFileInfo>
@@ -39,7 +39,7 @@ QString CodeList(const QStringList& codes)
 
 void Log(const QString& note)
 {
-    FormServices::WriteLog(CChDataType::kModuleId, kLogOperation, note);
+    AppServices::WriteLog(CChDataType::kModuleId, kLogOperation, note);
 }
 
 bool IsSameFile(const QString& a, const QString& b)

@@ -1,8 +1,8 @@
 #include "inventory/catalogue_ui/accounting_method_dlg.h"
 
+#include "core/app/app_services.h"
 #include "core/app/db_error_report.h"
 #include "core/app/message_sink.h"
-#include "forms/form_services.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "ui/dialog/ok_cancel_layout.h"
 
@@ -68,6 +68,6 @@ bool CAccountingMethodDlg::CheckInput()
         for (int i = 0; i < CAccountingMethod::kOptionCount; ++i)
             m_method.SetOption(CAccountingMethod::Option(i), m_aBoxes[i]->isChecked());
         m_method.StoreOptions(m_pDb);
-        FormServices::WriteLog(CChDataType::kModuleId, kLogOperation, QStringLiteral("设置、修改核算方法"));
+        AppServices::WriteLog(CChDataType::kModuleId, kLogOperation, QStringLiteral("设置、修改核算方法"));
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/print/text_measurer.h"
 #include "core/sys/color_ref.h"
 #include "core/sys/log_font.h"
 
@@ -7,22 +8,9 @@
 #include <QRect>
 #include <QString>
 
-// Measures texts for the report's rich-text walk: the widths and line
-// heights of runs in a font, in the device's pixels. The screen and the
-// printer measure with their fonts; tests give fixed widths.
-class IKvarTextMeasurer
-{
-public:
-    virtual ~IKvarTextMeasurer() = default;
-    // The width of a run in the font.
-    virtual int TextWidth(const QString& text, const LogFont& font) = 0;
-    // The height of a line of text in the font.
-    virtual int TextHeight(const LogFont& font) = 0;
-};
-
 // What the report's painters draw on: the screen pane, a printed page or,
 // in tests, a recorder. Rectangles are QRects (right() is the last pixel).
-class IKvarCanvas : public IKvarTextMeasurer
+class IKvarCanvas : public ITextMeasurer
 {
 public:
     enum SysColour { Window, WindowText, ButtonFace, Highlight };

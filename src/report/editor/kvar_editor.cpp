@@ -30,7 +30,7 @@ int NextCharEnd(const QString& visible, int pos)
 
 } // namespace
 
-CKvarEditor::CKvarEditor(CKvarDoc& doc, IKvarEditorHost& host, IKvarTextMeasurer& measurer)
+CKvarEditor::CKvarEditor(CKvarDoc& doc, IKvarEditorHost& host, ITextMeasurer& measurer)
     : m_doc(doc), m_host(host), m_measurer(measurer)
 {
     Geometry();

@@ -17,7 +17,7 @@
 
 class CKvarDoc;
 class IKvarEditorHost;
-class IKvarTextMeasurer;
+class ITextMeasurer;
 
 // How a scroll bar moves a pane: by a line, a page, to a thumb position or
 // to either end.
@@ -51,7 +51,7 @@ struct KvarTrackLine
 class CKvarEditor
 {
 public:
-    CKvarEditor(CKvarDoc& doc, IKvarEditorHost& host, IKvarTextMeasurer& measurer);
+    CKvarEditor(CKvarDoc& doc, IKvarEditorHost& host, ITextMeasurer& measurer);
 
     CKvarDoc& Doc() const { return m_doc; }
     IKvarEditorHost& Host() const { return m_host; }
@@ -150,7 +150,7 @@ private:
 
     CKvarDoc& m_doc;
     IKvarEditorHost& m_host;
-    IKvarTextMeasurer& m_measurer;
+    ITextMeasurer& m_measurer;
     CKvarSheetGeometry m_geometry;
     int m_rows = -1;
     int m_columns = -1;

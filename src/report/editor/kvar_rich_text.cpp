@@ -1,8 +1,8 @@
 #include "report/editor/kvar_rich_text.h"
 
 #include "core/path/common_tools.h"
+#include "core/print/text_measurer.h"
 #include "core/text/gbk.h"
-#include "report/editor/kvar_canvas.h"
 #include "report/engine/report_cell_text.h"
 
 #include <algorithm>
@@ -103,7 +103,7 @@ LogFont StartFont(double k)
     return font;
 }
 
-KvarTextLayout Walk(IKvarTextMeasurer& measurer, const QString& source, const KvarTextWalk& walk, ColorRef windowText)
+KvarTextLayout Walk(ITextMeasurer& measurer, const QString& source, const KvarTextWalk& walk, ColorRef windowText)
 {
     const QString text = WithPageCharacters(source, walk);
     KvarTextLayout out;

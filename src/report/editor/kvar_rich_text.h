@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-class IKvarTextMeasurer;
+class ITextMeasurer;
 
 // One run of a laid-out cell text: visible characters in one font, one
 // colour and one selection state.
@@ -71,7 +71,7 @@ LogFont StartFont(double k);
 // A height as drawn: value x k truncated, within the limits.
 int ZoomedHeight(qint64 height, double k);
 
-KvarTextLayout Walk(IKvarTextMeasurer& measurer, const QString& text, const KvarTextWalk& walk, ColorRef windowText);
+KvarTextLayout Walk(ITextMeasurer& measurer, const QString& text, const KvarTextWalk& walk, ColorRef windowText);
 
 // The visible width (GBK) of a text with codes.
 int VisibleLength(const QString& text);

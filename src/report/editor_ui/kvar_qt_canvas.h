@@ -19,7 +19,7 @@ struct KvarCachedFont
 const KvarCachedFont& KvarFontFor(const LogFont& state);
 
 // Measures report texts in the screen's fonts.
-class CKvarQtMeasurer : public IKvarTextMeasurer
+class CKvarQtMeasurer : public ITextMeasurer
 {
 public:
     int TextWidth(const QString& text, const LogFont& font) override;

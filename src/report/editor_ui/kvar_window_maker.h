@@ -1,6 +1,8 @@
 #pragma once
 
-#include "report/engine/report_window_maker.h"
+#include "report/engine/kvar_doc.h"
+
+#include <memory>
 
 class CKvarChildFrm;
 class CKvMainFrm;
@@ -10,13 +12,17 @@ class CKvMainFrm;
 // place: the template box, the information box and the main tool and status
 // bars are hidden while it opens and come back when the last document
 // window closes.
-class CKvarWindowMaker final : public IReportWindowMaker
+class CKvarWindowMaker final
 {
 public:
-    CKvarDoc* OpenWindow(std::unique_ptr<CKvarDoc> doc, bool visible) override;
     // Shows a document the report template keeps; the template forgets it
-    // when its window goes. The report template's window maker.
+    // when its window goes. Start-up installs it as the report template's
+    // window maker (CKvarDocTemplate::SetWindowMaker).
     static bool ShowTemplateDocument(CKvarDoc& doc, bool visible);
+    // Shows a document kept by no template in a new window, which owns it
+    // from then on; with visible false the window is made but not shown.
+    // The document back, or null when there was none.
+    static CKvarDoc* OpenWindow(std::unique_ptr<CKvarDoc> doc, bool visible);
 
     // With the last document window gone: the template box comes back on
     // its current tab with the window of that tab focused, and the main

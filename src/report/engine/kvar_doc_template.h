@@ -9,9 +9,9 @@
 class CKvarDoc;
 
 // Opens report documents and keeps the open ones. The report window is the
-// editor's: it installs a window maker, which shows a document in a new
-// window, and closes a document through CloseDocument when its window goes.
-// Without a maker no report can be opened.
+// editor's: its widget library's window maker, installed at start-up, shows
+// a document in a new window and closes it through CloseDocument when its
+// window goes. Without a maker no report can be opened.
 class CKvarDocTemplate
 {
 public:

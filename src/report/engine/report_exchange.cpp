@@ -1,5 +1,6 @@
 #include "report/engine/report_exchange.h"
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/archive/kv_mdb_bak.h"
@@ -8,7 +9,6 @@
 #include "core/db/dao_statement.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
-#include "forms/form_services.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
@@ -186,7 +186,7 @@ CBbExchange::~CBbExchange()
 QString CBbExchange::InitialUnit()
 {
     CSysCsTab row;
-    if (CDaoDatabase* settings = FormServices::SettingsDatabase();
+    if (CDaoDatabase* settings = AppServices::SettingsDatabase();
         settings && CSysCsTab().SelectRow(kSettingsGroup, kUnitItem, &row, settings) == 1)
         return row.CsVal;
     return KvApp() ? KvApp()->GetEnv().GetUnitName() : QString();
@@ -197,7 +197,7 @@ QString CBbExchange::ProposedPath() const
     if (!path.isEmpty())
         return path;
     CSysCsTab row;
-    if (CDaoDatabase* settings = FormServices::SettingsDatabase();
+    if (CDaoDatabase* settings = AppServices::SettingsDatabase();
         settings && CSysCsTab().SelectRow(kSettingsGroup, m_mode, &row, settings) == 1 && !row.CsVal.isEmpty())
         return row.CsVal;
     QString name = unit;
@@ -208,7 +208,7 @@ QString CBbExchange::ProposedPath() const
 
 void CBbExchange::RememberPath() const
 {
-    if (CDaoDatabase* settings = FormServices::SettingsDatabase()) {
+    if (CDaoDatabase* settings = AppServices::SettingsDatabase()) {
         CSysCsTab row;
         row.SetValues(kSettingsGroup, m_mode, QStringLiteral("报表数据文件"), path);
         CSysCsTab().ReplaceRow(row, settings);
@@ -476,7 +476,7 @@ bool CBbExchange::ExportTo(const QString& file)
     if (written)
         KvMessageBox(QStringLiteral("已成功地将报表卸出到文件：\n\t%1！").arg(QDir::toNativeSeparators(file)),
                      MsgIcon::Information);
-    if (CDaoDatabase* settings = FormServices::SettingsDatabase()) {
+    if (CDaoDatabase* settings = AppServices::SettingsDatabase()) {
         CSysCsTab row;
         row.SetValues(kSettingsGroup, kUnitItem, QStringLiteral("上报表单位名称"), unit);
         CSysCsTab().ReplaceRow(row, settings);

@@ -1,10 +1,10 @@
 #include "report/engine/report_groups.h"
 
+#include "core/app/app_services.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
 #include "core/text/text_helpers.h"
-#include "forms/form_services.h"
 #include "report/engine/bb_data_type.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ QString Placeholder(int key)
 
 void Log(int operation, const QString& note)
 {
-    FormServices::WriteLog(CBbDataType::kModuleId, operation, note);
+    AppServices::WriteLog(CBbDataType::kModuleId, operation, note);
 }
 
 } // namespace

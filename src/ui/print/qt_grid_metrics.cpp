@@ -27,6 +27,36 @@ QHash<QString, std::shared_ptr<CQtGridMetrics::Measured>>& Fonts()
     static QHash<QString, std::shared_ptr<CQtGridMetrics::Measured>> fonts;
     return fonts;
 }
+
+// The font the settings make at a height of pixels, made once.
+CQtGridMetrics::Measured& GridFontOf(const LogFont& lf, int pixels)
+{
+    std::shared_ptr<CQtGridMetrics::Measured>& m = Fonts()[FontKey(lf, pixels)];
+    if (!m) {
+        m = std::make_shared<CQtGridMetrics::Measured>();
+        QFont font;
+        font.setFamilies(KvFontFamilies(lf.lfFaceName));
+        font.setPixelSize(pixels);
+        font.setBold(lf.lfWeight >= 600);
+        font.setItalic(lf.lfItalic != 0);
+        font.setUnderline(lf.lfUnderline != 0);
+        font.setStrikeOut(lf.lfStrikeOut != 0);
+        m->font = font;
+    }
+    return *m;
+}
+
+int GridWidthIn(CQtGridMetrics::Measured& m, const QString& text)
+{
+    const auto it = m.widths.constFind(text);
+    if (it != m.widths.constEnd())
+        return *it;
+    if (m.widths.size() >= kMaxWidths)
+        m.widths.clear();
+    const int w = QFontMetrics(m.font).horizontalAdvance(text);
+    m.widths.insert(text, w);
+    return w;
+}
 } // namespace
 
 CQtGridMetrics::CQtGridMetrics(const CPageSet& pageSet, const double& fontScale, FontIndexOf fontIndexOf)
@@ -46,23 +76,19 @@ CQtGridMetrics::Measured& CQtGridMetrics::MeasuredOf(const QString& area, bool p
     int h = std::abs(lf.lfHeight);
     if (printing)
         h = int(h * m_fontScale);
-    h = std::max(h, 1);
-    std::shared_ptr<Measured>& m = Fonts()[FontKey(lf, h)];
-    if (!m) {
-        m = std::make_shared<Measured>();
-        QFont font;
-        font.setFamilies(KvFontFamilies(lf.lfFaceName));
-        font.setPixelSize(h);
-        font.setBold(lf.lfWeight >= 600);
-        font.setItalic(lf.lfItalic != 0);
-        font.setUnderline(lf.lfUnderline != 0);
-        font.setStrikeOut(lf.lfStrikeOut != 0);
-        m->font = font;
-    }
     r.logFont = lf;
     r.scale = scale;
-    r.measured = m.get();
-    return *m;
+    r.measured = &GridFontOf(lf, std::max(h, 1));
+    return *r.measured;
+}
+
+CQtGridMetrics::Measured& CQtGridMetrics::MeasuredOf(const LogFont& font)
+{
+    if (!m_last.measured || !(m_last.logFont == font)) {
+        m_last.logFont = font;
+        m_last.measured = &GridFontOf(font, std::max(std::abs(font.lfHeight), 1));
+    }
+    return *m_last.measured;
 }
 
 QFont CQtGridMetrics::AreaFont(const QString& area, bool printing) const
@@ -72,13 +98,15 @@ QFont CQtGridMetrics::AreaFont(const QString& area, bool printing) const
 
 int CQtGridMetrics::TextWidth(const QString& text, const QString& area, bool printing)
 {
-    Measured& m = MeasuredOf(area, printing);
-    const auto it = m.widths.constFind(text);
-    if (it != m.widths.constEnd())
-        return *it;
-    if (m.widths.size() >= kMaxWidths)
-        m.widths.clear();
-    const int w = QFontMetrics(m.font).horizontalAdvance(text);
-    m.widths.insert(text, w);
-    return w;
+    return GridWidthIn(MeasuredOf(area, printing), text);
+}
+
+int CQtGridMetrics::TextWidth(const QString& text, const LogFont& font)
+{
+    return GridWidthIn(MeasuredOf(font), text);
+}
+
+int CQtGridMetrics::TextHeight(const LogFont& font)
+{
+    return QFontMetrics(MeasuredOf(font).font).height();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/print/grid_metrics.h"
+#include "core/print/text_measurer.h"
 #include "core/sys/log_font.h"
 
 #include <QFont>
@@ -12,11 +12,12 @@
 class CPageSet;
 
 // Measures texts in the fonts of the page areas: the page settings' font of
-// the area's region, its height scaled by the font scale when printing.
+// the area's region, its height scaled by the font scale when printing; as
+// a text measurer, in the font a description makes at its height.
 // A font and the widths measured in it are kept for the process, shared by
 // every measurer whose settings make the same font; a region whose
 // settings change takes the font they make now.
-class CQtGridMetrics final : public IGridMetrics
+class CQtGridMetrics final : public ITextMeasurer
 {
 public:
     // The font region (CPageSet::FontTopic ... FontTail) of a page area.
@@ -25,11 +26,19 @@ public:
     // while the measurer lives.
     CQtGridMetrics(const CPageSet& pageSet, const double& fontScale, FontIndexOf fontIndexOf);
 
-    int TextWidth(const QString& text, const QString& area, bool printing) override;
+    int TextWidth(const QString& text, const QString& area, bool printing);
     QFont AreaFont(const QString& area, bool printing) const;
     // Looks the regions' fonts up again (they are looked up anyway when
     // their settings change).
-    void Reset() { m_regions = {}; }
+    void Reset()
+    {
+        m_regions = {};
+        m_last = {};
+    }
+
+    // ITextMeasurer
+    int TextWidth(const QString& text, const LogFont& font) override;
+    int TextHeight(const LogFont& font) override;
 
     // A font made from settings and the widths of the texts measured in it.
     struct Measured
@@ -48,6 +57,8 @@ private:
         Measured* measured = nullptr;
     };
     Measured& MeasuredOf(const QString& area, bool printing) const;
+    // The font of a description at its height, the last one kept.
+    Measured& MeasuredOf(const LogFont& font);
 
     // Two per font region of the page settings: the screen's, then paper's.
     static constexpr int kRegions = 8;
@@ -56,4 +67,5 @@ private:
     const double& m_fontScale;
     FontIndexOf m_fontIndexOf;
     mutable std::array<Region, kRegions> m_regions{};
+    Region m_last;
 };

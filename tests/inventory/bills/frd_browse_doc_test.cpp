@@ -1,8 +1,8 @@
 #include "ledger_fixture.h"
 
+#include "core/app/app_services.h"
 #include "fake_inventory_ui.h"
 #include "forms/form_column.h"
-#include "forms/form_services.h"
 #include "inventory/bills/frd_browse_doc.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ protected:
         LedgerTest::SetUp();
         // The remembered level lives in the settings database.
         ASSERT_TRUE(app.OpenSettingsFile(dir.file(QStringLiteral("cfg/Kvon.PST"))));
-        FormServices::SetSettingsDatabase(app.GetSettingsDatabase());
+        AppServices::SetSettingsDatabase(app.GetSettingsDatabase());
         ui.askCode = [this](CDaoDatabase*, int mode, QString& code) {
             askedMode = mode;
             offered = code;
@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        FormServices::SetSettingsDatabase(nullptr);
+        AppServices::SetSettingsDatabase(nullptr);
         LedgerTest::TearDown();
     }
     CFrdBrowseDoc* Open()

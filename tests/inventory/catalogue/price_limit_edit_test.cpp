@@ -1,4 +1,4 @@
-#include "forms/form_services.h"
+#include "core/app/app_services.h"
 #include "inventory/catalogue/price_limit.h"
 #include "inventory/catalogue/price_limit_edit.h"
 #include "inventory_fixture.h"
@@ -13,19 +13,19 @@ protected:
     void SetUp() override
     {
         InventoryYearTest::SetUp();
-        m_previous = FormServices::SetLogWriter([this](int module, int operation, const QString& note) {
+        m_previous = AppServices::SetLogWriter([this](int module, int operation, const QString& note) {
             log << QString::number(module * 100 + operation) + u':' + note;
         });
     }
     void TearDown() override
     {
-        FormServices::SetLogWriter(m_previous);
+        AppServices::SetLogWriter(m_previous);
         InventoryYearTest::TearDown();
     }
     QStringList Limits() { return Rows("Select KNO, T, NU0, NU1, BISUSING From GdNum Order By T"); }
 
     QStringList log;
-    FormServices::LogWriter m_previous;
+    AppServices::LogWriter m_previous;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../engine/report_fixture.h"
+#include "core/print/text_measurer.h"
 #include "report/editor/kvar_canvas.h"
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
@@ -11,7 +12,7 @@
 
 // Widths by GBK units (8 pixels each at height 16, scaled by the height);
 // a line is as high as the font.
-class FixedMeasurer : public IKvarTextMeasurer
+class FixedMeasurer : public ITextMeasurer
 {
 public:
     int TextWidth(const QString& text, const LogFont& font) override

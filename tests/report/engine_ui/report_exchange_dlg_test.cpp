@@ -1,9 +1,9 @@
 // Dialog 794 in its two modes, driven as a user drives it.
+#include "core/app/app_services.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/session/command_ids.h"
 #include "fake_report_ui.h"
-#include "forms/form_services.h"
 #include "qstring_printer.h"
 #include "report/engine_ui/bb_exchange_dlg.h"
 #include "report_ui_fixture.h"
@@ -77,8 +77,8 @@ TEST_F(ReportExchangeDlgTest, ExportAddsNodesFromTheTreeAndWritesTheFile)
     CDaoDatabase settings;
     settings.Create(dir.file(QStringLiteral("Kvon.PST")));
     settings.CreateTable(CSysCsTab::TableDef());
-    FormServices::SetSettingsDatabase(&settings);
-    const auto restore = qScopeGuard([] { FormServices::SetSettingsDatabase(nullptr); });
+    AppServices::SetSettingsDatabase(&settings);
+    const auto restore = qScopeGuard([] { AppServices::SetSettingsDatabase(nullptr); });
     CBbExchangeDlg dlg(CBbExchange::Export, Db());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("导出报表"));
     EXPECT_EQ(MenuTexts(dlg.Tree()),

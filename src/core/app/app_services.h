@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CDaoDatabase;
+
+// What the modules' logic takes from the running application besides the
+// year file: the settings database and the operation log. Each can be
+// replaced, which is how tests run without the application's files.
+namespace AppServices {
+
+// The settings database: the one installed here, else the application's
+// ("Kvon.PST", open from start-up to exit). Null when neither is open.
+CDaoDatabase* SettingsDatabase();
+void SetSettingsDatabase(CDaoDatabase* db);
+
+// Writes one operation-log line of a module's operation: through the
+// installed writer, else on the application's operation log (CKvLog).
+using LogWriter = std::function<void(int module, int operation, const QString& note)>;
+void WriteLog(int module, int operation, const QString& note);
+// Replaces the writer (empty restores the application's log); returns the previous one.
+LogWriter SetLogWriter(LogWriter writer);
+
+} // namespace AppServices
