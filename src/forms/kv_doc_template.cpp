@@ -1,6 +1,7 @@
 #include "forms/kv_doc_template.h"
 
 #include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "forms/form_frame.h"
 #include "forms/form_host.h"
