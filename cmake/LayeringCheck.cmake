@@ -15,24 +15,39 @@
 # layer and build on one another only in the declared module order below, so
 # no two modules ever depend on each other.
 #
-# Every include counts: quoted ("forms/kv_doc.h"), angle-bracket
-# (<forms/kv_doc.h>) and relative ("../ui/dialog/kv_dlg.h") includes are
-# resolved as the compiler does (a quoted include first beside the file, then
-# from src/) to the library that owns the header.
+# Every file of src/ counts, whatever its name ends with (a header may be
+# .h, .hpp, .inc or anything else the compiler is given), and every include
+# in it: quoted ("forms/kv_doc.h"), angle-bracket (<forms/kv_doc.h>) and
+# relative ("../ui/dialog/kv_dlg.h") includes are resolved as the compiler
+# does (a quoted include first beside the file, then from src/) to the
+# library that owns the header. Every CMake file of src/ counts too,
+# src/CMakeLists.txt included: a command on a library's target
+# (target_link_libraries(kv_core ...)) is that library's link wherever it is
+# written, any other library name in a library's own folder is its link, and
+# one written outside every library's folder (link_libraries(kv_forms) in
+# src/CMakeLists.txt) reaches every library.
 #
 # Rules:
+#   - every file of src/ belongs to a library;
 #   - a logic library includes no widget header, names no widget type (not
 #     even declared ahead) and links no widget library (Qt Widgets or
 #     PrintSupport, ui or any *_ui);
 #   - no library includes a header of, or links, a library of a higher layer;
 #   - a module's library (logic or widgets) uses another module only when
 #     that module comes before it in the same chain of the module order;
-#   - no include leaves src/.
+#   - no include leaves src/, and a header of src/ is named from src/ or
+#     beside the file, never through another include folder.
+# The check refuses to run on a folder that lacks a library of the layers or
+# of the module order, or without the widget headers, rather than pass on
+# nothing.
 
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT KV_SOURCE_DIR)
   message(FATAL_ERROR "KV_SOURCE_DIR is not set")
+endif()
+if(NOT IS_DIRECTORY "${KV_SOURCE_DIR}")
+  message(FATAL_ERROR "Layering: no source folder\n  the source folder ${KV_SOURCE_DIR} does not exist")
 endif()
 
 # The module order: each chain lists modules (their logic folders, "," between
@@ -44,6 +59,7 @@ set(kv_module_chains
     "inventory/catalogue,accounts,inventory/bills"
     "admin"
     "report/engine,report/editor")
+set(kv_framework_libs core ui formula formula_ui forms forms_ui)
 
 # Widget header names: every file in the widget include folders ("|" or ";"
 # between the folders).
@@ -53,6 +69,9 @@ foreach(dir ${KV_WIDGET_INCLUDE_DIRS})
   file(GLOB names RELATIVE ${dir} ${dir}/*)
   list(APPEND widget_headers ${names})
 endforeach()
+if(NOT "QWidget" IN_LIST widget_headers)
+  message(FATAL_ERROR "Layering: no widget headers\n  no QWidget in the widget include folders \"${KV_WIDGET_INCLUDE_DIRS}\"")
+endif()
 foreach(name ${widget_headers})
   set(widget_header_${name} TRUE)
 endforeach()
@@ -66,6 +85,24 @@ foreach(l ${lists})
 endforeach()
 list(SORT libs)
 list(REVERSE libs)
+
+# The folder must be the sources: every framework library and every module
+# of the module order is there.
+set(expected_libs ${kv_framework_libs})
+foreach(chain ${kv_module_chains})
+  string(REPLACE "," ";" members "${chain}")
+  list(APPEND expected_libs ${members})
+endforeach()
+set(missing_libs)
+foreach(lib ${expected_libs})
+  if(NOT lib IN_LIST libs)
+    list(APPEND missing_libs ${lib})
+  endif()
+endforeach()
+if(missing_libs)
+  string(REPLACE ";" ", " missing_libs "${missing_libs}")
+  message(FATAL_ERROR "Layering: not the source folder\n  ${KV_SOURCE_DIR} has no library ${missing_libs}")
+endif()
 
 function(kv_is_widget_lib lib out)
   get_filename_component(name ${lib} NAME)
@@ -168,22 +205,68 @@ function(kv_use_violation lib dep what out)
   endif()
 endfunction()
 
-# Target name -> library folder.
-foreach(lib ${libs})
-  file(READ ${KV_SOURCE_DIR}/${lib}/CMakeLists.txt text)
-  if(text MATCHES "kv_library\\([ \t\r\n]*([A-Za-z0-9_]+)")
-    set(target_of_${CMAKE_MATCH_1} ${lib})
+# The files of src/: CMake files, and every other file as a source.
+file(GLOB_RECURSE files RELATIVE ${KV_SOURCE_DIR} ${KV_SOURCE_DIR}/*)
+list(SORT files)
+set(cmake_files)
+set(sources)
+foreach(f ${files})
+  get_filename_component(name ${f} NAME)
+  if(name STREQUAL "CMakeLists.txt" OR name MATCHES "\\.cmake$")
+    list(APPEND cmake_files ${f})
+  else()
+    list(APPEND sources ${f})
+    # By name, for an include that names a header of src/ without its path.
+    list(APPEND files_named_${name} ${f})
   endif()
 endforeach()
 
 set(violations)
 
-# Links: the library's own CMakeLists.txt.
-foreach(lib ${libs})
-  kv_is_widget_lib(${lib} widget)
-  file(READ ${KV_SOURCE_DIR}/${lib}/CMakeLists.txt text)
+# Target name -> library folder: the targets each library's folder defines.
+foreach(f ${cmake_files})
+  kv_owner(${f} lib)
+  if(lib STREQUAL "")
+    continue()
+  endif()
+  file(READ ${KV_SOURCE_DIR}/${f} text)
   string(REGEX REPLACE "#[^\n]*" "" text "${text}")
-  string(REGEX MATCHALL "[A-Za-z0-9_:]+" words "${text}")
+  string(REGEX MATCHALL "(kv_library|add_library)[ \t]*\\([ \t\r\n]*[A-Za-z0-9_]+" defs "${text}")
+  foreach(def ${defs})
+    string(REGEX REPLACE ".*[( \t\r\n]" "" name "${def}")
+    set(target_of_${name} ${lib})
+  endforeach()
+endforeach()
+
+# Checks the libraries of one command (its words, the first being the
+# command's name) of a CMake file. Its subject, the library that links, is
+# the library whose target the command acts on, else the library of the
+# file's folder, else every library.
+function(kv_check_links file file_lib words)
+  list(POP_FRONT words command)
+  set(subject "")
+  set(rest ${words})
+  if(command STREQUAL "set_property")
+    list(FIND words TARGET at)
+    if(at GREATER_EQUAL 0)
+      math(EXPR at "${at} + 1")
+      list(SUBLIST words ${at} -1 rest)
+    endif()
+  endif()
+  list(LENGTH rest n)
+  if(n GREATER 0 AND command MATCHES "^(target_[a-z_]+|add_dependencies|set_target_properties|set_property|kv_library|add_library)$")
+    list(GET rest 0 first)
+    if(DEFINED target_of_${first})
+      set(subject ${target_of_${first}})
+    endif()
+  endif()
+  if(subject STREQUAL "")
+    set(subject "${file_lib}")
+  endif()
+  if(subject STREQUAL "")
+    set(subject "${libs}")
+  endif()
+  set(found)
   set(in_qt FALSE)
   foreach(w ${words})
     if(w STREQUAL "QT")
@@ -191,23 +274,56 @@ foreach(lib ${libs})
     elseif(w MATCHES "^(DEPS|LIBS)$" OR w MATCHES "^kv_")
       set(in_qt FALSE)
     endif()
-    if(NOT widget AND ((in_qt AND w MATCHES "^(Widgets|PrintSupport)$") OR w MATCHES "^Qt6::(Widgets|PrintSupport)$"))
-      list(APPEND violations "src/${lib}/CMakeLists.txt: ${lib} (logic) links the widget library ${w}")
-    endif()
-    if(DEFINED target_of_${w})
-      kv_use_violation(${lib} ${target_of_${w}} "links" wrong)
-      if(wrong)
-        list(APPEND violations "src/${lib}/CMakeLists.txt: ${wrong}")
+    foreach(lib ${subject})
+      kv_is_widget_lib(${lib} widget)
+      if(NOT widget AND ((in_qt AND w MATCHES "^(Widgets|PrintSupport)$") OR w MATCHES "^Qt[0-9]*::(Widgets|PrintSupport)$"))
+        list(APPEND found "src/${file}: ${lib} (logic) links the widget library ${w}")
       endif()
+      if(DEFINED target_of_${w})
+        kv_use_violation(${lib} ${target_of_${w}} "links" wrong)
+        if(wrong)
+          list(APPEND found "src/${file}: ${wrong}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set(violations ${violations} ${found} PARENT_SCOPE)
+endfunction()
+
+# Links: every CMake file, read command by command.
+foreach(f ${cmake_files})
+  kv_owner(${f} file_lib)
+  file(READ ${KV_SOURCE_DIR}/${f} text)
+  string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+  string(REGEX MATCHALL "[A-Za-z0-9_]+(::[A-Za-z0-9_]+)*|[()]" tokens "${text}")
+  set(depth 0)
+  set(last "")
+  set(command)
+  foreach(t ${tokens})
+    if(t STREQUAL "(")
+      if(depth EQUAL 0)
+        set(command ${last})
+      endif()
+      math(EXPR depth "${depth} + 1")
+    elseif(t STREQUAL ")")
+      math(EXPR depth "${depth} - 1")
+      if(depth EQUAL 0 AND command)
+        kv_check_links(${f} "${file_lib}" "${command}")
+        set(command)
+      endif()
+    elseif(depth EQUAL 0)
+      set(last ${t})
+    else()
+      list(APPEND command ${t})
     endif()
   endforeach()
 endforeach()
 
 # Includes: every source file.
-file(GLOB_RECURSE sources RELATIVE ${KV_SOURCE_DIR} ${KV_SOURCE_DIR}/*.h ${KV_SOURCE_DIR}/*.cpp)
 foreach(src ${sources})
   kv_owner(${src} lib)
   if(lib STREQUAL "")
+    list(APPEND violations "src/${src} belongs to no library (no folder holding it has a CMakeLists.txt)")
     continue()
   endif()
   kv_is_widget_lib(${lib} widget)
@@ -224,14 +340,9 @@ foreach(src ${sources})
   file(STRINGS ${KV_SOURCE_DIR}/${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   get_filename_component(src_dir ${src} DIRECTORY)
   foreach(inc ${includes})
-    set(path "")
     if(inc MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(header ${CMAKE_MATCH_1})
       set(shown "<${header}>")
-      get_filename_component(base ${header} NAME)
-      if(NOT widget AND (header MATCHES "^Qt(Widgets|PrintSupport)(/|$)" OR widget_header_${base}))
-        list(APPEND violations "src/${src}: ${lib} (logic) includes the widget header <${header}>")
-      endif()
       set(path ${header})
     elseif(inc MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(header ${CMAKE_MATCH_1})
@@ -249,6 +360,27 @@ foreach(src ${sources})
     cmake_path(SET path NORMALIZE "${path}")
     if(path MATCHES "^\\.\\./")
       list(APPEND violations "src/${src}: ${lib} includes ${shown} from outside src/")
+      continue()
+    endif()
+    if(NOT EXISTS ${KV_SOURCE_DIR}/${path})
+      # A header from outside src/: Qt's, the system's, or one of src/ found
+      # through another include folder.
+      get_filename_component(base ${header} NAME)
+      if(NOT widget AND (header MATCHES "^Qt(Widgets|PrintSupport)(/|$)" OR widget_header_${base}))
+        list(APPEND violations "src/${src}: ${lib} (logic) includes the widget header ${shown}")
+      endif()
+      foreach(named ${files_named_${base}})
+        string(LENGTH "${named}" n)
+        string(LENGTH "/${header}" h)
+        if(n GREATER h)
+          math(EXPR at "${n} - ${h}")
+          string(SUBSTRING "${named}" ${at} -1 tail)
+          if(tail STREQUAL "/${header}")
+            list(APPEND violations
+                 "src/${src}: ${lib} includes ${shown}, the header src/${named}, by another path than from src/ or beside it")
+          endif()
+        endif()
+      endforeach()
       continue()
     endif()
     if(NOT DEFINED owner_of_${path})
@@ -274,4 +406,5 @@ if(violations)
 endif()
 list(LENGTH libs nlibs)
 list(LENGTH sources nsources)
-message(STATUS "Layering: ${nlibs} libraries, ${nsources} files, no violation")
+list(LENGTH cmake_files ncmake)
+message(STATUS "Layering: ${nlibs} libraries, ${nsources} files, ${ncmake} CMake files, no violation")

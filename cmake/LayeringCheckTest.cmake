@@ -1,6 +1,8 @@
 # The layering check's own test (cmake -P): the check passes on a copy of
-# the sources, and fails with the expected message on each forbidden include
-# or link added to the copy.
+# the sources, fails with the expected message on each forbidden include,
+# link or file added to the copy, and refuses to run on a folder that is not
+# the sources. Every case puts the copy back as it found it, which the end
+# of the test verifies.
 #
 #   cmake -DKV_SOURCE_DIR=<src> -DKV_WORK_DIR=<scratch folder>
 #         -DKV_WIDGET_INCLUDE_DIRS=<dirs> -P LayeringCheckTest.cmake
@@ -13,14 +15,16 @@ file(COPY ${KV_SOURCE_DIR}/ DESTINATION ${copy})
 
 set(failures)
 
-function(run_check expect_pass expected what)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DKV_SOURCE_DIR=${copy} "-DKV_WIDGET_INCLUDE_DIRS=${KV_WIDGET_INCLUDE_DIRS}"
+# Runs the check on a source folder (the copy unless given) with the widget
+# include folders (the real ones unless given).
+function(run_check_on source_dir widget_dirs expect_pass expected what)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DKV_SOURCE_DIR=${source_dir} "-DKV_WIDGET_INCLUDE_DIRS=${widget_dirs}"
                           -P ${CMAKE_CURRENT_LIST_DIR}/LayeringCheck.cmake
                   RESULT_VARIABLE rv OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(expect_pass AND NOT rv EQUAL 0)
     set(failures ${failures} "${what}: the check failed:\n${err}" PARENT_SCOPE)
   elseif(NOT expect_pass AND rv EQUAL 0)
-    set(failures ${failures} "${what}: the check passed" PARENT_SCOPE)
+    set(failures ${failures} "${what}: the check passed:\n${out}" PARENT_SCOPE)
   elseif(NOT expect_pass)
     string(FIND "${err}" "${expected}" at)
     if(at LESS 0)
@@ -29,20 +33,40 @@ function(run_check expect_pass expected what)
   endif()
 endfunction()
 
-# Appends a line to a file of the copy, runs the check expecting the message,
-# and puts the file back.
+function(run_check expect_pass expected what)
+  run_check_on(${copy} "${KV_WIDGET_INCLUDE_DIRS}" ${expect_pass} "${expected}" "${what}")
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+# Appends a line to a file of the copy (a new file in a new folder if need
+# be), runs the check expecting the message, and puts the copy back.
 function(expect_failure file line expected)
   set(path ${copy}/${file})
+  get_filename_component(dir ${path} DIRECTORY)
+  set(new_dir "")
+  if(NOT IS_DIRECTORY ${dir})
+    # The outermost folder made for the file, removed afterwards.
+    set(new_dir ${dir})
+    get_filename_component(parent ${new_dir} DIRECTORY)
+    while(NOT IS_DIRECTORY ${parent})
+      set(new_dir ${parent})
+      get_filename_component(parent ${new_dir} DIRECTORY)
+    endwhile()
+  endif()
   set(old "")
+  set(existed FALSE)
   if(EXISTS ${path})
+    set(existed TRUE)
     file(READ ${path} old)
   endif()
   file(WRITE ${path} "${old}${line}\n")
   run_check(FALSE "${expected}" "${file} + ${line}")
-  if(old STREQUAL "")
-    file(REMOVE ${path})
-  else()
+  if(existed)
     file(WRITE ${path} "${old}")
+  elseif(new_dir)
+    file(REMOVE_RECURSE ${new_dir})
+  else()
+    file(REMOVE ${path})
   endif()
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
@@ -55,6 +79,9 @@ expect_failure(core/app/kv_data_type.h "class QMenu;"
                "core (logic) names the widget type QMenu")
 expect_failure(formula/caculate.cpp "#include <QtPrintSupport/QPrinter>"
                "formula (logic) includes the widget header <QtPrintSupport/QPrinter>")
+# A quoted widget header is found through Qt's include folder all the same.
+expect_failure(core/app/kv_app.cpp "#include \"QtWidgets/qdialog.h\""
+               "core (logic) includes the widget header \"QtWidgets/qdialog.h\"")
 expect_failure(core/app/kv_app.h "#include \"forms/kv_doc.h\""
                "core includes \"forms/kv_doc.h\" of forms, a higher layer")
 expect_failure(ui/dialog/kv_dlg.cpp "#include \"formula/caculate.h\""
@@ -63,6 +90,8 @@ expect_failure(forms/kv_doc.cpp "#include \"ui/dialog/kv_dlg.h\""
                "forms (logic) includes \"ui/dialog/kv_dlg.h\" of the widget library ui")
 expect_failure(forms_ui/forth_view.cpp "#include \"admin/kv_log_doc.h\""
                "forms_ui includes \"admin/kv_log_doc.h\" of admin, a higher layer")
+expect_failure(report/engine/bb_data_type.h "#include \"report/engine_ui/bb_group_dlg.h\""
+               "report/engine (logic) includes \"report/engine_ui/bb_group_dlg.h\" of the widget library report/engine_ui")
 # Angle-bracket and relative includes count as quoted ones.
 expect_failure(core/app/kv_app.h "#include <forms/kv_doc.h>"
                "core includes <forms/kv_doc.h> of forms, a higher layer")
@@ -72,6 +101,20 @@ expect_failure(forms/kv_doc.cpp "#include \"../ui/dialog/kv_dlg.h\""
                "forms (logic) includes \"../ui/dialog/kv_dlg.h\" of the widget library ui")
 expect_failure(forms/kv_doc.cpp "#include \"../../app/startup/kv_startup.h\""
                "forms includes \"../../app/startup/kv_startup.h\" from outside src/")
+# A header of src/ reached through another include folder than src/.
+expect_failure(report/engine/kvar_doc.cpp "#include \"editor/bb_align_choice.h\""
+               "report/engine includes \"editor/bb_align_choice.h\", the header src/report/editor/bb_align_choice.h, by another path")
+# Headers of every name count, not only .h.
+expect_failure(core/app/kv_app_names.hpp "#include \"forms/kv_doc.h\""
+               "core includes \"forms/kv_doc.h\" of forms, a higher layer")
+expect_failure(formula/caculate_table.inc "#include <QWidget>"
+               "formula (logic) includes the widget header <QWidget>")
+# A header outside every library escapes the module order: it belongs to
+# none, wherever it is.
+expect_failure(report/sheet_shared.h "#include \"report/editor/bb_align_choice.h\""
+               "src/report/sheet_shared.h belongs to no library")
+expect_failure(kv_common.h "#include <QWidget>"
+               "src/kv_common.h belongs to no library")
 # Modules build on one another only in the module order: a use against it
 # would close a cycle.
 expect_failure(accounts/frd.cpp "#include \"inventory/bills/kvon_doc_dj.h\""
@@ -82,26 +125,65 @@ expect_failure(admin/kv_log_doc.cpp "#include <accounts/frd.h>"
                "admin includes <accounts/frd.h> of accounts, a module outside its chain of the module order")
 expect_failure(forms/CMakeLists.txt "target_link_libraries(kv_forms PUBLIC Qt6::Widgets)"
                "forms (logic) links the widget library Qt6::Widgets")
+expect_failure(forms/CMakeLists.txt "target_link_libraries(kv_forms PUBLIC Qt::Widgets)"
+               "forms (logic) links the widget library Qt::Widgets")
 expect_failure(formula/CMakeLists.txt "target_link_libraries(kv_formula PUBLIC kv_forms)"
                "formula links forms, a higher layer")
+expect_failure(core/CMakeLists.txt "target_link_libraries(kv_core PRIVATE $<LINK_ONLY:kv_forms>)"
+               "core links forms, a higher layer")
+# A link is the linked library's wherever it is written: in another
+# library's folder, or in src/CMakeLists.txt, where one that names no
+# target reaches every library.
+expect_failure(report/editor/CMakeLists.txt "target_link_libraries(kv_report_engine PUBLIC kv_report_editor)"
+               "src/report/editor/CMakeLists.txt: report/engine links report/editor, a module after it in the module order")
+expect_failure(CMakeLists.txt "target_link_libraries(kv_core PUBLIC kv_forms)"
+               "src/CMakeLists.txt: core links forms, a higher layer")
+expect_failure(CMakeLists.txt "link_libraries(kv_report_editor)"
+               "src/CMakeLists.txt: report/engine links report/editor, a module after it in the module order")
 
-# A module's logic library is found by its folder, as soon as it exists.
-file(WRITE ${copy}/inventory/bills/CMakeLists.txt "kv_library(kv_inventory_bills DEPS kv_core)\n")
-expect_failure(inventory/bills/bill_doc.h "#include <QDialog>"
-               "inventory/bills (logic) includes the widget header <QDialog>")
-file(REMOVE_RECURSE ${copy}/inventory/bills)
+# A library joins the check with its folder's CMakeLists.txt: a new logic
+# folder is logic, and a module no chain names uses no other module.
+file(MAKE_DIRECTORY ${copy}/inventory/stocktake)
+expect_failure(inventory/stocktake/CMakeLists.txt "kv_library(kv_inventory_stocktake DEPS kv_inventory_bills kv_core)"
+               "inventory/stocktake links inventory/bills, a module outside its chain of the module order")
+file(WRITE ${copy}/inventory/stocktake/CMakeLists.txt "kv_library(kv_inventory_stocktake DEPS kv_core)\n")
+expect_failure(inventory/stocktake/stocktake_doc.h "#include <QDialog>"
+               "inventory/stocktake (logic) includes the widget header <QDialog>")
+file(REMOVE_RECURSE ${copy}/inventory/stocktake)
 
-# The report's widget libraries are widget libraries, its logic ones logic.
-file(WRITE ${copy}/report/engine_ui/CMakeLists.txt "kv_library(kv_report_engine_ui DEPS kv_report_engine kv_ui)\n")
-file(WRITE ${copy}/report/engine_ui/sheet_view.h "#include <QWidget>\n#include \"report/engine/bb_data_type.h\"\n")
-run_check(TRUE "" "a report widget library on its logic library")
-expect_failure(report/engine/bb_data_type.h "#include \"report/engine_ui/sheet_view.h\""
-               "report/engine (logic) includes \"report/engine_ui/sheet_view.h\" of the widget library report/engine_ui")
-file(REMOVE_RECURSE ${copy}/report/engine_ui)
+# A folder that is not the sources, or no widget headers, is refused rather
+# than passed with nothing checked.
+run_check_on(${KV_WORK_DIR}/no_such_folder "${KV_WIDGET_INCLUDE_DIRS}" FALSE
+             "the source folder ${KV_WORK_DIR}/no_such_folder does not exist" "a missing source folder")
+run_check_on(${copy}/core "${KV_WIDGET_INCLUDE_DIRS}" FALSE "${copy}/core has no library core,"
+             "a folder of the sources")
+run_check_on(${copy} "" FALSE "no widget headers" "no widget include folders")
+run_check_on(${copy} "${KV_WORK_DIR}/no_such_folder" FALSE "no widget headers" "a wrong widget include folder")
+
+# The copy is the sources again, file for file.
+file(GLOB_RECURSE originals LIST_DIRECTORIES true RELATIVE ${KV_SOURCE_DIR} ${KV_SOURCE_DIR}/*)
+file(GLOB_RECURSE copies LIST_DIRECTORIES true RELATIVE ${copy} ${copy}/*)
+if(NOT originals STREQUAL copies)
+  set(extra ${copies})
+  list(REMOVE_ITEM extra ${originals})
+  set(lost ${originals})
+  list(REMOVE_ITEM lost ${copies})
+  list(APPEND failures "the cases left the copy changed: added ${extra}, lost ${lost}")
+else()
+  foreach(f ${originals})
+    if(NOT IS_DIRECTORY ${copy}/${f})
+      file(SHA1 ${KV_SOURCE_DIR}/${f} a)
+      file(SHA1 ${copy}/${f} b)
+      if(NOT a STREQUAL b)
+        list(APPEND failures "the cases left the copy changed: ${f}")
+      endif()
+    endif()
+  endforeach()
+endif()
 
 file(REMOVE_RECURSE ${KV_WORK_DIR})
 if(failures)
   string(REPLACE ";" "\n" text "${failures}")
   message(FATAL_ERROR "${text}")
 endif()
-message(STATUS "The layering check passes on the sources and fails on every forbidden include, link and module cycle")
+message(STATUS "The layering check passes on the sources and fails on every forbidden include, link and file, and on a folder that is not the sources")

@@ -2,6 +2,7 @@
 #include "core/app/app_services.h"
 
 #include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "forms/form_frame.h"
 #include "forms/form_host.h"

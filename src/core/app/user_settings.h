@@ -3,9 +3,11 @@
 #include <QString>
 #include <QVariant>
 
-// The user's own settings (what the registry held on the original platform):
-// an INI file in the user's configuration folder, keys written as paths
-// ("Software/RoVuruv/Kvon/A4.2/DataDir").
+// The user's own settings, kept per user rather than per account set: the
+// last login (year file, operator, root folder, login form, list style), the
+// modules' tab labels and the folders last chosen for reports and printed
+// PDF files. An INI file in the user's configuration folder, keys written as
+// paths under the program's key ("Software/RoVuruv/Kvon/A4.2/DataDir").
 namespace KvUserSettings {
 // Path of the INI file.
 QString FilePath();

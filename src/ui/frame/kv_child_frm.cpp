@@ -1,5 +1,6 @@
 #include "ui/frame/kv_child_frm.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QMdiArea>
 
