@@ -164,7 +164,8 @@ TEST_F(ClassifiedTableTest, NumbersLoadedFormattedReadAsTheFormFormatsThem)
     EXPECT_EQ(loaded.value(CChReportDoc::Name).value(4), QStringLiteral("胶水"));
     EXPECT_EQ(loaded.value(CChReportDoc::Name).value(5), QStringLiteral("未定义"));
     EXPECT_EQ(loaded.value(CChReportDoc::ReferenceCost).value(4), QStringLiteral("2.68"));
-    EXPECT_EQ(loaded.value(CChReportDoc::TaxRate).value(4), QStringLiteral("13.1"));
+    // A tax rate keeps its own decimals whatever its column was given.
+    EXPECT_EQ(loaded.value(CChReportDoc::TaxRate).value(4), QStringLiteral("13.125"));
     EXPECT_EQ(loaded.value(CChReportDoc::FirstNote).value(4), QStringLiteral("规格3"));
     EXPECT_EQ(loaded.value(13).value(4), QString()); // 0.0000004 is no quantity
 
