@@ -6,7 +6,7 @@
 // conversion). Both read every row's values once more, untimed, and compare
 // them. The two alternate run after run (ABAB), medians of 15 runs each;
 // the ratio is the median of the rounds' ratios.
-#include "bench_timing.h"
+#include "bench_interleave.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
