@@ -1,9 +1,14 @@
-// The grid view at 1,000 and at 100,000 rows: opening a form, one paint
-// while scrolling through it (only the visible rows are drawn), and one edit
-// of a summed cell with the paint that follows (the totals row follows the
-// edit; goal: the same time at both sizes). The rows are made once per size
-// outside the timing: what is timed is the view.
+// The grid view at 1,000 and at 100,000 rows: opening a form, with and
+// without a computed column (the formula over every row first; goal: at
+// most 0.3 s at 100,000 rows), a paint while scrolling through it (only the
+// visible rows are drawn), and an edit of a summed cell with the paint that
+// follows (the totals row follows the edit; goal: the same time at both
+// sizes). The rows are made once per size outside the timing: what is timed
+// is the view. Both sizes are open at once and timed alternately, run by
+// run (ABAB), so that the machine's load falls on both alike; medians of 7
+// runs each. Then the memory of 100,000 rows as a document holds them.
 #include "bench_grid_doc.h"
+#include "bench_interleave.h"
 #include "bench_offscreen.h"
 
 #include <QApplication>
@@ -13,69 +18,103 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int kColumns = 8;
+constexpr int kRuns = 7;
+constexpr int kSmall = 1000;
+constexpr int kLarge = 100000;
+constexpr int kPaints = 50; // paints in one timed run of the scrolling and the edits
 
-std::unique_ptr<CBenchGridDoc> g_doc;
-std::unique_ptr<CBenchGridView> g_view;
-int g_size = 0;
-
-void OpenForm(int rows, bool computed = false)
+// A form open in its view.
+struct Form
 {
-    g_view.reset();
-    g_doc = std::make_unique<CBenchGridDoc>(QStringLiteral("测试账"), kColumns, rows, false, computed);
+    std::unique_ptr<CBenchGridDoc> doc;
+    std::unique_ptr<CBenchGridView> view;
+    int rows = 0;
+};
+
+void Open(Form& form, int rows, bool computed = false)
+{
+    form.view.reset();
+    form.doc = std::make_unique<CBenchGridDoc>(QStringLiteral("测试账"), kColumns, rows, false, computed);
     if (computed)
-        g_doc->ComputeFormulas();
-    g_view = std::make_unique<CBenchGridView>(g_doc.get());
-    g_view->resize(1280, 900);
-    g_view->InitView();
-    g_view->show();
-    g_size = rows;
+        form.doc->ComputeFormulas();
+    form.view = std::make_unique<CBenchGridView>(form.doc.get());
+    form.view->resize(1280, 900);
+    form.view->InitView();
+    form.view->show();
+    form.rows = rows;
 }
 
-void Paint(QImage& image)
+void Paint(Form& form, QImage& image)
 {
     image.fill(Qt::white);
     QPainter painter(&image);
-    g_view->DrawPage(&painter, g_view->ScreenSurface());
+    form.view->DrawPage(&painter, form.view->ScreenSurface());
 }
 
-void BM_OpenForm(benchmark::State& state)
+// Milliseconds of one run of work, after setup untimed.
+std::function<double()> TimedMs(std::function<void()> setup, std::function<void()> work)
 {
-    const int rows = int(state.range(0));
-    BenchGridRows(rows, kColumns);
-    for (auto _ : state) {
-        g_view.reset();
-        g_doc.reset();
+    return [setup, work] {
+        setup();
         QElapsedTimer timer;
         timer.start();
-        OpenForm(rows);
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-    }
+        work();
+        return timer.nsecsElapsed() / 1e6;
+    };
 }
-BENCHMARK(BM_OpenForm)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Opening with one computed column: the formula over every row first.
-void BM_OpenFormWithComputedColumn(benchmark::State& state)
+// The opening of a form at each size, closing the one before untimed.
+std::vector<double> TimeOpens(bool computed)
 {
-    const int rows = int(state.range(0));
-    BenchGridRows(rows, kColumns);
-    for (auto _ : state) {
-        g_view.reset();
-        g_doc.reset();
-        QElapsedTimer timer;
-        timer.start();
-        OpenForm(rows, true);
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    std::vector<std::function<double()>> works;
+    for (const int rows : {kSmall, kLarge}) {
+        auto form = std::make_shared<Form>();
+        works.push_back(TimedMs(
+            [form] {
+                form->view.reset();
+                form->doc.reset();
+            },
+            [form, rows, computed] { Open(*form, rows, computed); }));
     }
-    g_size = 0; // the next benchmark opens its own form
-    state.SetLabel("goal: at most 0.3 s at 100,000 rows");
+    return BenchTiming::InterleavedMedians(kRuns, works);
 }
+
+// One paint after each scroll step, or an edit of a summed cell and the
+// paint after it, kPaints times, on the forms open at each size.
+std::vector<double> TimePaints(Form (&forms)[2], bool edit)
+{
+    std::vector<std::function<double()>> works;
+    for (Form& form : forms) {
+        auto image = std::make_shared<QImage>(form.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        auto n = std::make_shared<int>(0);
+        Form* f = &form;
+        works.push_back(TimedMs([] {},
+                                [f, image, n, edit] {
+                                    QScrollBar* bar = f->view->verticalScrollBar();
+                                    const int step = std::max(1, bar->maximum() / 997);
+                                    const QString area = QStringLiteral("TEXT");
+                                    for (int i = 0; i < kPaints; ++i) {
+                                        ++*n;
+                                        if (edit)
+                                            f->view->SetCellData((*n * 37) % f->rows, 3, area,
+                                                                 QString::number(*n % 1000) + QStringLiteral(".5"));
+                                        else
+                                            bar->setValue((*n * step) % (bar->maximum() + 1));
+                                        Paint(*f, *image);
+                                    }
+                                }));
+    }
+    const std::vector<double> ms = BenchTiming::InterleavedMedians(kRuns, works);
+    return {ms[0] / kPaints, ms[1] / kPaints};
+}
+
 // Resident memory of the process, in bytes.
 double ResidentBytes()
 {
@@ -87,84 +126,53 @@ double ResidentBytes()
 }
 
 // The memory a form's rows take: 100,000 rows of 20 cells as a document
-// holds them (goal: at most 0.3 KB per row).
-void BM_RowMemory(benchmark::State& state)
+// holds them, in KB a row.
+double RowMemoryKB()
 {
-    const int rows = int(state.range(0));
     constexpr int cells = 20;
-    double perRow = 0;
-    for (auto _ : state) {
-        const double before = ResidentBytes();
-        CFormRows held;
-        held.reserve(rows);
-        for (int r = 0; r < rows; ++r) {
-            QStringList row;
-            row.reserve(cells);
-            row.append(QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')));
-            row.append(QStringLiteral("商品名称") + QString::number(r % 97));
-            for (int c = 2; c < cells; ++c)
-                row.append(QString::number(r * 0.25 + c, 'f', 2));
-            held.append(row);
-        }
-        perRow = (ResidentBytes() - before) / rows;
-        benchmark::DoNotOptimize(held);
+    const double before = ResidentBytes();
+    CFormRows held;
+    held.reserve(kLarge);
+    for (int r = 0; r < kLarge; ++r) {
+        QStringList row;
+        row.reserve(cells);
+        row.append(QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')));
+        row.append(QStringLiteral("商品名称") + QString::number(r % 97));
+        for (int c = 2; c < cells; ++c)
+            row.append(QString::number(r * 0.25 + c, 'f', 2));
+        held.append(row);
     }
-    state.counters["KB_per_row"] = perRow / 1024;
-    state.SetLabel("goal: at most 0.3 KB per row of 20 cells");
+    return (ResidentBytes() - before) / kLarge / 1024;
 }
-BENCHMARK(BM_RowMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_OpenFormWithComputedColumn)
-    ->Arg(1000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-
-// One paint of the view after each scroll step through the whole form.
-void BM_PaintWhileScrolling(benchmark::State& state)
+void Row(const char* what, const std::vector<double>& ms, const char* goal)
 {
-    if (g_size != state.range(0))
-        OpenForm(int(state.range(0)));
-    QImage image(g_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    QScrollBar* bar = g_view->verticalScrollBar();
-    const int step = std::max(1, bar->maximum() / 997);
-    int position = 0;
-    for (auto _ : state) {
-        position = (position + step) % (bar->maximum() + 1);
-        bar->setValue(position);
-        Paint(image);
-    }
+    std::printf("%-36s %10.3f %10.3f %7.2f   %s\n", what, ms[0], ms[1], ms[0] > 0 ? ms[1] / ms[0] : 0, goal);
 }
-BENCHMARK(BM_PaintWhileScrolling)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A changed summed cell, as a keystroke in it makes, and the paint after it.
-void BM_EditAndPaint(benchmark::State& state)
-{
-    if (g_size != state.range(0))
-        OpenForm(int(state.range(0)));
-    QImage image(g_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    Paint(image);
-    const QString area = QStringLiteral("TEXT");
-    int n = 0;
-    for (auto _ : state) {
-        const int row = (n * 37) % g_size;
-        g_view->SetCellData(row, 3, area, QString::number(++n % 1000) + QStringLiteral(".5"));
-        Paint(image);
-    }
-    state.SetLabel("goal: the same at 1,000 and 100,000 rows");
-}
-BENCHMARK(BM_EditAndPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
 {
     BenchUseOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_view.reset();
-    g_doc.reset();
+    BenchGridRows(kSmall, kColumns);
+    BenchGridRows(kLarge, kColumns);
+    const std::vector<double> open = TimeOpens(false);
+    const std::vector<double> computed = TimeOpens(true);
+    Form forms[2];
+    Open(forms[0], kSmall);
+    Open(forms[1], kLarge);
+    const std::vector<double> scroll = TimePaints(forms, false);
+    const std::vector<double> edit = TimePaints(forms, true);
+    std::printf("the grid view of a form of %d columns, ms, medians of %d runs, the sizes alternating\n\n", kColumns,
+                kRuns);
+    std::printf("%-36s %10s %10s %7s   %s\n", "", "1,000", "100,000", "ratio", "goal");
+    Row("open", open, "-");
+    Row("open with a computed column", computed,
+        computed[1] <= 300 ? "at most 300 ms at 100,000 rows: met" : "at most 300 ms at 100,000 rows: NOT MET");
+    Row("one paint while scrolling", scroll, "-");
+    Row("edit of a summed cell + paint", edit, "the same at both sizes");
+    std::printf("\nmemory of 100,000 rows of 20 cells: %.3f KB a row   goal: at most 0.3 KB\n", RowMemoryKB());
     return 0;
 }

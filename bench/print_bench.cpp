@@ -1,10 +1,12 @@
 // Printing a form of 1,000 and of 100,000 rows to PDF with running totals,
-// side by side in one process: the time per page at 100,000 rows against
-// the time per page at 1,000 rows (goal: at most 1.2 times). And the time
+// side by side in one process, the two sizes alternately (ABAB): the median
+// time per page at 100,000 rows against the median time per page at 1,000
+// rows, of 5 prints each (goal: at most 1.2 times). And the time
 // until the print preview of the 100,000-row form is up with its first page
 // (goal: at once, as for a form of one page).
 #include "core/session/command_ids.h"
 #include "bench_grid_doc.h"
+#include "bench_interleave.h"
 #include "bench_offscreen.h"
 #include "ui/print/app_printer.h"
 #include "ui/print/print_info.h"
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,25 +59,33 @@ Printed PrintForm(int rows, const QString& file)
 
 void BM_PrintRunningTotals(benchmark::State& state)
 {
+    constexpr int runs = 5;
     QTemporaryDir dir;
-    Printed small;
-    Printed large;
+    int smallPages = 0, largePages = 0;
+    std::vector<double> perPage;
     for (auto _ : state) {
-        small = PrintForm(1000, dir.filePath(QStringLiteral("small.pdf")));
-        large = PrintForm(100000, dir.filePath(QStringLiteral("large.pdf")));
-        state.SetIterationTime(large.seconds);
+        // Seconds a page, each print after the other size's.
+        const auto print = [&dir](int rows, const QString& name, int* pages) {
+            return [&dir, rows, name, pages] {
+                const Printed printed = PrintForm(rows, dir.filePath(name));
+                *pages = printed.pages;
+                return printed.pages > 0 ? printed.seconds / printed.pages : 0.0;
+            };
+        };
+        perPage = BenchTiming::InterleavedMedians(
+            runs, {print(1000, QStringLiteral("small.pdf"), &smallPages),
+                   print(100000, QStringLiteral("large.pdf"), &largePages)});
+        state.SetIterationTime(perPage[1] * largePages);
     }
-    if (small.pages == 0 || large.pages == 0) {
+    if (smallPages == 0 || largePages == 0) {
         state.SkipWithError("the form was not printed");
         return;
     }
-    const double perPageSmall = small.seconds / small.pages;
-    const double perPageLarge = large.seconds / large.pages;
-    state.counters["pages"] = large.pages;
-    state.counters["ms_per_page_1000_rows"] = perPageSmall * 1e3;
-    state.counters["ms_per_page_100000_rows"] = perPageLarge * 1e3;
-    state.counters["ratio"] = perPageLarge / perPageSmall;
-    state.SetLabel("goal: ratio at most 1.2");
+    state.counters["pages"] = largePages;
+    state.counters["ms_per_page_1000_rows"] = perPage[0] * 1e3;
+    state.counters["ms_per_page_100000_rows"] = perPage[1] * 1e3;
+    state.counters["ratio"] = perPage[1] / perPage[0];
+    state.SetLabel("medians of 5 prints each, alternating; goal: ratio at most 1.2");
 }
 BENCHMARK(BM_PrintRunningTotals)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -1,19 +1,22 @@
 // The report view on sheets of 1,000 and 100,000 cells (50 rows of 20
 // columns, 2,000 rows of 50) with rich texts, lines and spans, side by
 // side: one 1280 x 800 screen painted at the top and at the bottom, a page
-// down from the first row with the repaint it asks for (on the small sheet
-// the page below holds 20 rows, not a full screen), and a click with the
-// repaint of the old and the new current cell (goal: the 100,000-cell
-// figures at most 1.2 x the 1,000-cell ones). Then the screen paint against
-// the raw work: the same backgrounds, text runs in their fonts and lines
-// drawn with plain QPainter calls from data prepared beforehand (goal: at
-// most 2 x); both images are checked equal. Medians of 7 runs.
+// down from 50 rows above the last with the repaint it asks for (so that on
+// both sheets the page below holds the same 20 rows and blank below them),
+// and a click with the repaint of the old and the new current cell (goal:
+// the 100,000-cell figures at most 1.2 x the 1,000-cell ones). Then the
+// screen paint against the raw work: the same backgrounds, text runs in
+// their fonts and lines drawn with plain QPainter calls from data prepared
+// beforehand (goal: at most 2 x); both images are checked equal. The two
+// sizes, and the view and the raw work, run alternately (ABAB); medians of
+// 7 runs each.
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
 #include "report/editor/kvar_pane_mouse.h"
 #include "report/editor/kvar_screen_painter.h"
 #include "report/editor_ui/kvar_qt_canvas.h"
 #include "report/engine/kvar_doc.h"
+#include "support/bench_interleave.h"
 #include "support/bench_offscreen.h"
 #include "support/bench_report_screen.h"
 #include "ui/sys/colours.h"
@@ -76,23 +79,26 @@ CKvarData MakeSheet(int rows, int columns)
     return d;
 }
 
-double Median(std::vector<double> v)
+// A timed work and what readies it, untimed, before each run.
+struct Timed
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+    std::function<void()> setup;
+    std::function<void()> work;
+};
 
-double TimeMs(const std::function<void()>& setup, const std::function<void()>& work)
+// The median milliseconds of each work, the works run alternately.
+std::vector<double> TimeMs(const std::vector<Timed>& works)
 {
-    std::vector<double> runs;
-    for (int i = 0; i < kRuns; ++i) {
-        setup();
-        QElapsedTimer t;
-        t.start();
-        work();
-        runs.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return Median(runs);
+    std::vector<std::function<double()>> runs;
+    for (const Timed& w : works)
+        runs.push_back([w] {
+            w.setup();
+            QElapsedTimer t;
+            t.start();
+            w.work();
+            return t.nsecsElapsed() / 1e6;
+        });
+    return BenchTiming::InterleavedMedians(kRuns, runs);
 }
 
 // One report pane over a document, painted on an image.
@@ -221,38 +227,55 @@ void Replay(const std::vector<RecordingCanvas::Op>& ops, QImage& image, QPoint s
 
 struct Figures
 {
-    double top = 0, bottom = 0, pageDown = 0, click = 0, raw = 0;
+    double top = 0, bottom = 0, pageDown = 0, click = 0;
+    double view = 0, raw = 0; // the top screen, timed beside the raw work
     bool rawEqual = false;
 };
 
-Figures Measure(int rows, int columns)
+// Screen at the top, at the bottom, page down and click, each timed on the
+// sheets alternately.
+void MeasureSizes(std::vector<Screen*> screens, std::vector<Figures*> out)
 {
-    Figures out;
-    Screen s(rows, columns);
-    s.PaintAll(); // fonts made once, as on a screen already shown
-    out.top = TimeMs([&] { s.editor->SetFirstRow(0, 0); }, [&] { s.PaintAll(); });
-    out.bottom = TimeMs([&] { s.editor->SetFirstRow(0, std::max(rows - 25, 0)); }, [&] { s.PaintAll(); });
-    out.pageDown = TimeMs(
-        [&] {
-            s.editor->SetFirstRow(0, 0);
-            s.host.all = false;
-        },
-        [&] {
-            s.editor->ScrollVert(s.Pane(), KvarScrollCode::PageForward);
-            s.PaintDirty();
-        });
-    s.editor->SetFirstRow(0, rows / 2);
-    int n = 0;
-    out.click = TimeMs([&] { s.host.cells.clear(); },
-                       [&] {
-                           const CKvarPaneGeometry pane = s.Pane();
-                           const int row = rows / 2 + (n++ % 10);
-                           const QPoint at = pane.CellRect(n % 12, row).topLeft() + QPoint(5, 5);
-                           s.mouse->Press({}, kScreen, at, false, false);
-                           s.mouse->Release({}, kScreen);
-                           s.PaintDirty();
-                       });
-    // The raw work of the top screen.
+    std::vector<Timed> top, bottom, pageDown, click;
+    for (Screen* s : screens) {
+        const int rows = s->doc.data.nRowNum;
+        s->PaintAll(); // fonts made once, as on a screen already shown
+        top.push_back({[s] { s->editor->SetFirstRow(0, 0); }, [s] { s->PaintAll(); }});
+        bottom.push_back({[s, rows] { s->editor->SetFirstRow(0, std::max(rows - 25, 0)); }, [s] { s->PaintAll(); }});
+        pageDown.push_back({[s, rows] {
+                                s->editor->SetFirstRow(0, std::max(rows - 50, 0));
+                                s->host.all = false;
+                            },
+                            [s] {
+                                s->editor->ScrollVert(s->Pane(), KvarScrollCode::PageForward);
+                                s->PaintDirty();
+                            }});
+        auto n = std::make_shared<int>(0);
+        click.push_back({[s, rows] {
+                             s->editor->SetFirstRow(0, rows / 2);
+                             s->host.cells.clear();
+                         },
+                         [s, rows, n] {
+                             const CKvarPaneGeometry pane = s->Pane();
+                             const int row = rows / 2 + ((*n)++ % 10);
+                             const QPoint at = pane.CellRect(*n % 12, row).topLeft() + QPoint(5, 5);
+                             s->mouse->Press({}, kScreen, at, false, false);
+                             s->mouse->Release({}, kScreen);
+                             s->PaintDirty();
+                         }});
+    }
+    const std::vector<double> t = TimeMs(top), b = TimeMs(bottom), p = TimeMs(pageDown), c = TimeMs(click);
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i]->top = t[i];
+        out[i]->bottom = b[i];
+        out[i]->pageDown = p[i];
+        out[i]->click = c[i];
+    }
+}
+
+// The top screen through the view and as the raw work, alternately.
+void MeasureRaw(Screen& s, Figures& out)
+{
     s.editor->SetFirstRow(0, 0);
     s.image.fill(Qt::white);
     s.PaintAll();
@@ -267,9 +290,12 @@ Figures Measure(int rows, int columns)
         ops = std::move(recorder.ops);
     }
     QImage raw(kScreen, QImage::Format_RGB32);
-    out.raw = TimeMs([&] { raw.fill(Qt::white); }, [&] { Replay(ops, raw, s.Pane().ScrollPosition()); });
+    const QPoint scroll = s.Pane().ScrollPosition();
+    const std::vector<double> t = TimeMs({{[&s] { s.editor->SetFirstRow(0, 0); }, [&s] { s.PaintAll(); }},
+                                          {[&raw] { raw.fill(Qt::white); }, [&] { Replay(ops, raw, scroll); }}});
+    out.view = t[0];
+    out.raw = t[1];
     out.rawEqual = raw == real;
-    return out;
 }
 
 } // namespace
@@ -278,23 +304,25 @@ int main(int argc, char** argv)
 {
     BenchUseOffscreenPlatform();
     QApplication app(argc, argv);
-    const Figures small = Measure(50, 20);
-    const Figures large = Measure(2000, 50);
-    std::printf("report view, %dx%d screen, ms, medians of %d runs\n", kScreen.width(), kScreen.height(), kRuns);
-    std::printf("%-32s %12s %12s %8s\n", "", "1,000 cells", "100,000", "ratio");
+    Screen smallScreen(50, 20), largeScreen(2000, 50);
+    Figures small, large;
+    MeasureSizes({&smallScreen, &largeScreen}, {&small, &large});
+    MeasureRaw(smallScreen, small);
+    MeasureRaw(largeScreen, large);
+    std::printf("report view, %dx%d screen, ms, medians of %d runs, the sizes alternating\n", kScreen.width(),
+                kScreen.height(), kRuns);
+    std::printf("%-32s %12s %12s %8s   %s\n", "", "1,000 cells", "100,000", "ratio", "goal");
     const auto row = [](const char* name, double a, double b) {
-        std::printf("%-32s %12.3f %12.3f %8.2f\n", name, a, b, a > 0 ? b / a : 0);
+        std::printf("%-32s %12.3f %12.3f %8.2f   at most 1.2\n", name, a, b, a > 0 ? b / a : 0);
     };
     row("screen at the top", small.top, large.top);
     row("screen at the bottom", small.bottom, large.bottom);
     row("page down + repaint", small.pageDown, large.pageDown);
     row("click + repaint of both cells", small.click, large.click);
-    std::printf("goal: 100,000-cell figures at most 1.2 x the 1,000-cell ones\n\n");
-    std::printf("%-32s %12s %12s %8s\n", "", "view", "raw", "ratio");
-    std::printf("%-32s %12.3f %12.3f %8.2f  (images %s)\n", "top screen, 1,000 cells", small.top, small.raw,
-                small.raw > 0 ? small.top / small.raw : 0, small.rawEqual ? "equal" : "DIFFER");
-    std::printf("%-32s %12.3f %12.3f %8.2f  (images %s)\n", "top screen, 100,000 cells", large.top, large.raw,
-                large.raw > 0 ? large.top / large.raw : 0, large.rawEqual ? "equal" : "DIFFER");
-    std::printf("goal: the view at most 2 x the raw work\n");
+    std::printf("\n%-32s %12s %12s %8s   %s\n", "", "view", "raw", "ratio", "goal");
+    std::printf("%-32s %12.3f %12.3f %8.2f   at most 2 (images %s)\n", "top screen, 1,000 cells", small.view,
+                small.raw, small.raw > 0 ? small.view / small.raw : 0, small.rawEqual ? "equal" : "DIFFER");
+    std::printf("%-32s %12.3f %12.3f %8.2f   at most 2 (images %s)\n", "top screen, 100,000 cells", large.view,
+                large.raw, large.raw > 0 ? large.view / large.raw : 0, large.rawEqual ? "equal" : "DIFFER");
     return small.rawEqual && large.rawEqual ? 0 : 1;
 }

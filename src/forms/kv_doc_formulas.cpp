@@ -3,13 +3,11 @@
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
-#include "core/text/c_format.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
-#include "formula/calc_number.h"
+#include "forms/grid_totals.h"
 #include "formula/column_formula.h"
 #include "formula/form_column_caculate.h"
-#include "forms/grid_totals.h"
 
 #include <cmath>
 #include <utility>
@@ -74,13 +72,10 @@ bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& position
 void CKvDoc::ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& positions, const QStringList& formulas,
                                 QStringList& row)
 {
+    // A number cell is read as a number only when a formula reads it.
     auto setVariable = [&](int s) {
-        const QString cell = s < row.size() ? row[s] : QString();
-        if (IsNumberColumn(s))
-            calc.SetColumnValue(ColumnFormula::Variable(s), CalcNumber::Canonical(ScanDouble(WithoutCommas(cell))),
-                                CALC_TYPE_NUMBER);
-        else
-            calc.SetColumnValue(ColumnFormula::Variable(s), cell, CALC_TYPE_STRING);
+        calc.SetColumnCell(s + 1, s < row.size() ? row[s] : QString(),
+                           IsNumberColumn(s) ? CALC_TYPE_NUMBER : CALC_TYPE_STRING);
     };
     for (int s = 0; s < m_nShownColumns; ++s)
         setVariable(s);

@@ -1,5 +1,8 @@
 #include "formula/form_column_caculate.h"
 
+#include "core/text/c_format.h"
+#include "formula/calc_number.h"
+
 namespace {
 
 // The number of a "#cN" name written as the forms write it (no leading
@@ -19,6 +22,15 @@ int ColumnNumber(const QString& name)
     return value;
 }
 
+QString CellNumber(const QString& cell)
+{
+    if (!cell.contains(QLatin1Char(',')))
+        return CalcNumber::Canonical(ScanDouble(cell));
+    QString plain = cell;
+    plain.remove(QLatin1Char(','));
+    return CalcNumber::Canonical(ScanDouble(plain));
+}
+
 } // namespace
 
 void CFormColumnCaculate::SetColumnValue(const QString& name, const QString& value, int type)
@@ -31,6 +43,17 @@ void CFormColumnCaculate::SetColumnValue(const QString& name, const QString& val
     if (number >= m_numbered.size())
         m_numbered.resize(number + 1);
     m_numbered[number] = ColumnValue{value, type, true};
+}
+
+void CFormColumnCaculate::SetColumnCell(int number, const QString& cell, int type)
+{
+    if (number >= m_numbered.size())
+        m_numbered.resize(number + 1);
+    ColumnValue& column = m_numbered[number];
+    column.text = cell;
+    column.type = type;
+    column.set = true;
+    column.cellText = type == CALC_TYPE_NUMBER;
 }
 
 void CFormColumnCaculate::ClearColumnValues()
@@ -50,9 +73,13 @@ const CFormColumnCaculate::ColumnValue* CFormColumnCaculate::Find(const QString&
 
 bool CFormColumnCaculate::GetVariable(const QString& name, QString* value, int* type)
 {
-    const ColumnValue* column = Find(name);
+    auto* column = const_cast<ColumnValue*>(Find(name));
     if (!column)
         return CCaculateChild::GetVariable(name, value, type);
+    if (column->cellText) {
+        column->text = CellNumber(column->text);
+        column->cellText = false;
+    }
     *value = column->text;
     *type = column->type;
     return true;

@@ -21,6 +21,11 @@ public:
 
     // Defines or replaces a column variable (name with its "#").
     void SetColumnValue(const QString& name, const QString& value, int type);
+    // Defines or replaces "#c<number>" from a form cell as the row holds
+    // it: a number column's cell (thousands commas dropped) is read as its
+    // number, in canonical number text, once a formula reads it; a text
+    // column's cell as it stands.
+    void SetColumnCell(int number, const QString& cell, int type);
     void ClearColumnValues();
     bool HasColumnValue(const QString& name) const { return Find(name) != nullptr; }
 
@@ -37,6 +42,7 @@ private:
         QString text;
         int type = CALC_TYPE_NUMBER;
         bool set = false;
+        bool cellText = false; // a number column's cell, not yet read as a number
     };
     const ColumnValue* Find(const QString& name) const;
 

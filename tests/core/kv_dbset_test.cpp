@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <iterator>
+
 namespace {
 
 void MakeCs(CDaoDatabase& db)
@@ -78,6 +80,45 @@ TEST_F(DbTest, DbsetFindsColumnsByTheirNameCaseFolded)
         rs.Open(select);
         EXPECT_EQ(rs.m_lValues[0], c.value) << name.toStdString();
     }
+}
+
+// Texts read row after row into the same column give what the library's
+// own conversion gives for the trimmed bytes, well formed or not, and a
+// copy taken of one row's text keeps it when the recordset moves on.
+TEST_F(DbTest, DbsetReadsEveryTextAsTheLibraryDecodesIt)
+{
+    const QByteArray texts[] = {
+        "plain",
+        "\xE5\x95\x86\xE5\x93\x81\x31\x32  ",  // Chinese and digits, blanks after
+        "\xC3\xA9t\xC3\xA9",                     // two-byte characters
+        "\xEF\xBC\x8C\xEF\xBF\xBD",              // full-width comma, replacement character
+        "\xEF\xBB\xBF" "bom",                     // a leading byte-order mark
+        "\xF0\x9F\x98\x80 pair",                   // outside the basic plane
+        "\xE5\x95",                                // cut short
+        "a\xC0\xAF" "b",                           // overlong
+        "\xED\xA0\x80x",                            // an encoded surrogate
+        "\xEF\xB7\x90\xEF\xBF\xBE",              // non-characters
+        "\xFF\x80z",                                // no character at all
+        "",
+        "x",
+    };
+    db.Execute(QStringLiteral("CREATE TABLE T (K INTEGER, V TEXT)"));
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        db.Execute(QStringLiteral("INSERT INTO T VALUES (?, CAST(? AS TEXT))"), {i, texts[i]});
+
+    KV_Dbset rs(0, 0, 1, &db);
+    rs.SetNames({}, {}, {QStringLiteral("V")});
+    rs.Open(QStringLiteral("SELECT V FROM T ORDER BY K"));
+    QString held;
+    for (const QByteArray& text : texts) {
+        ASSERT_FALSE(rs.IsEOF());
+        EXPECT_EQ(rs.m_sValues[0], QString::fromUtf8(text.trimmed())) << text.toHex().toStdString();
+        if (text == "plain")
+            held = rs.m_sValues[0];
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_EQ(held, QStringLiteral("plain"));
 }
 
 TEST_F(DbTest, EmptyResultsKeepDefaults)

@@ -194,6 +194,42 @@ TEST(FormatUngroupedNumber, IsTheGroupedTextWithoutSeparators)
     EXPECT_EQ(FormatUngroupedNumber(0.00000004, 0, 9), QString());
 }
 
+// The plain text of a number (formula results, cells before formatting):
+// the value rounded, written with every digit and its trailing zeros
+// dropped, over both the fast and the general path.
+TEST(FormatPlainNumber, SameTextsAsRoundingAndWritingEveryDigit)
+{
+    const auto reference = [](double x, int minDec, int maxDec) {
+        minDec = std::max(minDec, 0);
+        maxDec = std::min(std::max(maxDec, minDec), 340);
+        minDec = std::min(minDec, maxDec);
+        const double v = RoundTo(x, maxDec);
+        if (!std::isfinite(x) || std::fabs(v) <= 1e-7)
+            return QString();
+        QString t = PrintFixed(v, maxDec);
+        if (const qsizetype point = t.indexOf(u'.'); point >= 0) {
+            qsizetype keep = t.size();
+            while (keep > point + 1 + minDec && t[keep - 1] == u'0')
+                --keep;
+            t.truncate(keep == point + 1 ? point : keep);
+        }
+        return t;
+    };
+    const std::vector<double> values = WideValues();
+    const int decimals[][2] = {{0, 0}, {0, 2},  {2, 2},  {0, 4}, {0, 6},  {3, 6},   {0, 7},  {0, 9},
+                               {9, 9}, {0, 10}, {0, 15}, {5, 2}, {-2, 3}, {0, 400}, {400, 2}};
+    for (const auto& d : decimals)
+        for (const double x : values) {
+            const QString expected = reference(x, d[0], d[1]);
+            const QString got = FormatPlainNumber(x, d[0], d[1]);
+            if (got != expected || got.isNull() != expected.isNull()) {
+                ADD_FAILURE() << "value " << x << " (bits " << std::bit_cast<std::uint64_t>(x) << ") " << d[0] << "-"
+                              << d[1] << ": " << got.toStdString() << " instead of " << expected.toStdString();
+                return;
+            }
+        }
+}
+
 TEST(FormatNumber, IgnoresTheUserLocale)
 {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);

@@ -114,3 +114,43 @@ TEST(CompiledFormula, ChangedColumnValuesAreReadEachTime)
     ASSERT_TRUE(calc.Evaluate(&value, &type, QStringLiteral("#c03+#c3")));
     EXPECT_EQ(value, QStringLiteral("11"));
 }
+
+// A form's cells are bound as the rows hold them: a number column's cell is
+// read as its number (thousands commas dropped) by whichever evaluator reads
+// it first, a nested one included; a text column's as it stands.
+TEST(CompiledFormula, NumberCellsAreReadAsNumbers)
+{
+    const struct
+    {
+        const char* cell;
+        const char* number;
+    } cases[] = {
+        {"1,234.50", "1234.5"},
+        {"12.3456789", "12.345679"},
+        {"-0.000000049", ""},
+        {"", ""},
+        {"x12", ""},
+        {" 7", "7"},
+        {"3,", "3"},
+        {"1e3", "1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const QString cell = QString::fromUtf8(c.cell);
+        CFormColumnCaculate inPlace;
+        CNestedColumnCaculate nested;
+        for (CFormColumnCaculate* calc :
+             {static_cast<CFormColumnCaculate*>(&inPlace), static_cast<CFormColumnCaculate*>(&nested)}) {
+            calc->SetColumnCell(1, cell, CALC_TYPE_STRING);
+            calc->SetColumnCell(2, cell, CALC_TYPE_NUMBER);
+            const Outcome text = Evaluate(*calc, QStringLiteral("#c1"));
+            EXPECT_EQ(text.value, cell);
+            EXPECT_EQ(text.type, CALC_TYPE_STRING);
+            // Through a built-in's argument first, then directly.
+            EXPECT_EQ(Evaluate(*calc, QStringLiteral("iif(1,#c2,0)")).value, QString::fromUtf8(c.number));
+            const Outcome number = Evaluate(*calc, QStringLiteral("#c2"));
+            EXPECT_EQ(number.value, QString::fromUtf8(c.number));
+            EXPECT_EQ(number.type, CALC_TYPE_NUMBER);
+        }
+    }
+}

@@ -18,16 +18,71 @@ inline bool IsTrimSpace(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
 }
 
-inline QString ReadText(sqlite3_stmt* st, int col)
+// The column's text, its trailing blanks left out; null for NULL.
+inline QByteArrayView TrimmedText(sqlite3_stmt* st, int col)
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
     if (!p)
-        return QString();
+        return {};
     int n = sqlite3_column_bytes(st, col);
     while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t' || p[n - 1] == '\r' || p[n - 1] == '\n'
                      || p[n - 1] == '\v' || p[n - 1] == '\f'))
         --n;
-    return QString::fromUtf8(p, n);
+    return QByteArrayView(p, n);
+}
+
+inline QString ReadText(sqlite3_stmt* st, int col)
+{
+    return QString::fromUtf8(TrimmedText(st, col));
+}
+
+// Decodes UTF-8 that is plainly well formed, characters of the basic plane
+// other than the byte-order mark and the non-characters, into out (room for
+// one unit a byte) and gives the units written; -1 at anything else, which
+// the library's conversion then takes with its own rules.
+qsizetype DecodePlainUtf8(QByteArrayView text, char16_t* out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    char16_t* o = out;
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            *o++ = char16_t(c);
+            ++p;
+        } else if (c >= 0xC2 && c < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+            // Below the surrogates (the Chinese characters) first.
+            if (!(u - 0x800 < 0xD800 - 0x800 || u - 0xE000 < 0xFDD0 - 0xE000
+                  || (u - 0xFDF0 < 0xFFFE - 0xFDF0 && u != 0xFEFF)))
+                return -1;
+            *o++ = char16_t(u);
+            p += 3;
+        } else {
+            return -1;
+        }
+    }
+    return o - out;
+}
+
+// Reads the column's text into value as ReadText does. A value no copy
+// shares is written in place, so a text column read row after row keeps
+// one buffer instead of making and freeing one a row.
+inline void ReadTextInto(sqlite3_stmt* st, int col, QString& value)
+{
+    const QByteArrayView text = TrimmedText(st, col);
+    if (!text.isEmpty() && value.isDetached()) {
+        value.resize(text.size());
+        const qsizetype units = DecodePlainUtf8(text, reinterpret_cast<char16_t*>(value.data()));
+        if (units >= 0) {
+            value.resize(units);
+            return;
+        }
+    }
+    value = QString::fromUtf8(text);
 }
 
 inline char16_t AsciiFold(char16_t c)
@@ -158,7 +213,7 @@ void KV_Dbset::Fetch()
     for (size_t i = 0; i < m_dCols.size(); ++i)
         m_dValues[i] = sqlite3_column_double(st, m_dCols[i]);
     for (size_t i = 0; i < m_sCols.size(); ++i)
-        m_sValues[i] = ReadText(st, m_sCols[i]);
+        ReadTextInto(st, m_sCols[i], m_sValues[i]);
 }
 
 void KV_Dbset::Step()

@@ -273,19 +273,8 @@ QString FormatPlainNumber(double value, int minDecimals, int maxDecimals)
         minDecimals = maxDecimals;
     if (!std::isfinite(value))
         return QString();
-    const double v = RoundTo(value, maxDecimals);
-    if (std::fabs(v) <= 1e-7)
-        return QString();
-    // v lies beyond 1e-7 of zero here, so its sign is the text's.
-    QString t = PrintFixed(v, maxDecimals);
-    const qsizetype point = t.indexOf(u'.');
-    if (point >= 0) {
-        qsizetype keep = t.size();
-        while (keep > point + 1 + minDecimals && t[keep - 1] == u'0')
-            --keep;
-        if (keep == point + 1)
-            keep = point;
-        t.truncate(keep);
-    }
-    return t;
+    // The cell text of the number, worked out in integers where it can be;
+    // zero comes back as the null text.
+    QString t = FormatNumberGrouped(value, 0, minDecimals, maxDecimals, false);
+    return t.isEmpty() ? QString() : t;
 }
