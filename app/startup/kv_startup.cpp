@@ -33,6 +33,7 @@
 #include "ui/sys/program_icon.h"
 #include "ui/sys/app_style.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
@@ -202,6 +203,10 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
         return nullptr;
     }
     frame->OnSessionChanged();
+    // What long work read is given back once the program waits for the
+    // user again.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, frame.get(),
+                     [&app] { app.GetEnv().SettleMemory(); });
 
     CKvTemplateBox* box = frame->TemplateBox();
     const int tab = KvTemplateBoxSettings::RestoredTabIndex(app.GetSettingsDatabase(), box->TabCount());
