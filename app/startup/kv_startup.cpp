@@ -206,7 +206,7 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
     // What long work read is given back once the program waits for the
     // user again.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, frame.get(),
-                     [&app] { app.GetEnv().SettleMemory(); });
+                     [program = &app] { program->GetEnv().SettleMemory(); });
 
     CKvTemplateBox* box = frame->TemplateBox();
     const int tab = KvTemplateBoxSettings::RestoredTabIndex(app.GetSettingsDatabase(), box->TabCount());
