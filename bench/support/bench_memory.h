@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdio>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 // The memory of this process as the system counts it (resident set), in MiB.
@@ -24,12 +23,17 @@ inline double ResidentMiB()
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-// The most it held so far.
+// The most it held so far (since it was started: the count the system
+// keeps per process would also take the parent's memory at the fork).
 inline double PeakMiB()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 // A child's line of figures: now, the most, and how many things it holds
