@@ -2,16 +2,20 @@
 // suppliers over the whole year opened as the program opens it (the form
 // document with its layout and rows), against the raw grouped sum of the
 // same rows, whose balances are compared with the table's, at two sizes of
-// the current-account table.
+// the current-account table. Each timed open reads: another program wrote to
+// the book before it (and before each raw sum), the two sides in turn; a
+// reopen with the book unchanged, which shows the rows kept from the last
+// open, is given apart.
 //
 //   balance_table_bench [small lines] [large lines]   (default 100000 500000)
 //
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
+#include "bench_queries.h"
 #include "bench_session.h"
 #include "bench_timing.h"
-#include "bench_queries.h"
+#include "other_writer.h"
 
 #include "accounts/accounts_ui_services.h"
 #include "accounts/ch_m_data_type.h"
@@ -49,8 +53,9 @@ struct Times
 {
     long lines = 0;
     int rows = 0;
-    double table = 0;
-    double raw = 0;
+    double table = 0;  // opened after another program's write: read
+    double raw = 0;    // after a write of its own
+    double reopen = 0; // opened again, the book unchanged: its rows kept
     bool same = false;
 };
 
@@ -97,36 +102,57 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
         auto* module = dynamic_cast<CFormDataType*>(session.App().FindDataType(CChMDataType::kModuleId));
         CFormEntry entry;
         CKvDocTemplate* tables = module ? module->FindFormEntry(entry, ChMFormKinds::kPayables, 0) : nullptr;
-        std::vector<double> table, raw;
+        std::vector<double> table, raw, reopen;
         double rawTotal = 0, shown = 0;
         int parties = 0;
-        for (int i = 0; i <= kRuns; ++i) {
+        OtherWriter other(book);
+        // The table: the figures it shows, or -1 when it did not open.
+        const auto open = [&]() -> double {
             const auto t0 = Clock::now();
             auto* doc = tables ? dynamic_cast<CYueFaDoc*>(tables->OpenForm(entry, 1, false, false)) : nullptr;
             const double opened = Since(t0);
-            if (!doc) {
-                std::fprintf(stderr, "the payables table did not open\n");
-                return t;
-            }
+            if (!doc)
+                return -1;
             t.rows = doc->GetRowCount();
             shown = 0;
             for (int r = 0; r < doc->GetRowCount(); ++r)
                 shown += doc->m_aRows.cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraClosing).remove(u',').toDouble();
             doc->OnCloseDocument();
-            const auto t1 = Clock::now();
-            rawTotal = RawGroupedSum(db, start, end, &parties);
-            const double rawSeconds = Since(t1);
+            return opened;
+        };
+        // Each side after a write of another program (the table's rows kept
+        // from the last open no longer hold), the sides in turn.
+        for (int i = 0; i <= kRuns; ++i) {
+            double opened = 0, rawSeconds = 0;
+            for (int k = 0; k < 2; ++k) {
+                other.Write();
+                if ((i + k) % 2 == 0) {
+                    opened = open();
+                } else {
+                    const auto t1 = Clock::now();
+                    rawTotal = RawGroupedSum(db, start, end, &parties);
+                    rawSeconds = Since(t1);
+                }
+            }
+            if (opened < 0 || !other.Ok()) {
+                std::fprintf(stderr, "the payables table did not open, or the other program did not write\n");
+                return t;
+            }
             if (i == 0)
                 continue; // warm-up
             table.push_back(opened);
             raw.push_back(rawSeconds);
         }
+        open();
+        for (int i = 0; i < kRuns; ++i)
+            reopen.push_back(open());
         // The table may show the suppliers' credit balances with either sign.
         t.same = std::min(std::fabs(shown - rawTotal), std::fabs(shown + rawTotal)) <= 0.005 * std::max(parties, 1);
         if (!t.same)
             std::printf("  figures differ: %d rows %.2f against %d parties %.2f\n", t.rows, shown, parties, rawTotal);
         t.table = Median(table);
         t.raw = Median(raw);
+        t.reopen = Median(reopen);
     }
     CFormKindRegistry::OfModule(CChMDataType::kModuleId).UninstallAll();
     return t;
@@ -165,6 +191,7 @@ int main(int argc, char** argv)
         std::snprintf(what, sizeof what, "%ld current-account lines, %d rows", t.lines, t.rows);
         std::printf("%-40s %9.1f ms %9.1f ms %8.2f %6s   goal: form_bench, to the first paint\n", what, t.table * 1000,
                     t.raw * 1000, t.raw > 0 ? t.table / t.raw : 0.0, t.same ? "same" : "DIFF");
+        std::printf("  reopened, the book unchanged (its rows kept, nothing read): %.2f ms\n", t.reopen * 1000);
     }
     const double lineGrowth = times[0].lines > 0 ? double(times[1].lines) / times[0].lines : 0;
     const double timeGrowth = times[0].table > 0 ? times[1].table / times[0].table : 0;

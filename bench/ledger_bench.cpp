@@ -1,15 +1,23 @@
 // The item ledger and the classified balance table on a generated book
 // (bench/support), each opened as the program opens it (the form document
 // with its layout and rows) beside raw SQL that gives the same figures, at
-// two book sizes.
+// two book sizes. Every timed open reads: the ledger of an item not opened
+// before, or of the same item after another program wrote to the book; a
+// reopen with the book unchanged, which shows the rows kept from the last
+// open, is given apart. The sides of each measure take turns to go first.
+// The memory of the classified table held open, each figure from a process
+// of its own, beside a bare process and a raw one holding the same figures.
 //
 //   ledger_bench [small lines] [large lines]   (default 100000 500000)
 //
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
 #include "bench_args.h"
 #include "bench_book.h"
+#include "bench_child.h"
+#include "bench_memory.h"
 #include "bench_session.h"
 #include "bench_timing.h"
+#include "other_writer.h"
 
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
@@ -56,6 +64,7 @@ namespace {
 using BenchTiming::Clock;
 using BenchTiming::Median;
 using BenchTiming::Since;
+using BenchTiming::ThreadCpu;
 constexpr int kRuns = 7;
 // The classified table's rounds: its three sides run in turn.
 constexpr int kTableRounds = 11;
@@ -90,14 +99,25 @@ QString Text(sqlite3_stmt* st, int column)
                              sqlite3_column_bytes(st, column));
 }
 
-// The CPU time this thread has used, in seconds: on a loaded machine it
-// leaves out the time spent waiting for a core.
-double ThreadCpu()
+// The classified table's query answered as a user would: the whole
+// catalogue (goods mode) over the year.
+struct ClassifiedQuery final : IInventoryUiServices
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+    CChReportDoc::Query query = [] {
+        CChReportDoc::Query q;
+        q.type = -1;
+        q.start = QStringLiteral("20260101");
+        q.end = QStringLiteral("20261231");
+        q.removeEmpty = 0;
+        q.mode = 1;
+        return q;
+    }();
+    bool AskBalanceTable(CChReportDoc&, CChReportDoc::Query& q) override
+    {
+        q = query;
+        return true;
+    }
+};
 
 // Wall and CPU seconds from a start.
 struct Span
@@ -183,12 +203,12 @@ struct RawTable
     std::unordered_map<std::string_view, std::array<double, 8>> sums;
 };
 
-RawTable RawClassified(CDaoDatabase* db, const QString& start, const QString& end)
+RawTable RawClassified(sqlite3* db, const QString& start, const QString& end)
 {
     RawTable t;
     {
-        CDaoStatement st(db->Handle(), QStringLiteral("Select KNO, NA, BEN, TaxRate From CH Where ISGOODS = '1' "
-                                                      "Order By KNO"));
+        CDaoStatement st(db, QStringLiteral("Select KNO, NA, BEN, TaxRate From CH Where ISGOODS = '1' "
+                                            "Order By KNO"));
         while (st.Step())
             t.items << Text(st.Handle(), 0);
     }
@@ -198,7 +218,7 @@ RawTable RawClassified(CDaoDatabase* db, const QString& start, const QString& en
     const std::string_view last(to.constData(), size_t(to.size()));
     std::unordered_map<std::string_view, std::array<CExactSum, 8>> groups;
     groups.reserve(size_t(t.items.size()) * 2);
-    CDaoStatement st(db->Handle(), QStringLiteral("Select KNO, PT, YW, F, NU, MY, MYS From P3"));
+    CDaoStatement st(db, QStringLiteral("Select KNO, PT, YW, F, NU, MY, MYS From P3"));
     sqlite3_stmt* h = st.Handle();
     auto view = [h](int c) {
         return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(h, c)),
@@ -255,6 +275,8 @@ struct Measure
     double rows = 0;    // its rows computed, without the form
     double raw = 0;
     bool same = false;
+    int differences = 0; // runs whose figures differ from the raw ones
+    double form = 0;     // the form without its rows: the median of each run's difference
     // The fastest and slowest runs of the three and their median CPU time,
     // where timed interleaved.
     std::array<double, 3> low{}, high{}, cpu{};
@@ -276,74 +298,127 @@ public:
     }
     bool Ok() const { return m_ok && m_module; }
     CDaoDatabase* Db() { return m_session->Database(); }
+    CKvEnv& Env() { return m_session->App().GetEnv(); }
 
-    // The item with about that many lines (the busiest for 0) and its count.
-    QString Item(int lines, int* count)
+    // count items with about that many lines (the busiest for 0), each
+    // with its count; each has lines in the first month (a form without
+    // rows still shows an empty one).
+    QList<std::pair<QString, int>> Items(int lines, int count)
     {
-        CDaoStatement st(Db()->Handle(),
-                         lines > 0 ? QStringLiteral("Select KNO, Count(*) As N From P3 Group By KNO "
-                                                    "Order By abs(Count(*) - ?), KNO Limit 1")
-                                   : QStringLiteral("Select KNO, Count(*) As N From P3 Group By KNO "
-                                                    "Order By N Desc, KNO Limit 1"));
-        if (lines > 0)
-            st.Bind({lines});
-        if (!st.Step())
-            return QString();
-        *count = sqlite3_column_int(st.Handle(), 1);
-        return Text(st.Handle(), 0);
+        CDaoStatement st(Db()->Handle(), lines > 0 ? QStringLiteral("Select KNO, Count(*) As N From P3 Group By KNO "
+                                                                    "Having Sum(PTT <= '01') > 0 "
+                                                                    "Order By abs(Count(*) - ?1), KNO Limit ?2")
+                                                   : QStringLiteral("Select KNO, Count(*) As N From P3 Group By KNO "
+                                                                    "Having Sum(PTT <= '01') > 0 "
+                                                                    "Order By N Desc, KNO Limit ?2"));
+        st.Bind({lines, count});
+        QList<std::pair<QString, int>> items;
+        while (st.Step())
+            items.append({Text(st.Handle(), 0), sqlite3_column_int(st.Handle(), 1)});
+        return items;
     }
 
-    Measure Ledger(const QString& item, const QString& endMonth)
+    // The ledger of an item three ways, the sides taking turns to go first:
+    // the form opened (an open that reads: itemOf gives an item not opened
+    // before, or before() makes another program write to the book first),
+    // its rows alone, and raw statements (after before() too).
+    Measure Ledger(const std::function<QString(int)>& itemOf, const QString& endMonth,
+                   const std::function<void()>& before = {})
     {
-        Measure m;
-        Figures program;
-        m.program = TimeOwn([&] {
-            const auto t0 = Clock::now();
-            CKvDoc* doc = m_module->OpenFormWithParams(TEMPLATE_ITEM_LEDGER, 0,
-                                                       {item, QString(), QStringLiteral("01"), endMonth});
-            const double seconds = Since(t0);
-            if (!doc)
+        const auto ready = [&before] {
+            if (before)
+                before();
+        };
+        Figures program, raw;
+        const std::array<std::function<double(const QString&)>, 3> sides{
+            [&](const QString& item) {
+                ready();
+                const auto t0 = Clock::now();
+                CKvDoc* doc = m_module->OpenFormWithParams(TEMPLATE_ITEM_LEDGER, 0,
+                                                           {item, QString(), QStringLiteral("01"), endMonth});
+                const double seconds = Since(t0);
+                program = {};
+                if (doc) {
+                    const int last = doc->GetRowCount() - 1;
+                    program = {doc->GetRowCount(), CellNumber(doc, last, CKvonGoodsDoc::BalanceQuantity),
+                               CellNumber(doc, last, CKvonGoodsDoc::BalanceAmount)};
+                    doc->OnCloseDocument();
+                }
                 return seconds;
-            const int last = doc->GetRowCount() - 1;
-            program = {doc->GetRowCount(), CellNumber(doc, last, CKvonGoodsDoc::BalanceQuantity),
-                       CellNumber(doc, last, CKvonGoodsDoc::BalanceAmount)};
-            doc->OnCloseDocument();
-            return seconds;
-        });
-        QList<LedgerRow> lines;
-        m.rows = Time([&] {
-            ItemLedger::BuildLedgerRows(QString(), item, QStringLiteral("01"), endMonth, &lines, QStringLiteral("00"),
-                                        Db());
-        });
-        Figures raw;
-        m.raw = Time([&] { raw = RawLedger(Db(), item, endMonth, QStringLiteral("00")); });
-        raw.quantity = std::round(raw.quantity * 1e4) / 1e4;
-        raw.amount = std::round(raw.amount * 100) / 100;
-        m.same = program == raw;
-        if (!m.same)
-            std::printf("  ledger figures differ: %d rows %.4f %.2f against %d rows %.4f %.2f\n", program.rows,
-                        program.quantity, program.amount, raw.rows, raw.quantity, raw.amount);
+            },
+            [&](const QString& item) {
+                QList<LedgerRow> lines;
+                const auto t0 = Clock::now();
+                ItemLedger::BuildLedgerRows(QString(), item, QStringLiteral("01"), endMonth, &lines,
+                                            QStringLiteral("00"), Db());
+                return Since(t0);
+            },
+            [&](const QString& item) {
+                ready();
+                const auto t0 = Clock::now();
+                raw = RawLedger(Db(), item, endMonth, QStringLiteral("00"));
+                const double seconds = Since(t0);
+                raw.quantity = std::round(raw.quantity * 1e4) / 1e4;
+                raw.amount = std::round(raw.amount * 100) / 100;
+                return seconds;
+            },
+        };
+        Measure m;
+        std::array<std::vector<double>, 3> times;
+        std::vector<double> form;
+        for (int run = 0; run <= kRuns; ++run) {
+            const QString item = itemOf(run);
+            std::array<double, 3> t{};
+            for (int k = 0; k < 3; ++k) {
+                const size_t side = size_t((run + k) % 3);
+                t[side] = sides[side](item);
+            }
+            if (!(program == raw) && m.differences++ < 3)
+                std::printf("  ledger of %s differs: %d rows %.4f %.2f against %d rows %.4f %.2f\n", qPrintable(item),
+                            program.rows, program.quantity, program.amount, raw.rows, raw.quantity, raw.amount);
+            if (run == 0)
+                continue; // warm-up
+            for (size_t k = 0; k < 3; ++k)
+                times[k].push_back(t[k]);
+            form.push_back(t[0] - t[1]);
+        }
+        m.program = Median(times[0]);
+        m.rows = Median(times[1]);
+        m.raw = Median(times[2]);
+        m.form = Median(form);
+        m.same = m.differences == 0;
         return m;
+    }
+
+    // The form of an item opened again, the book unchanged: what it shows is
+    // kept from the last open, nothing is read.
+    double Reopen(const QString& item, const QString& endMonth)
+    {
+        std::vector<double> times;
+        for (int run = 0; run <= kRuns; ++run) {
+            const auto t0 = Clock::now();
+            if (CKvDoc* doc = m_module->OpenFormWithParams(TEMPLATE_ITEM_LEDGER, 0,
+                                                           {item, QString(), QStringLiteral("01"), endMonth}))
+                doc->OnCloseDocument();
+            if (run > 0)
+                times.push_back(Since(t0));
+        }
+        return Median(times);
+    }
+
+    // The classified table, opened as the program opens it (its query
+    // answered by the caller); null when it did not open.
+    CKvDoc* OpenTable()
+    {
+        CFormEntry entry;
+        CKvDocTemplate* t = m_module->FindFormEntry(entry, TEMPLATE_CLASSIFIED_TABLE, 0);
+        return t ? t->OpenForm(entry, 1, false, false) : nullptr;
     }
 
     Measure Classified()
     {
-        CChReportDoc::Query query;
-        query.type = -1;
-        query.start = QStringLiteral("20260101");
-        query.end = QStringLiteral("20261231");
-        query.removeEmpty = 0;
-        query.mode = 1;
-        struct TableQuery final : IInventoryUiServices
-        {
-            CChReportDoc::Query query;
-            bool AskBalanceTable(CChReportDoc&, CChReportDoc::Query& q) override
-            {
-                q = query;
-                return true;
-            }
-        } tableQuery;
-        tableQuery.query = query;
+        ClassifiedQuery tableQuery;
+        const CChReportDoc::Query& query = tableQuery.query;
         std::optional<KvScopedUiServices<IInventoryUiServices>> answered(std::in_place, tableQuery);
         BalanceQuery q;
         q.start = query.start;
@@ -357,9 +432,7 @@ public:
         const std::array<std::function<std::pair<double, double>()>, 3> sides{
             [&] {
                 const Span span;
-                CFormEntry entry;
-                CKvDocTemplate* t = m_module->FindFormEntry(entry, TEMPLATE_CLASSIFIED_TABLE, 0);
-                CKvDoc* doc = t ? t->OpenForm(entry, 1, false, false) : nullptr;
+                CKvDoc* doc = OpenTable();
                 const auto seconds = span.Since();
                 shownCodes.clear();
                 shownClosing.clear();
@@ -381,7 +454,7 @@ public:
             },
             [&] {
                 const Span span;
-                raw = RawClassified(Db(), query.start, query.end);
+                raw = RawClassified(Db()->Handle(), query.start, query.end);
                 return span.Since();
             },
         };
@@ -479,7 +552,7 @@ private:
 
 void Row(const char* what, const Measure& m, const char* goal)
 {
-    std::printf("%-50s %9.2f ms %9.2f ms %9.2f ms %6.2f %6.2f  %-4s %s\n", what, m.program * 1000, m.rows * 1000,
+    std::printf("%-58s %9.2f ms %9.2f ms %9.2f ms %6.2f %6.2f  %-4s %s\n", what, m.program * 1000, m.rows * 1000,
                 m.raw * 1000, m.raw > 0 ? m.program / m.raw : 0.0, m.raw > 0 ? m.rows / m.raw : 0.0,
                 m.same ? "same" : "DIFF", goal);
 }
@@ -487,8 +560,12 @@ void Row(const char* what, const Measure& m, const char* goal)
 struct BookResult
 {
     int lines = 0;
-    int itemLines = 0;
-    Measure firstScreen, fullYear, table;
+    int itemLines = 0; // the median of the opened items' lines
+    // Opens of items not opened before, and of one item after another
+    // program wrote to the book; both read.
+    Measure firstScreen, fullYear, firstWritten, fullWritten, table;
+    double reopenFirst = 0, reopenFull = 0; // nothing read: the rows kept
+    bool ok = false;
 };
 
 BookResult Run(const QString& book, int itemLines)
@@ -500,63 +577,182 @@ BookResult Run(const QString& book, int itemLines)
         return r;
     }
     r.lines = int(DaoSelectLong(bench.Db(), QStringLiteral("Select Count(*) From P3")));
-    const QString item = bench.Item(itemLines, &r.itemLines);
-    r.firstScreen = bench.Ledger(item, QStringLiteral("01"));
-    r.fullYear = bench.Ledger(item, QStringLiteral("12"));
+    // An item for each run (the warm-up's too), none opened before.
+    const QList<std::pair<QString, int>> items = bench.Items(itemLines, kRuns + 1);
+    if (items.size() < kRuns + 1) {
+        std::fprintf(stderr, "too few items in %s\n", qPrintable(book));
+        return r;
+    }
+    std::vector<double> counts;
+    for (const auto& item : items)
+        counts.push_back(item.second);
+    r.itemLines = int(Median(counts));
+    const auto another = [&items](int run) { return items[run].first; };
+    r.firstScreen = bench.Ledger(another, QStringLiteral("01"));
+    r.fullYear = bench.Ledger(another, QStringLiteral("12"));
+    r.reopenFirst = bench.Reopen(items.back().first, QStringLiteral("01"));
+    r.reopenFull = bench.Reopen(items.back().first, QStringLiteral("12"));
+    {
+        OtherWriter other(book);
+        const auto write = [&other] { other.Write(); };
+        const auto same = [&items](int) { return items.front().first; };
+        r.firstWritten = bench.Ledger(same, QStringLiteral("01"), write);
+        r.fullWritten = bench.Ledger(same, QStringLiteral("12"), write);
+        if (!other.Ok())
+            return r;
+    }
     r.table = bench.Classified();
+    r.ok = true;
     return r;
+}
+
+QString FormText(double seconds)
+{
+    // A difference of two medians under the timer's noise is no figure.
+    return seconds > 0 ? QStringLiteral("%1 ms").arg(seconds * 1000, 0, 'f', 2) : QStringLiteral("within the noise");
 }
 
 void Print(const BookResult& r)
 {
     char what[120];
-    std::snprintf(what, sizeof what, "item ledger, first month (%d lines in the book)", r.lines);
+    std::snprintf(what, sizeof what, "item ledger, first month, another item (%d lines)", r.lines);
     Row(what, r.firstScreen, "at most 1.5");
-    std::snprintf(what, sizeof what, "item ledger, full year (item of %d lines)", r.itemLines);
+    Row("  the same item after another program's write", r.firstWritten, "at most 1.5");
+    std::snprintf(what, sizeof what, "item ledger, full year, another item (of %d lines)", r.itemLines);
     Row(what, r.fullYear, "at most 2");
+    Row("  the same item after another program's write", r.fullWritten, "at most 2");
+    std::printf(
+        "  item ledger reopened, the book unchanged (its rows kept, nothing read): %.2f ms first month, %.2f ms "
+        "full year\n",
+        r.reopenFirst * 1000, r.reopenFull * 1000);
     // What an opening costs besides its rows: the document, its layout and
     // query strings, the formatting; the same for any item or month.
-    std::printf("%-50s %9.2f ms %9.2f ms\n", "  item ledger's form without its rows (month, year)",
-                (r.firstScreen.program - r.firstScreen.rows) * 1000, (r.fullYear.program - r.fullYear.rows) * 1000);
+    std::printf("  item ledger's form without its rows (month, year): %s, %s\n",
+                qPrintable(FormText(r.firstScreen.form)), qPrintable(FormText(r.fullYear.form)));
     std::snprintf(what, sizeof what, "classified table, whole catalogue (%d lines)", r.lines);
     Row(what, r.table, "at most 1.5");
-    std::printf("%-50s %6.1f-%.1f ms %6.1f-%.1f ms %6.1f-%.1f ms\n", "  fastest-slowest run (interleaved)",
+    std::printf("%-58s %6.1f-%.1f ms %6.1f-%.1f ms %6.1f-%.1f ms\n", "  fastest-slowest run (interleaved)",
                 r.table.low[0] * 1000, r.table.high[0] * 1000, r.table.low[1] * 1000, r.table.high[1] * 1000,
                 r.table.low[2] * 1000, r.table.high[2] * 1000);
     const auto& c = r.table.cpu;
-    std::printf("%-50s %9.2f ms %9.2f ms %9.2f ms %6.2f %6.2f\n", "  CPU time of the thread (median)", c[0] * 1000,
+    std::printf("%-58s %9.2f ms %9.2f ms %9.2f ms %6.2f %6.2f\n", "  CPU time of the thread (median)", c[0] * 1000,
                 c[1] * 1000, c[2] * 1000, c[2] > 0 ? c[0] / c[2] : 0.0, c[2] > 0 ? c[1] / c[2] : 0.0);
+}
+
+// The program's memory around the classified table, the table kept open:
+// prints the process before the book, its peak, right after the open and
+// settled (as when the program waits for the user again), and the table's
+// cell texts.
+int RunTableMemory(const QString& book)
+{
+    const double start = BenchMemory::ResidentMiB();
+    Bench bench(book);
+    if (!bench.Ok())
+        return 1;
+    ClassifiedQuery tableQuery;
+    KvScopedUiServices<IInventoryUiServices> answered(tableQuery);
+    CKvDoc* doc = bench.OpenTable();
+    if (!doc)
+        return 1;
+    const double peak = BenchMemory::PeakMiB();
+    const double after = BenchMemory::ResidentMiB();
+    bench.Env().SettleMemory();
+    const double settled = BenchMemory::ResidentMiB();
+    double texts = 0;
+    for (int r = 0; r < doc->GetRowCount(); ++r)
+        for (const QString& cell : doc->m_aRows.row(r))
+            texts += double(cell.capacity()) * 2 + 32;
+    std::printf("%.1f %.1f %.1f %.1f %.2f\n", start, peak, after, settled, texts / (1024.0 * 1024.0));
+    doc->OnCloseDocument();
+    return 0;
+}
+
+// A raw process holding the same figures (the engine's own cache), or a
+// bare one: prints the resident and the peak memory.
+int RunRawTableMemory(const QString& book)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(book.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
+        return 1;
+    const RawTable table = RawClassified(db, QStringLiteral("20260101"), QStringLiteral("20261231"));
+    sqlite3_close(db);
+    BenchMemory::PrintProcess(table.sums.size());
+    return 0;
+}
+
+int Child(int argc, char** argv)
+{
+    const std::string mode = argc > 2 ? argv[2] : "";
+    const QString book = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (mode == "memory")
+        return RunTableMemory(book);
+    if (mode == "raw-memory")
+        return RunRawTableMemory(book);
+    BenchMemory::PrintProcess(0);
+    return 0;
+}
+
+// The memory figures of the classified table on a book, each from a
+// process of its own.
+void PrintTableMemory(const QString& self, const QString& book, int lines)
+{
+    const QStringList program = BenchChild::Run(self, {QStringLiteral("memory"), book}, 5);
+    const QStringList raw = BenchChild::Run(self, {QStringLiteral("raw-memory"), book}, 3);
+    const QStringList bare = BenchChild::Run(self, {QStringLiteral("bare")}, 3);
+    if (program.isEmpty() || raw.isEmpty() || bare.isEmpty())
+        return;
+    const double held = program[3].toDouble() - bare[0].toDouble();
+    std::printf("  program, %-48d %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f   at most 64 + the table's %.1f\n", lines,
+                bare[0].toDouble(), program[0].toDouble(), program[1].toDouble(), program[2].toDouble(),
+                program[3].toDouble(), held, program[4].toDouble());
+    std::printf("  %-57s %6s %6s %6.1f %6.1f\n", "  a raw process holding the same figures", "", "", raw[1].toDouble(),
+                raw[0].toDouble());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (BenchChild::IsChild(argc, argv))
+        return Child(argc, argv);
     const auto [small, large] = BenchArgs::Sizes(argc, argv);
     QTemporaryDir temp;
     const QString folder = BenchArgs::Folder(temp);
-    QDir(folder).mkpath(QStringLiteral("small"));
-    QDir(folder).mkpath(QStringLiteral("large"));
-    const QString smallBook = folder + QStringLiteral("/small/2026.chd");
-    const QString largeBook = folder + QStringLiteral("/large/2026.chd");
+    const QString self = QString::fromLocal8Bit(argv[0]);
     BenchBook::Spec spec;
-    for (const auto& [book, lines] : {std::pair{smallBook, small}, std::pair{largeBook, large}}) {
-        if (QFile::exists(book))
-            continue;
-        BenchBook::Spec s = spec;
-        s.billLines = lines;
-        BenchBook::Generate(book, s);
+    // The opens after another program's write write to the book: the run
+    // gets a copy of each.
+    QStringList books;
+    for (const auto& [name, lines] :
+         {std::pair{QStringLiteral("small"), small}, std::pair{QStringLiteral("large"), large}}) {
+        QDir(folder).mkpath(name);
+        const QString book = folder + QLatin1Char('/') + name + QStringLiteral("/2026.chd");
+        if (!QFile::exists(book)) {
+            BenchBook::Spec s = spec;
+            s.billLines = lines;
+            BenchBook::Generate(book, s);
+        }
+        QDir(temp.path()).mkpath(name + QStringLiteral("-copy"));
+        const QString copy = temp.filePath(name + QStringLiteral("-copy/2026.chd"));
+        QFile::remove(copy);
+        QFile::copy(book, copy);
+        books << copy;
     }
     std::printf("Item ledger and classified balance table on a generated book: %d items, %d warehouses, "
-                "%d parties, every bill kind over 12 months; median of %d runs (the table's three sides: %d "
-                "rounds, run in turn)\n\n",
+                "%d parties, every bill kind over 12 months; median of %d runs, the sides in turn (the table's: "
+                "%d rounds)\n\n",
                 spec.items, spec.warehouses, spec.parties, kRuns, kTableRounds);
-    std::printf("%-50s %12s %12s %12s %6s %6s\n", "", "form opened", "rows only", "raw SQL", "ratio", "rows");
-    const BookResult a = Run(smallBook, 0);
+    std::printf("%-58s %12s %12s %12s %6s %6s\n", "", "form opened", "rows only", "raw SQL", "ratio", "rows");
+    const BookResult a = Run(books[0], 0);
+    if (!a.ok)
+        return 1;
     Print(a);
-    // The ledger of an item with as many lines in the large book: its cost
+    // Ledgers of items with as many lines in the large book: their cost
     // should not grow with the book.
-    const BookResult b = Run(largeBook, a.itemLines);
+    const BookResult b = Run(books[1], a.itemLines);
+    if (!b.ok)
+        return 1;
     Print(b);
     // Items carry more lines in the larger book: the ledger's growth is given
     // per line of the item, which stays flat when the ledger reads by index.
@@ -570,5 +766,10 @@ int main(int argc, char** argv)
     std::printf("  classified table:                                            %.2fx (goal: linear, %.1fx)\n",
                 a.table.program > 0 ? b.table.program / a.table.program : 0.0,
                 double(b.lines) / std::max(a.lines, 1));
+
+    std::printf("\nclassified table held open, memory in MiB (each a process of its own)   bare  before  peak  "
+                "after settled  held   goal\n");
+    PrintTableMemory(self, books[0], a.lines);
+    PrintTableMemory(self, books[1], b.lines);
     return 0;
 }

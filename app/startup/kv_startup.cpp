@@ -32,6 +32,7 @@
 #include "ui/sys/chinese_font.h"
 #include "ui/sys/program_icon.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
@@ -207,6 +208,10 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
         return nullptr;
     }
     frame->OnSessionChanged();
+    // What long work read is given back once the program waits for the
+    // user again.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, frame.get(),
+                     [program = &app] { program->GetEnv().SettleMemory(); });
 
     CKvTemplateBox* box = frame->TemplateBox();
     const int tab = KvTemplateBoxSettings::RestoredTabIndex(app.GetSettingsDatabase(), box->TabCount());

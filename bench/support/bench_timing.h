@@ -4,6 +4,8 @@
 #include <chrono>
 #include <vector>
 
+#include <time.h>
+
 // The clock and the median every benchmark reports its runs with.
 namespace BenchTiming {
 
@@ -20,6 +22,15 @@ inline double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The CPU time this thread has used, in seconds: on a loaded machine it
+// leaves out the time spent waiting for a core.
+inline double ThreadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 } // namespace BenchTiming

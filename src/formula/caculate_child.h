@@ -6,10 +6,12 @@
 #include "formula/formula_var_set.h"
 #include "formula/report_source.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
 #include <memory>
+#include <utility>
 
 // The evaluator the application uses wherever a formula touches data. It adds
 // the evaluation context: formula variables (evaluated on demand), the
@@ -74,9 +76,11 @@ public:
     // an SQL condition on the two-digit month column monthField: mode 0 the
     // months given, 1 before a month, 2 up to and including a month.
     // kindField, when not empty, is a further column tested for the empty
-    // text. The months are bound: one '?' per value appended to params.
+    // text. The months are bound: one '?' per value appended to params;
+    // bounds, when given, receives each month or range as bound (from, to;
+    // the same text twice for one month).
     bool MakeMonthCondition(QString& arg, int mode, const QString& monthField, const QString& kindField,
-                            QVariantList& params);
+                            QVariantList& params, QList<std::pair<QString, QString>>* bounds = nullptr);
     // Replaces codes (catalogue codes separated by ';', or a formula giving
     // them) by an SQL condition selecting the codes and their descendants
     // (code, separator, segment). "*" and "?" are wildcards. Every code is

@@ -82,7 +82,7 @@ bool CCaculateChild::ParseMonthRange(const QString& text, int months[2])
 }
 
 bool CCaculateChild::MakeMonthCondition(QString& arg, int mode, const QString& monthField, const QString& kindField,
-                                        QVariantList& params)
+                                        QVariantList& params, QList<std::pair<QString, QString>>* bounds)
 {
     QStringList parts;
     for (int i = 0, n = CountFields(arg, u';', u'"'); i < n; ++i)
@@ -103,6 +103,8 @@ bool CCaculateChild::MakeMonthCondition(QString& arg, int mode, const QString& m
         if (mode != 0 && months[0] != months[1])
             return FailWith(FETCH_ERR_BLOCK_ARG);
         last = months[1];
+        if (bounds)
+            bounds->append({TwoDigits(months[0]), TwoDigits(months[1])});
         if (months[0] == months[1]) {
             const char* op = mode == 0 ? "=" : mode == 1 ? "<" : "<=";
             conditions.append(monthField + QLatin1String(op) + u'?');

@@ -382,3 +382,19 @@ TEST_F(DbTest, AKeptFileTakesAWriteAheadLogAndTheYearFileKeepsItsJournal)
     reader.UseWriteAheadLog();
     EXPECT_EQ(pragma(&reader, "journal_mode"), QStringLiteral("delete"));
 }
+
+TEST_F(DbTest, ThePageCacheIsGivenBackAndFilledAgainFromTheFile)
+{
+    db.SetCacheSize(64 * 1024);
+    db.CreateTable({QStringLiteral("Wide"), {DaoLong(QStringLiteral("A")), DaoText(QStringLiteral("B"), 200)}, {}});
+    db.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                              "INSERT INTO Wide SELECT i, printf('%0200d', i) FROM n"));
+    const QString sum = QStringLiteral("SELECT sum(A + length(B)) FROM Wide");
+    const long total = DaoSelectLong(&db, sum);
+    EXPECT_GT(db.CacheBytes(), 2 * 1024 * 1024);
+
+    db.ReleaseCache();
+    EXPECT_LT(db.CacheBytes(), 256 * 1024);
+    EXPECT_EQ(DaoSelectLong(&db, sum), total);
+    EXPECT_GT(db.CacheBytes(), 2 * 1024 * 1024);
+}

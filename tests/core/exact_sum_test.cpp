@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -119,4 +121,47 @@ TEST(ExactSumTest, WholeMultiplesAndOtherValuesRoundAlike)
             EXPECT_EQ(Sum(scaled), std::ldexp(alone, scale)) << scale;
         }
     }
+}
+
+TEST(ExactSumTest, SumsMergedGiveTheSumOfAllTheirValues)
+{
+    // Split anywhere into three sums, merged in any order: the same bits as
+    // every value added to one sum, whichever way each part went (the wide
+    // integer, partials, its overflow, infinities, signed zeros).
+    const double large = std::ldexp(1.0, 39) * 1.9;
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> lists = {
+        {0.1, 0.2, 0.3, -0.6, 12.34, 1e-30},
+        {1e100, 1, -1e100, 1e-100, 7.5},
+        {large, large, large, large, -1.25, 1e200, -1e200},
+        {-0.0, -0.0, -0.0},
+        {-0.0, 0.0, -0.0},
+        {inf, 1, 2.5},
+        {inf, 3, -inf},
+    };
+    for (const std::vector<double>& values : lists) {
+        const double whole = Sum(values);
+        for (size_t i = 0; i <= values.size(); ++i)
+            for (size_t j = i; j <= values.size(); ++j) {
+                CExactSum parts[3];
+                for (size_t k = 0; k < values.size(); ++k)
+                    parts[k < i ? 0 : k < j ? 1 : 2].Add(values[k]);
+                for (const std::array<int, 3>& order : {std::array{0, 1, 2}, std::array{2, 0, 1}}) {
+                    CExactSum merged;
+                    for (int p : order)
+                        merged.Add(parts[p]);
+                    const double sum = merged.Value();
+                    EXPECT_TRUE(std::memcmp(&sum, &whole, sizeof sum) == 0 || (std::isnan(sum) && std::isnan(whole)))
+                        << values.size() << " split at " << i << ", " << j << ": " << sum << " against " << whole;
+                }
+            }
+    }
+    // The wide integer of the merged sum overflows: the rest goes on in partials.
+    CExactSum a, b;
+    for (int i = 0; i < 5000000; ++i) {
+        a.Add(large);
+        b.Add(large);
+    }
+    a.Add(b);
+    EXPECT_EQ(a.Value(), large * 10000000);
 }

@@ -9,6 +9,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <utility>
 
@@ -296,6 +300,26 @@ void CDaoDatabase::SetCacheSize(int kib)
 {
     if (m_db)
         Execute(QStringLiteral("PRAGMA cache_size = %1").arg(-qint64(kib)), {}, dbSkipOnError);
+}
+
+qint64 CDaoDatabase::CacheBytes() const
+{
+    int used = 0, highest = 0;
+    if (!m_db || sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) != SQLITE_OK)
+        return 0;
+    return used;
+}
+
+void CDaoDatabase::ReleaseCache()
+{
+    if (!m_db)
+        return;
+    sqlite3_db_release_memory(m_db);
+#ifdef __GLIBC__
+    // The allocator keeps what was freed for the next allocations; the
+    // pages of the cache are given back to the system.
+    malloc_trim(0);
+#endif
 }
 
 QStringList CDaoDatabase::GetTableNames() const

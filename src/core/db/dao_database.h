@@ -80,6 +80,12 @@ public:
     void UseWriteAheadLog();
     // The page cache of this connection, in KiB.
     void SetCacheSize(int kib);
+    // The memory the page cache holds now, in bytes.
+    qint64 CacheBytes() const;
+    // Gives back what the page cache holds beyond the pages in use (the
+    // others are read from the file again when needed), and the process's
+    // free memory to the system. The cache may grow to its size again.
+    void ReleaseCache();
 
     // Transactions nest: the outermost begin starts a transaction (taking the
     // write lock at once when immediate), inner ones set savepoints. Prefer

@@ -20,6 +20,9 @@ constexpr int kFirstYear = 1990;
 // The page cache of the year file's connection: a book of half a million
 // goods lines fits in it.
 constexpr int kYearFileCacheKiB = 128 * 1024;
+// What the page cache may keep between two pieces of work: the pages that
+// forms and reports read by their indexes.
+constexpr qint64 kHeldCacheBytes = 16 * 1024 * 1024;
 
 // Read-only: this user cannot write the file, or nobody may write it (the
 // counterpart of the read-only attribute, which holds for every user).
@@ -376,6 +379,12 @@ void CKvEnv::Close()
 {
     m_db.Close();
     m_bOpen = false;
+}
+
+void CKvEnv::SettleMemory()
+{
+    if (m_db.CacheBytes() > kHeldCacheBytes)
+        m_db.ReleaseCache();
 }
 
 void CKvEnv::SetFileAndOperator(const QString& path, const QString& operatorNo)

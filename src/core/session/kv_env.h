@@ -78,6 +78,11 @@ public:
     // Scratch sessions that only look at a file open it read-only.
     void SetReadOnlyProbe(bool readOnly) { m_bReadOnlyProbe = readOnly; }
     CDaoDatabase* GetDatabase() { return &m_db; }
+    // Once long work is done (the month close, a table of the whole book, a
+    // report's calculation): when the year file's page cache holds more than
+    // the reads of a form or a report need, it is given back. The program
+    // calls it whenever it waits for the user.
+    void SettleMemory();
 
     // Presets file and operator without opening.
     void SetFileAndOperator(const QString& path, const QString& operatorNo);

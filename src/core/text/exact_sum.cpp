@@ -35,6 +35,36 @@ void CExactSum::AddOther(double value)
     AddPartial(m_other->partials, value);
 }
 
+void CExactSum::Add(const CExactSum& other)
+{
+    if (!other.m_added)
+        return;
+    m_added = true;
+    m_notNegativeZero = m_notNegativeZero || other.m_notNegativeZero;
+#ifdef __SIZEOF_INT128__
+    if (other.m_fixed != 0) {
+        __int128 sum;
+        if (!__builtin_add_overflow(m_fixed, other.m_fixed, &sum)) {
+            m_fixed = sum;
+        } else {
+            if (!m_other)
+                m_other = std::make_unique<Other>();
+            AddFixed(m_other->partials, other.m_fixed);
+        }
+    }
+#endif
+    if (!other.m_other)
+        return;
+    if (!m_other)
+        m_other = std::make_unique<Other>();
+    for (double partial : other.m_other->partials)
+        AddPartial(m_other->partials, partial);
+    if (other.m_other->hasSpecial) {
+        m_other->special += other.m_other->special;
+        m_other->hasSpecial = true;
+    }
+}
+
 void CExactSum::AddPartial(std::vector<double>& partials, double value)
 {
     // Each partial added to the value exactly (two-sum): the rounded sum

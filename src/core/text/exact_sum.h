@@ -48,6 +48,9 @@ public:
 #endif
         AddOther(value);
     }
+    // Adds every value another sum took: the result is as if they had been
+    // added here one by one.
+    void Add(const CExactSum& other);
     double Value() const;
 
 private:

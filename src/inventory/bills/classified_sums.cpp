@@ -3,10 +3,12 @@
 #include "core/db/dao_collation.h"
 #include "core/db/dao_statement.h"
 #include "core/text/exact_sum.h"
+#include "core/text/text_group_index.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -64,84 +66,6 @@ qint64 LeadingInteger(std::string_view text)
     return negative ? -v : v;
 }
 
-struct Group
-{
-    quint32 codeAt = 0; // its code in the table's codes
-    quint32 codeBytes = 0;
-    std::array<CExactSum, 8> sums{};
-};
-
-// The groups in the order met, their codes end to end in one text, and an
-// open-addressing index of (hash, group) pairs: a line finds its group with
-// a probe or two into a small table and one comparison of the code's bytes,
-// the sums of all groups side by side.
-class GroupTable
-{
-public:
-    explicit GroupTable(size_t expected)
-    {
-        m_groups.reserve(expected);
-        size_t slots = 1024;
-        while (slots < expected * 2)
-            slots *= 2;
-        m_slots.resize(slots);
-    }
-
-    Group& Find(std::string_view code)
-    {
-        const quint64 hash = Hash(code);
-        const quint32 tag = quint32(hash >> 32) | 1; // never 0, the empty slot's
-        size_t i = size_t(hash) & (m_slots.size() - 1);
-        for (;; i = (i + 1) & (m_slots.size() - 1)) {
-            const Slot slot = m_slots[i];
-            if (slot.tag == 0)
-                break;
-            if (slot.tag == tag && Code(m_groups[slot.group]) == code)
-                return m_groups[slot.group];
-        }
-        m_groups.push_back(Group{quint32(m_codes.size()), quint32(code.size()), {}});
-        m_codes.append(code);
-        m_slots[i] = Slot{tag, quint32(m_groups.size() - 1)};
-        if (m_groups.size() * 2 > m_slots.size())
-            Grow();
-        return m_groups.back();
-    }
-    std::string_view Code(const Group& g) const { return std::string_view(m_codes).substr(g.codeAt, g.codeBytes); }
-    const std::vector<Group>& Groups() const { return m_groups; }
-
-private:
-    struct Slot
-    {
-        quint32 tag = 0;
-        quint32 group = 0;
-    };
-    // FNV-1a, its high half folded into the low one that picks the slot.
-    static quint64 Hash(std::string_view code)
-    {
-        quint64 h = 14695981039346656037ULL;
-        for (char c : code)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-        return h ^ (h >> 29);
-    }
-    void Grow()
-    {
-        std::vector<Slot> slots(m_slots.size() * 2);
-        for (const Slot& slot : m_slots) {
-            if (slot.tag == 0)
-                continue;
-            size_t i = size_t(Hash(Code(m_groups[slot.group]))) & (slots.size() - 1);
-            while (slots[i].tag != 0)
-                i = (i + 1) & (slots.size() - 1);
-            slots[i] = slot;
-        }
-        m_slots.swap(slots);
-    }
-
-    std::vector<Group> m_groups;
-    std::string m_codes;
-    std::vector<Slot> m_slots;
-};
-
 } // namespace
 
 QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, const QVariantList& params,
@@ -149,9 +73,11 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
 {
     const QByteArray startText = start.toUtf8();
     const QByteArray endText = end.toUtf8();
-    GroupTable groups(expectedGroups);
+    CTextGroupIndex groups(expectedGroups);
+    std::vector<std::array<CExactSum, 8>> groupSums; // by group number
+    groupSums.reserve(expectedGroups);
     bool anyNull = false;
-    Group nulls; // the lines without a code
+    std::array<CExactSum, 8> nullSums; // the lines without a code
     // The sums are exact, so the engine may read the lines in any order. The
     // end date bounds most of a year's lines: compared here, they come
     // straight through the table, faster than fetched along the date index.
@@ -176,14 +102,16 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
             continue;
         }
         const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(h, kKno));
-        Group* group;
+        std::array<CExactSum, 8>* sums = &nullSums;
         if (!code) {
-            group = &nulls;
             anyNull = true;
         } else {
-            group = &groups.Find(GroupOf(code, sqlite3_column_bytes(h, kKno), segmentAfter));
+            const quint32 group = groups.Find(GroupOf(code, sqlite3_column_bytes(h, kKno), segmentAfter));
+            if (group == groupSums.size())
+                groupSums.emplace_back();
+            sums = &groupSums[group];
         }
-        std::array<CExactSum, 8>& s = group->sums;
+        std::array<CExactSum, 8>& s = *sums;
         const bool typed = sqlite3_column_type(h, kYw) != SQLITE_NULL && sqlite3_column_bytes(h, kYw) > 0;
         const bool fNull = sqlite3_column_type(h, kF) == SQLITE_NULL;
         const double f = sqlite3_column_double(h, kF);
@@ -213,13 +141,12 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
     }
 
     // Order By G (items), or By CAST(G As INTEGER), G (segments); nulls first.
-    std::vector<const Group*> ordered;
-    ordered.reserve(groups.Groups().size());
-    for (const Group& g : groups.Groups())
-        ordered.push_back(&g);
-    std::sort(ordered.begin(), ordered.end(), [&groups, segmentAfter](const Group* a, const Group* b) {
-        const std::string_view x = groups.Code(*a);
-        const std::string_view y = groups.Code(*b);
+    std::vector<quint32> ordered(groups.Count());
+    for (quint32 g = 0; g < groups.Count(); ++g)
+        ordered[g] = g;
+    std::sort(ordered.begin(), ordered.end(), [&groups, segmentAfter](quint32 a, quint32 b) {
+        const std::string_view x = groups.Text(a);
+        const std::string_view y = groups.Text(b);
         if (segmentAfter >= 0) {
             const qint64 m = LeadingInteger(x);
             const qint64 n = LeadingInteger(y);
@@ -228,16 +155,17 @@ QList<ClassifiedSums> SumClassified(CDaoDatabase* db, const QString& where, cons
         }
         return x < y;
     });
-    if (anyNull)
-        ordered.insert(ordered.begin(), &nulls);
     QList<ClassifiedSums> out;
-    out.reserve(qsizetype(ordered.size()));
-    for (const Group* g : ordered) {
-        const std::string_view code = g == &nulls ? std::string_view() : groups.Code(*g);
+    out.reserve(qsizetype(ordered.size()) + (anyNull ? 1 : 0));
+    const auto add = [&out](std::string_view code, const std::array<CExactSum, 8>& sums) {
         ClassifiedSums c{QString::fromUtf8(code.data(), qsizetype(code.size())), {}};
         for (size_t i = 0; i < c.sums.size(); ++i)
-            c.sums[i] = g->sums[i].Value();
+            c.sums[i] = sums[i].Value();
         out.append(c);
-    }
+    };
+    if (anyNull)
+        add(std::string_view(), nullSums);
+    for (const quint32 g : ordered)
+        add(groups.Text(g), groupSums[g]);
     return out;
 }

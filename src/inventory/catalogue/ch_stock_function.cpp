@@ -83,9 +83,7 @@ int EvalStock(CCaculateChild* calc, bool lowerCase, const QString& word, const Q
         return -1;
 
     StockQuestion question;
-    QStringList conditions;
-    if (!number.isEmpty())
-        conditions << QStringLiteral("YW='1'");
+    question.salesOnly = !number.isEmpty();
 
     QString codes = Argument(args, 0);
     if (!CCaculate::IsAllCharsInSet(codes, kCodeArgumentChars)) {
@@ -112,23 +110,22 @@ int EvalStock(CCaculateChild* calc, bool lowerCase, const QString& word, const Q
     // Months: 0 the bill lines of the months, 1 before the month with its
     // opening rows, 2 up to the month.
     const bool movement = word.startsWith(u'f') || word.startsWith(u'n');
-    const int mode = movement ? 0 : word.endsWith(u'c') ? 1 : 2;
-    QString months = Argument(args, 1, QStringLiteral("#y"));
-    if (!calc->MakeMonthCondition(months, mode, QStringLiteral("PTT"), kBillNumber, question.params))
+    question.months = movement ? 0 : word.endsWith(u'c') ? 1 : 2;
+    question.monthCondition = Argument(args, 1, QStringLiteral("#y"));
+    if (!calc->MakeMonthCondition(question.monthCondition, question.months, QStringLiteral("PTT"), kBillNumber,
+                                  question.params, &question.monthBounds))
         return -1;
-    conditions << months;
     if (word == QLatin1String("fj"))
-        conditions << QStringLiteral("F=1");
+        question.direction = 1;
     else if (word == QLatin1String("fd"))
-        conditions << QStringLiteral("F=-1");
+        question.direction = -1;
 
     QString path;
     if (!EvaluateText(calc, Argument(args, 2, QStringLiteral("#z")), &path) || !calc->OpenDataFile(path))
         return -1;
 
-    const QString column = SummedColumn(lowerCase, number);
-    question.summed = word.startsWith(u'f') ? column : QStringLiteral("F*") + column;
-    question.condition = conditions.join(QStringLiteral(" And "));
+    question.column = SummedColumn(lowerCase, number);
+    question.signedByF = !word.startsWith(u'f');
     double sum = StockQuery::Sum(calc->RunCache(), calc->FetchDatabase(), question);
     if (word[1] == u'd' && word[0] != u'f')
         sum = -sum;

@@ -1,50 +1,73 @@
 #include "inventory/catalogue/ch_stock_query.h"
 
-#include "core/db/dao_collation.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
 #include "core/db/fetch_run_cache.h"
+#include "core/text/exact_sum.h"
+#include "inventory/catalogue/ch_stock_pass.h"
 
 #include <QStringList>
 
 #include <sqlite3.h>
 
-#include <algorithm>
+#include <memory>
 #include <vector>
 
 const std::array<const char*, StockQuestion::kParts> StockQuestion::kColumns = {"KNO", "CNO", "YW", "FNO"};
+
+QString StockQuestion::Summed() const
+{
+    return signedByF ? QStringLiteral("F*") + column : column;
+}
+
+QString StockQuestion::Condition() const
+{
+    QStringList conditions;
+    if (salesOnly)
+        conditions << QStringLiteral("YW='1'");
+    conditions << monthCondition;
+    if (direction != 0)
+        conditions << (direction > 0 ? QStringLiteral("F=1") : QStringLiteral("F=-1"));
+    return conditions.join(QStringLiteral(" And "));
+}
 
 namespace StockQuery {
 
 namespace {
 
-// One group of lines of a shape: its texts in the given columns and its sum.
-struct Group
-{
-    std::array<QByteArray, StockQuestion::kParts> texts;
-    std::array<bool, StockQuestion::kParts> null{};
-    QByteArray lead; // the folded text of the first given column
-    double sum = 0;
-};
+// Shapes read in one pass at most: a pass sums each one's figure per group.
+constexpr size_t kMaxShapesPerPass = 32;
 
 // The kept state of a shape within a run.
 struct Shape
 {
+    StockQuestion question; // as first asked: what a pass needs of it
     int calls = 0;
-    bool grouped = false;
-    int lead = -1;               // the first given column, -1 for none
-    std::vector<Group> groups;   // by lead, nulls first
-    std::vector<unsigned> marks; // the call that last took a group
-    unsigned call = 0;
+    std::shared_ptr<CStockPass> pass;
+    int slot = -1;
 };
+
+// The shapes of a file and of one set of given columns asked once and not
+// yet read in a pass.
+struct Waiting
+{
+    std::vector<std::shared_ptr<Shape>> shapes;
+};
+
+QString GivenKey(const StockQuestion& q)
+{
+    QString given;
+    for (bool g : q.given)
+        given += g ? u'1' : u'0';
+    return given;
+}
 
 QString ShapeKey(const StockQuestion& q)
 {
-    QString key = KeptKey({QStringLiteral("ch"), q.summed, q.condition});
-    for (const QVariant& v : q.params)
-        key += KeptKey({QString::number(v.typeId()), v.toString()});
-    for (bool g : q.given)
-        key += g ? u'1' : u'0';
+    QString key = KeptKey({QStringLiteral("ch"), q.Summed(), QString::number(q.months), QString::number(q.direction),
+                           q.salesOnly ? QStringLiteral("1") : QStringLiteral("0"), GivenKey(q)});
+    for (const auto& [from, to] : q.monthBounds)
+        key += KeptKey({from, to});
     return key;
 }
 
@@ -55,116 +78,70 @@ double ReadOwnSum(CDaoDatabase* db, const StockQuestion& q)
     for (int k = 0; k < StockQuestion::kParts; ++k)
         if (q.given[k])
             conditions << q.codes[k].Condition(QString::fromLatin1(StockQuestion::kColumns[k]), params);
-    conditions << q.condition;
+    conditions << q.Condition();
     params += q.params;
-    CDaoStatement st(db, QStringLiteral("Select Sum(%1) From P3 Where ").arg(q.summed)
+    CDaoStatement st(db, QStringLiteral("Select %1 From P3 Where ").arg(q.Summed())
                              + conditions.join(QStringLiteral(" And ")));
     st.Bind(params);
-    return st.Step() ? st.ColumnDouble(0) : 0;
+    CExactSum sum;
+    while (st.Step())
+        if (sqlite3_column_type(st.Handle(), 0) != SQLITE_NULL)
+            sum.Add(st.ColumnDouble(0));
+    return sum.Value();
 }
 
-void ReadGroups(CDaoDatabase* db, const StockQuestion& q, Shape& shape)
+// Reads the lines once for this shape and the others of its columns still
+// waiting.
+void ReadPass(CFetchRunCache& cache, CDaoDatabase* db, const std::shared_ptr<Shape>& shape)
 {
-    QStringList columns;
-    for (int k = 0; k < StockQuestion::kParts; ++k)
-        if (q.given[k])
-            columns << QString::fromLatin1(StockQuestion::kColumns[k]);
-    const QString list = columns.join(u',');
-    const QString sql =
-        columns.isEmpty()
-            ? QStringLiteral("Select Sum(%1) From P3 Where %2").arg(q.summed, q.condition)
-            : QStringLiteral("Select %1, Sum(%2) From P3 Where %3 Group By %1").arg(list, q.summed, q.condition);
-    CDaoStatement st(db, sql);
-    st.Bind(q.params);
-    sqlite3_stmt* h = st.Handle();
-    const int sumColumn = int(columns.size());
-    while (st.Step()) {
-        if (sqlite3_column_type(h, sumColumn) == SQLITE_NULL)
-            continue;
-        Group g;
-        int c = 0;
-        for (int k = 0; k < StockQuestion::kParts; ++k) {
-            if (!q.given[k])
+    std::shared_ptr<Waiting> waiting =
+        cache.Find<Waiting>(db, KeptKey({QStringLiteral("ch-waiting"), GivenKey(shape->question)}));
+    std::vector<std::shared_ptr<Shape>> read{shape};
+    if (waiting) {
+        std::vector<std::shared_ptr<Shape>> left;
+        for (const std::shared_ptr<Shape>& s : waiting->shapes) {
+            if (s == shape)
                 continue;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, c));
-            g.null[k] = !text;
-            if (text)
-                g.texts[k] = QByteArray(text, sqlite3_column_bytes(h, c));
-            ++c;
+            (read.size() < kMaxShapesPerPass ? read : left).push_back(s);
         }
-        g.sum = sqlite3_column_double(h, sumColumn);
-        shape.groups.push_back(std::move(g));
+        waiting->shapes.swap(left);
     }
-    for (int k = 0; k < StockQuestion::kParts && shape.lead < 0; ++k)
-        if (q.given[k])
-            shape.lead = k;
-    if (shape.lead >= 0) {
-        for (Group& g : shape.groups)
-            g.lead = DaoNoCase::Key(g.texts[shape.lead].constData(), int(g.texts[shape.lead].size()));
-        const int lead = shape.lead;
-        std::sort(shape.groups.begin(), shape.groups.end(), [lead](const Group& a, const Group& b) {
-            if (a.null[lead] != b.null[lead])
-                return a.null[lead];
-            return DaoNoCase::Compare(a.lead, b.lead) < 0;
-        });
+    std::vector<const StockQuestion*> questions;
+    for (const std::shared_ptr<Shape>& s : read)
+        questions.push_back(&s->question);
+    auto pass = std::make_shared<CStockPass>(db, questions);
+    for (size_t i = 0; i < read.size(); ++i) {
+        read[i]->pass = pass;
+        read[i]->slot = int(i);
     }
-    shape.marks.assign(shape.groups.size(), 0);
-    shape.grouped = true;
-}
-
-bool Selected(const StockQuestion& q, const Group& g)
-{
-    for (int k = 0; k < StockQuestion::kParts; ++k)
-        if (q.given[k] && (g.null[k] || !q.codes[k].Matches(g.texts[k].constData(), int(g.texts[k].size()))))
-            return false;
-    return true;
-}
-
-double AddUp(Shape& shape, const StockQuestion& q)
-{
-    double sum = 0;
-    ++shape.call;
-    const auto take = [&](size_t i) {
-        if (shape.marks[i] == shape.call || !Selected(q, shape.groups[i]))
-            return;
-        shape.marks[i] = shape.call;
-        sum += shape.groups[i].sum;
-    };
-    QList<std::pair<QByteArray, QByteArray>> ranges;
-    if (shape.lead < 0 || !q.codes[shape.lead].KeyRanges(&ranges)) {
-        for (size_t i = 0; i < shape.groups.size(); ++i)
-            take(i);
-        return sum;
-    }
-    const int lead = shape.lead;
-    // Null texts sort first and are never selected.
-    const auto firstText =
-        std::partition_point(shape.groups.begin(), shape.groups.end(), [lead](const Group& g) { return g.null[lead]; });
-    for (const auto& [from, to] : ranges) {
-        auto it = std::lower_bound(firstText, shape.groups.end(), from, [](const Group& g, const QByteArray& key) {
-            return DaoNoCase::Compare(g.lead, key) < 0;
-        });
-        for (; it != shape.groups.end() && (to.isEmpty() || DaoNoCase::Compare(it->lead, to) < 0); ++it)
-            take(size_t(it - shape.groups.begin()));
-    }
-    return sum;
 }
 
 } // namespace
 
 double Sum(CFetchRunCache& cache, CDaoDatabase* db, const StockQuestion& question)
 {
+    if (question.monthBounds.isEmpty())
+        return ReadOwnSum(db, question);
     const QString key = ShapeKey(question);
     std::shared_ptr<Shape> shape = cache.Find<Shape>(db, key);
     if (!shape) {
         shape = std::make_shared<Shape>();
+        shape->question = question;
         cache.Keep(db, key, shape);
     }
-    if (++shape->calls == 1)
+    if (++shape->calls == 1) {
+        const QString waitingKey = KeptKey({QStringLiteral("ch-waiting"), GivenKey(question)});
+        std::shared_ptr<Waiting> waiting = cache.Find<Waiting>(db, waitingKey);
+        if (!waiting) {
+            waiting = std::make_shared<Waiting>();
+            cache.Keep(db, waitingKey, waiting);
+        }
+        waiting->shapes.push_back(shape);
         return ReadOwnSum(db, question);
-    if (!shape->grouped)
-        ReadGroups(db, question, *shape);
-    return AddUp(*shape, question);
+    }
+    if (!shape->pass)
+        ReadPass(cache, db, shape);
+    return shape->pass->AddUp(shape->slot, question);
 }
 
 } // namespace StockQuery

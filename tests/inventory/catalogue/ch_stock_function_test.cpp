@@ -39,6 +39,25 @@ protected:
         ASSERT_TRUE(calc.Prepare());
     }
 
+    // A formula's value, or its error, from an evaluator of its own whose
+    // one call reads its own sum.
+    QString Alone(const QString& formula)
+    {
+        CCaculateChild own;
+        own.m_varSet = calc.m_varSet;
+        own.Prepare();
+        QString value;
+        int type = 0;
+        return own.Evaluate(&value, &type, formula) ? value : QStringLiteral("error %1").arg(own.ErrorCode());
+    }
+    // The same from the test's evaluator, whose run keeps what it read.
+    QString InRun(const QString& formula)
+    {
+        QString value;
+        int type = 0;
+        return calc.Evaluate(&value, &type, formula) ? value : QStringLiteral("error %1").arg(calc.ErrorCode());
+    }
+
     CCaculateChild calc;
 };
 
@@ -145,20 +164,6 @@ TEST_F(ChStockFunctionTest, StockFunctionsInFormulas)
 
 TEST_F(ChStockFunctionTest, CallsOfOneShapeAnswerAsAloneAndFollowEveryWrite)
 {
-    // Alone: an evaluator of its own, whose one call reads its own sum.
-    const auto alone = [this](const QString& formula) {
-        CCaculateChild own;
-        own.m_varSet = calc.m_varSet;
-        own.Prepare();
-        QString value;
-        int type = 0;
-        return own.Evaluate(&value, &type, formula) ? value : QStringLiteral("error %1").arg(own.ErrorCode());
-    };
-    const auto inRun = [this](const QString& formula) {
-        QString value;
-        int type = 0;
-        return calc.Evaluate(&value, &type, formula) ? value : QStringLiteral("error %1").arg(calc.ErrorCode());
-    };
     // Many codes of each shape: the later calls add up the run's groups.
     const char* const codes[] = {"01",   "01-1",        "01-2",    "011",          "02",    "02-1",
                                  "03",   "0?",          "01-?",    "0*",           "01;02", "01-1;01",
@@ -174,9 +179,9 @@ TEST_F(ChStockFunctionTest, CallsOfOneShapeAnswerAsAloneAndFollowEveryWrite)
                 const QString formula =
                     QStringLiteral("%1(%2,%3)").arg(QLatin1String(word), QLatin1String(code), QLatin1String(months));
                 SCOPED_TRACE(formula.toStdString());
-                const QString expected = alone(formula);
+                const QString expected = Alone(formula);
                 EXPECT_FALSE(expected.startsWith(QLatin1String("error")));
-                EXPECT_EQ(inRun(formula), expected);
+                EXPECT_EQ(InRun(formula), expected);
                 ++answered;
             }
         }
@@ -185,19 +190,71 @@ TEST_F(ChStockFunctionTest, CallsOfOneShapeAnswerAsAloneAndFollowEveryWrite)
 
     // A write of this program, kept or not, and one of another program:
     // the run reads the lines again.
-    EXPECT_EQ(inRun("chfj(01,3)"), "44");
+    EXPECT_EQ(InRun("chfj(01,3)"), "44");
     InsertP3(db, {"0", "000009", "03", "01", "01-1", 1, 1, 6});
-    EXPECT_EQ(inRun("chfj(01,3)"), "50");
-    EXPECT_EQ(inRun("chfj(01-1,3)"), "6");
+    EXPECT_EQ(InRun("chfj(01,3)"), "50");
+    EXPECT_EQ(InRun("chfj(01-1,3)"), "6");
     {
         CDaoTransaction tr(db);
         InsertP3(db, {"0", "000010", "03", "01", "01-1", 1, 1, 1000});
-        EXPECT_EQ(inRun("chfj(01,3)"), "1050");
+        EXPECT_EQ(InRun("chfj(01,3)"), "1050");
     }
-    EXPECT_EQ(inRun("chfj(01,3)"), "50");
+    EXPECT_EQ(InRun("chfj(01,3)"), "50");
     CDaoDatabase other;
     other.Open(file);
     InsertP3(&other, {"0", "000011", "03", "02", "01-2", 1, 1, 0.5});
-    EXPECT_EQ(inRun("chfj(01,3)"), "50.5");
-    EXPECT_EQ(inRun("chfj(01-2,3)"), "44.5"); // the purchase, the move in and the new line
+    EXPECT_EQ(InRun("chfj(01,3)"), "50.5");
+    EXPECT_EQ(InRun("chfj(01-2,3)"), "44.5"); // the purchase, the move in and the new line
+}
+
+TEST_F(ChStockFunctionTest, ShapesReadTogetherAnswerAsAlone)
+{
+    // Lines that test each part of a condition: a direction of 0 and 2, an
+    // opening row inside a month, figures and codes missing, and amounts
+    // whose sum depends on the order they are added in.
+    const P3Row rows[] = {
+        {"0", "000005", "03", "01", "01-1", 0, 1, 7},    {"0", "000006", "04", "02", "01-1", 2, 1, 0.1},
+        {"", "", "03", "01", "01-1", 1, 2, 20},          {"0", "000007", "04", "01", "01-2", 1, 1, 0.1},
+        {"0", "000008", "04", "01", "01-2", 1, 1, 0.2},  {"1", "000009", "04", "01", "01-2", -1, 1, 0.3, 0.7, 0.6, 0.1},
+        {"0", "000010", "04", "01", "01-2", 1, 1, 1e16}, {"1", "000011", "04", "01", "01-2", -1, 1, 1e16, 1, 1, 1},
+        {"0", "000012", "04", "02", "01-1", 1, 3, 99},   {"0", "000013", "04", "02", "01-1", 1, 3, 98},
+        {"0", "000014", "04", "02", "01-1", 1, 3, 97},
+    };
+    for (const P3Row& r : rows)
+        InsertP3(db, r);
+    Exec(QStringLiteral("Update P3 Set MY = Null Where GNO = '000012'"));
+    Exec(QStringLiteral("Update P3 Set KNO = Null Where GNO = '000013'"));
+    Exec(QStringLiteral("Update P3 Set F = Null Where GNO = '000014'"));
+
+    // More shapes than one read takes: every one is asked once (each reads
+    // its own sum) before any is asked again, so the later calls find many
+    // shapes waiting to be read together.
+    QStringList shapes;
+    for (const char* word : {"chfj", "chFD", "chnj", "chnd", "chNJ", "chfd0", "chfj1", "chfd2"})
+        for (const char* months : {"3", "1:12", "2;4", "4:3"})
+            shapes << QStringLiteral("%1(%2,%3)").arg(QLatin1String(word), QStringLiteral("%1"), QLatin1String(months));
+    for (const char* word : {"chyjm", "chyjc", "chYJM", "chydc"})
+        for (const char* month : {"1", "3", "4", "12"})
+            shapes << QStringLiteral("%1(%2,%3)").arg(QLatin1String(word), QStringLiteral("%1"), QLatin1String(month));
+    ASSERT_GT(shapes.size(), 40);
+    for (const char* code : {"01", "\\01", "01\\\\0"})
+        for (const QString& shape : shapes) {
+            const QString formula = shape.arg(QLatin1String(code));
+            SCOPED_TRACE(formula.toStdString());
+            EXPECT_EQ(InRun(formula), Alone(formula));
+        }
+    for (const char* code : {"01-1", "01-2", "0?", "01;02", "09", "\\02", "01-2\\01", "01-1\\02\\0"})
+        for (const QString& shape : shapes) {
+            const QString formula = shape.arg(QLatin1String(code));
+            SCOPED_TRACE(formula.toStdString());
+            const QString expected = Alone(formula);
+            EXPECT_FALSE(expected.startsWith(QLatin1String("error")));
+            EXPECT_EQ(InRun(formula), expected);
+        }
+    // Spot checks that the awkward lines count as the statements count them.
+    EXPECT_EQ(InRun("chnj(01-1,4)"), "0.2");  // F 2 counts twice; without F or MY nothing
+    EXPECT_EQ(InRun("chfj(01-1,4)"), "");     // F 2, F missing, MY missing, KNO missing
+    EXPECT_EQ(InRun("chFJ(01-1,4)"), "3");    // the quantity of the line without MY
+    EXPECT_EQ(InRun("chyjc(01-1,3)"), "160"); // the opening row of month 3
+    EXPECT_EQ(InRun("chnj(01-2,4)"), "");     // 0.1 + 0.2 - 0.3 + 1e16 - 1e16, exactly
 }
