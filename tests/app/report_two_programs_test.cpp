@@ -9,11 +9,16 @@
 #include "report/engine/report_cell_text.h"
 #include "report/engine_ui/bb_save_dlg.h"
 #include "report_program.h"
+#include "screen_shot.h"
 #include "ui/frame/kv_command_table.h"
+#include "ui/frame/qt_message_sink.h"
 #include "when_modal.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -44,6 +49,21 @@ protected:
         m_frame->Commands().Action(command)->trigger();
         QApplication::processEvents();
     }
+    // With KV_TEST_SHOTS, the command run once more with the program's own
+    // message boxes, the first box pictured as name.
+    void ShotOfMessage(const char* name, const std::function<void()>& run)
+    {
+        if (qEnvironmentVariableIsEmpty("KV_TEST_SHOTS"))
+            return;
+        CQtMessageSink boxes;
+        IMessageSink* before = SetKvMessageSink(&boxes);
+        WhenModal<QMessageBox>([name](QMessageBox* box) {
+            KvScreenShot(name);
+            box->button(QMessageBox::Ok)->click();
+        });
+        run();
+        SetKvMessageSink(before);
+    }
 };
 
 } // namespace
@@ -62,6 +82,7 @@ TEST_F(ReportTwoProgramsWindowTest, AReportAnotherProgramChangedIsNotSavedOver)
     EXPECT_TRUE(w->Doc().IsModified());
     EXPECT_EQ(StoredText(5, 0), QString());
     EXPECT_EQ(StoredText(5, 1), QStringLiteral("他改"));
+    ShotOfMessage("report_changed_elsewhere", [&] { Run(CommandId::FileSave); });
 }
 
 TEST_F(ReportTwoProgramsWindowTest, AProposedNumberTakenMeanwhileGivesWay)
@@ -85,4 +106,12 @@ TEST_F(ReportTwoProgramsWindowTest, AProposedNumberTakenMeanwhileGivesWay)
     EXPECT_EQ(w->Doc().sTitleText, QStringLiteral("(7)新表"));
     EXPECT_EQ(StoredText(6, 1), QStringLiteral("他表"));
     EXPECT_EQ(StoredText(7, 0), QStringLiteral("收入"));
+    ShotOfMessage("report_number_gave_way", [&] {
+        WhenModal<CBbSaveDlg>([&](CBbSaveDlg* dlg) {
+            dlg->Edit(CBbSaveForm::MotherName)->setText(QStringLiteral("又一表"));
+            OtherWrites(8, QStringLiteral("他表"));
+            dlg->OkButton()->click();
+        });
+        Run(CommandId::FileSaveAs);
+    });
 }
