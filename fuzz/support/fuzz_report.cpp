@@ -2,6 +2,9 @@
 
 #include "core/session/operator.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 // A password kept as typed comes back as its digest; a digest, none and a
 // damaged one (which the digest cannot take) as they were.
@@ -70,6 +73,38 @@ bool SameAfterSave(const CKvarData& kept, const CKvarData& read)
     withKeptPasswords.sWritePsd = kept.sWritePsd;
     withKeptPasswords.sReadPsd = kept.sReadPsd;
     return SameReport(kept, withKeptPasswords);
+}
+
+QList<KvarRowColChange> CarryChanges()
+{
+    return {{0, 1, 0, 1}};
+}
+
+QStringList MakeCarryFiles(const QString& folder)
+{
+    CKvarData report;
+    report.nColNum = 2;
+    report.nRowNum = 4;
+    report.FitArraysToCounts();
+    report.sCopyRight = CKvarData::Magic();
+    const QString sep(QChar(0x01));
+    for (QString& text : report.arText)
+        text = sep + sep;
+    QStringList paths{folder + QStringLiteral("/r.JVQ")};
+    if (!report.WriteFile(paths.first()))
+        return {};
+    for (const char* name : {"/r/1.BSJ", "/r/季/2.BSJ", "/r.BSJ", "/other/3.BSJ"}) {
+        CKvarData sub;
+        sub.nColNum = 2;
+        sub.nRowNum = 3;
+        for (int i = 0; i < 6; ++i)
+            sub.arText << QStringLiteral("值%1").arg(i);
+        paths << folder + QString::fromUtf8(name);
+        QDir().mkpath(QFileInfo(paths.last()).path());
+        if (!sub.WriteFile(paths.last()))
+            return {};
+    }
+    return paths;
 }
 
 } // namespace KvFuzz

@@ -3,8 +3,9 @@
 // mode, an unloaded form structure, the interface data the program exports,
 // a small year file, the formula variables it starts with, the clipboard
 // text of a copied warehouse, a report in its files and in a year file, the
-// report exchange file and interface data of a report, and consolidation
-// programs and sources.
+// record of a carry of rows into its sub-table files, the report exchange
+// file and interface data of a report, and consolidation programs and
+// sources.
 // Run it again when a format changes:
 //
 //   build/fuzz/kv_fuzz_make_seeds fuzz/corpus
@@ -31,6 +32,7 @@
 #include "report/engine/report_exchange.h"
 #include "report/engine/report_interchange.h"
 #include "report/engine/report_tables.h"
+#include "report/engine/sub_table_carry.h"
 #include "ui/list/clip_items_text.h"
 
 #include <QDir>
@@ -143,6 +145,29 @@ void ListSeeds()
           ClipItemsText::Build(true, QStringLiteral("%DB%"), {QStringLiteral("01")}).toUtf8());
 }
 
+// The record of a carry that a killed save left, as the program writes it
+// for the files of the carry target.
+void CarrySeed()
+{
+    const QStringList paths = KvFuzz::MakeCarryFiles(KvFuzz::FreshFolder(QStringLiteral("seed-carry")));
+    if (paths.size() != 5)
+        KvFuzz::Fail(QStringLiteral("no carry files: ") + g_sink->Last());
+    CSubTableCarry carry(paths.first(), KvFuzz::CarryChanges(), 2, 4);
+    QString error;
+    for (const QString& path : paths.mid(1, 3)) {
+        const QByteArray old = KvFuzz::ReadFile(path);
+        int code = 0;
+        const std::optional<QByteArray> carried = carry.Carried(path, old, &code);
+        if (!carried || !carry.Prepare(path, old, *carried, &error))
+            KvFuzz::Fail(QStringLiteral("no carry of ") + path + u' ' + error);
+    }
+    if (!carry.MarkPending(KvFuzz::ReadFile(paths.first()), &error))
+        KvFuzz::Fail(QStringLiteral("no carry record: ") + error);
+    Write(QStringLiteral("report_carry"), QStringLiteral("record"),
+          KvFuzz::ReadFile(CSubTableCarry::RecordPath(paths.first())));
+    carry.Abandon();
+}
+
 void ReportSeeds()
 {
     const QString folder = KvFuzz::FreshFolder(QStringLiteral("seed-report"));
@@ -153,6 +178,8 @@ void ReportSeeds()
     Write(QStringLiteral("report_file"), QStringLiteral("report"), char(0) + KvFuzz::ReadFile(report));
     Write(QStringLiteral("report_file"), QStringLiteral("sub-table"), char(1) + KvFuzz::ReadFile(cells));
     Write(QStringLiteral("report_file"), QStringLiteral("passwords"), char(2) + KvFuzz::ReadFile(report));
+
+    CarrySeed();
 
     // The report and its sub-table "1" as the year file keeps them, one row
     // a line in the target's form, for each way of reading them.

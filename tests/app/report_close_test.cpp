@@ -11,8 +11,6 @@
 #include "ui/frame/kv_command_table.h"
 #include "when_modal.h"
 
-#include <QInputMethodEvent>
-
 namespace {
 
 enum class CloseBy { Window, FileClose, Program };
@@ -30,19 +28,6 @@ const char* Name(CloseBy how)
 class ReportCloseTest : public ReportProgram
 {
 protected:
-    // Report 5 opened from the tree of a fresh start of the program.
-    CKvarChildFrm* OpenReport()
-    {
-        if (!m_frame && !Start(QStringLiteral("102")))
-            return nullptr;
-        m_frame->TemplateBox()->SelectModule(ReportTab(m_frame.get()));
-        CKvarTree* tree = Tree(m_frame.get());
-        tree->SetPath(5, QString());
-        tree->Fill();
-        tree->OnOpen();
-        QApplication::processEvents();
-        return qobject_cast<CKvarChildFrm*>(m_frame->MdiClient()->activeSubWindow());
-    }
     // A report file opened through the tree's file dialog.
     CKvarChildFrm* OpenReportFile(const QString& path)
     {
@@ -53,13 +38,6 @@ protected:
         Choose(Tree(m_frame.get()), QStringLiteral("用文件对话框打开 ..."));
         QApplication::processEvents();
         return qobject_cast<CKvarChildFrm*>(m_frame->MdiClient()->activeSubWindow());
-    }
-    static void Type(CKvarChildFrm* w, const QString& text)
-    {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(w->FocusPane(), &commit);
-        QApplication::processEvents();
     }
     void Close(CKvarChildFrm* w, CloseBy how)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/editor_ui/kvar_child_frm.h"
+#include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/report_tables.h"
 #include "report/engine_ui/kvar_tree.h"
@@ -7,6 +9,7 @@
 #include "ui/frame/kv_template_box.h"
 
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -61,4 +64,27 @@ protected:
     static int ReportTab(CKvMainFrm* frame) { return ReportTabSteps::ReportTab(frame); }
     static CKvarTree* Tree(CKvMainFrm* frame) { return ReportTabSteps::Tree(frame); }
     static void Choose(CKvarTree* tree, const QString& text) { ReportTabSteps::Choose(tree, text); }
+
+    // Report 5 opened from the tree, the program started first when it is
+    // not running.
+    CKvarChildFrm* OpenReport()
+    {
+        if (!m_frame && !Start(QStringLiteral("102")))
+            return nullptr;
+        m_frame->TemplateBox()->SelectModule(ReportTab(m_frame.get()));
+        CKvarTree* tree = Tree(m_frame.get());
+        tree->SetPath(5, QString());
+        tree->Fill();
+        tree->OnOpen();
+        QApplication::processEvents();
+        return qobject_cast<CKvarChildFrm*>(m_frame->MdiClient()->activeSubWindow());
+    }
+    // Text typed into the window's current cell.
+    static void Type(CKvarChildFrm* w, const QString& text)
+    {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(w->FocusPane(), &commit);
+        QApplication::processEvents();
+    }
 };

@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QPushButton>
 
 namespace {
 

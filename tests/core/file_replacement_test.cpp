@@ -1,8 +1,10 @@
 #include "core/path/file_replacement.h"
 
+#include "file_size_limit.h"
 #include "qstring_printer.h"
 #include "temp_dir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -129,4 +131,66 @@ TEST(FileReplacement, AHeldFolderServesItsOwnFilesAndNoOthers)
     EXPECT_EQ(QDir(tmp.file(QStringLiteral("a")))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("1.BSJ"), QStringLiteral("link.BSJ"), QStringLiteral("新.BSJ")}));
+}
+
+TEST(FileReplacement, PreparedFilesTakeTheirPlacesOnlyWhenPlaced)
+{
+    TempDir tmp;
+    const QString a = tmp.write(QStringLiteral("a.BSJ"), "old a");
+    const QString b = tmp.file(QStringLiteral("b.BSJ")); // none yet
+    {
+        CFileReplacement first(a), second(b);
+        ASSERT_TRUE(first.Open() && first.Prepare("new a"));
+        ASSERT_TRUE(second.Open() && second.Prepare("new b"));
+        EXPECT_EQ(Read(a), "old a");
+        EXPECT_FALSE(QFileInfo::exists(b));
+        ASSERT_TRUE(first.Place());
+        EXPECT_EQ(Read(a), "new a");
+    } // the second never placed: dropped
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("a.BSJ")});
+}
+
+TEST(FileReplacement, AFullDiskSaysSoAndKeepsTheOldFile)
+{
+    TempDir tmp;
+    const QString path = tmp.write(QStringLiteral("a.JVQ"), "old");
+    const QByteArray big(64 * 1024, 'x');
+    {
+        const FileSizeLimit full(16 * 1024);
+        CFileReplacement commit(path), prepare(path);
+        ASSERT_TRUE(commit.Open());
+        EXPECT_FALSE(commit.Commit(big));
+        EXPECT_TRUE(commit.IsDiskFull());
+        ASSERT_TRUE(prepare.Open());
+        EXPECT_FALSE(prepare.Prepare(big));
+        EXPECT_TRUE(prepare.IsDiskFull());
+    }
+    EXPECT_EQ(Read(path), "old");
+    // A failure of another kind is no full disk.
+    CFileReplacement folder(tmp.path());
+    EXPECT_FALSE(folder.Open() && folder.Commit("x"));
+    EXPECT_FALSE(folder.IsDiskFull());
+}
+
+TEST(FileReplacement, LeftoversOfKilledWritesGoOnceTheyAreAMinuteOld)
+{
+    TempDir tmp;
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+    const auto made = [&](const char* name, bool aged) {
+        const QString path = tmp.write(QString::fromLatin1(name), "x");
+        if (aged) {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    made("1.BSJ.AbCdEf.kvnew", true);  // left by a killed program
+    made("2.JVQ.GhIjKl.kvnew", false); // another program is placing it now
+    made("3.BSJ.backup", true);        // the user's
+    made("4.BSJ.abc.kvnew", true);     // not a name the program gives
+    EXPECT_EQ(CFileReplacement::RemoveLeftovers(tmp.path()), QStringList{QStringLiteral("1.BSJ.AbCdEf.kvnew")});
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("2.JVQ.GhIjKl.kvnew"), QStringLiteral("3.BSJ.backup"),
+                           QStringLiteral("4.BSJ.abc.kvnew")}));
 }

@@ -1,7 +1,11 @@
 #include "core/path/file_replacement.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #ifdef Q_OS_LINUX
@@ -14,6 +18,11 @@
 #endif
 
 namespace {
+
+// The end of a new file's name while it waits for its place, and how long
+// one may wait before it counts as left behind.
+constexpr const char* kLeftoverSuffix = ".kvnew";
+constexpr qint64 kLeftoverAgeSeconds = 60;
 
 #ifdef Q_OS_LINUX
 // The folder part of a native path; "." for a bare name.
@@ -125,6 +134,8 @@ CFileReplacement::~CFileReplacement()
 #ifdef Q_OS_LINUX
     if (m_fd >= 0)
         ::close(m_fd);
+    if (!m_temporary.isEmpty())
+        ::unlinkat(m_at, m_temporary.constData(), 0);
 #endif
 }
 
@@ -186,35 +197,18 @@ bool CFileReplacement::Commit(QByteArrayView bytes)
 {
 #ifdef Q_OS_LINUX
     if (m_fd >= 0) {
-        const int fd = m_fd;
-        m_fd = -1;
-        const auto fail = [fd] {
-            ::close(fd);
+        const int fd = TakeWritten(bytes);
+        if (fd < 0)
             return false;
-        };
-        if (!WriteAll(fd, bytes) || (::fdatasync(fd) != 0 && errno != EINVAL))
-            return fail();
         // A new file takes its name at once; an old one is replaced by a
         // renamed copy.
         if (!m_existed && LinkAs(fd, m_at, m_name)) {
             ::close(fd);
             return true;
         }
-        if (m_existed || errno == EEXIST) {
-            for (int attempt = 0; attempt < 16; ++attempt) {
-                QByteArray temp = m_name + '.';
-                for (int i = 0; i < 6; ++i)
-                    temp += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"[QRandomGenerator::global()->bounded(52)];
-                if (LinkAs(fd, m_at, temp)) {
-                    ::close(fd);
-                    if (::renameat(m_at, temp.constData(), m_at, m_name.constData()) == 0)
-                        return true;
-                    ::unlinkat(m_at, temp.constData(), 0);
-                    return false;
-                }
-                if (errno != EEXIST)
-                    break;
-            }
+        if ((m_existed || errno == EEXIST) && NameTemporary(fd)) {
+            ::close(fd);
+            return Place();
         }
         // The file could not be named (no /proc, say): written again the
         // portable way.
@@ -227,13 +221,128 @@ bool CFileReplacement::Commit(QByteArrayView bytes)
     return CommitSaveFile(bytes);
 }
 
+bool CFileReplacement::Prepare(QByteArrayView bytes)
+{
+#ifdef Q_OS_LINUX
+    if (m_fd >= 0) {
+        const int fd = TakeWritten(bytes);
+        if (fd < 0)
+            return false;
+        const bool named = NameTemporary(fd);
+        ::close(fd);
+        if (named)
+            return true;
+        m_save = std::make_unique<QSaveFile>(m_path);
+        if (!m_save->open(QIODevice::WriteOnly))
+            return false;
+    }
+#endif
+    if (!m_save)
+        return false;
+    if (m_save->write(bytes.data(), bytes.size()) != bytes.size() || !m_save->flush()) {
+        m_diskFull = m_save->error() == QFileDevice::ResourceError;
+        m_save.reset();
+        return false;
+    }
+    return true;
+}
+
+bool CFileReplacement::Place()
+{
+#ifdef Q_OS_LINUX
+    if (!m_temporary.isEmpty()) {
+        const bool placed = ::renameat(m_at, m_temporary.constData(), m_at, m_name.constData()) == 0;
+        if (!placed) {
+            NoteFailure(errno);
+            ::unlinkat(m_at, m_temporary.constData(), 0);
+        }
+        m_temporary.clear();
+        return placed;
+    }
+#endif
+    if (!m_save)
+        return false;
+    const bool placed = m_save->commit();
+    if (!placed)
+        m_diskFull = m_save->error() == QFileDevice::ResourceError;
+    m_save.reset();
+    return placed;
+}
+
+int CFileReplacement::TakeWritten(QByteArrayView bytes)
+{
+#ifdef Q_OS_LINUX
+    const int fd = m_fd;
+    m_fd = -1;
+    if (WriteAll(fd, bytes) && (::fdatasync(fd) == 0 || errno == EINVAL))
+        return fd;
+    NoteFailure(errno);
+    ::close(fd);
+#else
+    Q_UNUSED(bytes);
+#endif
+    return -1;
+}
+
+bool CFileReplacement::NameTemporary(int fd)
+{
+#ifdef Q_OS_LINUX
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QByteArray temp = m_name + '.';
+        for (int i = 0; i < 6; ++i)
+            temp += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"[QRandomGenerator::global()->bounded(52)];
+        temp += kLeftoverSuffix;
+        if (LinkAs(fd, m_at, temp)) {
+            m_temporary = temp;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+#else
+    Q_UNUSED(fd);
+#endif
+    return false;
+}
+
+void CFileReplacement::NoteFailure(int error)
+{
+#ifdef Q_OS_LINUX
+    m_diskFull = error == ENOSPC || error == EDQUOT || error == EFBIG;
+#else
+    Q_UNUSED(error);
+#endif
+}
+
 bool CFileReplacement::CommitSaveFile(QByteArrayView bytes)
 {
     if (!m_save)
         return false;
     if (m_save->write(bytes.data(), bytes.size()) != bytes.size()) {
+        m_diskFull = m_save->error() == QFileDevice::ResourceError;
         m_save->cancelWriting();
         return false;
     }
-    return m_save->commit();
+    if (m_save->commit())
+        return true;
+    m_diskFull = m_save->error() == QFileDevice::ResourceError;
+    return false;
+}
+
+QStringList CFileReplacement::RemoveLeftovers(const QString& folder)
+{
+    static const QRegularExpression name(QStringLiteral("^.+\\.[A-Za-z]{6}")
+                                         + QRegularExpression::escape(QLatin1String(kLeftoverSuffix)) + u'$');
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList removed;
+    const QFileInfoList entries = QDir(folder).entryInfoList({QLatin1Char('*') + QLatin1String(kLeftoverSuffix)},
+                                                             QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !name.match(entry.fileName()).hasMatch()
+            || entry.lastModified().secsTo(now) < kLeftoverAgeSeconds)
+            continue;
+        if (QFile::remove(entry.filePath()))
+            removed << entry.fileName();
+    }
+    return removed;
 }

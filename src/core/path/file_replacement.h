@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -38,12 +39,15 @@ private:
 //
 // On Linux the new file is made without a name and named only when it is
 // whole, in the fewest system calls; elsewhere, or where the folder does
-// not allow it, QSaveFile does the work.
+// not allow it, QSaveFile does the work. A whole new file that must wait
+// for the old one's place (Prepare, or the moment between naming it and
+// renaming it) is named "<file name>.<six letters>.kvnew"; a program killed
+// then leaves it, and RemoveLeftovers takes it away later.
 class CFileReplacement
 {
 public:
     explicit CFileReplacement(const QString& path, const CReplacementFolder* folder = nullptr);
-    ~CFileReplacement(); // an uncommitted new file is dropped
+    ~CFileReplacement(); // an uncommitted or unplaced new file is dropped
     CFileReplacement(const CFileReplacement&) = delete;
     CFileReplacement& operator=(const CFileReplacement&) = delete;
 
@@ -53,9 +57,30 @@ public:
     // Writes the bytes and puts the new file in the old one's place; false
     // (the old file kept) on any failure. Once per Open.
     bool Commit(QByteArrayView bytes);
+    // The two halves of Commit, for files that must all be written before
+    // any takes its place: Prepare writes the bytes into a new file beside
+    // the old one, on the disk; Place puts it in the old one's place. Each
+    // false on a failure (the old file kept). The folder held, if any, must
+    // still hold this file's folder at Place.
+    bool Prepare(QByteArrayView bytes);
+    bool Place();
+    // Whether the last failure was for want of room: the disk (or the
+    // user's share of it) full, or a file larger than the system allows.
+    bool IsDiskFull() const { return m_diskFull; }
+
+    // Removes the new files of replacements that a killed program left in
+    // the folder: those named as above and not written to for a minute (a
+    // running program places its own within moments). Returns the names
+    // removed.
+    static QStringList RemoveLeftovers(const QString& folder);
 
 private:
     bool CommitSaveFile(QByteArrayView bytes);
+    // The unnamed new file with the bytes written and on the disk; -1 (the
+    // file closed, the failure noted) when they could not be.
+    int TakeWritten(QByteArrayView bytes);
+    bool NameTemporary(int fd);
+    void NoteFailure(int error);
 
     QString m_path;
     const CReplacementFolder* m_folder;
@@ -63,5 +88,7 @@ private:
     QByteArray m_name;      // the file's native path from there
     int m_fd = -1;          // the unnamed new file
     bool m_existed = false; // whether the path named a file at Open
+    QByteArray m_temporary; // the prepared new file's name from m_at, until placed
+    bool m_diskFull = false;
     std::unique_ptr<QSaveFile> m_save;
 };

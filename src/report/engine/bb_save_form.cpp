@@ -85,9 +85,10 @@ bool CBbSaveForm::LoadRow(int nNo, const QString& sSubNo, CBbCatalogRow* row) co
 void CBbSaveForm::Init()
 {
     motherNo = QString::number(m_nNo);
-    if (m_mode == SaveMother || m_mode == NewWithSubTable)
-        motherNo = QString::number(
-            DaoSelectLong(m_db, QStringLiteral("SELECT 1 + IFNULL(MAX(nNo), 0) FROM bbInfo7")));
+    if (m_mode == SaveMother || m_mode == NewWithSubTable) {
+        m_proposedNo = int(DaoSelectLong(m_db, QStringLiteral("SELECT 1 + IFNULL(MAX(nNo), 0) FROM bbInfo7")));
+        motherNo = QString::number(m_proposedNo);
+    }
     if (m_mode == NewWithSubTable || m_mode == NewSubTable) {
         subName = QStringLiteral("月");
         QString greatestName;
@@ -115,13 +116,30 @@ bool CBbSaveForm::Refuse(const QString& message, int control, int* focus) const
     return false;
 }
 
+bool CBbSaveForm::IsNumberTaken(int number) const
+{
+    return DaoSelectLong(m_db, QStringLiteral("SELECT COUNT(*) FROM bbInfo WHERE nNo = ?"), {number}) > 0;
+}
+
+bool CBbSaveForm::IsProposed(int number) const
+{
+    return m_proposedNo > 0 && number == m_proposedNo;
+}
+
+int CBbSaveForm::NextFreeNumber() const
+{
+    return int(DaoSelectLong(m_db, QStringLiteral("SELECT 1 + MAX(IFNULL((SELECT MAX(nNo) FROM bbInfo7), 0), "
+                                                  "IFNULL((SELECT MAX(nNo) FROM bbInfo), 0))")));
+}
+
 bool CBbSaveForm::CheckNumberFree() const
 {
     if (m_mode != SaveMother && m_mode != NewWithSubTable)
         return true;
-    if (DaoSelectLong(m_db, QStringLiteral("SELECT COUNT(*) FROM bbInfo WHERE nNo = ?"), {motherNo.toInt()}) == 0)
+    const int number = MotherEntry().nNo;
+    if (IsProposed(number) || !IsNumberTaken(number))
         return true;
-    KvMessageBox(QStringLiteral("该报表已存在！"), MsgIcon::Error);
+    KvMessageBox(NumberTakenMessage(), MsgIcon::Error);
     return false;
 }
 

@@ -43,9 +43,18 @@ public:
     // renumber the report or sub-table here, in one transaction; a refused
     // or failed change keeps the dialog open.
     bool Check(int* focus);
-    // True when no report has the form's number (modes 0 and 1; always in
-    // the others); else "该报表已存在！" is shown.
+    // True when no report has the form's number, or it is the number the
+    // form proposed, which gives way to the next free one when the report
+    // is saved (modes 0 and 1; always in the others); else
+    // NumberTakenMessage() is shown.
     bool CheckNumberFree() const;
+    // Whether a report has the number.
+    bool IsNumberTaken(int number) const;
+    // Whether the number is the one Init proposed (modes 0 and 1).
+    bool IsProposed(int number) const;
+    // The number after the greatest any report or catalogue row has.
+    int NextFreeNumber() const;
+    static QString NumberTakenMessage() { return QStringLiteral("该报表已存在！"); }
 
     CBbCatalogRow MotherEntry() const;
     CBbCatalogRow SubEntry() const;
@@ -73,6 +82,7 @@ private:
 
     int m_mode;
     int m_nNo;
+    int m_proposedNo = 0; // the report number Init proposed, 0 for none
     QString m_sSubNo;
     CDaoDatabase* m_db;
 };

@@ -4,6 +4,7 @@
 #include "report/engine/kvar_pair.h"
 #include "report/engine/kvar_rect.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -125,6 +126,39 @@ public:
     // on db). A named year file is opened read-only for the call. False when
     // the reference is not a database reference or cannot be read.
     bool LoadByReference(const QString& reference, CDaoDatabase* db);
+    // The parts of a report in the year file that a save writes each as a
+    // whole: the info (bbInfo and the report's catalogue row), the page
+    // set-up (bbInfo1), page breaks (bbInfo2), sizes (bbInfo3), formats
+    // (bbInfo4), texts (bbInfo5), variables (KVVAR) and the sub-table (its
+    // bbInfo6 values and catalogue row). One bit per part in StoredParts.
+    enum StoredPart {
+        PartInfo,
+        PartPageSetup,
+        PartPageBreaks,
+        PartSizes,
+        PartFormats,
+        PartTexts,
+        PartVars,
+        PartSubTable,
+        kStoredPartCount
+    };
+    using StoredParts = quint32;
+    static constexpr StoredParts kAllParts = (StoredParts(1) << kStoredPartCount) - 1;
+    static constexpr StoredParts PartBit(StoredPart part) { return StoredParts(1) << part; }
+    // The parts SaveToDatabase writes, compared with saved as it compares.
+    StoredParts PartsToSave(const CKvarData* saved, bool compare, bool withSubTable) const;
+    // The parts asked of report nNo (the sub-table's with sSubNo) as the
+    // year file holds them now, loaded as LoadFromDatabase loads them; the
+    // other parts and, unless the info is asked, the counts are this
+    // sheet's. Raises CDaoException on a database failure.
+    CKvarData LoadParts(int nNo, const QString& sSubNo, StoredParts parts, CDaoDatabase* db) const;
+    // The parts asked on which this sheet and other, both as loaded, differ
+    // (the info: name, magic, passwords and counts; the sub-table: its
+    // values, name and submission number).
+    StoredParts DifferentParts(const CKvarData& other, StoredParts parts) const;
+    // Takes the parts from other, of the same counts unless the info is
+    // taken with every other part.
+    void TakeParts(const CKvarData& other, StoredParts parts);
     // The first part too wide for its year-file column, as a message naming
     // the cell and the part; empty when every part fits.
     QString CheckStoredWidths(bool withSubTable, bool valuesOnly) const;
@@ -165,6 +199,18 @@ public:
     // count writes nothing. A failed write keeps the old file. False, with
     // the message shown (or in *error when given), on any failure.
     bool WriteFile(const QString& path, QString* error = nullptr, CellTexts texts = CellTexts::Whole) const;
+    // The bytes WriteFile writes; false as WriteFile when it would write
+    // nothing.
+    bool FileContent(const QString& path, QByteArray* bytes, QString* error = nullptr,
+                     CellTexts texts = CellTexts::Whole) const;
+    // Replaces the file at path by bytes, whole or not at all, as WriteFile
+    // does; what a killed program left of such writes in the folder is
+    // removed first. False with the message shown or in *error: a full disk
+    // is named as such.
+    static bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    static QString DiskFullMessage(const QString& path);
+    // A mark of a file's bytes: equal marks, equal bytes.
+    static QByteArray FileMark(const QByteArray& bytes);
     // Reads a report file, or the counts and texts of a sub-table file, into
     // the sheet; with headerOnly the passwords only. An empty file gives
     // false without a message. On any failure the sheet is unchanged and the

@@ -81,17 +81,6 @@ QString PairText(const KvarPair& p)
     return QStringLiteral("%1 %2").arg(p.first).arg(p.second);
 }
 
-bool SameStoredParts(const QStringList& a, const QStringList& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.at(i) != b.at(i)
-            && ReportCellText::WithoutChildValue(a.at(i)) != ReportCellText::WithoutChildValue(b.at(i)))
-            return false;
-    return true;
-}
-
 // The child-table value: what follows the third separator.
 QString ChildValue(const QString& cell)
 {
@@ -549,29 +538,48 @@ QString CKvarData::CheckStoredWidths(bool withSubTable, bool valuesOnly) const
     return QString();
 }
 
+CKvarData::StoredParts CKvarData::PartsToSave(const CKvarData* saved, bool compare, bool withSubTable) const
+{
+    StoredParts parts = withSubTable ? PartBit(PartSubTable) : 0;
+    if (!compare || !saved)
+        return parts | (kAllParts & ~PartBit(PartSubTable));
+    const auto add = [&](StoredPart part, bool same) {
+        if (!same)
+            parts |= PartBit(part);
+    };
+    add(PartInfo, IsSameInfo(*saved));
+    add(PartPageSetup, IsSamePageSetup(*saved));
+    add(PartPageBreaks, IsSamePageBreaks(*saved));
+    add(PartSizes, IsSameSizes(*saved));
+    add(PartFormats, IsSameFormats(*saved));
+    // bbInfo5 holds the first three parts: a changed child-table value
+    // leaves it as it is.
+    add(PartTexts, KvarSupport::SameStoredTexts(arText, saved->arText));
+    add(PartVars, IsSameVars(*saved));
+    return parts;
+}
+
 void CKvarData::SaveTables(const CKvarData* saved, bool compare, int nNo, const QString& sSubNo, bool valuesOnly,
                            CDaoDatabase* db)
 {
-    const bool all = !compare || !saved;
-    if (all || !IsSameInfo(*saved))
+    const StoredParts parts = PartsToSave(saved, compare, !sSubNo.isEmpty());
+    if (parts & PartBit(PartInfo))
         SaveInfo(nNo, db);
-    if (all || !IsSamePageSetup(*saved))
+    if (parts & PartBit(PartPageSetup))
         SavePageSetup(nNo, db);
-    if (all || !IsSamePageBreaks(*saved))
+    if (parts & PartBit(PartPageBreaks))
         SavePageBreaks(nNo, db);
-    if (all || !IsSameSizes(*saved))
+    if (parts & PartBit(PartSizes))
         SaveSizes(nNo, db);
-    if (all || !IsSameFormats(*saved))
+    if (parts & PartBit(PartFormats))
         SaveFormats(nNo, db);
-    // bbInfo5 holds the first three parts: a changed child-table value
-    // leaves it as it is.
-    if (all || !SameStoredParts(arText, saved->arText))
+    if (parts & PartBit(PartTexts))
         SaveTexts(nNo, db);
-    if (!sSubNo.isEmpty())
+    if (parts & PartBit(PartSubTable))
         SaveSubTable(nNo, sSubNo, valuesOnly, db);
     vars.nSoft = CBbDataType::kModuleId;
     vars.nNo = nNo;
-    if (all || !IsSameVars(*saved))
+    if (parts & PartBit(PartVars))
         vars.Save(db);
 }
 

@@ -26,7 +26,10 @@
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -429,7 +432,7 @@ bool CKvarData::ReadReport(CTableDumpReader& in, QString* error, const StoredCel
     return true;
 }
 
-bool CKvarData::WriteFile(const QString& path, QString* error, CellTexts texts) const
+bool CKvarData::FileContent(const QString& path, QByteArray* bytes, QString* error, CellTexts texts) const
 {
     const QString ext = GetFileExtension(path);
     QString message;
@@ -438,28 +441,52 @@ bool CKvarData::WriteFile(const QString& path, QString* error, CellTexts texts) 
     } else if (nRowNum < 0 || nColNum < 0) {
         message = kEmptyNotSaved;
     } else {
-        CFileReplacement file(path);
-        if (!file.Open()) {
-            message = kBadName;
-        } else {
-            try {
-                // The whole file in memory first, then written in one call.
-                CTableDumpWriter out;
-                if (ext == QLatin1String("JVQ"))
-                    WriteReport(out, texts);
-                else
-                    WriteCells(out, texts);
-                if (!file.Commit(out.TakeBytes()))
-                    message = kSaveFailed;
-            } catch (const CTableDumpError&) {
-                message = kSaveFailed;
-            } catch (const CDaoException& e) {
-                message = e.message(); // a password that could not be digested
-            }
+        try {
+            // The whole file in memory, to be written in one call.
+            CTableDumpWriter out;
+            if (ext == QLatin1String("JVQ"))
+                WriteReport(out, texts);
+            else
+                WriteCells(out, texts);
+            *bytes = out.TakeBytes();
+        } catch (const CTableDumpError&) {
+            message = kSaveFailed;
+        } catch (const CDaoException& e) {
+            message = e.message(); // a password that could not be digested
         }
     }
     Report(message, IconOf(message), error);
     return message.isEmpty();
+}
+
+bool CKvarData::WriteBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    // What a killed program left of its own writes in the folder goes first.
+    CFileReplacement::RemoveLeftovers(QFileInfo(path).absolutePath());
+    CFileReplacement file(path);
+    QString message;
+    if (!file.Open())
+        message = kBadName;
+    else if (!file.Commit(bytes))
+        message = file.IsDiskFull() ? DiskFullMessage(path) : kSaveFailed;
+    Report(message, IconOf(message), error);
+    return message.isEmpty();
+}
+
+QString CKvarData::DiskFullMessage(const QString& path)
+{
+    return QStringLiteral("磁盘已满，不能写入文件“%1”！").arg(QDir::toNativeSeparators(path));
+}
+
+QByteArray CKvarData::FileMark(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+}
+
+bool CKvarData::WriteFile(const QString& path, QString* error, CellTexts texts) const
+{
+    QByteArray bytes;
+    return FileContent(path, &bytes, error, texts) && WriteBytes(path, bytes, error);
 }
 
 bool CKvarData::ReadFile(const QString& path, bool headerOnly, QString* error)

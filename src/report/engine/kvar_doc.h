@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/dao_database.h"
 #include "report/engine/kvar_cell_format.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/kvar_row_col_change.h"
@@ -8,15 +9,16 @@
 #include "report/engine/kvar_selection_sizes.h"
 #include "report/engine/kvar_undo_entry.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
+#include <optional>
 
-class CDaoDatabase;
-class CReplacementFolder;
+class CSubTableCarry;
 
 // A report opened for editing, without its window: the sheet being edited
 // and the sheet as last opened or saved, where the report is kept, the edit
@@ -106,12 +108,15 @@ public:
     // Applies the pending changes to a stored sub-table (its counts and
     // texts); false, with the message shown, on a change that cannot apply.
     bool ApplyRowColumnChanges(const QString& label, CKvarData* sheet) const;
-    // Adjusts one sub-table file (its folder found through `folder` when
-    // that holds it); false when it could not be read or adjusted.
-    bool UpdateSubTableFile(const QString& path, const CReplacementFolder* folder = nullptr) const;
-    // Adjusts every file matching pattern in folder and below (links not
-    // followed) and a sub-table file beside the report file.
-    void UpdateSubTableFolder(const QString& pattern, const QString& folder) const;
+    // Carries the pending changes into one sub-table file through carry,
+    // which writes its new bytes beside it. A file that cannot be read or
+    // take the changes is reported and left out; false (the message shown)
+    // only when the new bytes cannot be written.
+    bool UpdateSubTableFile(const QString& path, CSubTableCarry* carry) const;
+    // The same for every file matching pattern in folder and below (links
+    // not followed) and a sub-table file beside the report file, the open
+    // sub-table's own file apart; false at the first that cannot be written.
+    bool UpdateSubTableFolder(const QString& pattern, const QString& folder, CSubTableCarry* carry) const;
     // Adjusts every stored sub-table of the report inside the caller's
     // transaction; database failures raise CDaoException.
     void UpdateDatabaseSubTables(CDaoDatabase* db) const;
@@ -303,11 +308,57 @@ private:
     bool CheckReportPassword(const QString& name, const QString& stored) const;
     void UpgradeLegacyPasswords();
     bool SaveToYearFile(int nNo);
+    // The year file's report as this document last read or wrote it: the
+    // parts as loaded, and the file's stamp when nothing can have changed
+    // since without the stamp moving.
+    struct StoredState
+    {
+        CKvarData sheet;
+        DaoChangeStamp stamp;
+    };
+    // Whether the parts are in the year file as this document last read or
+    // wrote them; else *error says they were changed. *allKnown: every part
+    // is, not only those asked.
+    bool IsStoredUnchanged(int number, const QString& sub, CKvarData::StoredParts parts, CDaoDatabase* db,
+                           bool* allKnown, QString* error) const;
+    // The state once the parts were written (read back in the write's
+    // transaction), the others' kept; with othersKnown (the others are as
+    // this document knows them) the file's stamp too.
+    StoredState StoredStateNow(int number, const QString& sub, CKvarData::StoredParts parts, bool othersKnown,
+                               CDaoDatabase* db) const;
+    // What a write of the year file wrote: where, which parts, and whether
+    // the others are as this document knows them.
+    struct YearFileWrite
+    {
+        int number = -1;
+        QString sub;
+        CKvarData::StoredParts parts = 0;
+        bool othersKnown = false;
+    };
+    // Runs write in one immediate transaction of the year file and keeps the
+    // state it leaves; false, the failure shown, when it refuses or fails.
+    bool WriteYearFile(const std::function<bool(CDaoDatabase*, YearFileWrite*, QString*)>& write);
     bool SaveAsNewNumber();
     bool SaveRowColumnChangesToYearFile();
-    bool WriteReportFiles(bool withMother, QString* error) const;
-    // The report file: the sheet without its child-table values.
-    bool WriteMotherFile(QString* error) const;
+    // Writes the open sub-table's file and, with withMother, the report
+    // file unless the sub-table's window left it as it is; with check each
+    // only when it is as this document last read or wrote it.
+    bool WriteReportFiles(bool withMother, bool check, QString* error);
+    // Whether the report file holds the sheet, the child-table values and
+    // the window's places apart, as last opened or saved.
+    bool IsReportFileCurrent() const;
+    // Whether the report file (with report) and the open sub-table's file
+    // (with sub) are as this document last read or wrote them; else *error
+    // says they were changed.
+    bool AreFilesAsKnown(bool report, bool sub, QString* error) const;
+    bool SaveFilesWithCarry();
     void AfterSave();
     void SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int pixels, double scale);
+
+    StoredState m_stored; // year file
+    // Files: CKvarData::FileMark of the report file and of the open
+    // sub-table's file as last read or written here (empty: there was no
+    // such file); none when not known.
+    std::optional<QByteArray> m_reportFileMark;
+    std::optional<QByteArray> m_subFileMark;
 };

@@ -6,7 +6,9 @@
 #include "core/path/file_path.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
+#include "report/engine/report_file_lock.h"
 #include "report/engine/report_ui_services.h"
+#include "report/engine/sub_table_carry.h"
 
 #include <QFileInfo>
 
@@ -21,6 +23,8 @@ bool CKvarDoc::OnNewDocument()
 {
     sFilePath.clear();
     sSubFilePath.clear();
+    m_reportFileMark.reset();
+    m_subFileMark.reset();
     ResetForNewReport();
     savedData = data;
     savedData.vars = data.vars;
@@ -51,8 +55,18 @@ bool CKvarDoc::OpenFromDatabase()
     bSubTable = !sSubNo.isEmpty();
     nEditState = bSubTable ? ReportCellText::ChildValue : 0;
     QString error;
-    if (!data.LoadFromDatabase(nNo, sSubNo, false, Database(), &error)) {
-        KvMessageBox(error, MsgIcon::Error);
+    CDaoDatabase* db = Database();
+    try {
+        // The report as read, and the file's stamp, from the same read.
+        CDaoReadTransaction read(db);
+        const bool loaded = data.LoadFromDatabase(nNo, sSubNo, false, db, &error);
+        m_stored = {data, loaded ? db->ChangeStamp() : DaoChangeStamp()};
+        m_stored.sheet.vars = data.vars;
+        read.Commit();
+        if (!loaded)
+            throw CDaoException(error);
+    } catch (const CDaoException& e) {
+        KvMessageBox(e.message(), MsgIcon::Error);
         return false;
     }
     bool checked = false;
@@ -90,8 +104,19 @@ void CKvarDoc::UpgradeLegacyPasswords()
     if ((writePsd == data.sWritePsd && readPsd == data.sReadPsd) || !db || db->IsReadOnly())
         return;
     try {
+        // Only over the rows this document read: what another program wrote
+        // meanwhile is left for the save to find.
+        CDaoTransaction upgrade(db, true);
+        const CKvarData::StoredParts info = CKvarData::PartBit(CKvarData::PartInfo);
+        bool allKnown = false;
+        QString changed;
+        if (!IsStoredUnchanged(nNo, sSubNo, info, db, &allKnown, &changed))
+            return;
         db->Execute(QStringLiteral("UPDATE bbInfo SET sWritePsd = ?, sReadPsd = ? WHERE nNo = ?"),
                     {writePsd, readPsd, nNo});
+        StoredState state = StoredStateNow(nNo, sSubNo, info, allKnown, db);
+        upgrade.Commit();
+        m_stored = std::move(state);
         data.sWritePsd = writePsd;
         data.sReadPsd = readPsd;
     } catch (const CDaoException&) {
@@ -107,7 +132,9 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         sSubFilePath.clear();
         bSubTable = false;
         nEditState = 0;
+        m_subFileMark.reset();
         if (!QFileInfo::exists(path)) {
+            m_reportFileMark = QByteArray();
             ResetForNewReport();
             return true;
         }
@@ -123,6 +150,14 @@ bool CKvarDoc::OpenFromFile(const QString& path)
     } else {
         KvMessageBox(path + QStringLiteral("\n\n该文件名无效!"), MsgIcon::Information);
         return false;
+    }
+    // A carry of rows and columns that a killed program left is finished
+    // before anything is read.
+    if (CSubTableCarry::IsPending(sFilePath)) {
+        CReportFileLock lock(sFilePath);
+        QString busy;
+        if (lock.Take(&busy))
+            CSubTableCarry::FinishPending(sFilePath);
     }
     // One read of the report file serves the password check and the sheet.
     QByteArray bytes;
@@ -144,6 +179,9 @@ bool CKvarDoc::OpenFromFile(const QString& path)
     const bool withValues = subRead || (bSubTable && QFileInfo::exists(sSubFilePath));
     if (!data.ReadFileBytes(sFilePath, bytes, false, nullptr, subRead ? &sub : nullptr))
         return false;
+    m_reportFileMark = CKvarData::FileMark(bytes);
+    if (bSubTable)
+        m_subFileMark = subRead ? CKvarData::FileMark(sub.bytes) : QByteArray();
     ClearChangeCounters();
     if (!withValues)
         return true;

@@ -2,11 +2,14 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
+#include "core/path/file_bytes.h"
 #include "core/text/gbk.h"
 #include "report/engine/bb_save_form.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
+#include "report/engine/report_file_lock.h"
 #include "report/engine/report_ui_services.h"
+#include "report/engine/sub_table_carry.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,6 +17,7 @@
 namespace {
 
 const QString kSaveFailed = QStringLiteral("保存文档失败。");
+const QString kChangedElsewhere = QStringLiteral("该报表已被其他操作修改，请重新打开！");
 
 void ShowFailure(const QString& error)
 {
@@ -146,7 +150,7 @@ bool CKvarDoc::SaveReport(const QString& path, int number)
         bool saved;
         {
             CReportWait wait;
-            saved = WriteReportFiles(true, &error);
+            saved = WriteReportFiles(true, false, &error);
         }
         if (!saved) {
             sFilePath = oldPath;
@@ -157,6 +161,7 @@ bool CKvarDoc::SaveReport(const QString& path, int number)
             return false;
         }
         sSubFilePath.clear();
+        m_subFileMark.reset();
         SetPathName();
         AfterSave();
         return true;
@@ -169,20 +174,73 @@ bool CKvarDoc::SaveReport(const QString& path, int number)
 
 bool CKvarDoc::SaveToYearFile(int number)
 {
-    QString error;
-    {
-        CReportWait wait;
-        if (!data.SaveToDatabase(&savedData, bCompareOnSave, number, bSubTable ? sSubNo : QString(), Database(),
-                                 &error)) {
-            ShowFailure(error);
-            return false;
-        }
-    }
+    const QString sub = bSubTable ? sSubNo : QString();
+    const CKvarData::StoredParts parts = data.PartsToSave(&savedData, bCompareOnSave, !sub.isEmpty());
+    // Another program may share the year file: a part this save writes that
+    // it changed since the report was opened or saved here refuses the save,
+    // checked under the save's write lock.
+    const bool saved = WriteYearFile([&](CDaoDatabase* db, YearFileWrite* done, QString* error) {
+        *done = {number, sub, parts, false};
+        return IsStoredUnchanged(number, sub, parts, db, &done->othersKnown, error)
+               && data.SaveToDatabase(&savedData, bCompareOnSave, number, sub, db, error);
+    });
+    if (!saved)
+        return false;
     nNo = number;
     SetPathName();
     AfterSave();
-    ReportUi().ReportSaved(nNo, bSubTable ? sSubNo : QString());
+    ReportUi().ReportSaved(nNo, sub);
     return true;
+}
+
+bool CKvarDoc::WriteYearFile(const std::function<bool(CDaoDatabase*, YearFileWrite*, QString*)>& write)
+{
+    CDaoDatabase* db = Database();
+    QString error;
+    std::optional<StoredState> state;
+    try {
+        CReportWait wait;
+        CDaoTransaction save(db, true);
+        YearFileWrite done;
+        if (write(db, &done, &error)) {
+            state = StoredStateNow(done.number, done.sub, done.parts, done.othersKnown, db);
+            save.Commit();
+        }
+    } catch (const CDaoException& e) {
+        error = e.message();
+        state.reset();
+    }
+    if (!state) {
+        ShowFailure(error);
+        return false;
+    }
+    m_stored = std::move(*state);
+    return true;
+}
+
+bool CKvarDoc::IsStoredUnchanged(int number, const QString& sub, CKvarData::StoredParts parts, CDaoDatabase* db,
+                                 bool* allKnown, QString* error) const
+{
+    // Nothing written to the file since the report was read or written here.
+    *allKnown = m_stored.stamp.IsValid() && db->ChangeStamp() == m_stored.stamp;
+    if (*allKnown || !m_stored.sheet.DifferentParts(m_stored.sheet.LoadParts(number, sub, parts, db), parts))
+        return true;
+    *error = kChangedElsewhere;
+    return false;
+}
+
+CKvarDoc::StoredState CKvarDoc::StoredStateNow(int number, const QString& sub, CKvarData::StoredParts parts,
+                                               bool othersKnown, CDaoDatabase* db) const
+{
+    // New counts come with the info: every part is read again then.
+    if (parts & CKvarData::PartBit(CKvarData::PartInfo))
+        parts = CKvarData::kAllParts;
+    StoredState state{m_stored.sheet, {}};
+    state.sheet.vars = m_stored.sheet.vars;
+    state.sheet.TakeParts(state.sheet.LoadParts(number, sub, parts, db), parts);
+    if (othersKnown)
+        state.stamp = db->ChangeStamp();
+    return state;
 }
 
 bool CKvarDoc::SaveAsNewNumber()
@@ -212,24 +270,30 @@ bool CKvarDoc::SaveAsNewNumber()
         sheet.sTitle = mother.sNa;
     }
     const QString subNo = bSubTable ? sub.sSubNo : QString();
-    QString error;
-    try {
-        CReportWait wait;
-        CDaoTransaction save(db, true);
-        if (!form.CheckNumberFree()) // another program may have taken it
-            return false;
-        if (!sheet.SaveAllToDatabase(mother.nNo, subNo, false, db, &error)) {
-            ShowFailure(error);
-            return false;
+    int number = mother.nNo;
+    int taken = 0;
+    const bool saved = WriteYearFile([&](CDaoDatabase* db, YearFileWrite* done, QString* error) {
+        // Another program may have taken the number meanwhile: one the
+        // dialog proposed gives way to the next free one, one the user
+        // typed refuses the save.
+        if (form.IsNumberTaken(number)) {
+            if (!form.IsProposed(number)) {
+                *error = CBbSaveForm::NumberTakenMessage();
+                return false;
+            }
+            taken = number;
+            number = form.NextFreeNumber();
         }
+        if (!sheet.SaveAllToDatabase(number, subNo, false, db, error))
+            return false;
         db->Execute(QStringLiteral("UPDATE bbInfo7 SET srptNo = ? WHERE nNo = ? AND sSubNo = ''"),
-                    {mother.srptNo, mother.nNo});
-        save.Commit();
-    } catch (const CDaoException& e) {
-        ShowFailure(e.message());
+                    {mother.srptNo, number});
+        *done = {number, subNo, CKvarData::kAllParts, true};
+        return true;
+    });
+    if (!saved)
         return false;
-    }
-    nNo = mother.nNo;
+    nNo = number;
     sSubNo = subNo;
     data.sNa = sheet.sNa;
     data.sTitle = sheet.sTitle;
@@ -238,19 +302,67 @@ bool CKvarDoc::SaveAsNewNumber()
     SetPathName();
     AfterSave();
     ReportUi().ReportSaved(nNo, sSubNo);
+    if (taken > 0)
+        KvMessageBox(QStringLiteral("报表号%1已被其他报表占用，本表改用报表号%2存盘！").arg(taken).arg(number),
+                     MsgIcon::Information);
     return true;
 }
 
-bool CKvarDoc::WriteReportFiles(bool withMother, QString* error) const
+bool CKvarDoc::IsReportFileCurrent() const
 {
-    if (bSubTable && !data.WriteFile(sSubFilePath, error, CKvarData::CellTexts::ChildValue))
+    const CKvarData& saved = savedData;
+    if (!data.IsSameInfo(saved) || !data.IsSamePageSetup(saved) || !data.IsSamePageBreaks(saved)
+        || !data.IsSameSizes(saved) || !data.IsSameFormats(saved) || !data.IsSameVars(saved)
+        || data.arText.size() != saved.arText.size())
         return false;
-    return !withMother || WriteMotherFile(error);
+    for (qsizetype i = 0; i < data.arText.size(); ++i)
+        if (ReportCellText::WithoutChildValue(data.arText.at(i))
+            != ReportCellText::WithoutChildValue(saved.arText.at(i)))
+            return false;
+    return true;
 }
 
-bool CKvarDoc::WriteMotherFile(QString* error) const
+bool CKvarDoc::AreFilesAsKnown(bool report, bool sub, QString* error) const
 {
-    return data.WriteFile(sFilePath, error, CKvarData::CellTexts::WithoutChildValue);
+    // Another program may keep the same files: what it wrote since this
+    // document read or wrote them refuses the save.
+    const auto asKnown = [](const QString& path, const std::optional<QByteArray>& mark) {
+        if (!mark)
+            return true;
+        if (!QFileInfo::exists(path))
+            return mark->isEmpty();
+        QByteArray bytes;
+        return FileBytes::Read(path, &bytes) && CKvarData::FileMark(bytes) == *mark;
+    };
+    if ((report && !asKnown(sFilePath, m_reportFileMark)) || (sub && !asKnown(sSubFilePath, m_subFileMark))) {
+        *error = kChangedElsewhere;
+        return false;
+    }
+    return true;
+}
+
+bool CKvarDoc::WriteReportFiles(bool withMother, bool check, QString* error)
+{
+    // A sub-table's window that left the report as it was writes its own
+    // file alone, so that it never writes over what another program saved
+    // of the report meanwhile.
+    const bool report = withMother && (!bSubTable || !IsReportFileCurrent());
+    if (check && !AreFilesAsKnown(report, bSubTable, error))
+        return false;
+    QByteArray bytes;
+    if (bSubTable) {
+        if (!data.FileContent(sSubFilePath, &bytes, error, CKvarData::CellTexts::ChildValue)
+            || !CKvarData::WriteBytes(sSubFilePath, bytes, error))
+            return false;
+        m_subFileMark = CKvarData::FileMark(bytes);
+    }
+    if (report) {
+        if (!data.FileContent(sFilePath, &bytes, error, CKvarData::CellTexts::WithoutChildValue)
+            || !CKvarData::WriteBytes(sFilePath, bytes, error))
+            return false;
+        m_reportFileMark = CKvarData::FileMark(bytes);
+    }
+    return true;
 }
 
 bool CKvarDoc::SaveToFiles(bool withMother)
@@ -258,7 +370,17 @@ bool CKvarDoc::SaveToFiles(bool withMother)
     if (bReadOnly)
         return true;
     QString error;
-    if (!WriteReportFiles(withMother, &error)) {
+    bool saved = false;
+    {
+        // The checks and the writes under the report's lock, a carry that a
+        // killed program left finished first.
+        CReportFileLock lock(sFilePath);
+        if (lock.Take(&error)) {
+            CSubTableCarry::FinishPending(sFilePath);
+            saved = WriteReportFiles(withMother, true, &error);
+        }
+    }
+    if (!saved) {
         ShowFailure(error);
         return false;
     }

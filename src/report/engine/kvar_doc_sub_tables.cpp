@@ -5,11 +5,11 @@
 #include "core/db/kv_dbset.h"
 #include "core/path/common_tools.h"
 #include "core/path/file_bytes.h"
-#include "core/path/file_replacement.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_doc_template.h"
+#include "report/engine/report_file_lock.h"
 #include "report/engine/report_ui_services.h"
-#include "report/engine/sub_table_file_shift.h"
+#include "report/engine/sub_table_carry.h"
 #include "report/engine/sub_table_shift.h"
 
 #include <QDir>
@@ -117,51 +117,34 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
     }
 }
 
-bool CKvarDoc::UpdateSubTableFile(const QString& path, const CReplacementFolder* folder) const
+bool CKvarDoc::UpdateSubTableFile(const QString& path, CSubTableCarry* carry) const
 {
-    // Texts stored as a write back would leave them are moved as bytes.
+    ReportUi().ShowStatus(QStringLiteral("处理:") + path);
     QByteArray bytes;
-    FileBytes::Look look;
-    if (FileBytes::Read(path, &bytes, &look)) {
-        const std::optional<QByteArray> shifted =
-            SubTableFileShift::Shifted(bytes, arRowColChanges, data.nColNum, data.nRowNum);
-        if (shifted) {
-            ReportUi().ShowStatus(QStringLiteral("处理:") + path);
-            CFileReplacement out(path, folder);
-            if (!out.Open(&look)) {
-                KvMessageBox(path + QStringLiteral("\n\n无效的文件名。"), MsgIcon::Error);
-                return false;
-            }
-            if (!out.Commit(*shifted)) {
-                KvMessageBox(path + QStringLiteral("\n\n保存文档失败。"), MsgIcon::Error);
-                return false;
-            }
-            return true;
-        }
+    int code = -1;
+    std::optional<QByteArray> carried;
+    if (FileBytes::Read(path, &bytes))
+        carried = carry->Carried(path, bytes, &code);
+    if (!carried) {
+        ShowSubTableError(path, code);
+        return true;
     }
-    CKvarData sheet;
     QString error;
-    if (!sheet.ReadFile(path, false, &error)) {
-        ShowSubTableError(path, -1);
-        return false;
-    }
-    if (!ApplyRowColumnChanges(path, &sheet))
-        return false;
-    if (!sheet.WriteFile(path, &error)) {
-        KvMessageBox(path + QStringLiteral("\n\n") + error, MsgIcon::Error);
+    if (!carry->Prepare(path, bytes, *carried, &error)) {
+        KvMessageBox(error, MsgIcon::Error);
         return false;
     }
     return true;
 }
 
-void CKvarDoc::UpdateSubTableFolder(const QString& pattern, const QString& folder) const
+bool CKvarDoc::UpdateSubTableFolder(const QString& pattern, const QString& folder, CSubTableCarry* carry) const
 {
     QString root = folder;
     if (root.size() > 1 && (root.endsWith(u'/') || root.endsWith(u'\\')))
         root.chop(1);
     for (QChar c : pattern)
         if (c == u' ' || c == u'#' || c == u'%' || c == u';' || c == u'/' || c == u'\\')
-            return;
+            return true;
     // QDir::match's test, built once for the whole walk.
     const QRegularExpression matcher(QRegularExpression::wildcardToRegularExpression(pattern),
                                      QRegularExpression::CaseInsensitiveOption);
@@ -177,35 +160,34 @@ void CKvarDoc::UpdateSubTableFolder(const QString& pattern, const QString& folde
         if (matcher.match(it.fileName()).hasMatch())
             files << path;
     }
-    // Each folder is found once for the files in it.
-    CReplacementFolder held;
-    for (const QString& path : files) {
-        held.HoldFolderOf(path);
-        UpdateSubTableFile(path, &held);
-    }
+    // The open sub-table's file takes the document's own values.
+    const QFileInfo own(bSubTable ? sSubFilePath : QString());
+    for (const QString& path : files)
+        if ((!bSubTable || QFileInfo(path) != own) && !UpdateSubTableFile(path, carry))
+            return false;
+    return true;
 }
 
 bool CKvarDoc::SaveRowColumnChangesToYearFile()
 {
-    CDaoDatabase* db = Database();
     const QString sub = bSubTable ? sSubNo : QString();
-    QString error;
-    try {
-        CDaoTransaction save(db, true);
-        if (HasSubTableValues(nNo, db)) {
-            if (CheckOtherWindows())
-                return false;
-            UpdateDatabaseSubTables(db);
-        }
-        if (!data.SaveAllToDatabase(nNo, sub, false, db, &error)) {
-            KvMessageBox(error.isEmpty() ? QStringLiteral("保存文档失败。") : error, MsgIcon::Error);
-            return false;
-        }
-        save.Commit();
-    } catch (const CDaoException& e) {
-        KvMessageBox(e.message(), MsgIcon::Error);
+    // Another window of the report would keep the rows and columns as they
+    // were in the sub-tables it holds.
+    if (HasSubTableValues(nNo, Database()) && CheckOtherWindows())
         return false;
-    }
+    const bool saved = WriteYearFile([&](CDaoDatabase* db, YearFileWrite* done, QString* error) {
+        // The whole report is written: every part of it must be as this
+        // document last read or wrote it.
+        *done = {nNo, sub, CKvarData::kAllParts, false};
+        if (!IsStoredUnchanged(nNo, sub, CKvarData::kAllParts, db, &done->othersKnown, error))
+            return false;
+        done->othersKnown = true;
+        if (HasSubTableValues(nNo, db))
+            UpdateDatabaseSubTables(db);
+        return data.SaveAllToDatabase(nNo, sub, false, db, error);
+    });
+    if (!saved)
+        return false;
     SetPathName();
     AfterSave();
     ReportUi().ReportSaved(nNo, sub);
@@ -220,14 +202,50 @@ bool CKvarDoc::SaveWithRowColumnChanges()
         return SaveToFiles(true);
     if (CheckOtherWindows())
         return false;
-    // The report file first: when it cannot be written no sub-table is
-    // touched. It is not written a second time after them.
+    return SaveFilesWithCarry();
+}
+
+bool CKvarDoc::SaveFilesWithCarry()
+{
     QString error;
-    if (!WriteMotherFile(&error)) {
+    CReportFileLock lock(sFilePath);
+    if (!lock.Take(&error)) {
+        KvMessageBox(error, MsgIcon::Error);
+        return false;
+    }
+    CSubTableCarry::FinishPending(sFilePath);
+    // Every sub-table file is written beside its old one first: a file that
+    // cannot be written (a full disk, say) stops the save before anything
+    // took a place, and the changes stay pending.
+    QByteArray report, own, ownBefore;
+    CSubTableCarry carry(sFilePath, arRowColChanges, data.nColNum, data.nRowNum);
+    const QString root = CCommonTools::GetParentFolder(sFilePath) + u'/' + CCommonTools::GetFileTitle(sFilePath);
+    bool prepared = AreFilesAsKnown(true, bSubTable, &error)
+                    && data.FileContent(sFilePath, &report, &error, CKvarData::CellTexts::WithoutChildValue);
+    if (prepared && bSubTable) {
+        FileBytes::Read(sSubFilePath, &ownBefore);
+        prepared = data.FileContent(sSubFilePath, &own, &error, CKvarData::CellTexts::ChildValue)
+                   && carry.Prepare(sSubFilePath, ownBefore, own, &error);
+    }
+    if (!prepared) {
         KvMessageBox(error.isEmpty() ? QStringLiteral("保存文档失败。") : error, MsgIcon::Error);
         return false;
     }
-    const QString root = CCommonTools::GetParentFolder(sFilePath) + u'/' + CCommonTools::GetFileTitle(sFilePath);
-    UpdateSubTableFolder(QStringLiteral("*.BSJ"), root);
-    return SaveToFiles(false);
+    if (!UpdateSubTableFolder(QStringLiteral("*.BSJ"), root, &carry))
+        return false;
+    // From the record on, a program killed on the way leaves the carry to
+    // the next open or save; the new files take their places only after the
+    // report file.
+    if (!carry.MarkPending(report, &error) || !CKvarData::WriteBytes(sFilePath, report, &error)) {
+        carry.Abandon();
+        KvMessageBox(error, MsgIcon::Error);
+        return false;
+    }
+    const QStringList left = carry.Place();
+    m_reportFileMark = CKvarData::FileMark(report);
+    if (bSubTable)
+        m_subFileMark = left.contains(sSubFilePath) ? std::optional<QByteArray>() : CKvarData::FileMark(own);
+    SetPathName();
+    AfterSave();
+    return left.isEmpty();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "report/engine/kvar_data.h"
+#include "report/engine/report_cell_text.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // Small helpers the sheet's storage and the document share.
@@ -30,6 +32,19 @@ inline QString StoredSubNo(const QString& sSubNo)
     QString s = sSubNo;
     s.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return s;
+}
+
+// Whether two lists of cell texts hold the same first three parts in every
+// cell (the report's own; the child-table values apart).
+inline bool SameStoredTexts(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i) != b.at(i)
+            && ReportCellText::WithoutChildValue(a.at(i)) != ReportCellText::WithoutChildValue(b.at(i)))
+            return false;
+    return true;
 }
 
 // The zoom a sheet is drawn at on the screen: the stored one brought into

@@ -7,6 +7,7 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
+#include "core/db/scratch_file.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
 #include "report/engine/kvar_data.h"
@@ -18,7 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
+#include <QStandardPaths>
 
 #include <sqlite3.h>
 
@@ -349,13 +350,30 @@ QList<ReportTree::Node> CBbExchange::PreviewNodes() const
     return reports;
 }
 
+QString CBbExchange::ExchangeFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (cache.isEmpty())
+        return QString();
+    const QString folder = cache + QStringLiteral("/exchange");
+    // Another unit's reports are unpacked here: for this user's eyes only.
+    if (!QDir().mkpath(folder)
+        || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return QString();
+    return folder;
+}
+
 bool CBbExchange::CreateExchangeDatabase()
 {
     DeleteExchangeDatabase();
-    m_folder = std::make_unique<QTemporaryDir>();
-    const QString file = m_folder->isValid() ? m_folder->filePath(kDatabaseName) : kDatabaseName;
+    const QString folder = ExchangeFolder();
+    // Making the scratch file removes the exchange databases that killed
+    // programs left in the folder.
+    if (!folder.isEmpty())
+        m_scratch = std::make_unique<CScratchFile>(folder + QLatin1Char('/') + kDatabaseName + QLatin1Char('.'));
+    const QString file = m_scratch ? m_scratch->Path() : kDatabaseName;
     try {
-        if (!m_folder->isValid())
+        if (!m_scratch || !m_scratch->IsLocked())
             throw CDaoException(QString());
         m_exchange = std::make_unique<CDaoDatabase>();
         m_exchange->Create(file);
@@ -376,16 +394,17 @@ void CBbExchange::DeleteExchangeDatabase()
     if (m_exchange)
         m_exchange->Close();
     m_exchange.reset();
-    if (m_folder && m_folder->isValid() && !m_folder->remove())
-        KvMessageBox(QStringLiteral("删除临时数据库“%1”失败！")
-                         .arg(QDir::toNativeSeparators(m_folder->filePath(kDatabaseName))),
-                     MsgIcon::Error);
-    m_folder.reset();
+    if (!m_scratch)
+        return;
+    const QString file = m_scratch->Path();
+    m_scratch.reset();
+    if (QFileInfo::exists(file))
+        KvMessageBox(QStringLiteral("删除临时数据库“%1”失败！").arg(QDir::toNativeSeparators(file)), MsgIcon::Error);
 }
 
 QString CBbExchange::ExchangeDatabasePath() const
 {
-    return m_exchange && m_folder ? m_folder->filePath(kDatabaseName) : QString();
+    return m_exchange && m_scratch ? m_scratch->Path() : QString();
 }
 
 bool CBbExchange::IsFileOpen() const

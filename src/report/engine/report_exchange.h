@@ -11,14 +11,15 @@
 
 class CAttachedValues;
 class CDaoDatabase;
-class QTemporaryDir;
+class CScratchFile;
 
 // Report exchange: reports and sub-tables of one year file sent as a report
 // data file (*.bbdata, a table-dump archive of an exchange database that has
 // every table of a year file) and loaded into another under numbers the
-// receiver chooses. The exchange database lives in a private temporary
-// folder that goes with this object, with a failed export or open, and
-// with the next export or open.
+// receiver chooses. The exchange database is a scratch file
+// (core/db/scratch_file.h) in the user's own exchange folder: it goes with
+// this object, with a failed export or open, and with the next export or
+// open; one that a killed program left goes when the next exchange starts.
 //
 // The rows are the dialog's list: in export mode the nodes sent (column 0
 // the submission number they go under), in load mode the nodes of the file
@@ -104,8 +105,11 @@ public:
 
     // The exchange database's file while one exists; empty otherwise.
     QString ExchangeDatabasePath() const;
-    // Closes and removes the exchange database with its folder.
+    // Closes and removes the exchange database.
     void DeleteExchangeDatabase();
+    // The folder exchange databases are made in, the user's alone; empty
+    // when it cannot be made.
+    static QString ExchangeFolder();
 
 private:
     bool CreateExchangeDatabase();
@@ -118,6 +122,6 @@ private:
 
     Mode m_mode;
     CDaoDatabase* m_pYearDb;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<CScratchFile> m_scratch;
     std::unique_ptr<CDaoDatabase> m_exchange;
 };

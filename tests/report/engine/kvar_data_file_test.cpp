@@ -1,6 +1,7 @@
 #include "core/app/message_sink.h"
 #include "core/archive/table_dump_writer.h"
 #include "core/session/operator.h"
+#include "file_size_limit.h"
 #include "report_fixture.h"
 
 #include <QBuffer>
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <sys/resource.h>
 
@@ -417,18 +417,14 @@ TEST_F(KvarDataFile, FailedWriteKeepsTheOldFile)
     CKvarData big = BlankSheet(1, 1);
     big.arText[0] = QString(400000, QLatin1Char('x'));
     // Files may not grow beyond 100,000 bytes for a moment.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 100000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = big.WriteFile(path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written;
+    {
+        const FileSizeLimit full(100000);
+        written = big.WriteFile(path);
+    }
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(sink.Last(), QStringLiteral("保存文档失败。"));
+    EXPECT_EQ(sink.Last(), CKvarData::DiskFullMessage(path));
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("k.JVQ")});
 }

@@ -154,7 +154,6 @@ TEST_F(ReportExchangeDlgTest, LoadPreviewsWhereTheRowsGoAndLoads)
     // Closing removes the exchange database.
     dlg.reject();
     EXPECT_FALSE(QFileInfo::exists(exchangeFile));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(exchangeFile).absolutePath()));
 }
 
 // A report sent with its sub-table and loaded under a number the year file

@@ -9,6 +9,7 @@
 #include "../engine/report_fixture.h"
 #include "report_ui_fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -134,11 +135,34 @@ TEST_F(ReportExchangeTest, ExportWritesTheNodesUnderTheirSubmissionNumbers)
     EXPECT_EQ(report.nColNum, 3);
     EXPECT_EQ(ReportCellText::GetPart(report.arText[0], 0), QStringLiteral("资产表"));
     sent.Close();
-    // Closing removes the exchange database with its folder.
-    const QString folder = QFileInfo(in->ExchangeDatabasePath()).absolutePath();
-    EXPECT_TRUE(QFileInfo::exists(folder));
+    // Closing removes the exchange database, in a folder of the user's alone.
+    const QString exchange = in->ExchangeDatabasePath();
+    EXPECT_TRUE(QFileInfo::exists(exchange));
+    EXPECT_EQ(QFile::permissions(QFileInfo(exchange).absolutePath())
+                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
     in.reset();
-    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFileInfo::exists(exchange));
+}
+
+TEST_F(ReportExchangeTest, WhatAKilledExchangeLeftGoesWhenTheNextStarts)
+{
+    Export();
+    auto held = Open();
+    const QString live = held->ExchangeDatabasePath();
+    // An exchange database that a killed program left beside it, no
+    // running program holding it.
+    const QString killed = QFileInfo(live).absolutePath() + QStringLiteral("/BbDataMDB.bbdata.1f2e3d.kvtmp");
+    for (const QString& path : {killed, killed + QStringLiteral("-journal")}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(QByteArray(4096, 'r')) == 4096);
+    }
+    auto next = Open();
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_FALSE(QFileInfo::exists(killed + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_TRUE(held->IsFileOpen());
+    EXPECT_NE(next->ExchangeDatabasePath(), live);
 }
 
 TEST_F(ReportExchangeTest, TargetTextsAndTheirUse)

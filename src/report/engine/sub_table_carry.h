@@ -1,0 +1,82 @@
+#pragma once
+
+#include "report/engine/kvar_row_col_change.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CFileReplacement;
+
+// Rows and columns inserted into or deleted from a report kept in files,
+// carried into its sub-table files all or nothing. Every sub-table file's
+// new bytes are first written beside it (Prepare); a record beside the
+// report file ("<report file>.kvcarry") then keeps the changes with a mark
+// of the report file's new bytes and of each sub-table file before and
+// after (MarkPending); the caller writes the report file; then each new
+// file takes its old one's place (Place) and the record goes. A program
+// killed on the way leaves the record, and the next open or save of the
+// report finishes the carry from it (FinishPending) once the report file
+// has its new rows and columns.
+class CSubTableCarry
+{
+public:
+    // The changes, and the report's column and row counts after them.
+    CSubTableCarry(const QString& reportFile, const QList<KvarRowColChange>& changes, int columns, int rows);
+    ~CSubTableCarry(); // new files not placed are dropped
+    CSubTableCarry(const CSubTableCarry&) = delete;
+    CSubTableCarry& operator=(const CSubTableCarry&) = delete;
+
+    // A sub-table file's bytes with the changes carried into them; nullopt,
+    // with *code as CKvarDoc::ShowSubTableError takes it (-1 unreadable,
+    // -2 to -5 changes that do not fit), when they cannot take them.
+    std::optional<QByteArray> Carried(const QString& path, const QByteArray& bytes, int* code) const;
+    // Writes a sub-table file's new bytes beside it (oldBytes: what it holds
+    // now, empty when there is no such file). False, with *error naming the
+    // file and a full disk as such, when they cannot be written.
+    bool Prepare(const QString& path, const QByteArray& oldBytes, const QByteArray& newBytes, QString* error);
+    // Records the carry, reportBytes being what the report file is about to
+    // get. False, with *error, when the record cannot be written.
+    bool MarkPending(const QByteArray& reportBytes, QString* error);
+    // The report file could not be written: the new files and the record go.
+    void Abandon();
+    // Every new file takes its old one's place, and the record goes. The
+    // files that could not are named in a message and returned; the record
+    // stays for them.
+    QStringList Place();
+
+    static QString RecordPath(const QString& reportFile);
+    static bool IsPending(const QString& reportFile);
+    // Finishes a carry that a killed program left, the caller holding the
+    // report's lock (report_file_lock.h): each sub-table file still as it
+    // was before takes the changes. The files that cannot (changed since,
+    // unreadable, changes that do not fit, unwritable) are named in a
+    // message and returned. A carry stopped before the report file was
+    // written is dropped. The record goes unless a file could not be
+    // written, which the next attempt tries again.
+    static QStringList FinishPending(const QString& reportFile);
+
+private:
+    struct File
+    {
+        QString path;
+        QByteArray oldMark; // empty: there was no file
+        QByteArray newMark;
+        std::unique_ptr<CFileReplacement> out;
+    };
+    static void ShowLeftBehind(const QString& reportFile, const QStringList& files);
+
+    QString m_reportFile;
+    QList<KvarRowColChange> m_changes;
+    int m_columns;
+    int m_rows;
+    std::vector<File> m_files;
+    QSet<QString> m_folders; // those whose leftovers went
+    bool m_recorded = false;
+};

@@ -1,0 +1,263 @@
+// Rows and columns of a report kept in files carried into its sub-table
+// files all or nothing: a full disk on the way, a program killed at any
+// point of the save, and what the next open finishes.
+#include "core/path/file_replacement.h"
+#include "file_size_limit.h"
+#include "kvar_doc_fixture.h"
+#include "qstring_printer.h"
+#include "report/engine/sub_table_carry.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <csignal>
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The points a killed save can stop at are the moments its files change
+// names: each link, rename and removal. A child process armed with n dies
+// at the n-th of them, before it is done; unarmed, each passes straight on.
+namespace {
+int g_killAtNameChange = 0;
+
+void NameChange()
+{
+    if (g_killAtNameChange > 0 && --g_killAtNameChange == 0)
+        raise(SIGKILL);
+}
+
+template <typename F>
+F NextDefinition(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    NameChange();
+    static const auto next = NextDefinition<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return next(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    NameChange();
+    static const auto next = NextDefinition<int (*)(int, const char*, int, const char*)>("renameat");
+    return next(fromFolder, from, toFolder, to);
+}
+
+extern "C" int unlink(const char* path)
+{
+    NameChange();
+    static const auto next = NextDefinition<int (*)(const char*)>("unlink");
+    return next(path);
+}
+
+namespace {
+
+class ReportFileCarryTest : public ReportFileDocTest
+{
+protected:
+    // Report r.JVQ of 2 columns and 3 rows, its first column "行0" to "行2";
+    // sub-table files in r/, below it and beside it, each with "值0" to
+    // "值2" in the second column, beside those texts.
+    void MakeFiles(const QString& folder)
+    {
+        CKvarData sheet = BlankSheet(3, 2);
+        sheet.sCopyRight = CKvarData::Magic();
+        for (int r = 0; r < 3; ++r)
+            sheet.arText[sheet.CellIndex(0, r)] = Cell({QStringLiteral("行%1").arg(r), QString(), QString()});
+        report = dir.file(folder + QStringLiteral("/r.JVQ"));
+        QDir().mkpath(QFileInfo(report).path());
+        ASSERT_TRUE(sheet.WriteFile(report));
+        subs.clear();
+        for (const char* name : {"/r/1.BSJ", "/r/季/2.BSJ", "/r.BSJ"}) {
+            CKvarData sub;
+            sub.nColNum = 2;
+            sub.nRowNum = 3;
+            for (int r = 0; r < 3; ++r)
+                sub.arText << QString() << QStringLiteral("值%1").arg(r);
+            subs << dir.file(folder + QString::fromUtf8(name));
+            QDir().mkpath(QFileInfo(subs.last()).path());
+            ASSERT_TRUE(sub.WriteFile(subs.last()));
+        }
+    }
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void Put(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    // Every sub-table opens over the report without a question, with the
+    // report's rows, and each value beside its text.
+    void ExpectEverySubTableInStep()
+    {
+        for (const QString& path : subs) {
+            SCOPED_TRACE(path.toStdString());
+            sink.Clear();
+            CKvarDoc doc;
+            ASSERT_TRUE(OpenFile(doc, path)) << sink.Last().toStdString();
+            EXPECT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
+            for (int r = 0; r < doc.data.nRowNum; ++r) {
+                const QString text = doc.GetCellPartText(0, r, 0);
+                const QString value = doc.GetCellPartText(1, r, 3);
+                EXPECT_EQ(value, text.isEmpty() ? QString() : QString(text).replace(u'行', u'值')) << r;
+            }
+        }
+        EXPECT_FALSE(CSubTableCarry::IsPending(report));
+    }
+
+    QString report;
+    QStringList subs;
+};
+
+TEST_F(ReportFileCarryTest, AFullDiskStopsTheSaveBeforeAnyFileChanges)
+{
+    MakeFiles(QStringLiteral("a"));
+    // The second sub-table has more than the disk takes.
+    CKvarData big;
+    big.nColNum = 2;
+    big.nRowNum = 3;
+    for (int r = 0; r < 3; ++r)
+        big.arText << QString(30000, u'x') << QStringLiteral("值%1").arg(r);
+    ASSERT_TRUE(big.WriteFile(subs[1]));
+    QList<QByteArray> before;
+    for (const QString& path : QStringList{report} + subs)
+        before << Bytes(path);
+    CKvarDoc doc;
+    ASSERT_TRUE(OpenFile(doc, report));
+    ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
+    sink.Clear();
+    {
+        const FileSizeLimit full(64 * 1024);
+        EXPECT_FALSE(doc.DoFileSave());
+    }
+    EXPECT_EQ(sink.Texts(), QStringList{CKvarData::DiskFullMessage(subs[1])});
+    QList<QByteArray> after;
+    for (const QString& path : QStringList{report} + subs)
+        after << Bytes(path);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(CSubTableCarry::IsPending(report));
+    QDirIterator left(dir.path(), {QStringLiteral("*.kvnew")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+    EXPECT_EQ(doc.arRowColChanges.size(), 1);
+
+    // With room again the same save carries the row everywhere.
+    ASSERT_TRUE(doc.DoFileSave()) << sink.Last().toStdString();
+    ExpectEverySubTableInStep();
+}
+
+// A save killed at each point where its files change names, then the report
+// opened again: every sub-table file has the report's rows and each value
+// stays beside its text.
+TEST_F(ReportFileCarryTest, AfterAKillAnywhereTheNextOpenLeavesEverySubTableInStep)
+{
+    int points = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        MakeFiles(QStringLiteral("k%1").arg(n));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CKvarDoc doc;
+            if (!OpenFile(doc, report) || !doc.InsertRowsColumns(-1, 1, 0, 1))
+                _exit(2);
+            g_killAtNameChange = n;
+            _exit(doc.DoFileSave() ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status);
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        ExpectEverySubTableInStep();
+        if (!killed)
+            break;
+        ++points;
+    }
+    EXPECT_GE(points, 8); // every sub-table's new file, the record, the report, the places
+}
+
+TEST_F(ReportFileCarryTest, ACarryThatCannotFinishNamesTheFilesLeftBehind)
+{
+    MakeFiles(QStringLiteral("c"));
+    CKvarDoc doc;
+    ASSERT_TRUE(OpenFile(doc, report));
+    ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
+    // Killed once the report file was written, before any new file took
+    // its place...
+    {
+        QByteArray reportBytes;
+        ASSERT_TRUE(doc.data.FileContent(report, &reportBytes, nullptr, CKvarData::CellTexts::WithoutChildValue));
+        CSubTableCarry carry(report, doc.arRowColChanges, doc.data.nColNum, doc.data.nRowNum);
+        QString error;
+        for (const QString& path : subs) {
+            int code = 0;
+            const std::optional<QByteArray> carried = carry.Carried(path, Bytes(path), &code);
+            ASSERT_TRUE(carried);
+            ASSERT_TRUE(carry.Prepare(path, Bytes(path), *carried, &error)) << error.toStdString();
+        }
+        ASSERT_TRUE(carry.MarkPending(reportBytes, &error));
+        ASSERT_TRUE(CKvarData::WriteBytes(report, reportBytes));
+    }
+    // ...and one sub-table written meanwhile by a program that knows
+    // nothing of the carry.
+    CKvarData foreign;
+    foreign.nColNum = 2;
+    foreign.nRowNum = 3;
+    foreign.arText = QStringList(6, QStringLiteral("他"));
+    ASSERT_TRUE(foreign.WriteFile(subs[1]));
+    sink.Clear();
+    CKvarDoc next;
+    ASSERT_TRUE(OpenFile(next, subs[0]));
+    EXPECT_EQ(sink.Texts(), QStringList{QDir::toNativeSeparators(report)
+                                        + QStringLiteral("\n\n的行栏增减未能带入下列子表文件：\n    ")
+                                        + QDir::toNativeSeparators(subs[1])});
+    EXPECT_FALSE(CSubTableCarry::IsPending(report));
+    EXPECT_EQ(next.data.nRowNum, 4);
+    EXPECT_EQ(next.GetCellPartText(1, 2, 3), QStringLiteral("值1"));
+
+    // A damaged record is said to be and goes.
+    const QString record = CSubTableCarry::RecordPath(report);
+    Put(record, "KvarCarry");
+    sink.Clear();
+    CKvarDoc again;
+    ASSERT_TRUE(OpenFile(again, report));
+    EXPECT_EQ(sink.Texts(),
+              QStringList{QDir::toNativeSeparators(record) + QStringLiteral("\n\n报表行栏增减的记录已损坏，已删除！")});
+    EXPECT_FALSE(CSubTableCarry::IsPending(report));
+}
+
+TEST_F(ReportFileCarryTest, AFullDiskAndLeftoversOfKilledWritesInOrdinarySaves)
+{
+    MakeFiles(QStringLiteral("d"));
+    const QString leftover = subs[0] + QStringLiteral(".AbCdEf.kvnew");
+    Put(leftover, "half");
+    QFile aged(leftover);
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    aged.close();
+    CKvarDoc doc;
+    ASSERT_TRUE(OpenFile(doc, subs[0]));
+    doc.SetCellText(1, 0, QString(100000, u'9'));
+    doc.nChangeCount[3] = 1;
+    const QByteArray before = Bytes(subs[0]);
+    sink.Clear();
+    {
+        const FileSizeLimit full(16 * 1024);
+        EXPECT_FALSE(doc.DoFileSave());
+    }
+    EXPECT_EQ(sink.Texts(), QStringList{CKvarData::DiskFullMessage(subs[0])});
+    EXPECT_EQ(Bytes(subs[0]), before);
+    // The write into the folder took the leftover with it.
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.DoFileSave());
+}
+
+} // namespace
