@@ -5,7 +5,8 @@
 // that differ, or doing the same rewrite and the same undo block; goal at
 // most 3 x, results checked equal); a keystroke with the repaint it asks
 // for at both sizes (goal: the 54,000-cell figure at most 1.2 x the
-// 1,000-cell one). Medians of 7 runs.
+// 1,000-cell one). Medians of 7 runs; bold on all and its raw work take
+// turns.
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
 #include "report/editor/kvar_format_commands.h"
@@ -26,6 +27,9 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,24 @@ double TimeMs(const std::function<void()>& setup, const std::function<void()>& w
         runs.push_back(BenchTiming::Since(t0) * 1000);
     }
     return BenchTiming::Median(runs);
+}
+
+// The medians of two sides taking turns (ABAB), so that load on the machine
+// meets both alike; setup runs before each turn of the first side, untimed.
+std::pair<double, double> TimeMsSideBySide(const std::function<void()>& setup, const std::function<void()>& first,
+                                           const std::function<void()>& second)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < kRuns; ++i) {
+        setup();
+        auto t0 = BenchTiming::Clock::now();
+        first();
+        a.push_back(BenchTiming::Since(t0) * 1000);
+        t0 = BenchTiming::Clock::now();
+        second();
+        b.push_back(BenchTiming::Since(t0) * 1000);
+    }
+    return {BenchTiming::Median(a), BenchTiming::Median(b)};
 }
 
 struct Sheet
@@ -263,22 +285,27 @@ Figures Measure(int rows, int columns)
     if (!out.refreshEqual)
         std::printf("mixed %s, raw %s\n", qPrintable(letters), qPrintable(raw));
 
-    out.bold = TimeMs(
+    QStringList rawTexts;
+    QString rawBlock;
+    std::tie(out.bold, out.rawBold) = TimeMsSideBySide(
         [&] {
             s.doc.data = s.original;
             s.doc.undoList.clear();
             s.SelectAll();
         },
-        [&] { KvarFormatCommands::ApplyFontToSelection(*s.editor, s.Pane(), [] {
-                  KvarCharFormat::State b = KvarCharFormat::DefaultState();
-                  b.font.lfWeight = 700;
-                  return b;
-              }(), QString(kEsc) + QLatin1Char('G')); });
+        [&] {
+            KvarFormatCommands::ApplyFontToSelection(
+                *s.editor, s.Pane(),
+                [] {
+                    KvarCharFormat::State b = KvarCharFormat::DefaultState();
+                    b.font.lfWeight = 700;
+                    return b;
+                }(),
+                QString(kEsc) + QLatin1Char('G'));
+        },
+        [&] { rawTexts = RawBoldAll(s.original.arText, columns, &rawBlock); });
     const QStringList bolded = s.doc.data.arText;
     const QString undoBlock = s.doc.undoList.last().sText;
-    QStringList rawTexts;
-    QString rawBlock;
-    out.rawBold = TimeMs([] {}, [&] { rawTexts = RawBoldAll(s.original.arText, columns, &rawBlock); });
     out.boldEqual = rawTexts == bolded && rawBlock == undoBlock;
 
     // A keystroke in the middle of the screen and the repaint it asks for.
@@ -308,13 +335,16 @@ int main(int argc, char** argv)
     const Figures large = Measure(900, 60);
     std::printf("report formats and typing, ms, medians of %d runs\n", kRuns);
     std::printf("%-36s %10s %10s %7s\n", "", "editor", "raw", "ratio");
-    const auto side = [](const char* name, double a, double b, bool equal) {
-        std::printf("%-36s %10.3f %10.3f %7.2f  (%s)\n", name, a, b, b > 0 ? a / b : 0, equal ? "equal" : "DIFFER");
+    const auto side = [](const char* name, double a, double b, bool equal, const char* goal = "") {
+        std::printf("%-36s %10.3f %10.3f %7.2f  (%s)%s\n", name, a, b, b > 0 ? a / b : 0, equal ? "equal" : "DIFFER",
+                    goal);
     };
     side("select all + format bar, 1,000", small.refresh, small.rawRefresh, small.refreshEqual);
     side("select all + format bar, 54,000", large.refresh, large.rawRefresh, large.refreshEqual);
-    side("bold all (with its undo), 1,000", small.bold, small.rawBold, small.boldEqual);
-    side("bold all (with its undo), 54,000", large.bold, large.rawBold, large.boldEqual);
+    // Both sides taking turns.
+    const char* boldGoal = "  goal 3 x at most";
+    side("bold all (with its undo), 1,000", small.bold, small.rawBold, small.boldEqual, boldGoal);
+    side("bold all (with its undo), 54,000", large.bold, large.rawBold, large.boldEqual, boldGoal);
     std::printf("goal: the editor at most 3 x the raw work\n\n");
     std::printf("%-36s %10s %10s %7s\n", "", "1,000", "54,000", "ratio");
     std::printf("%-36s %10.3f %10.3f %7.2f\n", "keystroke + repaint", small.keystroke, large.keystroke,

@@ -74,3 +74,44 @@ TEST(DecimalSum, TotalGivesWhatAddGivesStepByStep)
     EXPECT_FALSE(DecimalSum::ParsePlain(QLatin1StringView("1-2"), &n));
     EXPECT_FALSE(DecimalSum::ParsePlain(QLatin1StringView("12 "), &n));
 }
+
+TEST(DecimalSum, ParsePlainReadsWhatParseReads)
+{
+    // Leading zeros, zeros after the point before and after a digit, signs,
+    // bare points, and the 36-digit limit on both sides of it.
+    const QString digits36 = QString(36, u'9');
+    const QString fraction36 = QStringLiteral("0.") + QString(35, u'0') + u'1';
+    const QString texts[] = {QString(),
+                             QStringLiteral("-"),
+                             QStringLiteral("."),
+                             QStringLiteral("-."),
+                             QStringLiteral("0"),
+                             QStringLiteral("0.0"),
+                             QStringLiteral("00.10"),
+                             QStringLiteral("1.05"),
+                             QStringLiteral("0.05"),
+                             QStringLiteral("-0.050"),
+                             QStringLiteral("1200"),
+                             QStringLiteral("1200.00"),
+                             QStringLiteral("-12345.67"),
+                             QStringLiteral(".5"),
+                             QStringLiteral("5."),
+                             digits36,
+                             digits36 + u'9',
+                             QStringLiteral("-") + digits36 + QStringLiteral(".000"),
+                             fraction36,
+                             fraction36 + u'1',
+                             QStringLiteral("1.") + QString(35, u'0') + u'1',
+                             QStringLiteral("1.") + QString(34, u'0') + u'1'};
+    for (const QString& text : texts) {
+        DecimalSum::Number parsed, plain;
+        const bool parsedOk = DecimalSum::Parse(text, &parsed);
+        const QByteArray latin = text.toLatin1();
+        ASSERT_EQ(DecimalSum::ParsePlain(QLatin1StringView(latin), &plain), parsedOk) << qPrintable(text);
+        if (!parsedOk)
+            continue;
+        EXPECT_TRUE(plain.mantissa == parsed.mantissa) << qPrintable(text);
+        EXPECT_EQ(plain.fraction, parsed.fraction) << qPrintable(text);
+        EXPECT_EQ(plain.digits, parsed.digits) << qPrintable(text);
+    }
+}

@@ -4,7 +4,9 @@
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace DecimalSum {
 
@@ -23,9 +25,13 @@ bool ParseView(View text, Decimal* out)
     const bool negative = !text.isEmpty() && at(0) == u'-';
     if (negative)
         ++i;
-    // Trailing zeros of the fraction carry nothing.
+    // Trailing zeros of the fraction carry nothing. (The point is looked
+    // for by hand: a search call costs more than these short texts.)
     qsizetype end = text.size();
-    const qsizetype point = text.indexOf(QChar(u'.'));
+    qsizetype point = -1;
+    for (qsizetype k = i; k < end && point < 0; ++k)
+        if (at(k) == u'.')
+            point = k;
     if (point >= 0)
         while (end > point + 1 && at(end - 1) == u'0')
             --end;
@@ -51,10 +57,22 @@ bool ParseView(View text, Decimal* out)
     return true;
 }
 
+// 10^0 .. 10^38, the powers an Int holds.
+constexpr int kPowerCount = 39;
+constexpr std::array<Int, kPowerCount> kPowers = [] {
+    std::array<Int, kPowerCount> p{};
+    p[0] = 1;
+    for (int n = 1; n < kPowerCount; ++n)
+        p[n] = p[n - 1] * 10;
+    return p;
+}();
+
 Int Power10(int n)
 {
-    Int p = 1;
-    while (n-- > 0)
+    if (n < kPowerCount)
+        return kPowers[size_t(qMax(n, 0))];
+    Int p = kPowers[kPowerCount - 1];
+    for (n -= kPowerCount - 1; n > 0; --n)
         p *= 10;
     return p;
 }
@@ -127,12 +145,24 @@ bool SumExact(const Decimal& a, Decimal b, int scale, int decimals, Int* value, 
 // trailing zeros, the digits counted); false where Parse refuses that text.
 bool Normalize(Int value, int fraction, Decimal* out)
 {
-    while (fraction > 0 && value % 10 == 0) {
-        value /= 10;
-        --fraction;
+    if (value > std::numeric_limits<qint64>::min() && value <= std::numeric_limits<qint64>::max()) {
+        // Within 64 bits, as nearly every sum is: divided without the
+        // 128-bit division's call.
+        qint64 small = qint64(value);
+        while (fraction > 0 && small % 10 == 0) {
+            small /= 10;
+            --fraction;
+        }
+        value = small;
+    } else {
+        while (fraction > 0 && value % 10 == 0) {
+            value /= 10;
+            --fraction;
+        }
     }
+    const Int magnitude = value < 0 ? -value : value;
     int digits = 0;
-    for (Int v = value; v != 0; v /= 10)
+    while (digits < kPowerCount && magnitude >= kPowers[size_t(digits)])
         ++digits;
     if (digits > kMaxDigits || fraction > kMaxDigits)
         return false;
@@ -149,15 +179,51 @@ bool Parse(QStringView text, Number* out)
 
 bool ParsePlain(QLatin1StringView text, Number* out)
 {
-    bool point = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i].toLatin1();
-        if (c == '.' && !point)
-            point = true;
-        else if (!(c >= '0' && c <= '9') && !(c == '-' && i == 0))
+    // One pass over the bytes, checking and reading together: what Parse
+    // gives, zeros after the point held back until a digit follows them.
+    const char* const p = text.data();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == '-';
+    if (negative)
+        ++i;
+    Decimal d;
+    bool afterPoint = false;
+    int heldZeros = 0;
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c == '.') {
+            if (afterPoint)
+                return false;
+            afterPoint = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
             return false;
+        if (afterPoint && c == '0') {
+            ++heldZeros;
+            continue;
+        }
+        for (; heldZeros > 0; --heldZeros) {
+            ++d.fraction;
+            if (d.digits > 0) {
+                if (++d.digits > kMaxDigits || d.fraction > kMaxDigits)
+                    return false;
+                d.mantissa *= 10;
+            }
+        }
+        if (afterPoint)
+            ++d.fraction;
+        if (d.digits == 0 && c == '0')
+            continue;
+        if (++d.digits > kMaxDigits || d.fraction > kMaxDigits)
+            return false;
+        d.mantissa = d.mantissa * 10 + (c - '0');
     }
-    return ParseView(text, out);
+    if (negative)
+        d.mantissa = -d.mantissa;
+    *out = d;
+    return true;
 }
 
 QString Add(QStringView total, QStringView add, int scale, int decimals)

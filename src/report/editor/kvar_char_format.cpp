@@ -18,9 +18,19 @@ QString Code(char letter)
     return QString(kEsc) + QLatin1Char(letter);
 }
 
-QString Valued(char letter, const QString& value)
+// Appends one code to out in place (no text of its own per code: a sheet's
+// worth of cells is rewritten at a time).
+void AppendCode(QString& out, char letter)
 {
-    return Code(letter) + value + kFs;
+    out += kEsc;
+    out += QLatin1Char(letter);
+}
+
+void AppendValued(QString& out, char letter, QStringView value)
+{
+    AppendCode(out, letter);
+    out += value;
+    out += kFs;
 }
 
 // One code at text[i]: its letter and value, and the index after it; false
@@ -195,21 +205,21 @@ QString GetCodeDifference(const State& from, const State& to)
 {
     QString out;
     if (from.colour != to.colour)
-        out += Valued('Q', QString::number(qint64(to.colour)));
+        AppendValued(out, 'Q', QString::number(qint64(to.colour)));
     if (from.font.lfHeight != to.font.lfHeight)
-        out += Valued('P', QString::number(to.font.lfHeight));
+        AppendValued(out, 'P', QString::number(to.font.lfHeight));
     if (from.font.lfFaceName != to.font.lfFaceName)
-        out += Valued('O', to.font.lfFaceName);
+        AppendValued(out, 'O', to.font.lfFaceName);
     if (bool(from.font.lfItalic) != bool(to.font.lfItalic))
-        out += Code(to.font.lfItalic ? 'A' : 'B');
+        AppendCode(out, to.font.lfItalic ? 'A' : 'B');
     if (bool(from.font.lfUnderline) != bool(to.font.lfUnderline))
-        out += Code(to.font.lfUnderline ? 'C' : 'D');
+        AppendCode(out, to.font.lfUnderline ? 'C' : 'D');
     if (bool(from.font.lfStrikeOut) != bool(to.font.lfStrikeOut))
-        out += Code(to.font.lfStrikeOut ? 'E' : 'F');
+        AppendCode(out, to.font.lfStrikeOut ? 'E' : 'F');
     if (to.font.lfWeight == 700 && from.font.lfWeight != 700)
-        out += Code('G');
+        AppendCode(out, 'G');
     if (from.font.lfWeight == 700 && to.font.lfWeight != 700)
-        out += Code('H');
+        AppendCode(out, 'H');
     return out;
 }
 
@@ -283,12 +293,12 @@ QString MakeFormatCodes(const State& state, const QString& codes)
             continue;
         const char letter = codes.at(i + 1).toLatin1();
         switch (letter) {
-        case 'O': out += Valued('O', state.font.lfFaceName); break;
-        case 'P': out += Valued('P', QString::number(state.font.lfHeight)); break;
-        case 'Q': out += Valued('Q', QString::number(qint64(state.colour))); break;
+        case 'O': AppendValued(out, 'O', state.font.lfFaceName); break;
+        case 'P': AppendValued(out, 'P', QString::number(state.font.lfHeight)); break;
+        case 'Q': AppendValued(out, 'Q', QString::number(qint64(state.colour))); break;
         default:
             if (letter >= 'A' && letter <= 'H')
-                out += Code(letter);
+                AppendCode(out, letter);
             break;
         }
         ++i;
@@ -317,21 +327,26 @@ QString RemoveOverriddenCodes(const QString& text, const QString& codes)
 {
     QString out;
     out.reserve(text.size());
+    const QStringView all(text);
     qsizetype i = 0;
     while (i < text.size()) {
         if (text.at(i) != kEsc) {
-            out += text.at(i++);
+            // The visible characters up to the next code, in one piece.
+            const qsizetype next = text.indexOf(kEsc, i);
+            const qsizetype end = next < 0 ? text.size() : next;
+            out += all.sliced(i, end - i);
+            i = end;
             continue;
         }
         const qsizetype start = i;
         QChar letter;
         QStringView value;
         if (!ReadCode(text, i, letter, value)) {
-            out += text.mid(start);
+            out += all.sliced(start);
             break;
         }
         if (!IsCodeOverridden(letter, codes))
-            out += text.mid(start, i - start);
+            out += all.sliced(start, i - start);
     }
     return out;
 }

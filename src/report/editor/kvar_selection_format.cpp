@@ -80,12 +80,11 @@ ApplyResult ApplyFont(CKvarDoc& doc, const KvarCharFormat::State& state, const Q
     CKvarData& d = doc.data;
     if (d.nRowNum <= 0 || d.nColNum <= 0)
         return ApplyResult::Cell;
-    // Every new text first: a part too long refuses the whole change.
+    // Every new cell text first: a part too long refuses the whole change.
     struct Change
     {
-        int column;
-        int row;
-        QString text;
+        int index;
+        QString cell;
     };
     std::vector<Change> changes;
     QString refusal;
@@ -93,10 +92,11 @@ ApplyResult ApplyFont(CKvarDoc& doc, const KvarCharFormat::State& state, const Q
         if (!refusal.isEmpty())
             return;
         const QString text = doc.GetCellPartText(c, r, doc.nEditState);
-        QString next = KvarCharFormat::ApplyFontToText(text, from, to, state, codes, at);
-        if (!KvarTyping::PartFits(doc, c, r, next))
+        const QString next = KvarCharFormat::ApplyFontToText(text, from, to, state, codes, at);
+        QString cell;
+        if (!KvarTyping::PartFits(doc, c, r, next, &cell))
             refusal = ReportCellText::TooLongMessage(c, r);
-        changes.push_back({c, r, std::move(next)});
+        changes.push_back({d.CellIndex(c, r), std::move(cell)});
     };
     const bool range = d.nSelMode == 2;
     if (range) {
@@ -113,8 +113,10 @@ ApplyResult ApplyFont(CKvarDoc& doc, const KvarCharFormat::State& state, const Q
         return ApplyResult::Refused;
     }
     RecordFormatUndo(doc);
-    for (const Change& change : changes)
-        doc.SetCellText(change.column, change.row, change.text);
+    // Each cell as the check wrote it, the part set once.
+    for (Change& change : changes)
+        if (change.index >= 0 && change.index < d.arText.size())
+            d.arText[change.index] = std::move(change.cell);
     return range ? ApplyResult::Range : ApplyResult::Cell;
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace KvarTyping {
 
@@ -92,11 +93,14 @@ QString CutTextRange(QString& text, int from, int to)
     return cut;
 }
 
-bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text)
+bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text, QString* cell)
 {
-    QString cell = KvarSupport::At(doc.data.arText, doc.data.CellIndex(column, row));
-    ReportCellText::SetCellPart(cell, text, doc.nEditState);
-    return ReportCellText::TooLongPart(cell) < 0;
+    QString written = KvarSupport::At(doc.data.arText, doc.data.CellIndex(column, row));
+    ReportCellText::SetCellPart(written, text, doc.nEditState);
+    const bool fits = ReportCellText::TooLongPart(written) < 0;
+    if (cell)
+        *cell = std::move(written);
+    return fits;
 }
 
 QString GetCalculatorExpression(const CKvarDoc& doc)

@@ -41,8 +41,10 @@ QString CutTextRange(QString& text, int from, int to);
 // Whether the part text (in the edit state's form: part 0 with its codes,
 // later parts behind the leading codes of part 0) keeps the stores' limit
 // once written into the cell (ReportCellText::TooLongPart gives the
-// limit and ReportCellText::TooLongMessage the refusal).
-bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text);
+// limit and ReportCellText::TooLongMessage the refusal). *cell (when
+// given) is the whole cell text with the part written, as SetCellText
+// would leave it.
+bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text, QString* cell = nullptr);
 
 // The numbers of the selected cells' edited parts (codes and blanks
 // removed; texts that are not numbers and blank cells skipped) joined by

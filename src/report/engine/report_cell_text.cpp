@@ -162,13 +162,14 @@ void PutPart(QString& cell, const QString& given, int part, bool motherRule)
 {
     QString value = CleanPart(given);
     QStringView old(cell);
-    if (motherRule && (part == MotherText || part == ChildValue)) {
-        if (ShowsMotherText(PartView(old, 0))) {
-            if (part == ChildValue)
-                value.clear();
-            else if (old.count(kPartSeparator) >= 3)
-                old.truncate(old.lastIndexOf(kPartSeparator));
-        }
+    // Only a child value, or a mother text over a cell with a child value,
+    // asks what part 0 shows.
+    if (motherRule && (part == ChildValue || (part == MotherText && old.count(kPartSeparator) >= 3))
+        && ShowsMotherText(PartView(old, 0))) {
+        if (part == ChildValue)
+            value.clear();
+        else
+            old.truncate(old.lastIndexOf(kPartSeparator));
     }
     if (part != MotherText)
         value = GetPlainText(value);
