@@ -59,6 +59,7 @@ function(kv_fuzz_target name)
     # A replay beside the whole suite shares the processors: the one-second
     # hang limit is for fuzzing runs, a replay allows ten.
     add_test(NAME Fuzz.${name} COMMAND ${exe} ${options} ${inputs})
+    add_dependencies(kv_tests ${exe})
     set_tests_properties(Fuzz.${name} PROPERTIES LABELS fuzz ENVIRONMENT
                          "QT_QPA_PLATFORM=offscreen;KV_FUZZ_CPU_SECONDS=10;LSAN_OPTIONS=suppressions=${KV_FUZZ_DIR}/lsan-suppressions.txt")
   endif()

@@ -152,7 +152,8 @@ endfunction()
 
 # kv_test(<name> [GUI] DEPS <targets>...)
 # Builds every *_test.cpp of the current folder into one executable. Its
-# tests are labelled gui (GUI) or logic; kv_logic_tests builds the logic ones.
+# tests are labelled gui (GUI) or logic; kv_tests builds every test
+# executable, kv_logic_tests the logic ones.
 function(kv_test name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -161,6 +162,7 @@ function(kv_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  add_dependencies(kv_tests ${name})
   kv_autogen_tracks_sources(${name} "${srcs}")
   kv_unity_build(${name})
   target_compile_options(${name} PRIVATE ${KV_WARNINGS})
