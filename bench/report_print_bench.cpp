@@ -1,19 +1,31 @@
-// Printing a report to PDF: a sheet of 900 rows and 60 columns (about 230
-// pages) against a sheet that fills one page, through the report window's
-// print job: the time per page (goal: at most 1.2 times the one-page
-// report's) and the time until the print preview is up with its first page
-// drawn (goal: at most 1.2 times the one-page report's). Medians of the runs.
-#include "core/session/command_ids.h"
+// Printing a report: a sheet of 900 rows and 60 columns (231 pages) against
+// a sheet that fills exactly one page of the same layout, both through the
+// report's print job. Three figures, each the long report's against the
+// one-page report's, each with the goal beside it:
+// - printing to PDF, per page;
+// - the print preview paged through from its first page to its last, each
+//   page drawn and shown, per page;
+// - the time until the preview is up with its first page drawn;
+// - each page drawn by the job on a recording as the preview's, without
+//   the job around it: what a page costs where it lies in the report.
+// The two sheets are measured in turns (one, long, one, long, ...) so that
+// a loaded machine slows both alike; medians of the runs after a warm-up.
 #include "bench_offscreen.h"
 #include "bench_timing.h"
+#include "core/session/command_ids.h"
+#include "report/editor/kvar_print_layout.h"
 #include "report/editor_ui/kvar_print_job.h"
 #include "report/engine/kvar_doc.h"
 #include "ui/print/app_printer.h"
 #include "ui/print/page_preview_dlg.h"
+#include "ui/print/print_info.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPicture>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -24,9 +36,11 @@
 namespace {
 
 constexpr int kRuns = 5;
+constexpr double kGoal = 1.2;
 
 // Columns of 15 mm and rows of 8 mm on A4 with the default margins and
-// fixed rows and columns; every cell shows a number.
+// fixed rows and columns; every cell shows a number, the first column a
+// word before it.
 void MakeSheet(CKvarDoc& doc, int rows, int columns)
 {
     CKvarData& d = doc.data;
@@ -47,52 +61,96 @@ void MakeSheet(CKvarDoc& doc, int rows, int columns)
     doc.nEditState = 3;
 }
 
-struct Printed
+// The cells a page draws: its body range framed by the fixed rows and
+// columns.
+int CellsOnPage(const CKvarDoc& doc, const CKvarPrintLayout& layout, int page)
 {
-    double perPage = 0;
-    double preview = 0;
-    int pages = 0;
-};
+    const KvarPair at = layout.PageAt(page);
+    const KvarRect range = layout.PageRange(at.first, at.second);
+    const KvarRect& fixed = doc.data.rectStatic;
+    return (range.right - range.left + fixed.left + fixed.right)
+           * (range.bottom - range.top + fixed.top + fixed.bottom);
+}
 
-Printed Measure(int rows, int columns, const QString& file)
+struct Report
 {
     CKvarDoc doc;
-    MakeSheet(doc, rows, columns);
-    std::vector<double> perPage, preview;
-    Printed out;
-    for (int run = 0; run <= kRuns; ++run) {
-        AppPrinter().Reset();
-        AppPrinter().EnsurePrinter();
-        AppPrinter().Printer()->setOutputFileName(file);
-        QElapsedTimer timer;
-        timer.start();
-        CKvarPrintJob job(doc);
-        if (!job.Print(CommandId::FilePrintDirect))
-            return out;
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        out.pages = job.PageCount();
+    QString file;
+    int pages = 0;
+    std::vector<double> printPerPage, previewPerPage, previewUp, drawnPerPage;
+};
 
-        double shown = 0;
-        std::function<void()> closeWhenUp = [&] {
-            if (auto* dlg = qobject_cast<CPagePreviewDlg*>(QApplication::activeModalWidget())) {
-                shown = timer.nsecsElapsed() / 1e9;
-                dlg->reject();
-                return;
-            }
-            QTimer::singleShot(0, closeWhenUp);
-        };
-        QTimer::singleShot(0, closeWhenUp);
-        timer.restart();
-        CKvarPrintJob previewJob(doc);
-        previewJob.Preview(nullptr);
-        if (run == 0)
-            continue; // warming up
-        perPage.push_back(seconds / out.pages);
-        preview.push_back(shown);
+void PrepareOutput(const QString& file)
+{
+    AppPrinter().Reset();
+    AppPrinter().EnsurePrinter();
+    AppPrinter().Printer()->setOutputFileName(file);
+}
+
+// One run of the three figures; false when a job was refused or the
+// preview did not show every page.
+bool RunOnce(Report& report, bool keep)
+{
+    PrepareOutput(report.file);
+    QElapsedTimer timer;
+    timer.start();
+    CKvarPrintJob job(report.doc);
+    if (!job.Print(CommandId::FilePrintDirect))
+        return false;
+    const double printed = timer.nsecsElapsed() / 1e9;
+    report.pages = job.PageCount();
+
+    // The preview: up when its first page is drawn; then every further page
+    // by its next button, each painted before the next is asked for.
+    double up = 0, paged = 0;
+    int shownPages = 0;
+    std::function<void()> pageThrough = [&] {
+        auto* dlg = qobject_cast<CPagePreviewDlg*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            QTimer::singleShot(0, pageThrough);
+            return;
+        }
+        dlg->repaint();
+        up = timer.nsecsElapsed() / 1e9;
+        while (dlg->NextButton()->isEnabled()) {
+            dlg->NextButton()->click();
+            dlg->repaint();
+        }
+        paged = timer.nsecsElapsed() / 1e9;
+        shownPages = dlg->DrawnPages();
+        dlg->reject();
+    };
+    PrepareOutput(report.file);
+    QTimer::singleShot(0, pageThrough);
+    timer.restart();
+    CKvarPrintJob previewJob(report.doc);
+    if (!previewJob.Preview(nullptr) || shownPages != report.pages)
+        return false;
+
+    // Every page drawn by itself, each on a recording of its own.
+    timer.restart();
+    CKvarPrintJob drawJob(report.doc);
+    for (int page = 1; page <= report.pages; ++page) {
+        CPrintInfo info;
+        info.m_nCurPage = page;
+        QPicture picture;
+        QPainter dc(&picture);
+        drawJob.OnPrint(&dc, info);
     }
-    out.perPage = BenchTiming::Median(perPage);
-    out.preview = BenchTiming::Median(preview);
-    return out;
+    const double drawn = timer.nsecsElapsed() / 1e9;
+
+    if (keep) {
+        report.drawnPerPage.push_back(drawn / report.pages);
+        report.printPerPage.push_back(printed / report.pages);
+        report.previewPerPage.push_back(paged / report.pages);
+        report.previewUp.push_back(up);
+    }
+    return true;
+}
+
+double Ratio(double many, double one)
+{
+    return one > 0 ? many / one : 0.0;
 }
 
 } // namespace
@@ -102,14 +160,50 @@ int main(int argc, char** argv)
     BenchUseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const Printed one = Measure(20, 9, dir.filePath(QStringLiteral("one.pdf")));
-    const Printed many = Measure(900, 60, dir.filePath(QStringLiteral("many.pdf")));
-    std::printf("Report printing to PDF through the report's print job; median of %d runs\n\n", kRuns);
-    std::printf("%-40s %8s %14s %18s\n", "", "pages", "ms per page", "preview up (ms)");
-    std::printf("%-40s %8d %14.2f %18.1f\n", "20 x 9 report", one.pages, one.perPage * 1000, one.preview * 1000);
-    std::printf("%-40s %8d %14.2f %18.1f\n", "900 x 60 report", many.pages, many.perPage * 1000,
-                many.preview * 1000);
-    std::printf("\nratio per page %.2f (goal at most 1.2), preview %.2f (goal at most 1.2)\n",
-                one.perPage > 0 ? many.perPage / one.perPage : 0.0, one.preview > 0 ? many.preview / one.preview : 0.0);
+
+    Report many;
+    MakeSheet(many.doc, 900, 60);
+    many.file = dir.filePath(QStringLiteral("many.pdf"));
+    // The one-page report is the long report's first page as a sheet of its
+    // own: the same fixed rows and columns, the same body cells.
+    const CKvarPrintLayout manyLayout(many.doc, 1, 1, {0, 0});
+    const KvarRect first = manyLayout.PageRange(0, 0);
+    const KvarRect& fixed = many.doc.data.rectStatic;
+    Report one;
+    MakeSheet(one.doc, first.bottom - first.top + fixed.top + fixed.bottom,
+              first.right - first.left + fixed.left + fixed.right);
+    one.file = dir.filePath(QStringLiteral("one.pdf"));
+    const CKvarPrintLayout oneLayout(one.doc, 1, 1, {0, 0});
+    // Both sides draw the same page: a full page of cells each.
+    if (oneLayout.PageCount() != 1 || CellsOnPage(one.doc, oneLayout, 1) != CellsOnPage(many.doc, manyLayout, 1)) {
+        std::fprintf(stderr, "the one-page report does not fill one page as the long report's pages do\n");
+        return 1;
+    }
+
+    for (int run = 0; run <= kRuns; ++run) {
+        if (!RunOnce(one, run > 0) || !RunOnce(many, run > 0)) {
+            std::fprintf(stderr, "a print job was refused or its preview did not show every page\n");
+            return 1;
+        }
+    }
+
+    const double printOne = BenchTiming::Median(one.printPerPage), printMany = BenchTiming::Median(many.printPerPage);
+    const double pagedOne = BenchTiming::Median(one.previewPerPage),
+                 pagedMany = BenchTiming::Median(many.previewPerPage);
+    const double upOne = BenchTiming::Median(one.previewUp), upMany = BenchTiming::Median(many.previewUp);
+    std::printf("Report printing through the report's print job: a %d x %d report against one that fills one\n"
+                "page; the two measured in turns, median of %d runs\n\n",
+                many.doc.data.nRowNum, many.doc.data.nColNum, kRuns);
+    std::printf("%-34s %12s %12s %8s %6s\n", "", "one page", "long", "ratio", "goal");
+    std::printf("%-34s %12d %12d\n", "pages", one.pages, many.pages);
+    std::printf("%-34s %12.2f %12.2f %8.2f %6.1f\n", "printing to PDF, ms per page", printOne * 1000, printMany * 1000,
+                Ratio(printMany, printOne), kGoal);
+    std::printf("%-34s %12.2f %12.2f %8.2f %6.1f\n", "preview paged through, ms per page", pagedOne * 1000,
+                pagedMany * 1000, Ratio(pagedMany, pagedOne), kGoal);
+    const double drawnOne = BenchTiming::Median(one.drawnPerPage), drawnMany = BenchTiming::Median(many.drawnPerPage);
+    std::printf("%-34s %12.2f %12.2f %8.2f %6.1f\n", "a page drawn, ms per page", drawnOne * 1000, drawnMany * 1000,
+                Ratio(drawnMany, drawnOne), kGoal);
+    std::printf("%-34s %12.1f %12.1f %8.2f %6.1f\n", "preview up, first page (ms)", upOne * 1000, upMany * 1000,
+                Ratio(upMany, upOne), kGoal);
     return 0;
 }
