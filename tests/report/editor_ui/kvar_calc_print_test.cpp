@@ -437,17 +437,21 @@ void ExpectFrameAndLines(const QImage& image, const QRect& paper, double scale, 
             const bool heldDown = sheet.arAlign[i].second == 4 && sheet.arSpanStart[i].second != r;
             const bool heldAcross =
                 sheet.arAlign[i].first > 3 && sheet.arSpanStart[i].first != c && k > 0 && columns[k - 1] == c - 1;
-            if (!heldDown)
+            if (!heldDown) {
                 EXPECT_TRUE(line(cell.topLeft(), cell.topRight())) << "page " << page << ": above " << qPrintable(name);
-            if (!heldAcross)
+            }
+            if (!heldAcross) {
                 EXPECT_TRUE(line(cell.topLeft(), cell.bottomLeft()))
                     << "page " << page << ": left of " << qPrintable(name);
-            if (k + 1 == columns.size())
+            }
+            if (k + 1 == columns.size()) {
                 EXPECT_TRUE(line(cell.topRight() + QPoint(1, 0), cell.bottomRight() + QPoint(1, 0)))
                     << "page " << page << ": right of " << qPrintable(name);
-            if (r + 1 == sheet.nRowNum)
+            }
+            if (r + 1 == sheet.nRowNum) {
                 EXPECT_TRUE(line(cell.bottomLeft() + QPoint(0, 1), cell.bottomRight() + QPoint(0, 1)))
                     << "page " << page << ": below " << qPrintable(name);
+            }
         }
 }
 
