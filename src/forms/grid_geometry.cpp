@@ -306,7 +306,9 @@ int CGridGeometry::FieldWidth(int row, int field, const QString& area) const
     const int length = fields && field >= 0 && field < fields->size() ? (*fields)[field].second : 0;
     if (length <= 0)
         return 0;
-    return length * std::max(TWidth(area), m_metrics.TextWidth(QStringLiteral("0"), area, m_surface.printing));
+    LogFont font = m_pageSet.Fonts[FontIndex(area)];
+    font.lfHeight = FontHeight(area);
+    return length * std::max(TWidth(area), m_measurer.TextWidth(QStringLiteral("0"), font));
 }
 
 int CGridGeometry::BlankLineColumn(int x, int y) const
