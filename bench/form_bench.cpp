@@ -22,6 +22,7 @@
 // $KV_BENCH_RUNS sets the opens of each form (7 unless set; no saves then)
 // and $KV_BENCH_ONLY_PAYABLES leaves the item ledger out.
 #include "bench_args.h"
+#include "bench_bare_window.h"
 #include "bench_book.h"
 #include "bench_login.h"
 #include "bench_offscreen.h"
@@ -63,7 +64,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -82,6 +82,8 @@
 
 namespace {
 
+using BenchBareWindow::Cells;
+using BenchBareWindow::TimeBareWindow;
 using BenchTiming::Clock;
 using BenchTiming::Median;
 using BenchTiming::Since;
@@ -134,12 +136,6 @@ void UntilFormPainted(PaintWatch& watch)
 
 // The cells a form view shows on its first screen, as the bare window paints
 // them: the column captions, then the first rows.
-struct Cells
-{
-    QStringList captions;
-    QList<QStringList> rows;
-};
-
 Cells FirstScreen(CKvDoc* doc, int rows)
 {
     Cells c;
@@ -164,54 +160,6 @@ void Click(QWidget* widget, QPoint at)
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
-}
-
-// A bare window painting prepared strings in a grid.
-class BareGrid : public QWidget
-{
-public:
-    explicit BareGrid(const Cells& cells) : m_cells(cells) {}
-    bool painted = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        const int columns = int(m_cells.captions.size());
-        if (columns == 0)
-            return;
-        const int w = std::max(width() / columns, 40);
-        const int h = fontMetrics().height() + 4;
-        for (int c = 0; c < columns; ++c)
-            p.drawText(QRect(c * w + 2, 0, w - 4, h), Qt::AlignCenter, m_cells.captions[c]);
-        for (int r = 0; r < m_cells.rows.size(); ++r) {
-            const int y = (r + 1) * h;
-            for (int c = 0; c < columns && c < m_cells.rows[r].size(); ++c)
-                p.drawText(QRect(c * w + 2, y, w - 4, h), Qt::AlignRight | Qt::AlignVCenter, m_cells.rows[r][c]);
-            p.drawLine(0, y, width(), y);
-        }
-        for (int c = 0; c <= columns; ++c)
-            p.drawLine(c * w, 0, c * w, height());
-        painted = true;
-    }
-
-private:
-    Cells m_cells;
-};
-
-// A function of its own, for a profiler to pick out.
-[[gnu::noinline]] double TimeBareWindow(const Cells& cells, QSize size)
-{
-    const auto t0 = Clock::now();
-    BareGrid bare(cells);
-    bare.resize(size);
-    bare.show();
-    QElapsedTimer t;
-    t.start();
-    while (!bare.painted && t.elapsed() < 1000)
-        QApplication::processEvents();
-    return Since(t0);
 }
 
 // Every document open in the program.

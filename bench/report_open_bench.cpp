@@ -2,19 +2,22 @@
 // user does: sub-table (1) double-clicked in the tree "我的报表" to the
 // first painted screen of its window, on a 900 x 60 and a 100 x 20 report
 // (bench/support's generated report, one sub-table each, in one year file),
-// beside the least work giving the same figures: the rows of the report's
+// beside the least work giving the same screen: the rows of the report's
 // tables, its variables and the sub-table's values read raw in one read
 // transaction on a connection of its own, with the page cache of the
-// program's (goal: at most 2 x); the values
-// read are checked equal to the window's. Then the first screen's paint
-// alone on each (goal: flat in the size of the report). Medians of 9 runs
-// after a warm-up, the two sides taking turns; the window is closed between
-// runs.
+// program's, plus a bare window of the pane's size painting the cells the
+// pane shows first (goal: at most 1.5 x at both sizes); the values read are
+// checked equal to the window's. Then the first screen's paint alone on
+// each (goal: flat in the size of the report). Medians of 9 runs after a
+// warm-up, the sides taking turns (program, raw reads, bare window); the
+// window is closed between runs.
 //
 //   report_open_bench   (the year file goes to $KV_BENCH_DIR when set, else a
 //   temporary folder; with $KV_BENCH_SHOTS set to a folder, a picture of the
-//   main window with each report goes there)
+//   main window with each report goes there; $KV_BENCH_RUNS sets the runs,
+//   for a profiler)
 #include "bench_args.h"
+#include "bench_bare_window.h"
 #include "bench_login.h"
 #include "bench_offscreen.h"
 #include "bench_report.h"
@@ -25,9 +28,11 @@
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
+#include "core/text/column_letters.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_ui_host.h"
 #include "product/kvon_app.h"
+#include "report/editor/kvar_pane_geometry.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
@@ -60,7 +65,7 @@ using BenchTiming::Clock;
 using BenchTiming::Median;
 using BenchTiming::Since;
 
-constexpr int kRuns = 9;
+const int kRuns = qEnvironmentVariableIntValue("KV_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("KV_BENCH_RUNS") : 9;
 
 // Notes the paints of report panes (their viewports).
 class PaintWatch : public QObject
@@ -104,6 +109,12 @@ public:
     }
     bool Ok() const { return m_frame && m_tree && m_tree->Root(); }
     void SavePicture(const QString& path) { m_frame->grab().save(path); }
+    // The bare window took the focus: the program's window gets it back.
+    void Reactivate()
+    {
+        m_frame->activateWindow();
+        QApplication::processEvents();
+    }
     QSize FrameSize() const { return m_frame->size(); }
     QString Messages() const { return m_sink.Texts().join(QLatin1Char('|')); }
 
@@ -200,9 +211,29 @@ bool SameFigures(const BenchReportRaw::RawSheet& raw, const CKvarDoc& doc)
     return raw.subName == d.sTitle;
 }
 
+// The cells the pane shows on its first screen, as the bare window paints
+// them: the letters of the columns in view, then the rows in view, each cell
+// as its text without codes.
+BenchBareWindow::Cells FirstScreen(const CKvarView& pane, const CKvarDoc& doc)
+{
+    const CKvarPaneGeometry g = pane.Geometry();
+    const QRect area = g.VisibleCellArea();
+    BenchBareWindow::Cells cells;
+    int lastColumn = g.FirstColumn();
+    for (; lastColumn < doc.data.nColNum && g.CellRect(lastColumn, 0).left() <= area.right(); ++lastColumn)
+        cells.captions << ColumnIndexToLetters(lastColumn);
+    for (int r = g.FirstRow(); r < doc.data.nRowNum && g.CellRect(0, r).top() <= area.bottom(); ++r) {
+        QStringList row;
+        for (int c = g.FirstColumn(); c < lastColumn; ++c)
+            row << ReportCellText::GetPlainText(doc.GetCellPartText(c, r, doc.nEditState));
+        cells.rows << row;
+    }
+    return cells;
+}
+
 struct Figures
 {
-    double open = 0, raw = 0, paint = 0;
+    double open = 0, raw = 0, bare = 0, paint = 0;
     bool same = false;
 };
 
@@ -212,7 +243,7 @@ Figures Measure(Program& program, sqlite3* raw, const BenchReport::Spec& spec)
     QTreeWidgetItem* item = program.SubTableItem(spec.nNo, BenchReport::SubNo(0));
     Check(item != nullptr, "the sub-table is not in the tree");
     const QByteArray sub = BenchReport::SubNo(0).toUtf8();
-    std::vector<double> opens, raws, paints;
+    std::vector<double> opens, raws, bares, paints;
     for (int run = 0; run <= kRuns; ++run) {
         const auto t0 = Clock::now();
         CKvarChildFrm* window = program.OpenByDoubleClick(item);
@@ -231,6 +262,8 @@ Figures Measure(Program& program, sqlite3* raw, const BenchReport::Spec& spec)
         BenchReportRaw::SheetReader reader(raw);
         const BenchReportRaw::RawSheet sheet = reader.Read(spec.nNo, sub);
         const double rawSeconds = Since(t2);
+        const BenchBareWindow::Cells cells = FirstScreen(*pane, window->Doc());
+        const QSize size = pane->viewport()->size();
         if (run == 0) {
             f.same = SameFigures(sheet, window->Doc());
             // A picture of the main window with the report, when asked for.
@@ -239,14 +272,18 @@ Figures Measure(Program& program, sqlite3* raw, const BenchReport::Spec& spec)
                                     + QStringLiteral("/report%1.png").arg(spec.nNo));
         }
         program.CloseWindows();
+        const double bare = BenchBareWindow::TimeBareWindow(cells, size);
+        program.Reactivate();
         if (run == 0)
             continue;
         opens.push_back(open);
         paints.push_back(paint);
         raws.push_back(rawSeconds);
+        bares.push_back(bare);
     }
     f.open = Median(opens);
     f.raw = Median(raws);
+    f.bare = Median(bares);
     f.paint = Median(paints);
     return f;
 }
@@ -295,14 +332,16 @@ int main(int argc, char** argv)
     std::printf("report opened from the tree to its first painted screen, %d x %d main window, "
                 "medians of %d runs\n",
                 frame.width(), frame.height(), kRuns);
-    std::printf("%-36s %10s %10s %8s\n", "ms", "program", "raw", "ratio");
+    std::printf("%-36s %10s %10s %10s %8s\n", "ms", "program", "raw reads", "bare win", "ratio");
     const auto line = [](const char* what, const Figures& f) {
-        std::printf("%-36s %10.2f %10.2f %7.2fx  (figures %s)\n", what, f.open * 1e3, f.raw * 1e3, f.open / f.raw,
+        std::printf("%-36s %10.2f %10.2f %10.2f %7.2fx  goal: at most 1.50x of raw reads + bare window  "
+                    "(figures %s)\n",
+                    what, f.open * 1e3, f.raw * 1e3, f.bare * 1e3, f.open / (f.raw + f.bare),
                     f.same ? "equal" : "DIFFER");
     };
     line("open 900 x 60 with sub-table (1)", bigFigures);
     line("open 100 x 20 with sub-table (1)", smallFigures);
-    std::printf("goal: at most 2 x the raw reads\n\n");
+    std::printf("\n");
     std::printf("%-36s %10s %10s %8s\n", "ms", "900 x 60", "100 x 20", "ratio");
     std::printf("%-36s %10.2f %10.2f %8.2f\n", "first screen's paint", bigFigures.paint * 1e3,
                 smallFigures.paint * 1e3, bigFigures.paint / smallFigures.paint);

@@ -51,11 +51,15 @@ void CKvarWindowMaker::Show(CKvarChildFrm* frame, bool visible)
         });
     }
     if (visible) {
+        CKvarView* pane = frame->ActivePane();
+        // Opened with a widget to focus, the window is laid out and painted
+        // once, at its maximised size; its activation leaves the focus on
+        // the window, and the pane takes it back for the keys.
         if (frame->mdiArea())
-            frame->ActivateFrame();
+            frame->ActivateFrame(pane);
         else
             frame->show();
-        if (CKvarView* pane = frame->ActivePane())
+        if (pane)
             pane->setFocus();
     }
 }

@@ -18,7 +18,7 @@ CKvarDoc* CKvarDocTemplate::OpenReport(const QString& path, bool fromDatabase, i
     doc->bReadOnly = readOnly;
     const bool exists = fromDatabase ? nNo >= 0 : !path.isEmpty();
     if (exists) {
-        CReportWait wait;
+        CReportWaitCursor wait;
         if (!doc->OnOpenDocument(path))
             return nullptr;
     } else if (!doc->OnNewDocument()) {

@@ -54,8 +54,17 @@ DaoTableDef BbInfo3()
 
 DaoTableDef BbInfo4()
 {
-    return Table("bbInfo4", {L("nNo"), T("sFlg", 1), L("nx"), L("ny"), T("sValue", kFormatWidth)},
-                 {QStringLiteral("nNo"), QStringLiteral("sFlg"), QStringLiteral("nx"), QStringLiteral("ny")});
+    DaoTableDef def =
+        Table("bbInfo4", {L("nNo"), T("sFlg", 1), L("nx"), L("ny"), T("sValue", kFormatWidth)},
+              {QStringLiteral("nNo"), QStringLiteral("sFlg"), QStringLiteral("nx"), QStringLiteral("ny")});
+    // A report's formats are loaded in the order of their positions: this
+    // index holds every column in that order, so the load reads it alone,
+    // neither sorting nor looking up the table row by row.
+    def.indexes.append(DaoIndexDef{kFormatReadIndex,
+                                   {QStringLiteral("nNo"), QStringLiteral("nx"), QStringLiteral("ny"),
+                                    QStringLiteral("sFlg"), QStringLiteral("sValue")},
+                                   false});
+    return def;
 }
 
 DaoTableDef BbInfo5()

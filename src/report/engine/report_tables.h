@@ -27,6 +27,10 @@ constexpr int kBreakWidth = 20;    // bbInfo2.sValue
 constexpr int kFormatWidth = 30;   // bbInfo4.sValue
 constexpr int kCellWidth = 250;    // bbInfo5.sValue, bbInfo6.sValue
 
+// bbInfo4's second index, which covers the loading of a report's formats;
+// files made before it get it when they are brought up to date.
+inline const QString kFormatReadIndex = QStringLiteral("bbInfo4Cells");
+
 DaoTableDef BbInfo();
 DaoTableDef BbInfo1();
 DaoTableDef BbInfo2();
@@ -58,7 +62,9 @@ QList<DaoTableDef> GroupTables();
 //     sub-numbers (the old number as text, at most 15 characters), bbInfo7
 //     one row per report and one named "月" per former sub-table, and the
 //     password columns their width;
-//   - otherwise only narrow password columns are widened, rows kept.
+//   - otherwise only narrow password columns are widened, rows kept;
+// and an existing bbInfo4 gets the index its loading reads (its rows in
+// the load's order) when it lacks it.
 // A failure raises CDaoException and leaves the file as it was.
 void CreateOrUpgrade(CDaoDatabase* db);
 

@@ -62,10 +62,12 @@ void CreateOrUpgrade(CDaoDatabase* db)
     }
     if (db->TableExists(QStringLiteral("bbInfo7"))) {
         WidenPasswords(db);
-        return;
+    } else {
+        KvMessageBox(QStringLiteral("需要为“报表的多级化”而升级本年度数据"), MsgIcon::Information);
+        UpgradeToLevels(db);
     }
-    KvMessageBox(QStringLiteral("需要为“报表的多级化”而升级本年度数据"), MsgIcon::Information);
-    UpgradeToLevels(db);
+    // Made once for a file of an earlier version; later a single look-up.
+    db->CreateMissingIndexes(BbInfo4());
 }
 
 void InsertDefaultGroupFormats(CDaoDatabase* db, int year)

@@ -8,8 +8,8 @@
 class CBbSaveForm;
 
 // What the report module's logic asks of the user: the password and
-// catalogue-entry dialogs, file dialogs, the please-wait popup and the
-// report window's status line. The defaults are a run without windows:
+// catalogue-entry dialogs, file dialogs, the please-wait popup, the wait
+// cursor and the report window's status line. The defaults are a run without windows:
 // every dialog is cancelled.
 class IReportUiServices
 {
@@ -28,6 +28,8 @@ public:
     // The report-file dialog: the chosen files and the read-only box.
     virtual bool AskOpenReportFiles(QStringList& paths, bool& readOnly) { return false; }
     virtual void ShowWait(bool show) {}
+    // The wait cursor alone, for a short wait such as a report's opening.
+    virtual void ShowWaitCursor(bool show) {}
     // The active report window's status line.
     virtual void ShowStatus(const QString& text) {}
     // A report was saved: the report tree selects it and refills.
@@ -47,4 +49,14 @@ public:
     ~CReportWait() { ReportUi().ShowWait(false); }
     CReportWait(const CReportWait&) = delete;
     CReportWait& operator=(const CReportWait&) = delete;
+};
+
+// Shows the wait cursor while it lives.
+class CReportWaitCursor
+{
+public:
+    CReportWaitCursor() { ReportUi().ShowWaitCursor(true); }
+    ~CReportWaitCursor() { ReportUi().ShowWaitCursor(false); }
+    CReportWaitCursor(const CReportWaitCursor&) = delete;
+    CReportWaitCursor& operator=(const CReportWaitCursor&) = delete;
 };

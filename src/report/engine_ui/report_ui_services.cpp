@@ -93,6 +93,14 @@ void CReportUiServices::ShowWait(bool show)
         m_wait.reset();
 }
 
+void CReportUiServices::ShowWaitCursor(bool show)
+{
+    if (show)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 void CReportUiServices::ShowStatus(const QString& text)
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {

@@ -19,6 +19,7 @@ public:
     QString AskSaveFile(const QString& filter, const QString& defaultSuffix, const QString& name) override;
     bool AskOpenReportFiles(QStringList& paths, bool& readOnly) override;
     void ShowWait(bool show) override;
+    void ShowWaitCursor(bool show) override;
     void ShowStatus(const QString& text) override;
     void ReportSaved(int nNo, const QString& sSubNo) override;
 

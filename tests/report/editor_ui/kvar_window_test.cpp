@@ -22,9 +22,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -56,6 +58,44 @@ TEST_F(ReportWindowTest, OpensWithItsBarsAndTogglesThem)
         EXPECT_FALSE(bar->isHidden()) << action->text().toStdString();
     }
     EXPECT_TRUE(main->MdiClient() && MainAction(QStringLiteral("窗口(&W)"), QStringLiteral("层叠")));
+}
+
+// Notes the sizes report panes are given and their paints.
+class PaneLayouts : public QObject
+{
+public:
+    QHash<QObject*, QList<QSize>> sizes;
+    QHash<QObject*, int> paints;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o->parent() && qobject_cast<CKvarView*>(o->parent())) {
+            if (e->type() == QEvent::Resize)
+                sizes[o] << static_cast<QResizeEvent*>(e)->size();
+            if (e->type() == QEvent::Paint)
+                ++paints[o];
+        }
+        return false;
+    }
+};
+
+// A report window opened beside another is shown once, at its maximised
+// size, with the focus in its pane: its pane is laid out and painted at
+// that size only.
+TEST_F(ReportWindowTest, ANewWindowIsLaidOutAndPaintedOnceAtItsMaximisedSize)
+{
+    PaneLayouts layouts;
+    qApp->installEventFilter(&layouts);
+    maker.OpenWindow(ReportDoc(GridSheet(20, 10)), true);
+    auto* opened = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
+    ASSERT_TRUE(opened && opened != frame);
+    QApplication::processEvents();
+    qApp->removeEventFilter(&layouts);
+    EXPECT_TRUE(opened->isMaximized());
+    EXPECT_EQ(opened->geometry(), main->MdiClient()->viewport()->rect());
+    EXPECT_TRUE(opened->Pane(0, 0)->hasFocus());
+    QWidget* pane = opened->Pane(0, 0)->viewport();
+    EXPECT_EQ(layouts.sizes.value(pane), QList<QSize>{pane->size()});
+    EXPECT_EQ(layouts.paints.value(pane), 1);
 }
 
 TEST_F(ReportWindowTest, ZoomEntriesAndASecondPaneKeepTheBoxes)

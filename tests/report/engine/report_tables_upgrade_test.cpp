@@ -24,6 +24,23 @@ int FieldSize(CDaoDatabase* db, const QString& table, const QString& field)
     return -1;
 }
 
+// bbInfo4 as earlier versions made it: with its own index only.
+DaoTableDef FormatsWithoutReadIndex()
+{
+    DaoTableDef def = ReportTables::BbInfo4();
+    def.indexes = def.indexes.mid(0, 1);
+    return def;
+}
+
+bool HasFormatReadIndex(CDaoDatabase* db)
+{
+    return Count(db,
+                 QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                "'bbInfo4' AND name = ? COLLATE NOCASE"),
+                 {DaoIndexName(ReportTables::kFormatReadIndex)})
+           == 1;
+}
+
 // A year file as versions before multi-level sub-tables wrote it: numeric
 // sub-table numbers, no catalogue, 20-character passwords.
 void MakeOldFile(CDaoDatabase* db)
@@ -31,7 +48,7 @@ void MakeOldFile(CDaoDatabase* db)
     db->Execute(QStringLiteral("CREATE TABLE bbInfo (nNo INTEGER, sNa VARCHAR(60), sCopyRight VARCHAR(10), "
                                "sWritePsd VARCHAR(20), sReadPsd VARCHAR(20), nRowNum INTEGER, nColNum INTEGER)"));
     for (const DaoTableDef& def : {ReportTables::BbInfo1(), ReportTables::BbInfo2(), ReportTables::BbInfo3(),
-                                   ReportTables::BbInfo4(), ReportTables::BbInfo5()})
+                                   FormatsWithoutReadIndex(), ReportTables::BbInfo5()})
         db->CreateTable(def);
     db->Execute(QStringLiteral("CREATE TABLE bbInfo6 (nNo INTEGER, nSubNo INTEGER, nx INTEGER, ny INTEGER, "
                                "sValue VARCHAR(250))"));
@@ -67,6 +84,12 @@ TEST_F(ReportTablesTest, CreateTablesTakesOneOfThreePaths)
         {"new file", [](CDaoDatabase*) {}, {}},
         {"current file", [](CDaoDatabase* d) { ReportTables::CreateOrUpgrade(d); }, {}},
         {"old file", MakeOldFile, {upgradeBox}},
+        {"current file of an earlier version",
+         [](CDaoDatabase* d) {
+             ReportTables::CreateOrUpgrade(d);
+             d->Execute(QStringLiteral("DROP INDEX %1").arg(DaoIndexName(ReportTables::kFormatReadIndex)));
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +106,7 @@ TEST_F(ReportTablesTest, CreateTablesTakesOneOfThreePaths)
         }
         for (const DaoTableDef& def : ReportTables::All())
             EXPECT_TRUE(file.TableExists(def.name)) << def.name.toStdString();
+        EXPECT_TRUE(HasFormatReadIndex(&file));
         const bool groups = QLatin1String(c.name) != QLatin1String("old file");
         for (const DaoTableDef& def : ReportTables::GroupTables())
             EXPECT_EQ(file.TableExists(def.name), groups) << def.name.toStdString();
