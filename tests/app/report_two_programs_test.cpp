@@ -10,6 +10,7 @@
 #include "report/engine_ui/bb_save_dlg.h"
 #include "report_program.h"
 #include "screen_shot.h"
+#include "ui/edit/mask_edit.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/qt_message_sink.h"
 #include "when_modal.h"
