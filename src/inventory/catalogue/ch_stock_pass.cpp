@@ -298,7 +298,9 @@ double CStockPass::AddUp(int slot, const StockQuestion& q)
             take(g);
         return sum.Value();
     }
-    for (const auto& [from, to] : ranges) {
+    for (const auto& range : ranges) {
+        const QByteArray& from = range.first;
+        const QByteArray& to = range.second;
         auto it = std::partition_point(m_order.begin(), m_order.end(),
                                        [&](quint32 g) { return DaoNoCase::Compare(m_keys[g], from) < 0; });
         for (; it != m_order.end() && (to.isEmpty() || DaoNoCase::Compare(m_keys[*it], to) < 0); ++it)
