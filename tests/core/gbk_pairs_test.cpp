@@ -2,6 +2,7 @@
 #include "core/text/gbk_pairs.h"
 #include "core/text/text_helpers.h"
 
+#include <QList>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>

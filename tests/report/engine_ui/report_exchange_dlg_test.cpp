@@ -12,6 +12,7 @@
 #include "ui_test_util.h"
 #include "when_modal.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
