@@ -689,14 +689,10 @@ int main(int argc, char** argv)
                 "through the frame's command beside one raw transaction; median of %d runs (%d saves)\n\n",
                 kRuns, kSaves);
     for (const int lines : {small, large}) {
+        BenchBook::Spec spec;
+        spec.billLines = lines;
         const QString name = QStringLiteral("forms%1").arg(lines);
-        QDir(folder).mkpath(name);
-        const QString book = folder + QLatin1Char('/') + name + QStringLiteral("/2026.chd");
-        if (!QFile::exists(book)) {
-            BenchBook::Spec spec;
-            spec.billLines = lines;
-            BenchBook::Generate(book, spec);
-        }
+        const QString book = BenchBook::Kept(folder, name, spec);
         // The saves write to the file: the process gets a copy.
         QDir(temp.path()).mkpath(name + QStringLiteral("-copy"));
         const QString copy = temp.filePath(name + QStringLiteral("-copy/2026.chd"));

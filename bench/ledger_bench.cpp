@@ -726,13 +726,9 @@ int main(int argc, char** argv)
     QStringList books;
     for (const auto& [name, lines] :
          {std::pair{QStringLiteral("small"), small}, std::pair{QStringLiteral("large"), large}}) {
-        QDir(folder).mkpath(name);
-        const QString book = folder + QLatin1Char('/') + name + QStringLiteral("/2026.chd");
-        if (!QFile::exists(book)) {
-            BenchBook::Spec s = spec;
-            s.billLines = lines;
-            BenchBook::Generate(book, s);
-        }
+        BenchBook::Spec s = spec;
+        s.billLines = lines;
+        const QString book = BenchBook::Kept(folder, name, s);
         QDir(temp.path()).mkpath(name + QStringLiteral("-copy"));
         const QString copy = temp.filePath(name + QStringLiteral("-copy/2026.chd"));
         QFile::remove(copy);

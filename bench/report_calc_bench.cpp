@@ -407,11 +407,7 @@ int main(int argc, char** argv)
     for (const int lines : {small, large}) {
         BenchBook::Spec spec;
         spec.billLines = lines;
-        const QString dir = folder + QStringLiteral("/stock%1").arg(lines);
-        QDir().mkpath(dir);
-        const QString book = dir + QStringLiteral("/2026.chd");
-        if (!QFile::exists(book))
-            BenchBook::Generate(book, spec);
+        const QString book = BenchBook::Kept(folder, QStringLiteral("stock%1").arg(lines), spec);
         BookResult r;
         r.times = BenchChild::Run(self, {QStringLiteral("times"), book}, 16);
         r.memory = BenchChild::Run(self, {QStringLiteral("memory"), book}, 5);

@@ -234,13 +234,9 @@ int main(int argc, char** argv)
     std::vector<std::pair<int, Result>> program;
     QString item;
     for (const auto& [name, lines] : {std::pair{QStringLiteral("small"), small}, std::pair{QStringLiteral("large"), large}}) {
-        QDir(folder).mkpath(name);
-        const QString book = folder + QLatin1Char('/') + name + QStringLiteral("/2026.chd");
-        if (!QFile::exists(book)) {
-            BenchBook::Spec spec;
-            spec.billLines = lines;
-            BenchBook::Generate(book, spec);
-        }
+        BenchBook::Spec spec;
+        spec.billLines = lines;
+        const QString book = BenchBook::Kept(folder, name, spec);
         if (item.isEmpty())
             item = PickItem(book);
         // The program writes to the file it opens: each process gets a copy,

@@ -126,11 +126,7 @@ Result Run(const QString& folder, int lines)
     Result r;
     BenchBook::Spec spec;
     spec.billLines = lines;
-    const QString dir = folder + QStringLiteral("/stock%1").arg(lines);
-    QDir().mkpath(dir);
-    const QString book = dir + QStringLiteral("/2026.chd");
-    if (!QFile::exists(book))
-        BenchBook::Generate(book, spec);
+    const QString book = BenchBook::Kept(folder, QStringLiteral("stock%1").arg(lines), spec);
     const QStringList codes = Codes(spec);
     CBenchSession session;
     if (!session.Open(book)) {

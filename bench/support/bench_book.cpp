@@ -9,7 +9,9 @@
 #include "inventory/bills/goods_bill_kind.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -288,6 +290,15 @@ int AddSettlementLines(CDaoDatabase* db, const Spec& spec, int lines)
     }
     tr.Commit();
     return added;
+}
+
+QString Kept(const QString& folder, const QString& name, const Spec& spec)
+{
+    QDir(folder).mkpath(name);
+    const QString book = folder + QLatin1Char('/') + name + QStringLiteral("/2026.chd");
+    if (!QFile::exists(book))
+        Generate(book, spec);
+    return book;
 }
 
 } // namespace BenchBook

@@ -89,6 +89,10 @@ struct Summary
 // the store in one transaction.
 Summary Generate(const QString& path, const Spec& spec);
 
+// The year file of a book kept between runs in folder/name, generated the
+// first time.
+QString Kept(const QString& folder, const QString& name, const Spec& spec);
+
 // Adds current-account rows until MoneySheet holds `lines` rows: for
 // suppliers and customers in turn, the payable or receivable line of a goods
 // bill and one to three settlement lines paying part of it through three
