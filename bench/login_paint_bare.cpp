@@ -1,7 +1,8 @@
 // The bare side of the login benchmark (login_paint_bench): a Qt program
 // with nothing of its own that shows a dialog of the login form's size and
 // widgets with the same texts, and prints the time of the dialog's first
-// paint on the monotonic clock and the digest of what it shows.
+// paint on the monotonic clock, the CPU time it took and the digest of what
+// it shows.
 //
 //   login_paint_bare folder year account-set operator
 #include "bench_first_paint.h"
@@ -77,7 +78,8 @@ int main(int argc, char** argv)
 
     BenchFirstPaint::CWatch watch([&dlg](QWidget* w) { return w == &dlg; },
                                   [](double at, QWidget* window) {
-                                      std::printf("%.6f %s\n", at, BenchFirstPaint::Look(window).constData());
+                                      std::printf("%.6f %.6f %s\n", at, BenchFirstPaint::ProcessCpu(),
+                                                  BenchFirstPaint::Look(window).constData());
                                       std::fflush(stdout);
                                       window->close();
                                   });

@@ -83,7 +83,8 @@ int RunProgram(char* program, const QString& folder, bool texts)
             if (texts)
                 std::printf("%s\n", qPrintable(FormTexts(*static_cast<COpenDataFileDlg*>(window)).join(u'\n')));
             else
-                std::printf("%.6f %s\n", at, BenchFirstPaint::Look(window).constData());
+                std::printf("%.6f %.6f %s\n", at, BenchFirstPaint::ProcessCpu(),
+                                                      BenchFirstPaint::Look(window).constData());
             std::fflush(stdout);
             window->close();
         });
@@ -98,10 +99,15 @@ int RunProgram(char* program, const QString& folder, bool texts)
     return painted ? 0 : 1;
 }
 
-// Runs a process to its first paint: the seconds from just before its start
-// to the paint it reports, and the digest of what it painted; -1 when it
-// failed.
-double TimeStart(const QString& executable, const QStringList& arguments, QByteArray* look)
+// One start of a process to its first paint.
+struct Start
+{
+    double wall = -1; // seconds from just before the start to the paint; -1 when it failed
+    double cpu = 0;   // the CPU seconds the process had used by then
+    QByteArray look;  // the digest of what it painted
+};
+
+Start TimeStart(const QString& executable, const QStringList& arguments)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -111,13 +117,12 @@ double TimeStart(const QString& executable, const QStringList& arguments, QByteA
     p.start(executable, arguments);
     p.waitForFinished(120000);
     const QList<QByteArray> f = p.readAllStandardOutput().simplified().split(' ');
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || f.size() != 2) {
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || f.size() != 3) {
         std::fprintf(stderr, "%s failed (%d): %s\n", qPrintable(QFileInfo(executable).fileName()), p.exitCode(),
                      p.readAllStandardError().constData());
-        return -1;
+        return {};
     }
-    *look = f[1];
-    return f[0].toDouble() - start;
+    return {f[0].toDouble() - start, f[1].toDouble(), f[2]};
 }
 
 } // namespace
@@ -154,37 +159,39 @@ int main(int argc, char** argv)
         return 1;
     }
     const QStringList programArgs{QStringLiteral("--child"), QStringLiteral("time"), settings};
-    QByteArray programLook, bareLook;
-    TimeStart(bare, texts, &bareLook); // the bare program's files read once too
+    const QByteArray look = TimeStart(bare, texts).look; // the bare program's files read once too
     bool failed = false;
+    std::vector<double> cpu[2];
+    const auto side = [&](int which, const QString& executable, const QStringList& arguments) {
+        return [&, which, executable, arguments] {
+            const Start s = TimeStart(executable, arguments);
+            if (s.wall < 0 || s.look != look) {
+                if (s.wall >= 0)
+                    std::fprintf(stderr, "the bare dialog does not show what the login form shows (%s, %s)\n",
+                                 s.look.constData(), look.constData());
+                failed = true;
+            }
+            cpu[which].push_back(s.cpu);
+            return s.wall;
+        };
+    };
     const std::vector<std::vector<double>> runs =
-        BenchTiming::InterleavedRuns(rounds, {[&] {
-                                                  const double s = TimeStart(self, programArgs, &programLook);
-                                                  failed |= s < 0;
-                                                  return s;
-                                              },
-                                              [&] {
-                                                  const double s = TimeStart(bare, texts, &bareLook);
-                                                  failed |= s < 0;
-                                                  return s;
-                                              }});
+        BenchTiming::InterleavedRuns(rounds, {side(0, self, programArgs), side(1, bare, texts)});
     if (failed)
         return 1;
-    if (programLook != bareLook) {
-        std::fprintf(stderr, "the bare dialog does not show what the login form shows (%s, %s)\n",
-                     programLook.constData(), bareLook.constData());
-        return 1;
-    }
-    const double program = BenchTiming::Median(runs[0]);
-    const double raw = BenchTiming::Median(runs[1]);
+    const auto row = [](const char* what, const std::vector<double>& program, const std::vector<double>& raw) {
+        const double p = BenchTiming::Median(program);
+        const double r = BenchTiming::Median(raw);
+        std::printf("%-34s %8.1f ms %8.1f ms %7.2f %7.2f   %s\n", what, p * 1000, r * 1000, p / r,
+                    BenchTiming::MedianRatio(program, raw), "at most 1.5");
+    };
     std::printf("Start to the login form's first paint, each start a process of its own on the offscreen platform, "
                 "beside a bare Qt program showing a dialog of the same size and texts; median of %d runs taking "
                 "turns\n\n",
                 rounds);
-    std::printf("%-34s %11s %11s %7s   %s\n", "", "program", "bare Qt", "ratio", "goal");
-    std::printf("%-34s %8.1f ms %8.1f ms %7.2f   %s\n", "start to the login form's paint", program * 1000, raw * 1000,
-                program / raw, "at most 1.5");
-    std::printf("%-34s %11s %11s %7.2f\n", "  median of each round's ratio", "", "",
-                BenchTiming::MedianRatio(runs[0], runs[1]));
+    std::printf("%-34s %11s %11s %7s %7s   %s\n", "", "program", "bare Qt", "ratio", "paired", "goal");
+    row("start to the login form's paint", runs[0], runs[1]);
+    row("  its CPU time (leaves out load)", cpu[0], cpu[1]);
+    std::printf("\n(ratio: of the medians; paired: the median of each round's ratio)\n");
     return 0;
 }

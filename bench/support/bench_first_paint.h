@@ -16,6 +16,8 @@
 #include <functional>
 #include <utility>
 
+#include <time.h>
+
 // The first paint of a window, for the benchmarks that time a process from
 // its start to its first window: the benchmark takes the clock before it
 // starts the process, the process reads the same clock once the window has
@@ -26,6 +28,16 @@ namespace BenchFirstPaint {
 inline double Now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The CPU time this process (all its threads) has used since it started, in
+// seconds: on a loaded machine it leaves out the time spent waiting for a
+// core.
+inline double ProcessCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // Watches every event of the application for the first paint of a window
@@ -63,12 +75,12 @@ private:
 };
 
 // What a window shows, as a short digest both sides of a benchmark compare:
-// its size, title and the texts of its labels, buttons, line edits (not a
-// password's) and drop-down lists, digits read as 0 (a clock ticks between
-// the runs).
+// its size, and its title and the texts of its labels, buttons, line edits
+// (not a password's) and drop-down lists with each number read as 0 and no
+// blanks (a clock ticks between the runs, its numbers padded with blanks).
 inline QByteArray Look(const QWidget* window)
 {
-    QStringList texts{QStringLiteral("%1x%2").arg(window->width()).arg(window->height()), window->windowTitle()};
+    QStringList texts{window->windowTitle()};
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (auto* label = qobject_cast<const QLabel*>(w))
             texts << label->text();
@@ -80,10 +92,13 @@ inline QByteArray Look(const QWidget* window)
             texts << box->currentText();
     }
     texts.sort();
-    QString all = texts.join(u'|');
-    for (QChar& c : all)
+    QString all = QStringLiteral("%1x%2|").arg(window->width()).arg(window->height());
+    for (QChar c : texts.join(u'|')) {
         if (c.isDigit())
             c = u'0';
+        if (c != u' ' && !(c == u'0' && all.endsWith(u'0')))
+            all += c;
+    }
     return QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Md5).toHex().left(12);
 }
 
