@@ -13,6 +13,7 @@
 #include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,34 @@ TEST(AppStyle, FrameIconsMadeOnceAndAsTheStyleDrawsThem)
             EXPECT_EQ(Picture(first, side), Picture(plain->standardIcon(icon), side)) << icon << " " << side;
     }
     EXPECT_EQ(Picture(style.standardIcon(QStyle::SP_FileIcon), 16), Picture(plain->standardIcon(QStyle::SP_FileIcon), 16));
+}
+
+// An item icon (asked for without an option or a widget) is made once per
+// layout direction and looks as the style's own; asked for with a widget
+// it comes from the style each time.
+TEST(AppStyle, ItemIconsMadeOncePerDirection)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (QStyle::StandardPixmap icon : {QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_ArrowBack}) {
+        QList<qint64> keys;
+        for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QGuiApplication::setLayoutDirection(direction);
+            const QIcon first = style.standardIcon(icon);
+            EXPECT_EQ(style.standardIcon(icon).cacheKey(), first.cacheKey()) << icon;
+            EXPECT_EQ(Picture(first, 16), Picture(plain->standardIcon(icon), 16)) << icon << " " << direction;
+            keys << first.cacheKey();
+        }
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        EXPECT_NE(keys[0], keys[1]) << icon;
+        QWidget widget;
+        EXPECT_NE(style.standardIcon(icon, nullptr, &widget).cacheKey(), keys[0]) << icon;
+    }
+    // The way back points the other way when the text runs from the right.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const QImage rtl = Picture(style.standardIcon(QStyle::SP_ArrowBack), 16);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_NE(Picture(style.standardIcon(QStyle::SP_ArrowBack), 16), rtl);
 }
 
 // A tool bar's extension button takes its icon with an option: made once

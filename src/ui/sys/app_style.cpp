@@ -216,8 +216,9 @@ CAppStyle::CAppStyle(QStyle* base)
 QIcon CAppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {
     int key = icon;
-    if (IsToolBarExtensionIcon(icon)) {
-        // One per direction: the style picks the picture by it alone.
+    if (IsToolBarExtensionIcon(icon) || (!option && !widget && !IsWindowFrameIcon(icon))) {
+        // One per direction: the style picks the picture by it alone (an
+        // arrow points the way the text runs).
         const bool rtl = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
         key = -(2 * int(icon) + (rtl ? 1 : 0)) - 1;
     } else if (option || !IsWindowFrameIcon(icon)) {

@@ -21,11 +21,13 @@ struct CAppStyleKeys
 
 // The application's style, as the base style draws it, with three savings:
 // - the icons of the document windows' frames (title-bar buttons, their
-//   system menu and the corner controls in the menu bar) and of the tool
-//   bars' extension buttons (one per layout direction) are made once: every
-//   new document window and tool bar and every paint of the corner controls
-//   asks for them again. Other icons, and the frame icons asked for with a
-//   style option, come from the style as before.
+//   system menu and the corner controls in the menu bar), of the tool
+//   bars' extension buttons and the icons asked for without an option or a
+//   widget (the lists' and trees' item icons; these per layout direction)
+//   are made once: every new document window, tool bar and list and every
+//   paint of the corner controls asks for them again, and an item icon is
+//   read from several picture files. Other icons, and the frame icons asked
+//   for with a style option, come from the style as before.
 // - tool bars and scroll bars are painted on the screen in bands a few dozen
 //   pixels long (ui/sys/banded_paint.h): drawn whole, their long
 //   see-through lines and gradient fills are split by the raster engine
