@@ -84,7 +84,7 @@ bool CKvarDoc::IsModified() const
 {
     if (data.nRowNum <= 0 || data.nColNum <= 0 || bReadOnly)
         return false;
-    if (bDatabaseFormat ? nNo < 0 : sFilePath.isEmpty())
+    if (m_store.IsDatabaseFormat() ? m_store.Number() < 0 : m_store.FilePath().isEmpty())
         return true;
     if (!arRowColChanges.isEmpty())
         return true;
@@ -95,7 +95,7 @@ void CKvarDoc::ResetForNewReport()
 {
     nEditState = 0;
     data.vars.nSoft = CBbDataType::kModuleId;
-    data.vars.nNo = nNo;
+    data.vars.nNo = m_store.Number();
     data.vars.m_vars.RemoveAll();
     data.vars.SetDefaults();
     bSubTable = false;

@@ -7,6 +7,7 @@
 #include "report/engine/kvar_history.h"
 #include "report/engine/kvar_row_col_change.h"
 #include "report/engine/kvar_sheet_pages.h"
+#include "report/engine/kvar_store.h"
 #include "report/engine/kvar_undo_entry.h"
 
 #include <QByteArray>
@@ -30,7 +31,8 @@ class CSubTableCarry;
 // are in ReportCellText (report_cell_text.h); those over the current sheet
 // are here. Columns and rows count from 0 and lie inside the sheet. The
 // grid operations over the sheet and its selection are KvarSheet's
-// (kvar_sheet_*.h); the undo and redo records are a CKvarHistory.
+// (kvar_sheet_*.h); the undo and redo records are a CKvarHistory; where the
+// report is kept and what was last read or written there, a CKvarStore.
 class CKvarDoc
 {
 public:
@@ -136,8 +138,8 @@ public:
     // Commands 43349 (file) and 32850 (year file).
     void SetStorageFormat(bool database);
 
-    // The year file: pDatabase when set, else the session's.
-    CDaoDatabase* Database() const;
+    // The year file: the one set, else the session's.
+    CDaoDatabase* Database() const { return m_store.Database(); }
 
     // --- rows and columns: the sheet's operations (kvar_sheet_rows_columns.h)
     // whose change joins the pending ones; true when the sheet changed.
@@ -221,24 +223,24 @@ public:
     bool IsReadOnly() const { return bReadOnly; }
     void SetReadOnly(bool readOnly) { bReadOnly = readOnly; }
     // Kept in the year file, else in files.
-    bool IsDatabaseFormat() const { return bDatabaseFormat; }
-    void SetDatabaseFormat(bool database) { bDatabaseFormat = database; }
+    bool IsDatabaseFormat() const { return m_store.IsDatabaseFormat(); }
+    void SetDatabaseFormat(bool database) { m_store.SetDatabaseFormat(database); }
     // Report number in the year file, -1 not yet stored.
-    int Number() const { return nNo; }
-    void SetNumber(int number) { nNo = number; }
+    int Number() const { return m_store.Number(); }
+    void SetNumber(int number) { m_store.SetNumber(number); }
     // Number path of the open sub-table.
-    const QString& SubNumber() const { return sSubNo; }
-    void SetSubNumber(const QString& subNo) { sSubNo = subNo; }
+    const QString& SubNumber() const { return m_store.SubNumber(); }
+    void SetSubNumber(const QString& subNo) { m_store.SetSubNumber(subNo); }
     // A sub-table is open over its mother.
     bool IsSubTable() const { return bSubTable; }
     void SetSubTable(bool subTable) { bSubTable = subTable; }
     // File storage: the report file (*.JVQ) and the open sub-table file (*.BSJ).
-    const QString& FilePath() const { return sFilePath; }
-    void SetFilePath(const QString& path) { sFilePath = path; }
-    const QString& SubFilePath() const { return sSubFilePath; }
-    void SetSubFilePath(const QString& path) { sSubFilePath = path; }
+    const QString& FilePath() const { return m_store.FilePath(); }
+    void SetFilePath(const QString& path) { m_store.SetFilePath(path); }
+    const QString& SubFilePath() const { return m_store.SubFilePath(); }
+    void SetSubFilePath(const QString& path) { m_store.SetSubFilePath(path); }
     // The year file when not the session's.
-    void SetDatabase(CDaoDatabase* db) { pDatabase = db; }
+    void SetDatabase(CDaoDatabase* db) { m_store.SetDatabase(db); }
     // As SetPathName made them: the path name and the window title.
     const QString& PathName() const { return sPathName; }
     const QString& TitleText() const { return sTitleText; }
@@ -253,53 +255,21 @@ private:
     double dScreenScaleY = kScreenScale;
     KvarPrintStrips m_printStrips;
     std::array<int, kCounterCount> nChangeCount{};
-    QString sFilePath;
-    QString sSubFilePath;
     bool bSubTable = false;
     bool bReadOnly = false;
-    bool bDatabaseFormat = true;
-    int nNo = -1;
-    QString sSubNo;
     CKvarHistory m_history;
     QList<KvarRowColChange> arRowColChanges;
     QString sPathName;
     QString sTitleText;
-    CDaoDatabase* pDatabase = nullptr;
+    CKvarStore m_store;
     std::function<void()> m_titleListener;
 
     bool CheckReportPassword(const QString& name, const QString& stored) const;
     void UpgradeLegacyPasswords();
     bool SaveToYearFile(int nNo);
-    // The year file's report as this document last read or wrote it: the
-    // parts as loaded, and the file's stamp when nothing can have changed
-    // since without the stamp moving.
-    struct StoredState
-    {
-        CKvarData sheet;
-        DaoChangeStamp stamp;
-    };
-    // Whether the parts are in the year file as this document last read or
-    // wrote them; else *error says they were changed. *allKnown: every part
-    // is, not only those asked.
-    bool IsStoredUnchanged(int number, const QString& sub, CKvarData::StoredParts parts, CDaoDatabase* db,
-                           bool* allKnown, QString* error) const;
-    // The state once the parts were written (read back in the write's
-    // transaction), the others' kept; with othersKnown (the others are as
-    // this document knows them) the file's stamp too.
-    StoredState StoredStateNow(int number, const QString& sub, CKvarData::StoredParts parts, bool othersKnown,
-                               CDaoDatabase* db) const;
-    // What a write of the year file wrote: where, which parts, and whether
-    // the others are as this document knows them.
-    struct YearFileWrite
-    {
-        int number = -1;
-        QString sub;
-        CKvarData::StoredParts parts = 0;
-        bool othersKnown = false;
-    };
-    // Runs write in one immediate transaction of the year file and keeps the
-    // state it leaves; false, the failure shown, when it refuses or fails.
-    bool WriteYearFile(const std::function<bool(CDaoDatabase*, YearFileWrite*, QString*)>& write);
+    // Runs write through the store; false, the failure shown, when it
+    // refuses or fails.
+    bool WriteYearFile(const std::function<bool(CDaoDatabase*, CKvarStore::YearFileWrite*, QString*)>& write);
     bool SaveAsNewNumber();
     bool SaveRowColumnChangesToYearFile();
     // Writes the open sub-table's file and, with withMother, the report
@@ -309,17 +279,6 @@ private:
     // Whether the report file holds the sheet, the child-table values and
     // the window's places apart, as last opened or saved.
     bool IsReportFileCurrent() const;
-    // Whether the report file (with report) and the open sub-table's file
-    // (with sub) are as this document last read or wrote them; else *error
-    // says they were changed.
-    bool AreFilesAsKnown(bool report, bool sub, QString* error) const;
     bool SaveFilesWithCarry();
     void AfterSave();
-
-    StoredState m_stored; // year file
-    // Files: CKvarData::FileMark of the report file and of the open
-    // sub-table's file as last read or written here (empty: there was no
-    // such file); none when not known.
-    std::optional<QByteArray> m_reportFileMark;
-    std::optional<QByteArray> m_subFileMark;
 };
