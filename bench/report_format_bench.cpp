@@ -105,15 +105,15 @@ struct Sheet
 {
     Sheet(int rows, int columns)
     {
-        doc.data = MakeSheet(rows, columns);
-        original = doc.data;
+        doc.EditSheet() = MakeSheet(rows, columns);
+        original = doc.Sheet();
         editor = std::make_unique<CKvarEditor>(doc, host, measurer);
     }
     CKvarPaneGeometry Pane() { return editor->Pane({}, kScreen); }
     void SelectAll()
     {
-        doc.data.nSelMode = 2;
-        doc.data.rectSel = {0, 0, doc.data.nColNum - 1, doc.data.nRowNum - 1};
+        doc.EditSheet().nSelMode = 2;
+        doc.EditSheet().rectSel = {0, 0, doc.Sheet().nColNum - 1, doc.Sheet().nRowNum - 1};
     }
     void Paint(const QRect& dirtyClient) { BenchPaintPane(doc, Pane(), image, dirtyClient); }
     void PaintDirty() { BenchPaintDirty(doc, Pane(), host, image); }
@@ -289,8 +289,8 @@ Figures Measure(int rows, int columns)
     QString rawBlock;
     std::tie(out.bold, out.rawBold) = TimeMsSideBySide(
         [&] {
-            s.doc.data = s.original;
-            s.doc.undoList.clear();
+            s.doc.EditSheet() = s.original;
+            s.doc.History().Clear();
             s.SelectAll();
         },
         [&] {
@@ -304,15 +304,15 @@ Figures Measure(int rows, int columns)
                 QString(kEsc) + QLatin1Char('G'));
         },
         [&] { rawTexts = RawBoldAll(s.original.arText, columns, &rawBlock); });
-    const QStringList bolded = s.doc.data.arText;
-    const QString undoBlock = s.doc.undoList.last().sText;
+    const QStringList bolded = s.doc.Sheet().arText;
+    const QString undoBlock = s.doc.History().UndoList().last().sText;
     out.boldEqual = rawTexts == bolded && rawBlock == undoBlock;
 
     // A keystroke in the middle of the screen and the repaint it asks for.
-    s.doc.data = s.original;
-    s.doc.data.nSelMode = 0;
-    s.doc.data.ptCurCell = {5, 10};
-    s.doc.data.nCaret = 0;
+    s.doc.EditSheet() = s.original;
+    s.doc.EditSheet().nSelMode = 0;
+    s.doc.EditSheet().ptCurCell = {5, 10};
+    s.doc.EditSheet().nCaret = 0;
     s.image.fill(Qt::white);
     s.Paint(QRect(QPoint(0, 0), kScreen));
     s.host.all = false;

@@ -68,11 +68,11 @@ std::pair<double, double> TimeSideBySide(const std::function<void()>& program, c
 QStringList Program(CDaoDatabase* db, const BenchReport::Spec& spec, const CKvarData& sheet)
 {
     CKvarDoc doc;
-    doc.data = sheet;
-    doc.pDatabase = db;
-    doc.nNo = spec.nNo;
-    doc.sSubNo = kTarget;
-    doc.bSubTable = true;
+    doc.EditSheet() = sheet;
+    doc.SetDatabase(db);
+    doc.SetNumber(spec.nNo);
+    doc.SetSubNumber(kTarget);
+    doc.SetSubTable(true);
     CBbSumForm form(doc);
     form.editText = QStringLiteral("开始\r\n  子表号 %\r\n结束\r\n");
     form.Generate();

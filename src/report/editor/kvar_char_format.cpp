@@ -1,4 +1,5 @@
 #include "report/editor/kvar_char_format.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/path/common_tools.h"
 #include "report/editor/kvar_rich_text.h"
@@ -442,7 +443,7 @@ bool IsMixed(const QString& mixed, char letter)
 State GetSelectionFont(const CKvarDoc& doc, QString* mixed)
 {
     mixed->clear();
-    const CKvarData& sheet = doc.data;
+    const CKvarData& sheet = doc.Sheet();
     if (sheet.nRowNum <= 0 || sheet.nColNum <= 0)
         return DefaultState();
     const auto cellText = [&doc, &sheet](int column, int row) {
@@ -452,7 +453,7 @@ State GetSelectionFont(const CKvarDoc& doc, QString* mixed)
     };
     // Part 0 as stored, or the edit state's text.
     const auto partView = [&doc, &sheet, &cellText](int column, int row, QString& scratch) -> QStringView {
-        if (doc.nEditState == 0) {
+        if (doc.EditState() == 0) {
             const QString& cell = sheet.arText.at(sheet.CellIndex(column, row));
             const qsizetype end = cell.indexOf(ReportCellText::kPartSeparator);
             return QStringView(cell).left(end < 0 ? cell.size() : end);
@@ -465,7 +466,7 @@ State GetSelectionFont(const CKvarDoc& doc, QString* mixed)
         const State reference = GetFontAt(cellText(sheet.rectSel.left, sheet.rectSel.top), 0);
         QString scratch;
         const bool whole = sheet.arText.size() >= sheet.CellCount();
-        for (const KvarRect& area : doc.SelectionAreas()) {
+        for (const KvarRect& area : KvarSheet::SelectionAreas(doc.Sheet())) {
             for (int r = area.top; r <= area.bottom; ++r) {
                 for (int c = area.left; c <= area.right; ++c) {
                     const QStringView text = whole ? partView(c, r, scratch) : QStringView(scratch = cellText(c, r));
