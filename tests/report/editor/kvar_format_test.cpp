@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 namespace {
 
 using namespace KvarCharFormat;
@@ -87,6 +90,32 @@ TEST(KvarCodeAlgebra, RewritesTheCodesOfARange)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ApplyFontToText(c.text, c.from, c.to, c.state, c.codes), c.expected) << c.name;
+}
+
+TEST(KvarCodeAlgebra, TheWholeCellAsARangeEndingPastItsText)
+{
+    // A selection of cells rewrites each whole text: the same result as a
+    // range that ends past the text, whatever codes it holds and where.
+    State red = Bold();
+    red.colour = 255;
+    red.font.lfHeight = 20;
+    const QString texts[] = {QString(),
+                             QStringLiteral("abc"),
+                             C('G') + QStringLiteral("项目1") + C('H') + QStringLiteral("说明"),
+                             C('P') + "20" + F + C('Q') + "255" + F + QStringLiteral("红字"),
+                             C('Q') + " 0255" + F + C('A') + C('H') + "x" + C('G'),
+                             C('O') + QStringLiteral("宋体") + F + C('P') + "16" + F + "a" + C('O') + "F1" + F + "b",
+                             C('A') + C('B') + C('E'),
+                             "ab" + C('P') + "12",
+                             C('P') + "1" + E + "G" + F + "z",
+                             "x" + E};
+    const std::pair<State, QString> formats[] = {
+        {Bold(), C('G')}, {Italic(), C('A')}, {Face(QStringLiteral("黑体")), C('O')}, {red, C('Q') + C('P')}};
+    for (const QString& text : texts)
+        for (const auto& [state, codes] : formats)
+            EXPECT_EQ(ApplyFontToText(text, 0, std::numeric_limits<int>::max(), state, codes),
+                      ApplyFontToText(text, 0, 100000, state, codes))
+                << qPrintable(text) << " " << qPrintable(codes);
 }
 
 TEST(KvarCodeAlgebra, CodeListsOverridingAndNormalising)
