@@ -138,8 +138,9 @@ public:
     }
 
     // Clicks the item and double-clicks it; returns when a report pane was
-    // painted, with the window, or null after ten seconds.
-    CKvarChildFrm* OpenByDoubleClick(QTreeWidgetItem* item)
+    // painted, with the window, or null after ten seconds (a function of
+    // its own, for a profiler to pick out).
+    [[gnu::noinline]] CKvarChildFrm* OpenByDoubleClick(QTreeWidgetItem* item)
     {
         m_tree->scrollToItem(item);
         m_tree->setCurrentItem(item);
