@@ -5,22 +5,26 @@
 // beside the least work giving the same screen: the rows of the report's
 // tables, its variables and the sub-table's values read raw in one read
 // transaction on a connection of its own, with the page cache of the
-// program's, plus a bare window of the pane's size painting the cells the
-// pane shows first (goal: at most 1.5 x at both sizes); the values read are
-// checked equal to the window's. Then the first screen's paint alone on
+// program's, plus a bare window of the pane's size painting the screen the
+// pane shows first: each of its texts in the pane's font, place and clip,
+// the header bands and the grid lines (goal: at most 1.5 x at both sizes);
+// the values read are checked equal to the window's, the bare window's
+// texts pixel for pixel equal to the pane's. Then the first screen's paint alone on
 // each (goal: flat in the size of the report). Medians of 9 runs after a
 // warm-up, the sides taking turns (program, raw reads, bare window); the
 // window is closed between runs.
 //
 //   report_open_bench   (the year file goes to $KV_BENCH_DIR when set, else a
 //   temporary folder; with $KV_BENCH_SHOTS set to a folder, a picture of the
-//   main window with each report goes there; $KV_BENCH_RUNS sets the runs,
+//   main window with each report goes there, and of its pane and the bare
+//   window; $KV_BENCH_RUNS sets the runs,
 //   for a profiler)
 #include "bench_args.h"
 #include "bench_bare_window.h"
 #include "bench_login.h"
 #include "bench_offscreen.h"
 #include "bench_report.h"
+#include "bench_report_first_screen.h"
 #include "bench_report_raw.h"
 #include "bench_start.h"
 #include "bench_timing.h"
@@ -28,11 +32,9 @@
 
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
-#include "core/text/column_letters.h"
 #include "forms/kv_doc_template_list.h"
 #include "forms_ui/form_ui_host.h"
 #include "product/kvon_app.h"
-#include "report/editor/kvar_pane_geometry.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
@@ -46,8 +48,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -134,8 +138,9 @@ public:
     }
 
     // Clicks the item and double-clicks it; returns when a report pane was
-    // painted, with the window, or null after ten seconds.
-    CKvarChildFrm* OpenByDoubleClick(QTreeWidgetItem* item)
+    // painted, with the window, or null after ten seconds (a function of
+    // its own, for a profiler to pick out).
+    [[gnu::noinline]] CKvarChildFrm* OpenByDoubleClick(QTreeWidgetItem* item)
     {
         m_tree->scrollToItem(item);
         m_tree->setCurrentItem(item);
@@ -211,24 +216,23 @@ bool SameFigures(const BenchReportRaw::RawSheet& raw, const CKvarDoc& doc)
     return raw.subName == d.sTitle;
 }
 
-// The cells the pane shows on its first screen, as the bare window paints
-// them: the letters of the columns in view, then the rows in view, each cell
-// as its text without codes.
-BenchBareWindow::Cells FirstScreen(const CKvarView& pane, const CKvarDoc& doc)
+// The pixels of the texts differing between the pane's grab and the bare
+// window's: none when the bare window paints the pane's texts.
+int DifferingTextPixels(const BenchBareWindow::Screen& screen, const QImage& pane, const QImage& bare)
 {
-    const CKvarPaneGeometry g = pane.Geometry();
-    const QRect area = g.VisibleCellArea();
-    BenchBareWindow::Cells cells;
-    int lastColumn = g.FirstColumn();
-    for (; lastColumn < doc.Sheet().nColNum && g.CellRect(lastColumn, 0).left() <= area.right(); ++lastColumn)
-        cells.captions << ColumnIndexToLetters(lastColumn);
-    for (int r = g.FirstRow(); r < doc.Sheet().nRowNum && g.CellRect(0, r).top() <= area.bottom(); ++r) {
-        QStringList row;
-        for (int c = g.FirstColumn(); c < lastColumn; ++c)
-            row << ReportCellText::GetPlainText(doc.GetCellPartText(c, r, doc.EditState()));
-        cells.rows << row;
-    }
-    return cells;
+    const QImage a = pane.convertToFormat(QImage::Format_RGB32);
+    const QImage b = bare.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    QRegion inText;
+    for (const BenchBareWindow::Text& t : screen.texts)
+        inText += t.clip.intersected(a.rect());
+    for (const QRect& r : inText)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
 }
 
 struct Figures
@@ -262,9 +266,11 @@ Figures Measure(Program& program, sqlite3* raw, const BenchReport::Spec& spec)
         BenchReportRaw::SheetReader reader(raw);
         const BenchReportRaw::RawSheet sheet = reader.Read(spec.nNo, sub);
         const double rawSeconds = Since(t2);
-        const BenchBareWindow::Cells cells = FirstScreen(*pane, window->Doc());
+        const BenchBareWindow::Screen screen = BenchReportFirstScreen::FirstScreen(window->Doc(), pane->Geometry());
         const QSize size = pane->viewport()->size();
+        QImage paneShot;
         if (run == 0) {
+            paneShot = pane->viewport()->grab().toImage();
             f.same = SameFigures(sheet, window->Doc());
             // A picture of the main window with the report, when asked for.
             if (qEnvironmentVariableIsSet("KV_BENCH_SHOTS"))
@@ -272,10 +278,23 @@ Figures Measure(Program& program, sqlite3* raw, const BenchReport::Spec& spec)
                                     + QStringLiteral("/report%1.png").arg(spec.nNo));
         }
         program.CloseWindows();
-        const double bare = BenchBareWindow::TimeBareWindow(cells, size);
+        QImage bareShot;
+        const double bare = BenchBareWindow::TimeBareScreen(screen, size, run == 0 ? &bareShot : nullptr);
         program.Reactivate();
-        if (run == 0)
+        if (run == 0) {
+            // The bare window paints the pane's screen: its texts, fonts
+            // and clips.
+            const int differing = DifferingTextPixels(screen, paneShot, bareShot);
+            if (qEnvironmentVariableIsSet("KV_BENCH_SHOTS")) {
+                const QString folder = qEnvironmentVariable("KV_BENCH_SHOTS");
+                paneShot.save(folder + QStringLiteral("/pane%1.png").arg(spec.nNo));
+                bareShot.save(folder + QStringLiteral("/bare%1.png").arg(spec.nNo));
+            }
+            std::printf("report %d: %d texts on the first screen, %d of their pixels differ in the bare window\n",
+                        spec.nNo, int(screen.texts.size()), differing);
+            f.same = f.same && differing == 0 && !screen.texts.isEmpty();
             continue;
+        }
         opens.push_back(open);
         paints.push_back(paint);
         raws.push_back(rawSeconds);

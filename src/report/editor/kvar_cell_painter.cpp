@@ -75,20 +75,31 @@ KvarTextLayout CKvarCellPainter::DrawRichText(const QString& text, const QPoint*
                                               ColorRef background, const KvarTextWalk& walk, bool cellSelected)
 {
     KvarTextLayout layout = KvarRichText::Walk(m_canvas, text, walk, m_windowText);
-    if (!start)
-        return layout;
+    if (start)
+        DrawLayout(layout, *start, clip, background, walk, cellSelected);
+    return layout;
+}
+
+void CKvarCellPainter::DrawPlaced(const Placed& placed, const QRect& clip, ColorRef background, bool cellSelected)
+{
+    DrawLayout(placed.layout, placed.start, clip, background, placed.walk, cellSelected);
+}
+
+void CKvarCellPainter::DrawLayout(const KvarTextLayout& layout, QPoint start, const QRect& clip, ColorRef background,
+                                  const KvarTextWalk& walk, bool cellSelected)
+{
     const int u = m_device.u;
     QRect area = clip;
-    if (start->x() > clip.x()) {
+    if (start.x() > clip.x()) {
         // A unit more round the text's box, never beyond what the device
         // may draw on (the visible cells, the page's print area).
         area = area.adjusted(-u, -u, 2 * u, u).intersected(m_placer.DrawArea());
-        m_canvas.FillRect(QRect(area.x(), area.y(), start->x() - area.x(), area.height()), background);
+        m_canvas.FillRect(QRect(area.x(), area.y(), start.x() - area.x(), area.height()), background);
     }
-    int x = start->x();
-    const int y = start->y();
+    int x = start.x();
+    const int y = start.y();
     for (const KvarTextRun& run : layout.runs) {
-        const int runX = start->x() + run.x + walk.spacing * run.marksBefore;
+        const int runX = start.x() + run.x + walk.spacing * run.marksBefore;
         if (runX > x) // the spacing before it
             m_canvas.FillRect(QRect(x, y - layout.height, runX - x, layout.height).intersected(area), background);
         ColorRef fore = cellSelected ? m_canvas.Inverse(run.colour) : run.colour;
@@ -105,10 +116,9 @@ KvarTextLayout CKvarCellPainter::DrawRichText(const QString& text, const QPoint*
     }
     // After the text, up to the area's right edge; a text ending left of
     // the area (a span's later cell) fills only the area.
-    const int end = std::max(start->x() + layout.width, area.x());
+    const int end = std::max(start.x() + layout.width, area.x());
     if (end < Right(area))
         m_canvas.FillRect(QRect(end, area.y(), Right(area) - end, area.height()), background);
-    return layout;
 }
 
 CKvarCellPainter::Placed CKvarCellPainter::Place(const QString& text, const QRect& box, int horizontal, int vertical)
@@ -119,9 +129,9 @@ CKvarCellPainter::Placed CKvarCellPainter::Place(const QString& text, const QRec
     int marks = 0;
     if (horizontal == 3)
         marks = KvarRichText::InsertSpacingCodes(p.text);
-    const KvarTextLayout measured = KvarRichText::Walk(m_canvas, p.text, p.walk, m_windowText);
-    const int w = measured.width;
-    const int h = measured.height;
+    p.layout = KvarRichText::Walk(m_canvas, p.text, p.walk, m_windowText);
+    const int w = p.layout.width;
+    const int h = p.layout.height;
     const int wt = box.width();
     const int ht = box.height();
     int x = box.x();
@@ -139,6 +149,9 @@ CKvarCellPainter::Placed CKvarCellPainter::Place(const QString& text, const QRec
             const int g = (wt - w) / (marks + 2);
             x += g;
             p.walk.spacing = g;
+            // The runs stay where the walk put them; the width takes the
+            // spacing of every mark, as a walk with it would give.
+            p.layout.width += g * p.layout.marks;
         }
     }
     p.start = QPoint(x, y);
@@ -165,7 +178,7 @@ void CKvarCellPainter::DrawCellContent(int column, int row, QRect rect, const CK
     const QRect box = rect.adjusted(5 * u, u + 2, -5 * u, -(u + 2));
     const int vertical = format.align.second == 2 ? 2 : format.align.second == 0 ? 0 : 1;
     const Placed placed = Place(text, box, format.align.first, vertical);
-    DrawRichText(placed.text, &placed.start, box, background, placed.walk, selected);
+    DrawPlaced(placed, box, background, selected);
 }
 
 void CKvarCellPainter::DrawSpanContent(int column, int row, QRect rect, const CKvarCellFormat& format)
@@ -207,7 +220,7 @@ void CKvarCellPainter::DrawSpanContent(int column, int row, QRect rect, const CK
         const int v = format.align.second;
         const int rule = (v == 0 || v == 4) ? 0 : v == 2 ? 2 : 1;
         const Placed placed = Place(text, span, base, rule);
-        DrawRichText(placed.text, &placed.start, clip, background, placed.walk, selected);
+        DrawPlaced(placed, clip, background, selected);
         return;
     }
 
@@ -251,7 +264,7 @@ void CKvarCellPainter::DrawSpanContent(int column, int row, QRect rect, const CK
         QRect lineClip(QPoint(span.x() - 3, top - (i == 0 ? 3 : 0)), QPoint(Right(span) + 2, Bottom(clip) - 1));
         lineClip = lineClip.intersected(clip);
         if (!lineClip.isEmpty())
-            DrawRichText(placed.text, &placed.start, lineClip, background, placed.walk, selected);
+            DrawPlaced(placed, lineClip, background, selected);
         if (i + 1 < lines.size())
             y += gap / 2;
     }

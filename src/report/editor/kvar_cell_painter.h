@@ -101,10 +101,15 @@ private:
         QString text;
         QPoint start;
         KvarTextWalk walk;
+        KvarTextLayout layout; // the text walked with walk
     };
     // Places a text in a box by a horizontal code (0 to 3) and a vertical
     // rule (0 centred, 1 bottom, 2 top).
     Placed Place(const QString& text, const QRect& box, int horizontal, int vertical);
+    // Draws a placed text (DrawRichText without walking it again).
+    void DrawPlaced(const Placed& placed, const QRect& clip, ColorRef background, bool cellSelected);
+    void DrawLayout(const KvarTextLayout& layout, QPoint start, const QRect& clip, ColorRef background,
+                    const KvarTextWalk& walk, bool cellSelected);
     void DrawBorderLine(int column, int row, QPoint from, QPoint to, const KvarEdgeLimits& limits, int style,
                         ColorRef colour, int side, bool selected);
     QRect InsetForThickEdges(QRect rect, const CKvarCellFormat& format) const;

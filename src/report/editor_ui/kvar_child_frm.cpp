@@ -2,14 +2,15 @@
 
 #include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
-#include "report/editor_ui/kvar_cmds_dialogs.h"
-#include "report/editor_ui/kvar_cmds_sum.h"
 #include "report/editor_ui/kvar_cmds_calc.h"
-#include "report/editor_ui/kvar_cmds_print.h"
-#include "report/editor_ui/kvar_cmds_main.h"
+#include "report/editor_ui/kvar_cmds_dialogs.h"
 #include "report/editor_ui/kvar_cmds_edit.h"
-#include "report/editor_ui/kvar_cmds_view.h"
 #include "report/editor_ui/kvar_cmds_format.h"
+#include "report/editor_ui/kvar_cmds_main.h"
+#include "report/editor_ui/kvar_cmds_print.h"
+#include "report/editor_ui/kvar_cmds_sum.h"
+#include "report/editor_ui/kvar_cmds_view.h"
+#include "report/editor_ui/kvar_format_box.h"
 #include "report/editor_ui/kvar_menus.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
@@ -250,7 +251,7 @@ void CKvarChildFrm::CreateFormatBar()
     boxFont.setFamilies(KvFontFamilies(QStringLiteral("宋体")));
     boxFont.setPixelSize(12);
     const auto makeBox = [&](const char* name, bool editable, int width, const char* tip) {
-        auto* box = new QComboBox(m_formatBar);
+        auto* box = new CKvarFormatBox(m_formatBar);
         box->setObjectName(QString::fromUtf8(name));
         box->setEditable(editable);
         box->setFont(boxFont);

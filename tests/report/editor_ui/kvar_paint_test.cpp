@@ -28,8 +28,13 @@ public:
         QRect clip;
     };
     QList<Run> runs;
+    int measured = 0; // texts measured
 
-    int TextWidth(const QString& text, const LogFont& font) override { return m_fixed.TextWidth(text, font); }
+    int TextWidth(const QString& text, const LogFont& font) override
+    {
+        ++measured;
+        return m_fixed.TextWidth(text, font);
+    }
     int TextHeight(const LogFont& font) override { return m_fixed.TextHeight(font); }
     ColorRef System(SysColour which) override { return m_qt.System(which); }
     ColorRef Inverse(ColorRef colour) override { return m_qt.Inverse(colour); }
@@ -43,9 +48,10 @@ public:
                  const QRect& clip) override
     {
         runs.append({bottomLeft, text, font, clip});
-        m_qt.FillRect(QRect(bottomLeft.x(), bottomLeft.y() - font.lfHeight, TextWidth(text, font), font.lfHeight)
-                          .intersected(clip),
-                      back);
+        m_qt.FillRect(
+            QRect(bottomLeft.x(), bottomLeft.y() - font.lfHeight, m_fixed.TextWidth(text, font), font.lfHeight)
+                .intersected(clip),
+            back);
     }
     void DrawCentredText(const QRect&, int, int, const QString&, const LogFont&, ColorRef) override {}
     void DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour) override
@@ -233,6 +239,21 @@ TEST(KvarPaint, DistributedTextHasEqualGaps)
     EXPECT_EQ(g0, g1);
     EXPECT_EQ(g1, g2);
     EXPECT_NEAR(g3, g2, 3); // what the division leaves over
+}
+
+// Placing a text measures it; drawing it there measures nothing again.
+TEST(KvarPaint, EachRunIsMeasuredOnceWhetherPlacedLeftRightOrDistributed)
+{
+    CKvarData sheet = Sheet();
+    sheet.arColWidth[0] = 400;
+    sheet.arAlign[0] = {3, 0};
+    sheet.arAlign[sheet.CellIndex(1, 0)] = {1, 0};
+    SetText(sheet, 0, 0, QStringLiteral("甲乙丙"));
+    SetText(sheet, 1, 0, QStringLiteral("12.50"));
+    SetText(sheet, 2, 0, QStringLiteral("左") + kEsc + QStringLiteral("G右"));
+    Painted p(sheet);
+    EXPECT_EQ(p.canvas->runs.size(), 3 + 1 + 2);
+    EXPECT_EQ(p.canvas->measured, p.canvas->runs.size());
 }
 
 TEST(KvarPaint, AThickLeftEdgeIsThreePixelsButOneAtTheFirstShownColumn)
