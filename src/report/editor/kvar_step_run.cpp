@@ -5,11 +5,13 @@
 #include "core/text/c_format.h"
 #include "core/text/column_letters.h"
 #include "core/text/number_format.h"
+#include "formula/fetch_session.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <cmath>
 
@@ -149,22 +151,35 @@ void CKvarStepRun::SetFormula(const QString& text)
     m_labels[size_t(i)] = LabelOf(text);
 }
 
-CKvarStepRun::Stop CKvarStepRun::Run(int maxCells)
+CKvarStepRun::Stop CKvarStepRun::Run(int maxCells, int maxMs)
 {
     m_started = true;
+    // The slice reads the year file under one read lock, as one state of it:
+    // the fetches' checks of what they kept then take no lock of their own.
+    // No formula writes to the file, and another program's write waits for
+    // no reader (write-ahead log); the next slice sees it.
+    IFetchSession* session = FetchSession();
+    CDaoReadTransaction snapshot(session ? session->YearDatabase() : nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    Stop stop = Finished;
     for (int visited = 0; !Done(); ++visited) {
-        if (maxCells >= 0 && visited >= maxCells)
-            return More;
+        if ((maxCells >= 0 && visited >= maxCells) || (maxMs >= 0 && visited > 0 && clock.elapsed() >= maxMs)) {
+            stop = More;
+            break;
+        }
         if (!EvaluateShown() && pause) {
             // Stays pending: going on evaluates it again.
             m_handled.clearBit(Index());
             m_stoppedHere = true;
-            return Paused;
+            stop = Paused;
+            break;
         }
         m_stoppedHere = false;
         Advance();
     }
-    return Finished;
+    snapshot.Commit();
+    return stop;
 }
 
 void CKvarStepRun::Next()

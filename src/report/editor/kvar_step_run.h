@@ -83,8 +83,9 @@ public:
     bool pause = false;
 
     // Evaluates from the shown cell on until the areas are done, a failing
-    // cell stops the run (pause), or maxCells cells were visited (More).
-    Stop Run(int maxCells = -1);
+    // cell stops the run (pause), or maxCells cells were visited or maxMs
+    // milliseconds passed after at least one cell (More).
+    Stop Run(int maxCells = -1, int maxMs = -1);
     // Moves to the next cell and evaluates it; nothing when done.
     void Next();
 

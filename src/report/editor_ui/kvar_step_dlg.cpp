@@ -1,6 +1,5 @@
 #include "report/editor_ui/kvar_step_dlg.h"
 
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,11 +70,7 @@ void CKvarStepDlg::reject()
 
 void CKvarStepDlg::Slice()
 {
-    QElapsedTimer clock;
-    clock.start();
-    CKvarStepRun::Stop stop = CKvarStepRun::More;
-    while (stop == CKvarStepRun::More && clock.elapsed() < kSliceMs)
-        stop = m_run->Run(1);
+    const CKvarStepRun::Stop stop = m_run->Run(-1, kSliceMs);
     if (stop != CKvarStepRun::More)
         m_timer.stop();
     ShowState();

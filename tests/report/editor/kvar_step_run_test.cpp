@@ -1,9 +1,13 @@
 #include "editor_fixture.h"
 
 #include "core/app/kv_app.h"
+#include "core/db/dao_database.h"
+#include "formula/fetch_session.h"
 #include "report/editor/kvar_step_run.h"
 #include "report/engine/bb_data_type.h"
 #include "report/engine/report_cell_text.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,21 @@ protected:
 
     CKvApp app;
     CKvarDoc doc;
+};
+
+// The year file the formulas read, installed while it lives.
+class YearSession : public IFetchSession
+{
+public:
+    explicit YearSession(CDaoDatabase* db) : m_db(db) { m_previous = SetFetchSession(this); }
+    ~YearSession() override { SetFetchSession(m_previous); }
+    CDaoDatabase* YearDatabase() override { return m_db; }
+    int Year() override { return 2001; }
+    QString OperatorName() override { return QString(); }
+
+private:
+    CDaoDatabase* m_db;
+    IFetchSession* m_previous = nullptr;
 };
 
 } // namespace
@@ -288,4 +307,37 @@ TEST_F(StepRunTest, AuditListsEachCellOnce)
     itself.Run();
     ASSERT_EQ(itself.Rows().size(), 1);
     EXPECT_EQ(itself.Rows().first().result, QStringLiteral("正确!"));
+}
+
+TEST_F(StepRunTest, EachSliceReadsTheYearFileAsLastWrittenAndLeavesNoTransaction)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("year.db"));
+    CDaoDatabase year;
+    year.Create(path);
+    year.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    year.Execute(QStringLiteral("CREATE TABLE t (v TEXT)"));
+    year.Execute(QStringLiteral("INSERT INTO t VALUES ('a')"));
+    CDaoDatabase other; // another program's connection
+    other.Open(path);
+    YearSession session(&year);
+
+    Sheet(3, 1);
+    const QString read = QStringLiteral("sql(\"select v from t\", 1, \"%1\")").arg(path);
+    Put(0, 0, read);
+    Put(0, 1, read);
+    Put(0, 2, QStringLiteral("nosuch(1)"));
+    CKvarStepRun run(doc, CKvarStepRun::Calculation);
+    run.pause = true;
+    ASSERT_EQ(run.Run(1), CKvarStepRun::More) << run.Hint().toStdString();
+    EXPECT_EQ(run.Values().at(0), QStringLiteral("a"));
+    EXPECT_EQ(year.TransactionDepth(), 0);
+
+    // Written between two slices, by a connection that must not wait for
+    // this one's reader.
+    EXPECT_EQ(other.Execute(QStringLiteral("UPDATE t SET v = 'b'")), 1);
+    EXPECT_EQ(run.Run(), CKvarStepRun::Paused);
+    EXPECT_EQ(run.Values().at(1), QStringLiteral("b"));
+    EXPECT_EQ(year.TransactionDepth(), 0);
+    EXPECT_EQ(other.Execute(QStringLiteral("UPDATE t SET v = 'c'")), 1);
 }
