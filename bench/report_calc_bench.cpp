@@ -96,7 +96,7 @@ QStringList Items(const BenchBook::Spec& spec)
 // column E of the first 100 rows and, labelled, circular pairs in column F.
 void MakeReport(CKvarDoc& doc, const QStringList& items, bool labelled)
 {
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     // The report module's variables, as a new report has them (#z: the year file).
     CBbDataType().GetDefaultVariables(d.vars);
     d.nRowNum = kItems;
@@ -123,11 +123,11 @@ void MakeReport(CKvarDoc& doc, const QStringList& items, bool labelled)
                                         ReportCellText::FetchFormula);
         }
     }
-    doc.bDatabaseFormat = false;
-    doc.bSubTable = true;
-    doc.sFilePath = QStringLiteral("/bench/calc.JVQ");
-    doc.sSubFilePath = QStringLiteral("/bench/calc/1.BSJ");
-    doc.nEditState = 3;
+    doc.SetDatabaseFormat(false);
+    doc.SetSubTable(true);
+    doc.SetFilePath(QStringLiteral("/bench/calc.JVQ"));
+    doc.SetSubFilePath(QStringLiteral("/bench/calc/1.BSJ"));
+    doc.SetEditState(3);
 }
 
 struct Calculated
@@ -145,7 +145,7 @@ Calculated Calculate(CKvarDoc& doc, const QStringList& items, bool labelled)
 {
     MakeReport(doc, items, labelled);
     Calculated out;
-    for (const QString& f : doc.data.arText)
+    for (const QString& f : doc.Sheet().arText)
         out.formulas += ReportCellText::GetPlainPart(f, ReportCellText::FetchFormula).isEmpty() ? 0 : 1;
     const auto t0 = Clock::now();
     const double cpu0 = ThreadCpu();
@@ -158,11 +158,11 @@ Calculated Calculate(CKvarDoc& doc, const QStringList& items, bool labelled)
     }
     out.seconds = Since(t0);
     out.cpu = ThreadCpu() - cpu0;
-    out.undo = int(doc.undoList.size());
+    out.undo = int(doc.History().UndoList().size());
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < kItems; ++r)
-            out.figures.push_back(Figure(
-                ReportCellText::GetPlainPart(doc.data.arText.at(doc.data.CellIndex(c, r)), 3).toDouble()));
+            out.figures.push_back(
+                Figure(ReportCellText::GetPlainPart(doc.Sheet().arText.at(doc.Sheet().CellIndex(c, r)), 3).toDouble()));
     return out;
 }
 
@@ -341,7 +341,7 @@ int RunMemory(const QString& book)
     session.App().GetEnv().SettleMemory(); // as the program does when it waits for the user
     const double settled = BenchMemory::ResidentMiB();
     double texts = 0;
-    for (const QString& t : doc.data.arText)
+    for (const QString& t : doc.Sheet().arText)
         texts += double(t.capacity()) * 2 + 32;
     std::printf("%.1f %.1f %.1f %.1f %.2f\n", start, peak, after, settled, texts / (1024.0 * 1024.0));
     return 0;

@@ -69,23 +69,23 @@ struct Sheet
 {
     explicit Sheet(const QString& tag)
     {
-        doc.data = MakeSheet(tag);
+        doc.EditSheet() = MakeSheet(tag);
         editor = std::make_unique<CKvarEditor>(doc, host, measurer);
         commands = std::make_unique<CKvarEditCommands>(*editor);
     }
     void SelectAll()
     {
-        doc.data.ptCurCell = {0, 0};
-        doc.data.rectSel = {0, 0, kColumns - 1, kRows - 1};
-        doc.data.nSelMode = 2;
-        doc.data.arSelAreas.clear();
+        doc.EditSheet().ptCurCell = {0, 0};
+        doc.EditSheet().rectSel = {0, 0, kColumns - 1, kRows - 1};
+        doc.EditSheet().nSelMode = 2;
+        doc.EditSheet().arSelAreas.clear();
     }
     void AtFirstCell()
     {
-        doc.data.ptCurCell = {0, 0};
-        doc.data.rectSel = {0, 0, 0, 0};
-        doc.data.nSelMode = 0;
-        doc.data.nCaret = 0;
+        doc.EditSheet().ptCurCell = {0, 0};
+        doc.EditSheet().rectSel = {0, 0, 0, 0};
+        doc.EditSheet().nSelMode = 0;
+        doc.EditSheet().nCaret = 0;
     }
     CKvarPaneGeometry Pane() { return editor->Pane({}, QSize(1280, 800)); }
 
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
             rawCodes.clear();
         },
         [&] {
-            const QStringList& cells = source.doc.data.arText;
+            const QStringList& cells = source.doc.Sheet().arText;
             for (int r = 0; r < kRows; ++r)
                 for (int c = 0; c < kColumns; ++c) {
                     const QString& cell = cells.at(r * kColumns + c);
@@ -157,8 +157,8 @@ int main(int argc, char** argv)
             buffer = copied.withCodes;
         },
         [&] { target->commands->Paste(target->Pane(), copied.text, buffer); });
-    const QStringList pasted = target->doc.data.arText;
-    const QString pasteRecord = target->doc.undoList.last().sText;
+    const QStringList pasted = target->doc.Sheet().arText;
+    const QString pasteRecord = target->doc.History().UndoList().last().sText;
     // The raw side writes each cell's part and joins the texts it replaced
     // into the undo block, as the paste does.
     CKvarData rawSheet = MakeSheet(QStringLiteral("b"));
@@ -192,15 +192,15 @@ int main(int argc, char** argv)
             target->commands->Paste(target->Pane(), copied.text, buffer);
         },
         [&] { target->commands->UndoRedo(target->Pane(), true); });
-    const bool undone = target->doc.data.arText == original;
+    const bool undone = target->doc.Sheet().arText == original;
     // The raw side reads the same record: its block of old texts.
     target = std::make_unique<Sheet>(QStringLiteral("b"));
     target->AtFirstCell();
     buffer = copied.withCodes;
     target->commands->Paste(target->Pane(), copied.text, buffer);
-    const QString block = target->doc.undoList.last().sText;
+    const QString block = target->doc.History().UndoList().last().sText;
     target->commands->UndoRedo(target->Pane(), true);
-    const QString redoBlock = target->doc.redoList.last().sText;
+    const QString redoBlock = target->doc.History().RedoList().last().sText;
     // The raw side writes the old texts back and joins the texts it
     // replaced into the redo block, as the undo does.
     QStringList rawCells;

@@ -45,14 +45,14 @@ void TypeOneCell(CKvarDoc& doc, int run)
     typed.nColumn = BenchReportRaw::kChangedColumn;
     typed.nRow = BenchReportRaw::kChangedRow;
     typed.nKind = KvarUndoTypingClosed;
-    typed.sText = doc.GetCellPartText(typed.nColumn, typed.nRow, doc.nEditState);
+    typed.sText = doc.GetCellPartText(typed.nColumn, typed.nRow, doc.EditState());
     doc.SetCellText(typed.nColumn, typed.nRow, BenchReportRaw::ChangedValue(run));
     doc.AddUndoRecord(typed, false, true, true);
 }
 
 void SaveAfterOneCell(CKvarDoc& doc, int run)
 {
-    Check(doc.OnOpenDocument(doc.sFilePath), "open failed");
+    Check(doc.OnOpenDocument(doc.FilePath()), "open failed");
     doc.SetPathName();
     TypeOneCell(doc, run);
     Check(doc.IsModified(), "the typed cell left the report unchanged");
@@ -63,9 +63,9 @@ void ProgramSheetsInYearFile(CDaoDatabase* db, const BenchReport::Spec& spec, in
 {
     for (int s = 0; s < spec.subTables; ++s) {
         CKvarDoc doc;
-        doc.pDatabase = db;
-        doc.nNo = spec.nNo;
-        doc.sSubNo = BenchReport::SubNo(s);
+        doc.SetDatabase(db);
+        doc.SetNumber(spec.nNo);
+        doc.SetSubNumber(BenchReport::SubNo(s));
         SaveAfterOneCell(doc, run);
     }
 }
@@ -74,8 +74,8 @@ void ProgramSheetsInFiles(const BenchReport::Files& files, int run)
 {
     for (const QString& sub : files.subTables) {
         CKvarDoc doc;
-        doc.bDatabaseFormat = false;
-        doc.sFilePath = sub;
+        doc.SetDatabaseFormat(false);
+        doc.SetFilePath(sub);
         SaveAfterOneCell(doc, run);
     }
 }
@@ -118,8 +118,8 @@ Figures Measure(const QString& folder, int subTables)
 
     // The report stays open over the runs, a row inserted and saved in each.
     CKvarDoc inBook;
-    inBook.pDatabase = &programDb;
-    inBook.nNo = spec.nNo;
+    inBook.SetDatabase(&programDb);
+    inBook.SetNumber(spec.nNo);
     Check(inBook.OnOpenDocument(QString()), "report not opened");
     std::tie(f.programRowDb, f.rawRowDb) =
         BenchReportRaw::TimeSideBySide([&](int) { InsertRowAndSave(inBook); },
@@ -127,7 +127,7 @@ Figures Measure(const QString& folder, int subTables)
     Check(BenchReportRaw::ReportRows(&programDb) == BenchReportRaw::ReportRows(&rawDb),
           "the year files differ after the rows");
     CKvarDoc inFiles;
-    inFiles.bDatabaseFormat = false;
+    inFiles.SetDatabaseFormat(false);
     Check(inFiles.OnOpenDocument(programFiles.report), "report file not opened");
     std::tie(f.programRowFiles, f.rawRowFiles) =
         BenchReportRaw::TimeSideBySide([&](int) { InsertRowAndSave(inFiles); },

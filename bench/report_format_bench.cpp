@@ -6,7 +6,8 @@
 // most 3 x, results checked equal); a keystroke with the repaint it asks
 // for at both sizes (goal: the 54,000-cell figure at most 1.2 x the
 // 1,000-cell one). Medians of 7 runs; bold on all and its raw work take
-// turns.
+// turns, and their ratio is the median of each turn's pair, which ran
+// under the same load.
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
 #include "report/editor/kvar_format_commands.h"
@@ -15,6 +16,7 @@
 #include "report/editor_ui/kvar_qt_canvas.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
+#include "support/bench_interleave.h"
 #include "support/bench_offscreen.h"
 #include "support/bench_report_screen.h"
 #include "support/bench_timing.h"
@@ -84,9 +86,11 @@ double TimeMs(const std::function<void()>& setup, const std::function<void()>& w
 }
 
 // The medians of two sides taking turns (ABAB), so that load on the machine
-// meets both alike; setup runs before each turn of the first side, untimed.
-std::pair<double, double> TimeMsSideBySide(const std::function<void()>& setup, const std::function<void()>& first,
-                                           const std::function<void()>& second)
+// meets both alike, and the median of each turn's ratio; setup runs before
+// each turn of the first side, untimed.
+std::tuple<double, double, double> TimeMsSideBySide(const std::function<void()>& setup,
+                                                    const std::function<void()>& first,
+                                                    const std::function<void()>& second)
 {
     std::vector<double> a, b;
     for (int i = 0; i < kRuns; ++i) {
@@ -98,22 +102,22 @@ std::pair<double, double> TimeMsSideBySide(const std::function<void()>& setup, c
         second();
         b.push_back(BenchTiming::Since(t0) * 1000);
     }
-    return {BenchTiming::Median(a), BenchTiming::Median(b)};
+    return {BenchTiming::Median(a), BenchTiming::Median(b), BenchTiming::MedianRatio(a, b)};
 }
 
 struct Sheet
 {
     Sheet(int rows, int columns)
     {
-        doc.data = MakeSheet(rows, columns);
-        original = doc.data;
+        doc.EditSheet() = MakeSheet(rows, columns);
+        original = doc.Sheet();
         editor = std::make_unique<CKvarEditor>(doc, host, measurer);
     }
     CKvarPaneGeometry Pane() { return editor->Pane({}, kScreen); }
     void SelectAll()
     {
-        doc.data.nSelMode = 2;
-        doc.data.rectSel = {0, 0, doc.data.nColNum - 1, doc.data.nRowNum - 1};
+        doc.EditSheet().nSelMode = 2;
+        doc.EditSheet().rectSel = {0, 0, doc.Sheet().nColNum - 1, doc.Sheet().nRowNum - 1};
     }
     void Paint(const QRect& dirtyClient) { BenchPaintPane(doc, Pane(), image, dirtyClient); }
     void PaintDirty() { BenchPaintDirty(doc, Pane(), host, image); }
@@ -261,7 +265,7 @@ QStringList RawBoldAll(const QStringList& texts, int columns, QString* block)
 
 struct Figures
 {
-    double refresh = 0, rawRefresh = 0, bold = 0, rawBold = 0, keystroke = 0;
+    double refresh = 0, rawRefresh = 0, bold = 0, rawBold = 0, boldRatio = 0, keystroke = 0;
     bool refreshEqual = false, boldEqual = false;
 };
 
@@ -287,10 +291,10 @@ Figures Measure(int rows, int columns)
 
     QStringList rawTexts;
     QString rawBlock;
-    std::tie(out.bold, out.rawBold) = TimeMsSideBySide(
+    std::tie(out.bold, out.rawBold, out.boldRatio) = TimeMsSideBySide(
         [&] {
-            s.doc.data = s.original;
-            s.doc.undoList.clear();
+            s.doc.EditSheet() = s.original;
+            s.doc.History().Clear();
             s.SelectAll();
         },
         [&] {
@@ -304,15 +308,15 @@ Figures Measure(int rows, int columns)
                 QString(kEsc) + QLatin1Char('G'));
         },
         [&] { rawTexts = RawBoldAll(s.original.arText, columns, &rawBlock); });
-    const QStringList bolded = s.doc.data.arText;
-    const QString undoBlock = s.doc.undoList.last().sText;
+    const QStringList bolded = s.doc.Sheet().arText;
+    const QString undoBlock = s.doc.History().UndoList().last().sText;
     out.boldEqual = rawTexts == bolded && rawBlock == undoBlock;
 
     // A keystroke in the middle of the screen and the repaint it asks for.
-    s.doc.data = s.original;
-    s.doc.data.nSelMode = 0;
-    s.doc.data.ptCurCell = {5, 10};
-    s.doc.data.nCaret = 0;
+    s.doc.EditSheet() = s.original;
+    s.doc.EditSheet().nSelMode = 0;
+    s.doc.EditSheet().ptCurCell = {5, 10};
+    s.doc.EditSheet().nCaret = 0;
     s.image.fill(Qt::white);
     s.Paint(QRect(QPoint(0, 0), kScreen));
     s.host.all = false;
@@ -335,16 +339,17 @@ int main(int argc, char** argv)
     const Figures large = Measure(900, 60);
     std::printf("report formats and typing, ms, medians of %d runs\n", kRuns);
     std::printf("%-36s %10s %10s %7s\n", "", "editor", "raw", "ratio");
-    const auto side = [](const char* name, double a, double b, bool equal, const char* goal = "") {
-        std::printf("%-36s %10.3f %10.3f %7.2f  (%s)%s\n", name, a, b, b > 0 ? a / b : 0, equal ? "equal" : "DIFFER",
-                    goal);
+    const auto side = [](const char* name, double a, double b, bool equal, const char* goal = "", double ratio = -1) {
+        if (ratio < 0)
+            ratio = b > 0 ? a / b : 0;
+        std::printf("%-36s %10.3f %10.3f %7.2f  (%s)%s\n", name, a, b, ratio, equal ? "equal" : "DIFFER", goal);
     };
     side("select all + format bar, 1,000", small.refresh, small.rawRefresh, small.refreshEqual);
     side("select all + format bar, 54,000", large.refresh, large.rawRefresh, large.refreshEqual);
-    // Both sides taking turns.
+    // Both sides taking turns: the median of the turns' ratios.
     const char* boldGoal = "  goal 3 x at most";
-    side("bold all (with its undo), 1,000", small.bold, small.rawBold, small.boldEqual, boldGoal);
-    side("bold all (with its undo), 54,000", large.bold, large.rawBold, large.boldEqual, boldGoal);
+    side("bold all (with its undo), 1,000", small.bold, small.rawBold, small.boldEqual, boldGoal, small.boldRatio);
+    side("bold all (with its undo), 54,000", large.bold, large.rawBold, large.boldEqual, boldGoal, large.boldRatio);
     std::printf("goal: the editor at most 3 x the raw work\n\n");
     std::printf("%-36s %10s %10s %7s\n", "", "1,000", "54,000", "ratio");
     std::printf("%-36s %10.3f %10.3f %7.2f\n", "keystroke + repaint", small.keystroke, large.keystroke,

@@ -195,7 +195,7 @@ void MakeYearFile(const QString& path, const std::vector<BenchReport::Spec>& rep
 // The raw sheet's figures are the window's: counts and every value.
 bool SameFigures(const BenchReportRaw::RawSheet& raw, const CKvarDoc& doc)
 {
-    const CKvarData& d = doc.data;
+    const CKvarData& d = doc.Sheet();
     if (raw.numbers.size() < 2 || raw.numbers[0] != d.nRowNum || raw.numbers[1] != d.nColNum)
         return false;
     int shown = 0;
@@ -220,12 +220,12 @@ BenchBareWindow::Cells FirstScreen(const CKvarView& pane, const CKvarDoc& doc)
     const QRect area = g.VisibleCellArea();
     BenchBareWindow::Cells cells;
     int lastColumn = g.FirstColumn();
-    for (; lastColumn < doc.data.nColNum && g.CellRect(lastColumn, 0).left() <= area.right(); ++lastColumn)
+    for (; lastColumn < doc.Sheet().nColNum && g.CellRect(lastColumn, 0).left() <= area.right(); ++lastColumn)
         cells.captions << ColumnIndexToLetters(lastColumn);
-    for (int r = g.FirstRow(); r < doc.data.nRowNum && g.CellRect(0, r).top() <= area.bottom(); ++r) {
+    for (int r = g.FirstRow(); r < doc.Sheet().nRowNum && g.CellRect(0, r).top() <= area.bottom(); ++r) {
         QStringList row;
         for (int c = g.FirstColumn(); c < lastColumn; ++c)
-            row << ReportCellText::GetPlainText(doc.GetCellPartText(c, r, doc.nEditState));
+            row << ReportCellText::GetPlainText(doc.GetCellPartText(c, r, doc.EditState()));
         cells.rows << row;
     }
     return cells;

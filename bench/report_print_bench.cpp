@@ -43,7 +43,7 @@ constexpr double kGoal = 1.2;
 // word before it.
 void MakeSheet(CKvarDoc& doc, int rows, int columns)
 {
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     d.nRowNum = rows;
     d.nColNum = columns;
     d.FitArraysToCounts();
@@ -58,7 +58,7 @@ void MakeSheet(CKvarDoc& doc, int rows, int columns)
     }
     d.arColWidth = QList<qint32>(columns, 150);
     d.arRowHeight = QList<qint32>(rows, 80);
-    doc.nEditState = 3;
+    doc.SetEditState(3);
 }
 
 // The cells a page draws: its body range framed by the fixed rows and
@@ -67,7 +67,7 @@ int CellsOnPage(const CKvarDoc& doc, const CKvarPrintLayout& layout, int page)
 {
     const KvarPair at = layout.PageAt(page);
     const KvarRect range = layout.PageRange(at.first, at.second);
-    const KvarRect& fixed = doc.data.rectStatic;
+    const KvarRect& fixed = doc.Sheet().rectStatic;
     return (range.right - range.left + fixed.left + fixed.right)
            * (range.bottom - range.top + fixed.top + fixed.bottom);
 }
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     // own: the same fixed rows and columns, the same body cells.
     const CKvarPrintLayout manyLayout(many.doc, 1, 1, {0, 0});
     const KvarRect first = manyLayout.PageRange(0, 0);
-    const KvarRect& fixed = many.doc.data.rectStatic;
+    const KvarRect& fixed = many.doc.Sheet().rectStatic;
     Report one;
     MakeSheet(one.doc, first.bottom - first.top + fixed.top + fixed.bottom,
               first.right - first.left + fixed.left + fixed.right);
@@ -193,7 +193,7 @@ int main(int argc, char** argv)
     const double upOne = BenchTiming::Median(one.previewUp), upMany = BenchTiming::Median(many.previewUp);
     std::printf("Report printing through the report's print job: a %d x %d report against one that fills one\n"
                 "page; the two measured in turns, median of %d runs\n\n",
-                many.doc.data.nRowNum, many.doc.data.nColNum, kRuns);
+                many.doc.Sheet().nRowNum, many.doc.Sheet().nColNum, kRuns);
     std::printf("%-34s %12s %12s %8s %6s\n", "", "one page", "long", "ratio", "goal");
     std::printf("%-34s %12d %12d\n", "pages", one.pages, many.pages);
     std::printf("%-34s %12.2f %12.2f %8.2f %6.1f\n", "printing to PDF, ms per page", printOne * 1000, printMany * 1000,

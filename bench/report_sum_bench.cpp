@@ -9,10 +9,12 @@
 // hold no value) left empty.
 //
 // Both sides' figures are compared after the runs. Medians of 9 runs after
-// a warm-up, the two sides taking turns.
+// a warm-up, the two sides taking turns; the ratio is the median of each
+// turn's pair, which ran under the same load.
 //
 //   report_sum_bench   (the files go to $KV_BENCH_DIR when set, else a temporary folder)
 #include "bench_args.h"
+#include "bench_interleave.h"
 #include "bench_report.h"
 #include "bench_timing.h"
 
@@ -30,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -47,7 +48,14 @@ void Check(bool ok, const char* what)
     }
 }
 
-std::pair<double, double> TimeSideBySide(const std::function<void()>& program, const std::function<void()>& raw)
+struct Times
+{
+    double program = 0; // seconds
+    double raw = 0;
+    double ratio = 0;
+};
+
+Times TimeSideBySide(const std::function<void()>& program, const std::function<void()>& raw)
 {
     program();
     raw();
@@ -60,7 +68,7 @@ std::pair<double, double> TimeSideBySide(const std::function<void()>& program, c
         raw();
         b.push_back(BenchTiming::Since(t0));
     }
-    return {BenchTiming::Median(a), BenchTiming::Median(b)};
+    return {BenchTiming::Median(a), BenchTiming::Median(b), BenchTiming::MedianRatio(a, b)};
 }
 
 // --- as the program does it: the dialog's generation and run, then the
@@ -68,11 +76,11 @@ std::pair<double, double> TimeSideBySide(const std::function<void()>& program, c
 QStringList Program(CDaoDatabase* db, const BenchReport::Spec& spec, const CKvarData& sheet)
 {
     CKvarDoc doc;
-    doc.data = sheet;
-    doc.pDatabase = db;
-    doc.nNo = spec.nNo;
-    doc.sSubNo = kTarget;
-    doc.bSubTable = true;
+    doc.EditSheet() = sheet;
+    doc.SetDatabase(db);
+    doc.SetNumber(spec.nNo);
+    doc.SetSubNumber(kTarget);
+    doc.SetSubTable(true);
     CBbSumForm form(doc);
     form.editText = QStringLiteral("开始\r\n  子表号 %\r\n结束\r\n");
     form.Generate();
@@ -158,7 +166,7 @@ QStringList Raw(sqlite3* db, const BenchReport::Spec& spec, const CKvarData& she
     return out;
 }
 
-std::pair<double, double> Measure(const QString& folder, int subTables)
+Times Measure(const QString& folder, int subTables)
 {
     BenchReport::Spec spec;
     spec.subTables = subTables;
@@ -188,13 +196,12 @@ int main(int, char**)
     const auto large = Measure(folder, 200);
     std::printf("consolidating a report of 60 x 20 cells, ms, medians of %d runs\n", kRuns);
     std::printf("%-28s %10s %10s %8s\n", "", "program", "raw", "ratio");
-    const auto line = [](const char* what, std::pair<double, double> t) {
-        std::printf("%-28s %10.3f %10.3f %7.2fx  goal 1.5 x at most\n", what, t.first * 1e3, t.second * 1e3,
-                    t.first / t.second);
+    const auto line = [](const char* what, const Times& t) {
+        std::printf("%-28s %10.3f %10.3f %7.2fx  goal 1.5 x at most\n", what, t.program * 1e3, t.raw * 1e3, t.ratio);
     };
     line("20 sub-tables", small);
     line("200 sub-tables", large);
-    std::printf("per sub-table at 200 / at 20: program %.2f, raw %.2f\n", large.first / small.first / 10,
-                large.second / small.second / 10);
+    std::printf("per sub-table at 200 / at 20: program %.2f, raw %.2f\n", large.program / small.program / 10,
+                large.raw / small.raw / 10);
     return 0;
 }

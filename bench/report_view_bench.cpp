@@ -106,7 +106,7 @@ struct Screen
 {
     Screen(int rows, int columns)
     {
-        doc.data = MakeSheet(rows, columns);
+        doc.EditSheet() = MakeSheet(rows, columns);
         editor = std::make_unique<CKvarEditor>(doc, host, measurer);
         mouse = std::make_unique<CKvarPaneMouse>(*editor);
     }
@@ -238,7 +238,7 @@ void MeasureSizes(std::vector<Screen*> screens, std::vector<Figures*> out)
 {
     std::vector<Timed> top, bottom, pageDown, click;
     for (Screen* s : screens) {
-        const int rows = s->doc.data.nRowNum;
+        const int rows = s->doc.Sheet().nRowNum;
         s->PaintAll(); // fonts made once, as on a screen already shown
         top.push_back({[s] { s->editor->SetFirstRow(0, 0); }, [s] { s->PaintAll(); }});
         bottom.push_back({[s, rows] { s->editor->SetFirstRow(0, std::max(rows - 25, 0)); }, [s] { s->PaintAll(); }});

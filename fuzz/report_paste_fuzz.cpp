@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_main->show();
     g_sheet = Sheet();
     auto doc = std::make_unique<CKvarDoc>();
-    doc->data = g_sheet;
+    doc->EditSheet() = g_sheet;
     static CKvarWindowMaker maker;
     if (!maker.OpenWindow(std::move(doc), true))
         KvFuzz::Fail(QStringLiteral("no report window"));
@@ -91,17 +91,17 @@ KV_FUZZ_TARGET(data, size)
     CFuzzSink sink;
     KvFuzz::Input in{data, size};
     CKvarDoc& doc = g_frame->Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     d.arText = g_sheet.arText;
-    doc.undoList.clear();
-    doc.redoList.clear();
+    doc.History().Clear();
+    doc.History().Clear();
     CBbDataType::sCopyBuffer.clear();
 
     const int column = in.Byte() % kColumns, row = in.Byte() % kRows;
     const int caret = in.Byte() % 8;
-    doc.nEditState = in.Byte() % 4;
+    doc.SetEditState(in.Byte() % 4);
     const uint8_t switches = in.Byte();
-    doc.bReadOnly = false;
+    doc.SetReadOnly(false);
     CopyTextToClipboard(QString(), kClipFormatText);
     if (switches & 4) {
         const int left = in.Byte() % kColumns, top = in.Byte() % kRows;
@@ -121,19 +121,19 @@ KV_FUZZ_TARGET(data, size)
         d.nTextSelEnd = caret;
     }
     d.nCaret = caret;
-    doc.bReadOnly = switches & 16;
+    doc.SetReadOnly(switches & 16);
     if (!in.Rest().isEmpty() || !(switches & 4))
         CopyTextToClipboard(QString::fromUtf8(in.Rest()), kClipFormatText);
 
     g_frame->Commands().Execute(CommandId::EditPaste);
     KV_FUZZ_CHECK(d.arText.size() == g_sheet.arText.size(), QStringLiteral("the paste changed the cell count"));
-    if (doc.bReadOnly)
+    if (doc.IsReadOnly())
         KV_FUZZ_CHECK(d.arText == g_sheet.arText, QStringLiteral("a read-only sheet changed"));
     for (const QString& text : d.arText)
         KV_FUZZ_CHECK(ReportCellText::TooLongPart(text) < 0, QStringLiteral("a cell past the limit: ") + text);
     if (switches & 8) {
-        doc.bReadOnly = false;
-        for (int i = 0; i <= CKvarDoc::kUndoLimit && !doc.undoList.isEmpty(); ++i)
+        doc.SetReadOnly(false);
+        for (int i = 0; i <= CKvarHistory::kUndoLimit && !doc.History().UndoList().isEmpty(); ++i)
             g_frame->Commands().Execute(CommandId::EditUndo);
         KV_FUZZ_CHECK(d.arText == g_sheet.arText, QStringLiteral("undo gives other texts"));
     }

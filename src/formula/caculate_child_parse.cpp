@@ -19,6 +19,10 @@ bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 QString TwoDigits(int month)
 {
+    if (month >= 0 && month < 100) {
+        const char16_t digits[2] = {char16_t(u'0' + month / 10), char16_t(u'0' + month % 10)};
+        return QString(reinterpret_cast<const QChar*>(digits), 2);
+    }
     return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
 }
 

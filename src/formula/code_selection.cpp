@@ -180,6 +180,38 @@ QString CCodeSelection::Condition(const QString& field, QVariantList& params) co
     return u'(' + conditions.join(QStringLiteral(" OR ")) + u')';
 }
 
+QString CCodeSelection::Bounds(const QString& field, QVariantList& params) const
+{
+    // The least of the texts' keys and the greatest of their ends, as
+    // Condition writes them; keys compare as the column does.
+    QByteArray low, high;
+    bool open = false; // no end above the greatest
+    const auto widen = [&](const QByteArray& text) {
+        const QByteArray key = DaoNoCase::Key(text.constData(), int(text.size()));
+        const QByteArray end = TextEnd(QString::fromUtf8(key)).toUtf8();
+        if (low.isNull() || DaoNoCase::Compare(key, low) < 0)
+            low = key;
+        open = open || end.isEmpty();
+        if (!open && (high.isNull() || DaoNoCase::Compare(end, high) > 0))
+            high = end;
+        return !key.isEmpty();
+    };
+    // Several codes are left to their own ranges: one range around them may
+    // hold far more than they select.
+    if (m_codes.size() != 1)
+        return QString();
+    for (const Code& c : m_codes) {
+        if (c.wild || !widen(c.prefix) || (m_separated && !widen(c.text)))
+            return QString();
+    }
+    const QString f = DaoQuoteName(field);
+    params << QString::fromUtf8(low);
+    if (open)
+        return f + QStringLiteral(" >= ?");
+    params << QString::fromUtf8(high);
+    return QStringLiteral("(%1 >= ? And %1 < ?)").arg(f);
+}
+
 bool CCodeSelection::Matches(const char* data, int bytes) const
 {
     if (!data)

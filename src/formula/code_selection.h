@@ -21,6 +21,12 @@ public:
     // without wildcards is an equality and a range of the column, which an
     // index of the column serves; a code with wildcards a LIKE pattern.
     QString Condition(const QString& field, QVariantList& params) const;
+    // One range of field that holds every selected text, as a condition
+    // beside Condition's (its values appended to params): it selects nothing
+    // more, and lets the engine take the column's index after another
+    // column's equality. Only for one code without wildcards that is not
+    // empty; else empty.
+    QString Bounds(const QString& field, QVariantList& params) const;
     // Whether a stored text (UTF-8; data null for NULL) is selected.
     bool Matches(const char* data, int bytes) const;
 

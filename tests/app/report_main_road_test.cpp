@@ -377,18 +377,18 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
             dlg->OkButton()->click();
         });
         ASSERT_TRUE(Menu(QStringLiteral("格式(&O)"), QStringLiteral("增加行、栏 ...")));
-        ASSERT_EQ((std::pair{Doc().data.nRowNum, Doc().data.nColNum}), (std::pair{5, 5}));
+        ASSERT_EQ((std::pair{Doc().Sheet().nRowNum, Doc().Sheet().nColNum}), (std::pair{5, 5}));
 
         // Column A's right border in the column header, dragged 60 pixels on.
         {
             const CKvarPaneGeometry g = Pane()->Geometry();
             const QRect a = g.ToClient(g.CellRect(0, 0));
             const QPoint border(a.left() + a.width(), g.HeaderSize().height() / 2);
-            widthBefore = Doc().data.arColWidth.value(0);
+            widthBefore = Doc().Sheet().arColWidth.value(0);
             SendMouse(Pane()->viewport(), QEvent::MouseButtonPress, border, Qt::LeftButton);
             SendMouse(Pane()->viewport(), QEvent::MouseMove, border + QPoint(60, 0), Qt::LeftButton);
             SendMouse(Pane()->viewport(), QEvent::MouseButtonRelease, border + QPoint(60, 0), Qt::NoButton);
-            EXPECT_GT(Doc().data.arColWidth.value(0), widthBefore);
+            EXPECT_GT(Doc().Sheet().arColWidth.value(0), widthBefore);
         }
 
         Key(Qt::Key_F2);
@@ -436,7 +436,7 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
                                       "苹果", "", "", "", "",
                                       "复件：苹果", "", "", "", "",
                                       "合计", "", "", "", ""}));
-        const CKvarData& d = Doc().data;
+        const CKvarData& d = Doc().Sheet();
         EXPECT_EQ(d.arSpanEnd.value(d.CellIndex(0, 0)), (KvarPair{4, 0}));
         EXPECT_EQ(d.arNumFormat.value(d.CellIndex(2, 3)), (KvarPair{2, 2}));
         EXPECT_EQ(d.arNumFormat.value(d.CellIndex(0, 3)), d.arNumFormat.value(d.CellIndex(0, 0)));
@@ -459,7 +459,7 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
                              "get(E5)=get(E3)+get(E4)"};
     // The open report as step 1 laid it out and step 2 gave it formulas.
     const auto expectLayout = [&] {
-        const CKvarData& d = Doc().data;
+        const CKvarData& d = Doc().Sheet();
         const QString E(QChar(0x1b));
         QStringList texts;
         for (int r = 0; r < 5; ++r)
@@ -513,7 +513,7 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
         UiTest::Key(Tree(), Qt::Key_O, Qt::ControlModifier);
         QApplication::processEvents();
         ASSERT_NE(Window(), nullptr);
-        ASSERT_TRUE(Doc().bSubTable);
+        ASSERT_TRUE(Doc().IsSubTable());
         Pane()->setFocus();
         // C3's formula selected and typed over without its closing bracket.
         Key(Qt::Key_F4);
@@ -701,8 +701,8 @@ TEST_F(ReportMainRoadTest, AMonthlyStockReportFromItsLayoutToCheckedFigures)
             // A cell shows its value, or without one its text; format codes
             // are not shown.
             const auto shown = [](QString text) { return text.mid(ReportCellText::LeadingCodesLength(text)); };
-            for (int r = 0; r < Doc().data.nRowNum; ++r)
-                for (int c = 0; c < Doc().data.nColNum; ++c) {
+            for (int r = 0; r < Doc().Sheet().nRowNum; ++r)
+                for (int c = 0; c < Doc().Sheet().nColNum; ++c) {
                     const QString value = shown(Part(c, r, 3));
                     cells << (value.isEmpty() ? shown(Part(c, r, 0)) : value);
                 }

@@ -117,11 +117,11 @@ protected:
         mouse(QEvent::MouseMove, 1);
         mouse(QEvent::MouseButtonRelease, 1);
         QApplication::processEvents();
-        EXPECT_EQ(w->Doc().data.nSelMode, 2);
-        m_sheet.CopyFrom(w->Doc().data);
-        m_sheet.vars = w->Doc().data.vars;
-        m_state = w->Doc().nEditState;
-        m_databaseFormat = w->Doc().bDatabaseFormat;
+        EXPECT_EQ(w->Doc().Sheet().nSelMode, 2);
+        m_sheet.CopyFrom(w->Doc().Sheet());
+        m_sheet.vars = w->Doc().Sheet().vars;
+        m_state = w->Doc().EditState();
+        m_databaseFormat = w->Doc().IsDatabaseFormat();
         return w;
     }
 
@@ -136,7 +136,7 @@ protected:
         bool reopen = !w || m_frame->MdiClient()->subWindowList().size() != 1;
         if (w) {
             const CKvarDoc& doc = w->Doc();
-            if (!SameSheet(doc.data, m_sheet) || doc.IsModified()) {
+            if (!SameSheet(doc.Sheet(), m_sheet) || doc.IsModified()) {
                 notes << QStringLiteral("changed the sheet");
                 const bool cancelled = std::any_of(did.begin(), did.end(), [](const QString& d) {
                     return d.startsWith(QStringLiteral("modal ")) || d.startsWith(QStringLiteral("question "));
@@ -145,16 +145,17 @@ protected:
                     notes << QStringLiteral("CHANGED ON CANCEL");
                 reopen = true;
             }
-            if (doc.data.nSelMode != 2) {
+            if (doc.Sheet().nSelMode != 2) {
                 notes << QStringLiteral("selection ended");
                 reopen = true;
             }
-            if (doc.nEditState != m_state) {
-                notes << QStringLiteral("edit state %1").arg(doc.nEditState);
+            if (doc.EditState() != m_state) {
+                notes << QStringLiteral("edit state %1").arg(doc.EditState());
                 reopen = true;
             }
-            if (doc.bDatabaseFormat != m_databaseFormat) {
-                notes << (doc.bDatabaseFormat ? QStringLiteral("kept in the year file") : QStringLiteral("kept in files"));
+            if (doc.IsDatabaseFormat() != m_databaseFormat) {
+                notes << (doc.IsDatabaseFormat() ? QStringLiteral("kept in the year file")
+                                                 : QStringLiteral("kept in files"));
                 reopen = true;
             }
         }

@@ -67,8 +67,8 @@ TEST_F(ReportTabTest, AReportOpenedFromTheTreeShowsInItsWindowUntilClosed)
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(KvarDocTemplate().Documents().size(), 1u);
     EXPECT_EQ(&window->Doc(), KvarDocTemplate().Documents().front().get());
-    EXPECT_EQ(window->Doc().data.sNa, QStringLiteral("资产负债表"));
-    EXPECT_EQ(window->Doc().nNo, 5);
+    EXPECT_EQ(window->Doc().Sheet().sNa, QStringLiteral("资产负债表"));
+    EXPECT_EQ(window->Doc().Number(), 5);
     // The report window takes the main window's boxes and bars away.
     const auto mainParts = [frame] {
         return std::vector<bool>{frame->TemplateBox()->isVisible(), frame->ToolBar()->isVisible(),

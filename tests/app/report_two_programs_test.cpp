@@ -103,8 +103,8 @@ TEST_F(ReportTwoProgramsWindowTest, AProposedNumberTakenMeanwhileGivesWay)
     Run(CommandId::FileSaveAs);
     EXPECT_TRUE(asked);
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("报表号6已被其他报表占用，本表改用报表号7存盘！")});
-    EXPECT_EQ(w->Doc().nNo, 7);
-    EXPECT_EQ(w->Doc().sTitleText, QStringLiteral("(7)新表"));
+    EXPECT_EQ(w->Doc().Number(), 7);
+    EXPECT_EQ(w->Doc().TitleText(), QStringLiteral("(7)新表"));
     EXPECT_EQ(StoredText(6, 1), QStringLiteral("他表"));
     EXPECT_EQ(StoredText(7, 0), QStringLiteral("收入"));
     ShotOfMessage("report_number_gave_way", [&] {

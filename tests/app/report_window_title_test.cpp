@@ -131,7 +131,7 @@ TEST_F(ReportWindowTitleTest, ANewReportTakesItsNumberAndNameWhenSaved)
         dlg->OkButton()->click();
     });
     ASSERT_TRUE(::Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("另存为")));
-    ASSERT_EQ(window->Doc().nNo, 6);
+    ASSERT_EQ(window->Doc().Number(), 6);
     const QString saved = QStringLiteral("(6)甲乙丙丁戊己庚辛壬癸子丑...");
     EXPECT_EQ(window->windowTitle(), saved);
     EXPECT_EQ(CaptionEnd(), QLatin1Char('[') + saved + QLatin1Char(']'));

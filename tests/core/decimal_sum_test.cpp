@@ -41,10 +41,32 @@ TEST(DecimalSum, TotalGivesWhatAddGivesStepByStep)
     // Each start summed with every add in turn, at a few scales and
     // decimals; the sums that leave the exact range (over 36 digits) and
     // come back into it included.
-    const char* starts[] = {"", "1.50", "12.345", "-0.005", "0012.30", "999999999999999999999999999999999999",
-                            "0.000000000000000000000000000000000001"};
-    const char* adds[] = {"12.345", "0.005", "", "-1.005", "1500", "-", ".", "100000000000000000000000000000000000",
-                          "0.1234567", "99999999999999999999999999999999999999", "-12.345", "1e3"};
+    // Sums near 18 digits, where the totals leave and re-enter 64 bits.
+    const char* starts[] = {"",
+                            "1.50",
+                            "12.345",
+                            "-0.005",
+                            "0012.30",
+                            "999999999999999999999999999999999999",
+                            "0.000000000000000000000000000000000001",
+                            "999999999999999999",
+                            "-99999999999999999.9"};
+    const char* adds[] = {"12.345",
+                          "0.005",
+                          "",
+                          "-1.005",
+                          "1500",
+                          "-",
+                          ".",
+                          "100000000000000000000000000000000000",
+                          "0.1234567",
+                          "99999999999999999999999999999999999999",
+                          "-12.345",
+                          "1e3",
+                          "0.000000000000000005",
+                          "-999999999999999999",
+                          "9999999999999999999",
+                          "0.5"};
     for (const char* start : starts) {
         for (const auto& [scale, decimals] : {std::pair{0, 2}, std::pair{2, 2}, std::pair{1, 0}, std::pair{0, 6}}) {
             DecimalSum::Total total(QString::fromLatin1(start));
@@ -81,28 +103,17 @@ TEST(DecimalSum, ParsePlainReadsWhatParseReads)
     // bare points, and the 36-digit limit on both sides of it.
     const QString digits36 = QString(36, u'9');
     const QString fraction36 = QStringLiteral("0.") + QString(35, u'0') + u'1';
-    const QString texts[] = {QString(),
-                             QStringLiteral("-"),
-                             QStringLiteral("."),
-                             QStringLiteral("-."),
-                             QStringLiteral("0"),
-                             QStringLiteral("0.0"),
-                             QStringLiteral("00.10"),
-                             QStringLiteral("1.05"),
-                             QStringLiteral("0.05"),
-                             QStringLiteral("-0.050"),
-                             QStringLiteral("1200"),
-                             QStringLiteral("1200.00"),
-                             QStringLiteral("-12345.67"),
-                             QStringLiteral(".5"),
-                             QStringLiteral("5."),
-                             digits36,
-                             digits36 + u'9',
-                             QStringLiteral("-") + digits36 + QStringLiteral(".000"),
-                             fraction36,
-                             fraction36 + u'1',
-                             QStringLiteral("1.") + QString(35, u'0') + u'1',
-                             QStringLiteral("1.") + QString(34, u'0') + u'1'};
+    const QString texts[] = {
+        QString(), QStringLiteral("-"), QStringLiteral("."), QStringLiteral("-."), QStringLiteral("0"),
+        QStringLiteral("0.0"), QStringLiteral("00.10"), QStringLiteral("1.05"), QStringLiteral("0.05"),
+        QStringLiteral("-0.050"), QStringLiteral("1200"), QStringLiteral("1200.00"), QStringLiteral("-12345.67"),
+        QStringLiteral(".5"), QStringLiteral("5."), digits36, digits36 + u'9',
+        QStringLiteral("-") + digits36 + QStringLiteral(".000"), fraction36, fraction36 + u'1',
+        QStringLiteral("1.") + QString(35, u'0') + u'1', QStringLiteral("1.") + QString(34, u'0') + u'1',
+        // 19 and 20 bytes, either side of what 64 bits read.
+        QStringLiteral("9999999999999999999"), QStringLiteral("99999999999999999999"),
+        QStringLiteral("-999999999999999999"), QStringLiteral("1.00000000000000001"),
+        QStringLiteral("0.00000000000000000"), QStringLiteral("0.000000000000000001")};
     for (const QString& text : texts) {
         DecimalSum::Number parsed, plain;
         const bool parsedOk = DecimalSum::Parse(text, &parsed);

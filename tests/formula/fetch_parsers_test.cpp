@@ -183,12 +183,30 @@ TEST_F(CodeConditions, TheProgramSelectsAsTheStatementDoes)
     // A column of codes as our tables declare them.
     db.Execute(QStringLiteral("CREATE TABLE KC (KNO TEXT COLLATE NOCASE)"));
     db.Execute(QStringLiteral("INSERT INTO KC SELECT KNO FROM K"));
-    for (const char* code : {"A1", "a1-2", "A1-3 ", "ab", "Ab-x", "0-", "-1", "é-1", "01-"})
+    for (const char* code : {"A1", "a1-2", "A1-3 ", "ab", "Ab-x", "0-", "-1", "é-1", "01-", "x\uFF01-1", "x\uFF01"})
         db.Execute(QStringLiteral("INSERT INTO KC VALUES (?)"), {QString::fromUtf8(code)});
     db.Execute(QStringLiteral("INSERT INTO KC VALUES (NULL)"));
     const QList<QStringList> lists = {
-        {"01"}, {"01", "02"}, {"01-1"}, {"0?"},  {"0*"}, {"*"}, {"?"},    {"a1"},   {"A1"},
-        {"a?"}, {"0%"},       {"0_"},   {"1'1"}, {""},   {"é"}, {"A1-3"}, {"a*-?"}, {"01-1", "01"},
+        {"01"},
+        {"01", "02"},
+        {"01-1"},
+        {"0?"},
+        {"0*"},
+        {"*"},
+        {"?"},
+        {"a1"},
+        {"A1"},
+        {"a?"},
+        {"0%"},
+        {"0_"},
+        {"1'1"},
+        {""},
+        {"é"},
+        {"A1-3"},
+        {"a*-?"},
+        {"01-1", "01"},
+        {"ab", "A1", "01"},
+        {"x\uFF01"},
     };
     for (const QString& separator : {QStringLiteral("-"), QString()}) {
         for (const QStringList& codes : lists) {
@@ -196,20 +214,33 @@ TEST_F(CodeConditions, TheProgramSelectsAsTheStatementDoes)
             const CCodeSelection selection(codes, separator);
             QVariantList params;
             const QString condition = selection.Condition(QStringLiteral("KNO"), params);
-            QStringList bySql, byProgram;
-            CDaoStatement st(&db,
-                             QStringLiteral("SELECT KNO, ") + condition + QStringLiteral(" FROM KC ORDER BY rowid"));
+            // The one range that holds the selection, where there is one.
+            QString bounds = selection.Bounds(QStringLiteral("KNO"), params);
+            const bool bounded = !bounds.isEmpty();
+            if (!bounded)
+                bounds = QStringLiteral("1");
+            QStringList bySql, byProgram, outside;
+            CDaoStatement st(&db, QStringLiteral("SELECT KNO, ") + condition + u',' + bounds
+                                      + QStringLiteral(" FROM KC ORDER BY rowid"));
             st.Bind(params);
             while (st.Step()) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0));
                 const int bytes = sqlite3_column_bytes(st.Handle(), 0);
                 const QString shown = text ? QString::fromUtf8(text, bytes) : QStringLiteral("~");
-                if (sqlite3_column_int(st.Handle(), 1) == 1)
+                if (sqlite3_column_int(st.Handle(), 1) == 1) {
                     bySql << shown;
+                    if (sqlite3_column_int(st.Handle(), 2) != 1)
+                        outside << shown;
+                }
                 if (selection.Matches(text, bytes))
                     byProgram << shown;
             }
             EXPECT_EQ(byProgram, bySql);
+            EXPECT_EQ(outside, QStringList());
+            // One plain code is bounded, so the month index can take it.
+            const bool plain =
+                codes.size() == 1 && !codes[0].isEmpty() && !codes[0].contains(u'*') && !codes[0].contains(u'?');
+            EXPECT_EQ(bounded, plain);
         }
     }
 }

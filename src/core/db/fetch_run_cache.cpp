@@ -1,5 +1,7 @@
 #include "core/db/fetch_run_cache.h"
 
+#include <algorithm>
+
 namespace {
 
 QString FileKey(CDaoDatabase* db)
@@ -41,9 +43,25 @@ void CFetchRunCache::Keep(CDaoDatabase* db, const QString& key, std::shared_ptr<
 
 QString KeptKey(std::initializer_list<QString> parts)
 {
-    QString key;
+    // Each part after its length and a colon, written in place: keys are
+    // made for every evaluation that looks in the cache.
+    qsizetype size = 0;
     for (const QString& part : parts)
-        key += QString::number(part.size()) + u':' + part;
+        size += part.size() + 21;
+    QString key(size, Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QString& part : parts) {
+        char16_t digits[20];
+        int n = 0;
+        for (quint64 length = quint64(part.size()); n == 0 || length > 0; length /= 10)
+            digits[n++] = char16_t(u'0' + length % 10);
+        while (n > 0)
+            *out++ = QChar(digits[--n]);
+        *out++ = u':';
+        std::copy(part.constBegin(), part.constEnd(), out);
+        out += part.size();
+    }
+    key.truncate(out - key.constData());
     return key;
 }
 

@@ -48,37 +48,68 @@ qsizetype DecodePlainUtf8(QByteArrayView text, char16_t* out)
     while (p < end) {
         const unsigned c = *p;
         if (c < 0x80) {
-            *o++ = char16_t(c);
-            ++p;
-        } else if (c >= 0xC2 && c < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-            *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else if (c >= 0xE0 && c < 0xF0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-            const unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-            // Below the surrogates (the Chinese characters) first.
+            // A run of ASCII (digits, codes) four bytes at a time.
+            while (end - p >= 4) {
+                quint32 w;
+                std::memcpy(&w, p, sizeof w);
+                if (w & 0x80808080u)
+                    break;
+                o[0] = char16_t(p[0]);
+                o[1] = char16_t(p[1]);
+                o[2] = char16_t(p[2]);
+                o[3] = char16_t(p[3]);
+                o += 4;
+                p += 4;
+            }
+            while (p < end && *p < 0x80)
+                *o++ = char16_t(*p++);
+            continue;
+        }
+        // Three bytes (the Chinese characters) before two.
+        if (c - 0xE0 < 0x10) {
+            if (end - p < 3)
+                return -1;
+            // Continuation bytes become 0 to 0x3F, anything else more.
+            const unsigned b1 = p[1] ^ 0x80u;
+            const unsigned b2 = p[2] ^ 0x80u;
+            if ((b1 | b2) > 0x3F)
+                return -1;
+            const unsigned u = ((c & 0x0F) << 12) | (b1 << 6) | b2;
+            // Below the surrogates first.
             if (!(u - 0x800 < 0xD800 - 0x800 || u - 0xE000 < 0xFDD0 - 0xE000
                   || (u - 0xFDF0 < 0xFFFE - 0xFDF0 && u != 0xFEFF)))
                 return -1;
             *o++ = char16_t(u);
             p += 3;
-        } else {
-            return -1;
+            continue;
         }
+        if (c - 0xC2 < 0xE0 - 0xC2 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        return -1;
     }
     return o - out;
 }
 
 // Reads the column's text into value as ReadText does. A value no copy
-// shares is written in place, so a text column read row after row keeps
+// shares is decoded straight into its own buffer, grown only when a text
+// is longer than any before it: a text column read row after row keeps
 // one buffer instead of making and freeing one a row.
 inline void ReadTextInto(sqlite3_stmt* st, int col, QString& value)
 {
     const QByteArrayView text = TrimmedText(st, col);
     if (!text.isEmpty() && value.isDetached()) {
-        value.resize(text.size());
-        const qsizetype units = DecodePlainUtf8(text, reinterpret_cast<char16_t*>(value.data()));
+        if (value.capacity() < text.size())
+            value.reserve(text.size());
+        // What resize does, without its call: the length set and the
+        // terminator written after the last unit (the buffer holds it).
+        QString::DataPointer& d = value.data_ptr();
+        const qsizetype units = DecodePlainUtf8(text, d.data());
         if (units >= 0) {
-            value.resize(units);
+            d.size = units;
+            d.data()[units] = u'\0';
             return;
         }
     }

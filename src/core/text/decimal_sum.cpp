@@ -88,22 +88,30 @@ QString ToText(Int value, int fraction)
     // trailing zeros, the point, the integer part (at least "0"), the sign.
     char buf[96];
     char* p = buf + sizeof buf;
-    int place = 0;
-    bool shown = false;
-    for (; place < fraction; ++place) {
-        const int digit = int(value % 10);
-        value /= 10;
-        if (digit != 0 || shown) {
-            *--p = char('0' + digit);
-            shown = true;
+    // Digit by digit, within 64 bits where the value fits (a division of
+    // 128 bits is a call).
+    const auto write = [&p, fraction](auto v) {
+        int place = 0;
+        bool shown = false;
+        for (; place < fraction; ++place) {
+            const int digit = int(v % 10);
+            v /= 10;
+            if (digit != 0 || shown) {
+                *--p = char('0' + digit);
+                shown = true;
+            }
         }
-    }
-    if (shown)
-        *--p = '.';
-    do {
-        *--p = char('0' + int(value % 10));
-        value /= 10;
-    } while (value > 0);
+        if (shown)
+            *--p = '.';
+        do {
+            *--p = char('0' + int(v % 10));
+            v /= 10;
+        } while (v > 0);
+    };
+    if (value <= std::numeric_limits<quint64>::max())
+        write(quint64(value));
+    else
+        write(value);
     if (negative)
         *--p = '-';
     return QString::fromLatin1(p, buf + sizeof buf - p);
@@ -170,6 +178,107 @@ bool Normalize(Int value, int fraction, Decimal* out)
     return true;
 }
 
+// ParsePlain for a text of at most 19 bytes: no more than 19 digits, read
+// within 64 bits and within every limit of the exact sum.
+bool ParseShortPlain(const char* p, qsizetype n, Number* out)
+{
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == '-';
+    if (negative)
+        ++i;
+    while (i < n && p[i] == '0')
+        ++i; // leading zeros carry nothing
+    quint64 mantissa = 0;
+    int digits = 0;
+    for (; i < n; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(p[i])) - '0';
+        if (digit > 9)
+            break;
+        mantissa = mantissa * 10 + digit;
+        ++digits;
+    }
+    int fraction = 0;
+    if (i < n) {
+        if (p[i] != '.')
+            return false;
+        // Zeros after the point are held back until a digit follows them:
+        // trailing ones carry nothing.
+        int heldZeros = 0;
+        for (++i; i < n; ++i) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(p[i])) - '0';
+            if (digit > 9)
+                return false;
+            if (digit == 0) {
+                ++heldZeros;
+                continue;
+            }
+            const int step = heldZeros + 1;
+            mantissa = mantissa * quint64(kPowers[size_t(step)]) + digit;
+            fraction += step;
+            digits = digits > 0 ? digits + step : 1;
+            heldZeros = 0;
+        }
+    }
+    const Int value = Int(mantissa);
+    *out = {negative ? -value : value, fraction, digits};
+    return true;
+}
+
+// 10^0 .. 10^18, the powers a qint64 holds.
+constexpr int kSmallPowerCount = 19;
+constexpr std::array<qint64, kSmallPowerCount> kSmallPowers = [] {
+    std::array<qint64, kSmallPowerCount> p{};
+    p[0] = 1;
+    for (int n = 1; n < kSmallPowerCount; ++n)
+        p[n] = p[n - 1] * 10;
+    return p;
+}();
+
+// The decimal digits of n (none for 0): its bit length gives the count
+// or one more.
+int DigitCount(quint64 n)
+{
+    if (n == 0)
+        return 0;
+    // 1233 / 4096 is just above log10(2).
+    const int guess = ((64 - __builtin_clzll(n)) * 1233) >> 12;
+    return guess + (n >= quint64(kSmallPowers[size_t(guess)]) ? 1 : 0);
+}
+
+// SumExact followed by Normalize where both numbers, aligned at the longer
+// fraction, have at most 18 digits, as nearly every sum has: the same
+// result within 64 bits. False, with *out unchanged, for any other sum.
+bool SumSmall(const Decimal& a, const Decimal& add, int scale, int decimals, Decimal* out)
+{
+    if (decimals < 0)
+        return false;
+    const int bFraction = add.fraction + scale;
+    int fraction = qMax(a.fraction, bFraction);
+    const int aShift = fraction - a.fraction;
+    const int bShift = fraction - bFraction;
+    if (fraction >= kSmallPowerCount || a.digits + aShift >= kSmallPowerCount
+        || add.digits + bShift >= kSmallPowerCount)
+        return false;
+    // Each term below 10^18: the sum stays below 2 * 10^18.
+    qint64 sum =
+        qint64(a.mantissa) * kSmallPowers[size_t(aShift)] + qint64(add.mantissa) * kSmallPowers[size_t(bShift)];
+    if (fraction > decimals) {
+        const qint64 unit = kSmallPowers[size_t(fraction - decimals)];
+        const qint64 rest = sum % unit;
+        qint64 rounded = sum / unit;
+        if ((rest < 0 ? -rest : rest) * 2 >= unit)
+            rounded += sum < 0 ? -1 : 1;
+        sum = rounded;
+        fraction = decimals;
+    }
+    while (fraction > 0 && sum % 10 == 0) {
+        sum /= 10;
+        --fraction;
+    }
+    *out = {sum, fraction, DigitCount(quint64(sum < 0 ? -sum : sum))};
+    return true;
+}
+
 } // namespace
 
 bool Parse(QStringView text, Number* out)
@@ -179,6 +288,8 @@ bool Parse(QStringView text, Number* out)
 
 bool ParsePlain(QLatin1StringView text, Number* out)
 {
+    if (text.size() <= 19)
+        return ParseShortPlain(text.data(), text.size(), out);
     // One pass over the bytes, checking and reading together: what Parse
     // gives, zeros after the point held back until a digit follows them.
     const char* const p = text.data();
@@ -255,6 +366,11 @@ void Total::SetText(const QString& text)
 
 void Total::Add(const Number& add, int scale, int decimals)
 {
+    if (m_exact && SumSmall(m_value, add, scale, decimals, &m_value)) {
+        m_textCurrent = false;
+        m_text.clear();
+        return;
+    }
     Int value = 0;
     int fraction = 0;
     if (!m_exact || !SumExact(m_value, add, scale, decimals, &value, &fraction)) {

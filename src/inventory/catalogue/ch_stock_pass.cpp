@@ -81,21 +81,45 @@ int RankOf(const std::vector<QByteArray>& months, const char* text, int bytes)
     return at != months.end() && NoCase(*at, text, bytes) == 0 ? 2 * i + 1 : 2 * i;
 }
 
-// 1 or -1 when an integer column holds that number, else 0.
-int SignOf(sqlite3_stmt* h, int column)
+// 1 or -1 when a value of that type holds that number, else 0.
+int SignOf(sqlite3_value* v, int type)
 {
-    switch (sqlite3_column_type(h, column)) {
+    switch (type) {
     case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(h, column);
-        return v == 1 ? 1 : v == -1 ? -1 : 0;
+        const sqlite3_int64 n = sqlite3_value_int64(v);
+        return n == 1 ? 1 : n == -1 ? -1 : 0;
     }
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(h, column);
-        return v == 1 ? 1 : v == -1 ? -1 : 0;
+        const double d = sqlite3_value_double(v);
+        return d == 1 ? 1 : d == -1 ? -1 : 0;
     }
     default: return 0;
     }
 }
+
+// The rank of a line's month text; the lines come mostly in month order, so
+// the last text's rank is kept.
+class CMonthRanker
+{
+public:
+    explicit CMonthRanker(const std::vector<QByteArray>& months) : m_months(months) {}
+
+    int Rank(const char* text, int bytes)
+    {
+        if (!m_known || bytes != int(m_last.size()) || std::memcmp(text, m_last.data(), size_t(bytes)) != 0) {
+            m_known = true;
+            m_last.assign(text, size_t(bytes));
+            m_rank = RankOf(m_months, text, bytes);
+        }
+        return m_rank;
+    }
+
+private:
+    const std::vector<QByteArray>& m_months;
+    bool m_known = false;
+    std::string m_last;
+    int m_rank = 0;
+};
 
 // A group's key: each given column's text after its length.
 void AppendPart(std::string& key, const char* text, quint32 bytes)
@@ -187,27 +211,37 @@ CStockPass::CStockPass(CDaoDatabase* db, const std::vector<const StockQuestion*>
     st.Bind(params);
     sqlite3_stmt* h = st.Handle();
 
+    // The row's values are read straight (the statement and its values stay
+    // on this thread): a column read through the statement costs more than
+    // the engine's step of a short line.
     LineFields line;
+    CMonthRanker ranker(months);
     std::vector<char> holds(tests.size());
     std::string key;
+    const int given = int(m_given.size());
     while (st.Step()) {
-        if (sqlite3_column_type(h, pttAt) != SQLITE_TEXT)
+        sqlite3_value* ptt = sqlite3_column_value(h, pttAt);
+        if (sqlite3_value_type(ptt) != SQLITE_TEXT)
             continue;
-        line.rank = RankOf(months, reinterpret_cast<const char*>(sqlite3_column_text(h, pttAt)),
-                           sqlite3_column_bytes(h, pttAt));
+        line.rank = ranker.Rank(reinterpret_cast<const char*>(sqlite3_value_text(ptt)), sqlite3_value_bytes(ptt));
         if (gnoAt >= 0) {
-            const int type = sqlite3_column_type(h, gnoAt);
-            line.opening = type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_column_bytes(h, gnoAt) == 0);
+            sqlite3_value* gno = sqlite3_column_value(h, gnoAt);
+            const int type = sqlite3_value_type(gno);
+            line.opening = type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(gno) == 0);
             line.billLine = !line.opening && type != SQLITE_NULL;
         }
         if (fAt >= 0) {
-            line.sign = SignOf(h, fAt);
-            line.fNull = sqlite3_column_type(h, fAt) == SQLITE_NULL;
-            line.f = sqlite3_column_double(h, fAt);
+            sqlite3_value* f = sqlite3_column_value(h, fAt);
+            const int type = sqlite3_value_type(f);
+            line.sign = SignOf(f, type);
+            line.fNull = type == SQLITE_NULL;
+            line.f = sqlite3_value_double(f);
         }
-        if (ywAt >= 0)
-            line.sale = sqlite3_column_type(h, ywAt) == SQLITE_TEXT && sqlite3_column_bytes(h, ywAt) == 1
-                        && *sqlite3_column_text(h, ywAt) == '1';
+        if (ywAt >= 0) {
+            sqlite3_value* yw = sqlite3_column_value(h, ywAt);
+            line.sale =
+                sqlite3_value_type(yw) == SQLITE_TEXT && sqlite3_value_bytes(yw) == 1 && *sqlite3_value_text(yw) == '1';
+        }
         bool any = false;
         for (size_t i = 0; i < tests.size(); ++i)
             any = (holds[i] = Holds(tests[i], line)) || any;
@@ -216,11 +250,12 @@ CStockPass::CStockPass(CDaoDatabase* db, const std::vector<const StockQuestion*>
         // A line without a text in a given column is selected by no code.
         key.clear();
         bool texts = true;
-        for (size_t i = 0; i < m_given.size() && texts; ++i) {
-            texts = sqlite3_column_type(h, int(i)) == SQLITE_TEXT;
+        for (int i = 0; i < given && texts; ++i) {
+            sqlite3_value* part = sqlite3_column_value(h, i);
+            texts = sqlite3_value_type(part) == SQLITE_TEXT;
             if (texts)
-                AppendPart(key, reinterpret_cast<const char*>(sqlite3_column_text(h, int(i))),
-                           quint32(sqlite3_column_bytes(h, int(i))));
+                AppendPart(key, reinterpret_cast<const char*>(sqlite3_value_text(part)),
+                           quint32(sqlite3_value_bytes(part)));
         }
         if (!texts)
             continue;
@@ -230,8 +265,9 @@ CStockPass::CStockPass(CDaoDatabase* db, const std::vector<const StockQuestion*>
         for (size_t c = 0; c < kFigureColumns.size(); ++c) {
             if (figureAt[c] < 0)
                 continue;
-            line.null[c] = sqlite3_column_type(h, figureAt[c]) == SQLITE_NULL;
-            line.value[c] = sqlite3_column_double(h, figureAt[c]);
+            sqlite3_value* figure = sqlite3_column_value(h, figureAt[c]);
+            line.null[c] = sqlite3_value_type(figure) == SQLITE_NULL;
+            line.value[c] = sqlite3_value_double(figure);
         }
         CExactSum* sums = &m_sums[size_t(group) * m_slots];
         for (size_t i = 0; i < tests.size(); ++i) {

@@ -78,6 +78,13 @@ double ReadOwnSum(CDaoDatabase* db, const StockQuestion& q)
     for (int k = 0; k < StockQuestion::kParts; ++k)
         if (q.given[k])
             conditions << q.codes[k].Condition(QString::fromLatin1(StockQuestion::kColumns[k]), params);
+    // The items' range beside their codes: the month index then reads only
+    // the selected items' lines of the month, not every line of it.
+    if (q.given[0]) {
+        const QString bounds = q.codes[0].Bounds(QString::fromLatin1(StockQuestion::kColumns[0]), params);
+        if (!bounds.isEmpty())
+            conditions << bounds;
+    }
     conditions << q.Condition();
     params += q.params;
     CDaoStatement st(db, QStringLiteral("Select %1 From P3 Where ").arg(q.Summed())

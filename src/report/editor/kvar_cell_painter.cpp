@@ -1,4 +1,5 @@
 #include "report/editor/kvar_cell_painter.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "report/engine/kvar_doc.h"
 
@@ -43,7 +44,7 @@ CKvarCellFormat CKvarCellPainter::DrawnFormat(const CKvarData& sheet, int column
 
 bool CKvarCellPainter::IsSelected(int column, int row) const
 {
-    return !m_device.printing && m_doc.IsInMultiSelection(column, row);
+    return !m_device.printing && KvarSheet::IsInMultiSelection(m_doc.Sheet(), column, row);
 }
 
 ColorRef CKvarCellPainter::Shown(ColorRef colour, bool selected)
@@ -147,7 +148,7 @@ CKvarCellPainter::Placed CKvarCellPainter::Place(const QString& text, const QRec
 void CKvarCellPainter::DrawCellContent(int column, int row, QRect rect, const CKvarCellFormat& format,
                                        const QString& text)
 {
-    const CKvarData& sheet = m_doc.data;
+    const CKvarData& sheet = m_doc.Sheet();
     if (column < 0 || row < 0 || column >= sheet.nColNum || row >= sheet.nRowNum)
         return;
     if (IsHorizontalSpan(format) || IsVerticalSpan(format)) {
@@ -309,7 +310,7 @@ void CKvarCellPainter::DrawBorderLine(int column, int row, QPoint from, QPoint t
 
 void CKvarCellPainter::RedrawBordersAround(int column, int row, const KvarEdgeLimits& limits)
 {
-    const CKvarData& sheet = m_doc.data;
+    const CKvarData& sheet = m_doc.Sheet();
     CKvarCellFormat format;
     m_doc.GetCellFormat(column, row, &format);
     format = DrawnFormat(sheet, column, row, format);

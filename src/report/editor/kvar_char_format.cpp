@@ -1,4 +1,5 @@
 #include "report/editor/kvar_char_format.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/path/common_tools.h"
 #include "report/editor/kvar_rich_text.h"
@@ -6,6 +7,7 @@
 #include "report/engine/report_cell_text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 using ReportCellText::kEsc;
@@ -31,6 +33,23 @@ void AppendValued(QString& out, char letter, QStringView value)
     AppendCode(out, letter);
     out += value;
     out += kFs;
+}
+
+// AppendValued with a number's decimal digits, as QString::number writes
+// them, without a text of their own.
+void AppendNumber(QString& out, char letter, qint64 value)
+{
+    char16_t digits[24];
+    char16_t* const end = digits + std::size(digits);
+    char16_t* p = end;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0)
+        *--p = u'-';
+    AppendValued(out, letter, QStringView(p, end - p));
 }
 
 // One code at text[i]: its letter and value, and the index after it; false
@@ -205,9 +224,9 @@ QString GetCodeDifference(const State& from, const State& to)
 {
     QString out;
     if (from.colour != to.colour)
-        AppendValued(out, 'Q', QString::number(qint64(to.colour)));
+        AppendNumber(out, 'Q', qint64(to.colour));
     if (from.font.lfHeight != to.font.lfHeight)
-        AppendValued(out, 'P', QString::number(to.font.lfHeight));
+        AppendNumber(out, 'P', to.font.lfHeight);
     if (from.font.lfFaceName != to.font.lfFaceName)
         AppendValued(out, 'O', to.font.lfFaceName);
     if (bool(from.font.lfItalic) != bool(to.font.lfItalic))
@@ -294,8 +313,8 @@ QString MakeFormatCodes(const State& state, const QString& codes)
         const char letter = codes.at(i + 1).toLatin1();
         switch (letter) {
         case 'O': AppendValued(out, 'O', state.font.lfFaceName); break;
-        case 'P': AppendValued(out, 'P', QString::number(state.font.lfHeight)); break;
-        case 'Q': AppendValued(out, 'Q', QString::number(qint64(state.colour))); break;
+        case 'P': AppendNumber(out, 'P', state.font.lfHeight); break;
+        case 'Q': AppendNumber(out, 'Q', qint64(state.colour)); break;
         default:
             if (letter >= 'A' && letter <= 'H')
                 AppendCode(out, letter);
@@ -356,12 +375,52 @@ qsizetype IndexOfVisible(const QString& text, int width, int* reached)
     return WalkTo(text, width, nullptr, reached);
 }
 
+namespace {
+
+// ApplyFontToText over the whole of a text whose codes are all complete:
+// the new codes, then the text's leading codes they leave, become the
+// shortest codes for the state they set; the rest of the text follows
+// without the codes the new ones override. False, with out untouched, for
+// a text with a code cut short, which the general walk takes.
+bool ApplyFontToWholeText(const QString& text, const QString& newCodes, const QString& codes, QString& out)
+{
+    State lead = DefaultState();
+    qsizetype i = 0;
+    QChar letter;
+    QStringView value;
+    while (i < newCodes.size() && newCodes.at(i) == kEsc && ReadCode(newCodes, i, letter, value))
+        Apply(lead, letter, value);
+    if (i < newCodes.size())
+        return false;
+    i = 0;
+    while (i < text.size() && text.at(i) == kEsc) {
+        if (!ReadCode(text, i, letter, value))
+            return false;
+        if (!IsCodeOverridden(letter, codes))
+            Apply(lead, letter, value);
+    }
+    const qsizetype body = i;
+    for (qsizetype k = text.indexOf(kEsc, body); k >= 0; k = text.indexOf(kEsc, k)) {
+        if (!ReadCode(text, k, letter, value))
+            return false;
+    }
+    out = GetCodeDifference(DefaultState(), lead);
+    if (body < text.size())
+        out += RemoveOverriddenCodes(text.mid(body), codes);
+    return true;
+}
+
+} // namespace
+
 QString ApplyFontToText(const QString& text, int from, int to, const State& state, const QString& codes,
                         qsizetype* typingAt)
 {
     if (from > to)
         std::swap(from, to);
     const QString newCodes = MakeFormatCodes(state, codes);
+    QString whole;
+    if (from == 0 && to == std::numeric_limits<int>::max() && ApplyFontToWholeText(text, newCodes, codes, whole))
+        return whole;
     const qsizetype cutFrom = from > 0 ? IndexOfVisible(text, from) : 0;
     const qsizetype cutTo = std::max(IndexOfVisible(text, to), cutFrom);
     QString rest = text.mid(cutTo);
@@ -442,7 +501,7 @@ bool IsMixed(const QString& mixed, char letter)
 State GetSelectionFont(const CKvarDoc& doc, QString* mixed)
 {
     mixed->clear();
-    const CKvarData& sheet = doc.data;
+    const CKvarData& sheet = doc.Sheet();
     if (sheet.nRowNum <= 0 || sheet.nColNum <= 0)
         return DefaultState();
     const auto cellText = [&doc, &sheet](int column, int row) {
@@ -452,7 +511,7 @@ State GetSelectionFont(const CKvarDoc& doc, QString* mixed)
     };
     // Part 0 as stored, or the edit state's text.
     const auto partView = [&doc, &sheet, &cellText](int column, int row, QString& scratch) -> QStringView {
-        if (doc.nEditState == 0) {
+        if (doc.EditState() == 0) {
             const QString& cell = sheet.arText.at(sheet.CellIndex(column, row));
             const qsizetype end = cell.indexOf(ReportCellText::kPartSeparator);
             return QStringView(cell).left(end < 0 ? cell.size() : end);
@@ -465,7 +524,7 @@ State GetSelectionFont(const CKvarDoc& doc, QString* mixed)
         const State reference = GetFontAt(cellText(sheet.rectSel.left, sheet.rectSel.top), 0);
         QString scratch;
         const bool whole = sheet.arText.size() >= sheet.CellCount();
-        for (const KvarRect& area : doc.SelectionAreas()) {
+        for (const KvarRect& area : KvarSheet::SelectionAreas(doc.Sheet())) {
             for (int r = area.top; r <= area.bottom; ++r) {
                 for (int c = area.left; c <= area.right; ++c) {
                     const QStringView text = whole ? partView(c, r, scratch) : QStringView(scratch = cellText(c, r));

@@ -1,4 +1,7 @@
 #include "report/editor/kvar_dialog_commands.h"
+#include "report/engine/kvar_sheet_align.h"
+#include "report/engine/kvar_sheet_lines.h"
+#include "report/engine/kvar_sheet_sizes.h"
 
 #include "report/editor/bb_page_setup.h"
 #include "report/editor/kvar_selection_format.h"
@@ -11,8 +14,8 @@ namespace {
 // variables count.
 void CountSettingsChange(CKvarDoc& doc)
 {
-    if (!doc.bReadOnly)
-        doc.nChangeCount[8] += 1;
+    if (!doc.IsReadOnly())
+        doc.AddChangeCount(8);
 }
 
 bool Record(CKvarDoc& doc, bool made, CKvarUndoEntry& entry)
@@ -25,17 +28,17 @@ bool Record(CKvarDoc& doc, bool made, CKvarUndoEntry& entry)
 
 bool ApplyPageSetup(CKvarDoc& doc, const CBbPageSetup& setup)
 {
-    setup.Store(&doc.data);
+    setup.Store(&doc.EditSheet());
     CountSettingsChange(doc);
     return true;
 }
 
 bool ApplyLines(CKvarDoc& doc, const KvarSelectionLines& lines)
 {
-    const QList<KvarPair> styles = doc.data.arLineStyle;
-    const QList<KvarPair> colors = doc.data.arLineColor;
-    const QList<qint32> backgrounds = doc.data.arBkColor;
-    if (!doc.SetSelectionLines(lines))
+    const QList<KvarPair> styles = doc.Sheet().arLineStyle;
+    const QList<KvarPair> colors = doc.Sheet().arLineColor;
+    const QList<qint32> backgrounds = doc.Sheet().arBkColor;
+    if (!KvarSheet::SetSelectionLines(doc.EditSheet(), lines))
         return false;
     CKvarUndoEntry entry;
     return Record(doc, doc.MakeLineUndoText(styles, colors, backgrounds, &entry), entry);
@@ -43,10 +46,10 @@ bool ApplyLines(CKvarDoc& doc, const KvarSelectionLines& lines)
 
 bool ApplyAlignment(CKvarDoc& doc, int horizontal, int vertical, bool setHorizontal, bool setVertical)
 {
-    const QList<KvarPair> aligns = doc.data.arAlign;
-    const QList<KvarPair> starts = doc.data.arSpanStart;
-    const QList<KvarPair> ends = doc.data.arSpanEnd;
-    if (!doc.SetSelectionAlignment(horizontal, vertical, setHorizontal, setVertical))
+    const QList<KvarPair> aligns = doc.Sheet().arAlign;
+    const QList<KvarPair> starts = doc.Sheet().arSpanStart;
+    const QList<KvarPair> ends = doc.Sheet().arSpanEnd;
+    if (!KvarSheet::SetSelectionAlignment(doc.EditSheet(), horizontal, vertical, setHorizontal, setVertical))
         return false;
     CKvarUndoEntry entry;
     return Record(doc, doc.MakeAlignUndoText(aligns, starts, ends, &entry), entry);
@@ -54,9 +57,9 @@ bool ApplyAlignment(CKvarDoc& doc, int horizontal, int vertical, bool setHorizon
 
 bool ApplySizes(CKvarDoc& doc, const KvarSelectionSizes& sizes, bool setWidths, bool setHeights)
 {
-    const QList<qint32> widths = doc.data.arColWidth;
-    const QList<qint32> heights = doc.data.arRowHeight;
-    doc.SetRangeSizes(sizes.range, sizes.width, sizes.height, setWidths, setHeights);
+    const QList<qint32> widths = doc.Sheet().arColWidth;
+    const QList<qint32> heights = doc.Sheet().arRowHeight;
+    KvarSheet::SetRangeSizes(doc.EditSheet(), sizes.range, sizes.width, sizes.height, setWidths, setHeights);
     CKvarUndoEntry entry;
     return Record(doc, doc.MakeSizeUndoText(widths, heights, &entry), entry);
 }
@@ -65,14 +68,14 @@ bool ApplyRowsColumns(CKvarDoc& doc, bool insert, int startRow, int startColumn,
 {
     if (rows == 0 && columns == 0)
         return false;
-    CKvarData snapshot = doc.data;
+    CKvarData snapshot = doc.Sheet();
     const bool changed = insert ? doc.InsertRowsColumns(startColumn, startRow, columns, rows)
                                 : doc.DeleteRowsColumns(startColumn, startRow, columns, rows);
     if (!changed)
         return false;
     const int sign = insert ? 1 : -1;
-    const KvarRowColChange& change = doc.arRowColChanges.last();
-    doc.undoSnapshots.append(std::move(snapshot));
+    const KvarRowColChange& change = doc.RowColChanges().last();
+    doc.History().AddSnapshot(std::move(snapshot));
     CKvarUndoEntry entry;
     entry.nKind = KvarUndoRowsColumns;
     entry.sText = QStringLiteral("%1 %2 %3 %4 ")
@@ -98,10 +101,10 @@ bool ApplyNumberFormat(CKvarDoc& doc, KvarPair format)
 
 bool ApplyPasswords(CKvarDoc& doc, const QString& writeForm, const QString& readForm)
 {
-    if (writeForm == doc.data.sWritePsd && readForm == doc.data.sReadPsd)
+    if (writeForm == doc.Sheet().sWritePsd && readForm == doc.Sheet().sReadPsd)
         return false;
-    doc.data.sWritePsd = writeForm;
-    doc.data.sReadPsd = readForm;
+    doc.EditSheet().sWritePsd = writeForm;
+    doc.EditSheet().sReadPsd = readForm;
     CountSettingsChange(doc);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "report/editor/kvar_edit_commands.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/app/message_sink.h"
 #include "core/text/text_grid.h"
@@ -51,17 +52,17 @@ QString CKvarEditCommands::CleanForeignText(const QString& text)
 bool CKvarEditCommands::Copy(Copied* out)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
-    doc.ClampSelection();
+    CKvarData& d = doc.EditSheet();
+    KvarSheet::ClampSelection(doc.EditSheet());
     if (m_editor.IsEmpty() || d.nSelMode <= 0 || !d.arSelAreas.isEmpty())
         return false;
     Copied copied;
     if (d.nSelMode == 2) {
         copied.range = true;
-        const KvarRect r = doc.SelectionRange();
+        const KvarRect r = KvarSheet::SelectionRange(doc.Sheet());
         for (int row = r.top; row <= r.bottom; ++row) {
             for (int column = r.left; column <= r.right; ++column) {
-                const QString part = doc.GetCellPartText(column, row, doc.nEditState);
+                const QString part = doc.GetCellPartText(column, row, doc.EditState());
                 copied.withCodes += part;
                 copied.text += ReportCellText::GetPlainText(part);
                 const QChar end = column < r.right ? QLatin1Char('\t') : QLatin1Char('\n');
@@ -70,7 +71,7 @@ bool CKvarEditCommands::Copy(Copied* out)
             }
         }
     } else {
-        QString part = doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.nEditState);
+        QString part = doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.EditState());
         copied.text = KvarTyping::CutTextRange(part, d.nTextSelStart, d.nTextSelEnd);
     }
     if (copied.text.isEmpty())
@@ -82,14 +83,14 @@ bool CKvarEditCommands::Copy(Copied* out)
 void CKvarEditCommands::DeleteSelection(const CKvarPaneGeometry& pane)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
-    if (m_editor.IsEmpty() || doc.bReadOnly)
+    CKvarData& d = doc.EditSheet();
+    if (m_editor.IsEmpty() || doc.IsReadOnly())
         return;
     doc.CloseTypingUndo();
     if (d.nSelMode == 1) {
         const int i = d.CellIndex(d.ptCurCell.first, d.ptCurCell.second);
         const QString before = d.arText.value(i);
-        const QString part = doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.nEditState);
+        const QString part = doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.EditState());
         QString rest = part;
         KvarTyping::CutTextRange(rest, d.nTextSelStart, d.nTextSelEnd);
         if (rest != part) {
@@ -109,7 +110,7 @@ void CKvarEditCommands::DeleteSelection(const CKvarPaneGeometry& pane)
     if (d.nSelMode != 2)
         return;
     const CKvarData copy(d);
-    const KvarRect r = doc.SelectionRange();
+    const KvarRect r = KvarSheet::SelectionRange(doc.Sheet());
     for (int row = r.top; row <= r.bottom; ++row)
         for (int column = r.left; column <= r.right; ++column)
             doc.SetCellText(column, row, QString());
@@ -132,11 +133,11 @@ void CKvarEditCommands::DeleteSelection(const CKvarPaneGeometry& pane)
 bool CKvarEditCommands::Paste(const CKvarPaneGeometry& pane, const QString& clipboardText, QString& copyBuffer)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
-    if (m_editor.IsEmpty() || doc.bReadOnly)
+    CKvarData& d = doc.EditSheet();
+    if (m_editor.IsEmpty() || doc.IsReadOnly())
         return false;
     doc.CloseTypingUndo();
-    doc.ClampSelection();
+    KvarSheet::ClampSelection(doc.EditSheet());
     if (d.nSelMode == 2) {
         Collapse(pane);
         return false;
@@ -170,17 +171,17 @@ bool CKvarEditCommands::Paste(const CKvarPaneGeometry& pane, const QString& clip
 bool CKvarEditCommands::PasteCell(const CKvarPaneGeometry& pane, const QString& text)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     const KvarPair cell = d.ptCurCell;
     const int i = d.CellIndex(cell.first, cell.second);
     const QString before = d.arText.value(i);
-    QString part = doc.GetCellPartText(cell.first, cell.second, doc.nEditState);
+    QString part = doc.GetCellPartText(cell.first, cell.second, doc.EditState());
     // Codes of a formula part do not travel; the mother text keeps them.
-    const QString insert = doc.nEditState == 0 ? text : ReportCellText::GetPlainText(text);
+    const QString insert = doc.EditState() == 0 ? text : ReportCellText::GetPlainText(text);
     int caret = d.nCaret;
     KvarTyping::InsertAtCaret(part, insert, caret);
     QString after = before;
-    ReportCellText::SetCellPart(after, part, doc.nEditState);
+    ReportCellText::SetCellPart(after, part, doc.EditState());
     if (RefuseTooLong({{cell, after}}))
         return false;
     CKvarUndoEntry entry;
@@ -198,7 +199,7 @@ bool CKvarEditCommands::PasteCell(const CKvarPaneGeometry& pane, const QString& 
 bool CKvarEditCommands::PasteBlock(const QString& text)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     const KvarPair origin = d.ptCurCell;
     // The new texts first: one cell too long refuses the whole block.
     QList<std::pair<KvarPair, QString>> writes;
@@ -212,7 +213,7 @@ bool CKvarEditCommands::PasteBlock(const QString& text)
             const KvarPair cell{origin.first + c, origin.second + r};
             const QString& before = d.arText.at(d.CellIndex(cell.first, cell.second));
             QString after = before;
-            ReportCellText::SetCellPart(after, cells.at(c), doc.nEditState);
+            ReportCellText::SetCellPart(after, cells.at(c), doc.EditState());
             if (after == before)
                 continue;
             box = {std::min(box.left, cell.first), std::min(box.top, cell.second), std::max(box.right, cell.first),
@@ -249,7 +250,7 @@ bool CKvarEditCommands::PasteBlock(const QString& text)
 
 void CKvarEditCommands::Collapse(const CKvarPaneGeometry& pane)
 {
-    CKvarData& d = m_editor.Doc().data;
+    CKvarData& d = m_editor.Doc().EditSheet();
     const bool hadRange = d.nSelMode == 2;
     d.nSelMode = 0;
     d.arSelAreas.clear();
@@ -263,14 +264,14 @@ void CKvarEditCommands::Collapse(const CKvarPaneGeometry& pane)
 bool CKvarEditCommands::UndoRedo(const CKvarPaneGeometry& pane, bool undo)
 {
     CKvarDoc& doc = m_editor.Doc();
-    if (doc.bReadOnly)
+    if (doc.IsReadOnly())
         return false;
     doc.CloseTypingUndo();
     CKvarUndoEntry entry;
     if (!doc.PopUndoRecord(&entry, undo))
         return false;
-    const bool stateChanged = doc.nEditState != entry.nEditState;
-    doc.nEditState = entry.nEditState;
+    const bool stateChanged = doc.EditState() != entry.nEditState;
+    doc.SetEditState(entry.nEditState);
     switch (entry.nKind) {
     case KvarUndoTypingClosed:
     case KvarUndoTyping: UndoCellText(pane, entry, undo, stateChanged); break;
@@ -298,7 +299,7 @@ void CKvarEditCommands::UndoCellText(const CKvarPaneGeometry& pane, const CKvarU
                                      bool stateChanged)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     if (stateChanged)
         m_editor.Host().RedrawAllPanes(false);
     const int i = d.CellIndex(entry.nColumn, entry.nRow);
@@ -317,7 +318,7 @@ void CKvarEditCommands::UndoCellText(const CKvarPaneGeometry& pane, const CKvarU
 void CKvarEditCommands::UndoTextBlock(const CKvarUndoEntry& entry, bool undo)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     const QString inverse = d.ApplyTextDiff(entry.sText, entry.nColumn, entry.nRow);
     if (inverse.isEmpty())
         return;
@@ -334,7 +335,7 @@ void CKvarEditCommands::UndoTextBlock(const CKvarUndoEntry& entry, bool undo)
 void CKvarEditCommands::UndoLayout(const CKvarUndoEntry& entry, bool undo)
 {
     CKvarDoc& doc = m_editor.Doc();
-    const CKvarData copy(doc.data);
+    const CKvarData copy(doc.Sheet());
     CKvarUndoEntry back = entry;
     bool any = false;
     switch (entry.nKind) {
@@ -371,9 +372,8 @@ void CKvarEditCommands::UndoNumberFormats(const CKvarUndoEntry& entry, bool undo
 bool CKvarEditCommands::UndoSnapshot(const CKvarUndoEntry& entry, bool undo)
 {
     CKvarDoc& doc = m_editor.Doc();
-    QList<CKvarData>& from = undo ? doc.undoSnapshots : doc.redoSnapshots;
-    QList<CKvarData>& to = undo ? doc.redoSnapshots : doc.undoSnapshots;
-    if (from.isEmpty())
+    CKvarData snapshot;
+    if (!doc.History().SwapSnapshot(undo, doc.Sheet(), &snapshot))
         return false;
     const QStringList numbers = entry.sText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const auto number = [&numbers](int i) { return i < numbers.size() ? numbers.at(i).toInt() : 0; };
@@ -383,19 +383,17 @@ bool CKvarEditCommands::UndoSnapshot(const CKvarUndoEntry& entry, bool undo)
         return a.nStartCol == b.nStartCol && a.nStartRow == b.nStartRow && a.nColChange == b.nColChange
                && a.nRowChange == b.nRowChange;
     };
-    QList<KvarRowColChange>& pending = doc.arRowColChanges;
+    const QList<KvarRowColChange>& pending = doc.RowColChanges();
     // Undo takes the change back; a change saved already is reversed by its
     // negation. Redo mirrors it.
     const KvarRowColChange& reverse = undo ? negated : change;
     if (undo ? !pending.isEmpty() : (!pending.isEmpty() && same(pending.last(), negated)))
-        pending.removeLast();
+        doc.RemoveLastRowColChange();
     else
-        pending.append(reverse);
-    CKvarData snapshot = from.takeLast();
-    to.append(doc.data);
+        doc.AddRowColChange(reverse);
     // The grid, its texts, formats and selection come back; what the user
     // set about the report as a whole stays.
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     const CKvarData present(d);
     d.CopyFrom(snapshot);
     d.sWritePsd = present.sWritePsd;

@@ -1,4 +1,7 @@
 #include "report/editor/kvar_editor.h"
+#include "report/engine/kvar_sheet_align.h"
+#include "report/engine/kvar_sheet_selection.h"
+#include "report/engine/kvar_sheet_sizes.h"
 
 #include "core/text/column_letters.h"
 #include "report/editor/kvar_char_format.h"
@@ -38,20 +41,20 @@ CKvarEditor::CKvarEditor(CKvarDoc& doc, IKvarEditorHost& host, ITextMeasurer& me
 
 bool CKvarEditor::IsEmpty() const
 {
-    return m_doc.data.nRowNum <= 0 || m_doc.data.nColNum <= 0;
+    return m_doc.Sheet().nRowNum <= 0 || m_doc.Sheet().nColNum <= 0;
 }
 
 bool CKvarEditor::IsReadOnly() const
 {
-    return m_doc.bReadOnly;
+    return m_doc.IsReadOnly();
 }
 
 const CKvarSheetGeometry& CKvarEditor::Geometry()
 {
-    m_geometry.Update(m_doc.data, m_doc.dScreenScaleX, m_doc.dScreenScaleY);
-    if (m_rows != m_doc.data.nRowNum || m_columns != m_doc.data.nColNum) {
-        m_rows = m_doc.data.nRowNum;
-        m_columns = m_doc.data.nColNum;
+    m_geometry.Update(m_doc.Sheet(), m_doc.ScreenScaleX(), m_doc.ScreenScaleY());
+    if (m_rows != m_doc.Sheet().nRowNum || m_columns != m_doc.Sheet().nColNum) {
+        m_rows = m_doc.Sheet().nRowNum;
+        m_columns = m_doc.Sheet().nColNum;
         CheckStoredState();
     }
     return m_geometry;
@@ -65,7 +68,7 @@ CKvarPaneGeometry CKvarEditor::Pane(KvarPanePlace place, QSize client)
 
 void CKvarEditor::CheckStoredState()
 {
-    CKvarData& d = m_doc.data;
+    CKvarData& d = m_doc.EditSheet();
     if (IsEmpty()) {
         d.ptCurCell = {0, 0};
         d.rectSel = {};
@@ -78,7 +81,7 @@ void CKvarEditor::CheckStoredState()
     }
     d.ptCurCell.first = std::clamp(d.ptCurCell.first, 0, d.nColNum - 1);
     d.ptCurCell.second = std::clamp(d.ptCurCell.second, 0, d.nRowNum - 1);
-    m_doc.ClampSelection();
+    KvarSheet::ClampSelection(m_doc.EditSheet());
     QList<KvarRect> areas;
     for (KvarRect area : std::as_const(d.arSelAreas))
         if (KvarSupport::CutToSheet(&area, d))
@@ -109,12 +112,13 @@ int CKvarEditor::FirstRow(int splitRow) const
 
 void CKvarEditor::SetFirstColumn(int splitColumn, int column)
 {
-    m_firstColumn[size_t(std::clamp(splitColumn, 0, 1))] = std::clamp(column, 0, std::max(m_doc.data.nColNum - 1, 0));
+    m_firstColumn[size_t(std::clamp(splitColumn, 0, 1))] =
+        std::clamp(column, 0, std::max(m_doc.Sheet().nColNum - 1, 0));
 }
 
 void CKvarEditor::SetFirstRow(int splitRow, int row)
 {
-    m_firstRow[size_t(std::clamp(splitRow, 0, 1))] = std::clamp(row, 0, std::max(m_doc.data.nRowNum - 1, 0));
+    m_firstRow[size_t(std::clamp(splitRow, 0, 1))] = std::clamp(row, 0, std::max(m_doc.Sheet().nRowNum - 1, 0));
 }
 
 void CKvarEditor::ResetScroll()
@@ -186,9 +190,9 @@ void CKvarEditor::EnsureCellVisible(const CKvarPaneGeometry& pane, bool redrawIf
 {
     if (IsEmpty())
         return;
-    const KvarPair at = cell ? *cell : m_doc.data.ptCurCell;
-    const int column = std::clamp(at.first, 0, m_doc.data.nColNum - 1);
-    const int row = std::clamp(at.second, 0, m_doc.data.nRowNum - 1);
+    const KvarPair at = cell ? *cell : m_doc.Sheet().ptCurCell;
+    const int column = std::clamp(at.first, 0, m_doc.Sheet().nColNum - 1);
+    const int row = std::clamp(at.second, 0, m_doc.Sheet().nRowNum - 1);
     const QRect area = pane.VisibleCellArea();
     const QPoint corner = pane.CellOrigin(column, row);
     const bool outV = corner.y() < area.y() || corner.y() >= area.y() + std::max(area.height(), 1);
@@ -218,7 +222,7 @@ void CKvarEditor::SetCurrentCell(const CKvarPaneGeometry& pane, KvarPair cell, i
 {
     if (IsEmpty())
         return;
-    CKvarData& d = m_doc.data;
+    CKvarData& d = m_doc.EditSheet();
     if (mode != 1)
         m_host.RedrawCell(d.ptCurCell.first, d.ptCurCell.second);
     d.ptCurCell = {std::clamp(cell.first, 0, d.nColNum - 1), std::clamp(cell.second, 0, d.nRowNum - 1)};
@@ -237,7 +241,7 @@ void CKvarEditor::SetCurrentCellByPoint(const CKvarPaneGeometry& pane, QPoint po
 {
     if (IsEmpty())
         return;
-    CKvarData& d = m_doc.data;
+    CKvarData& d = m_doc.EditSheet();
     const KvarHit hit = KvarHitTest::Cell(pane, point, d.ptCurCell, true);
     if (mode != 1)
         m_host.RedrawCell(d.ptCurCell.first, d.ptCurCell.second);
@@ -260,7 +264,7 @@ QRect CKvarEditor::CaretInPane(const CKvarPaneGeometry& pane) const
 {
     if (m_caret.isEmpty() || IsEmpty())
         return {};
-    const KvarPair cur = m_doc.data.ptCurCell;
+    const KvarPair cur = m_doc.Sheet().ptCurCell;
     if (cur.first < pane.FirstColumn() || cur.second < pane.FirstRow())
         return {};
     const QRect cell = pane.CellRect(cur.first, cur.second);
@@ -274,13 +278,13 @@ int CKvarEditor::VisibleLength() const
 {
     if (IsEmpty())
         return 0;
-    const KvarPair cur = m_doc.data.ptCurCell;
-    return KvarRichText::VisibleLength(m_doc.GetCellPartText(cur.first, cur.second, m_doc.nEditState));
+    const KvarPair cur = m_doc.Sheet().ptCurCell;
+    return KvarRichText::VisibleLength(m_doc.GetCellPartText(cur.first, cur.second, m_doc.EditState()));
 }
 
 void CKvarEditor::AdjustTextScroll(const QString& text, int boxWidth)
 {
-    CKvarData& d = m_doc.data;
+    CKvarData& d = m_doc.EditSheet();
     if (d.nCaret < d.nTextScroll)
         d.nTextScroll = 0;
     KvarTextWalk walk;
@@ -298,8 +302,8 @@ void CKvarEditor::AdjustTextScroll(const QString& text, int boxWidth)
 void CKvarEditor::PlaceCaret(const CKvarPaneGeometry& pane, const QRect& rect, const QPoint* point)
 {
     (void)pane;
-    CKvarData& d = m_doc.data;
-    const QString text = m_doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, m_doc.nEditState);
+    CKvarData& d = m_doc.EditSheet();
+    const QString text = m_doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, m_doc.EditState());
     const int length = KvarRichText::VisibleLength(text);
     d.nCaret = std::clamp(d.nCaret, 0, length);
     d.nTextScroll = std::clamp(d.nTextScroll, 0, length);
@@ -353,7 +357,7 @@ bool CKvarEditor::Move(const CKvarPaneGeometry& pane, bool vertical, bool forwar
 {
     if (IsEmpty())
         return false;
-    CKvarData& d = m_doc.data;
+    CKvarData& d = m_doc.EditSheet();
     const auto step = [&](int from) {
         return vertical ? FindRowStep(from, forward, ctrl) : FindColumnStep(from, forward, ctrl);
     };
@@ -367,7 +371,7 @@ bool CKvarEditor::Move(const CKvarPaneGeometry& pane, bool vertical, bool forwar
         if (to < 0)
             return false;
         edge = to;
-        m_doc.ClampSelection();
+        KvarSheet::ClampSelection(m_doc.EditSheet());
         const KvarPair end{d.rectSel.right, d.rectSel.bottom};
         m_host.RedrawAllPanes(false);
         EnsureCellVisible(pane, false, &end);
@@ -403,8 +407,8 @@ bool CKvarEditor::ApplyBorderDrag(const CKvarPaneGeometry& pane, KvarPair dragge
     int index = rows ? dragged.second : dragged.first;
     if (index < 0 || index >= axis.Count())
         return false;
-    const QList<qint32> widths = m_doc.data.arColWidth;
-    const QList<qint32> heights = m_doc.data.arRowHeight;
+    const QList<qint32> widths = m_doc.Sheet().arColWidth;
+    const QList<qint32> heights = m_doc.Sheet().arRowHeight;
     // The positions are taken before any size changes.
     std::vector<std::pair<int, int>> sizes; // index, new pixels
     for (; index >= 0; --index) {
@@ -420,12 +424,13 @@ bool CKvarEditor::ApplyBorderDrag(const CKvarPaneGeometry& pane, KvarPair dragge
         return false;
     for (const auto& [i, pixels] : sizes) {
         if (rows)
-            m_doc.SetRowHeightFromScreen(i, pixels);
+            KvarSheet::SetRowHeightFromScreen(m_doc.EditSheet(), m_doc.ScreenScaleY(), i, pixels);
         else
-            m_doc.SetColumnWidthFromScreen(i, pixels);
+            KvarSheet::SetColumnWidthFromScreen(m_doc.EditSheet(), m_doc.ScreenScaleX(), i, pixels);
     }
     if (sizes.size() == 1)
-        m_doc.ResizeSelectionFromScreen(rows ? -1 : sizes[0].first, rows ? sizes[0].first : -1, sizes[0].second);
+        KvarSheet::ResizeSelectionFromScreen(m_doc.EditSheet(), m_doc.ScreenScaleX(), m_doc.ScreenScaleY(),
+                                             rows ? -1 : sizes[0].first, rows ? sizes[0].first : -1, sizes[0].second);
     CKvarUndoEntry entry;
     const bool changed = m_doc.MakeSizeUndoText(widths, heights, &entry);
     Geometry();
@@ -455,18 +460,20 @@ KvarFormatBarState CKvarEditor::ReadFormatBar()
         state.face = format.font.lfFaceName;
     if (!IsMixed(mixed, 'P'))
         state.size = QString::number(format.font.lfHeight);
-    m_doc.bBoldState = !IsMixed(mixed, 'G') && format.font.lfWeight == 700;
-    m_doc.bItalicState = !IsMixed(mixed, 'A') && format.font.lfItalic != 0;
-    m_doc.bUnderlineState = !IsMixed(mixed, 'C') && format.font.lfUnderline != 0;
-    const KvarSelectionAlignment align = m_doc.GetSelectionAlignment();
-    m_doc.nHAlignState = align.horizontalUniform && align.codes.first >= 0 ? align.codes.first : -1;
-    m_doc.nVAlignState = align.verticalUniform && align.codes.second >= 0 ? align.codes.second : -1;
+    const KvarSelectionAlignment align = KvarSheet::GetSelectionAlignment(m_doc.Sheet());
+    KvarFormatState shown;
+    shown.bold = !IsMixed(mixed, 'G') && format.font.lfWeight == 700;
+    shown.italic = !IsMixed(mixed, 'A') && format.font.lfItalic != 0;
+    shown.underline = !IsMixed(mixed, 'C') && format.font.lfUnderline != 0;
+    shown.hAlign = align.horizontalUniform && align.codes.first >= 0 ? align.codes.first : -1;
+    shown.vAlign = align.verticalUniform && align.codes.second >= 0 ? align.codes.second : -1;
+    m_doc.SetFormatState(shown);
     state.address = CellAddress();
     return state;
 }
 
 QString CKvarEditor::CellAddress() const
 {
-    const KvarPair cur = m_doc.data.ptCurCell;
+    const KvarPair cur = m_doc.Sheet().ptCurCell;
     return QStringLiteral("%1栏,%2行").arg(ColumnIndexToLetters(cur.first)).arg(cur.second + 1);
 }

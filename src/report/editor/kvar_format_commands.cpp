@@ -1,4 +1,6 @@
 #include "report/editor/kvar_format_commands.h"
+#include "report/engine/kvar_sheet_align.h"
+#include "report/engine/kvar_sheet_lines.h"
 
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
@@ -26,20 +28,22 @@ void Toggle(CKvarEditor& editor, const CKvarPaneGeometry& pane, char on)
     LogFont& f = state.font;
     const bool has = on == 'G' ? f.lfWeight == 700 : on == 'A' ? f.lfItalic != 0 : f.lfUnderline != 0;
     const bool next = KvarCharFormat::IsMixed(mixed, on) || !has;
+    KvarFormatState shown = doc.FormatState();
     switch (on) {
     case 'G':
-        doc.bBoldState = next;
+        shown.bold = next;
         f.lfWeight = next ? 700 : 400;
         break;
     case 'A':
-        doc.bItalicState = next;
+        shown.italic = next;
         f.lfItalic = next ? 1 : 0;
         break;
     default:
-        doc.bUnderlineState = next;
+        shown.underline = next;
         f.lfUnderline = next ? 1 : 0;
         break;
     }
+    doc.SetFormatState(shown);
     ApplyFontToSelection(editor, pane, state, Code(next ? on : char(on + 1)));
 }
 
@@ -49,7 +53,7 @@ KvarSelectionFormat::ApplyResult ApplyFontToSelection(CKvarEditor& editor, const
                                                       const KvarCharFormat::State& state, const QString& codes)
 {
     CKvarDoc& doc = editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     qsizetype typingAt = -1;
     const auto result = KvarSelectionFormat::ApplyFont(doc, state, codes, &typingAt);
     if (result == KvarSelectionFormat::ApplyResult::Refused)
@@ -59,9 +63,9 @@ KvarSelectionFormat::ApplyResult ApplyFontToSelection(CKvarEditor& editor, const
         editor.Host().RedrawAllPanes(false);
     } else if (d.nSelMode == 0 && typingAt >= 0) {
         KvarCaretCodes& at = editor.caretCodes;
-        at.text = doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.nEditState);
+        at.text = doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.EditState());
         at.cell = d.ptCurCell;
-        at.state = doc.nEditState;
+        at.state = doc.EditState();
         at.caret = d.nCaret;
         at.index = typingAt;
     }
@@ -112,14 +116,14 @@ bool SetZoomEntry(CKvarEditor& editor, const CKvarPaneGeometry& pane, int index)
         return false;
     CKvarDoc& doc = editor.Doc();
     const int zoom = index * 25 + 25;
-    if (zoom == doc.data.nScrFact)
+    if (zoom == doc.Sheet().nScrFact)
         return false;
-    doc.data.nScrFact = zoom;
+    doc.EditSheet().nScrFact = zoom;
     editor.Host().RedrawAllPanes(true);
     // The pane as it is at the new zoom.
     const CKvarPaneGeometry zoomed = editor.Pane(pane.Place(), pane.ClientSize());
     editor.EnsureCellVisible(zoomed, true);
-    ++doc.nChangeCount[8];
+    doc.AddChangeCount(8);
     return true;
 }
 
@@ -127,11 +131,11 @@ bool ApplyLinePreset(CKvarEditor& editor, int preset)
 {
     CKvarDoc& doc = editor.Doc();
     KvarSelectionLines lines;
-    if (preset < 0 || preset > 8 || !doc.GetSelectionLines(&lines))
+    if (preset < 0 || preset > 8 || !KvarSheet::GetSelectionLines(doc.Sheet(), &lines))
         return false;
-    const QList<KvarPair> styles = doc.data.arLineStyle;
-    const QList<KvarPair> colours = doc.data.arLineColor;
-    const QList<qint32> backgrounds = doc.data.arBkColor;
+    const QList<KvarPair> styles = doc.Sheet().arLineStyle;
+    const QList<KvarPair> colours = doc.Sheet().arLineColor;
+    const QList<qint32> backgrounds = doc.Sheet().arBkColor;
     // Edge style (-1 unchanged), edge colour flag, inner style (-1 unchanged).
     struct Preset
     {
@@ -154,7 +158,7 @@ bool ApplyLinePreset(CKvarEditor& editor, int preset)
     lines.innerColor = 0;
     lines.innerColorGiven = p.inner >= 0;
     lines.backgroundGiven = false;
-    if (!doc.SetSelectionLines(lines))
+    if (!KvarSheet::SetSelectionLines(doc.EditSheet(), lines))
         return false;
     editor.Host().RedrawAllPanes(false);
     CKvarUndoEntry entry;
@@ -170,18 +174,21 @@ bool ApplyAlignButton(CKvarEditor& editor, int code)
     CKvarDoc& doc = editor.Doc();
     if (editor.IsEmpty())
         return false;
-    const KvarSelectionAlignment align = doc.GetSelectionAlignment();
+    const KvarSelectionAlignment align = KvarSheet::GetSelectionAlignment(doc.Sheet());
     const bool vertical = code > 9;
     if (!vertical && align.horizontalUniform && align.codes.first == code)
         return false;
+    KvarFormatState shown = doc.FormatState();
     if (vertical)
-        doc.nVAlignState = code - 10;
+        shown.vAlign = code - 10;
     else
-        doc.nHAlignState = code;
-    const QList<KvarPair> aligns = doc.data.arAlign;
-    const QList<KvarPair> starts = doc.data.arSpanStart;
-    const QList<KvarPair> ends = doc.data.arSpanEnd;
-    if (!doc.SetSelectionAlignment(vertical ? 0 : code, vertical ? code - 10 : 0, !vertical, vertical))
+        shown.hAlign = code;
+    doc.SetFormatState(shown);
+    const QList<KvarPair> aligns = doc.Sheet().arAlign;
+    const QList<KvarPair> starts = doc.Sheet().arSpanStart;
+    const QList<KvarPair> ends = doc.Sheet().arSpanEnd;
+    if (!KvarSheet::SetSelectionAlignment(doc.EditSheet(), vertical ? 0 : code, vertical ? code - 10 : 0, !vertical,
+                                          vertical))
         return false;
     editor.Host().RedrawAllPanes(false);
     CKvarUndoEntry entry;

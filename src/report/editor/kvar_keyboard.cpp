@@ -1,4 +1,5 @@
 #include "report/editor/kvar_keyboard.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/text/gbk.h"
 #include "report/editor/kvar_editor.h"
@@ -93,8 +94,8 @@ bool CKvarKeyboard::KeyDown(const CKvarPaneGeometry& pane, int key, bool shift, 
     case Qt::Key_Enter:
         PrepareForKey(pane, key, shift, buttonDown);
         if (!shift) {
-            doc.data.nCaret = 0;
-            doc.data.nTextScroll = 0;
+            doc.EditSheet().nCaret = 0;
+            doc.EditSheet().nTextScroll = 0;
         }
         m_editor.MoveVertical(pane, true, extend, ctrl);
         break;
@@ -129,7 +130,7 @@ bool CKvarKeyboard::KeyDown(const CKvarPaneGeometry& pane, int key, bool shift, 
 
 void CKvarKeyboard::KeyUp()
 {
-    if (!m_editor.IsEmpty() && m_editor.Doc().data.nSelMode > 0)
+    if (!m_editor.IsEmpty() && m_editor.Doc().Sheet().nSelMode > 0)
         m_editor.Host().UpdateFormatBar();
 }
 
@@ -139,9 +140,10 @@ void CKvarKeyboard::PrepareForKey(const CKvarPaneGeometry& pane, int key, bool s
         || buttonDown)
         return;
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     // Keys never make areas of their own: only a click with Ctrl does.
-    const bool hadAreas = doc.BeginSelectionArea(d.ptCurCell.first, d.ptCurCell.second, shift, false);
+    const bool hadAreas =
+        KvarSheet::BeginSelectionArea(doc.EditSheet(), d.ptCurCell.first, d.ptCurCell.second, shift, false);
     const bool hadSelection = d.nSelMode > 0 || hadAreas;
     if (!(shift && d.nSelMode > 0)) {
         d.nTextSelStart = d.nTextSelEnd = d.nCaret;
@@ -155,18 +157,18 @@ void CKvarKeyboard::PrepareForKey(const CKvarPaneGeometry& pane, int key, bool s
 
 void CKvarKeyboard::RedrawCurrent(const CKvarPaneGeometry& pane)
 {
-    const CKvarData& d = m_editor.Doc().data;
+    const CKvarData& d = m_editor.Doc().Sheet();
     m_editor.SetCurrentCell(pane, d.ptCurCell, 1);
 }
 
 bool CKvarKeyboard::CaretStep(const CKvarPaneGeometry& pane, bool right, bool shift, bool ctrl)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     if (m_editor.IsReadOnly() || ctrl || d.nSelMode == 2)
         return false;
-    const QString visible = ReportCellText::GetPlainText(
-        doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.nEditState));
+    const QString visible =
+        ReportCellText::GetPlainText(doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.EditState()));
     const int length = Gbk::Width(visible);
     if (right ? d.nCaret >= length : d.nCaret <= 0)
         return false;
@@ -195,7 +197,7 @@ bool CKvarKeyboard::CaretLeft(const CKvarPaneGeometry& pane, bool shift, bool ct
 void CKvarKeyboard::HomeEnd(const CKvarPaneGeometry& pane, bool end, bool shift, bool ctrl)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     if (m_editor.IsReadOnly() || ctrl || d.nSelMode == 2) {
         if (!ctrl) {
             m_editor.MoveHorizontal(pane, end, shift, false);
@@ -208,7 +210,8 @@ void CKvarKeyboard::HomeEnd(const CKvarPaneGeometry& pane, bool end, bool shift,
     if (shift)
         d.nSelMode = 1;
     if (end) {
-        d.nCaret = KvarRichText::VisibleLength(doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.nEditState));
+        d.nCaret =
+            KvarRichText::VisibleLength(doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.EditState()));
     } else {
         d.nCaret = 0;
         d.nTextScroll = 0;
@@ -247,7 +250,7 @@ int CKvarKeyboard::FindPageRow(const CKvarPaneGeometry& pane, bool down, int sta
 
 bool CKvarKeyboard::MoveByPage(const CKvarPaneGeometry& pane, bool down, bool shift)
 {
-    CKvarData& d = m_editor.Doc().data;
+    CKvarData& d = m_editor.Doc().EditSheet();
     const int first = pane.FirstRow();
     if (down ? first >= d.nRowNum - 1 : first <= 0)
         return false;
@@ -272,7 +275,7 @@ bool CKvarKeyboard::MoveByPage(const CKvarPaneGeometry& pane, bool down, bool sh
 void CKvarKeyboard::DeleteKey(const CKvarPaneGeometry& pane, bool forward)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     if (m_editor.IsReadOnly() || m_editor.IsEmpty())
         return;
     if (d.nSelMode == 2 || (d.nSelMode == 1 && d.nTextSelStart != d.nTextSelEnd)) {
@@ -282,7 +285,7 @@ void CKvarKeyboard::DeleteKey(const CKvarPaneGeometry& pane, bool forward)
     const KvarPair cur = d.ptCurCell;
     const int index = d.CellIndex(cur.first, cur.second);
     const QString whole = KvarSupport::At(d.arText, index);
-    QString part = doc.GetCellPartText(cur.first, cur.second, doc.nEditState);
+    QString part = doc.GetCellPartText(cur.first, cur.second, doc.EditState());
     int caret = d.nCaret;
     if (!KvarTyping::DeleteAtCaret(part, caret, forward ? 1 : -1))
         return;
@@ -297,7 +300,7 @@ void CKvarKeyboard::DeleteKey(const CKvarPaneGeometry& pane, bool forward)
 void CKvarKeyboard::DeleteSelection(const CKvarPaneGeometry& pane)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     if (m_editor.IsReadOnly() || m_editor.IsEmpty())
         return;
     const KvarPair cur = d.ptCurCell;
@@ -306,7 +309,7 @@ void CKvarKeyboard::DeleteSelection(const CKvarPaneGeometry& pane)
         entry.nKind = KvarUndoTypingClosed;
         entry.sText = KvarSupport::At(d.arText, d.CellIndex(cur.first, cur.second));
         doc.AddUndoRecord(entry, true, true, true);
-        QString part = doc.GetCellPartText(cur.first, cur.second, doc.nEditState);
+        QString part = doc.GetCellPartText(cur.first, cur.second, doc.EditState());
         KvarTyping::CutTextRange(part, d.nTextSelStart, d.nTextSelEnd);
         doc.SetCellText(cur.first, cur.second, part);
         d.nCaret = d.nTextSelStart = d.nTextSelEnd = std::min(d.nTextSelStart, d.nTextSelEnd);
@@ -317,7 +320,7 @@ void CKvarKeyboard::DeleteSelection(const CKvarPaneGeometry& pane)
     if (d.nSelMode != 2)
         return;
     const CKvarData before = d;
-    const KvarRect range = doc.SelectionRange();
+    const KvarRect range = KvarSheet::SelectionRange(doc.Sheet());
     for (int r = range.top; r <= range.bottom; ++r)
         for (int c = range.left; c <= range.right; ++c)
             doc.SetCellText(c, r, QString());
@@ -336,7 +339,7 @@ void CKvarKeyboard::DeleteSelection(const CKvarPaneGeometry& pane)
 KvarTypeResult CKvarKeyboard::Type(const CKvarPaneGeometry& pane, const QString& text)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     if (m_editor.IsReadOnly() || m_editor.IsEmpty())
         return KvarTypeResult::Ignored;
     QString printable;
@@ -354,10 +357,10 @@ KvarTypeResult CKvarKeyboard::Type(const CKvarPaneGeometry& pane, const QString&
     const KvarPair cur = d.ptCurCell;
     const int index = d.CellIndex(cur.first, cur.second);
     const QString whole = KvarSupport::At(d.arText, index);
-    QString part = doc.GetCellPartText(cur.first, cur.second, doc.nEditState);
+    QString part = doc.GetCellPartText(cur.first, cur.second, doc.EditState());
     int caret = d.nCaret;
     const KvarCaretCodes& codes = m_editor.caretCodes;
-    if (codes.cell == cur && codes.state == doc.nEditState && codes.caret == caret && codes.text == part
+    if (codes.cell == cur && codes.state == doc.EditState() && codes.caret == caret && codes.text == part
         && codes.index >= 0 && codes.index <= part.size()) {
         part.insert(codes.index, printable);
         caret += Gbk::Width(printable);
@@ -367,9 +370,7 @@ KvarTypeResult CKvarKeyboard::Type(const CKvarPaneGeometry& pane, const QString&
     if (!KvarTyping::PartFits(doc, cur.first, cur.second, part))
         return KvarTypeResult::TooLong;
     m_editor.caretCodes = {};
-    const bool typing = !doc.undoList.isEmpty() && doc.undoList.last().nKind == KvarUndoTyping
-                        && doc.undoList.last().nColumn == cur.first && doc.undoList.last().nRow == cur.second
-                        && doc.undoList.last().nEditState == doc.nEditState;
+    const bool typing = doc.History().IsTypingAt(cur.first, cur.second, doc.EditState());
     if (!typing)
         AddCellRecord(doc, KvarUndoTyping, d.nCaret, cur, whole);
     doc.SetCellText(cur.first, cur.second, part);

@@ -1,4 +1,5 @@
 #include "report/editor/kvar_pane_mouse.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
@@ -24,7 +25,7 @@ int CKvarPaneMouse::Hover(KvarPanePlace place, QSize client, QPoint point)
     if (m_editor.IsEmpty())
         return kHitNone;
     const CKvarPaneGeometry pane = m_editor.Pane(place, client);
-    KvarHit hit = KvarHitTest::Cell(pane, point, m_editor.Doc().data.ptCurCell, false);
+    KvarHit hit = KvarHitTest::Cell(pane, point, m_editor.Doc().Sheet().ptCurCell, false);
     if (hit.kind == kHitNone)
         hit = KvarHitTest::Header(pane, point);
     return hit.kind;
@@ -37,7 +38,7 @@ bool CKvarPaneMouse::Press(KvarPanePlace place, QSize client, QPoint point, bool
     if (m_editor.IsEmpty())
         return false;
     const CKvarPaneGeometry pane = m_editor.Pane(place, client);
-    KvarHit hit = KvarHitTest::Cell(pane, point, doc.data.ptCurCell, false);
+    KvarHit hit = KvarHitTest::Cell(pane, point, doc.Sheet().ptCurCell, false);
     if (hit.kind == kHitNone)
         hit = KvarHitTest::Header(pane, point);
     m_kind = hit.kind;
@@ -64,10 +65,10 @@ bool CKvarPaneMouse::Press(KvarPanePlace place, QSize client, QPoint point, bool
 void CKvarPaneMouse::SelectByClick(const CKvarPaneGeometry& pane, QPoint point, bool shift, bool ctrl)
 {
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     const int c = m_hit.first;
     const int r = m_hit.second;
-    doc.BeginSelectionArea(c, r, shift, ctrl);
+    KvarSheet::BeginSelectionArea(doc.EditSheet(), c, r, shift, ctrl);
     const auto wholeLines = [&](bool extendOnly) {
         d.nSelMode = 2;
         if (c == -1) {
@@ -89,7 +90,7 @@ void CKvarPaneMouse::SelectByClick(const CKvarPaneGeometry& pane, QPoint point, 
             d.rectSel.bottom = r;
         }
         d.nCaret = 0;
-        doc.ClampSelection();
+        KvarSheet::ClampSelection(doc.EditSheet());
         m_editor.Host().RedrawAllPanes(false);
         m_editor.Host().UpdateFormatBar();
     };
@@ -99,7 +100,7 @@ void CKvarPaneMouse::SelectByClick(const CKvarPaneGeometry& pane, QPoint point, 
             return;
         }
         d.rectSel = {c, r, c, r};
-        doc.ClampSelection();
+        KvarSheet::ClampSelection(doc.EditSheet());
         if (d.nSelMode == 2) {
             d.nSelMode = 0;
             m_editor.Host().RedrawAllPanes(false);
@@ -116,14 +117,14 @@ void CKvarPaneMouse::SelectByClick(const CKvarPaneGeometry& pane, QPoint point, 
     }
     if (d.nSelMode != 2 && m_kind == kHitCurrentCell) {
         d.nSelMode = 1;
-        doc.ClampSelection();
+        KvarSheet::ClampSelection(doc.EditSheet());
         m_editor.SetCurrentCellByPoint(pane, point, 1, true);
         return;
     }
     d.nSelMode = 2;
     d.rectSel.right = c;
     d.rectSel.bottom = r;
-    doc.ClampSelection();
+    KvarSheet::ClampSelection(doc.EditSheet());
     m_editor.Host().RedrawAllPanes(false);
 }
 
@@ -149,7 +150,7 @@ void CKvarPaneMouse::DragSelect(KvarPanePlace place, QSize client, QPoint point)
     if (m_editor.IsEmpty())
         return;
     CKvarDoc& doc = m_editor.Doc();
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     const CKvarPaneGeometry pane = m_editor.Pane(place, client);
     const KvarHit hit = KvarHitTest::Cell(pane, point, d.ptCurCell, true);
     if (hit.kind == kHitCurrentCell && m_kind != kHitHeader) {
@@ -158,7 +159,7 @@ void CKvarPaneMouse::DragSelect(KvarPanePlace place, QSize client, QPoint point)
         if (was == 2) {
             d.rectSel.right = hit.cell.first;
             d.rectSel.bottom = hit.cell.second;
-            doc.ClampSelection();
+            KvarSheet::ClampSelection(doc.EditSheet());
             m_editor.Host().RedrawAllPanes(false);
             return;
         }
@@ -177,7 +178,7 @@ void CKvarPaneMouse::DragSelect(KvarPanePlace place, QSize client, QPoint point)
         d.nSelMode = 2;
         d.rectSel.right = hit.cell.first;
         d.rectSel.bottom = hit.cell.second;
-        doc.ClampSelection();
+        KvarSheet::ClampSelection(doc.EditSheet());
         m_editor.Host().RedrawAllPanes(false);
         return;
     }
@@ -199,7 +200,7 @@ void CKvarPaneMouse::DragSelect(KvarPanePlace place, QSize client, QPoint point)
             }
         }
         if (changed) {
-            doc.ClampSelection();
+            KvarSheet::ClampSelection(doc.EditSheet());
             m_editor.Host().RedrawAllPanes(false);
             return;
         }
@@ -211,7 +212,7 @@ void CKvarPaneMouse::DragSelect(KvarPanePlace place, QSize client, QPoint point)
 
 void CKvarPaneMouse::AutoScroll(KvarPanePlace place, QSize client, KvarPair at)
 {
-    const CKvarData& d = m_editor.Doc().data;
+    const CKvarData& d = m_editor.Doc().Sheet();
     const bool columnHeader = m_kind == kHitHeader && m_hit.second == -1 && m_hit.first >= 0;
     const bool rowHeader = m_kind == kHitHeader && m_hit.first == -1;
     {
@@ -268,7 +269,7 @@ void CKvarPaneMouse::Release(KvarPanePlace place, QSize client)
         m_editor.Host().ShowSizeInfo(QString());
         m_editor.ApplyBorderDrag(m_editor.Pane(place, client), m_hit, line);
     }
-    if (m_editor.Doc().data.nSelMode > 0)
+    if (m_editor.Doc().Sheet().nSelMode > 0)
         m_editor.Host().UpdateFormatBar();
     m_captured = false;
     m_kind = kHitNone;

@@ -1,4 +1,5 @@
 #include "report/editor/kvar_print_layout.h"
+#include "report/engine/kvar_sheet_pages.h"
 
 #include "core/print/list_page_model.h"
 #include "report/engine/kvar_doc.h"
@@ -57,13 +58,13 @@ QString CKvarPrintLayout::MarginWarning(const KvarRect& m, KvarPair minimum)
 }
 
 CKvarPrintLayout::CKvarPrintLayout(const CKvarDoc& doc, double scaleX, double scaleY, KvarPair minimum)
-    : m_doc(doc), m_scaleX(scaleX), m_scaleY(scaleY), m_zoom(PrintZoom(doc.data.nLpFact))
+    : m_doc(doc), m_scaleX(scaleX), m_scaleY(scaleY), m_zoom(PrintZoom(doc.Sheet().nLpFact))
 {
-    const CKvarData& d = doc.data;
+    const CKvarData& d = doc.Sheet();
     m_columns.Update(d.arColWidth, d.nColNum, m_zoom, scaleX);
     m_rows.Update(d.arRowHeight, d.nRowNum, m_zoom, scaleY);
-    m_hasBody = doc.GetBodyRange(&m_body);
-    doc.GetPageSpans(m_zoom, &m_columnSpans, &m_rowSpans);
+    m_hasBody = KvarSheet::GetBodyRange(doc.Sheet(), &m_body);
+    KvarSheet::GetPageSpans(doc.Sheet(), doc.PrintStrips(), m_zoom, &m_columnSpans, &m_rowSpans);
     DropEmptyTail(m_columnSpans);
     DropEmptyTail(m_rowSpans);
 
@@ -82,7 +83,7 @@ KvarPair CKvarPrintLayout::PageAt(int page) const
     const int k = page - 1;
     const int p = qMax(1, PageColumns());
     const int q = qMax(1, PageRows());
-    if (m_doc.data.bIsRowFirst & 1)
+    if (m_doc.Sheet().bIsRowFirst & 1)
         return {k % p, k / p};
     return {k / q, k % q};
 }
@@ -101,7 +102,7 @@ QList<KvarPrintBlock> CKvarPrintLayout::Blocks(int page) const
     QList<KvarPrintBlock> blocks;
     if (m_area.isEmpty() || !m_hasBody || page < 1 || page > PageCount())
         return blocks;
-    const CKvarData& d = m_doc.data;
+    const CKvarData& d = m_doc.Sheet();
     const KvarPair at = PageAt(page);
     const KvarRect range = PageRange(at.first, at.second);
     // Bands: the fixed columns (rows) before the body, the page's body
@@ -133,7 +134,7 @@ QList<KvarPrintBlock> CKvarPrintLayout::Blocks(int page) const
     const int y[3] = {m_area.top(), m_area.top() + heightOf(rowBands[0]),
                       m_area.top() + heightOf(rowBands[0]) + heightOf(rowBands[1])};
 
-    if (m_doc.bPrintRowWise) {
+    if (m_doc.PrintStrips().rows) {
         for (int c = 0; c < 3; ++c) {
             int offset = 0;
             for (int j = range.top; j < range.bottom; ++j) {
@@ -145,7 +146,7 @@ QList<KvarPrintBlock> CKvarPrintLayout::Blocks(int page) const
                 offset += heightOf(strip[0]) + heightOf(strip[1]) + heightOf(strip[2]);
             }
         }
-    } else if (m_doc.bPrintColWise) {
+    } else if (m_doc.PrintStrips().columns) {
         for (int r = 0; r < 3; ++r) {
             int offset = 0;
             for (int j = range.left; j < range.right; ++j) {
@@ -170,7 +171,7 @@ KvarPaintDevice CKvarPrintLayout::Device(int page) const
     KvarPaintDevice device;
     // Printer pixels per quarter millimetre.
     device.u = qMax(1, int(m_scaleX * 2.5));
-    const double screen = m_doc.dScreenScaleY > 0 ? m_doc.dScreenScaleY : CKvarDoc::kScreenScale;
+    const double screen = m_doc.ScreenScaleY() > 0 ? m_doc.ScreenScaleY() : CKvarDoc::kScreenScale;
     device.k = m_scaleY / screen * m_zoom * 0.01;
     device.printing = true;
     device.pageNo = page;
@@ -200,7 +201,7 @@ void CKvarPrintLayout::PaintPage(int page, IKvarCanvas& canvas) const
                 const QRect rect(placer.CellOrigin(c, r), QSize(w, h));
                 CKvarCellFormat format;
                 m_doc.GetCellFormat(c, r, &format);
-                format = CKvarCellPainter::DrawnFormat(m_doc.data, c, r, format);
+                format = CKvarCellPainter::DrawnFormat(m_doc.Sheet(), c, r, format);
                 cells.DrawCellContent(c, r, rect, format, m_doc.GetCellStateText(c, r, true, true));
                 cells.DrawCellBorders(c, r, rect, limits, format);
             }

@@ -1,4 +1,5 @@
 #include "report/editor/kvar_screen_painter.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/text/column_letters.h"
 #include "report/engine/kvar_doc.h"
@@ -38,12 +39,12 @@ KvarPaintDevice CKvarScreenPainter::ScreenDevice(int zoom)
 
 KvarEdgeLimits CKvarScreenPainter::Limits() const
 {
-    return {m_pane.FirstColumn(), m_pane.FirstRow(), m_doc.data.nColNum - 1, m_doc.data.nRowNum - 1};
+    return {m_pane.FirstColumn(), m_pane.FirstRow(), m_doc.Sheet().nColNum - 1, m_doc.Sheet().nRowNum - 1};
 }
 
 void CKvarScreenPainter::Paint(const QRect& dirty, bool currentLook)
 {
-    const CKvarData& sheet = m_doc.data;
+    const CKvarData& sheet = m_doc.Sheet();
     DrawBeyondSheet(dirty);
     DrawHeaders(dirty);
     if (sheet.nRowNum <= 0 || sheet.nColNum <= 0)
@@ -55,7 +56,7 @@ void CKvarScreenPainter::Paint(const QRect& dirty, bool currentLook)
 
 void CKvarScreenPainter::DrawBeyondSheet(const QRect& dirty)
 {
-    const CKvarData& sheet = m_doc.data;
+    const CKvarData& sheet = m_doc.Sheet();
     const QRect client(m_pane.ScrollPosition(), m_pane.ClientSize());
     const ColorRef window = m_canvas.System(IKvarCanvas::Window);
     if (sheet.nRowNum <= 0 || sheet.nColNum <= 0) {
@@ -75,7 +76,7 @@ void CKvarScreenPainter::DrawBeyondSheet(const QRect& dirty)
 
 void CKvarScreenPainter::DrawHeaders(const QRect& dirty)
 {
-    const CKvarData& sheet = m_doc.data;
+    const CKvarData& sheet = m_doc.Sheet();
     const QPoint scroll = m_pane.ScrollPosition();
     const QSize header = m_pane.HeaderSize();
     const QSize client = m_pane.ClientSize();
@@ -109,7 +110,7 @@ void CKvarScreenPainter::DrawHeaderCell(int column, int row, const QRect& rect)
 {
     if (rect.isEmpty())
         return;
-    const bool selected = m_doc.IsInMultiSelection(column, row);
+    const bool selected = KvarSheet::IsInMultiSelection(m_doc.Sheet(), column, row);
     ColorRef face = m_canvas.System(IKvarCanvas::ButtonFace);
     ColorRef text = m_canvas.System(IKvarCanvas::WindowText);
     ColorRef light = m_canvas.System(IKvarCanvas::Window);
@@ -145,7 +146,7 @@ void CKvarScreenPainter::DrawHeaderCell(int column, int row, const QRect& rect)
 
 void CKvarScreenPainter::DrawBody(const QRect& dirty, bool skipCurrent)
 {
-    const CKvarData& sheet = m_doc.data;
+    const CKvarData& sheet = m_doc.Sheet();
     const QRect area = m_pane.VisibleCellArea();
     const QRect paint = dirty.adjusted(-kMargin, -kMargin, kMargin, kMargin).intersected(area.adjusted(0, 0, 1, 1));
     if (paint.isEmpty())
@@ -179,7 +180,7 @@ void CKvarScreenPainter::DrawBody(const QRect& dirty, bool skipCurrent)
 
 void CKvarScreenPainter::DrawCurrentCell()
 {
-    const CKvarData& sheet = m_doc.data;
+    const CKvarData& sheet = m_doc.Sheet();
     const int column = sheet.ptCurCell.first;
     const int row = sheet.ptCurCell.second;
     if (column < m_pane.FirstColumn() || row < m_pane.FirstRow() || column >= sheet.nColNum || row >= sheet.nRowNum)
@@ -203,7 +204,7 @@ void CKvarScreenPainter::DrawCurrentCell()
     }
     const QRect box = rect.adjusted(3, 3, -3, -3);
     if (box.width() > 0 && box.height() > 0) {
-        const QString text = m_doc.GetCellPartText(column, row, m_doc.nEditState);
+        const QString text = m_doc.GetCellPartText(column, row, m_doc.EditState());
         KvarTextWalk walk = m_cells.BaseWalk();
         walk.from = std::clamp(sheet.nTextScroll, 0, KvarRichText::VisibleLength(text));
         if (sheet.nSelMode == 1) {

@@ -1,4 +1,5 @@
 #include "report/editor/kvar_selection_format.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/app/message_sink.h"
 #include "report/editor/kvar_rich_text.h"
@@ -15,8 +16,8 @@ namespace KvarSelectionFormat {
 
 void ForEachSelectedCell(const CKvarDoc& doc, const std::function<void(int column, int row)>& visit)
 {
-    const CKvarData& d = doc.data;
-    const QList<KvarRect> areas = doc.SelectionAreas();
+    const CKvarData& d = doc.Sheet();
+    const QList<KvarRect> areas = KvarSheet::SelectionAreas(doc.Sheet());
     if (areas.size() == 1) {
         const KvarRect& a = areas.first();
         for (int r = a.top; r <= a.bottom; ++r)
@@ -40,10 +41,10 @@ void ForEachSelectedCell(const CKvarDoc& doc, const std::function<void(int colum
 
 void RecordFormatUndo(CKvarDoc& doc)
 {
-    const CKvarData& d = doc.data;
+    const CKvarData& d = doc.Sheet();
     CKvarUndoEntry entry;
     if (d.nSelMode == 2) {
-        const QList<KvarRect> areas = doc.SelectionAreas();
+        const QList<KvarRect> areas = KvarSheet::SelectionAreas(doc.Sheet());
         KvarRect block = areas.first();
         for (const KvarRect& a : areas) {
             block.left = std::min(block.left, a.left);
@@ -77,7 +78,7 @@ void RecordFormatUndo(CKvarDoc& doc)
 
 ApplyResult ApplyFont(CKvarDoc& doc, const KvarCharFormat::State& state, const QString& codes, qsizetype* typingAt)
 {
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     if (d.nRowNum <= 0 || d.nColNum <= 0)
         return ApplyResult::Cell;
     // Every new cell text first: a part too long refuses the whole change.
@@ -91,7 +92,7 @@ ApplyResult ApplyFont(CKvarDoc& doc, const KvarCharFormat::State& state, const Q
     const auto rewrite = [&](int c, int r, int from, int to, qsizetype* at) {
         if (!refusal.isEmpty())
             return;
-        const QString text = doc.GetCellPartText(c, r, doc.nEditState);
+        const QString text = doc.GetCellPartText(c, r, doc.EditState());
         const QString next = KvarCharFormat::ApplyFontToText(text, from, to, state, codes, at);
         QString cell;
         if (!KvarTyping::PartFits(doc, c, r, next, &cell))
@@ -122,12 +123,12 @@ ApplyResult ApplyFont(CKvarDoc& doc, const KvarCharFormat::State& state, const Q
 
 KvarPair GetSelectionNumberFormat(const CKvarDoc& doc, bool* uniform)
 {
-    const CKvarData& d = doc.data;
+    const CKvarData& d = doc.Sheet();
     const KvarPair dflt{2, 2};
     const KvarPair pair = KvarSupport::At(d.arNumFormat, d.CellIndex(d.ptCurCell.first, d.ptCurCell.second), dflt);
     bool same = true;
     if (d.nRowNum > 0 && d.nColNum > 0) {
-        for (const KvarRect& a : doc.SelectionAreas())
+        for (const KvarRect& a : KvarSheet::SelectionAreas(doc.Sheet()))
             for (int r = a.top; r <= a.bottom && same; ++r)
                 for (int c = a.left; c <= a.right && same; ++c)
                     same = KvarSupport::At(d.arNumFormat, d.CellIndex(c, r), dflt) == pair;
@@ -139,7 +140,7 @@ KvarPair GetSelectionNumberFormat(const CKvarDoc& doc, bool* uniform)
 
 QString SetSelectionNumberFormat(CKvarDoc& doc, int first, int second, bool apply)
 {
-    CKvarData& d = doc.data;
+    CKvarData& d = doc.EditSheet();
     if (!apply || d.nRowNum <= 0 || d.nColNum <= 0)
         return QString();
     const KvarPair pair{first, second};

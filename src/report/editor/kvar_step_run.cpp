@@ -1,4 +1,5 @@
 #include "report/editor/kvar_step_run.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/db/dao_database.h"
 #include "core/text/c_format.h"
@@ -36,7 +37,7 @@ QString WithoutControls(const QString& text)
 } // namespace
 
 CKvarStepRun::CKvarStepRun(CKvarDoc& doc, Kind kind)
-    : m_doc(doc), m_kind(kind), m_columns(qMax(0, doc.data.nColNum)), m_rows(qMax(0, doc.data.nRowNum))
+    : m_doc(doc), m_kind(kind), m_columns(qMax(0, doc.Sheet().nColNum)), m_rows(qMax(0, doc.Sheet().nRowNum))
 {
     m_reference = ReportReference(doc);
     m_areas = ChosenAreas(doc);
@@ -52,7 +53,7 @@ CKvarStepRun::CKvarStepRun(CKvarDoc& doc, Kind kind)
     // current one: a result written is seen by the formulas after it.
     m_calc.m_srcDefault.SetData(m_reference, m_rows, m_columns, values);
     m_calc.m_srcCurrent.SetData(m_reference, m_rows, m_columns, values);
-    m_calc.m_varSet = doc.data.vars;
+    m_calc.m_varSet = doc.Sheet().vars;
     m_calc.m_bPrepass = true;
     m_calc.m_bSelectCase = kind == Calculation;
     m_calc.m_nSelectedCase = 0;
@@ -64,21 +65,21 @@ CKvarStepRun::~CKvarStepRun() = default;
 
 QString CKvarStepRun::ReportReference(const CKvarDoc& doc)
 {
-    if (doc.bDatabaseFormat) {
+    if (doc.IsDatabaseFormat()) {
         const CDaoDatabase* db = doc.Database();
         const QString path = db ? QDir::fromNativeSeparators(db->GetName()) : QString();
-        return QStringLiteral("%1\\%2\\%3").arg(path).arg(doc.nNo).arg(doc.sSubNo);
+        return QStringLiteral("%1\\%2\\%3").arg(path).arg(doc.Number()).arg(doc.SubNumber());
     }
-    return doc.bSubTable ? doc.sSubFilePath : doc.sFilePath;
+    return doc.IsSubTable() ? doc.SubFilePath() : doc.FilePath();
 }
 
 QList<KvarRect> CKvarStepRun::ChosenAreas(const CKvarDoc& doc)
 {
-    const CKvarData& d = doc.data;
+    const CKvarData& d = doc.Sheet();
     if (d.nColNum <= 0 || d.nRowNum <= 0)
         return {};
     if (d.nSelMode == 2)
-        return doc.SelectionAreas();
+        return KvarSheet::SelectionAreas(doc.Sheet());
     if (d.nSelMode == 1) {
         const int c = qBound(0, d.ptCurCell.first, d.nColNum - 1);
         const int r = qBound(0, d.ptCurCell.second, d.nRowNum - 1);
@@ -229,7 +230,7 @@ bool CKvarStepRun::CalculateShown(const QString& formula)
     }
     QString text;
     if (type == CALC_TYPE_NUMBER) {
-        const KvarPair format = At(m_doc.data.arNumFormat, i);
+        const KvarPair format = At(m_doc.Sheet().arNumFormat, i);
         const int fewest = qMax(0, format.first);
         text = FormatNumber(ScanDouble(value), 0, fewest, qMax(fewest, format.second));
         text.remove(QLatin1Char(','));
@@ -364,22 +365,22 @@ bool CKvarStepRun::Confirm()
     if (!Done())
         return false;
     CKvarDoc& doc = m_doc;
-    doc.nEditState = ReportCellText::ChildValue;
+    doc.SetEditState(ReportCellText::ChildValue);
     if (m_kind == Audit)
         return true;
-    const CKvarData before(doc.data);
+    const CKvarData before(doc.Sheet());
     const QStringList& values = Values();
     QStringList oldValues, oldFormulas;
     doc.GetAllCellParts(oldValues, ReportCellText::ChildValue);
     doc.GetAllCellParts(oldFormulas, ReportCellText::FetchFormula);
-    for (qsizetype i = 0; i < doc.data.arText.size() && i < values.size(); ++i) {
+    for (qsizetype i = 0; i < doc.Sheet().arText.size() && i < values.size(); ++i) {
         if (values.at(i) != oldValues.at(i))
-            ReportCellText::SetCellPart(doc.data.arText[i], values.at(i), ReportCellText::ChildValue);
+            ReportCellText::SetCellPart(doc.EditSheet().arText[i], values.at(i), ReportCellText::ChildValue);
         if (m_formulas.at(i) != oldFormulas.at(i))
-            ReportCellText::SetCellPart(doc.data.arText[i], m_formulas.at(i), ReportCellText::FetchFormula);
+            ReportCellText::SetCellPart(doc.EditSheet().arText[i], m_formulas.at(i), ReportCellText::FetchFormula);
     }
     KvarRect box;
-    const QString undo = doc.data.MakeTextDiff(before, &box);
+    const QString undo = doc.Sheet().MakeTextDiff(before, &box);
     if (!undo.isEmpty()) {
         CKvarUndoEntry entry;
         entry.nKind = KvarUndoCalculation;

@@ -95,8 +95,8 @@ QString CutTextRange(QString& text, int from, int to)
 
 bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text, QString* cell)
 {
-    QString written = KvarSupport::At(doc.data.arText, doc.data.CellIndex(column, row));
-    ReportCellText::SetCellPart(written, text, doc.nEditState);
+    QString written = KvarSupport::At(doc.Sheet().arText, doc.Sheet().CellIndex(column, row));
+    ReportCellText::SetCellPart(written, text, doc.EditState());
     const bool fits = ReportCellText::TooLongPart(written) < 0;
     if (cell)
         *cell = std::move(written);
@@ -105,11 +105,11 @@ bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text, QSt
 
 QString GetCalculatorExpression(const CKvarDoc& doc)
 {
-    if (doc.data.nSelMode == 0 || doc.data.nRowNum <= 0 || doc.data.nColNum <= 0)
+    if (doc.Sheet().nSelMode == 0 || doc.Sheet().nRowNum <= 0 || doc.Sheet().nColNum <= 0)
         return QString();
     QString expression;
     KvarSelectionFormat::ForEachSelectedCell(doc, [&](int c, int r) {
-        QString value = ReportCellText::GetPlainText(doc.GetCellPartText(c, r, doc.nEditState));
+        QString value = ReportCellText::GetPlainText(doc.GetCellPartText(c, r, doc.EditState()));
         value.remove(QLatin1Char(' '));
         const bool digits = std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.isDigit(); });
         if (digits && IsNumberText(value, 0, 0))

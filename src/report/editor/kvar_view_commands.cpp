@@ -1,4 +1,5 @@
 #include "report/editor/kvar_view_commands.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/app/message_sink.h"
 #include "formula/formula_var_set.h"
@@ -20,34 +21,34 @@ constexpr int kSettingsCounter = 8;
 bool SetEditState(CKvarEditor& editor, int state)
 {
     CKvarDoc& doc = editor.Doc();
-    if (state < 0 || state > 3 || doc.nEditState == state)
+    if (state < 0 || state > 3 || doc.EditState() == state)
         return false;
-    doc.nEditState = state;
+    doc.SetEditState(state);
     editor.Host().RedrawAllPanes(false);
     return true;
 }
 
 bool SetVariables(CKvarDoc& doc, const CFormulaVarSet& vars)
 {
-    if (doc.bReadOnly || vars == doc.data.vars)
+    if (doc.IsReadOnly() || vars == doc.Sheet().vars)
         return false;
-    doc.data.vars = vars;
-    ++doc.nChangeCount[kSettingsCounter];
+    doc.EditSheet().vars = vars;
+    doc.AddChangeCount(kSettingsCounter);
     return true;
 }
 
 bool SendCalculatorResult(CKvarEditor& editor, const CKvarPaneGeometry& pane, const QString& result)
 {
     CKvarDoc& doc = editor.Doc();
-    CKvarData& d = doc.data;
-    if (editor.IsEmpty() || doc.bReadOnly)
+    CKvarData& d = doc.EditSheet();
+    if (editor.IsEmpty() || doc.IsReadOnly())
         return false;
-    doc.ClampSelection();
+    KvarSheet::ClampSelection(doc.EditSheet());
     const KvarPair cell = d.ptCurCell;
     const int i = d.CellIndex(cell.first, cell.second);
     const QString before = d.arText.value(i);
     QString after = before;
-    ReportCellText::SetCellPart(after, result, doc.nEditState);
+    ReportCellText::SetCellPart(after, result, doc.EditState());
     if (ReportCellText::TooLongPart(after) >= 0) {
         KvMessageBox(ReportCellText::TooLongMessage(cell.first, cell.second), MsgIcon::Warning);
         return false;
@@ -68,16 +69,16 @@ bool SendCalculatorResult(CKvarEditor& editor, const CKvarPaneGeometry& pane, co
 bool ChangeRowsColumns(CKvarEditor& editor, bool insert, int startColumn, int startRow, int columnCount, int rowCount)
 {
     CKvarDoc& doc = editor.Doc();
-    if (doc.bReadOnly)
+    if (doc.IsReadOnly())
         return false;
-    const CKvarData before(doc.data);
-    const qsizetype pending = doc.arRowColChanges.size();
+    const CKvarData before(doc.Sheet());
+    const qsizetype pending = doc.RowColChanges().size();
     const bool changed = insert ? doc.InsertRowsColumns(startColumn, startRow, columnCount, rowCount)
                                 : doc.DeleteRowsColumns(startColumn, startRow, columnCount, rowCount);
-    if (!changed || doc.arRowColChanges.size() == pending)
+    if (!changed || doc.RowColChanges().size() == pending)
         return false;
-    const KvarRowColChange c = doc.arRowColChanges.last();
-    doc.undoSnapshots.append(before);
+    const KvarRowColChange c = doc.RowColChanges().last();
+    doc.History().AddSnapshot(before);
     CKvarUndoEntry entry;
     entry.nKind = KvarUndoRowsColumns;
     entry.sText = QStringLiteral("%1 %2 %3 %4 ").arg(c.nStartCol).arg(c.nStartRow).arg(c.nColChange).arg(c.nRowChange);

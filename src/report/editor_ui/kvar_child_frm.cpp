@@ -159,7 +159,7 @@ void CKvarChildFrm::Init()
     setWidget(m_inner);
     // The title is the document's, renewed whenever the document renews it
     // (a save, a new number, the storage format).
-    m_doc->SetTitleListener([this] { setWindowTitle(m_doc->sTitleText); });
+    m_doc->SetTitleListener([this] { setWindowTitle(m_doc->TitleText()); });
     m_doc->SetPathName();
     const auto barCommand = [this](int id, const QString& text, QWidget* bar) {
         m_commands->Add(
@@ -177,7 +177,7 @@ void CKvarChildFrm::Init()
     m_active = Pane(0, 0);
     KvarRegisterFormatCommands(*this);
     RedrawAllPanes(true);
-    m_editor->SetCurrentCell(Pane(0, 0)->Geometry(), m_doc->data.ptCurCell, 1);
+    m_editor->SetCurrentCell(Pane(0, 0)->Geometry(), m_doc->Sheet().ptCurCell, 1);
 }
 
 CKvarChildFrm::~CKvarChildFrm()
@@ -371,7 +371,7 @@ void CKvarChildFrm::SetStatusText(int pane, const QString& text)
 
 void CKvarChildFrm::InitFormatBar()
 {
-    const int zoom = ZoomEntry(m_doc->data.nScrFact);
+    const int zoom = ZoomEntry(m_doc->Sheet().nScrFact);
     if (m_faceBox->count() > 0) {
         m_zoomBox->setCurrentIndex(zoom);
         return;

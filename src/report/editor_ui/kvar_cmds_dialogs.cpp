@@ -1,4 +1,7 @@
 #include "report/editor_ui/kvar_cmds_dialogs.h"
+#include "report/engine/kvar_sheet_align.h"
+#include "report/engine/kvar_sheet_lines.h"
+#include "report/engine/kvar_sheet_sizes.h"
 
 #include "core/session/command_ids.h"
 #include "report/editor/kvar_command_rules.h"
@@ -23,7 +26,7 @@ void OnPageSetup(CKvarChildFrm& frame)
 {
     CKvarDoc& doc = frame.Doc();
     CBbPageSetup setup;
-    setup.Load(doc.data);
+    setup.Load(doc.Sheet());
     CBbPageSetupDlg dlg(setup, &frame);
     if (dlg.exec() == QDialog::Accepted)
         KvarDialogCommands::ApplyPageSetup(doc, dlg.Setup());
@@ -33,7 +36,7 @@ void OnLines(CKvarChildFrm& frame)
 {
     CKvarDoc& doc = frame.Doc();
     KvarSelectionLines lines;
-    if (!doc.GetSelectionLines(&lines))
+    if (!KvarSheet::GetSelectionLines(doc.Sheet(), &lines))
         return;
     CBbLineDlg dlg(lines, &frame);
     if (dlg.exec() != QDialog::Accepted)
@@ -45,7 +48,7 @@ void OnLines(CKvarChildFrm& frame)
 void OnCellLayout(CKvarChildFrm& frame)
 {
     CKvarDoc& doc = frame.Doc();
-    CBbAlignDlg dlg(doc.GetSelectionAlignment(), &frame);
+    CBbAlignDlg dlg(KvarSheet::GetSelectionAlignment(doc.Sheet()), &frame);
     if (dlg.exec() != QDialog::Accepted)
         return;
     const CBbAlignChoice::Result r = dlg.GetResult();
@@ -56,8 +59,8 @@ void OnCellLayout(CKvarChildFrm& frame)
 void OnRowsColumns(CKvarChildFrm& frame, bool insert)
 {
     CKvarDoc& doc = frame.Doc();
-    CBbRowColDlg dlg(insert, doc.data.nRowNum, doc.data.nColNum, doc.data.ptCurCell.second, doc.data.ptCurCell.first,
-                     &frame);
+    CBbRowColDlg dlg(insert, doc.Sheet().nRowNum, doc.Sheet().nColNum, doc.Sheet().ptCurCell.second,
+                     doc.Sheet().ptCurCell.first, &frame);
     if (dlg.exec() != QDialog::Accepted)
         return;
     const CBbRowColChoice& c = dlg.Choice();
@@ -68,8 +71,8 @@ void OnRowsColumns(CKvarChildFrm& frame, bool insert)
 void OnSizes(CKvarChildFrm& frame)
 {
     CKvarDoc& doc = frame.Doc();
-    CBbSizeDlg dlg(doc.GetSelectionSizes(), doc.data.arRowHeight, doc.data.arColWidth, doc.data.nRowNum,
-                   doc.data.nColNum, &frame);
+    CBbSizeDlg dlg(KvarSheet::GetSelectionSizes(doc.Sheet()), doc.Sheet().arRowHeight, doc.Sheet().arColWidth,
+                   doc.Sheet().nRowNum, doc.Sheet().nColNum, &frame);
     if (dlg.exec() != QDialog::Accepted)
         return;
     const CBbSizeChoice& c = dlg.Choice();
@@ -96,7 +99,7 @@ void OnNumberFormat(CKvarChildFrm& frame)
 void OnPasswords(CKvarChildFrm& frame)
 {
     CKvarDoc& doc = frame.Doc();
-    CBbPasswordDlg dlg(doc.sFilePath, doc.data.sReadPsd, doc.data.sWritePsd, &frame);
+    CBbPasswordDlg dlg(doc.FilePath(), doc.Sheet().sReadPsd, doc.Sheet().sWritePsd, &frame);
     if (dlg.exec() != QDialog::Accepted)
         return;
     QString write, read;

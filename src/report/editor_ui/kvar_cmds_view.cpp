@@ -1,4 +1,5 @@
 #include "report/editor_ui/kvar_cmds_view.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/session/command_ids.h"
 #include "formula_ui/var_table_dlg.h"
@@ -35,7 +36,7 @@ void Register(CKvarChildFrm& frame)
     table.Hang(ReportVariables, [&frame, &doc] {
         if (!R::Editable(doc))
             return;
-        CVarTableDlg dlg(doc.data.vars, &frame);
+        CVarTableDlg dlg(doc.Sheet().vars, &frame);
         if (dlg.exec() == QDialog::Accepted)
             V::SetVariables(doc, dlg.Result());
     });
@@ -44,7 +45,7 @@ void Register(CKvarChildFrm& frame)
     // the current cell when the report may change.
     table.Hang(Calculator, [&editor, &doc, pane] {
         pane();
-        doc.ClampSelection();
+        KvarSheet::ClampSelection(doc.EditSheet());
         const bool canSend = R::Editable(doc);
         QString result;
         if (RunCalculator(canSend, KvarTyping::GetCalculatorExpression(doc), &result) && canSend)

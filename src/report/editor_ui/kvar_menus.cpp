@@ -255,9 +255,10 @@ void AddCommands(CKvarChildFrm& frame)
     add(
         ReportSaveAsText, [&doc] { doc.OnSaveAsText(); }, canSave);
     add(
-        ReportFileFormat, [&doc] { doc.SetStorageFormat(false); }, always, [&doc] { return !doc.bDatabaseFormat; });
+        ReportFileFormat, [&doc] { doc.SetStorageFormat(false); }, always, [&doc] { return !doc.IsDatabaseFormat(); });
     add(
-        ReportDatabaseFormat, [&doc] { doc.SetStorageFormat(true); }, always, [&doc] { return doc.bDatabaseFormat; });
+        ReportDatabaseFormat, [&doc] { doc.SetStorageFormat(true); }, always,
+        [&doc] { return doc.IsDatabaseFormat(); });
     add(
         FileClose, [&frame] { frame.close(); }, always);
     // Page set-up, printing, calculation, audit, summary and passwords are
@@ -278,7 +279,7 @@ void AddCommands(CKvarChildFrm& frame)
     add(EditPaste, {}, [&doc] { return R::CanPaste(doc, ClipboardHasText()); });
 
     // The four edit states (handlers: the format commands).
-    const auto isState = [&doc](int part) { return [&doc, part] { return doc.nEditState == part; }; };
+    const auto isState = [&doc](int part) { return [&doc, part] { return doc.EditState() == part; }; };
     add(ReportMotherState, {}, always, isState(0));
     add(ReportChildState, {}, rule(R::CanShowChildValues), isState(3));
     add(ReportFetchState, {}, rule(R::NotEmpty), isState(1));
@@ -289,25 +290,23 @@ void AddCommands(CKvarChildFrm& frame)
     add(
         ReportPrintRows,
         [&doc] {
-            doc.bPrintRowWise = !doc.bPrintRowWise;
-            if (doc.bPrintRowWise)
-                doc.bPrintColWise = false;
+            const bool rows = !doc.PrintStrips().rows;
+            doc.SetPrintStrips({rows, rows ? false : doc.PrintStrips().columns});
         },
-        always, [&doc] { return doc.bPrintRowWise; });
+        always, [&doc] { return doc.PrintStrips().rows; });
     add(
         ReportPrintColumns,
         [&doc] {
-            doc.bPrintColWise = !doc.bPrintColWise;
-            if (doc.bPrintColWise)
-                doc.bPrintRowWise = false;
+            const bool columns = !doc.PrintStrips().columns;
+            doc.SetPrintStrips({columns ? false : doc.PrintStrips().rows, columns});
         },
-        always, [&doc] { return doc.bPrintColWise; });
+        always, [&doc] { return doc.PrintStrips().columns; });
 
     // Character formats: always enabled, marked by the selection's state.
     add(ReportFont, {}, rule(R::Editable));
-    add(ReportBold, {}, always, [&doc] { return doc.bBoldState; });
-    add(ReportItalic, {}, always, [&doc] { return doc.bItalicState; });
-    add(ReportUnderline, {}, always, [&doc] { return doc.bUnderlineState; });
+    add(ReportBold, {}, always, [&doc] { return doc.FormatState().bold; });
+    add(ReportItalic, {}, always, [&doc] { return doc.FormatState().italic; });
+    add(ReportUnderline, {}, always, [&doc] { return doc.FormatState().underline; });
 
     // Lines, alignment, number formats, rows and columns.
     add(ReportLines, {}, rule(R::CanSetLines));
@@ -317,7 +316,7 @@ void AddCommands(CKvarChildFrm& frame)
     for (const Entry& e : kAlignCodes) {
         const int code = QByteArray(e.text).toInt();
         const auto marked = [&doc, code] {
-            return code >= 10 ? doc.nVAlignState == code - 10 : doc.nHAlignState == code;
+            return code >= 10 ? doc.FormatState().vAlign == code - 10 : doc.FormatState().hAlign == code;
         };
         add(
             e.id, {}, [&doc, code] { return R::CanAlign(doc, code); }, marked);

@@ -14,7 +14,7 @@ CKvarPrintJob::~CKvarPrintJob() = default;
 
 bool CKvarPrintJob::OnPreparePrinting(CPrintInfo& info)
 {
-    const CKvarData& d = m_doc.data;
+    const CKvarData& d = m_doc.Sheet();
     const KvarPair paper = CKvarPrintLayout::RequestedPaper(d);
     m_nPaperWidth = paper.first;
     m_nPaperLength = paper.second;

@@ -85,7 +85,7 @@ QPoint CKvarView::Logical(QPoint client) const
 
 void CKvarView::SyncScrollBars()
 {
-    const CKvarData& sheet = m_editor.Doc().data;
+    const CKvarData& sheet = m_editor.Doc().Sheet();
     const CKvarPaneGeometry pane = Geometry();
     m_syncing = true;
     const auto sync = [](QScrollBar* bar, int count, int first, const CKvarAxis& axis, int visible) {
@@ -141,7 +141,7 @@ void CKvarView::RedrawCell(int column, int row)
     const CKvarPaneGeometry pane = Geometry();
     CKvarCellFormat format;
     QRect rect = pane.CellRect(column, row);
-    const CKvarData& sheet = m_editor.Doc().data;
+    const CKvarData& sheet = m_editor.Doc().Sheet();
     if (column >= 0 && row >= 0 && column < sheet.nColNum && row < sheet.nRowNum) {
         m_editor.Doc().GetCellFormat(column, row, &format);
         format = CKvarCellPainter::DrawnFormat(sheet, column, row, format);
@@ -259,7 +259,7 @@ void CKvarView::focusInEvent(QFocusEvent* event)
     m_caretOn = true;
     if (!m_editor.IsReadOnly())
         m_caretBlink.start();
-    m_editor.SetCurrentCell(Geometry(), m_editor.Doc().data.ptCurCell, 1);
+    m_editor.SetCurrentCell(Geometry(), m_editor.Doc().Sheet().ptCurCell, 1);
     RedrawCaret();
 }
 

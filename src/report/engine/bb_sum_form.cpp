@@ -39,19 +39,20 @@ CBbSumForm::CBbSumForm(CKvarDoc& doc, IBbSumSources* sources) : m_doc(doc), m_so
         m_ownSources = std::make_unique<CBbSumDiskSources>(doc.Database(), YearFilePath(doc));
         m_sources = m_ownSources.get();
     }
-    m_oldProgram = doc.data.sSumProgram;
+    m_oldProgram = doc.Sheet().sSumProgram;
     m_program = BbSumProgram::SplitSettings(m_oldProgram, &settings);
     if (BbSumProgram::IsBlank(m_program)) {
         m_program = BbSumProgram::DefaultProgram(Extension());
         m_oldProgram = m_program;
     }
     editText = m_program;
-    m_part = doc.bSubTable ? 3 : 0;
-    if (doc.bDatabaseFormat) {
-        if (doc.nNo >= 1)
-            m_targetName = doc.sSubNo.isEmpty() ? doc.data.sNa : doc.data.sNa + QLatin1Char('\\') + doc.sSubNo;
+    m_part = doc.IsSubTable() ? 3 : 0;
+    if (doc.IsDatabaseFormat()) {
+        if (doc.Number() >= 1)
+            m_targetName =
+                doc.SubNumber().isEmpty() ? doc.Sheet().sNa : doc.Sheet().sNa + QLatin1Char('\\') + doc.SubNumber();
     } else {
-        m_targetName = doc.bSubTable ? doc.sSubFilePath : doc.sFilePath;
+        m_targetName = doc.IsSubTable() ? doc.SubFilePath() : doc.FilePath();
     }
 }
 
@@ -97,8 +98,8 @@ void CBbSumForm::Generate()
     BbSumContext context;
     context.yearFile = YearFilePath(m_doc);
     context.ext = Extension();
-    context.nNo = m_doc.nNo;
-    context.sSubNo = m_doc.sSubNo;
+    context.nNo = m_doc.Number();
+    context.sSubNo = m_doc.SubNumber();
     QStringList list;
     {
         const CReportWait wait;
@@ -121,7 +122,7 @@ bool CBbSumForm::Consolidate()
         return false;
     }
     // The target is taken afresh: a run that stopped leaves nothing in it.
-    const CKvarData& sheet = m_doc.data;
+    const CKvarData& sheet = m_doc.Sheet();
     QStringList cells;
     m_doc.GetAllCellParts(cells, m_part);
     QList<QPair<int, int>> formats;
@@ -136,7 +137,7 @@ bool CBbSumForm::Consolidate()
     }
     m_target.Reset(sheet.nRowNum, sheet.nColNum, cells, formats, settings.nScale, settings.nDecimals);
     // A report kept in files has its loaded sub-table as the target.
-    if (m_doc.bDatabaseFormat && (m_doc.nNo < 0 || m_doc.sSubNo.isEmpty())) {
+    if (m_doc.IsDatabaseFormat() && (m_doc.Number() < 0 || m_doc.SubNumber().isEmpty())) {
         KvMessageBox(QStringLiteral("目标表号有误！"), MsgIcon::Error);
         return false;
     }
@@ -178,13 +179,13 @@ void CBbSumForm::StoreProgram(bool ask)
     if (ask && !Ask(QStringLiteral("汇总程序被改变，认可吗？")))
         return;
     const QString stored = BbSumProgram::StoredForm(program, Extension());
-    if (stored == m_doc.data.sSumProgram)
+    if (stored == m_doc.Sheet().sSumProgram)
         return;
-    m_doc.data.sSumProgram = stored;
+    m_doc.EditSheet().sSumProgram = stored;
     // Counted as a change of the sheet, as a page set-up is: closing asks
     // and saving writes it.
-    if (!m_doc.bReadOnly)
-        ++m_doc.nChangeCount[8];
+    if (!m_doc.IsReadOnly())
+        m_doc.AddChangeCount(8);
     m_oldProgram = program;
 }
 
@@ -272,12 +273,12 @@ bool CBbSumForm::AddSource(const QString& reference)
 
 bool ApplySumResult(CKvarDoc& doc, const QStringList& values)
 {
-    const CKvarData before(doc.data);
-    doc.nEditState = doc.bSubTable ? 3 : 0;
-    if (!doc.SetAllCellParts(values, doc.nEditState))
+    const CKvarData before(doc.Sheet());
+    doc.SetEditState(doc.IsSubTable() ? 3 : 0);
+    if (!doc.SetAllCellParts(values, doc.EditState()))
         return false;
     KvarRect box;
-    const QString block = doc.data.MakeTextDiff(before, &box);
+    const QString block = doc.Sheet().MakeTextDiff(before, &box);
     if (block.isEmpty())
         return false;
     CKvarUndoEntry entry;

@@ -4,6 +4,7 @@
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "report/engine/bb_data_type.h"
+#include "report/engine/kvar_sheet_rows_columns.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 
@@ -83,7 +84,7 @@ bool CKvarDoc::IsModified() const
 {
     if (data.nRowNum <= 0 || data.nColNum <= 0 || bReadOnly)
         return false;
-    if (bDatabaseFormat ? nNo < 0 : sFilePath.isEmpty())
+    if (m_store.IsDatabaseFormat() ? m_store.Number() < 0 : m_store.FilePath().isEmpty())
         return true;
     if (!arRowColChanges.isEmpty())
         return true;
@@ -94,7 +95,7 @@ void CKvarDoc::ResetForNewReport()
 {
     nEditState = 0;
     data.vars.nSoft = CBbDataType::kModuleId;
-    data.vars.nNo = nNo;
+    data.vars.nNo = m_store.Number();
     data.vars.m_vars.RemoveAll();
     data.vars.SetDefaults();
     bSubTable = false;
@@ -104,6 +105,31 @@ void CKvarDoc::ResetForNewReport()
 void CKvarDoc::ClearChangeCounters()
 {
     nChangeCount.fill(0);
-    nHAlignState = nVAlignState = 0;
-    bBoldState = bItalicState = bUnderlineState = false;
+    m_formatState = {};
+}
+
+bool CKvarDoc::InsertRowsColumns(int startColumn, int startRow, int columnCount, int rowCount)
+{
+    const std::optional<KvarRowColChange> change =
+        KvarSheet::InsertRowsColumns(data, startColumn, startRow, columnCount, rowCount);
+    if (change)
+        arRowColChanges.append(*change);
+    return change.has_value();
+}
+
+bool CKvarDoc::DeleteRowsColumns(int firstColumn, int firstRow, int columnCount, int rowCount)
+{
+    const std::optional<KvarRowColChange> change =
+        KvarSheet::DeleteRowsColumns(data, firstColumn, firstRow, columnCount, rowCount);
+    if (change)
+        arRowColChanges.append(*change);
+    return change.has_value();
+}
+
+bool CKvarDoc::RemoveLastRowColChange()
+{
+    if (arRowColChanges.isEmpty())
+        return false;
+    arRowColChanges.removeLast();
+    return true;
 }

@@ -3,10 +3,11 @@
 #include "core/db/dao_database.h"
 #include "report/engine/kvar_cell_format.h"
 #include "report/engine/kvar_data.h"
+#include "report/engine/kvar_format_state.h"
+#include "report/engine/kvar_history.h"
 #include "report/engine/kvar_row_col_change.h"
-#include "report/engine/kvar_selection_alignment.h"
-#include "report/engine/kvar_selection_lines.h"
-#include "report/engine/kvar_selection_sizes.h"
+#include "report/engine/kvar_sheet_pages.h"
+#include "report/engine/kvar_store.h"
 #include "report/engine/kvar_undo_entry.h"
 
 #include <QByteArray>
@@ -28,11 +29,13 @@ class CSubTableCarry;
 // Cell texts: the operations that need no sheet (StripFormatCodes,
 // GetPlainText, CopyFormatPrefix, GetPlainPart, GetStatePart, SetCellPart)
 // are in ReportCellText (report_cell_text.h); those over the current sheet
-// are here. Columns and rows count from 0 and lie inside the sheet.
+// are here. Columns and rows count from 0 and lie inside the sheet. The
+// grid operations over the sheet and its selection are KvarSheet's
+// (kvar_sheet_*.h); the undo and redo records are a CKvarHistory; where the
+// report is kept and what was last read or written there, a CKvarStore.
 class CKvarDoc
 {
 public:
-    static constexpr int kUndoLimit = 20;
     static constexpr int kCounterCount = 10;
     // Screen pixels per 0.1 mm at zoom 100.
     static constexpr double kScreenScale = 0.379147;
@@ -135,119 +138,33 @@ public:
     // Commands 43349 (file) and 32850 (year file).
     void SetStorageFormat(bool database);
 
-    // The year file: pDatabase when set, else the session's.
-    CDaoDatabase* Database() const;
+    // The year file: the one set, else the session's.
+    CDaoDatabase* Database() const { return m_store.Database(); }
 
-    // --- the selection (rectSel holds anchor and end; areas are inclusive)
-    // Brings rectSel's columns into 0 .. nColNum - 1 and its rows into
-    // 0 .. nRowNum - 1 (all 0 on an empty sheet).
-    void ClampSelection();
-    // Whether the area holds the cell; row -1 stands for a column header (the
-    // area must cover every row), column -1 for a row header (every column),
-    // both for the corner (the whole sheet).
-    bool AreaContains(int left, int top, int right, int bottom, int column, int row) const;
-    // Whether a cell-range selection (mode 2) holds the cell or header, in a
-    // stored area or in the current range.
-    bool IsInMultiSelection(int column, int row) const;
-    // Mode 2 with stored areas.
-    bool IsMultiArea() const;
-    // The range an operation works on: the current range in mode 2, else the
-    // current cell; normalised and brought into the sheet.
-    KvarRect SelectionRange() const;
-    // Every area of the selection, stored ones first, the current range last;
-    // each normalised and cut to the sheet (one wholly outside left out).
-    QList<KvarRect> SelectionAreas() const;
-    // The start of a click or a moving key at a cell, by the keys held:
-    // neither Shift nor Ctrl empties the stored areas (true when there were
-    // any); Ctrl alone stores the current range (normalised), selects a
-    // range (mode 2) and anchors it at the cell; Shift changes nothing.
-    bool BeginSelectionArea(int column, int row, bool shift, bool ctrl);
-
-    // --- alignment and spans (the operations below change the sheet only:
-    // they record no undo, count no change and repaint nothing)
-    KvarSelectionAlignment GetSelectionAlignment() const;
-    // One cell takes the codes modulo 4 (never a span), false when they equal
-    // its own; over one range a spanning code makes the range one span; over
-    // several areas a spanning code is refused (false, nothing changed).
-    bool SetSelectionAlignment(int horizontal, int vertical, bool setHorizontal, bool setVertical);
-    // Clears every span of the requested directions that a cell of the area
-    // belongs to.
-    void ClearSpansInArea(int left, int top, int right, int bottom, bool horizontal, bool vertical);
-    // Resets the whole span the cell belongs to, in the requested directions,
-    // to code 0 and span entries 0.
-    void ClearCellSpan(int column, int row, bool horizontal, bool vertical);
-    // Writes the codes into every cell of the area; a spanning code makes the
-    // area its span.
-    void SetAreaAlignment(int horizontal, int vertical, int left, int top, int right, int bottom, bool setHorizontal,
-                          bool setVertical);
-
-    // --- lines and backgrounds of the selection's edges and inner lines
-    // False, out untouched, for an empty sheet or several areas.
-    bool GetSelectionLines(KvarSelectionLines* out) const;
-    // Applies the values whose flag is set; false, nothing changed, for an
-    // empty sheet or several areas.
-    bool SetSelectionLines(const KvarSelectionLines& lines);
-
-    // --- column widths and row heights
-    // A size in pixels on the screen stored in 0.1 mm at the screen zoom.
-    void SetColumnWidthFromScreen(int column, int pixels);
-    void SetRowHeightFromScreen(int row, int pixels);
-    // The end of a border drag (column and row -1, or column -1 and row):
-    // when a single range spanning whole columns (rows) holds the dragged
-    // one, every column (row) of it takes the size and true comes back.
-    bool ResizeSelectionFromScreen(int column, int row, int pixels);
-    KvarSelectionSizes GetSelectionSizes() const;
-    // The widths of the range's columns and the heights of its rows.
-    void SetRangeSizes(const KvarRect& range, int width, int height, bool setWidths, bool setHeights);
-
-    // --- rows and columns. Each call that changes the sheet appends its
-    // pending change to arRowColChanges and returns true.
-    // Inserts columns before startColumn, then rows before startRow; a start
-    // below 0 or past the end appends. New rows and columns take the formats
-    // of the one they are inserted at (or the last), empty texts and the
-    // number format (2, 2).
+    // --- rows and columns: the sheet's operations (kvar_sheet_rows_columns.h)
+    // whose change joins the pending ones; true when the sheet changed.
     bool InsertRowsColumns(int startColumn, int startRow, int columnCount, int rowCount);
-    // Deletes columnCount columns from firstColumn and rowCount rows from
-    // firstRow; spans shrink; the current cell stays inside, selection mode 0.
     bool DeleteRowsColumns(int firstColumn, int firstRow, int columnCount, int rowCount);
-    // A cell position (column, row) as it is after such a deletion.
-    KvarPair AdjustCellAfterDelete(KvarPair cell, int firstColumn, int firstRow, int columnCount, int rowCount) const;
-
-    // --- pagination: body cells per printed page (sizes in 0.1 mm, zoom in
-    // percent, 0 or less taken as 100; ranges half-open: first column, first
-    // row, column end, row end)
-    // The widths of columns firstColumn .. columnEnd - 1 and the heights of
-    // rows firstRow .. rowEnd - 1.
-    KvarPair SumSizes(int firstColumn, int firstRow, int columnEnd, int rowEnd) const;
-    // The cells between the fixed reference columns and rows; false when it
-    // holds no column or no row.
-    bool GetBodyRange(KvarRect* out) const;
-    // The size a page offers the body at the zoom; false when there is no
-    // body (out: the page inside its margins) or the fixed parts fill it.
-    bool GetPrintableSize(int zoom, KvarPair* out) const;
-    // (page columns, page rows), each counting pages that hold body cells;
-    // (0, 0) when nothing can be printed.
-    KvarPair CountPrintPages(int zoom) const;
-    // The body cells of a page at the printing zoom; (0, 0, 0, 0) when
-    // nothing can be printed, empty for a page past the last.
-    KvarRect GetPageRange(int pageColumn, int pageRow) const;
-    // The body columns (rows) of every page column (row) at the zoom, each
-    // half-open (first, end), computed once; false, both empty, when nothing
-    // can be printed.
-    bool GetPageSpans(int zoom, QList<KvarPair>* columns, QList<KvarPair>* rows) const;
-    bool IsColumnPageBreak(int column) const;
-    bool IsRowPageBreak(int row) const;
+    // Changes of rows and columns not yet carried into the sub-tables.
+    const QList<KvarRowColChange>& RowColChanges() const { return arRowColChanges; }
+    void AddRowColChange(const KvarRowColChange& change) { arRowColChanges.append(change); }
+    void SetRowColChanges(QList<KvarRowColChange> changes) { arRowColChanges = std::move(changes); }
+    // Takes back the newest pending change; false when there is none.
+    bool RemoveLastRowColChange();
 
     // --- undo and redo
-    // Stores a record on the undo list (toUndo; at most kUndoLimit, the
-    // oldest going with its snapshot) or the redo list, with the edit state
-    // and, with usePosition, the sheet's caret and current cell, and counts
-    // it (kind 10 not): one more change on the undo side, one less on redo.
+    const CKvarHistory& History() const { return m_history; }
+    CKvarHistory& History() { return m_history; }
+    // Stores a record on the undo list (toUndo; at most
+    // CKvarHistory::kUndoLimit, the oldest going with its snapshot) or the
+    // redo list, with the edit state and, with usePosition, the sheet's caret
+    // and current cell, and counts it (kind 10 not): one more change on the
+    // undo side, one less on redo.
     void AddUndoRecord(CKvarUndoEntry entry, bool usePosition, bool toUndo, bool clearRedo);
     // Takes the newest record of a list; false when it is empty.
-    bool PopUndoRecord(CKvarUndoEntry* out, bool fromUndo);
+    bool PopUndoRecord(CKvarUndoEntry* out, bool fromUndo) { return m_history.Pop(out, fromUndo); }
     // The newest record stops being typing in progress.
-    void CloseTypingUndo();
+    void CloseTypingUndo() { m_history.CloseTyping(); }
     // Moves the counters for a record of a kind made in an edit state (part);
     // nothing for a read-only document or a kind no record has.
     void CountChange(bool add, int part, int kind);
@@ -271,73 +188,88 @@ public:
     // that undo them: those cells whose pair changed, with their former pair.
     QString ApplyNumberFormatUndoText(const QString& text);
 
-    // --- members
+    // --- the sheet being edited, and the sheet as last opened or saved
+    // (variables included)
+    const CKvarData& Sheet() const { return data; }
+    CKvarData& EditSheet() { return data; }
+    const CKvarData& SavedSheet() const { return savedData; }
+    // savedData is what is stored.
+    bool CompareOnSave() const { return bCompareOnSave; }
+
+    // --- the edit state
+    // The cell part shown and edited, 0 to 3.
+    int EditState() const { return nEditState; }
+    void SetEditState(int state) { nEditState = state; }
+    // Character formats and alignment of the selection, as the bars show them.
+    const KvarFormatState& FormatState() const { return m_formatState; }
+    void SetFormatState(const KvarFormatState& state) { m_formatState = state; }
+    // Screen pixels per 0.1 mm at zoom 100.
+    double ScreenScaleX() const { return dScreenScaleX; }
+    double ScreenScaleY() const { return dScreenScaleY; }
+    void SetScreenScale(double x, double y)
+    {
+        dScreenScaleX = x;
+        dScreenScaleY = y;
+    }
+    KvarPrintStrips PrintStrips() const { return m_printStrips; }
+    void SetPrintStrips(KvarPrintStrips strips) { m_printStrips = strips; }
+    const std::array<int, kCounterCount>& ChangeCounts() const { return nChangeCount; }
+    void SetChangeCount(int index, int count) { nChangeCount.at(index) = count; }
+    // One more change on a counter.
+    void AddChangeCount(int index) { ++nChangeCount.at(index); }
+
+    // --- where the report is kept (set before opening)
+    // Nothing counts as a change, nothing is saved.
+    bool IsReadOnly() const { return bReadOnly; }
+    void SetReadOnly(bool readOnly) { bReadOnly = readOnly; }
+    // Kept in the year file, else in files.
+    bool IsDatabaseFormat() const { return m_store.IsDatabaseFormat(); }
+    void SetDatabaseFormat(bool database) { m_store.SetDatabaseFormat(database); }
+    // Report number in the year file, -1 not yet stored.
+    int Number() const { return m_store.Number(); }
+    void SetNumber(int number) { m_store.SetNumber(number); }
+    // Number path of the open sub-table.
+    const QString& SubNumber() const { return m_store.SubNumber(); }
+    void SetSubNumber(const QString& subNo) { m_store.SetSubNumber(subNo); }
+    // A sub-table is open over its mother.
+    bool IsSubTable() const { return bSubTable; }
+    void SetSubTable(bool subTable) { bSubTable = subTable; }
+    // File storage: the report file (*.JVQ) and the open sub-table file (*.BSJ).
+    const QString& FilePath() const { return m_store.FilePath(); }
+    void SetFilePath(const QString& path) { m_store.SetFilePath(path); }
+    const QString& SubFilePath() const { return m_store.SubFilePath(); }
+    void SetSubFilePath(const QString& path) { m_store.SetSubFilePath(path); }
+    // The year file when not the session's.
+    void SetDatabase(CDaoDatabase* db) { m_store.SetDatabase(db); }
+    // As SetPathName made them: the path name and the window title.
+    const QString& PathName() const { return sPathName; }
+    const QString& TitleText() const { return sTitleText; }
+
+private:
     CKvarData data;             // the sheet being edited
     CKvarData savedData;        // the sheet as last opened or saved, variables included
     bool bCompareOnSave = true; // savedData is what is stored
-    bool bBoldState = false;    // character formats of the selection
-    bool bItalicState = false;
-    bool bUnderlineState = false;
-    int nHAlignState = 0; // alignment of the selection
-    int nVAlignState = 0;
-    int nEditState = 0;                  // the cell part shown and edited, 0 to 3
-    double dScreenScaleX = kScreenScale; // screen pixels per 0.1 mm at zoom 100
+    KvarFormatState m_formatState;
+    int nEditState = 0;
+    double dScreenScaleX = kScreenScale;
     double dScreenScaleY = kScreenScale;
-    bool bPrintRowWise = false; // every body row printed as a strip of its own
-    bool bPrintColWise = false; // every body column printed as one
+    KvarPrintStrips m_printStrips;
     std::array<int, kCounterCount> nChangeCount{};
-    QString sFilePath;              // file storage: the report file (*.JVQ)
-    QString sSubFilePath;           // file storage: the open sub-table file (*.BSJ)
-    bool bSubTable = false;         // a sub-table is open over its mother
-    bool bReadOnly = false;         // nothing counts as a change, nothing is saved
-    bool bDatabaseFormat = true;    // kept in the year file, else in files
-    int nNo = -1;                   // report number in the year file, -1 not yet stored
-    QString sSubNo;                 // number path of the open sub-table
-    QList<CKvarUndoEntry> undoList; // oldest first
-    QList<CKvarUndoEntry> redoList;
-    QList<CKvarData> undoSnapshots; // one per kind-10 record of the list, in order
-    QList<CKvarData> redoSnapshots;
+    bool bSubTable = false;
+    bool bReadOnly = false;
+    CKvarHistory m_history;
     QList<KvarRowColChange> arRowColChanges;
-    QString sPathName;               // as SetPathName made it
-    QString sTitleText;              // the window title
-    CDaoDatabase* pDatabase = nullptr; // the year file, when not the session's
-
-private:
+    QString sPathName;
+    QString sTitleText;
+    CKvarStore m_store;
     std::function<void()> m_titleListener;
 
     bool CheckReportPassword(const QString& name, const QString& stored) const;
     void UpgradeLegacyPasswords();
     bool SaveToYearFile(int nNo);
-    // The year file's report as this document last read or wrote it: the
-    // parts as loaded, and the file's stamp when nothing can have changed
-    // since without the stamp moving.
-    struct StoredState
-    {
-        CKvarData sheet;
-        DaoChangeStamp stamp;
-    };
-    // Whether the parts are in the year file as this document last read or
-    // wrote them; else *error says they were changed. *allKnown: every part
-    // is, not only those asked.
-    bool IsStoredUnchanged(int number, const QString& sub, CKvarData::StoredParts parts, CDaoDatabase* db,
-                           bool* allKnown, QString* error) const;
-    // The state once the parts were written (read back in the write's
-    // transaction), the others' kept; with othersKnown (the others are as
-    // this document knows them) the file's stamp too.
-    StoredState StoredStateNow(int number, const QString& sub, CKvarData::StoredParts parts, bool othersKnown,
-                               CDaoDatabase* db) const;
-    // What a write of the year file wrote: where, which parts, and whether
-    // the others are as this document knows them.
-    struct YearFileWrite
-    {
-        int number = -1;
-        QString sub;
-        CKvarData::StoredParts parts = 0;
-        bool othersKnown = false;
-    };
-    // Runs write in one immediate transaction of the year file and keeps the
-    // state it leaves; false, the failure shown, when it refuses or fails.
-    bool WriteYearFile(const std::function<bool(CDaoDatabase*, YearFileWrite*, QString*)>& write);
+    // Runs write through the store; false, the failure shown, when it
+    // refuses or fails.
+    bool WriteYearFile(const std::function<bool(CDaoDatabase*, CKvarStore::YearFileWrite*, QString*)>& write);
     bool SaveAsNewNumber();
     bool SaveRowColumnChangesToYearFile();
     // Writes the open sub-table's file and, with withMother, the report
@@ -347,18 +279,6 @@ private:
     // Whether the report file holds the sheet, the child-table values and
     // the window's places apart, as last opened or saved.
     bool IsReportFileCurrent() const;
-    // Whether the report file (with report) and the open sub-table's file
-    // (with sub) are as this document last read or wrote them; else *error
-    // says they were changed.
-    bool AreFilesAsKnown(bool report, bool sub, QString* error) const;
     bool SaveFilesWithCarry();
     void AfterSave();
-    void SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int pixels, double scale);
-
-    StoredState m_stored; // year file
-    // Files: CKvarData::FileMark of the report file and of the open
-    // sub-table's file as last read or written here (empty: there was no
-    // such file); none when not known.
-    std::optional<QByteArray> m_reportFileMark;
-    std::optional<QByteArray> m_subFileMark;
 };

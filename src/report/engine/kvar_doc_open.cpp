@@ -1,4 +1,3 @@
-#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
@@ -12,19 +11,12 @@
 
 #include <QFileInfo>
 
-CDaoDatabase* CKvarDoc::Database() const
-{
-    if (pDatabase)
-        return pDatabase;
-    return KvApp() ? KvApp()->GetEnv().GetDatabase() : nullptr;
-}
-
 bool CKvarDoc::OnNewDocument()
 {
-    sFilePath.clear();
-    sSubFilePath.clear();
-    m_reportFileMark.reset();
-    m_subFileMark.reset();
+    m_store.SetFilePath(QString());
+    m_store.SetSubFilePath(QString());
+    m_store.SetReportFileMark(std::nullopt);
+    m_store.SetSubFileMark(std::nullopt);
     ResetForNewReport();
     savedData = data;
     savedData.vars = data.vars;
@@ -42,7 +34,7 @@ bool CKvarDoc::OnOpenDocument(const QString& path)
 
 bool CKvarDoc::OpenReportContent(const QString& path)
 {
-    return bDatabaseFormat ? OpenFromDatabase() : OpenFromFile(path);
+    return m_store.IsDatabaseFormat() ? OpenFromDatabase() : OpenFromFile(path);
 }
 
 bool CKvarDoc::CheckReportPassword(const QString& name, const QString& stored) const
@@ -52,16 +44,15 @@ bool CKvarDoc::CheckReportPassword(const QString& name, const QString& stored) c
 
 bool CKvarDoc::OpenFromDatabase()
 {
-    bSubTable = !sSubNo.isEmpty();
+    bSubTable = !m_store.SubNumber().isEmpty();
     nEditState = bSubTable ? ReportCellText::ChildValue : 0;
     QString error;
     CDaoDatabase* db = Database();
     try {
         // The report as read, and the file's stamp, from the same read.
         CDaoReadTransaction read(db);
-        const bool loaded = data.LoadFromDatabase(nNo, sSubNo, false, db, &error);
-        m_stored = {data, loaded ? db->ChangeStamp() : DaoChangeStamp()};
-        m_stored.sheet.vars = data.vars;
+        const bool loaded = data.LoadFromDatabase(m_store.Number(), m_store.SubNumber(), false, db, &error);
+        m_store.KeepRead(data, loaded ? db->ChangeStamp() : DaoChangeStamp());
         read.Commit();
         if (!loaded)
             throw CDaoException(error);
@@ -110,13 +101,14 @@ void CKvarDoc::UpgradeLegacyPasswords()
         const CKvarData::StoredParts info = CKvarData::PartBit(CKvarData::PartInfo);
         bool allKnown = false;
         QString changed;
-        if (!IsStoredUnchanged(nNo, sSubNo, info, db, &allKnown, &changed))
+        if (!m_store.IsStoredUnchanged(m_store.Number(), m_store.SubNumber(), info, db, &allKnown, &changed))
             return;
         db->Execute(QStringLiteral("UPDATE bbInfo SET sWritePsd = ?, sReadPsd = ? WHERE nNo = ?"),
-                    {writePsd, readPsd, nNo});
-        StoredState state = StoredStateNow(nNo, sSubNo, info, allKnown, db);
+                    {writePsd, readPsd, m_store.Number()});
+        CKvarStore::StoredState state =
+            m_store.StoredStateNow(m_store.Number(), m_store.SubNumber(), info, allKnown, db);
         upgrade.Commit();
-        m_stored = std::move(state);
+        m_store.Keep(std::move(state));
         data.sWritePsd = writePsd;
         data.sReadPsd = readPsd;
     } catch (const CDaoException&) {
@@ -128,20 +120,20 @@ bool CKvarDoc::OpenFromFile(const QString& path)
 {
     const QString ext = GetFileExtension(path);
     if (ext == u"JVQ") {
-        sFilePath = path;
-        sSubFilePath.clear();
+        m_store.SetFilePath(path);
+        m_store.SetSubFilePath(QString());
         bSubTable = false;
         nEditState = 0;
-        m_subFileMark.reset();
+        m_store.SetSubFileMark(std::nullopt);
         if (!QFileInfo::exists(path)) {
-            m_reportFileMark = QByteArray();
+            m_store.SetReportFileMark(QByteArray());
             ResetForNewReport();
             return true;
         }
     } else if (ext == u"BSJ") {
-        sSubFilePath = path;
-        sFilePath = CCommonTools::FindReportFileUpward(path);
-        if (sFilePath.isEmpty()) {
+        m_store.SetSubFilePath(path);
+        m_store.SetFilePath(CCommonTools::FindReportFileUpward(path));
+        if (m_store.FilePath().isEmpty()) {
             KvMessageBox(path + QStringLiteral("\n\n无母表文件!"), MsgIcon::Information);
             return false;
         }
@@ -153,19 +145,19 @@ bool CKvarDoc::OpenFromFile(const QString& path)
     }
     // A carry of rows and columns that a killed program left is finished
     // before anything is read.
-    if (CSubTableCarry::IsPending(sFilePath)) {
-        CReportFileLock lock(sFilePath);
+    if (CSubTableCarry::IsPending(m_store.FilePath())) {
+        CReportFileLock lock(m_store.FilePath());
         QString busy;
         if (lock.Take(&busy))
-            CSubTableCarry::FinishPending(sFilePath);
+            CSubTableCarry::FinishPending(m_store.FilePath());
     }
     // One read of the report file serves the password check and the sheet.
     QByteArray bytes;
     CKvarData header;
-    if (!CKvarData::ReadWholeFile(sFilePath, &bytes) || !header.ReadFileBytes(sFilePath, bytes, true))
+    if (!CKvarData::ReadWholeFile(m_store.FilePath(), &bytes) || !header.ReadFileBytes(m_store.FilePath(), bytes, true))
         return false;
     const QString& stored = bReadOnly ? header.sReadPsd : header.sWritePsd;
-    if (!CheckReportPassword(sFilePath, stored))
+    if (!CheckReportPassword(m_store.FilePath(), stored))
         return false;
     // A sub-table file that does not exist is new: written at the first
     // save, when the report may be changed at all. One that does is read
@@ -175,13 +167,13 @@ bool CKvarDoc::OpenFromFile(const QString& path)
     // it cannot be read.
     CKvarData::StoredCells sub;
     QString subError;
-    const bool subRead = bSubTable && CKvarData::ReadStoredCells(sSubFilePath, &sub, &subError);
-    const bool withValues = subRead || (bSubTable && QFileInfo::exists(sSubFilePath));
-    if (!data.ReadFileBytes(sFilePath, bytes, false, nullptr, subRead ? &sub : nullptr))
+    const bool subRead = bSubTable && CKvarData::ReadStoredCells(m_store.SubFilePath(), &sub, &subError);
+    const bool withValues = subRead || (bSubTable && QFileInfo::exists(m_store.SubFilePath()));
+    if (!data.ReadFileBytes(m_store.FilePath(), bytes, false, nullptr, subRead ? &sub : nullptr))
         return false;
-    m_reportFileMark = CKvarData::FileMark(bytes);
+    m_store.SetReportFileMark(CKvarData::FileMark(bytes));
     if (bSubTable)
-        m_subFileMark = subRead ? CKvarData::FileMark(sub.bytes) : QByteArray();
+        m_store.SetSubFileMark(subRead ? CKvarData::FileMark(sub.bytes) : QByteArray());
     ClearChangeCounters();
     if (!withValues)
         return true;
@@ -192,8 +184,9 @@ bool CKvarDoc::OpenFromFile(const QString& path)
     // Values of the report's counts were merged as the report was read.
     if (data.MergesWhileRead(sub))
         return true;
-    const QString question = sFilePath + QStringLiteral(":%1栏,%2行\n").arg(data.nColNum).arg(data.nRowNum)
-                             + sSubFilePath + QStringLiteral(":%1栏,%2行\n\n").arg(sub.nColNum).arg(sub.nRowNum)
+    const QString question = m_store.FilePath() + QStringLiteral(":%1栏,%2行\n").arg(data.nColNum).arg(data.nRowNum)
+                             + m_store.SubFilePath()
+                             + QStringLiteral(":%1栏,%2行\n\n").arg(sub.nColNum).arg(sub.nRowNum)
                              + QStringLiteral("该表和母表的栏、行数目不相等,打开吗?");
     if (KvMessageBox(question, MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;

@@ -17,7 +17,6 @@
 namespace {
 
 const QString kSaveFailed = QStringLiteral("保存文档失败。");
-const QString kChangedElsewhere = QStringLiteral("该报表已被其他操作修改，请重新打开！");
 
 void ShowFailure(const QString& error)
 {
@@ -41,19 +40,19 @@ QString CKvarDoc::CutTitle(const QString& title)
 
 void CKvarDoc::SetPathName()
 {
-    if (bDatabaseFormat) {
-        if (nNo < 0)
+    if (m_store.IsDatabaseFormat()) {
+        if (m_store.Number() < 0)
             sPathName = QStringLiteral("新报表");
-        else if (bSubTable && !sSubNo.isEmpty())
-            sPathName = QStringLiteral("(%1)%2\\%3").arg(nNo).arg(data.sNa, sSubNo);
+        else if (bSubTable && !m_store.SubNumber().isEmpty())
+            sPathName = QStringLiteral("(%1)%2\\%3").arg(m_store.Number()).arg(data.sNa, m_store.SubNumber());
         else
-            sPathName = QStringLiteral("(%1)%2").arg(nNo).arg(data.sNa);
+            sPathName = QStringLiteral("(%1)%2").arg(m_store.Number()).arg(data.sNa);
         sTitleText = CutTitle(sPathName);
-    } else if (sFilePath.isEmpty()) {
+    } else if (m_store.FilePath().isEmpty()) {
         sPathName = QStringLiteral("新报表文件");
         sTitleText = CutTitle(sPathName);
     } else {
-        sPathName = bSubTable ? sSubFilePath : sFilePath;
+        sPathName = bSubTable ? m_store.SubFilePath() : m_store.FilePath();
         sTitleText = CutTitle(QFileInfo(sPathName).fileName());
     }
     if (m_titleListener)
@@ -66,20 +65,21 @@ QString CKvarDoc::CloseQuestion() const
         return QString();
     const QString changed = QStringLiteral("\n\n    已被改变，存盘吗？");
     const QString sizes = QStringLiteral("\n\n    的行栏数已被改变，存盘吗？");
-    if (bDatabaseFormat) {
-        if (nNo < 0)
+    if (m_store.IsDatabaseFormat()) {
+        if (m_store.Number() < 0)
             return QStringLiteral("新建报表存盘吗？");
-        const QString sub = bSubTable ? QStringLiteral("\\") + sSubNo : QString();
-        return QStringLiteral("当前报表：\n\n  (%1)%2%3").arg(nNo).arg(data.sNa, sub)
+        const QString sub = bSubTable ? QStringLiteral("\\") + m_store.SubNumber() : QString();
+        return QStringLiteral("当前报表：\n\n  (%1)%2%3").arg(m_store.Number()).arg(data.sNa, sub)
                + (arRowColChanges.isEmpty() ? changed : sizes);
     }
-    if (sFilePath.isEmpty())
+    if (m_store.FilePath().isEmpty())
         return QStringLiteral("新建报表存盘吗？");
     if (!arRowColChanges.isEmpty())
-        return QStringLiteral("当前报表：\n\n  ") + sFilePath + sizes;
+        return QStringLiteral("当前报表：\n\n  ") + m_store.FilePath() + sizes;
     if (bSubTable)
-        return QStringLiteral("当前报表：\n\n  ") + sFilePath + QStringLiteral("\n  ") + sSubFilePath + changed;
-    return QStringLiteral("当前报表：\n\n  ") + sFilePath + changed;
+        return QStringLiteral("当前报表：\n\n  ") + m_store.FilePath() + QStringLiteral("\n  ") + m_store.SubFilePath()
+               + changed;
+    return QStringLiteral("当前报表：\n\n  ") + m_store.FilePath() + changed;
 }
 
 bool CKvarDoc::SaveModified()
@@ -101,14 +101,15 @@ bool CKvarDoc::DoFileSave()
 {
     if (!CanSave())
         return false;
-    if (bDatabaseFormat)
-        return SaveReport(QString(), nNo >= 0 && ReportRowExists(Database(), nNo) ? nNo : -1);
+    if (m_store.IsDatabaseFormat())
+        return SaveReport(
+            QString(), m_store.Number() >= 0 && ReportRowExists(Database(), m_store.Number()) ? m_store.Number() : -1);
     if (!bSubTable) {
-        const QFileInfo file(sFilePath);
-        if (sFilePath.isEmpty() || !file.exists() || !file.isWritable())
+        const QFileInfo file(m_store.FilePath());
+        if (m_store.FilePath().isEmpty() || !file.exists() || !file.isWritable())
             return SaveReport(QString(), -1);
     }
-    return SaveReport(sFilePath, -1);
+    return SaveReport(m_store.FilePath(), -1);
 }
 
 void CKvarDoc::AfterSave()
@@ -125,7 +126,7 @@ bool CKvarDoc::SaveReport(const QString& path, int number)
 {
     if (!CanSave())
         return false;
-    if (bDatabaseFormat) {
+    if (m_store.IsDatabaseFormat()) {
         if (number < 0)
             return SaveAsNewNumber();
         if (!arRowColChanges.isEmpty()) {
@@ -136,14 +137,14 @@ bool CKvarDoc::SaveReport(const QString& path, int number)
     }
     if (path.isEmpty()) {
         const QString chosen = ReportUi().AskSaveFile(QStringLiteral("朔禾岚报表文件(*.JVQ)|*.JVQ||"),
-                                                      QStringLiteral("JVQ"), QFileInfo(sFilePath).fileName());
+                                                      QStringLiteral("JVQ"), QFileInfo(m_store.FilePath()).fileName());
         if (chosen.isEmpty())
             return false;
         // A report saved under a new name is saved without its sub-table.
-        const QString oldPath = sFilePath, oldSubPath = sSubFilePath;
+        const QString oldPath = m_store.FilePath(), oldSubPath = m_store.SubFilePath();
         const bool oldSub = bSubTable;
         const int oldState = nEditState;
-        sFilePath = chosen;
+        m_store.SetFilePath(chosen);
         bSubTable = false;
         nEditState = 0;
         QString error;
@@ -153,15 +154,15 @@ bool CKvarDoc::SaveReport(const QString& path, int number)
             saved = WriteReportFiles(true, false, &error);
         }
         if (!saved) {
-            sFilePath = oldPath;
-            sSubFilePath = oldSubPath;
+            m_store.SetFilePath(oldPath);
+            m_store.SetSubFilePath(oldSubPath);
             bSubTable = oldSub;
             nEditState = oldState;
             ShowFailure(error);
             return false;
         }
-        sSubFilePath.clear();
-        m_subFileMark.reset();
+        m_store.SetSubFilePath(QString());
+        m_store.SetSubFileMark(std::nullopt);
         SetPathName();
         AfterSave();
         return true;
@@ -174,79 +175,39 @@ bool CKvarDoc::SaveReport(const QString& path, int number)
 
 bool CKvarDoc::SaveToYearFile(int number)
 {
-    const QString sub = bSubTable ? sSubNo : QString();
+    const QString sub = bSubTable ? m_store.SubNumber() : QString();
     const CKvarData::StoredParts parts = data.PartsToSave(&savedData, bCompareOnSave, !sub.isEmpty());
     // Another program may share the year file: a part this save writes that
     // it changed since the report was opened or saved here refuses the save,
     // checked under the save's write lock.
-    const bool saved = WriteYearFile([&](CDaoDatabase* db, YearFileWrite* done, QString* error) {
+    const bool saved = WriteYearFile([&](CDaoDatabase* db, CKvarStore::YearFileWrite* done, QString* error) {
         *done = {number, sub, parts, false};
-        return IsStoredUnchanged(number, sub, parts, db, &done->othersKnown, error)
+        return m_store.IsStoredUnchanged(number, sub, parts, db, &done->othersKnown, error)
                && data.SaveToDatabase(&savedData, bCompareOnSave, number, sub, db, error);
     });
     if (!saved)
         return false;
-    nNo = number;
+    m_store.SetNumber(number);
     SetPathName();
     AfterSave();
-    ReportUi().ReportSaved(nNo, sub);
+    ReportUi().ReportSaved(m_store.Number(), sub);
     return true;
 }
 
-bool CKvarDoc::WriteYearFile(const std::function<bool(CDaoDatabase*, YearFileWrite*, QString*)>& write)
+bool CKvarDoc::WriteYearFile(const std::function<bool(CDaoDatabase*, CKvarStore::YearFileWrite*, QString*)>& write)
 {
-    CDaoDatabase* db = Database();
     QString error;
-    std::optional<StoredState> state;
-    try {
-        CReportWait wait;
-        CDaoTransaction save(db, true);
-        YearFileWrite done;
-        if (write(db, &done, &error)) {
-            state = StoredStateNow(done.number, done.sub, done.parts, done.othersKnown, db);
-            save.Commit();
-        }
-    } catch (const CDaoException& e) {
-        error = e.message();
-        state.reset();
-    }
-    if (!state) {
-        ShowFailure(error);
-        return false;
-    }
-    m_stored = std::move(*state);
-    return true;
-}
-
-bool CKvarDoc::IsStoredUnchanged(int number, const QString& sub, CKvarData::StoredParts parts, CDaoDatabase* db,
-                                 bool* allKnown, QString* error) const
-{
-    // Nothing written to the file since the report was read or written here.
-    *allKnown = m_stored.stamp.IsValid() && db->ChangeStamp() == m_stored.stamp;
-    if (*allKnown || !m_stored.sheet.DifferentParts(m_stored.sheet.LoadParts(number, sub, parts, db), parts))
+    if (m_store.WriteYearFile(write, &error))
         return true;
-    *error = kChangedElsewhere;
+    ShowFailure(error);
     return false;
-}
-
-CKvarDoc::StoredState CKvarDoc::StoredStateNow(int number, const QString& sub, CKvarData::StoredParts parts,
-                                               bool othersKnown, CDaoDatabase* db) const
-{
-    // New counts come with the info: every part is read again then.
-    if (parts & CKvarData::PartBit(CKvarData::PartInfo))
-        parts = CKvarData::kAllParts;
-    StoredState state{m_stored.sheet, {}};
-    state.sheet.vars = m_stored.sheet.vars;
-    state.sheet.TakeParts(state.sheet.LoadParts(number, sub, parts, db), parts);
-    if (othersKnown)
-        state.stamp = db->ChangeStamp();
-    return state;
 }
 
 bool CKvarDoc::SaveAsNewNumber()
 {
     CDaoDatabase* db = Database();
-    CBbSaveForm form(bSubTable ? CBbSaveForm::NewWithSubTable : CBbSaveForm::SaveMother, nNo, sSubNo, db);
+    CBbSaveForm form(bSubTable ? CBbSaveForm::NewWithSubTable : CBbSaveForm::SaveMother, m_store.Number(),
+                     m_store.SubNumber(), db);
     form.Init();
     if (bSubTable) {
         form.subName = data.sTitle;
@@ -272,7 +233,7 @@ bool CKvarDoc::SaveAsNewNumber()
     const QString subNo = bSubTable ? sub.sSubNo : QString();
     int number = mother.nNo;
     int taken = 0;
-    const bool saved = WriteYearFile([&](CDaoDatabase* db, YearFileWrite* done, QString* error) {
+    const bool saved = WriteYearFile([&](CDaoDatabase* db, CKvarStore::YearFileWrite* done, QString* error) {
         // Another program may have taken the number meanwhile: one the
         // dialog proposed gives way to the next free one, one the user
         // typed refuses the save.
@@ -293,15 +254,15 @@ bool CKvarDoc::SaveAsNewNumber()
     });
     if (!saved)
         return false;
-    nNo = number;
-    sSubNo = subNo;
+    m_store.SetNumber(number);
+    m_store.SetSubNumber(subNo);
     data.sNa = sheet.sNa;
     data.sTitle = sheet.sTitle;
     data.srptNo = sheet.srptNo;
     data.vars = sheet.vars;
     SetPathName();
     AfterSave();
-    ReportUi().ReportSaved(nNo, sSubNo);
+    ReportUi().ReportSaved(m_store.Number(), m_store.SubNumber());
     if (taken > 0)
         KvMessageBox(QStringLiteral("报表号%1已被其他报表占用，本表改用报表号%2存盘！").arg(taken).arg(number),
                      MsgIcon::Information);
@@ -322,45 +283,26 @@ bool CKvarDoc::IsReportFileCurrent() const
     return true;
 }
 
-bool CKvarDoc::AreFilesAsKnown(bool report, bool sub, QString* error) const
-{
-    // Another program may keep the same files: what it wrote since this
-    // document read or wrote them refuses the save.
-    const auto asKnown = [](const QString& path, const std::optional<QByteArray>& mark) {
-        if (!mark)
-            return true;
-        if (!QFileInfo::exists(path))
-            return mark->isEmpty();
-        QByteArray bytes;
-        return FileBytes::Read(path, &bytes) && CKvarData::FileMark(bytes) == *mark;
-    };
-    if ((report && !asKnown(sFilePath, m_reportFileMark)) || (sub && !asKnown(sSubFilePath, m_subFileMark))) {
-        *error = kChangedElsewhere;
-        return false;
-    }
-    return true;
-}
-
 bool CKvarDoc::WriteReportFiles(bool withMother, bool check, QString* error)
 {
     // A sub-table's window that left the report as it was writes its own
     // file alone, so that it never writes over what another program saved
     // of the report meanwhile.
     const bool report = withMother && (!bSubTable || !IsReportFileCurrent());
-    if (check && !AreFilesAsKnown(report, bSubTable, error))
+    if (check && !m_store.AreFilesAsKnown(report, bSubTable, error))
         return false;
     QByteArray bytes;
     if (bSubTable) {
-        if (!data.FileContent(sSubFilePath, &bytes, error, CKvarData::CellTexts::ChildValue)
-            || !CKvarData::WriteBytes(sSubFilePath, bytes, error))
+        if (!data.FileContent(m_store.SubFilePath(), &bytes, error, CKvarData::CellTexts::ChildValue)
+            || !CKvarData::WriteBytes(m_store.SubFilePath(), bytes, error))
             return false;
-        m_subFileMark = CKvarData::FileMark(bytes);
+        m_store.SetSubFileMark(CKvarData::FileMark(bytes));
     }
     if (report) {
-        if (!data.FileContent(sFilePath, &bytes, error, CKvarData::CellTexts::WithoutChildValue)
-            || !CKvarData::WriteBytes(sFilePath, bytes, error))
+        if (!data.FileContent(m_store.FilePath(), &bytes, error, CKvarData::CellTexts::WithoutChildValue)
+            || !CKvarData::WriteBytes(m_store.FilePath(), bytes, error))
             return false;
-        m_reportFileMark = CKvarData::FileMark(bytes);
+        m_store.SetReportFileMark(CKvarData::FileMark(bytes));
     }
     return true;
 }
@@ -374,9 +316,9 @@ bool CKvarDoc::SaveToFiles(bool withMother)
     {
         // The checks and the writes under the report's lock, a carry that a
         // killed program left finished first.
-        CReportFileLock lock(sFilePath);
+        CReportFileLock lock(m_store.FilePath());
         if (lock.Take(&error)) {
-            CSubTableCarry::FinishPending(sFilePath);
+            CSubTableCarry::FinishPending(m_store.FilePath());
             saved = WriteReportFiles(withMother, true, &error);
         }
     }
@@ -415,8 +357,8 @@ QString CKvarDoc::DefaultTextName() const
     QString name;
     if (data.sNa.isEmpty())
         name = QStringLiteral("××表");
-    else if (bSubTable && !sSubNo.isEmpty())
-        name = QStringLiteral("%1(%2%3)").arg(data.sNa, QString(sSubNo).replace(u'\\', u'-'), data.sTitle);
+    else if (bSubTable && !m_store.SubNumber().isEmpty())
+        name = QStringLiteral("%1(%2%3)").arg(data.sNa, QString(m_store.SubNumber()).replace(u'\\', u'-'), data.sTitle);
     else
         name = data.sNa;
     static const QString kNotInNames = QStringLiteral("\\/:*?\"<>|");
@@ -445,6 +387,6 @@ bool CKvarDoc::OnSaveAsText()
 
 void CKvarDoc::SetStorageFormat(bool database)
 {
-    bDatabaseFormat = database;
+    m_store.SetDatabaseFormat(database);
     SetPathName();
 }

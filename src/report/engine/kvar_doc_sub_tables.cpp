@@ -60,18 +60,18 @@ bool CKvarDoc::CheckOtherWindows() const
     QString list;
     for (const auto& other : KvarDocTemplate().Documents()) {
         const CKvarDoc& d = *other;
-        if (&d == this || d.bDatabaseFormat != bDatabaseFormat)
+        if (&d == this || d.IsDatabaseFormat() != m_store.IsDatabaseFormat())
             continue;
-        if (bDatabaseFormat) {
-            if (nNo < 0 || d.nNo != nNo)
+        if (m_store.IsDatabaseFormat()) {
+            if (m_store.Number() < 0 || d.Number() != m_store.Number())
                 continue;
             list += QStringLiteral("\n    ")
-                    + (d.bSubTable ? QStringLiteral("(%1)%2/%3").arg(d.nNo).arg(d.data.sNa, d.sSubNo)
-                                   : QStringLiteral("(%1)%2").arg(d.nNo).arg(d.data.sNa));
+                    + (d.bSubTable ? QStringLiteral("(%1)%2/%3").arg(d.Number()).arg(d.data.sNa, d.SubNumber())
+                                   : QStringLiteral("(%1)%2").arg(d.Number()).arg(d.data.sNa));
         } else {
-            if (sFilePath.isEmpty() || d.sFilePath != sFilePath)
+            if (m_store.FilePath().isEmpty() || d.FilePath() != m_store.FilePath())
                 continue;
-            list += QStringLiteral("\n    ") + (d.bSubTable ? d.sSubFilePath : d.sFilePath);
+            list += QStringLiteral("\n    ") + (d.bSubTable ? d.SubFilePath() : d.FilePath());
         }
     }
     if (list.isEmpty())
@@ -85,7 +85,7 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
     // The stored report's counts and name: a sub-table holds values only.
     CKvarData stored;
     QString error;
-    if (!stored.LoadFromDatabase(nNo, QString(), true, db, &error))
+    if (!stored.LoadFromDatabase(m_store.Number(), QString(), true, db, &error))
         throw CDaoException(error);
     // Values stored as a write back would leave them move with the
     // statements over every sub-table at once: the same rows at a fraction
@@ -95,15 +95,15 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
     counts.nColNum = stored.nColNum;
     counts.nRowNum = stored.nRowNum;
     if (CarryChanges(arRowColChanges, data, &counts) == 0
-        && SubTableShift::Canonical(db, nNo, stored.nColNum, stored.nRowNum)) {
-        ReportUi().ShowStatus(QStringLiteral("处理:(%1)%2").arg(nNo).arg(stored.sNa));
-        SubTableShift::Apply(db, nNo, arRowColChanges);
+        && SubTableShift::Canonical(db, m_store.Number(), stored.nColNum, stored.nRowNum)) {
+        ReportUi().ShowStatus(QStringLiteral("处理:(%1)%2").arg(m_store.Number()).arg(stored.sNa));
+        SubTableShift::Apply(db, m_store.Number(), arRowColChanges);
         return;
     }
     QStringList subNumbers;
     {
         CDaoStatement st(db, QStringLiteral("SELECT DISTINCT sSubNo FROM bbInfo6 WHERE nNo = ?"));
-        st.Bind({nNo});
+        st.Bind({m_store.Number()});
         while (st.Step())
             subNumbers << st.ColumnText(0).trimmed();
     }
@@ -111,9 +111,9 @@ void CKvarDoc::UpdateDatabaseSubTables(CDaoDatabase* db) const
         // Each sub-table starts from the stored report, so that nothing of
         // one reaches the next.
         CKvarData sheet(stored);
-        sheet.LoadSubTable(nNo, sub, true, db);
-        if (ApplyRowColumnChanges(QStringLiteral("(%1)%2/%3").arg(nNo).arg(stored.sNa, sub), &sheet))
-            sheet.SaveSubTable(nNo, sub, true, db);
+        sheet.LoadSubTable(m_store.Number(), sub, true, db);
+        if (ApplyRowColumnChanges(QStringLiteral("(%1)%2/%3").arg(m_store.Number()).arg(stored.sNa, sub), &sheet))
+            sheet.SaveSubTable(m_store.Number(), sub, true, db);
     }
 }
 
@@ -161,7 +161,7 @@ bool CKvarDoc::UpdateSubTableFolder(const QString& pattern, const QString& folde
             files << path;
     }
     // The open sub-table's file takes the document's own values.
-    const QFileInfo own(bSubTable ? sSubFilePath : QString());
+    const QFileInfo own(bSubTable ? m_store.SubFilePath() : QString());
     for (const QString& path : files)
         if ((!bSubTable || QFileInfo(path) != own) && !UpdateSubTableFile(path, carry))
             return false;
@@ -170,35 +170,35 @@ bool CKvarDoc::UpdateSubTableFolder(const QString& pattern, const QString& folde
 
 bool CKvarDoc::SaveRowColumnChangesToYearFile()
 {
-    const QString sub = bSubTable ? sSubNo : QString();
+    const QString sub = bSubTable ? m_store.SubNumber() : QString();
     // Another window of the report would keep the rows and columns as they
     // were in the sub-tables it holds.
-    if (HasSubTableValues(nNo, Database()) && CheckOtherWindows())
+    if (HasSubTableValues(m_store.Number(), Database()) && CheckOtherWindows())
         return false;
-    const bool saved = WriteYearFile([&](CDaoDatabase* db, YearFileWrite* done, QString* error) {
+    const bool saved = WriteYearFile([&](CDaoDatabase* db, CKvarStore::YearFileWrite* done, QString* error) {
         // The whole report is written: every part of it must be as this
         // document last read or wrote it.
-        *done = {nNo, sub, CKvarData::kAllParts, false};
-        if (!IsStoredUnchanged(nNo, sub, CKvarData::kAllParts, db, &done->othersKnown, error))
+        *done = {m_store.Number(), sub, CKvarData::kAllParts, false};
+        if (!m_store.IsStoredUnchanged(m_store.Number(), sub, CKvarData::kAllParts, db, &done->othersKnown, error))
             return false;
         done->othersKnown = true;
-        if (HasSubTableValues(nNo, db))
+        if (HasSubTableValues(m_store.Number(), db))
             UpdateDatabaseSubTables(db);
-        return data.SaveAllToDatabase(nNo, sub, false, db, error);
+        return data.SaveAllToDatabase(m_store.Number(), sub, false, db, error);
     });
     if (!saved)
         return false;
     SetPathName();
     AfterSave();
-    ReportUi().ReportSaved(nNo, sub);
+    ReportUi().ReportSaved(m_store.Number(), sub);
     return true;
 }
 
 bool CKvarDoc::SaveWithRowColumnChanges()
 {
-    if (bDatabaseFormat)
+    if (m_store.IsDatabaseFormat())
         return SaveRowColumnChangesToYearFile();
-    if (!CCommonTools::FindBsjFile(sFilePath))
+    if (!CCommonTools::FindBsjFile(m_store.FilePath()))
         return SaveToFiles(true);
     if (CheckOtherWindows())
         return false;
@@ -208,24 +208,25 @@ bool CKvarDoc::SaveWithRowColumnChanges()
 bool CKvarDoc::SaveFilesWithCarry()
 {
     QString error;
-    CReportFileLock lock(sFilePath);
+    CReportFileLock lock(m_store.FilePath());
     if (!lock.Take(&error)) {
         KvMessageBox(error, MsgIcon::Error);
         return false;
     }
-    CSubTableCarry::FinishPending(sFilePath);
+    CSubTableCarry::FinishPending(m_store.FilePath());
     // Every sub-table file is written beside its old one first: a file that
     // cannot be written (a full disk, say) stops the save before anything
     // took a place, and the changes stay pending.
     QByteArray report, own, ownBefore;
-    CSubTableCarry carry(sFilePath, arRowColChanges, data.nColNum, data.nRowNum);
-    const QString root = CCommonTools::GetParentFolder(sFilePath) + u'/' + CCommonTools::GetFileTitle(sFilePath);
-    bool prepared = AreFilesAsKnown(true, bSubTable, &error)
-                    && data.FileContent(sFilePath, &report, &error, CKvarData::CellTexts::WithoutChildValue);
+    CSubTableCarry carry(m_store.FilePath(), arRowColChanges, data.nColNum, data.nRowNum);
+    const QString root =
+        CCommonTools::GetParentFolder(m_store.FilePath()) + u'/' + CCommonTools::GetFileTitle(m_store.FilePath());
+    bool prepared = m_store.AreFilesAsKnown(true, bSubTable, &error)
+                    && data.FileContent(m_store.FilePath(), &report, &error, CKvarData::CellTexts::WithoutChildValue);
     if (prepared && bSubTable) {
-        FileBytes::Read(sSubFilePath, &ownBefore);
-        prepared = data.FileContent(sSubFilePath, &own, &error, CKvarData::CellTexts::ChildValue)
-                   && carry.Prepare(sSubFilePath, ownBefore, own, &error);
+        FileBytes::Read(m_store.SubFilePath(), &ownBefore);
+        prepared = data.FileContent(m_store.SubFilePath(), &own, &error, CKvarData::CellTexts::ChildValue)
+                   && carry.Prepare(m_store.SubFilePath(), ownBefore, own, &error);
     }
     if (!prepared) {
         KvMessageBox(error.isEmpty() ? QStringLiteral("保存文档失败。") : error, MsgIcon::Error);
@@ -236,15 +237,16 @@ bool CKvarDoc::SaveFilesWithCarry()
     // From the record on, a program killed on the way leaves the carry to
     // the next open or save; the new files take their places only after the
     // report file.
-    if (!carry.MarkPending(report, &error) || !CKvarData::WriteBytes(sFilePath, report, &error)) {
+    if (!carry.MarkPending(report, &error) || !CKvarData::WriteBytes(m_store.FilePath(), report, &error)) {
         carry.Abandon();
         KvMessageBox(error, MsgIcon::Error);
         return false;
     }
     const QStringList left = carry.Place();
-    m_reportFileMark = CKvarData::FileMark(report);
+    m_store.SetReportFileMark(CKvarData::FileMark(report));
     if (bSubTable)
-        m_subFileMark = left.contains(sSubFilePath) ? std::optional<QByteArray>() : CKvarData::FileMark(own);
+        m_store.SetSubFileMark(left.contains(m_store.SubFilePath()) ? std::optional<QByteArray>()
+                                                                    : CKvarData::FileMark(own));
     SetPathName();
     AfterSave();
     return left.isEmpty();

@@ -12,10 +12,10 @@ CKvarDoc* CKvarDocTemplate::OpenReport(const QString& path, bool fromDatabase, i
                                        bool readOnly, bool visible)
 {
     auto doc = std::make_unique<CKvarDoc>();
-    doc->nNo = nNo;
-    doc->bDatabaseFormat = fromDatabase;
-    doc->sSubNo = sSubNo;
-    doc->bReadOnly = readOnly;
+    doc->SetNumber(nNo);
+    doc->SetDatabaseFormat(fromDatabase);
+    doc->SetSubNumber(sSubNo);
+    doc->SetReadOnly(readOnly);
     const bool exists = fromDatabase ? nNo >= 0 : !path.isEmpty();
     if (exists) {
         CReportWaitCursor wait;

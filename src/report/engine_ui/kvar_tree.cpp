@@ -261,8 +261,8 @@ void CKvarTree::OnNew()
     }
     const CBbCatalogRow entry = form.SubEntry();
     if (CKvarDoc* doc = CBbDataType::OpenReportDocument(QString(), true, entry.nNo, entry.sSubNo, false)) {
-        doc->data.sTitle = entry.sNa;
-        doc->data.srptNo = entry.srptNo;
+        doc->EditSheet().sTitle = entry.sNa;
+        doc->EditSheet().srptNo = entry.srptNo;
         doc->SetPathName();
     }
 }

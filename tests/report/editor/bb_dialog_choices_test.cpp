@@ -12,6 +12,8 @@
 #include "report/editor/bb_size_choice.h"
 #include "report/editor/kvar_decimal_text.h"
 #include "report/editor/kvar_dialog_commands.h"
+#include "report/engine/kvar_sheet_align.h"
+#include "report/engine/kvar_sheet_lines.h"
 
 #include <QRegularExpression>
 
@@ -192,22 +194,22 @@ TEST(BbPageSetup, SpinsStopAtTheirLimits)
 TEST(BbLineChoice, OpensWithUniformSidesAndGivesBackOnlyWhatIsSet)
 {
     CKvarDoc doc;
-    doc.data = GridSheet(3, 3);
-    doc.data.rectSel = {1, 1, 1, 1};
+    doc.EditSheet() = GridSheet(3, 3);
+    doc.EditSheet().rectSel = {1, 1, 1, 1};
     KvarSelectionLines in;
-    ASSERT_TRUE(doc.GetSelectionLines(&in));
+    ASSERT_TRUE(KvarSheet::GetSelectionLines(doc.Sheet(), &in));
     CBbLineChoice single(in);
     EXPECT_EQ(single.Style(CBbLineChoice::kInner), CBbLineChoice::kKeep); // one cell: inner not uniform
     for (int side = 0; side < 4; ++side)
         EXPECT_EQ(single.Style(side), 1);
-    const CKvarData before = doc.data;
+    const CKvarData before = doc.Sheet();
     const KvarSelectionLines out = single.Result(in);
     for (int e = 0; e < 4; ++e)
         EXPECT_TRUE(out.edgeStyleGiven[size_t(e)]);
     EXPECT_FALSE(out.innerStyleGiven);
     EXPECT_FALSE(KvarDialogCommands::ApplyLines(doc, out));
-    EXPECT_TRUE(SameStoredSheet(doc.data, before));
-    EXPECT_TRUE(doc.undoList.isEmpty());
+    EXPECT_TRUE(SameStoredSheet(doc.Sheet(), before));
+    EXPECT_TRUE(doc.History().UndoList().isEmpty());
 
     // The side mapping and switching sides.
     EXPECT_EQ((QList<int>{CBbLineChoice::EdgeIndex(0), CBbLineChoice::EdgeIndex(1), CBbLineChoice::EdgeIndex(2),
@@ -281,25 +283,25 @@ TEST(BbRowColChoice, LimitsChecksAndSaturation)
 TEST(BbRowColChoice, ZeroChangeRecordsNothingAndAChangeRecordsKindTen)
 {
     CKvarDoc doc;
-    doc.data = GridSheet(4, 5);
-    doc.nNo = 1; // stored: modified only by a change
+    doc.EditSheet() = GridSheet(4, 5);
+    doc.SetNumber(1); // stored: modified only by a change
     EXPECT_FALSE(KvarDialogCommands::ApplyRowsColumns(doc, true, 0, 0, 0, 0));
-    EXPECT_TRUE(doc.undoList.isEmpty());
-    EXPECT_TRUE(doc.undoSnapshots.isEmpty());
-    EXPECT_TRUE(doc.arRowColChanges.isEmpty());
+    EXPECT_TRUE(doc.History().UndoList().isEmpty());
+    EXPECT_TRUE(doc.History().UndoSnapshots().isEmpty());
+    EXPECT_TRUE(doc.RowColChanges().isEmpty());
     EXPECT_FALSE(doc.IsModified());
 
-    const CKvarData before = doc.data;
+    const CKvarData before = doc.Sheet();
     ASSERT_TRUE(KvarDialogCommands::ApplyRowsColumns(doc, false, 1, 2, 0, 2));
-    EXPECT_EQ(doc.undoList.last().nKind, KvarUndoRowsColumns);
-    EXPECT_EQ(doc.undoList.last().sText, "2 1 -2 0 ");
-    EXPECT_EQ(doc.arRowColChanges.last().nColChange, -2);
-    EXPECT_TRUE(SameStoredSheet(doc.undoSnapshots.last(), before));
-    EXPECT_EQ(doc.data.nColNum, 3);
+    EXPECT_EQ(doc.History().UndoList().last().nKind, KvarUndoRowsColumns);
+    EXPECT_EQ(doc.History().UndoList().last().sText, "2 1 -2 0 ");
+    EXPECT_EQ(doc.RowColChanges().last().nColChange, -2);
+    EXPECT_TRUE(SameStoredSheet(doc.History().UndoSnapshots().last(), before));
+    EXPECT_EQ(doc.Sheet().nColNum, 3);
     ASSERT_TRUE(KvarDialogCommands::ApplyRowsColumns(doc, true, 4, 3, 3, 2));
-    EXPECT_EQ(doc.undoList.last().sText, "3 4 2 3 ");
-    EXPECT_EQ(doc.data.nRowNum, 7);
-    EXPECT_EQ(doc.undoSnapshots.size(), 2);
+    EXPECT_EQ(doc.History().UndoList().last().sText, "3 4 2 3 ");
+    EXPECT_EQ(doc.Sheet().nRowNum, 7);
+    EXPECT_EQ(doc.History().UndoSnapshots().size(), 2);
 }
 
 TEST(BbSizeChoice, StartStatesKeepButtonsAndChecks)
@@ -502,25 +504,25 @@ TEST(BbNumFormatChoice, SpinsPreviewAndResult)
 TEST(KvarDialogCommands, AlignSizesAndPasswordsRecordTheirKinds)
 {
     CKvarDoc doc;
-    doc.data = GridSheet(4, 4);
-    doc.data.nSelMode = 2;
-    doc.data.rectSel = {0, 0, 1, 1};
+    doc.EditSheet() = GridSheet(4, 4);
+    doc.EditSheet().nSelMode = 2;
+    doc.EditSheet().rectSel = {0, 0, 1, 1};
     ASSERT_TRUE(KvarDialogCommands::ApplyAlignment(doc, 6, 0, true, false));
-    EXPECT_EQ(doc.undoList.last().nKind, KvarUndoAlign);
-    const KvarSelectionAlignment span = doc.GetSelectionAlignment();
+    EXPECT_EQ(doc.History().UndoList().last().nKind, KvarUndoAlign);
+    const KvarSelectionAlignment span = KvarSheet::GetSelectionAlignment(doc.Sheet());
     EXPECT_EQ(span.codes.first, 6);
     ASSERT_TRUE(KvarDialogCommands::ApplySizes(doc, {{0, 0, 1, 1}, 300, 90, true, true}, true, false));
-    EXPECT_EQ(doc.undoList.last().nKind, KvarUndoSizes);
-    EXPECT_EQ(doc.data.arColWidth[1], 300);
-    EXPECT_EQ(doc.data.arRowHeight[0], 80);
+    EXPECT_EQ(doc.History().UndoList().last().nKind, KvarUndoSizes);
+    EXPECT_EQ(doc.Sheet().arColWidth[1], 300);
+    EXPECT_EQ(doc.Sheet().arRowHeight[0], 80);
     EXPECT_FALSE(KvarDialogCommands::ApplySizes(doc, {{0, 0, 1, 1}, 300, 90, true, true}, true, false));
 
     doc.ClearChangeCounters();
     EXPECT_FALSE(KvarDialogCommands::ApplyPasswords(doc, QString(), QString()));
-    EXPECT_EQ(doc.nChangeCount[8], 0);
+    EXPECT_EQ(doc.ChangeCounts()[8], 0);
     EXPECT_TRUE(KvarDialogCommands::ApplyPasswords(doc, "x", "y"));
-    EXPECT_EQ(doc.nChangeCount[8], 1);
-    EXPECT_EQ(doc.data.sWritePsd, "x");
+    EXPECT_EQ(doc.ChangeCounts()[8], 1);
+    EXPECT_EQ(doc.Sheet().sWritePsd, "x");
 }
 
 TEST(KvarDecimalText, ReadsWithoutFloatingPoint)

@@ -64,7 +64,7 @@ struct EditorFixture
 {
     explicit EditorFixture(CKvarData sheet, QSize client = QSize(600, 400)) : client(client)
     {
-        doc.data = std::move(sheet);
+        doc.EditSheet() = std::move(sheet);
         editor = std::make_unique<CKvarEditor>(doc, host, measurer);
         mouse = std::make_unique<CKvarPaneMouse>(*editor);
     }

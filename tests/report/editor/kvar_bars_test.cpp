@@ -5,7 +5,7 @@
 TEST(KvarBars, TheCellAddressNamesColumnLettersAndRowNumber)
 {
     EditorFixture f(GridSheet(10, 30));
-    f.doc.data.ptCurCell = {27, 4};
+    f.doc.EditSheet().ptCurCell = {27, 4};
     EXPECT_EQ(f.editor->CellAddress(), QStringLiteral("AB栏,5行"));
     EXPECT_EQ(f.editor->ReadFormatBar().address, QStringLiteral("AB栏,5行"));
 }
@@ -20,18 +20,18 @@ TEST(KvarBars, MixedFormatsLeaveTheBoxesEmptyAndBoldOff)
     sheet.arText[1] = Cell({esc + QStringLiteral("G乙"), {}, {}});
     sheet.arText[2] = Cell({QStringLiteral("丙"), {}, {}});
     EditorFixture f(sheet);
-    f.doc.data.nSelMode = 2;
-    f.doc.data.rectSel = {0, 0, 1, 0};
+    f.doc.EditSheet().nSelMode = 2;
+    f.doc.EditSheet().rectSel = {0, 0, 1, 0};
     KvarFormatBarState state = f.editor->ReadFormatBar();
     EXPECT_TRUE(state.face.isEmpty());
     EXPECT_EQ(state.size, QStringLiteral("16"));
-    EXPECT_TRUE(f.doc.bBoldState); // both bold
+    EXPECT_TRUE(f.doc.FormatState().bold); // both bold
 
-    f.doc.data.rectSel = {1, 0, 2, 0};
+    f.doc.EditSheet().rectSel = {1, 0, 2, 0};
     state = f.editor->ReadFormatBar();
     EXPECT_EQ(state.face, QStringLiteral("宋体"));
-    EXPECT_FALSE(f.doc.bBoldState); // weights differ
-    EXPECT_EQ(f.doc.nHAlignState, 0);
+    EXPECT_FALSE(f.doc.FormatState().bold); // weights differ
+    EXPECT_EQ(f.doc.FormatState().hAlign, 0);
 }
 
 TEST(KvarBars, StoredStateOutsideTheSheetIsBroughtInside)
@@ -49,7 +49,7 @@ TEST(KvarBars, StoredStateOutsideTheSheetIsBroughtInside)
     sheet.arSpanEnd[4] = {12, 0};
     sheet.arAlign[4] = {6, 0};
     EditorFixture f(sheet);
-    const CKvarData& d = f.doc.data;
+    const CKvarData& d = f.doc.Sheet();
     EXPECT_EQ(d.ptCurCell, (KvarPair{2, 3}));
     EXPECT_EQ(d.rectSel, (KvarRect{0, 2, 2, 3}));
     ASSERT_EQ(d.arSelAreas.size(), 1);
@@ -59,8 +59,8 @@ TEST(KvarBars, StoredStateOutsideTheSheetIsBroughtInside)
     EXPECT_EQ(f.editor->Geometry().Rows().Size(1), 0);
 
     // The caret is limited to the visible text of the current cell.
-    f.doc.data.ptCurCell = {0, 0};
-    f.doc.data.nCaret = 99;
+    f.doc.EditSheet().ptCurCell = {0, 0};
+    f.doc.EditSheet().nCaret = 99;
     f.editor->SetCurrentCell(f.Pane(), {0, 0}, 0);
-    EXPECT_EQ(f.doc.data.nCaret, 3);
+    EXPECT_EQ(f.doc.Sheet().nCaret, 3);
 }

@@ -33,9 +33,9 @@ QString Flags(const CKvarDoc& d)
 
 void SubTable(CKvarDoc& d)
 {
-    d.bSubTable = true;
-    d.nNo = 3;
-    d.sSubNo = QStringLiteral("1");
+    d.SetSubTable(true);
+    d.SetNumber(3);
+    d.SetSubNumber(QStringLiteral("1"));
 }
 
 } // namespace
@@ -44,60 +44,60 @@ TEST(KvarCommandRules, EnableTable)
 {
     const RuleCase cases[] = {
         {"plain sheet", [](CKvarDoc&) {}, "111111000000100"},
-        {"empty sheet: only insert", [](CKvarDoc& d) { d.data = BlankSheet(0, 0); }, "001011000000000"},
-        {"900 rows", [](CKvarDoc& d) { d.data = BlankSheet(900, 3); }, "110111000000100"},
-        {"60 columns", [](CKvarDoc& d) { d.data = BlankSheet(3, 60); }, "110111000000100"},
-        {"read-only", [](CKvarDoc& d) { d.bReadOnly = true; }, "100011000000000"},
+        {"empty sheet: only insert", [](CKvarDoc& d) { d.EditSheet() = BlankSheet(0, 0); }, "001011000000000"},
+        {"900 rows", [](CKvarDoc& d) { d.EditSheet() = BlankSheet(900, 3); }, "110111000000100"},
+        {"60 columns", [](CKvarDoc& d) { d.EditSheet() = BlankSheet(3, 60); }, "110111000000100"},
+        {"read-only", [](CKvarDoc& d) { d.SetReadOnly(true); }, "100011000000000"},
         {"sub-table", SubTable, "111111111100100"},
         {"sub-table, fetch formulas: no audit",
          [](CKvarDoc& d) {
              SubTable(d);
-             d.nEditState = 1;
+             d.SetEditState(1);
          },
          "111111110100100"},
         {"sub-table, audit formulas: no calculation",
          [](CKvarDoc& d) {
              SubTable(d);
-             d.nEditState = 2;
+             d.SetEditState(2);
          },
          "111111101100100"},
         {"sub-table not yet stored",
          [](CKvarDoc& d) {
              SubTable(d);
-             d.sSubNo.clear();
+             d.SetSubNumber(QString());
          },
          "111111100000100"},
         {"sub-table of report files",
          [](CKvarDoc& d) {
              SubTable(d);
-             d.nNo = -1;
-             d.bDatabaseFormat = false;
+             d.SetNumber(-1);
+             d.SetDatabaseFormat(false);
          },
          "111111111100100"},
-        {"a range selected", [](CKvarDoc& d) { d.data.nSelMode = 2; }, "111111000011100"},
+        {"a range selected", [](CKvarDoc& d) { d.EditSheet().nSelMode = 2; }, "111111000011100"},
         {"Ctrl areas: no lines, no spans, no copy",
          [](CKvarDoc& d) {
-             d.data.nSelMode = 2;
-             d.data.arSelAreas.append(KvarRect{0, 0, 1, 1});
+             d.EditSheet().nSelMode = 2;
+             d.EditSheet().arSelAreas.append(KvarRect{0, 0, 1, 1});
          },
          "111001000000100"},
         {"undo and redo records",
          [](CKvarDoc& d) {
-             d.undoList.append(CKvarUndoEntry{});
-             d.redoList.append(CKvarUndoEntry{});
+             d.History().Add(CKvarUndoEntry{}, true, false);
+             d.History().Add(CKvarUndoEntry{}, false, false);
          },
          "111111000000111"},
         {"read-only keeps its records",
          [](CKvarDoc& d) {
-             d.undoList.append(CKvarUndoEntry{});
-             d.redoList.append(CKvarUndoEntry{});
-             d.bReadOnly = true;
+             d.History().Add(CKvarUndoEntry{}, true, false);
+             d.History().Add(CKvarUndoEntry{}, false, false);
+             d.SetReadOnly(true);
          },
          "100011000000000"},
     };
     for (const RuleCase& c : cases) {
         CKvarDoc doc;
-        doc.data = BlankSheet(4, 4);
+        doc.EditSheet() = BlankSheet(4, 4);
         c.setUp(doc);
         EXPECT_EQ(Flags(doc), QString::fromLatin1(c.expected)) << c.name;
     }

@@ -3,6 +3,9 @@
 #include "core/app/message_sink.h"
 #include "report/editor/kvar_edit_commands.h"
 #include "report/editor/kvar_view_commands.h"
+#include "report/engine/kvar_sheet_align.h"
+#include "report/engine/kvar_sheet_lines.h"
+#include "report/engine/kvar_sheet_sizes.h"
 
 #include <QDataStream>
 
@@ -27,20 +30,20 @@ struct EditFixture : EditorFixture
     }
     void SelectRange(int left, int top, int right, int bottom)
     {
-        doc.data.ptCurCell = {left, top};
-        doc.data.rectSel = {left, top, right, bottom};
-        doc.data.nSelMode = 2;
+        doc.EditSheet().ptCurCell = {left, top};
+        doc.EditSheet().rectSel = {left, top, right, bottom};
+        doc.EditSheet().nSelMode = 2;
     }
     void At(int column, int row, int caret = 0)
     {
-        doc.data.ptCurCell = {column, row};
-        doc.data.rectSel = {column, row, column, row};
-        doc.data.nSelMode = 0;
-        doc.data.nCaret = doc.data.nTextSelStart = doc.data.nTextSelEnd = caret;
+        doc.EditSheet().ptCurCell = {column, row};
+        doc.EditSheet().rectSel = {column, row, column, row};
+        doc.EditSheet().nSelMode = 0;
+        doc.EditSheet().nCaret = doc.EditSheet().nTextSelStart = doc.EditSheet().nTextSelEnd = caret;
     }
     QString Part0(int column, int row) const
     {
-        return ReportCellText::GetPart(doc.data.arText.at(doc.data.CellIndex(column, row)), 0);
+        return ReportCellText::GetPart(doc.Sheet().arText.at(doc.Sheet().CellIndex(column, row)), 0);
     }
     CKvarPaneGeometry P() { return Pane(); }
 
@@ -74,23 +77,25 @@ TEST(KvarClipboard, Table)
     const Case cases[] = {
         {"a 2 x 3 range copies row by row, codes kept in the buffer",
          [](EditFixture& f) {
-             f.doc.data.arText[f.doc.data.CellIndex(0, 0)] = Cell({kEscG + QStringLiteral("A1"), QString(), QString()});
+             f.doc.EditSheet().arText[f.doc.Sheet().CellIndex(0, 0)] =
+                 Cell({kEscG + QStringLiteral("A1"), QString(), QString()});
              f.SelectRange(0, 0, 2, 1);
              CKvarEditCommands::Copied copied;
              ASSERT_TRUE(f.commands.Copy(&copied));
              EXPECT_EQ(copied.text, QStringLiteral("A1\tB1\tC1\nA2\tB2\tC2\n"));
              EXPECT_EQ(copied.withCodes, kEscG + QStringLiteral("A1\tB1\tC1\nA2\tB2\tC2\n"));
              // Over several areas nothing is copied.
-             f.doc.data.arSelAreas.append(KvarRect{3, 3, 3, 3});
+             f.doc.EditSheet().arSelAreas.append(KvarRect{3, 3, 3, 3});
              EXPECT_FALSE(f.commands.Copy(&copied));
          }},
         {"a text selection copies its visible text only",
          [](EditFixture& f) {
-             f.doc.data.arText[0] = Cell({QStringLiteral("ab") + kEscG + QStringLiteral("中cd"), QString(), QString()});
+             f.doc.EditSheet().arText[0] =
+                 Cell({QStringLiteral("ab") + kEscG + QStringLiteral("中cd"), QString(), QString()});
              f.At(0, 0);
-             f.doc.data.nSelMode = 1;
-             f.doc.data.nTextSelStart = 1;
-             f.doc.data.nTextSelEnd = 5;
+             f.doc.EditSheet().nSelMode = 1;
+             f.doc.EditSheet().nTextSelStart = 1;
+             f.doc.EditSheet().nTextSelEnd = 5;
              CKvarEditCommands::Copied copied;
              ASSERT_TRUE(f.commands.Copy(&copied));
              EXPECT_EQ(copied.text, QStringLiteral("b中c"));
@@ -98,19 +103,19 @@ TEST(KvarClipboard, Table)
          }},
         {"a single cell pastes at the caret; undo brings the whole cell back",
          [](EditFixture& f) {
-             f.doc.data.arText[0] = Cell({QStringLiteral("abc"), QStringLiteral("f"), QStringLiteral("g")});
-             const QString before = f.doc.data.arText[0];
+             f.doc.EditSheet().arText[0] = Cell({QStringLiteral("abc"), QStringLiteral("f"), QStringLiteral("g")});
+             const QString before = f.doc.Sheet().arText[0];
              f.At(0, 0, 1);
              QString buffer;
              ASSERT_TRUE(f.commands.Paste(f.P(), QStringLiteral("XY\n"), buffer));
              EXPECT_EQ(f.Part0(0, 0), QStringLiteral("aXYbc"));
-             EXPECT_EQ(f.doc.data.nCaret, 3);
+             EXPECT_EQ(f.doc.Sheet().nCaret, 3);
              ASSERT_TRUE(f.commands.UndoRedo(f.P(), true));
-             EXPECT_EQ(f.doc.data.arText[0], before);
+             EXPECT_EQ(f.doc.Sheet().arText[0], before);
          }},
         {"typing position 0 after a leading code stays inside it",
          [](EditFixture& f) {
-             f.doc.data.arText[0] = Cell({kEscG + QStringLiteral("b"), QString(), QString()});
+             f.doc.EditSheet().arText[0] = Cell({kEscG + QStringLiteral("b"), QString(), QString()});
              f.At(0, 0, 0);
              QString buffer;
              f.commands.Paste(f.P(), QStringLiteral("a"), buffer);
@@ -124,8 +129,8 @@ TEST(KvarClipboard, Table)
              EXPECT_EQ(f.Part0(1, 3), QStringLiteral("p"));
              EXPECT_EQ(f.Part0(3, 3), QStringLiteral("r"));
              EXPECT_EQ(f.Part0(1, 2), QStringLiteral("B3"));
-             ASSERT_EQ(f.doc.undoList.size(), 1);
-             EXPECT_EQ(f.doc.undoList[0].nKind, int(KvarUndoTexts));
+             ASSERT_EQ(f.doc.History().UndoList().size(), 1);
+             EXPECT_EQ(f.doc.History().UndoList()[0].nKind, int(KvarUndoTexts));
              f.commands.UndoRedo(f.P(), true);
              EXPECT_EQ(f.Part0(1, 3), QStringLiteral("B4"));
          }},
@@ -134,9 +139,9 @@ TEST(KvarClipboard, Table)
              f.SelectRange(0, 0, 1, 1);
              QString buffer;
              EXPECT_FALSE(f.commands.Paste(f.P(), QStringLiteral("z\n"), buffer));
-             EXPECT_EQ(f.doc.data.nSelMode, 0);
+             EXPECT_EQ(f.doc.Sheet().nSelMode, 0);
              EXPECT_EQ(f.Part0(0, 0), QStringLiteral("A1"));
-             EXPECT_TRUE(f.doc.undoList.isEmpty());
+             EXPECT_TRUE(f.doc.History().UndoList().isEmpty());
          }},
         {"foreign text is cleaned: CR LF ends a row, codes and controls go",
          [](EditFixture& f) {
@@ -161,22 +166,22 @@ TEST(KvarClipboard, Table)
         {"an overlong paste is refused and the sheet stays",
          [](EditFixture& f) {
              f.At(0, 0);
-             const QByteArray before = SheetBytes(f.doc.data);
+             const QByteArray before = SheetBytes(f.doc.Sheet());
              QString buffer;
              EXPECT_FALSE(f.commands.Paste(
                  f.P(), QStringLiteral("ok\t") + QString(251, QLatin1Char('x')) + QStringLiteral("\n"), buffer));
-             EXPECT_EQ(SheetBytes(f.doc.data), before);
-             EXPECT_TRUE(f.doc.undoList.isEmpty());
+             EXPECT_EQ(SheetBytes(f.doc.Sheet()), before);
+             EXPECT_TRUE(f.doc.History().UndoList().isEmpty());
          }},
         {"cut of a text selection leaves the caret at its start; undo puts it back",
          [](EditFixture& f) {
              f.At(0, 0, 0);
-             f.doc.data.nSelMode = 1;
-             f.doc.data.nTextSelStart = 1;
-             f.doc.data.nTextSelEnd = 2;
+             f.doc.EditSheet().nSelMode = 1;
+             f.doc.EditSheet().nTextSelStart = 1;
+             f.doc.EditSheet().nTextSelEnd = 2;
              f.commands.DeleteSelection(f.P());
              EXPECT_EQ(f.Part0(0, 0), QStringLiteral("A"));
-             EXPECT_EQ(f.doc.data.nCaret, 1);
+             EXPECT_EQ(f.doc.Sheet().nCaret, 1);
              f.commands.UndoRedo(f.P(), true);
              EXPECT_EQ(f.Part0(0, 0), QStringLiteral("A1"));
          }},
@@ -227,31 +232,31 @@ TEST(KvarUndo, EveryKindUndoesRedoesAndUndoesAgain)
          }},
         {KvarUndoSizes,
          [](EditFixture& f) {
-             const QList<qint32> widths = f.doc.data.arColWidth, heights = f.doc.data.arRowHeight;
-             f.doc.SetRangeSizes(KvarRect{1, 1, 2, 2}, 400, 120, true, true);
+             const QList<qint32> widths = f.doc.Sheet().arColWidth, heights = f.doc.Sheet().arRowHeight;
+             KvarSheet::SetRangeSizes(f.doc.EditSheet(), KvarRect{1, 1, 2, 2}, 400, 120, true, true);
              CKvarUndoEntry e;
              ASSERT_TRUE(f.doc.MakeSizeUndoText(widths, heights, &e));
              f.doc.AddUndoRecord(e, true, true, true);
          }},
         {KvarUndoAlign,
          [](EditFixture& f) {
-             const CKvarData before(f.doc.data);
+             const CKvarData before(f.doc.Sheet());
              f.SelectRange(0, 0, 2, 1);
-             ASSERT_TRUE(f.doc.SetSelectionAlignment(6, 0, true, false));
+             ASSERT_TRUE(KvarSheet::SetSelectionAlignment(f.doc.EditSheet(), 6, 0, true, false));
              CKvarUndoEntry e;
              ASSERT_TRUE(f.doc.MakeAlignUndoText(before.arAlign, before.arSpanStart, before.arSpanEnd, &e));
              f.doc.AddUndoRecord(e, true, true, true);
          }},
         {KvarUndoLines,
          [](EditFixture& f) {
-             const CKvarData before(f.doc.data);
+             const CKvarData before(f.doc.Sheet());
              f.SelectRange(1, 1, 2, 2);
              KvarSelectionLines lines;
              lines.edgeStyle.fill(2);
              lines.edgeStyleGiven.fill(true);
              lines.background = 0xFF;
              lines.backgroundGiven = true;
-             ASSERT_TRUE(f.doc.SetSelectionLines(lines));
+             ASSERT_TRUE(KvarSheet::SetSelectionLines(f.doc.EditSheet(), lines));
              CKvarUndoEntry e;
              ASSERT_TRUE(f.doc.MakeLineUndoText(before.arLineStyle, before.arLineColor, before.arBkColor, &e));
              f.doc.AddUndoRecord(e, true, true, true);
@@ -261,8 +266,8 @@ TEST(KvarUndo, EveryKindUndoesRedoesAndUndoesAgain)
              CKvarUndoEntry e;
              e.nKind = KvarUndoNumFormats;
              e.sText = QStringLiteral("1 1 2 2\n2 3 2 2\n");
-             f.doc.data.arNumFormat[f.doc.data.CellIndex(1, 1)] = {0, 4};
-             f.doc.data.arNumFormat[f.doc.data.CellIndex(2, 3)] = {-1, 0};
+             f.doc.EditSheet().arNumFormat[f.doc.Sheet().CellIndex(1, 1)] = {0, 4};
+             f.doc.EditSheet().arNumFormat[f.doc.Sheet().CellIndex(2, 3)] = {-1, 0};
              f.doc.AddUndoRecord(e, true, true, true);
          }},
         {KvarUndoRowsColumns, [](EditFixture& f) { KvarViewCommands::ChangeRowsColumns(*f.editor, true, 1, 2, 1, 2); }},
@@ -272,19 +277,19 @@ TEST(KvarUndo, EveryKindUndoesRedoesAndUndoesAgain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EditFixture f;
-        const QByteArray original = SheetBytes(f.doc.data);
+        const QByteArray original = SheetBytes(f.doc.Sheet());
         c.change(f);
-        ASSERT_EQ(f.doc.undoList.size(), 1);
-        EXPECT_EQ(f.doc.undoList[0].nKind, c.kind);
-        const QByteArray changed = SheetBytes(f.doc.data);
+        ASSERT_EQ(f.doc.History().UndoList().size(), 1);
+        EXPECT_EQ(f.doc.History().UndoList()[0].nKind, c.kind);
+        const QByteArray changed = SheetBytes(f.doc.Sheet());
         ASSERT_NE(changed, original);
         ASSERT_TRUE(f.commands.UndoRedo(f.P(), true));
-        EXPECT_EQ(SheetBytes(f.doc.data), original);
-        EXPECT_TRUE(f.doc.undoList.isEmpty());
+        EXPECT_EQ(SheetBytes(f.doc.Sheet()), original);
+        EXPECT_TRUE(f.doc.History().UndoList().isEmpty());
         ASSERT_TRUE(f.commands.UndoRedo(f.P(), false));
-        EXPECT_EQ(SheetBytes(f.doc.data), changed);
+        EXPECT_EQ(SheetBytes(f.doc.Sheet()), changed);
         ASSERT_TRUE(f.commands.UndoRedo(f.P(), true));
-        EXPECT_EQ(SheetBytes(f.doc.data), original);
+        EXPECT_EQ(SheetBytes(f.doc.Sheet()), original);
         EXPECT_FALSE(f.commands.UndoRedo(f.P(), true)); // nothing left
     }
     EXPECT_TRUE(sink.Texts().isEmpty());
@@ -298,7 +303,7 @@ TEST(KvarUndo, TheTwentyFirstRecordDropsTheOldest)
         f.At(0, 0, 0);
         f.commands.Paste(f.P(), QStringLiteral("x"), buffer);
     }
-    EXPECT_EQ(f.doc.undoList.size(), CKvarDoc::kUndoLimit);
+    EXPECT_EQ(f.doc.History().UndoList().size(), CKvarHistory::kUndoLimit);
     while (f.commands.UndoRedo(f.P(), true)) {
     }
     EXPECT_EQ(f.Part0(0, 0), QStringLiteral("xA1")); // the first paste stays
@@ -315,12 +320,12 @@ TEST(KvarUndo, RowsAndColumnsKeepThePendingChangesAndTheReportsSettings)
         SCOPED_TRACE(c.name);
         EditFixture f;
         ASSERT_TRUE(KvarViewCommands::ChangeRowsColumns(*f.editor, true, 0, 1, 0, 2));
-        EXPECT_EQ(f.doc.undoList.last().sText, QStringLiteral("0 1 0 2 "));
+        EXPECT_EQ(f.doc.History().UndoList().last().sText, QStringLiteral("0 1 0 2 "));
         if (c.savedBefore)
-            f.doc.arRowColChanges.clear(); // what a save leaves
+            f.doc.SetRowColChanges({}); // what a save leaves
         const auto pending = [&f] {
             QStringList out;
-            for (const KvarRowColChange& x : f.doc.arRowColChanges)
+            for (const KvarRowColChange& x : f.doc.RowColChanges())
                 out << QStringLiteral("%1 %2 %3 %4")
                            .arg(x.nStartCol)
                            .arg(x.nStartRow)
@@ -330,21 +335,21 @@ TEST(KvarUndo, RowsAndColumnsKeepThePendingChangesAndTheReportsSettings)
         };
         const QString before = pending();
         // Passwords, names and page settings made after the insertion stay.
-        f.doc.data.sWritePsd = QStringLiteral("digest");
-        f.doc.data.rectBound = KvarRect{10, 20, 30, 40};
-        f.doc.data.nScrFact = 150;
+        f.doc.EditSheet().sWritePsd = QStringLiteral("digest");
+        f.doc.EditSheet().rectBound = KvarRect{10, 20, 30, 40};
+        f.doc.EditSheet().nScrFact = 150;
         ASSERT_TRUE(f.commands.UndoRedo(f.P(), true));
-        EXPECT_EQ(f.doc.data.nRowNum, 4);
+        EXPECT_EQ(f.doc.Sheet().nRowNum, 4);
         EXPECT_EQ(pending(), c.savedBefore ? QStringLiteral("0 1 0 -2") : QString());
-        EXPECT_EQ(f.doc.data.sWritePsd, QStringLiteral("digest"));
-        EXPECT_EQ(f.doc.data.rectBound, (KvarRect{10, 20, 30, 40}));
-        EXPECT_EQ(f.doc.data.nScrFact, 150);
+        EXPECT_EQ(f.doc.Sheet().sWritePsd, QStringLiteral("digest"));
+        EXPECT_EQ(f.doc.Sheet().rectBound, (KvarRect{10, 20, 30, 40}));
+        EXPECT_EQ(f.doc.Sheet().nScrFact, 150);
         ASSERT_TRUE(f.commands.UndoRedo(f.P(), false));
-        EXPECT_EQ(f.doc.data.nRowNum, 6);
+        EXPECT_EQ(f.doc.Sheet().nRowNum, 6);
         EXPECT_EQ(pending(), before);
     }
     // Deleting two columns from C records the negated counts.
     EditFixture f;
     ASSERT_TRUE(KvarViewCommands::ChangeRowsColumns(*f.editor, false, 2, 0, 2, 0));
-    EXPECT_EQ(f.doc.undoList.last().sText, QStringLiteral("2 0 -2 0 "));
+    EXPECT_EQ(f.doc.History().UndoList().last().sText, QStringLiteral("2 0 -2 0 "));
 }

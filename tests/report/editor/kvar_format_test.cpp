@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 namespace {
 
 using namespace KvarCharFormat;
@@ -55,7 +58,7 @@ CKvarData TextSheet(int rows, int columns, const QStringList& texts)
 
 QString Part0(const CKvarDoc& doc, int column, int row)
 {
-    return ReportCellText::GetPart(doc.data.arText[doc.data.CellIndex(column, row)], 0);
+    return ReportCellText::GetPart(doc.Sheet().arText[doc.Sheet().CellIndex(column, row)], 0);
 }
 
 } // namespace
@@ -87,6 +90,32 @@ TEST(KvarCodeAlgebra, RewritesTheCodesOfARange)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ApplyFontToText(c.text, c.from, c.to, c.state, c.codes), c.expected) << c.name;
+}
+
+TEST(KvarCodeAlgebra, TheWholeCellAsARangeEndingPastItsText)
+{
+    // A selection of cells rewrites each whole text: the same result as a
+    // range that ends past the text, whatever codes it holds and where.
+    State red = Bold();
+    red.colour = 255;
+    red.font.lfHeight = 20;
+    const QString texts[] = {QString(),
+                             QStringLiteral("abc"),
+                             C('G') + QStringLiteral("项目1") + C('H') + QStringLiteral("说明"),
+                             C('P') + "20" + F + C('Q') + "255" + F + QStringLiteral("红字"),
+                             C('Q') + " 0255" + F + C('A') + C('H') + "x" + C('G'),
+                             C('O') + QStringLiteral("宋体") + F + C('P') + "16" + F + "a" + C('O') + "F1" + F + "b",
+                             C('A') + C('B') + C('E'),
+                             "ab" + C('P') + "12",
+                             C('P') + "1" + E + "G" + F + "z",
+                             "x" + E};
+    const std::pair<State, QString> formats[] = {
+        {Bold(), C('G')}, {Italic(), C('A')}, {Face(QStringLiteral("黑体")), C('O')}, {red, C('Q') + C('P')}};
+    for (const QString& text : texts)
+        for (const auto& [state, codes] : formats)
+            EXPECT_EQ(ApplyFontToText(text, 0, std::numeric_limits<int>::max(), state, codes),
+                      ApplyFontToText(text, 0, 100000, state, codes))
+                << qPrintable(text) << " " << qPrintable(codes);
 }
 
 TEST(KvarCodeAlgebra, CodeListsOverridingAndNormalising)
@@ -126,7 +155,7 @@ TEST(KvarCodeAlgebra, SpacingMarksForDistributedText)
 TEST(KvarSelectionFormat, MixedListAndNumberFormats)
 {
     EditorFixture f(TextSheet(2, 2, {QStringLiteral("x"), C('G') + "y", QString(), QStringLiteral("z")}));
-    CKvarData& d = f.doc.data;
+    CKvarData& d = f.doc.EditSheet();
     d.nSelMode = 2;
     d.rectSel = {0, 0, 1, 1};
     QString mixed;
@@ -134,7 +163,7 @@ TEST(KvarSelectionFormat, MixedListAndNumberFormats)
     EXPECT_EQ(anchor.font.lfWeight, 400);
     EXPECT_TRUE(mixed.contains(C('G'))) << "some cells are bold";
     f.editor->ReadFormatBar();
-    EXPECT_FALSE(f.doc.bBoldState);
+    EXPECT_FALSE(f.doc.FormatState().bold);
 
     // (2, 2) over cells that all have it: nothing changes, no undo text.
     bool uniform = false;
@@ -150,7 +179,7 @@ TEST(KvarSelectionFormat, BoldOverARangeIsOneUndoAndTogglesBack)
 {
     // A mixed range with an overlapping Ctrl area: every cell once.
     EditorFixture f(TextSheet(2, 2, {QStringLiteral("x"), C('G') + "y", QStringLiteral("中"), QString()}));
-    CKvarData& d = f.doc.data;
+    CKvarData& d = f.doc.EditSheet();
     d.nSelMode = 2;
     d.arSelAreas = {KvarRect{0, 0, 1, 0}};
     d.rectSel = {0, 0, 1, 1};
@@ -160,9 +189,9 @@ TEST(KvarSelectionFormat, BoldOverARangeIsOneUndoAndTogglesBack)
     EXPECT_EQ(Part0(f.doc, 1, 0), C('G') + "y");
     EXPECT_EQ(Part0(f.doc, 0, 1), C('G') + QStringLiteral("中"));
     EXPECT_EQ(Part0(f.doc, 1, 1), C('G')); // for the text typed there
-    EXPECT_TRUE(f.doc.bBoldState);
-    ASSERT_EQ(f.doc.undoList.size(), 1);
-    const CKvarUndoEntry& undo = f.doc.undoList.last();
+    EXPECT_TRUE(f.doc.FormatState().bold);
+    ASSERT_EQ(f.doc.History().UndoList().size(), 1);
+    const CKvarUndoEntry& undo = f.doc.History().UndoList().last();
     EXPECT_EQ(undo.nKind, KvarUndoTexts);
     EXPECT_EQ(undo.sText, before[0] + "\t" + before[1] + "\n" + before[2] + "\t" + before[3] + "\n");
     EXPECT_GT(f.host.redraws, 0);
@@ -171,15 +200,15 @@ TEST(KvarSelectionFormat, BoldOverARangeIsOneUndoAndTogglesBack)
     EXPECT_EQ(Part0(f.doc, 0, 0), QStringLiteral("x"));
     EXPECT_EQ(Part0(f.doc, 1, 0), QStringLiteral("y"));
     EXPECT_EQ(Part0(f.doc, 1, 1), QString());
-    EXPECT_FALSE(f.doc.bBoldState);
-    EXPECT_EQ(f.doc.undoList.size(), 2);
+    EXPECT_FALSE(f.doc.FormatState().bold);
+    EXPECT_EQ(f.doc.History().UndoList().size(), 2);
 }
 
 TEST(KvarSelectionFormat, AFormatPassingThePartLimitIsRefusedWhole)
 {
     const QString full(250, QLatin1Char('a'));
     EditorFixture f(TextSheet(1, 3, {QStringLiteral("b"), QString(), full}));
-    CKvarData& d = f.doc.data;
+    CKvarData& d = f.doc.EditSheet();
     d.nSelMode = 2;
     d.rectSel = {0, 0, 2, 0};
     const QStringList before = d.arText;
@@ -187,7 +216,7 @@ TEST(KvarSelectionFormat, AFormatPassingThePartLimitIsRefusedWhole)
     KvarFormatCommands::ToggleBold(*f.editor, f.Pane());
     EXPECT_EQ(sink.Last(), QStringLiteral("单元格C1的内容太长！"));
     EXPECT_EQ(d.arText, before);
-    EXPECT_TRUE(f.doc.undoList.isEmpty());
+    EXPECT_TRUE(f.doc.History().UndoList().isEmpty());
 }
 
 TEST(KvarFormatCommands, LinePresetsSetBlackEdgesAndInnerLines)
@@ -209,7 +238,7 @@ TEST(KvarFormatCommands, LinePresetsSetBlackEdgesAndInnerLines)
         CKvarData sheet = GridSheet(3, 3);
         sheet.arLineStyle = QList<KvarPair>(sheet.PointCount(), KvarPair{3, 3});
         EditorFixture f(sheet);
-        CKvarData& d = f.doc.data;
+        CKvarData& d = f.doc.EditSheet();
         d.nSelMode = 2;
         d.rectSel = {0, 0, 1, 1};
         EXPECT_TRUE(KvarFormatCommands::ApplyLinePreset(*f.editor, c.preset)) << c.preset;
@@ -223,59 +252,61 @@ TEST(KvarFormatCommands, LinePresetsSetBlackEdgesAndInnerLines)
         EXPECT_EQ(d.arLineStyle[d.PointIndex(2, 2)].first, 3) << c.preset; // outside the range
         EXPECT_EQ(d.arLineColor[d.PointIndex(0, 0)].first, c.edgeBlack ? 0 : grey) << c.preset;
         EXPECT_EQ(d.arLineColor[d.PointIndex(1, 0)].first, c.inner >= 0 ? 0 : grey) << c.preset;
-        ASSERT_EQ(f.doc.undoList.size(), 1) << c.preset;
-        EXPECT_EQ(f.doc.undoList.last().nKind, KvarUndoLines);
+        ASSERT_EQ(f.doc.History().UndoList().size(), 1) << c.preset;
+        EXPECT_EQ(f.doc.History().UndoList().last().nKind, KvarUndoLines);
         // The same preset again changes nothing and records nothing.
         EXPECT_FALSE(KvarFormatCommands::ApplyLinePreset(*f.editor, c.preset)) << c.preset;
-        EXPECT_EQ(f.doc.undoList.size(), 1);
+        EXPECT_EQ(f.doc.History().UndoList().size(), 1);
     }
     // Several areas: refused, nothing recorded.
     EditorFixture f(GridSheet(3, 3));
-    f.doc.data.nSelMode = 2;
-    f.doc.data.arSelAreas = {KvarRect{2, 2, 2, 2}};
+    f.doc.EditSheet().nSelMode = 2;
+    f.doc.EditSheet().arSelAreas = {KvarRect{2, 2, 2, 2}};
     EXPECT_FALSE(KvarCommandRules::CanSetLines(f.doc));
     EXPECT_FALSE(KvarFormatCommands::ApplyLinePreset(*f.editor, 0));
-    EXPECT_TRUE(f.doc.undoList.isEmpty());
+    EXPECT_TRUE(f.doc.History().UndoList().isEmpty());
 }
 
 TEST(KvarFormatCommands, ZoomEntriesCountOnlyAChange)
 {
     EditorFixture f(GridSheet(5, 5));
-    f.doc.nNo = 4; // stored, unchanged
+    f.doc.SetNumber(4);                                                     // stored, unchanged
     EXPECT_FALSE(KvarFormatCommands::SetZoomEntry(*f.editor, f.Pane(), 3)); // "100%" at 100
-    EXPECT_EQ(f.doc.nChangeCount[8], 0);
+    EXPECT_EQ(f.doc.ChangeCounts()[8], 0);
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_TRUE(KvarFormatCommands::SetZoomEntry(*f.editor, f.Pane(), 1)); // " 50%"
-    EXPECT_EQ(f.doc.data.nScrFact, 50);
-    EXPECT_EQ(f.doc.nChangeCount[8], 1);
+    EXPECT_EQ(f.doc.Sheet().nScrFact, 50);
+    EXPECT_EQ(f.doc.ChangeCounts()[8], 1);
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_GT(f.host.resets, 0);
-    EXPECT_TRUE(f.doc.undoList.isEmpty());
+    EXPECT_TRUE(f.doc.History().UndoList().isEmpty());
 }
 
 TEST(KvarFormatCommands, AlignmentButtonsSpanAndMark)
 {
     EditorFixture f(GridSheet(4, 4));
-    CKvarData& d = f.doc.data;
+    CKvarData& d = f.doc.EditSheet();
     d.nSelMode = 2;
     d.rectSel = {0, 0, 1, 1};
     EXPECT_TRUE(KvarFormatCommands::ApplyAlignButton(*f.editor, 6)); // 跨栏居中
     EXPECT_EQ(d.arAlign[d.CellIndex(1, 1)].first, 6);
     EXPECT_EQ(d.arSpanEnd[d.CellIndex(0, 0)].first, 1); // across the columns
-    EXPECT_EQ(f.doc.nHAlignState, 6);
-    ASSERT_EQ(f.doc.undoList.size(), 1);
-    EXPECT_EQ(f.doc.undoList.last().nKind, KvarUndoAlign);
+    EXPECT_EQ(f.doc.FormatState().hAlign, 6);
+    ASSERT_EQ(f.doc.History().UndoList().size(), 1);
+    EXPECT_EQ(f.doc.History().UndoList().last().nKind, KvarUndoAlign);
     // The code the range has all over already does nothing.
     EXPECT_FALSE(KvarFormatCommands::ApplyAlignButton(*f.editor, 6));
-    EXPECT_EQ(f.doc.undoList.size(), 1);
+    EXPECT_EQ(f.doc.History().UndoList().size(), 1);
     // 跨行居中 over the range: marked once the format bar reads it.
     EXPECT_TRUE(KvarFormatCommands::ApplyAlignButton(*f.editor, 14));
-    f.doc.nVAlignState = -1;
+    KvarFormatState shown = f.doc.FormatState();
+    shown.vAlign = -1;
+    f.doc.SetFormatState(shown);
     f.editor->ReadFormatBar();
-    EXPECT_EQ(f.doc.nVAlignState, 4);
+    EXPECT_EQ(f.doc.FormatState().vAlign, 4);
     // Several areas: a spanning code is refused and greyed.
     d.arSelAreas = {KvarRect{3, 3, 3, 3}};
     EXPECT_FALSE(KvarCommandRules::CanAlign(f.doc, 4));
     EXPECT_FALSE(KvarFormatCommands::ApplyAlignButton(*f.editor, 4));
-    EXPECT_EQ(f.doc.undoList.size(), 2);
+    EXPECT_EQ(f.doc.History().UndoList().size(), 2);
 }

@@ -121,14 +121,14 @@ TEST(KvarGeometry, TextScrollKeepsTheCaretInsideALongText)
     EditorFixture f(sheet);
     f.editor->SetCurrentCell(f.Pane(), {0, 0}, 0);
     const QRect caret = f.editor->CaretInCell();
-    EXPECT_GT(f.doc.data.nTextScroll, 0);
+    EXPECT_GT(f.doc.Sheet().nTextScroll, 0);
     EXPECT_LT(caret.x(), 94 - 3);
     EXPECT_EQ(caret.width(), 16 / 15 + 1);
     EXPECT_EQ(caret.height(), 16);
     // Home: the whole text from its start again.
-    f.doc.data.nCaret = 0;
+    f.doc.EditSheet().nCaret = 0;
     f.editor->SetCurrentCell(f.Pane(), {0, 0}, 0);
-    EXPECT_EQ(f.doc.data.nTextScroll, 0);
+    EXPECT_EQ(f.doc.Sheet().nTextScroll, 0);
     EXPECT_EQ(f.editor->CaretInCell().x(), 3);
 }
 

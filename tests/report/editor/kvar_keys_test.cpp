@@ -20,23 +20,24 @@ struct Keys : EditorFixture
     CKvarKeyboard Board() { return CKvarKeyboard(*editor); }
     bool Key(int key, bool shift = false, bool ctrl = false) { return Board().KeyDown(Pane(), key, shift, ctrl); }
     KvarTypeResult Type(const QString& text) { return Board().Type(Pane(), text); }
-    QString& Text(int column, int row) { return doc.data.arText[doc.data.CellIndex(column, row)]; }
+    QString& Text(int column, int row) { return doc.EditSheet().arText[doc.Sheet().CellIndex(column, row)]; }
     QString Part(int column = -1, int row = -1)
     {
-        const KvarPair at = column < 0 ? doc.data.ptCurCell : KvarPair{column, row};
-        return doc.GetCellPartText(at.first, at.second, doc.nEditState);
+        const KvarPair at = column < 0 ? doc.Sheet().ptCurCell : KvarPair{column, row};
+        return doc.GetCellPartText(at.first, at.second, doc.EditState());
     }
     void SetPart(int column, int row, const QString& part) { Text(column, row) = Cell({part, QString(), QString()}); }
     // Takes the newest typing or cell record back: the cell gets its text again.
     void UndoCell()
     {
-        const CKvarUndoEntry e = doc.undoList.takeLast();
+        CKvarUndoEntry e;
+        doc.PopUndoRecord(&e, true);
         Text(e.nColumn, e.nRow) = e.sText;
     }
     void SelectRange(KvarRect range)
     {
-        doc.data.nSelMode = 2;
-        doc.data.rectSel = range;
+        doc.EditSheet().nSelMode = 2;
+        doc.EditSheet().rectSel = range;
     }
 };
 
@@ -48,37 +49,37 @@ TEST(KvarTyping, TypingRecordsAndCaretEdits)
     // Two letters, one record; Right closes it and a third letter opens another.
     EXPECT_EQ(k.Type(QStringLiteral("a")), KvarTypeResult::Inserted);
     EXPECT_EQ(k.Type(QStringLiteral("b")), KvarTypeResult::Inserted);
-    EXPECT_EQ(k.doc.undoList.size(), 1);
-    EXPECT_EQ(k.doc.undoList.last().nKind, KvarUndoTyping);
-    k.doc.data.nCaret = 1;
+    EXPECT_EQ(k.doc.History().UndoList().size(), 1);
+    EXPECT_EQ(k.doc.History().UndoList().last().nKind, KvarUndoTyping);
+    k.doc.EditSheet().nCaret = 1;
     EXPECT_TRUE(k.Key(Qt::Key_Right));
-    EXPECT_EQ(k.doc.data.nCaret, 2);
-    EXPECT_EQ(k.doc.undoList.last().nKind, KvarUndoTypingClosed);
+    EXPECT_EQ(k.doc.Sheet().nCaret, 2);
+    EXPECT_EQ(k.doc.History().UndoList().last().nKind, KvarUndoTypingClosed);
     k.Type(QStringLiteral("c"));
     EXPECT_EQ(k.Part(), QStringLiteral("abc"));
-    ASSERT_EQ(k.doc.undoList.size(), 2);
+    ASSERT_EQ(k.doc.History().UndoList().size(), 2);
     k.UndoCell();
     EXPECT_EQ(k.Part(0, 0), QStringLiteral("ab"));
     k.UndoCell();
     EXPECT_EQ(k.Part(0, 0), QString());
 
     // An input method's commit: two characters, one step, GBK widths.
-    k.doc.data.nCaret = 0;
+    k.doc.EditSheet().nCaret = 0;
     k.Key(Qt::Key_Home);
     EXPECT_EQ(k.Type(QStringLiteral("中文")), KvarTypeResult::Inserted);
-    EXPECT_EQ(k.doc.data.nCaret, 4);
-    EXPECT_EQ(k.doc.undoList.size(), 1);
+    EXPECT_EQ(k.doc.Sheet().nCaret, 4);
+    EXPECT_EQ(k.doc.History().UndoList().size(), 1);
     // Backspace removes a whole double-byte character.
     k.Key(Qt::Key_Backspace);
     EXPECT_EQ(k.Part(), QStringLiteral("中"));
-    EXPECT_EQ(k.doc.data.nCaret, 2);
-    EXPECT_EQ(k.doc.undoList.size(), 2);
+    EXPECT_EQ(k.doc.Sheet().nCaret, 2);
+    EXPECT_EQ(k.doc.History().UndoList().size(), 2);
     // Backspace at 0 and Delete at the end record nothing.
     k.Key(Qt::Key_Delete);
     k.Key(Qt::Key_Home);
     k.Key(Qt::Key_Backspace);
     EXPECT_EQ(k.Part(), QStringLiteral("中"));
-    EXPECT_EQ(k.doc.undoList.size(), 2);
+    EXPECT_EQ(k.doc.History().UndoList().size(), 2);
     // Control characters are not typed.
     EXPECT_EQ(k.Type(QStringLiteral("\x01\x1b")), KvarTypeResult::Ignored);
 }
@@ -87,14 +88,14 @@ TEST(KvarTyping, TypedTextTakesTheFormatAtTheCaret)
 {
     Keys k;
     k.SetPart(0, 0, E + QStringLiteral("Gab"));
-    k.doc.data.nCaret = 0;
+    k.doc.EditSheet().nCaret = 0;
     k.Type(QStringLiteral("x"));
     EXPECT_EQ(k.Part(), E + QStringLiteral("Gxab")) << "typing at 0 after a bold code stays bold";
 
     // Bold at the caret: what is typed there is bold, the rest unchanged.
     k.SetPart(1, 0, QStringLiteral("ab"));
-    k.doc.data.ptCurCell = {1, 0};
-    k.doc.data.nCaret = 1;
+    k.doc.EditSheet().ptCurCell = {1, 0};
+    k.doc.EditSheet().nCaret = 1;
     KvarFormatCommands::ToggleBold(*k.editor, k.Pane());
     EXPECT_EQ(k.Part(), QStringLiteral("a") + E + "G" + E + "Hb");
     k.Type(QStringLiteral("x"));
@@ -103,7 +104,7 @@ TEST(KvarTyping, TypedTextTakesTheFormatAtTheCaret)
 
     // Deleting the last visible character drops the codes behind it.
     k.SetPart(2, 0, QStringLiteral("a") + E + "Gb" + E + "H");
-    k.doc.data.ptCurCell = {2, 0};
+    k.doc.EditSheet().ptCurCell = {2, 0};
     k.Key(Qt::Key_End);
     k.Key(Qt::Key_Backspace);
     EXPECT_EQ(k.Part(), QStringLiteral("a"));
@@ -128,9 +129,9 @@ TEST(KvarKeys, MovesSkipHiddenRowsAndColumns)
     sheet.arRowHeight[5] = 0;
     sheet.arColWidth[0] = 0;
     Keys k(sheet);
-    k.doc.data.ptCurCell = {1, 0};
+    k.doc.EditSheet().ptCurCell = {1, 0};
     k.SetPart(1, 0, QStringLiteral("abc"));
-    k.doc.data.nCaret = 2;
+    k.doc.EditSheet().nCaret = 2;
     struct Step
     {
         int key;
@@ -148,9 +149,9 @@ TEST(KvarKeys, MovesSkipHiddenRowsAndColumns)
     };
     for (const Step& s : steps) {
         k.Key(s.key, s.shift, s.ctrl);
-        EXPECT_EQ(k.doc.data.ptCurCell, s.cell) << s.key;
+        EXPECT_EQ(k.doc.Sheet().ptCurCell, s.cell) << s.key;
         if (s.key == Qt::Key_Return) {
-            EXPECT_EQ(k.doc.data.nCaret, 0);
+            EXPECT_EQ(k.doc.Sheet().nCaret, 0);
         }
     }
 }
@@ -158,44 +159,44 @@ TEST(KvarKeys, MovesSkipHiddenRowsAndColumns)
 TEST(KvarKeys, RangesExtendCollapseAndEmpty)
 {
     Keys k;
-    k.doc.data.ptCurCell = {1, 1};
+    k.doc.EditSheet().ptCurCell = {1, 1};
     // Shift+Tab arrives as Backtab: it extends one column right.
     k.Key(Qt::Key_Backtab, true);
-    EXPECT_EQ(k.doc.data.nSelMode, 2);
-    EXPECT_EQ(k.doc.data.rectSel, (KvarRect{1, 1, 2, 1}));
-    EXPECT_EQ(k.doc.data.ptCurCell, (KvarPair{1, 1}));
+    EXPECT_EQ(k.doc.Sheet().nSelMode, 2);
+    EXPECT_EQ(k.doc.Sheet().rectSel, (KvarRect{1, 1, 2, 1}));
+    EXPECT_EQ(k.doc.Sheet().ptCurCell, (KvarPair{1, 1}));
     k.Key(Qt::Key_Down, true);
-    EXPECT_EQ(k.doc.data.rectSel, (KvarRect{1, 1, 2, 2}));
+    EXPECT_EQ(k.doc.Sheet().rectSel, (KvarRect{1, 1, 2, 2}));
     // Esc collapses.
     k.Key(Qt::Key_Escape);
-    EXPECT_EQ(k.doc.data.nSelMode, 0);
-    EXPECT_EQ(k.doc.data.rectSel, (KvarRect{1, 1, 1, 1}));
+    EXPECT_EQ(k.doc.Sheet().nSelMode, 0);
+    EXPECT_EQ(k.doc.Sheet().rectSel, (KvarRect{1, 1, 1, 1}));
 
     // Typing over a range only collapses it.
     k.SelectRange({1, 1, 2, 2});
     EXPECT_EQ(k.Type(QStringLiteral("x")), KvarTypeResult::Ignored);
-    EXPECT_EQ(k.doc.data.nSelMode, 0);
+    EXPECT_EQ(k.doc.Sheet().nSelMode, 0);
     EXPECT_EQ(k.Part(1, 1), QString());
-    EXPECT_TRUE(k.doc.undoList.isEmpty());
+    EXPECT_TRUE(k.doc.History().UndoList().isEmpty());
 
     // Delete on a range empties the current range, not the Ctrl areas.
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             k.SetPart(c, r, QStringLiteral("%1%2").arg(c).arg(r));
-    k.doc.data.ptCurCell = {2, 2};
-    k.doc.data.arSelAreas = {KvarRect{0, 0, 0, 0}};
+    k.doc.EditSheet().ptCurCell = {2, 2};
+    k.doc.EditSheet().arSelAreas = {KvarRect{0, 0, 0, 0}};
     k.SelectRange({3, 3, 2, 2});
     k.Key(Qt::Key_Delete);
     for (KvarPair cell : {KvarPair{2, 2}, KvarPair{3, 2}, KvarPair{2, 3}, KvarPair{3, 3}})
         EXPECT_EQ(k.Part(cell.first, cell.second), QString());
     EXPECT_EQ(k.Part(0, 0), QStringLiteral("00"));
     EXPECT_EQ(k.Part(1, 2), QStringLiteral("12"));
-    EXPECT_EQ(k.doc.data.ptCurCell, (KvarPair{2, 2}));
-    EXPECT_EQ(k.doc.data.nSelMode, 0);
-    ASSERT_EQ(k.doc.undoList.size(), 1);
-    EXPECT_EQ(k.doc.undoList.last().nKind, KvarUndoTexts);
-    EXPECT_EQ(k.doc.undoList.last().sText, Cell({"22", "", ""}) + "\t" + Cell({"32", "", ""}) + "\n"
-                                               + Cell({"23", "", ""}) + "\t" + Cell({"33", "", ""}) + "\n");
+    EXPECT_EQ(k.doc.Sheet().ptCurCell, (KvarPair{2, 2}));
+    EXPECT_EQ(k.doc.Sheet().nSelMode, 0);
+    ASSERT_EQ(k.doc.History().UndoList().size(), 1);
+    EXPECT_EQ(k.doc.History().UndoList().last().nKind, KvarUndoTexts);
+    EXPECT_EQ(k.doc.History().UndoList().last().sText, Cell({"22", "", ""}) + "\t" + Cell({"32", "", ""}) + "\n"
+                                                           + Cell({"23", "", ""}) + "\t" + Cell({"33", "", ""}) + "\n");
 }
 
 TEST(KvarKeys, TextSelectionByShiftAndItsDeletion)
@@ -204,18 +205,18 @@ TEST(KvarKeys, TextSelectionByShiftAndItsDeletion)
     k.SetPart(0, 0, QStringLiteral("a中b"));
     k.Key(Qt::Key_Right, true);
     k.Key(Qt::Key_Right, true);
-    EXPECT_EQ(k.doc.data.nSelMode, 1);
-    EXPECT_EQ(k.doc.data.nTextSelEnd, 3);
+    EXPECT_EQ(k.doc.Sheet().nSelMode, 1);
+    EXPECT_EQ(k.doc.Sheet().nTextSelEnd, 3);
     k.Type(QStringLiteral("z")); // replaces the selection
     EXPECT_EQ(k.Part(), QStringLiteral("zb"));
-    EXPECT_EQ(k.doc.data.nCaret, 1);
+    EXPECT_EQ(k.doc.Sheet().nCaret, 1);
     // Read-only: no typing, no deleting, moves still work.
-    k.doc.bReadOnly = true;
+    k.doc.SetReadOnly(true);
     EXPECT_EQ(k.Type(QStringLiteral("q")), KvarTypeResult::Ignored);
     k.Key(Qt::Key_Backspace);
     EXPECT_EQ(k.Part(), QStringLiteral("zb"));
     k.Key(Qt::Key_Down);
-    EXPECT_EQ(k.doc.data.ptCurCell, (KvarPair{0, 1}));
+    EXPECT_EQ(k.doc.Sheet().ptCurCell, (KvarPair{0, 1}));
 }
 
 TEST(KvarKeys, CalculatorExpressionOfTheSelection)
@@ -227,7 +228,7 @@ TEST(KvarKeys, CalculatorExpressionOfTheSelection)
     k.SetPart(0, 1, QStringLiteral(" - 4 "));
     k.SetPart(1, 1, QStringLiteral("  "));
     EXPECT_EQ(KvarTyping::GetCalculatorExpression(k.doc), QString()); // no selection
-    k.doc.data.arSelAreas = {KvarRect{0, 0, 1, 0}}; // overlaps the range: counted once
+    k.doc.EditSheet().arSelAreas = {KvarRect{0, 0, 1, 0}};            // overlaps the range: counted once
     k.SelectRange({0, 0, 2, 1});
     EXPECT_EQ(KvarTyping::GetCalculatorExpression(k.doc), QStringLiteral("12.5+3+-4"));
 }
@@ -237,17 +238,17 @@ TEST(KvarKeys, PageKeysMoveAndScrollByAScreen)
     Keys k(GridSheet(60, 4));
     const int shown = k.Pane().VisibleHeight() / k.Pane().Rows().Size(0);
     k.Key(Qt::Key_PageUp); // at the top: nothing
-    EXPECT_EQ(k.doc.data.ptCurCell, (KvarPair{0, 0}));
+    EXPECT_EQ(k.doc.Sheet().ptCurCell, (KvarPair{0, 0}));
     k.Key(Qt::Key_PageDown);
-    const int row = k.doc.data.ptCurCell.second;
+    const int row = k.doc.Sheet().ptCurCell.second;
     EXPECT_GE(row, shown - 1);
     EXPECT_LE(row, shown + 1);
     EXPECT_GT(k.Pane().FirstRow(), 0);
     k.Key(Qt::Key_PageDown, true); // Shift: the range's end goes down
-    EXPECT_EQ(k.doc.data.nSelMode, 2);
-    EXPECT_EQ(k.doc.data.ptCurCell.second, row);
-    EXPECT_GT(k.doc.data.rectSel.bottom, row);
+    EXPECT_EQ(k.doc.Sheet().nSelMode, 2);
+    EXPECT_EQ(k.doc.Sheet().ptCurCell.second, row);
+    EXPECT_GT(k.doc.Sheet().rectSel.bottom, row);
     k.Key(Qt::Key_PageUp);
-    EXPECT_EQ(k.doc.data.nSelMode, 0);
-    EXPECT_LT(k.doc.data.ptCurCell.second, row);
+    EXPECT_EQ(k.doc.Sheet().nSelMode, 0);
+    EXPECT_LT(k.doc.Sheet().ptCurCell.second, row);
 }

@@ -1,4 +1,5 @@
 #include "editor_fixture.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@ namespace {
 
 KvarRect Sel(const CKvarDoc& doc)
 {
-    return doc.data.rectSel;
+    return doc.Sheet().rectSel;
 }
 
 } // namespace
@@ -15,20 +16,20 @@ KvarRect Sel(const CKvarDoc& doc)
 TEST(KvarMouse, HeaderClicksSelectWholeRowsColumnsOrTheSheet)
 {
     EditorFixture f(GridSheet(10, 5));
-    f.doc.data.ptCurCell = {3, 3};
+    f.doc.EditSheet().ptCurCell = {3, 3};
     f.Click(QPoint(10, 10)); // the corner
-    EXPECT_EQ(f.doc.data.nSelMode, 2);
+    EXPECT_EQ(f.doc.Sheet().nSelMode, 2);
     EXPECT_EQ(Sel(f.doc), (KvarRect{0, 0, 4, 9}));
-    EXPECT_EQ(f.doc.data.ptCurCell, (KvarPair{0, 0}));
+    EXPECT_EQ(f.doc.Sheet().ptCurCell, (KvarPair{0, 0}));
 
-    f.doc.data.ptCurCell = {3, 3};
+    f.doc.EditSheet().ptCurCell = {3, 3};
     f.Click(QPoint(10, 20 + 30 * 4 + 10)); // row header of row 4
     EXPECT_EQ(Sel(f.doc), (KvarRect{0, 4, 4, 4}));
-    EXPECT_EQ(f.doc.data.ptCurCell, (KvarPair{0, 4}));
+    EXPECT_EQ(f.doc.Sheet().ptCurCell, (KvarPair{0, 4}));
 
     f.Click(QPoint(30 + 94 * 2 + 20, 10)); // column header of column 2
     EXPECT_EQ(Sel(f.doc), (KvarRect{2, 0, 2, 9}));
-    EXPECT_EQ(f.doc.data.ptCurCell, (KvarPair{2, 0}));
+    EXPECT_EQ(f.doc.Sheet().ptCurCell, (KvarPair{2, 0}));
 
     // Shift on a header extends the range to it.
     f.Click(QPoint(30 + 94 * 4 + 20, 10), true);
@@ -41,17 +42,17 @@ TEST(KvarMouse, CtrlClicksKeepEarlierAreasAndAPlainClickDropsThem)
     f.Click(f.In(0, 0));
     f.Click(f.In(2, 1), false, true);
     f.Click(f.In(4, 3), false, true);
-    EXPECT_EQ(f.doc.data.arSelAreas.size(), 2);
-    EXPECT_EQ(f.doc.data.arSelAreas[0], (KvarRect{0, 0, 0, 0}));
-    EXPECT_EQ(f.doc.data.arSelAreas[1], (KvarRect{2, 1, 2, 1}));
+    EXPECT_EQ(f.doc.Sheet().arSelAreas.size(), 2);
+    EXPECT_EQ(f.doc.Sheet().arSelAreas[0], (KvarRect{0, 0, 0, 0}));
+    EXPECT_EQ(f.doc.Sheet().arSelAreas[1], (KvarRect{2, 1, 2, 1}));
     EXPECT_EQ(Sel(f.doc), (KvarRect{4, 3, 4, 3}));
-    EXPECT_EQ(f.doc.data.nSelMode, 2);
-    EXPECT_TRUE(f.doc.IsMultiArea());
+    EXPECT_EQ(f.doc.Sheet().nSelMode, 2);
+    EXPECT_TRUE(KvarSheet::IsMultiArea(f.doc.Sheet()));
 
     f.Click(f.In(1, 1));
-    EXPECT_TRUE(f.doc.data.arSelAreas.isEmpty());
-    EXPECT_EQ(f.doc.data.nSelMode, 0);
-    EXPECT_EQ(f.doc.data.ptCurCell, (KvarPair{1, 1}));
+    EXPECT_TRUE(f.doc.Sheet().arSelAreas.isEmpty());
+    EXPECT_EQ(f.doc.Sheet().nSelMode, 0);
+    EXPECT_EQ(f.doc.Sheet().ptCurCell, (KvarPair{1, 1}));
 }
 
 TEST(KvarMouse, ShiftClickOnTheCurrentCellSelectsText)
@@ -60,12 +61,12 @@ TEST(KvarMouse, ShiftClickOnTheCurrentCellSelectsText)
     sheet.arText[0] = Cell({QStringLiteral("abcdefgh"), QString(), QString()});
     EditorFixture f(sheet);
     f.Click(f.In(0, 0, QPoint(3 + 8 * 2 + 2, 10))); // caret after "ab"
-    EXPECT_EQ(f.doc.data.nCaret, 2);
+    EXPECT_EQ(f.doc.Sheet().nCaret, 2);
     f.Click(f.In(0, 0, QPoint(3 + 8 * 6 + 2, 10)), true);
-    EXPECT_EQ(f.doc.data.nSelMode, 1);
-    EXPECT_EQ(f.doc.data.nTextSelStart, 2);
-    EXPECT_EQ(f.doc.data.nTextSelEnd, 6);
-    EXPECT_EQ(f.doc.data.nCaret, 6);
+    EXPECT_EQ(f.doc.Sheet().nSelMode, 1);
+    EXPECT_EQ(f.doc.Sheet().nTextSelStart, 2);
+    EXPECT_EQ(f.doc.Sheet().nTextSelEnd, 6);
+    EXPECT_EQ(f.doc.Sheet().nCaret, 6);
 }
 
 TEST(KvarMouse, DragsExtendAndShrinkTheRange)
@@ -73,7 +74,7 @@ TEST(KvarMouse, DragsExtendAndShrinkTheRange)
     EditorFixture f(GridSheet(10, 5));
     f.Press(f.In(1, 1));
     f.Move(f.In(3, 4));
-    EXPECT_EQ(f.doc.data.nSelMode, 2);
+    EXPECT_EQ(f.doc.Sheet().nSelMode, 2);
     EXPECT_EQ(Sel(f.doc), (KvarRect{1, 1, 3, 4}));
     f.Move(f.In(1, 1)); // back over the current cell
     EXPECT_EQ(Sel(f.doc), (KvarRect{1, 1, 1, 1}));
@@ -124,8 +125,8 @@ TEST(KvarMouse, RowBorderDragsHideAndRestoreRows)
     f.Release();
     EXPECT_EQ(f.editor->Geometry().Rows().Size(4), 0);
     EXPECT_EQ(f.editor->Geometry().Rows().Size(3), 20);
-    ASSERT_EQ(f.doc.undoList.size(), 1);
-    EXPECT_EQ(f.doc.undoList.last().nKind, KvarUndoSizes);
+    ASSERT_EQ(f.doc.History().UndoList().size(), 1);
+    EXPECT_EQ(f.doc.History().UndoList().last().nKind, KvarUndoSizes);
     EXPECT_TRUE(f.host.sizeInfo.last().isEmpty()); // cleared at the end
 
     // The band below the hidden row's border gives it a size again.
@@ -136,12 +137,12 @@ TEST(KvarMouse, RowBorderDragsHideAndRestoreRows)
     f.Release();
     EXPECT_EQ(f.editor->Geometry().Rows().Size(4), 25);
     EXPECT_EQ(f.editor->Geometry().Rows().Size(3), 20);
-    EXPECT_EQ(f.doc.undoList.size(), 2);
+    EXPECT_EQ(f.doc.History().UndoList().size(), 2);
 
     // A release where the size did not change records nothing.
     f.Press(QPoint(10, 20 + 30));
     f.Release();
-    EXPECT_EQ(f.doc.undoList.size(), 2);
+    EXPECT_EQ(f.doc.History().UndoList().size(), 2);
 }
 
 TEST(KvarMouse, BorderDragShowsTheNewSize)
@@ -168,8 +169,8 @@ TEST(KvarMouse, ADoubleClickActsAsOneClick)
     EditorFixture f(GridSheet(4, 4));
     f.Click(f.In(2, 2));
     f.Click(f.In(2, 2));
-    EXPECT_EQ(f.doc.data.ptCurCell, (KvarPair{2, 2}));
-    EXPECT_EQ(f.doc.data.nSelMode, 0);
+    EXPECT_EQ(f.doc.Sheet().ptCurCell, (KvarPair{2, 2}));
+    EXPECT_EQ(f.doc.Sheet().nSelMode, 0);
 }
 
 TEST(KvarMouse, AnEmptySheetIgnoresTheMouse)

@@ -10,10 +10,10 @@ namespace {
 // 0.1 mm, so device sizes are the stored ones at zoom 100.
 CKvarDoc* Doc(CKvarDoc& doc, int rows, int columns, int width, int height, KvarPair paper)
 {
-    doc.data = GridSheet(rows, columns, width, height);
-    doc.data.sizePaper = paper;
-    doc.data.rectBound = {0, 0, 0, 0};
-    doc.data.rectStatic = {0, 0, 0, 0};
+    doc.EditSheet() = GridSheet(rows, columns, width, height);
+    doc.EditSheet().sizePaper = paper;
+    doc.EditSheet().rectBound = {0, 0, 0, 0};
+    doc.EditSheet().rectStatic = {0, 0, 0, 0};
     return &doc;
 }
 
@@ -37,11 +37,11 @@ TEST(PrintLayoutTest, PaperMarginsAndZoom)
     // A zoom out of range is drawn at the limit; the stored one stays.
     CKvarDoc doc;
     Doc(doc, 10, 4, 100, 100, {1000, 1000});
-    doc.data.nLpFact = 1000;
+    doc.EditSheet().nLpFact = 1000;
     const CKvarPrintLayout big(doc, 1, 1, {0, 0});
     EXPECT_EQ(big.Columns().Size(0), 400);
     EXPECT_EQ(big.PageCount(), 4 * 10 / 2 / 2);
-    EXPECT_EQ(doc.data.nLpFact, 1000);
+    EXPECT_EQ(doc.Sheet().nLpFact, 1000);
 }
 
 TEST(PrintLayoutTest, PageOrderInBothDirections)
@@ -59,7 +59,7 @@ TEST(PrintLayoutTest, PageOrderInBothDirections)
     const QList<KvarPair> rowsFirst{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
     for (const Case& c : {Case{1, false, columnsFirst}, Case{0, false, rowsFirst}, Case{1, true, columnsFirst},
                           Case{0, true, rowsFirst}}) {
-        doc.data.bIsRowFirst = c.order + (c.landscape ? 2 : 0);
+        doc.EditSheet().bIsRowFirst = c.order + (c.landscape ? 2 : 0);
         const CKvarPrintLayout layout(doc, 1, 1, {0, 0});
         ASSERT_EQ(layout.PageColumns(), 3);
         ASSERT_EQ(layout.PageRows(), 2);
@@ -75,8 +75,8 @@ TEST(PrintLayoutTest, BandsEdgesAndStrips)
     CKvarDoc doc;
     // One fixed left column, four body columns, a page of two body columns.
     Doc(doc, 3, 5, 100, 100, {310, 2000});
-    doc.data.rectStatic = {1, 0, 0, 0};
-    doc.data.rectBound = {0, 0, 0, 0};
+    doc.EditSheet().rectStatic = {1, 0, 0, 0};
+    doc.EditSheet().rectBound = {0, 0, 0, 0};
     {
         const CKvarPrintLayout layout(doc, 1, 1, {0, 0});
         ASSERT_EQ(layout.PageColumns(), 2);
@@ -94,8 +94,8 @@ TEST(PrintLayoutTest, BandsEdgesAndStrips)
         EXPECT_FALSE(layout.Blocks(1)[1].leftCut);
     }
     // With a fixed right column only that one draws its right edges.
-    doc.data.rectStatic = {1, 0, 1, 0};
-    doc.data.sizePaper = {410, 2000};
+    doc.EditSheet().rectStatic = {1, 0, 1, 0};
+    doc.EditSheet().sizePaper = {410, 2000};
     {
         const CKvarPrintLayout layout(doc, 1, 1, {0, 0});
         const QList<KvarPrintBlock> blocks = layout.Blocks(1);
@@ -110,10 +110,10 @@ TEST(PrintLayoutTest, BandsEdgesAndStrips)
     // body rows of 7 mm: strips of 35 mm one under the other. Margins move
     // the print area by what exceeds the printer's minimum.
     Doc(doc, 6, 2, 200, 70, {2100, 2970});
-    doc.data.arRowHeight = {100, 100, 70, 70, 70, 80};
-    doc.data.rectStatic = {0, 2, 0, 1};
-    doc.data.rectBound = {100, 150, 100, 100};
-    doc.bPrintRowWise = true;
+    doc.EditSheet().arRowHeight = {100, 100, 70, 70, 70, 80};
+    doc.EditSheet().rectStatic = {0, 2, 0, 1};
+    doc.EditSheet().rectBound = {100, 150, 100, 100};
+    doc.SetPrintStrips({true, doc.PrintStrips().columns});
     const CKvarPrintLayout strips(doc, 1, 1, {63, 50});
     EXPECT_EQ(strips.PrintArea(), QRect(37, 100, 1900, 2720));
     QList<int> tops;
@@ -127,11 +127,11 @@ TEST(PrintLayoutTest, BandsEdgesAndStrips)
     // Each strip's body row follows the fixed top rows only in the first
     // strip, the fixed bottom row follows it only in the last.
     EXPECT_EQ(cuts, (QList<bool>{true, false, true, true, true, true, true, true, false}));
-    doc.bPrintRowWise = false;
+    doc.SetPrintStrips({false, doc.PrintStrips().columns});
 
     // Margins that leave no width: no page.
-    doc.data.rectBound = {1100, 0, 1100, 0};
+    doc.EditSheet().rectBound = {1100, 0, 1100, 0};
     EXPECT_TRUE(CKvarPrintLayout(doc, 1, 1, {0, 0}).Blocks(1).isEmpty());
-    doc.data.rectStatic = {0, 6, 0, 0};
+    doc.EditSheet().rectStatic = {0, 6, 0, 0};
     EXPECT_EQ(CKvarPrintLayout(doc, 1, 1, {0, 0}).PageCount(), 0);
 }

@@ -22,24 +22,24 @@ protected:
 
     void Sheet(int rows, int columns)
     {
-        doc.data = BlankSheet(rows, columns);
-        doc.bDatabaseFormat = false;
-        doc.bSubTable = true;
-        doc.sFilePath = QStringLiteral("/r/a.JVQ");
-        doc.sSubFilePath = QStringLiteral("/r/a/1.BSJ");
+        doc.EditSheet() = BlankSheet(rows, columns);
+        doc.SetDatabaseFormat(false);
+        doc.SetSubTable(true);
+        doc.SetFilePath(QStringLiteral("/r/a.JVQ"));
+        doc.SetSubFilePath(QStringLiteral("/r/a/1.BSJ"));
     }
     void Put(int column, int row, const QString& fetch, const QString& audit = QString(),
              const QString& value = QString())
     {
-        doc.data.arText[doc.data.CellIndex(column, row)] = Cell({QString(), fetch, audit, value});
+        doc.EditSheet().arText[doc.Sheet().CellIndex(column, row)] = Cell({QString(), fetch, audit, value});
     }
     QString Value(int column, int row) const
     {
-        return ReportCellText::GetPlainPart(doc.data.arText.at(doc.data.CellIndex(column, row)), 3);
+        return ReportCellText::GetPlainPart(doc.Sheet().arText.at(doc.Sheet().CellIndex(column, row)), 3);
     }
     QString Fetch(int column, int row) const
     {
-        return ReportCellText::GetPlainPart(doc.data.arText.at(doc.data.CellIndex(column, row)), 1);
+        return ReportCellText::GetPlainPart(doc.Sheet().arText.at(doc.Sheet().CellIndex(column, row)), 1);
     }
 
     CKvApp app;
@@ -52,17 +52,17 @@ TEST_F(StepRunTest, AreaTexts)
 {
     Sheet(20, 24);
     EXPECT_EQ(CKvarStepRun(doc, CKvarStepRun::Calculation).AreaText(), QStringLiteral("全部：A1 至 X20"));
-    doc.data.nSelMode = 1;
-    doc.data.ptCurCell = {1, 2};
+    doc.EditSheet().nSelMode = 1;
+    doc.EditSheet().ptCurCell = {1, 2};
     EXPECT_EQ(CKvarStepRun(doc, CKvarStepRun::Calculation).AreaText(), QStringLiteral("单元格：B3"));
-    doc.data.nSelMode = 2;
-    doc.data.rectSel = {3, 4, 1, 2};
+    doc.EditSheet().nSelMode = 2;
+    doc.EditSheet().rectSel = {3, 4, 1, 2};
     EXPECT_EQ(CKvarStepRun(doc, CKvarStepRun::Audit).AreaText(), QStringLiteral("单区域：B3 至 D5"));
-    doc.data.arSelAreas = {{0, 0, 0, 0}};
+    doc.EditSheet().arSelAreas = {{0, 0, 0, 0}};
     EXPECT_EQ(CKvarStepRun(doc, CKvarStepRun::Calculation).AreaText(), QStringLiteral("多区域：共 2 个区域"));
-    doc.bDatabaseFormat = true;
-    doc.nNo = 5;
-    doc.sSubNo = QStringLiteral("3\\1");
+    doc.SetDatabaseFormat(true);
+    doc.SetNumber(5);
+    doc.SetSubNumber(QStringLiteral("3\\1"));
     EXPECT_TRUE(CKvarStepRun::ReportReference(doc).endsWith(QStringLiteral("\\5\\3\\1")));
 }
 
@@ -93,7 +93,7 @@ TEST_F(StepRunTest, ResultsAndHints)
     for (const Case& c : cases) {
         Sheet(1, 1);
         Put(0, 0, QString::fromUtf8(c.formula), QString(), QStringLiteral("old"));
-        doc.data.arNumFormat[0] = c.format;
+        doc.EditSheet().arNumFormat[0] = c.format;
         CKvarStepRun run(doc, CKvarStepRun::Calculation);
         EXPECT_EQ(run.MainButtonText(), QStringLiteral("&B.开始"));
         EXPECT_EQ(run.Run(), CKvarStepRun::Finished);
@@ -101,7 +101,7 @@ TEST_F(StepRunTest, ResultsAndHints)
         EXPECT_EQ(run.MainButtonText(), QStringLiteral("&S.确认"));
         ASSERT_TRUE(run.Confirm());
         EXPECT_EQ(Value(0, 0), QString::fromUtf8(c.value)) << c.formula;
-        EXPECT_EQ(doc.nEditState, 3);
+        EXPECT_EQ(doc.EditState(), 3);
     }
 }
 
@@ -142,10 +142,10 @@ TEST_F(StepRunTest, LabelsRunInLaterPassesOnce)
     // Overlapping areas: the shared cells once.
     Sheet(3, 3);
     for (int i = 0; i < 9; ++i)
-        doc.data.arText[i] = Cell({QString(), QStringLiteral("1"), QString()});
-    doc.data.nSelMode = 2;
-    doc.data.arSelAreas = {{0, 0, 1, 1}, {0, 0, 9, 9}};
-    doc.data.rectSel = {1, 1, 2, 2};
+        doc.EditSheet().arText[i] = Cell({QString(), QStringLiteral("1"), QString()});
+    doc.EditSheet().nSelMode = 2;
+    doc.EditSheet().arSelAreas = {{0, 0, 1, 1}, {0, 0, 9, 9}};
+    doc.EditSheet().rectSel = {1, 1, 2, 2};
     CKvarStepRun overlap(doc, CKvarStepRun::Calculation);
     overlap.Run();
     EXPECT_EQ(overlap.Evaluations(), 9);
@@ -211,15 +211,15 @@ TEST_F(StepRunTest, ConfirmRecordsOneUndoAndCancelNothing)
     Put(0, 0, QStringLiteral("\"x\""), QString(), QStringLiteral("keep"));
     Put(1, 1, QStringLiteral("4"));
     Put(2, 2, QStringLiteral("5"));
-    doc.data.nSelMode = 2;
-    doc.data.rectSel = {1, 1, 2, 2};
-    const CKvarData before(doc.data);
+    doc.EditSheet().nSelMode = 2;
+    doc.EditSheet().rectSel = {1, 1, 2, 2};
+    const CKvarData before(doc.Sheet());
     {
         CKvarStepRun cancelled(doc, CKvarStepRun::Calculation);
         cancelled.Run();
     }
-    EXPECT_TRUE(doc.data.IsSameTexts(before));
-    EXPECT_TRUE(doc.undoList.isEmpty());
+    EXPECT_TRUE(doc.Sheet().IsSameTexts(before));
+    EXPECT_TRUE(doc.History().UndoList().isEmpty());
 
     CKvarStepRun run(doc, CKvarStepRun::Calculation);
     run.Run();
@@ -227,11 +227,11 @@ TEST_F(StepRunTest, ConfirmRecordsOneUndoAndCancelNothing)
     EXPECT_EQ(Value(0, 0), QStringLiteral("keep"));
     EXPECT_EQ(Value(1, 1), QStringLiteral("4.00"));
     EXPECT_EQ(Value(2, 2), QStringLiteral("5.00"));
-    ASSERT_EQ(doc.undoList.size(), 1);
-    const CKvarUndoEntry undo = doc.undoList.first();
+    ASSERT_EQ(doc.History().UndoList().size(), 1);
+    const CKvarUndoEntry undo = doc.History().UndoList().first();
     EXPECT_EQ(undo.nKind, KvarUndoCalculation);
-    doc.data.ApplyTextDiff(undo.sText, undo.nColumn, undo.nRow);
-    EXPECT_TRUE(doc.data.IsSameTexts(before));
+    doc.EditSheet().ApplyTextDiff(undo.sText, undo.nColumn, undo.nRow);
+    EXPECT_TRUE(doc.Sheet().IsSameTexts(before));
 }
 
 TEST_F(StepRunTest, AuditListsEachCellOnce)
@@ -259,17 +259,17 @@ TEST_F(StepRunTest, AuditListsEachCellOnce)
                                    "B2 公式错误：括号出错！", "C2 正确!"}));
     EXPECT_EQ(run.Rows().first().note, QStringLiteral("半"));
 
-    doc.nEditState = 2;
-    const CKvarData before(doc.data);
+    doc.SetEditState(2);
+    const CKvarData before(doc.Sheet());
     ASSERT_TRUE(run.Confirm());
-    EXPECT_EQ(doc.nEditState, 3);
-    EXPECT_TRUE(doc.undoList.isEmpty());
-    EXPECT_TRUE(doc.data.IsSameTexts(before));
+    EXPECT_EQ(doc.EditState(), 3);
+    EXPECT_TRUE(doc.History().UndoList().isEmpty());
+    EXPECT_TRUE(doc.Sheet().IsSameTexts(before));
 
     // Stored areas first, then the current range.
-    doc.data.nSelMode = 2;
-    doc.data.arSelAreas = {{2, 0, 2, 0}};
-    doc.data.rectSel = {0, 0, 1, 0};
+    doc.EditSheet().nSelMode = 2;
+    doc.EditSheet().arSelAreas = {{2, 0, 2, 0}};
+    doc.EditSheet().rectSel = {0, 0, 1, 0};
     CKvarStepRun areas(doc, CKvarStepRun::Audit);
     areas.Run();
     ASSERT_EQ(areas.Rows().size(), 3);
@@ -278,9 +278,9 @@ TEST_F(StepRunTest, AuditListsEachCellOnce)
 
     // A report of the year file naming itself reads the values not yet saved.
     Sheet(1, 2);
-    doc.bDatabaseFormat = true;
-    doc.nNo = 5;
-    doc.sSubNo = QStringLiteral("1");
+    doc.SetDatabaseFormat(true);
+    doc.SetNumber(5);
+    doc.SetSubNumber(QStringLiteral("1"));
     Put(0, 0, QString(), QString(), QStringLiteral("9"));
     Put(1, 0, QString(), QStringLiteral("get(A1,dir())=9"));
     CKvarStepRun itself(doc, CKvarStepRun::Audit);

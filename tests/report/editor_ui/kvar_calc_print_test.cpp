@@ -85,12 +85,12 @@ protected:
                 sheet.arText[sheet.CellIndex(c, r)] =
                     Cell({QString(), QStringLiteral("%1").arg(r * 10 + c), QStringLiteral("get(A1)>=0"), QString()});
         auto doc = std::make_unique<CKvarDoc>();
-        doc->data = std::move(sheet);
-        doc->bDatabaseFormat = false;
-        doc->bSubTable = true;
-        doc->sFilePath = QStringLiteral("/r/利润表.JVQ");
-        doc->sSubFilePath = QStringLiteral("/r/利润表/1.BSJ");
-        doc->nEditState = 3;
+        doc->EditSheet() = std::move(sheet);
+        doc->SetDatabaseFormat(false);
+        doc->SetSubTable(true);
+        doc->SetFilePath(QStringLiteral("/r/利润表.JVQ"));
+        doc->SetSubFilePath(QStringLiteral("/r/利润表/1.BSJ"));
+        doc->SetEditState(3);
         ASSERT_NE(maker.OpenWindow(std::move(doc), true), nullptr);
         frame = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
         ASSERT_NE(frame, nullptr);
@@ -130,7 +130,7 @@ protected:
     }
     QString Value(int column, int row) const
     {
-        const CKvarData& d = frame->Doc().data;
+        const CKvarData& d = frame->Doc().Sheet();
         return ReportCellText::GetPlainPart(d.arText.at(d.CellIndex(column, row)), 3);
     }
 
@@ -166,19 +166,19 @@ TEST_F(ReportRunTest, CalculateStartConfirmShowsTheValues)
     EXPECT_EQ(Value(0, 0), QStringLiteral("改"));
     EXPECT_EQ(Value(1, 0), QStringLiteral("1.00"));
     EXPECT_EQ(Value(5, 29), QStringLiteral("295.00"));
-    EXPECT_EQ(frame->Doc().undoList.size(), 1);
-    EXPECT_EQ(frame->Doc().nEditState, 3);
+    EXPECT_EQ(frame->Doc().History().UndoList().size(), 1);
+    EXPECT_EQ(frame->Doc().EditState(), 3);
 
     // Esc in the middle of a run changes nothing.
-    const CKvarData before(frame->Doc().data);
+    const CKvarData before(frame->Doc().Sheet());
     WhenModal<CBbCalcDlg>([&](CBbCalcDlg* dlg) {
         dlg->FormulaBox()->setText(QStringLiteral("7"));
         dlg->MainButton()->click();
         dlg->reject();
     });
     frame->Commands().Execute(CommandId::ReportCalculate);
-    EXPECT_TRUE(frame->Doc().data.IsSameTexts(before));
-    EXPECT_EQ(frame->Doc().undoList.size(), 1);
+    EXPECT_TRUE(frame->Doc().Sheet().IsSameTexts(before));
+    EXPECT_EQ(frame->Doc().History().UndoList().size(), 1);
 }
 
 TEST_F(ReportRunTest, AuditListsEveryCell)
@@ -196,10 +196,10 @@ TEST_F(ReportRunTest, AuditListsEveryCell)
     Key(frame->Pane(0, 0), Qt::Key_F7);
     EXPECT_EQ(rows, 180);
     EXPECT_EQ(firstResult, QStringLiteral("正确!"));
-    EXPECT_TRUE(frame->Doc().undoList.isEmpty());
+    EXPECT_TRUE(frame->Doc().History().UndoList().isEmpty());
 
     // Showing audit formulas, the calculation is not offered.
-    frame->Doc().nEditState = 2;
+    frame->Doc().SetEditState(2);
     EXPECT_FALSE(frame->Commands().IsEnabled(CommandId::ReportCalculate));
     EXPECT_TRUE(frame->Commands().IsEnabled(CommandId::ReportAudit));
 }
@@ -207,7 +207,7 @@ TEST_F(ReportRunTest, AuditListsEveryCell)
 TEST_F(ReportRunTest, PrintWritesEveryPageAndPreviewShowsTheFirst)
 {
     CKvarDoc& doc = frame->Doc();
-    doc.data.arRowHeight = QList<qint32>(30, 200);
+    doc.EditSheet().arRowHeight = QList<qint32>(30, 200);
     const int expected = 3; // 12, 12 and 6 rows of 20 mm
     ASSERT_TRUE(Choose(QStringLiteral("文件(&F)"), CommandId::FilePrint));
     EXPECT_EQ(PdfPages(), expected);
@@ -228,7 +228,7 @@ TEST_F(ReportRunTest, PrintWritesEveryPageAndPreviewShowsTheFirst)
 
     // Nothing to print: a message and no job.
     CRecordingSink sink;
-    doc.data.rectStatic = {0, 30, 0, 0};
+    doc.EditSheet().rectStatic = {0, 30, 0, 0};
     QFile::remove(pdf());
     frame->Commands().Execute(CommandId::FilePrint);
     EXPECT_FALSE(QFile::exists(pdf()));
@@ -239,13 +239,13 @@ TEST_F(ReportRunTest, PageNumbersAndLandscapeOnThePrinter)
 {
     CKvarDoc& doc = frame->Doc();
     // Seven pages of one body row under a fixed row showing "page/total".
-    doc.data = GridSheet(8, 2, 400, 1000);
-    doc.data.sizePaper = {2100, 2970};
-    doc.data.rectBound = {0, 0, 0, 0};
-    doc.data.bIsRowFirst = 2;
-    doc.data.rectStatic = {0, 1, 0, 0};
-    doc.data.arText[0] = Cell({QStringLiteral("第\x14页共\x15页"), QString(), QString()});
-    doc.data.arRowHeight = {400, 2500, 2500, 2500, 2500, 2500, 2500, 2500};
+    doc.EditSheet() = GridSheet(8, 2, 400, 1000);
+    doc.EditSheet().sizePaper = {2100, 2970};
+    doc.EditSheet().rectBound = {0, 0, 0, 0};
+    doc.EditSheet().bIsRowFirst = 2;
+    doc.EditSheet().rectStatic = {0, 1, 0, 0};
+    doc.EditSheet().arText[0] = Cell({QStringLiteral("第\x14页共\x15页"), QString(), QString()});
+    doc.EditSheet().arRowHeight = {400, 2500, 2500, 2500, 2500, 2500, 2500, 2500};
     CKvarPrintJob job(doc);
     CPrintInfo info;
     info.m_bDirect = true;
@@ -458,8 +458,8 @@ void ExpectFrameAndLines(const QImage& image, const QRect& paper, double scale, 
 // The report window's doc showing the monthly report's figures.
 void ShowMonthlyReport(CKvarDoc& doc)
 {
-    doc.data = MonthlyStockReport::Sheet();
-    doc.nEditState = 3;
+    doc.EditSheet() = MonthlyStockReport::Sheet();
+    doc.SetEditState(3);
 }
 
 } // namespace
@@ -482,22 +482,22 @@ TEST_F(ReportRunTest, SpansCrossingPageEdgesPrintOnlyTheirOwnShare)
         QList<ShownText> shown;
         for (const PdfWord& w : words[p])
             shown.append({w.text, w.box.center() * dpi / 72.0});
-        ExpectTextsInTheirCells(shown, PrintedCells(doc.data, kPageColumns[p], dpi), p + 1);
+        ExpectTextsInTheirCells(shown, PrintedCells(doc.Sheet(), kPageColumns[p], dpi), p + 1);
         const int low = 100;
         const QImage image = PdfPageImage(pdf(), p + 1, low);
-        ExpectFrameAndLines(image, image.rect(), low / double(dpi), PrintedCells(doc.data, kPageColumns[p], dpi),
+        ExpectFrameAndLines(image, image.rect(), low / double(dpi), PrintedCells(doc.Sheet(), kPageColumns[p], dpi),
                             p + 1);
     }
 
     // The whole sheet on one wide page.
     const QString paged = pdf();
     const QString wide = dir.file(QStringLiteral("wide.pdf"));
-    doc.data.sizePaper = {4000, 2970};
+    doc.EditSheet().sizePaper = {4000, 2970};
     AppPrinter().Printer()->setOutputFileName(wide);
     ASSERT_TRUE(Choose(QStringLiteral("文件(&F)"), CommandId::FilePrint));
     ASSERT_EQ(PdfPageWords(wide).size(), 1);
     ExpectPagesCutFromTheWholeSheet(
-        doc.data, dpi, [&](int page, const QRect& part) { return PdfPageImage(paged, page, dpi, part); },
+        doc.Sheet(), dpi, [&](int page, const QRect& part) { return PdfPageImage(paged, page, dpi, part); },
         [&](int page, const QRect& part) { return PdfPageImage(wide, page, dpi, part); });
 }
 
@@ -533,7 +533,7 @@ TEST_F(ReportRunTest, ThePreviewShowsThePrintedPages)
     const QPrinter* printer = AppPrinter().Printer();
     const int dpi = printer->resolution();
     for (int p = 0; p < pages.size(); ++p) {
-        const PrintedCells cells(doc.data, kPageColumns[p], dpi);
+        const PrintedCells cells(doc.Sheet(), kPageColumns[p], dpi);
         // A picture plays scaled by its device's resolution over the
         // screen's, at which it counts itself made.
         CRecordingPaintDevice device(printer->width(), printer->height(),
@@ -566,7 +566,7 @@ TEST_F(ReportRunTest, ThePreviewShowsThePrintedPages)
     }
 
     QList<QPicture> wide;
-    doc.data.sizePaper = {4000, 2970};
+    doc.EditSheet().sizePaper = {4000, 2970};
     ASSERT_TRUE(preview(&wide, nullptr));
     ASSERT_EQ(wide.size(), 1);
     const auto part = [](QList<QPicture>& pictures) {
@@ -579,5 +579,5 @@ TEST_F(ReportRunTest, ThePreviewShowsThePrintedPages)
             return image;
         };
     };
-    ExpectPagesCutFromTheWholeSheet(doc.data, dpi, part(pages), part(wide));
+    ExpectPagesCutFromTheWholeSheet(doc.Sheet(), dpi, part(pages), part(wide));
 }

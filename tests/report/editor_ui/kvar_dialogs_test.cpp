@@ -87,9 +87,9 @@ protected:
     }
     void SelectRange(int left, int top, int right, int bottom) const
     {
-        Doc().data.nSelMode = 2;
-        Doc().data.rectSel = {left, top, right, bottom};
-        Doc().data.ptCurCell = {left, top};
+        Doc().EditSheet().nSelMode = 2;
+        Doc().EditSheet().rectSel = {left, top, right, bottom};
+        Doc().EditSheet().ptCurCell = {left, top};
     }
 
     CRecordingSink sink;
@@ -118,14 +118,14 @@ TEST_F(ReportDialogsTest, PageSetupInCentimetresAndLandscapeIsSeenAgainOnReopeni
     });
     Run(CommandId::FilePageSetup);
     EXPECT_EQ(sink.Last(), "行分页线不能连续！");
-    EXPECT_EQ(Doc().data.bIsRowFirst, 2);
-    EXPECT_EQ(Doc().data.rectBound.left, 251);
-    EXPECT_EQ(Doc().data.sizePaper, (KvarPair{2970, 2100}));
-    EXPECT_EQ(Doc().data.arRowBreak, QList<qint32>{4});
+    EXPECT_EQ(Doc().Sheet().bIsRowFirst, 2);
+    EXPECT_EQ(Doc().Sheet().rectBound.left, 251);
+    EXPECT_EQ(Doc().Sheet().sizePaper, (KvarPair{2970, 2100}));
+    EXPECT_EQ(Doc().Sheet().arRowBreak, QList<qint32>{4});
     EXPECT_TRUE(Doc().IsModified());
-    EXPECT_TRUE(Doc().undoList.isEmpty());
+    EXPECT_TRUE(Doc().History().UndoList().isEmpty());
 
-    const CKvarData before = Doc().data;
+    const CKvarData before = Doc().Sheet();
     WhenModal<CBbPageSetupDlg>([](CBbPageSetupDlg* dlg) {
         EXPECT_TRUE(Child<QRadioButton>(dlg, 1038)->isChecked());
         EXPECT_EQ(dlg->Edit(CBbPageSetup::LeftMargin)->text(), "25.10");
@@ -135,7 +135,7 @@ TEST_F(ReportDialogsTest, PageSetupInCentimetresAndLandscapeIsSeenAgainOnReopeni
         dlg->reject(); // Cancel changes nothing
     });
     Run(CommandId::FilePageSetup);
-    EXPECT_TRUE(SameStoredSheet(Doc().data, before));
+    EXPECT_TRUE(SameStoredSheet(Doc().Sheet(), before));
 }
 
 TEST_F(ReportDialogsTest, InsertsAndDeletesRowsAndColumnsWithKindTenRecords)
@@ -150,9 +150,9 @@ TEST_F(ReportDialogsTest, InsertsAndDeletesRowsAndColumnsWithKindTenRecords)
         Ok(dlg);
     });
     Run(CommandId::ReportInsertRowsCols);
-    EXPECT_EQ(Doc().data.nRowNum, 63);
-    EXPECT_EQ(Doc().data.nColNum, 42);
-    EXPECT_EQ(Doc().undoList.last().sText, "0 0 2 3 ");
+    EXPECT_EQ(Doc().Sheet().nRowNum, 63);
+    EXPECT_EQ(Doc().Sheet().nColNum, 42);
+    EXPECT_EQ(Doc().History().UndoList().last().sText, "0 0 2 3 ");
 
     WhenModal<CBbRowColDlg>([](CBbRowColDlg* dlg) {
         dlg->Edit(CBbRowColChoice::Rows)->setText("1");
@@ -160,29 +160,29 @@ TEST_F(ReportDialogsTest, InsertsAndDeletesRowsAndColumnsWithKindTenRecords)
         Ok(dlg);
     });
     Run(CommandId::ReportDeleteRowsCols);
-    EXPECT_EQ(Doc().data.nRowNum, 62);
-    EXPECT_EQ(Doc().data.nColNum, 41);
-    EXPECT_EQ(Doc().undoList.last().sText, "0 0 -1 -1 ");
-    EXPECT_EQ(Doc().undoSnapshots.size(), 2);
-    EXPECT_EQ(Doc().arRowColChanges.size(), 2);
+    EXPECT_EQ(Doc().Sheet().nRowNum, 62);
+    EXPECT_EQ(Doc().Sheet().nColNum, 41);
+    EXPECT_EQ(Doc().History().UndoList().last().sText, "0 0 -1 -1 ");
+    EXPECT_EQ(Doc().History().UndoSnapshots().size(), 2);
+    EXPECT_EQ(Doc().RowColChanges().size(), 2);
 
     // 0 and 0: nothing recorded.
     WhenModal<CBbRowColDlg>([](CBbRowColDlg* dlg) { Ok(dlg); });
     Run(CommandId::ReportInsertRowsCols);
-    EXPECT_EQ(Doc().undoList.size(), 2);
+    EXPECT_EQ(Doc().History().UndoList().size(), 2);
 
     UndoByKeys();
-    EXPECT_EQ(Doc().data.nRowNum, 63);
-    EXPECT_EQ(Doc().data.nColNum, 42);
+    EXPECT_EQ(Doc().Sheet().nRowNum, 63);
+    EXPECT_EQ(Doc().Sheet().nColNum, 42);
     UndoByKeys();
-    EXPECT_EQ(Doc().data.nRowNum, 60);
-    EXPECT_EQ(Doc().data.nColNum, 40);
+    EXPECT_EQ(Doc().Sheet().nRowNum, 60);
+    EXPECT_EQ(Doc().Sheet().nColNum, 40);
 }
 
 TEST_F(ReportDialogsTest, SizesSpanAndNumberFormatRecordEntriesThatUndo)
 {
     SelectRange(1, 1, 2, 3);
-    const CKvarData start = Doc().data;
+    const CKvarData start = Doc().Sheet();
     WhenModal<CBbSizeDlg>([](CBbSizeDlg* dlg) {
         Shot(dlg, "sizes");
         EXPECT_EQ(dlg->Edit(CBbSizeChoice::StartColumn)->text(), "B");
@@ -197,13 +197,13 @@ TEST_F(ReportDialogsTest, SizesSpanAndNumberFormatRecordEntriesThatUndo)
     });
     Run(CommandId::ReportRowColSizes);
     EXPECT_EQ(sink.Last(), "栏宽不合理！");
-    EXPECT_EQ(Doc().data.arColWidth[1], 312);
-    EXPECT_EQ(Doc().data.arColWidth[2], 312);
-    EXPECT_EQ(Doc().data.arRowHeight[1], 80);
-    ASSERT_EQ(Doc().undoList.last().nKind, KvarUndoSizes);
+    EXPECT_EQ(Doc().Sheet().arColWidth[1], 312);
+    EXPECT_EQ(Doc().Sheet().arColWidth[2], 312);
+    EXPECT_EQ(Doc().Sheet().arRowHeight[1], 80);
+    ASSERT_EQ(Doc().History().UndoList().last().nKind, KvarUndoSizes);
     UndoByKeys();
-    EXPECT_EQ(Doc().data.arColWidth, start.arColWidth);
-    EXPECT_EQ(Doc().data.arRowHeight, start.arRowHeight);
+    EXPECT_EQ(Doc().Sheet().arColWidth, start.arColWidth);
+    EXPECT_EQ(Doc().Sheet().arRowHeight, start.arRowHeight);
     SelectRange(1, 1, 2, 3);
 
     WhenModal<CBbAlignDlg>([](CBbAlignDlg* dlg) {
@@ -212,11 +212,11 @@ TEST_F(ReportDialogsTest, SizesSpanAndNumberFormatRecordEntriesThatUndo)
         Ok(dlg);
     });
     Run(CommandId::ReportCellLayout);
-    EXPECT_EQ(Doc().data.arAlign[1 * 40 + 1].first, 6);
-    ASSERT_EQ(Doc().undoList.last().nKind, KvarUndoAlign);
+    EXPECT_EQ(Doc().Sheet().arAlign[1 * 40 + 1].first, 6);
+    ASSERT_EQ(Doc().History().UndoList().last().nKind, KvarUndoAlign);
     UndoByKeys();
-    EXPECT_EQ(Doc().data.arAlign, start.arAlign);
-    EXPECT_EQ(Doc().data.arSpanStart, start.arSpanStart);
+    EXPECT_EQ(Doc().Sheet().arAlign, start.arAlign);
+    EXPECT_EQ(Doc().Sheet().arSpanStart, start.arSpanStart);
     SelectRange(1, 1, 2, 3);
 
     WhenModal<CBbNumFormatDlg>([](CBbNumFormatDlg* dlg) {
@@ -226,11 +226,11 @@ TEST_F(ReportDialogsTest, SizesSpanAndNumberFormatRecordEntriesThatUndo)
         Ok(dlg);
     });
     Run(CommandId::ReportNumberFormat);
-    EXPECT_EQ(Doc().data.arNumFormat[1 * 40 + 2], (KvarPair{2, 3}));
-    ASSERT_EQ(Doc().undoList.last().nKind, KvarUndoNumFormats);
-    EXPECT_TRUE(Doc().undoList.last().sText.startsWith("1 1 2 2\n2 1 2 2\n"));
+    EXPECT_EQ(Doc().Sheet().arNumFormat[1 * 40 + 2], (KvarPair{2, 3}));
+    ASSERT_EQ(Doc().History().UndoList().last().nKind, KvarUndoNumFormats);
+    EXPECT_TRUE(Doc().History().UndoList().last().sText.startsWith("1 1 2 2\n2 1 2 2\n"));
     UndoByKeys();
-    EXPECT_EQ(Doc().data.arNumFormat, start.arNumFormat);
+    EXPECT_EQ(Doc().Sheet().arNumFormat, start.arNumFormat);
 }
 
 TEST_F(ReportDialogsTest, LinesFromTheRightButtonMenuAndGreyedWhenReadOnly)
@@ -250,11 +250,11 @@ TEST_F(ReportDialogsTest, LinesFromTheRightButtonMenuAndGreyedWhenReadOnly)
     for (QAction* a : menu->actions())
         if (a->text().startsWith(QStringLiteral("表线、背景色")))
             a->trigger();
-    EXPECT_EQ(Doc().data.arLineStyle[0].second, 2); // top edge of A1: horizontal thick
-    EXPECT_EQ(Doc().data.arLineStyle[41 * 1 + 0].second, 1);
-    EXPECT_EQ(Doc().undoList.last().nKind, KvarUndoLines);
+    EXPECT_EQ(Doc().Sheet().arLineStyle[0].second, 2); // top edge of A1: horizontal thick
+    EXPECT_EQ(Doc().Sheet().arLineStyle[41 * 1 + 0].second, 1);
+    EXPECT_EQ(Doc().History().UndoList().last().nKind, KvarUndoLines);
 
-    Doc().bReadOnly = true;
+    Doc().SetReadOnly(true);
     frame->Commands().Refresh();
     for (int id : {CommandId::ReportLines, CommandId::ReportCellLayout, CommandId::ReportDeleteRowsCols,
                    CommandId::ReportNumberFormat, CommandId::ReportPasswords, CommandId::ReportInsertRowsCols})
@@ -286,10 +286,10 @@ TEST_F(ReportDialogsTest, BothPasswordsSetSavedAndCheckedOnReopening)
     });
     Run(CommandId::ReportPasswords);
     EXPECT_TRUE(sink.Texts().contains("确认的只读密码与先前输入的不一致。"));
-    EXPECT_TRUE(COperator::CheckPassword("Abc1", Doc().data.sWritePsd));
-    EXPECT_TRUE(COperator::CheckPassword("r2", Doc().data.sReadPsd));
+    EXPECT_TRUE(COperator::CheckPassword("Abc1", Doc().Sheet().sWritePsd));
+    EXPECT_TRUE(COperator::CheckPassword("r2", Doc().Sheet().sReadPsd));
     EXPECT_TRUE(Doc().IsModified());
-    ASSERT_TRUE(Doc().data.WriteFile(path));
+    ASSERT_TRUE(Doc().Sheet().WriteFile(path));
 
     // Opened again: the placeholders stand for both; untouched 确认 changes nothing.
     Doc().ClearChangeCounters();
@@ -298,7 +298,7 @@ TEST_F(ReportDialogsTest, BothPasswordsSetSavedAndCheckedOnReopening)
         Ok(dlg);
     });
     Run(CommandId::ReportPasswords);
-    EXPECT_EQ(Doc().nChangeCount[8], 0);
+    EXPECT_EQ(Doc().ChangeCounts()[8], 0);
     // Typing over the placeholder replaces it whole; a 21st character is refused.
     WhenModal<CBbPasswordDlg>([](CBbPasswordDlg* dlg) {
         UiTest::Type(dlg->ReadEdit(), QString(21, u'Z'));
@@ -307,17 +307,17 @@ TEST_F(ReportDialogsTest, BothPasswordsSetSavedAndCheckedOnReopening)
         EXPECT_TRUE(dlg->ReadEdit()->text().isEmpty()); // nothing typed is kept
     });
     Run(CommandId::ReportPasswords);
-    EXPECT_EQ(Doc().nChangeCount[8], 0);
+    EXPECT_EQ(Doc().ChangeCounts()[8], 0);
     frame->close();
 
     CFakeReportUi ui;
     ui.typedPasswords = {"abc1"};
     CKvarDoc wrong;
-    wrong.bDatabaseFormat = false;
+    wrong.SetDatabaseFormat(false);
     EXPECT_FALSE(wrong.OpenFromFile(path));
     ui.typedPasswords = {"Abc1"};
     CKvarDoc reopened;
-    reopened.bDatabaseFormat = false;
+    reopened.SetDatabaseFormat(false);
     EXPECT_TRUE(reopened.OpenFromFile(path));
-    EXPECT_EQ(reopened.data.nRowNum, 60);
+    EXPECT_EQ(reopened.Sheet().nRowNum, 60);
 }

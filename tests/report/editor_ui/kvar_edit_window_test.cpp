@@ -19,7 +19,7 @@ void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers = {})
 
 QString Part0(const CKvarDoc& doc, int column, int row)
 {
-    return ReportCellText::GetPart(doc.data.arText.at(doc.data.CellIndex(column, row)), 0);
+    return ReportCellText::GetPart(doc.Sheet().arText.at(doc.Sheet().CellIndex(column, row)), 0);
 }
 
 QAction* MenuAction(QMenuBar* bar, const QString& title, int id)
@@ -38,7 +38,7 @@ TEST_F(ReportWindowTest, UndoAndRedoByKeysAndMenu)
 {
     CKvarDoc& doc = frame->Doc();
     Click(Pane(), ClientOf(Pane(), 1, 1));
-    ASSERT_EQ(doc.data.ptCurCell, (KvarPair{1, 1}));
+    ASSERT_EQ(doc.Sheet().ptCurCell, (KvarPair{1, 1}));
     QApplication::clipboard()->setText(QStringLiteral("收入"));
     Key(Pane(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Part0(doc, 1, 1), QStringLiteral("收入"));
@@ -62,13 +62,13 @@ TEST_F(ReportWindowTest, UndoAndRedoByKeysAndMenu)
 TEST_F(ReportWindowTest, ABlockPastedIntoASecondReportKeepsItsBold)
 {
     CKvarDoc& doc = frame->Doc();
-    doc.data.arText[doc.data.CellIndex(0, 0)] = Cell({kEscG + QStringLiteral("项目"), QString(), QString()});
-    doc.data.arText[doc.data.CellIndex(1, 0)] = Cell({QStringLiteral("金额"), QString(), QString()});
+    doc.EditSheet().arText[doc.Sheet().CellIndex(0, 0)] = Cell({kEscG + QStringLiteral("项目"), QString(), QString()});
+    doc.EditSheet().arText[doc.Sheet().CellIndex(1, 0)] = Cell({QStringLiteral("金额"), QString(), QString()});
     // A drag from A1 to B1 selects the range; Ctrl+C copies it.
     Press(Pane()->viewport(), ClientOf(Pane(), 0, 0));
     MoveHeld(Pane()->viewport(), ClientOf(Pane(), 1, 0));
     Release(Pane()->viewport(), ClientOf(Pane(), 1, 0));
-    ASSERT_EQ(doc.data.nSelMode, 2);
+    ASSERT_EQ(doc.Sheet().nSelMode, 2);
     Key(Pane(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("项目\t金额\n"));
 
@@ -80,7 +80,7 @@ TEST_F(ReportWindowTest, ABlockPastedIntoASecondReportKeepsItsBold)
     Key(second->Pane(0, 0), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Part0(second->Doc(), 0, 0), kEscG + QStringLiteral("项目"));
     EXPECT_EQ(Part0(second->Doc(), 1, 0), QStringLiteral("金额"));
-    ASSERT_EQ(second->Doc().undoList.size(), 1);
+    ASSERT_EQ(second->Doc().History().UndoList().size(), 1);
 
     // Once another program put text there, the plain text pastes.
     QApplication::clipboard()->setText(QStringLiteral("甲\t乙\n"));

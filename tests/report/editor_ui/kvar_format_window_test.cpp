@@ -44,8 +44,8 @@ protected:
     void Open(CKvarData sheet, bool readOnly)
     {
         auto doc = std::make_unique<CKvarDoc>();
-        doc->data = std::move(sheet);
-        doc->bReadOnly = readOnly;
+        doc->EditSheet() = std::move(sheet);
+        doc->SetReadOnly(readOnly);
         ASSERT_NE(maker.OpenWindow(std::move(doc), true), nullptr);
         frame = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
         ASSERT_NE(frame, nullptr);
@@ -82,11 +82,11 @@ TEST_F(FormatWindowTest, TypeATitleThroughTheInputMethodAndBoldAWord)
     commit.setCommitString(QStringLiteral("资产负债表"));
     QApplication::sendEvent(pane, &commit);
     EXPECT_EQ(Part(0, 0), QStringLiteral("资产负债表"));
-    EXPECT_EQ(frame->Doc().undoList.size(), 1);
+    EXPECT_EQ(frame->Doc().History().UndoList().size(), 1);
     EXPECT_TRUE(pane->inputMethodQuery(Qt::ImEnabled).toBool());
     Key(Qt::Key_A, {}, QStringLiteral("A"));
     EXPECT_EQ(Part(0, 0), QStringLiteral("资产负债表A"));
-    EXPECT_EQ(frame->Doc().undoList.size(), 1) << "the commit and the key are one typing record";
+    EXPECT_EQ(frame->Doc().History().UndoList().size(), 1) << "the commit and the key are one typing record";
 
     // The first word, selected with Shift+Right, made bold by "字体加粗".
     Key(Qt::Key_Home);
@@ -99,12 +99,12 @@ TEST_F(FormatWindowTest, TypeATitleThroughTheInputMethodAndBoldAWord)
     bold->trigger();
     EXPECT_EQ(Part(0, 0), E + QStringLiteral("G资产") + E + QStringLiteral("H负债表A"));
     EXPECT_TRUE(bold->isChecked());
-    EXPECT_EQ(frame->Doc().undoList.size(), 2);
+    EXPECT_EQ(frame->Doc().History().UndoList().size(), 2);
     EXPECT_TRUE(pane->hasFocus());
 
     // Tab moves to the next column, not the focus.
     Key(Qt::Key_Tab);
-    EXPECT_EQ(frame->Doc().data.ptCurCell, (KvarPair{1, 0}));
+    EXPECT_EQ(frame->Doc().Sheet().ptCurCell, (KvarPair{1, 0}));
     EXPECT_TRUE(pane->hasFocus());
 }
 
@@ -114,21 +114,21 @@ TEST_F(FormatWindowTest, CommandsGreyAndMarkWithTheSelection)
     // A range whose cells all span rows: "跨行居中" marked.
     for (int r = 2; r <= 3; ++r)
         for (int c = 1; c <= 2; ++c)
-            doc.data.arAlign[doc.data.CellIndex(c, r)] = {0, 4};
-    doc.data.ptCurCell = {1, 2};
+            doc.EditSheet().arAlign[doc.Sheet().CellIndex(c, r)] = {0, 4};
+    doc.EditSheet().ptCurCell = {1, 2};
     Key(Qt::Key_Down, Qt::ShiftModifier);
     Key(Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(doc.data.rectSel, (KvarRect{1, 2, 2, 3}));
+    EXPECT_EQ(doc.Sheet().rectSel, (KvarRect{1, 2, 2, 3}));
     EXPECT_TRUE(Command(CommandId::ReportSpanVCentre)->isChecked());
     EXPECT_FALSE(Command(CommandId::ReportVCentre)->isChecked());
 
     // A preset from the tool bar: one line record, the edges thick.
     Command(CommandId::ReportFrameThick)->trigger();
-    EXPECT_EQ(doc.data.arLineStyle[doc.data.PointIndex(1, 2)].first, 2);
-    EXPECT_EQ(doc.undoList.last().nKind, KvarUndoLines);
+    EXPECT_EQ(doc.Sheet().arLineStyle[doc.Sheet().PointIndex(1, 2)].first, 2);
+    EXPECT_EQ(doc.History().UndoList().last().nKind, KvarUndoLines);
 
     // Ctrl areas: the presets and the spanning buttons greyed, not bold.
-    doc.data.arSelAreas = {KvarRect{5, 5, 5, 5}};
+    doc.EditSheet().arSelAreas = {KvarRect{5, 5, 5, 5}};
     frame->UpdateFormatBar();
     for (int id : {CommandId::ReportFrameThickGridThin, CommandId::ReportNoFrame, CommandId::ReportSpanCentre,
                    CommandId::ReportSpanVCentre})
@@ -140,8 +140,8 @@ TEST_F(FormatWindowTest, CommandsGreyAndMarkWithTheSelection)
     QComboBox* zoom = frame->ZoomBox();
     zoom->setCurrentIndex(1);
     Q_EMIT zoom->activated(1);
-    EXPECT_EQ(doc.data.nScrFact, 50);
-    EXPECT_EQ(doc.nChangeCount[8], 1);
+    EXPECT_EQ(doc.Sheet().nScrFact, 50);
+    EXPECT_EQ(doc.ChangeCounts()[8], 1);
     EXPECT_EQ(zoom->currentText(), QStringLiteral(" 50%"));
 
     // A face picked from its list over one cell.
@@ -151,7 +151,7 @@ TEST_F(FormatWindowTest, CommandsGreyAndMarkWithTheSelection)
     const int pick = face->count() - 1;
     face->setCurrentIndex(pick);
     Q_EMIT face->activated(pick);
-    EXPECT_TRUE(frame->Doc().undoList.last().nKind == KvarUndoTypingClosed);
+    EXPECT_TRUE(frame->Doc().History().UndoList().last().nKind == KvarUndoTypingClosed);
 }
 
 TEST_F(FormatWindowTest, ReadOnlyReportsKeepTheCharacterButtons)
@@ -164,18 +164,18 @@ TEST_F(FormatWindowTest, ReadOnlyReportsKeepTheCharacterButtons)
     Key(Qt::Key_X, {}, QStringLiteral("x"));
     EXPECT_EQ(Part(0, 0), QString());
     Key(Qt::Key_Down);
-    EXPECT_EQ(frame->Doc().data.ptCurCell, (KvarPair{0, 1}));
+    EXPECT_EQ(frame->Doc().Sheet().ptCurCell, (KvarPair{0, 1}));
     EXPECT_FALSE(pane->inputMethodQuery(Qt::ImEnabled).toBool());
 }
 
 TEST_F(FormatWindowTest, TheFontDialogAppliesWhatTheUserSet)
 {
     CKvarDoc& doc = frame->Doc();
-    doc.data.arText[0] = Cell({E + QStringLiteral("Gx"), QString(), QString()});
-    doc.data.arText[1] = Cell({QStringLiteral("y"), QString(), QString()});
+    doc.EditSheet().arText[0] = Cell({E + QStringLiteral("Gx"), QString(), QString()});
+    doc.EditSheet().arText[1] = Cell({QStringLiteral("y"), QString(), QString()});
     Key(Qt::Key_End);
     Key(Qt::Key_Right, Qt::ShiftModifier); // at the end of the text: the range grows
-    EXPECT_EQ(doc.data.nSelMode, 2);
+    EXPECT_EQ(doc.Sheet().nSelMode, 2);
     const auto answer = [](bool ok) {
         QTimer::singleShot(0, [ok] {
             auto* dlg = qobject_cast<CFontAttrDlg*>(QApplication::activeModalWidget());
@@ -193,11 +193,11 @@ TEST_F(FormatWindowTest, TheFontDialogAppliesWhatTheUserSet)
     answer(false);
     Command(CommandId::ReportFont)->trigger();
     EXPECT_EQ(Part(0, 0), E + QStringLiteral("Gx"));
-    EXPECT_TRUE(doc.undoList.isEmpty());
+    EXPECT_TRUE(doc.History().UndoList().isEmpty());
     answer(true);
     Command(CommandId::ReportFont)->trigger();
     EXPECT_EQ(Part(0, 0), E + QStringLiteral("A") + E + QStringLiteral("Gx"));
     EXPECT_EQ(Part(1, 0), E + QStringLiteral("Ay"));
-    ASSERT_EQ(doc.undoList.size(), 1);
-    EXPECT_EQ(doc.undoList.last().nKind, KvarUndoTexts);
+    ASSERT_EQ(doc.History().UndoList().size(), 1);
+    EXPECT_EQ(doc.History().UndoList().last().nKind, KvarUndoTexts);
 }

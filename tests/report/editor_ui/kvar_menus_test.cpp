@@ -74,20 +74,20 @@ TEST_F(ReportWindowTest, MenuItemsFollowTheDocumentAndKeysRunCommands)
     EXPECT_TRUE(mainAction(CommandId::ReportFetchState)->isEnabled());
 
     // F4 shows the fetch formulas, marked in the menu; F2 goes back.
-    CKvarData& d = frame->Doc().data;
+    CKvarData& d = frame->Doc().EditSheet();
     d.arText[d.CellIndex(0, 0)] = Cell({QStringLiteral("现金"), QStringLiteral("#ye(\"101\")"), QString()});
     Key(Pane(), Qt::Key_F4);
-    EXPECT_EQ(frame->Doc().nEditState, 1);
+    EXPECT_EQ(frame->Doc().EditState(), 1);
     EXPECT_EQ(frame->Doc().GetCellStateText(0, 0, false, false), QStringLiteral("#ye(\"101\")"));
     Q_EMIT edit->aboutToShow();
     EXPECT_TRUE(mainAction(CommandId::ReportFetchState)->isChecked());
     EXPECT_FALSE(mainAction(CommandId::ReportMotherState)->isChecked());
     Key(Pane(), Qt::Key_F2);
-    EXPECT_EQ(frame->Doc().nEditState, 0);
+    EXPECT_EQ(frame->Doc().EditState(), 0);
 
     // Read-only: the dialogs that change cells are greyed, the format
     // buttons stay.
-    frame->Doc().bReadOnly = true;
+    frame->Doc().SetReadOnly(true);
     c.Refresh();
     for (int id :
          {CommandId::ReportFont, CommandId::ReportLines, CommandId::ReportCellLayout, CommandId::ReportDeleteRowsCols,
@@ -99,7 +99,7 @@ TEST_F(ReportWindowTest, MenuItemsFollowTheDocumentAndKeysRunCommands)
     // The strip print modes exclude each other.
     c.Execute(CommandId::ReportPrintRows);
     c.Execute(CommandId::ReportPrintColumns);
-    EXPECT_FALSE(frame->Doc().bPrintRowWise);
-    EXPECT_TRUE(frame->Doc().bPrintColWise);
+    EXPECT_FALSE(frame->Doc().PrintStrips().rows);
+    EXPECT_TRUE(frame->Doc().PrintStrips().columns);
     EXPECT_TRUE(c.IsChecked(CommandId::ReportPrintColumns));
 }

@@ -279,7 +279,7 @@ TEST(KvarPaint, TheCurrentCellShowsItsEditedPartLeftAligned)
     sheet.arAlign[sheet.CellIndex(1, 1)] = {1, 0}; // right
     sheet.arText[sheet.CellIndex(1, 1)] = Cell({QStringLiteral("100"), QStringLiteral("a1+b1"), QString()});
     EditorFixture f(sheet);
-    f.doc.nEditState = 1;
+    f.doc.SetEditState(1);
     QImage image(600, 400, QImage::Format_RGB32);
     QPainter painter(&image);
     ProbeCanvas canvas(painter);

@@ -53,12 +53,12 @@ protected:
         main->resize(1000, 700);
         main->show();
         auto doc = std::make_unique<CKvarDoc>();
-        doc->data = GridSheet(2, 3);
-        doc->data.sNa = QStringLiteral("销售汇总");
-        doc->pDatabase = &db;
-        doc->nNo = 5;
-        doc->sSubNo = QStringLiteral("3");
-        doc->bSubTable = true;
+        doc->EditSheet() = GridSheet(2, 3);
+        doc->EditSheet().sNa = QStringLiteral("销售汇总");
+        doc->SetDatabase(&db);
+        doc->SetNumber(5);
+        doc->SetSubNumber(QStringLiteral("3"));
+        doc->SetSubTable(true);
         ASSERT_NE(maker.OpenWindow(std::move(doc), true), nullptr);
         frame = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
         ASSERT_NE(frame, nullptr);
@@ -104,16 +104,16 @@ TEST_F(ReportSumWindowTest, ConsolidatesIntoTheOpenSubTable)
 
     EXPECT_EQ(generated, path + QStringLiteral("/5/1\n") + path + QStringLiteral("/5/2\n"));
     CKvarDoc& doc = frame->Doc();
-    EXPECT_EQ(doc.nEditState, 3);
+    EXPECT_EQ(doc.EditState(), 3);
     // Cell i holds i.5 in sub-table 1 and 2i.5 in sub-table 2.
-    EXPECT_EQ(ReportCellText::GetPlainPart(doc.data.arText[4], 3), QStringLiteral("13"));
-    ASSERT_EQ(doc.undoList.size(), 1);
-    EXPECT_EQ(doc.undoList.last().nKind, KvarUndoTexts);
-    EXPECT_FALSE(doc.data.sSumProgram.isEmpty());
+    EXPECT_EQ(ReportCellText::GetPlainPart(doc.Sheet().arText[4], 3), QStringLiteral("13"));
+    ASSERT_EQ(doc.History().UndoList().size(), 1);
+    EXPECT_EQ(doc.History().UndoList().last().nKind, KvarUndoTexts);
+    EXPECT_FALSE(doc.Sheet().sSumProgram.isEmpty());
     EXPECT_TRUE(doc.IsModified());
 
     // Read-only: the command is off.
-    doc.bReadOnly = true;
+    doc.SetReadOnly(true);
     frame->Commands().Refresh();
     EXPECT_FALSE(command->isEnabled());
 }

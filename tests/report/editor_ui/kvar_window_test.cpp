@@ -146,7 +146,7 @@ TEST_F(ReportWindowTest, FourPanesScrollWithTheirPartners)
 
 TEST_F(ReportWindowTest, ClicksShiftAndCtrlSelect)
 {
-    CKvarData& d = frame->Doc().data;
+    CKvarData& d = frame->Doc().EditSheet();
     Click(Pane(), ClientOf(Pane(), 1, 1));
     EXPECT_EQ(d.ptCurCell, (KvarPair{1, 1}));
     EXPECT_EQ(frame->StatusText(2), QStringLiteral("B栏,2行"));
@@ -192,7 +192,7 @@ TEST_F(ReportWindowTest, DraggingAColumnBorderShowsTheWidthAndRecordsIt)
     Release(pane->viewport(), QPoint(border - 18, 10));
     EXPECT_EQ(frame->StatusText(0), QStringLiteral("就绪"));
     EXPECT_EQ(pane->Geometry().Columns().Size(0), 76);
-    EXPECT_EQ(frame->Doc().undoList.size(), 1);
+    EXPECT_EQ(frame->Doc().History().UndoList().size(), 1);
 }
 
 TEST_F(ReportWindowTest, HoldingBelowThePaneScrollsUntilReleased)
@@ -202,14 +202,14 @@ TEST_F(ReportWindowTest, HoldingBelowThePaneScrollsUntilReleased)
     const QPoint below(40, pane->viewport()->height() + 30);
     MoveHeld(pane->viewport(), below);
     EXPECT_TRUE(pane->IsAutoScrolling());
-    const int start = frame->Doc().data.rectSel.bottom;
+    const int start = frame->Doc().Sheet().rectSel.bottom;
     Wait(450);
-    EXPECT_GT(frame->Doc().data.rectSel.bottom, start + 1);
+    EXPECT_GT(frame->Doc().Sheet().rectSel.bottom, start + 1);
     Release(pane->viewport(), below);
     EXPECT_FALSE(pane->IsAutoScrolling());
-    const int stopped = frame->Doc().data.rectSel.bottom;
+    const int stopped = frame->Doc().Sheet().rectSel.bottom;
     Wait(250);
-    EXPECT_EQ(frame->Doc().data.rectSel.bottom, stopped);
+    EXPECT_EQ(frame->Doc().Sheet().rectSel.bottom, stopped);
 }
 
 // Stored state this program would not write: the window opens, paints and
@@ -242,8 +242,8 @@ TEST_F(ReportWindowTest, DamagedStoredStateOpensPaintsAndSavesUnchanged)
         const QString stored = DatabaseText(&db);
 
         auto doc = std::make_unique<CKvarDoc>();
-        doc->pDatabase = &db;
-        doc->nNo = nNo;
+        doc->SetDatabase(&db);
+        doc->SetNumber(nNo);
         ASSERT_TRUE(doc->OnOpenDocument(QString()));
         doc->SetPathName();
         CKvarDoc* opened = maker.OpenWindow(std::move(doc), true);
@@ -296,7 +296,7 @@ TEST_F(SpannedTitleWindowTest, TheTitleAsCurrentCellShowsWholeCharacters)
 {
     Click(Pane(), ClientOf(Pane(), 0, 0));
     QApplication::processEvents();
-    ASSERT_EQ(frame->Doc().data.ptCurCell, (KvarPair{0, 0}));
+    ASSERT_EQ(frame->Doc().Sheet().ptCurCell, (KvarPair{0, 0}));
     KvScreenShot("report_current_title");
     QWidget* view = Pane()->viewport();
     CRecordingPaintDevice device(view->width(), view->height(), 96);

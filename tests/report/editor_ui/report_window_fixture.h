@@ -53,7 +53,7 @@ inline void Wait(int ms)
 inline std::unique_ptr<CKvarDoc> ReportDoc(CKvarData sheet)
 {
     auto doc = std::make_unique<CKvarDoc>();
-    doc->data = std::move(sheet);
+    doc->EditSheet() = std::move(sheet);
     return doc;
 }
 

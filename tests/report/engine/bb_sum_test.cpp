@@ -285,16 +285,16 @@ protected:
     void SetUp() override
     {
         ReportDbTest::SetUp();
-        doc.data = BlankSheet(1, 4);
-        doc.data.sNa = QStringLiteral("汇总表");
-        doc.data.arNumFormat[2] = {-1, 0};
-        doc.data.arText[0] += kSep + QStringLiteral("99");
-        doc.data.arText[2] += kSep + QStringLiteral("7");
-        doc.data.arText[3] += kSep + QStringLiteral("合计");
-        doc.pDatabase = &db;
-        doc.nNo = 5;
-        doc.sSubNo = QStringLiteral("9");
-        doc.bSubTable = true;
+        doc.EditSheet() = BlankSheet(1, 4);
+        doc.EditSheet().sNa = QStringLiteral("汇总表");
+        doc.EditSheet().arNumFormat[2] = {-1, 0};
+        doc.EditSheet().arText[0] += kSep + QStringLiteral("99");
+        doc.EditSheet().arText[2] += kSep + QStringLiteral("7");
+        doc.EditSheet().arText[3] += kSep + QStringLiteral("合计");
+        doc.SetDatabase(&db);
+        doc.SetNumber(5);
+        doc.SetSubNumber(QStringLiteral("9"));
+        doc.SetSubTable(true);
         WriteReport(&db, 5,
                     {{QStringLiteral("1"), {QStringLiteral("12.345"), QStringLiteral("1"), QStringLiteral("5")}},
                      {QStringLiteral("2"), {QStringLiteral("0.005"), QStringLiteral("-1"), QStringLiteral("5")}}});
@@ -324,15 +324,15 @@ TEST_F(BbSumFormTest, AddsEverySourceIntoTheTarget)
 
     // The result as one undo record of cell texts, edit state 3.
     ASSERT_TRUE(ApplySumResult(doc, form.TargetValues()));
-    EXPECT_EQ(doc.nEditState, 3);
-    ASSERT_EQ(doc.undoList.size(), 1);
-    const CKvarUndoEntry undo = doc.undoList.last();
+    EXPECT_EQ(doc.EditState(), 3);
+    ASSERT_EQ(doc.History().UndoList().size(), 1);
+    const CKvarUndoEntry undo = doc.History().UndoList().last();
     EXPECT_EQ(undo.nKind, KvarUndoTexts);
-    EXPECT_EQ(ReportCellText::GetPlainPart(doc.data.arText[0], 3), QStringLiteral("12.36"));
+    EXPECT_EQ(ReportCellText::GetPlainPart(doc.Sheet().arText[0], 3), QStringLiteral("12.36"));
     EXPECT_TRUE(doc.IsModified());
-    doc.data.ApplyTextDiff(undo.sText, undo.nColumn, undo.nRow);
-    EXPECT_EQ(ReportCellText::GetPlainPart(doc.data.arText[0], 3), QStringLiteral("99"));
-    EXPECT_EQ(ReportCellText::GetPlainPart(doc.data.arText[1], 3), QString());
+    doc.EditSheet().ApplyTextDiff(undo.sText, undo.nColumn, undo.nRow);
+    EXPECT_EQ(ReportCellText::GetPlainPart(doc.Sheet().arText[0], 3), QStringLiteral("99"));
+    EXPECT_EQ(ReportCellText::GetPlainPart(doc.Sheet().arText[1], 3), QString());
     EXPECT_FALSE(ApplySumResult(doc, QStringList(3))); // the wrong count changes nothing
 }
 
@@ -383,8 +383,8 @@ TEST_F(BbSumFormTest, SettingsStopsAndRunsAgain)
     EXPECT_EQ(form.TargetValues().first(), QStringLiteral("99.12"));
     EXPECT_EQ(form.TargetValues().at(1), QStringLiteral("0.01"));
     // The run stored the changed settings with the program.
-    EXPECT_TRUE(doc.data.sSumProgram.startsWith(QStringLiteral("220") + kEsc));
-    EXPECT_EQ(doc.nChangeCount[8], 1);
+    EXPECT_TRUE(doc.Sheet().sSumProgram.startsWith(QStringLiteral("220") + kEsc));
+    EXPECT_EQ(doc.ChangeCounts()[8], 1);
 
     // A source of another size asks; No skips it.
     WriteReport(&db, 7, {{QStringLiteral("1"), {QStringLiteral("1"), QStringLiteral("1")}}}, 2);
@@ -417,35 +417,35 @@ TEST_F(BbSumFormTest, ProgramStoredOnlyWhenChanged)
         sink.QueueAnswer(MsgAnswer::No);
         form.Cancel();
         EXPECT_EQ(sink.Last(), QStringLiteral("汇总程序被改变，认可吗？"));
-        EXPECT_TRUE(doc.data.sSumProgram.isEmpty());
+        EXPECT_TRUE(doc.Sheet().sSumProgram.isEmpty());
         EXPECT_FALSE(doc.IsModified());
         // Yes keeps it with the report and marks the document.
         sink.QueueAnswer(MsgAnswer::Yes);
         form.Cancel();
-        EXPECT_EQ(doc.data.sSumProgram, Block(QStringLiteral("子表号 %")).trimmed());
+        EXPECT_EQ(doc.Sheet().sSumProgram, Block(QStringLiteral("子表号 %")).trimmed());
         EXPECT_TRUE(doc.IsModified());
     }
     {
         // A stored prefix opens as its settings and survives an unchanged store.
-        doc.data.sSumProgram = QStringLiteral("120") + kEsc + QStringLiteral("开始 结束");
+        doc.EditSheet().sSumProgram = QStringLiteral("120") + kEsc + QStringLiteral("开始 结束");
         doc.ClearChangeCounters();
         CBbSumForm form(doc);
         EXPECT_EQ(form.settings.nScale, 1);
         EXPECT_FALSE(form.settings.bClearTarget);
         EXPECT_EQ(form.editText, QStringLiteral("开始 结束"));
         form.StoreProgram(false);
-        EXPECT_EQ(doc.data.sSumProgram, QStringLiteral("120") + kEsc + QStringLiteral("开始 结束"));
+        EXPECT_EQ(doc.Sheet().sSumProgram, QStringLiteral("120") + kEsc + QStringLiteral("开始 结束"));
         // Back to the default settings and program: stored empty.
         form.settings = BbSumProgram::Settings();
         form.editText = def + QStringLiteral("\r\n");
         form.StoreProgram(false);
-        EXPECT_TRUE(doc.data.sSumProgram.isEmpty());
+        EXPECT_TRUE(doc.Sheet().sSumProgram.isEmpty());
     }
 }
 
 TEST_F(BbSumFormTest, TargetsOfTheYearFileAndOfFiles)
 {
-    doc.sSubNo.clear();
+    doc.SetSubNumber(QString());
     {
         CBbSumForm form(doc);
         form.SwitchMode(CBbSumForm::SourceMode);
@@ -454,12 +454,12 @@ TEST_F(BbSumFormTest, TargetsOfTheYearFileAndOfFiles)
         EXPECT_EQ(sink.Last(), QStringLiteral("目标表号有误！"));
     }
     // A report kept in files: its loaded sub-table is the target.
-    doc.bDatabaseFormat = false;
-    doc.nNo = -1;
-    doc.sFilePath = dir.file(QStringLiteral("r.JVQ"));
-    doc.sSubFilePath = dir.file(QStringLiteral("r/1.BSJ"));
+    doc.SetDatabaseFormat(false);
+    doc.SetNumber(-1);
+    doc.SetFilePath(dir.file(QStringLiteral("r.JVQ")));
+    doc.SetSubFilePath(dir.file(QStringLiteral("r/1.BSJ")));
     CBbSumForm form(doc);
-    EXPECT_EQ(form.TargetName(), doc.sSubFilePath);
+    EXPECT_EQ(form.TargetName(), doc.SubFilePath());
     form.SwitchMode(CBbSumForm::SourceMode);
     form.editText = Source(QStringLiteral("1"));
     ASSERT_TRUE(form.Consolidate());

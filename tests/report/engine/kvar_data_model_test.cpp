@@ -41,13 +41,13 @@ TEST(KvarData, CopyLeavesTheVariablesBehind)
 TEST(KvarData, CellsAndGridPointsOfATwoByThreeSheet)
 {
     CKvarDoc doc;
-    doc.data = BlankSheet(2, 3);
-    EXPECT_EQ(doc.data.CellIndex(2, 1), 5);
-    EXPECT_EQ(doc.data.PointIndex(2, 1), 6);
-    doc.data.arLineStyle[6] = {11, 12};
-    doc.data.arLineStyle[7] = {13, 14};
-    doc.data.arLineStyle[10] = {15, 16};
-    doc.data.arBkColor[5] = 0x123456;
+    doc.EditSheet() = BlankSheet(2, 3);
+    EXPECT_EQ(doc.Sheet().CellIndex(2, 1), 5);
+    EXPECT_EQ(doc.Sheet().PointIndex(2, 1), 6);
+    doc.EditSheet().arLineStyle[6] = {11, 12};
+    doc.EditSheet().arLineStyle[7] = {13, 14};
+    doc.EditSheet().arLineStyle[10] = {15, 16};
+    doc.EditSheet().arBkColor[5] = 0x123456;
     CKvarCellFormat f;
     doc.GetCellFormat(2, 1, &f);
     EXPECT_EQ(f.edgeStyle, (std::array<qint32, 4>{11, 12, 13, 16}));

@@ -104,7 +104,7 @@ protected:
             CKvarDoc doc;
             ASSERT_TRUE(OpenFile(doc, path)) << sink.Last().toStdString();
             EXPECT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
-            for (int r = 0; r < doc.data.nRowNum; ++r) {
+            for (int r = 0; r < doc.Sheet().nRowNum; ++r) {
                 const QString text = doc.GetCellPartText(0, r, 0);
                 const QString value = doc.GetCellPartText(1, r, 3);
                 EXPECT_EQ(value, text.isEmpty() ? QString() : QString(text).replace(u'行', u'值')) << r;
@@ -146,7 +146,7 @@ TEST_F(ReportFileCarryTest, AFullDiskStopsTheSaveBeforeAnyFileChanges)
     EXPECT_FALSE(CSubTableCarry::IsPending(report));
     QDirIterator left(dir.path(), {QStringLiteral("*.kvnew")}, QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
-    EXPECT_EQ(doc.arRowColChanges.size(), 1);
+    EXPECT_EQ(doc.RowColChanges().size(), 1);
 
     // With room again the same save carries the row everywhere.
     ASSERT_TRUE(doc.DoFileSave()) << sink.Last().toStdString();
@@ -193,8 +193,8 @@ TEST_F(ReportFileCarryTest, ACarryThatCannotFinishNamesTheFilesLeftBehind)
     // its place...
     {
         QByteArray reportBytes;
-        ASSERT_TRUE(doc.data.FileContent(report, &reportBytes, nullptr, CKvarData::CellTexts::WithoutChildValue));
-        CSubTableCarry carry(report, doc.arRowColChanges, doc.data.nColNum, doc.data.nRowNum);
+        ASSERT_TRUE(doc.Sheet().FileContent(report, &reportBytes, nullptr, CKvarData::CellTexts::WithoutChildValue));
+        CSubTableCarry carry(report, doc.RowColChanges(), doc.Sheet().nColNum, doc.Sheet().nRowNum);
         QString error;
         for (const QString& path : subs) {
             int code = 0;
@@ -219,7 +219,7 @@ TEST_F(ReportFileCarryTest, ACarryThatCannotFinishNamesTheFilesLeftBehind)
                                         + QStringLiteral("\n\n的行栏增减未能带入下列子表文件：\n    ")
                                         + QDir::toNativeSeparators(subs[1])});
     EXPECT_FALSE(CSubTableCarry::IsPending(report));
-    EXPECT_EQ(next.data.nRowNum, 4);
+    EXPECT_EQ(next.Sheet().nRowNum, 4);
     EXPECT_EQ(next.GetCellPartText(1, 2, 3), QStringLiteral("值1"));
 
     // A damaged record is said to be and goes.
@@ -245,7 +245,7 @@ TEST_F(ReportFileCarryTest, AFullDiskAndLeftoversOfKilledWritesInOrdinarySaves)
     CKvarDoc doc;
     ASSERT_TRUE(OpenFile(doc, subs[0]));
     doc.SetCellText(1, 0, QString(100000, u'9'));
-    doc.nChangeCount[3] = 1;
+    doc.SetChangeCount(3, 1);
     const QByteArray before = Bytes(subs[0]);
     sink.Clear();
     {

@@ -50,11 +50,11 @@ protected:
 
     void Open(CKvarDoc& doc, int nNo, const QString& sub = QString(), bool readOnly = false)
     {
-        doc.pDatabase = &db;
-        doc.nNo = nNo;
-        doc.sSubNo = sub;
-        doc.bReadOnly = readOnly;
-        doc.bDatabaseFormat = true;
+        doc.SetDatabase(&db);
+        doc.SetNumber(nNo);
+        doc.SetSubNumber(sub);
+        doc.SetReadOnly(readOnly);
+        doc.SetDatabaseFormat(true);
         ASSERT_TRUE(doc.OnOpenDocument(QString()));
         doc.SetPathName();
     }
@@ -102,8 +102,8 @@ protected:
     }
     bool OpenFile(CKvarDoc& doc, const QString& path, bool readOnly = false)
     {
-        doc.bDatabaseFormat = false;
-        doc.bReadOnly = readOnly;
+        doc.SetDatabaseFormat(false);
+        doc.SetReadOnly(readOnly);
         return doc.OnOpenDocument(path);
     }
 };

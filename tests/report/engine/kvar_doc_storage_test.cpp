@@ -47,18 +47,18 @@ TEST_F(ReportDocTest, ModifiedAndTheCloseQuestions)
     };
     for (const Case& c : cases) {
         CKvarDoc doc;
-        doc.data = SampleSheet();
-        doc.bDatabaseFormat = c.database;
-        doc.nNo = c.nNo;
-        doc.sSubNo = QStringLiteral("1\\2");
-        doc.bSubTable = c.database || !c.subFile.isEmpty();
-        doc.sFilePath = c.file;
-        doc.sSubFilePath = c.subFile;
-        doc.bReadOnly = c.readOnly;
+        doc.EditSheet() = SampleSheet();
+        doc.SetDatabaseFormat(c.database);
+        doc.SetNumber(c.nNo);
+        doc.SetSubNumber(QStringLiteral("1\\2"));
+        doc.SetSubTable(c.database || !c.subFile.isEmpty());
+        doc.SetFilePath(c.file);
+        doc.SetSubFilePath(c.subFile);
+        doc.SetReadOnly(c.readOnly);
         if (c.pending)
-            doc.arRowColChanges.append({0, 1, 0, 2});
+            doc.AddRowColChange({0, 1, 0, 2});
         if (c.counted)
-            doc.nChangeCount[3] = 1;
+            doc.SetChangeCount(3, 1);
         EXPECT_EQ(doc.IsModified(), !c.question.isEmpty()) << c.question.toStdString();
         EXPECT_EQ(doc.CloseQuestion(), c.question);
     }
@@ -73,8 +73,8 @@ TEST_F(ReportDocTest, TitleOfASubTableAndTheCut)
     StoreSub(5, QStringLiteral("1\\2"), QStringLiteral("v"));
     CKvarDoc doc;
     Open(doc, 5, QStringLiteral("1\\2"));
-    EXPECT_EQ(doc.sTitleText, QStringLiteral("(5)资产负债表\\1\\2"));
-    EXPECT_EQ(doc.nEditState, 3);
+    EXPECT_EQ(doc.TitleText(), QStringLiteral("(5)资产负债表\\1\\2"));
+    EXPECT_EQ(doc.EditState(), 3);
 
     const QString forty = QStringLiteral("abcdefghijklmnopqrstuvwxyz0") + QStringLiteral("表") + QStringLiteral("0123456789a");
     ASSERT_EQ(Gbk::Width(forty), 40);
@@ -88,7 +88,7 @@ TEST_F(ReportDocTest, SaveAfterTheCatalogueLostTheReportAsksForANumber)
 {
     CKvarDoc doc;
     Open(doc, 5);
-    doc.nChangeCount[0] = 1;
+    doc.SetChangeCount(0, 1);
     db.Execute(QStringLiteral("DELETE FROM bbInfo WHERE nNo = 5"));
     int asked = 0;
     ui.editEntry = [&](CBbSaveForm& form) {
@@ -106,9 +106,9 @@ TEST_F(ReportDocTest, SaveCommandsNeedCellsAndAWritableDocument)
 {
     CKvarDoc doc;
     EXPECT_FALSE(doc.CanSave());
-    doc.data = SampleSheet();
+    doc.EditSheet() = SampleSheet();
     EXPECT_TRUE(doc.CanSave());
-    doc.bReadOnly = true;
+    doc.SetReadOnly(true);
     EXPECT_FALSE(doc.CanSave());
     EXPECT_FALSE(doc.DoFileSave());
     EXPECT_FALSE(doc.OnSaveAsText());
@@ -117,16 +117,17 @@ TEST_F(ReportDocTest, SaveCommandsNeedCellsAndAWritableDocument)
 TEST_F(ReportDocTest, TextExportWritesMotherTextsOrChildValues)
 {
     CKvarDoc doc;
-    doc.data = BlankSheet(2, 2);
-    doc.data.sNa = QStringLiteral("利润/表");
-    doc.data.sTitle = QStringLiteral("一月");
-    doc.data.arText[0] = Cell({kEscG + QStringLiteral("项目"), QStringLiteral("f"), QString(), QStringLiteral("9")});
-    doc.data.arText[1] = Cell({QStringLiteral("  "), QString(), QString(), QStringLiteral("12.5")});
-    doc.data.arText[3] = Cell({QString(), QString(), QString(), QString()});
+    doc.EditSheet() = BlankSheet(2, 2);
+    doc.EditSheet().sNa = QStringLiteral("利润/表");
+    doc.EditSheet().sTitle = QStringLiteral("一月");
+    doc.EditSheet().arText[0] =
+        Cell({kEscG + QStringLiteral("项目"), QStringLiteral("f"), QString(), QStringLiteral("9")});
+    doc.EditSheet().arText[1] = Cell({QStringLiteral("  "), QString(), QString(), QStringLiteral("12.5")});
+    doc.EditSheet().arText[3] = Cell({QString(), QString(), QString(), QString()});
     EXPECT_EQ(doc.TextExport(), QStringLiteral("项目\t12.5\r\n\t\r\n"));
     EXPECT_EQ(doc.DefaultTextName(), QStringLiteral("利润_表.TXT"));
-    doc.bSubTable = true;
-    doc.sSubNo = QStringLiteral("1\\3");
+    doc.SetSubTable(true);
+    doc.SetSubNumber(QStringLiteral("1\\3"));
     EXPECT_EQ(doc.DefaultTextName(), QStringLiteral("利润_表(1-3一月).TXT"));
 
     ui.saveFile = dir.file(QStringLiteral("out.TXT"));
@@ -144,10 +145,10 @@ TEST_F(ReportDocTest, AFailedSaveUnderANewNumberKeepsEverythingPending)
 {
     CKvarDoc doc;
     Open(doc, 5);
-    doc.data.vars.m_vars.Add(CFormulaVar(QStringLiteral("#new"), QStringLiteral("2"), 4, QString()));
-    doc.data.arText[0] = Cell({QStringLiteral("改"), QString(), QString()});
-    doc.nChangeCount[0] = 2;
-    doc.arRowColChanges.append({0, 0, 0, 0});
+    doc.EditSheet().vars.m_vars.Add(CFormulaVar(QStringLiteral("#new"), QStringLiteral("2"), 4, QString()));
+    doc.EditSheet().arText[0] = Cell({QStringLiteral("改"), QString(), QString()});
+    doc.SetChangeCount(0, 2);
+    doc.AddRowColChange({0, 0, 0, 0});
     ui.editEntry = [](CBbSaveForm& form) {
         form.motherName = QStringLiteral("新表");
         form.motherReportNo = QStringLiteral("R9");
@@ -160,22 +161,22 @@ TEST_F(ReportDocTest, AFailedSaveUnderANewNumberKeepsEverythingPending)
     EXPECT_EQ(sink.Last(), QStringLiteral("disk"));
     EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT COUNT(*) FROM bbInfo WHERE nNo = 6")), 0);
     EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT group_concat(nNo) FROM bbInfo7")), before.first());
-    EXPECT_EQ(doc.nNo, 5);
-    EXPECT_EQ(doc.data.sNa, QStringLiteral("资产负债表"));
-    EXPECT_EQ(doc.nChangeCount[0], 2);
-    EXPECT_EQ(doc.arRowColChanges.size(), 1);
-    EXPECT_TRUE(doc.bCompareOnSave);
+    EXPECT_EQ(doc.Number(), 5);
+    EXPECT_EQ(doc.Sheet().sNa, QStringLiteral("资产负债表"));
+    EXPECT_EQ(doc.ChangeCounts()[0], 2);
+    EXPECT_EQ(doc.RowColChanges().size(), 1);
+    EXPECT_TRUE(doc.CompareOnSave());
 
     db.Execute(QStringLiteral("DROP TRIGGER t_fail"));
     ASSERT_TRUE(doc.SaveReport(QString(), -1));
-    EXPECT_EQ(doc.nNo, 6);
+    EXPECT_EQ(doc.Number(), 6);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(doc.sTitleText, QStringLiteral("(6)新表"));
+    EXPECT_EQ(doc.TitleText(), QStringLiteral("(6)新表"));
     EXPECT_EQ(ui.saved.last(), (QPair<int, QString>{6, QString()}));
     CKvarData stored;
     ASSERT_TRUE(stored.LoadFromDatabase(6, QString(), false, &db));
-    EXPECT_TRUE(SameStoredSheet(stored, doc.data));
-    EXPECT_EQ(stored.vars.m_vars.GetSize(), doc.data.vars.m_vars.GetSize());
+    EXPECT_TRUE(SameStoredSheet(stored, doc.Sheet()));
+    EXPECT_EQ(stored.vars.m_vars.GetSize(), doc.Sheet().vars.m_vars.GetSize());
     EXPECT_EQ(DaoSelectString(&db, QStringLiteral("SELECT srptNo FROM bbInfo7 WHERE nNo = 6 AND sSubNo = ''")),
               QStringLiteral("R9"));
 }
@@ -186,7 +187,7 @@ TEST_F(ReportDocTest, ADamagedSubTableOpensWithItsLaterValuesAndSaysSo)
     db.Execute(QStringLiteral("INSERT INTO bbInfo6 VALUES (5, '1', 2, 1, '200')"));
     CKvarDoc doc;
     Open(doc, 5, QStringLiteral("1"));
-    EXPECT_EQ(ReportCellText::GetPart(doc.data.arText[1], ReportCellText::ChildValue), QStringLiteral("200"));
+    EXPECT_EQ(ReportCellText::GetPart(doc.Sheet().arText[1], ReportCellText::ChildValue), QStringLiteral("200"));
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("报表“资产负债表”中有 1 处单元格内容重复存放（数据已损坏），"
                                                        "已取最后存入的内容！")});
     EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Warning);
@@ -227,13 +228,13 @@ TEST_F(ReportDocTest, PasswordFlows)
         CRecordingSink answers;
         answers.QueueAnswer(c.answer);
         CKvarDoc doc;
-        doc.pDatabase = &db;
-        doc.nNo = 5;
-        doc.bReadOnly = c.openReadOnly;
+        doc.SetDatabase(&db);
+        doc.SetNumber(5);
+        doc.SetReadOnly(c.openReadOnly);
         EXPECT_EQ(doc.OnOpenDocument(QString()), c.opens);
         EXPECT_EQ(ui.passwordNames.size(), c.dialogs);
         if (c.opens) {
-            EXPECT_EQ(doc.bReadOnly, c.readOnly);
+            EXPECT_EQ(doc.IsReadOnly(), c.readOnly);
         }
     }
     // The legacy password that passed is a digest now.
@@ -253,8 +254,8 @@ TEST_F(ReportFileDocTest, OpeningFiles)
 {
     CKvarDoc fresh;
     ASSERT_TRUE(OpenFile(fresh, dir.file(QStringLiteral("新.JVQ"))));
-    EXPECT_EQ(fresh.sFilePath, dir.file(QStringLiteral("新.JVQ")));
-    EXPECT_EQ(fresh.data.nColNum, 0);
+    EXPECT_EQ(fresh.FilePath(), dir.file(QStringLiteral("新.JVQ")));
+    EXPECT_EQ(fresh.Sheet().nColNum, 0);
 
     CKvarDoc text;
     EXPECT_FALSE(OpenFile(text, dir.file(QStringLiteral("a.TXT"))));
@@ -275,13 +276,13 @@ TEST_F(ReportFileDocTest, OpeningFiles)
                                      + QStringLiteral(":10栏,20行\n\n该表和母表的栏、行数目不相等,打开吗?")));
     CKvarDoc doc;
     ASSERT_TRUE(OpenFile(doc, sub));
-    EXPECT_TRUE(doc.bSubTable);
-    EXPECT_EQ(doc.nEditState, 3);
+    EXPECT_TRUE(doc.IsSubTable());
+    EXPECT_EQ(doc.EditState(), 3);
     EXPECT_EQ(doc.GetCellPartText(9, 0, 3), QStringLiteral("v9"));
     EXPECT_EQ(doc.GetCellPartText(10, 0, 3), QString());
     EXPECT_EQ(doc.GetCellPartText(0, 1, 3), QStringLiteral("v10"));
     doc.SetPathName();
-    EXPECT_EQ(doc.sTitleText, QStringLiteral("1.BSJ"));
+    EXPECT_EQ(doc.TitleText(), QStringLiteral("1.BSJ"));
 
     // A damaged sub-table fails the open with its own message; beside a
     // damaged report only the report's message comes.
@@ -307,8 +308,8 @@ TEST_F(ReportFileDocTest, OpeningFiles)
     // A sub-table not written yet: read-only stays read-only.
     CKvarDoc missing;
     ASSERT_TRUE(OpenFile(missing, dir.file(QStringLiteral("r/2.BSJ")), true));
-    EXPECT_TRUE(missing.bReadOnly);
-    EXPECT_TRUE(missing.bSubTable);
+    EXPECT_TRUE(missing.IsReadOnly());
+    EXPECT_TRUE(missing.IsSubTable());
     // One that is there but cannot be read is no new sub-table: a file of
     // no bytes fails silently, a folder with the read's message.
     const QString zero = dir.write(QStringLiteral("r/4.BSJ"), QByteArray());
@@ -331,14 +332,14 @@ TEST_F(ReportFileDocTest, AProtectedReportFileOpensOnlyWithItsPassword)
     ui.typedPasswords = {QStringLiteral("wrong")};
     CKvarDoc refused;
     EXPECT_FALSE(OpenFile(refused, path));
-    EXPECT_EQ(refused.data.nColNum, 0);
+    EXPECT_EQ(refused.Sheet().nColNum, 0);
     EXPECT_EQ(ui.passwordNames.last(), path);
 
     ui.typedPasswords = {QStringLiteral("Edit1")};
     CKvarDoc doc;
     ASSERT_TRUE(OpenFile(doc, path));
-    EXPECT_EQ(doc.data.arText, sheet.arText);
-    EXPECT_EQ(doc.data.sWritePsd, sheet.sWritePsd);
+    EXPECT_EQ(doc.Sheet().arText, sheet.arText);
+    EXPECT_EQ(doc.Sheet().sWritePsd, sheet.sWritePsd);
 
     // Cut short after its passwords: asked, then refused, nothing read.
     QFile file(path);
@@ -349,7 +350,7 @@ TEST_F(ReportFileDocTest, AProtectedReportFileOpensOnlyWithItsPassword)
     EXPECT_FALSE(OpenFile(damaged, cut));
     EXPECT_EQ(ui.passwordNames.last(), cut);
     EXPECT_EQ(sink.Last(), QStringLiteral("打开文档失败。"));
-    EXPECT_EQ(damaged.data.nColNum, 0);
+    EXPECT_EQ(damaged.Sheet().nColNum, 0);
 }
 
 // A read-only password kept as typed, long enough that the digest cannot
@@ -396,9 +397,9 @@ TEST_F(ReportFileDocTest, APasswordTheDigestCannotTakeIsDamagedAndKept)
     const auto open = [&](CKvarDoc& doc, bool file, bool readOnly) {
         if (file)
             return OpenFile(doc, path, readOnly);
-        doc.pDatabase = &db;
-        doc.nNo = 5;
-        doc.bReadOnly = readOnly;
+        doc.SetDatabase(&db);
+        doc.SetNumber(5);
+        doc.SetReadOnly(readOnly);
         return doc.OnOpenDocument(QString());
     };
     const auto storedRead = [&](bool file) {
@@ -416,7 +417,7 @@ TEST_F(ReportFileDocTest, APasswordTheDigestCannotTakeIsDamagedAndKept)
         ASSERT_TRUE(open(doc, c.file, false));
         EXPECT_TRUE(ui.passwordNames.isEmpty());
         doc.SetCellText(1, 0, QStringLiteral("改"));
-        doc.nChangeCount[3] = 1;
+        doc.SetChangeCount(3, 1);
         sink.Clear();
         ASSERT_TRUE(doc.DoFileSave()) << qPrintable(sink.Last());
         EXPECT_TRUE(sink.Texts().isEmpty());
@@ -442,7 +443,7 @@ TEST_F(ReportFileDocTest, APasswordTheDigestCannotTakeIsDamagedAndKept)
         EXPECT_EQ(open(editor, c.file, false), !c.damaged);
         CKvarDoc viewer;
         EXPECT_TRUE(open(viewer, c.file, true));
-        EXPECT_TRUE(viewer.bReadOnly);
+        EXPECT_TRUE(viewer.IsReadOnly());
         ui.passwordNames.clear();
     }
 }
@@ -475,11 +476,11 @@ TEST_F(ReportFileDocTest, ValuesStoredBesideAMotherTextOpenAlikeFromBothStorages
         CKvarDoc inYearFile, inFiles;
         Open(inYearFile, 7, QStringLiteral("1"));
         ASSERT_TRUE(OpenFile(inFiles, sub));
-        EXPECT_EQ(inFiles.data.arText, inYearFile.data.arText);
+        EXPECT_EQ(inFiles.Sheet().arText, inYearFile.Sheet().arText);
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(ReportCellText::GetPart(inFiles.data.arText[c], 3), values.arText[c]);
+            EXPECT_EQ(ReportCellText::GetPart(inFiles.Sheet().arText[c], 3), values.arText[c]);
         for (CKvarDoc* doc : {&inYearFile, &inFiles}) {
-            doc->nChangeCount[3] = 1;
+            doc->SetChangeCount(3, 1);
             ASSERT_TRUE(doc->DoFileSave()) << qPrintable(sink.Last());
         }
     }
@@ -498,7 +499,7 @@ TEST_F(ReportFileDocTest, SavingASubTableWritesBothFiles)
     CKvarDoc doc;
     ASSERT_TRUE(OpenFile(doc, dir.file(QStringLiteral("r/new.BSJ"))));
     doc.SetCellText(1, 1, QStringLiteral("42"));
-    doc.nChangeCount[3] = 1;
+    doc.SetChangeCount(3, 1);
     ASSERT_TRUE(doc.DoFileSave()) << sink.Last().toStdString();
     EXPECT_FALSE(doc.IsModified());
     CKvarData sub, mother;
@@ -538,8 +539,8 @@ TEST(ApplyRowColumnChanges, Table)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CKvarDoc doc;
-        doc.data = BlankSheet(c.docRows, c.docColumns);
-        doc.arRowColChanges = c.changes;
+        doc.EditSheet() = BlankSheet(c.docRows, c.docColumns);
+        doc.SetRowColChanges(c.changes);
         CKvarData sub;
         sub.nColNum = c.columns;
         sub.nRowNum = c.rows;
@@ -558,8 +559,8 @@ TEST(ApplyRowColumnChanges, Table)
     }
     // The cells move with their rows and columns.
     CKvarDoc doc;
-    doc.data = BlankSheet(3, 3);
-    doc.arRowColChanges = {{1, 0, 1, 0}, {0, 1, 0, -1}};
+    doc.EditSheet() = BlankSheet(3, 3);
+    doc.SetRowColChanges({{1, 0, 1, 0}, {0, 1, 0, -1}});
     CKvarData sub;
     sub.nColNum = 2;
     sub.nRowNum = 4;
@@ -622,7 +623,7 @@ TEST_F(ReportDocTest, AFailedRowSaveLeavesTheSubTablesAsStored)
                                                       "(SELECT * FROM bbInfo6 ORDER BY sSubNo, nx, ny)")),
                   before);
         EXPECT_EQ(DaoSelectLong(&db, QStringLiteral("SELECT nRowNum FROM bbInfo WHERE nNo = 5")), 2);
-        EXPECT_EQ(doc.arRowColChanges.size(), 1);
+        EXPECT_EQ(doc.RowColChanges().size(), 1);
         EXPECT_TRUE(doc.IsModified());
     }
 }
@@ -682,20 +683,20 @@ TEST_F(ReportDocTest, AnotherWindowOfTheReportStopsTheSave)
     KvarDocTemplate().SetWindowMaker([](CKvarDoc&, bool) { return true; });
     CKvarDoc* other = KvarDocTemplate().OpenReport(QString(), true, -1, QString(), false, false);
     ASSERT_NE(other, nullptr);
-    other->pDatabase = &db;
-    other->nNo = 5;
-    other->sSubNo = QStringLiteral("3");
-    other->bSubTable = true;
-    other->data.sNa = QStringLiteral("资产负债表");
+    other->SetDatabase(&db);
+    other->SetNumber(5);
+    other->SetSubNumber(QStringLiteral("3"));
+    other->SetSubTable(true);
+    other->EditSheet().sNa = QStringLiteral("资产负债表");
     CKvarDoc doc;
     Open(doc, 5);
-    doc.arRowColChanges.append({0, 0, 0, 1});
-    doc.data.nRowNum += 0;
+    doc.AddRowColChange({0, 0, 0, 1});
+    doc.EditSheet().nRowNum += 0;
     const QStringList before = SubValues(5, QStringLiteral("3"));
     EXPECT_FALSE(doc.DoFileSave());
     EXPECT_EQ(sink.Last(), QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n\n    (5)资产负债表/3"));
     EXPECT_EQ(SubValues(5, QStringLiteral("3")), before);
-    EXPECT_EQ(doc.arRowColChanges.size(), 1);
+    EXPECT_EQ(doc.RowColChanges().size(), 1);
     KvarDocTemplate().CloseAll();
     KvarDocTemplate().SetWindowMaker(nullptr);
 }
@@ -731,13 +732,13 @@ TEST_F(ReportFileDocTest, AFailedReportFileWriteTouchesNoSubTable)
     CKvarDoc doc;
     ASSERT_TRUE(OpenFile(doc, mother));
     ASSERT_TRUE(doc.InsertRowsColumns(-1, 0, 0, 1));
-    doc.nChangeCount[0] = 1;
+    doc.SetChangeCount(0, 1);
     // The report file cannot be written: a folder has taken its name.
     ASSERT_TRUE(QFile::remove(mother));
     ASSERT_TRUE(QDir().mkdir(mother));
     EXPECT_FALSE(doc.SaveReport(mother, -1));
-    EXPECT_EQ(doc.nChangeCount[0], 1);
-    EXPECT_EQ(doc.arRowColChanges.size(), 1);
+    EXPECT_EQ(doc.ChangeCounts()[0], 1);
+    EXPECT_EQ(doc.RowColChanges().size(), 1);
     CKvarData sub;
     ASSERT_TRUE(sub.ReadFile(a));
     EXPECT_EQ(sub.nRowNum, 2);

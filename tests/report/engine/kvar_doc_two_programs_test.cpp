@@ -87,7 +87,7 @@ TEST_F(ReportTwoProgramsTest, AWriteOfAnotherProgramIsNeverSavedOver)
             ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
         } else {
             doc.SetCellText(0, 0, QStringLiteral("我"));
-            doc.nChangeCount[doc.nEditState] = 1;
+            doc.SetChangeCount(doc.EditState(), 1);
         }
         const QString work = QString::fromUtf8(c.other);
         other->Interleave(&db, [&](CDaoDatabase& o) { o.Execute(work); });
@@ -107,7 +107,7 @@ TEST_F(ReportTwoProgramsTest, AWriteOfAnotherProgramIsNeverSavedOver)
             // Opened again, the report saves.
             CKvarDoc again;
             Open(again, 5, QString::fromLatin1(c.sub));
-            again.nChangeCount[0] = 1;
+            again.SetChangeCount(0, 1);
             EXPECT_TRUE(again.DoFileSave());
         } else {
             EXPECT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
@@ -129,10 +129,10 @@ TEST_F(ReportTwoProgramsTest, SavesOfThisProgramRefuseNothing)
     for (int round = 0; round < 2; ++round) {
         // A trailing blank, which the year file keeps and a read drops.
         report.SetCellText(0, round, QStringLiteral("报%1 ").arg(round));
-        report.nChangeCount[0] = 1;
+        report.SetChangeCount(0, 1);
         ASSERT_TRUE(report.DoFileSave()) << sink.Last().toStdString();
         sub.SetCellText(1, round, QStringLiteral("子%1").arg(round));
-        sub.nChangeCount[3] = 1;
+        sub.SetChangeCount(3, 1);
         ASSERT_TRUE(sub.DoFileSave()) << sink.Last().toStdString();
         // Another program's write elsewhere in the file.
         other->Db().Execute(QStringLiteral("UPDATE bbInfo6 SET sValue = 'x' WHERE nNo = 5 AND sSubNo = '2'"));
@@ -190,15 +190,15 @@ TEST_F(ReportTwoProgramsTest, ATakenNumberGivesWayOnlyWhenProposed)
         EXPECT_EQ(saved, !typed);
         if (typed) {
             EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("该报表已存在！")});
-            EXPECT_EQ(doc.nNo, 5);
+            EXPECT_EQ(doc.Number(), 5);
             continue;
         }
         const int next = wanted + 1;
         EXPECT_EQ(
             sink.Texts(),
             QStringList{QStringLiteral("报表号%1已被其他报表占用，本表改用报表号%2存盘！").arg(wanted).arg(next)});
-        EXPECT_EQ(doc.nNo, next);
-        EXPECT_EQ(doc.sTitleText, QStringLiteral("(%1)新表").arg(next));
+        EXPECT_EQ(doc.Number(), next);
+        EXPECT_EQ(doc.TitleText(), QStringLiteral("(%1)新表").arg(next));
         EXPECT_EQ(ui.saved.last(), (QPair<int, QString>{next, QString()}));
         EXPECT_EQ(DaoSelectString(&db,
                                   QStringLiteral("SELECT sValue FROM bbInfo5 WHERE nNo = ? AND nx = 1 AND ny = 1 "
@@ -230,7 +230,7 @@ protected:
     static void Type(CKvarDoc& doc, const QString& text)
     {
         doc.SetCellText(1, 0, text);
-        doc.nChangeCount[doc.nEditState] = 1;
+        doc.SetChangeCount(doc.EditState(), 1);
     }
 
     QString report;

@@ -1,6 +1,10 @@
 // The selection helpers and the layout operations of the report document:
 // alignment and spans, lines and backgrounds, widths and heights.
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_align.h"
+#include "report/engine/kvar_sheet_lines.h"
+#include "report/engine/kvar_sheet_selection.h"
+#include "report/engine/kvar_sheet_sizes.h"
 #include "report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,21 +14,21 @@ namespace {
 // A document over a blank sheet with the current cell at (0, 0).
 struct Doc : CKvarDoc
 {
-    Doc(int rows, int columns) { data = BlankSheet(rows, columns); }
+    Doc(int rows, int columns) { EditSheet() = BlankSheet(rows, columns); }
 
-    KvarPair Align(int c, int r) const { return data.arAlign.at(data.CellIndex(c, r)); }
-    KvarPair From(int c, int r) const { return data.arSpanStart.at(data.CellIndex(c, r)); }
-    KvarPair To(int c, int r) const { return data.arSpanEnd.at(data.CellIndex(c, r)); }
+    KvarPair Align(int c, int r) const { return Sheet().arAlign.at(Sheet().CellIndex(c, r)); }
+    KvarPair From(int c, int r) const { return Sheet().arSpanStart.at(Sheet().CellIndex(c, r)); }
+    KvarPair To(int c, int r) const { return Sheet().arSpanEnd.at(Sheet().CellIndex(c, r)); }
     void Select(KvarRect range, QList<KvarRect> areas = {})
     {
-        data.nSelMode = 2;
-        data.rectSel = range;
-        data.arSelAreas = areas;
+        EditSheet().nSelMode = 2;
+        EditSheet().rectSel = range;
+        EditSheet().arSelAreas = areas;
     }
     void Cell(int c, int r)
     {
-        data.nSelMode = 0;
-        data.ptCurCell = {c, r};
+        EditSheet().nSelMode = 0;
+        EditSheet().ptCurCell = {c, r};
     }
 };
 
@@ -33,14 +37,14 @@ struct Doc : CKvarDoc
 TEST(KvarSelection, ClampSelectionBringsTheRangeIntoTheSheet)
 {
     Doc doc(3, 4);
-    doc.data.rectSel = {-1, 5, 7, -2};
-    doc.ClampSelection();
-    EXPECT_EQ(doc.data.rectSel, (KvarRect{0, 2, 3, 0}));
+    doc.EditSheet().rectSel = {-1, 5, 7, -2};
+    KvarSheet::ClampSelection(doc.EditSheet());
+    EXPECT_EQ(doc.Sheet().rectSel, (KvarRect{0, 2, 3, 0}));
 
     Doc empty(0, 0);
-    empty.data.rectSel = {3, -4, 5, 6};
-    empty.ClampSelection();
-    EXPECT_EQ(empty.data.rectSel, (KvarRect{0, 0, 0, 0}));
+    empty.EditSheet().rectSel = {3, -4, 5, 6};
+    KvarSheet::ClampSelection(empty.EditSheet());
+    EXPECT_EQ(empty.Sheet().rectSel, (KvarRect{0, 0, 0, 0}));
 }
 
 TEST(KvarSelection, AreaContainsCellsHeadersAndTheCorner)
@@ -58,7 +62,9 @@ TEST(KvarSelection, AreaContainsCellsHeadersAndTheCorner)
         {{0, 0, 3, 2}, -1, -1, true}, {{0, 0, 3, 1}, -1, -1, false},
     };
     for (const auto& t : cases) {
-        EXPECT_EQ(doc.AreaContains(t.area.left, t.area.top, t.area.right, t.area.bottom, t.column, t.row), t.holds)
+        EXPECT_EQ(
+            KvarSheet::AreaContains(doc.Sheet(), t.area.left, t.area.top, t.area.right, t.area.bottom, t.column, t.row),
+            t.holds)
             << t.column << "," << t.row;
     }
 }
@@ -66,43 +72,43 @@ TEST(KvarSelection, AreaContainsCellsHeadersAndTheCorner)
 TEST(KvarSelection, IsInMultiSelectionOnlyInCellRanges)
 {
     Doc doc(5, 5);
-    doc.data.rectSel = {3, 3, 1, 1}; // not normalised
-    doc.data.arSelAreas = {{4, 0, 4, 0}};
+    doc.EditSheet().rectSel = {3, 3, 1, 1}; // not normalised
+    doc.EditSheet().arSelAreas = {{4, 0, 4, 0}};
     for (int mode : {0, 1}) {
-        doc.data.nSelMode = mode;
-        EXPECT_FALSE(doc.IsInMultiSelection(2, 2));
+        doc.EditSheet().nSelMode = mode;
+        EXPECT_FALSE(KvarSheet::IsInMultiSelection(doc.Sheet(), 2, 2));
     }
-    doc.data.nSelMode = 2;
-    EXPECT_TRUE(doc.IsInMultiSelection(2, 2));
-    EXPECT_TRUE(doc.IsInMultiSelection(4, 0));
-    EXPECT_FALSE(doc.IsInMultiSelection(4, 1));
+    doc.EditSheet().nSelMode = 2;
+    EXPECT_TRUE(KvarSheet::IsInMultiSelection(doc.Sheet(), 2, 2));
+    EXPECT_TRUE(KvarSheet::IsInMultiSelection(doc.Sheet(), 4, 0));
+    EXPECT_FALSE(KvarSheet::IsInMultiSelection(doc.Sheet(), 4, 1));
 }
 
 TEST(KvarAlignment, OneCellNeverSpans)
 {
     Doc doc(5, 5);
     doc.Cell(1, 1);
-    EXPECT_TRUE(doc.SetSelectionAlignment(6, 0, true, false));
+    EXPECT_TRUE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 6, 0, true, false));
     EXPECT_EQ(doc.Align(1, 1), (KvarPair{2, 0}));
-    EXPECT_FALSE(doc.SetSelectionAlignment(2, 0, true, false)); // already so
-    EXPECT_FALSE(doc.SetSelectionAlignment(5, 1, false, false));
-    EXPECT_FALSE(doc.SetSelectionAlignment(0, 4, false, true)); // "跨行" on one cell is "居中"
-    EXPECT_TRUE(doc.SetSelectionAlignment(0, 1, false, true));
+    EXPECT_FALSE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 2, 0, true, false)); // already so
+    EXPECT_FALSE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 5, 1, false, false));
+    EXPECT_FALSE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 0, 4, false, true)); // "跨行" on one cell is "居中"
+    EXPECT_TRUE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 0, 1, false, true));
     EXPECT_EQ(doc.Align(1, 1), (KvarPair{2, 1}));
     Doc empty(0, 3);
-    EXPECT_FALSE(empty.SetSelectionAlignment(1, 1, true, true));
+    EXPECT_FALSE(KvarSheet::SetSelectionAlignment(empty.EditSheet(), 1, 1, true, true));
 }
 
 TEST(KvarAlignment, SpansOverSeveralAreasAreRefused)
 {
     Doc doc(5, 5);
     doc.Select({0, 0, 1, 0}, {{3, 3, 4, 4}});
-    const CKvarData before = doc.data;
-    EXPECT_FALSE(doc.SetSelectionAlignment(6, 0, true, false));
-    EXPECT_FALSE(doc.SetSelectionAlignment(0, 4, false, true));
-    EXPECT_TRUE(doc.data.IsSameFormats(before));
+    const CKvarData before = doc.Sheet();
+    EXPECT_FALSE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 6, 0, true, false));
+    EXPECT_FALSE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 0, 4, false, true));
+    EXPECT_TRUE(doc.Sheet().IsSameFormats(before));
 
-    EXPECT_TRUE(doc.SetSelectionAlignment(1, 2, true, true));
+    EXPECT_TRUE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 1, 2, true, true));
     for (const auto& [c, r] : {std::pair{0, 0}, {1, 0}, {3, 3}, {4, 4}})
         EXPECT_EQ(doc.Align(c, r), (KvarPair{1, 2}));
     EXPECT_EQ(doc.Align(2, 0), (KvarPair{0, 0}));
@@ -112,7 +118,7 @@ TEST(KvarAlignment, ASpanIsMadeOverARangeAndClearedFromAnyOfItsCells)
 {
     Doc doc(6, 8);
     doc.Select({5, 3, 2, 3}); // "跨栏居中" over columns 2..5 of row 3
-    ASSERT_TRUE(doc.SetSelectionAlignment(6, 0, true, false));
+    ASSERT_TRUE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 6, 0, true, false));
     for (int c = 2; c <= 5; ++c) {
         EXPECT_EQ(doc.Align(c, 3).first, 6);
         EXPECT_EQ(doc.From(c, 3).first, 2);
@@ -121,7 +127,7 @@ TEST(KvarAlignment, ASpanIsMadeOverARangeAndClearedFromAnyOfItsCells)
     EXPECT_EQ(doc.Align(6, 3).first, 0);
 
     doc.Cell(4, 3); // "居左" on one of them
-    ASSERT_TRUE(doc.SetSelectionAlignment(0, 0, true, false));
+    ASSERT_TRUE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 0, 0, true, false));
     for (int c = 2; c <= 5; ++c) {
         EXPECT_EQ(doc.Align(c, 3).first, 0);
         EXPECT_EQ(doc.From(c, 3).first, 0);
@@ -129,11 +135,11 @@ TEST(KvarAlignment, ASpanIsMadeOverARangeAndClearedFromAnyOfItsCells)
     }
 
     doc.Select({1, 1, 1, 4}); // "跨行" over rows 1..4 of column 1
-    ASSERT_TRUE(doc.SetSelectionAlignment(0, 4, false, true));
+    ASSERT_TRUE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 0, 4, false, true));
     EXPECT_EQ(doc.Align(1, 2), (KvarPair{0, 4}));
     EXPECT_EQ(doc.From(1, 4), (KvarPair{0, 1}));
     EXPECT_EQ(doc.To(1, 1), (KvarPair{0, 4}));
-    doc.ClearCellSpan(1, 3, false, true);
+    KvarSheet::ClearCellSpan(doc.EditSheet(), 1, 3, false, true);
     for (int r = 1; r <= 4; ++r) {
         EXPECT_EQ(doc.Align(1, r), (KvarPair{0, 0}));
         EXPECT_EQ(doc.From(1, r), (KvarPair{0, 0}));
@@ -145,26 +151,26 @@ TEST(KvarAlignment, UniformFlags)
 {
     Doc doc(4, 4);
     doc.Select({0, 0, 2, 0});
-    doc.SetSelectionAlignment(7, 0, true, false);
+    KvarSheet::SetSelectionAlignment(doc.EditSheet(), 7, 0, true, false);
     doc.Cell(1, 0); // one cell of a span: a span cannot be set on it
-    KvarSelectionAlignment a = doc.GetSelectionAlignment();
+    KvarSelectionAlignment a = KvarSheet::GetSelectionAlignment(doc.Sheet());
     EXPECT_EQ(a.codes, (KvarPair{7, 0}));
     EXPECT_FALSE(a.horizontalUniform);
     EXPECT_TRUE(a.verticalUniform);
 
     doc.Select({0, 0, 2, 0});
-    a = doc.GetSelectionAlignment();
+    a = KvarSheet::GetSelectionAlignment(doc.Sheet());
     EXPECT_TRUE(a.horizontalUniform && a.verticalUniform && !a.multiArea);
 
-    doc.data.arAlign[doc.data.CellIndex(3, 2)] = {1, 2};
+    doc.EditSheet().arAlign[doc.Sheet().CellIndex(3, 2)] = {1, 2};
     doc.Select({3, 2, 0, 0}); // the anchor is the reference
-    a = doc.GetSelectionAlignment();
+    a = KvarSheet::GetSelectionAlignment(doc.Sheet());
     EXPECT_EQ(a.codes, (KvarPair{1, 2}));
     EXPECT_FALSE(a.horizontalUniform);
     EXPECT_FALSE(a.verticalUniform);
 
     doc.Select({3, 2, 3, 2}, {{3, 3, 3, 3}});
-    a = doc.GetSelectionAlignment();
+    a = KvarSheet::GetSelectionAlignment(doc.Sheet());
     EXPECT_TRUE(a.multiArea);
     EXPECT_FALSE(a.horizontalUniform);
 }
@@ -174,7 +180,7 @@ TEST(KvarLines, InnerReference)
     Doc doc(4, 4);
     doc.Select({1, 1, 2, 2}); // 2 x 2: no reference
     KvarSelectionLines l;
-    ASSERT_TRUE(doc.GetSelectionLines(&l));
+    ASSERT_TRUE(KvarSheet::GetSelectionLines(doc.Sheet(), &l));
     EXPECT_EQ(l.innerStyle, 1);
     EXPECT_EQ(l.innerColor, 0xC0C0C0);
     EXPECT_FALSE(l.innerStyleGiven);
@@ -183,10 +189,10 @@ TEST(KvarLines, InnerReference)
     EXPECT_EQ(l.background, 0xFFFFFF);
 
     doc.Select({1, 0, 1, 2}); // 3 rows x 1 column: the line below the first row
-    doc.data.arLineStyle[doc.data.PointIndex(1, 1)].second = 3;
-    doc.data.arLineColor[doc.data.PointIndex(1, 1)].second = 0xFF;
-    doc.data.arLineColor[doc.data.PointIndex(1, 2)].second = 0xFF;
-    ASSERT_TRUE(doc.GetSelectionLines(&l));
+    doc.EditSheet().arLineStyle[doc.Sheet().PointIndex(1, 1)].second = 3;
+    doc.EditSheet().arLineColor[doc.Sheet().PointIndex(1, 1)].second = 0xFF;
+    doc.EditSheet().arLineColor[doc.Sheet().PointIndex(1, 2)].second = 0xFF;
+    ASSERT_TRUE(KvarSheet::GetSelectionLines(doc.Sheet(), &l));
     EXPECT_EQ(l.innerStyle, 3);
     EXPECT_EQ(l.innerColor, 0xFF);
     EXPECT_FALSE(l.innerStyleGiven); // the other inner line is thin
@@ -196,16 +202,16 @@ TEST(KvarLines, InnerReference)
 TEST(KvarLines, EdgesAndBackgroundAreReadAndWritten)
 {
     Doc doc(4, 4);
-    doc.data.arBkColor[doc.data.CellIndex(2, 2)] = 0xFF00;
-    doc.data.arLineStyle[doc.data.PointIndex(3, 2)].first = 2; // the right edge of (2, 2)
+    doc.EditSheet().arBkColor[doc.Sheet().CellIndex(2, 2)] = 0xFF00;
+    doc.EditSheet().arLineStyle[doc.Sheet().PointIndex(3, 2)].first = 2; // the right edge of (2, 2)
     doc.Select({1, 1, 2, 2});
     KvarSelectionLines l;
-    ASSERT_TRUE(doc.GetSelectionLines(&l));
+    ASSERT_TRUE(KvarSheet::GetSelectionLines(doc.Sheet(), &l));
     EXPECT_FALSE(l.backgroundGiven);
     EXPECT_EQ(l.edgeStyle[2], 2); // the reference is the bottom one
     EXPECT_FALSE(l.edgeStyleGiven[2]);
 
-    const CKvarData before = doc.data;
+    const CKvarData before = doc.Sheet();
     KvarSelectionLines set;
     set.edgeStyle = {0, 2, 2, 3};
     set.edgeStyleGiven = {true, true, true, true};
@@ -215,26 +221,26 @@ TEST(KvarLines, EdgesAndBackgroundAreReadAndWritten)
     set.innerStyleGiven = true;
     set.background = 0x123456;
     set.backgroundGiven = true;
-    ASSERT_TRUE(doc.SetSelectionLines(set));
-    const auto style = [&](int c, int r) { return doc.data.arLineStyle.at(doc.data.PointIndex(c, r)); };
-    const auto color = [&](int c, int r) { return doc.data.arLineColor.at(doc.data.PointIndex(c, r)); };
+    ASSERT_TRUE(KvarSheet::SetSelectionLines(doc.EditSheet(), set));
+    const auto style = [&](int c, int r) { return doc.Sheet().arLineStyle.at(doc.Sheet().PointIndex(c, r)); };
+    const auto color = [&](int c, int r) { return doc.Sheet().arLineColor.at(doc.Sheet().PointIndex(c, r)); };
     EXPECT_EQ(style(1, 1), (KvarPair{0, 2}));
     EXPECT_EQ(color(1, 1), (KvarPair{0, 0x10}));
     EXPECT_EQ(style(2, 1), (KvarPair{0, 2})); // inner vertical, top
     EXPECT_EQ(style(1, 2), (KvarPair{0, 0})); // left, inner horizontal
     EXPECT_EQ(style(3, 2), (KvarPair{2, 1})); // right edge; its horizontal line is the next cell's
     EXPECT_EQ(style(3, 1), (KvarPair{2, 1})); // the horizontal line of (right + 1, top) untouched
-    EXPECT_EQ(color(3, 1), before.arLineColor.at(doc.data.PointIndex(3, 1)));
+    EXPECT_EQ(color(3, 1), before.arLineColor.at(doc.Sheet().PointIndex(3, 1)));
     EXPECT_EQ(style(2, 3), (KvarPair{1, 3})); // bottom edge; its vertical line is the cell below's
     EXPECT_EQ(color(2, 3), (KvarPair{0, 0x30}));
     EXPECT_EQ(style(3, 3), (KvarPair{1, 1})); // the corner point (right + 1, bottom + 1)
     for (int r = 1; r <= 2; ++r) {
         for (int c = 1; c <= 2; ++c)
-            EXPECT_EQ(doc.data.arBkColor.at(doc.data.CellIndex(c, r)), 0x123456);
+            EXPECT_EQ(doc.Sheet().arBkColor.at(doc.Sheet().CellIndex(c, r)), 0x123456);
     }
-    EXPECT_EQ(doc.data.arBkColor.at(doc.data.CellIndex(3, 2)), 0xFFFFFF);
+    EXPECT_EQ(doc.Sheet().arBkColor.at(doc.Sheet().CellIndex(3, 2)), 0xFFFFFF);
 
-    ASSERT_TRUE(doc.GetSelectionLines(&l));
+    ASSERT_TRUE(KvarSheet::GetSelectionLines(doc.Sheet(), &l));
     EXPECT_EQ(l.edgeStyle, (std::array<qint32, 4>{0, 2, 2, 3}));
     EXPECT_EQ(l.edgeStyleGiven, (std::array<bool, 4>{true, true, true, true}));
     EXPECT_TRUE(l.backgroundGiven);
@@ -246,15 +252,15 @@ TEST(KvarLines, SeveralAreasAndEmptySheetsAreLeftAlone)
     doc.Select({0, 0, 1, 1}, {{3, 3, 3, 3}});
     KvarSelectionLines l;
     l.innerStyle = 42;
-    EXPECT_FALSE(doc.GetSelectionLines(&l));
+    EXPECT_FALSE(KvarSheet::GetSelectionLines(doc.Sheet(), &l));
     EXPECT_EQ(l.innerStyle, 42);
-    const CKvarData before = doc.data;
+    const CKvarData before = doc.Sheet();
     l.innerStyleGiven = l.backgroundGiven = true;
-    EXPECT_FALSE(doc.SetSelectionLines(l));
-    EXPECT_TRUE(doc.data.IsSameFormats(before));
+    EXPECT_FALSE(KvarSheet::SetSelectionLines(doc.EditSheet(), l));
+    EXPECT_TRUE(doc.Sheet().IsSameFormats(before));
     Doc empty(0, 0);
-    EXPECT_FALSE(empty.GetSelectionLines(&l));
-    EXPECT_FALSE(empty.SetSelectionLines(l));
+    EXPECT_FALSE(KvarSheet::GetSelectionLines(empty.Sheet(), &l));
+    EXPECT_FALSE(KvarSheet::SetSelectionLines(empty.EditSheet(), l));
 }
 
 TEST(KvarSizes, FromTheScreen)
@@ -270,76 +276,83 @@ TEST(KvarSizes, FromTheScreen)
     };
     for (const auto& t : cases) {
         Doc doc(2, 2);
-        doc.data.arColWidth = {7, 7};
-        doc.data.arRowHeight = {7, 7};
-        doc.data.nScrFact = t.zoom;
-        doc.dScreenScaleX = doc.dScreenScaleY = t.scale;
-        doc.SetColumnWidthFromScreen(1, 100);
-        doc.SetRowHeightFromScreen(0, 100);
-        doc.SetColumnWidthFromScreen(2, 100); // past the sheet
-        EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{7, t.width})) << t.zoom << " " << t.scale;
-        EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{t.width, 7}));
+        doc.EditSheet().arColWidth = {7, 7};
+        doc.EditSheet().arRowHeight = {7, 7};
+        doc.EditSheet().nScrFact = t.zoom;
+        doc.SetScreenScale(t.scale, t.scale);
+        KvarSheet::SetColumnWidthFromScreen(doc.EditSheet(), doc.ScreenScaleX(), 1, 100);
+        KvarSheet::SetRowHeightFromScreen(doc.EditSheet(), doc.ScreenScaleY(), 0, 100);
+        KvarSheet::SetColumnWidthFromScreen(doc.EditSheet(), doc.ScreenScaleX(), 2, 100); // past the sheet
+        EXPECT_EQ(doc.Sheet().arColWidth, (QList<qint32>{7, t.width})) << t.zoom << " " << t.scale;
+        EXPECT_EQ(doc.Sheet().arRowHeight, (QList<qint32>{t.width, 7}));
     }
 }
 
 TEST(KvarSizes, ADragResizesTheSelectionOnlyWhenItSpansWholeColumnsOrRows)
 {
     Doc doc(3, 4);
-    doc.data.arColWidth = {1, 1, 1, 1};
-    doc.data.arRowHeight = {1, 1, 1};
+    doc.EditSheet().arColWidth = {1, 1, 1, 1};
+    doc.EditSheet().arRowHeight = {1, 1, 1};
     doc.Select({2, 2, 1, 0}); // columns 1..2, every row
-    EXPECT_TRUE(doc.ResizeSelectionFromScreen(2, -1, 100));
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{1, 264, 264, 1})); // drawn at 100 pixels
-    EXPECT_FALSE(doc.ResizeSelectionFromScreen(3, -1, 50)); // not in it
-    EXPECT_FALSE(doc.ResizeSelectionFromScreen(-1, 1, 50)); // not every column
+    EXPECT_TRUE(
+        KvarSheet::ResizeSelectionFromScreen(doc.EditSheet(), doc.ScreenScaleX(), doc.ScreenScaleY(), 2, -1, 100));
+    EXPECT_EQ(doc.Sheet().arColWidth, (QList<qint32>{1, 264, 264, 1})); // drawn at 100 pixels
+    EXPECT_FALSE(KvarSheet::ResizeSelectionFromScreen(doc.EditSheet(), doc.ScreenScaleX(), doc.ScreenScaleY(), 3, -1,
+                                                      50)); // not in it
+    EXPECT_FALSE(KvarSheet::ResizeSelectionFromScreen(doc.EditSheet(), doc.ScreenScaleX(), doc.ScreenScaleY(), -1, 1,
+                                                      50)); // not every column
     doc.Select({0, 1, 1, 1});
-    EXPECT_FALSE(doc.ResizeSelectionFromScreen(0, -1, 50)); // not every row
+    EXPECT_FALSE(KvarSheet::ResizeSelectionFromScreen(doc.EditSheet(), doc.ScreenScaleX(), doc.ScreenScaleY(), 0, -1,
+                                                      50)); // not every row
     doc.Select({0, 1, 3, 2});
-    doc.data.arSelAreas = {{0, 0, 0, 0}};
-    EXPECT_FALSE(doc.ResizeSelectionFromScreen(-1, 1, 50)); // several areas
-    doc.data.arSelAreas.clear();
-    doc.data.nSelMode = 0;
-    EXPECT_FALSE(doc.ResizeSelectionFromScreen(-1, 1, 50));
-    doc.data.nSelMode = 2;
-    EXPECT_TRUE(doc.ResizeSelectionFromScreen(-1, 1, 100));
-    EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{1, 264, 264}));
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{1, 264, 264, 1}));
+    doc.EditSheet().arSelAreas = {{0, 0, 0, 0}};
+    EXPECT_FALSE(KvarSheet::ResizeSelectionFromScreen(doc.EditSheet(), doc.ScreenScaleX(), doc.ScreenScaleY(), -1, 1,
+                                                      50)); // several areas
+    doc.EditSheet().arSelAreas.clear();
+    doc.EditSheet().nSelMode = 0;
+    EXPECT_FALSE(
+        KvarSheet::ResizeSelectionFromScreen(doc.EditSheet(), doc.ScreenScaleX(), doc.ScreenScaleY(), -1, 1, 50));
+    doc.EditSheet().nSelMode = 2;
+    EXPECT_TRUE(
+        KvarSheet::ResizeSelectionFromScreen(doc.EditSheet(), doc.ScreenScaleX(), doc.ScreenScaleY(), -1, 1, 100));
+    EXPECT_EQ(doc.Sheet().arRowHeight, (QList<qint32>{1, 264, 264}));
+    EXPECT_EQ(doc.Sheet().arColWidth, (QList<qint32>{1, 264, 264, 1}));
 }
 
 TEST(KvarSizes, TheSizeDialogsRange)
 {
     Doc doc(3, 4);
-    doc.data.arColWidth = {300, 250, 250, 250};
-    doc.data.arRowHeight = {70, 70, 80};
+    doc.EditSheet().arColWidth = {300, 250, 250, 250};
+    doc.EditSheet().arRowHeight = {70, 70, 80};
     doc.Select({3, 1, 1, 0});
-    KvarSelectionSizes s = doc.GetSelectionSizes();
+    KvarSelectionSizes s = KvarSheet::GetSelectionSizes(doc.Sheet());
     EXPECT_EQ(s.range, (KvarRect{1, 0, 3, 1}));
     EXPECT_EQ(s.width, 250);
     EXPECT_EQ(s.height, 70);
     EXPECT_TRUE(s.widthsUniform && s.heightsUniform);
     doc.Select({0, 0, 1, 2});
-    s = doc.GetSelectionSizes();
+    s = KvarSheet::GetSelectionSizes(doc.Sheet());
     EXPECT_EQ(s.width, 300);
     EXPECT_FALSE(s.widthsUniform);
     EXPECT_FALSE(s.heightsUniform);
 
-    doc.SetRangeSizes({2, 2, 1, 1}, 120, 90, true, false);
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{300, 120, 120, 250}));
-    EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{70, 70, 80}));
-    doc.SetRangeSizes({0, 1, 9, 9}, 5, 90, false, true); // cut to the sheet
-    EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{70, 90, 90}));
-    EXPECT_EQ(doc.data.arColWidth.size(), 4);
+    KvarSheet::SetRangeSizes(doc.EditSheet(), {2, 2, 1, 1}, 120, 90, true, false);
+    EXPECT_EQ(doc.Sheet().arColWidth, (QList<qint32>{300, 120, 120, 250}));
+    EXPECT_EQ(doc.Sheet().arRowHeight, (QList<qint32>{70, 70, 80}));
+    KvarSheet::SetRangeSizes(doc.EditSheet(), {0, 1, 9, 9}, 5, 90, false, true); // cut to the sheet
+    EXPECT_EQ(doc.Sheet().arRowHeight, (QList<qint32>{70, 90, 90}));
+    EXPECT_EQ(doc.Sheet().arColWidth.size(), 4);
 }
 
 TEST(KvarSheet, OperationsGrowShortArraysToTheCounts)
 {
     Doc doc(2, 3);
-    doc.data.arBkColor.resize(2);
-    doc.data.arLineStyle.resize(5);
-    doc.data.arColWidth.clear();
+    doc.EditSheet().arBkColor.resize(2);
+    doc.EditSheet().arLineStyle.resize(5);
+    doc.EditSheet().arColWidth.clear();
     doc.Select({0, 0, 2, 1});
-    EXPECT_TRUE(doc.SetSelectionAlignment(1, 1, true, true));
-    EXPECT_EQ(doc.data.arBkColor.size(), 6);
-    EXPECT_EQ(doc.data.arLineStyle.size(), 12);
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{0, 0, 0}));
+    EXPECT_TRUE(KvarSheet::SetSelectionAlignment(doc.EditSheet(), 1, 1, true, true));
+    EXPECT_EQ(doc.Sheet().arBkColor.size(), 6);
+    EXPECT_EQ(doc.Sheet().arLineStyle.size(), 12);
+    EXPECT_EQ(doc.Sheet().arColWidth, (QList<qint32>{0, 0, 0}));
 }

@@ -1,5 +1,6 @@
 // Dividing a report's body into printed pages.
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_pages.h"
 #include "report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,20 @@ struct Columns : CKvarDoc
 {
     explicit Columns(const QList<qint32>& widths, const QList<qint32>& breaks = {})
     {
-        data = BlankSheet(1, int(widths.size()));
-        data.arColWidth = widths;
-        data.arRowHeight = {100};
-        data.rectStatic = {1, 0, 1, 0};
-        data.arColBreak = breaks;
+        EditSheet() = BlankSheet(1, int(widths.size()));
+        EditSheet().arColWidth = widths;
+        EditSheet().arRowHeight = {100};
+        EditSheet().rectStatic = {1, 0, 1, 0};
+        EditSheet().arColBreak = breaks;
     }
 };
 
 QList<KvarPair> ColumnPages(const CKvarDoc& doc, int zoom = 100)
 {
     QList<KvarPair> pages;
-    const KvarPair count = doc.CountPrintPages(zoom);
+    const KvarPair count = KvarSheet::CountPrintPages(doc.Sheet(), doc.PrintStrips(), zoom);
     for (int p = 0; p < count.first; ++p) {
-        const KvarRect r = doc.GetPageRange(p, 0);
+        const KvarRect r = KvarSheet::GetPageRange(doc.Sheet(), doc.PrintStrips(), p, 0);
         EXPECT_EQ(r.top, 0);
         EXPECT_EQ(r.bottom, 1);
         pages.append({r.left, r.right});
@@ -43,27 +44,27 @@ TEST(KvarPagination, PrintableSize)
 {
     Columns doc({300, 500, 500, 300});
     KvarPair size;
-    EXPECT_TRUE(doc.GetPrintableSize(100, &size));
+    EXPECT_TRUE(KvarSheet::GetPrintableSize(doc.Sheet(), 100, &size));
     EXPECT_EQ(size, (KvarPair{1100, 2520}));
-    EXPECT_TRUE(doc.GetPrintableSize(50, &size));
+    EXPECT_TRUE(KvarSheet::GetPrintableSize(doc.Sheet(), 50, &size));
     EXPECT_EQ(size, (KvarPair{2800, 5040}));
-    EXPECT_TRUE(doc.GetPrintableSize(0, &size)); // as 100
+    EXPECT_TRUE(KvarSheet::GetPrintableSize(doc.Sheet(), 0, &size)); // as 100
     EXPECT_EQ(size, (KvarPair{1100, 2520}));
-    EXPECT_TRUE(doc.GetPrintableSize(30, &size)); // truncated
+    EXPECT_TRUE(KvarSheet::GetPrintableSize(doc.Sheet(), 30, &size)); // truncated
     EXPECT_EQ(size, (KvarPair{5066, 8400}));
 
-    doc.data.arColWidth = {900, 500, 500, 800};
-    EXPECT_FALSE(doc.GetPrintableSize(100, &size)); // the fixed columns fill the page
+    doc.EditSheet().arColWidth = {900, 500, 500, 800};
+    EXPECT_FALSE(KvarSheet::GetPrintableSize(doc.Sheet(), 100, &size)); // the fixed columns fill the page
     EXPECT_EQ(size.first, 0);
-    doc.data.rectStatic = {1, 1, 1, 0}; // no body row
-    EXPECT_FALSE(doc.GetPrintableSize(100, &size));
+    doc.EditSheet().rectStatic = {1, 1, 1, 0}; // no body row
+    EXPECT_FALSE(KvarSheet::GetPrintableSize(doc.Sheet(), 100, &size));
     EXPECT_EQ(size, (KvarPair{1700, 2520}));
     KvarRect body;
-    EXPECT_FALSE(doc.GetBodyRange(&body));
-    EXPECT_EQ(doc.CountPrintPages(100), (KvarPair{0, 0}));
-    EXPECT_EQ(doc.GetPageRange(0, 0), (KvarRect{0, 0, 0, 0}));
-    EXPECT_EQ(doc.SumSizes(0, 0, 2, 1), (KvarPair{1400, 100}));
-    EXPECT_EQ(doc.SumSizes(2, 0, 1, 0), (KvarPair{0, 0}));
+    EXPECT_FALSE(KvarSheet::GetBodyRange(doc.Sheet(), &body));
+    EXPECT_EQ(KvarSheet::CountPrintPages(doc.Sheet(), doc.PrintStrips(), 100), (KvarPair{0, 0}));
+    EXPECT_EQ(KvarSheet::GetPageRange(doc.Sheet(), doc.PrintStrips(), 0, 0), (KvarRect{0, 0, 0, 0}));
+    EXPECT_EQ(KvarSheet::SumSizes(doc.Sheet(), 0, 0, 2, 1), (KvarPair{1400, 100}));
+    EXPECT_EQ(KvarSheet::SumSizes(doc.Sheet(), 2, 0, 1, 0), (KvarPair{0, 0}));
 }
 
 TEST(KvarPagination, ColumnsPerPage)
@@ -98,9 +99,10 @@ TEST(KvarPagination, ColumnsPerPage)
     };
     for (const auto& t : cases) {
         Columns doc(t.widths, t.breaks);
-        doc.bPrintColWise = t.columnWise;
+        doc.SetPrintStrips({doc.PrintStrips().rows, t.columnWise});
         EXPECT_EQ(ColumnPages(doc), t.pages) << t.name;
-        EXPECT_EQ(doc.GetPageRange(int(t.pages.size()) + 1, 0).left, doc.GetPageRange(int(t.pages.size()) + 1, 0).right)
+        EXPECT_EQ(KvarSheet::GetPageRange(doc.Sheet(), doc.PrintStrips(), int(t.pages.size()) + 1, 0).left,
+                  KvarSheet::GetPageRange(doc.Sheet(), doc.PrintStrips(), int(t.pages.size()) + 1, 0).right)
             << t.name;
     }
 }
@@ -108,39 +110,40 @@ TEST(KvarPagination, ColumnsPerPage)
 TEST(KvarPagination, ZoomAndPrintingZoom)
 {
     Columns doc({300, 500, 500, 500, 500, 500, 300});
-    EXPECT_EQ(doc.CountPrintPages(50).first, 1); // 2800 available
-    EXPECT_EQ(doc.CountPrintPages(0), doc.CountPrintPages(100));
-    doc.data.nLpFact = 50; // the ranges follow the printing zoom
-    EXPECT_EQ(doc.GetPageRange(0, 0), (KvarRect{1, 0, 6, 1}));
-    doc.data.nLpFact = 0;
-    EXPECT_EQ(doc.GetPageRange(1, 0), (KvarRect{3, 0, 5, 1}));
+    EXPECT_EQ(KvarSheet::CountPrintPages(doc.Sheet(), doc.PrintStrips(), 50).first, 1); // 2800 available
+    EXPECT_EQ(KvarSheet::CountPrintPages(doc.Sheet(), doc.PrintStrips(), 0),
+              KvarSheet::CountPrintPages(doc.Sheet(), doc.PrintStrips(), 100));
+    doc.EditSheet().nLpFact = 50; // the ranges follow the printing zoom
+    EXPECT_EQ(KvarSheet::GetPageRange(doc.Sheet(), doc.PrintStrips(), 0, 0), (KvarRect{1, 0, 6, 1}));
+    doc.EditSheet().nLpFact = 0;
+    EXPECT_EQ(KvarSheet::GetPageRange(doc.Sheet(), doc.PrintStrips(), 1, 0), (KvarRect{3, 0, 5, 1}));
 }
 
 TEST(KvarPagination, RowsBreaksAndRowWisePrinting)
 {
     // rows of 300 between fixed rows 250 and 200: 2070 available
     CKvarDoc doc;
-    doc.data = BlankSheet(6, 3);
-    doc.data.arColWidth = {300, 500, 300};
-    doc.data.arRowHeight = {250, 300, 300, 300, 300, 200};
-    doc.data.rectStatic = {1, 1, 1, 1};
-    doc.data.arRowBreak = {2};
-    doc.data.arColBreak = {0};
-    EXPECT_EQ(doc.CountPrintPages(100), (KvarPair{1, 2}));
-    EXPECT_EQ(doc.GetPageRange(0, 1), (KvarRect{1, 4, 2, 5}));
-    EXPECT_TRUE(doc.IsRowPageBreak(2));
-    EXPECT_FALSE(doc.IsRowPageBreak(3));
-    EXPECT_TRUE(doc.IsColumnPageBreak(0));
+    doc.EditSheet() = BlankSheet(6, 3);
+    doc.EditSheet().arColWidth = {300, 500, 300};
+    doc.EditSheet().arRowHeight = {250, 300, 300, 300, 300, 200};
+    doc.EditSheet().rectStatic = {1, 1, 1, 1};
+    doc.EditSheet().arRowBreak = {2};
+    doc.EditSheet().arColBreak = {0};
+    EXPECT_EQ(KvarSheet::CountPrintPages(doc.Sheet(), doc.PrintStrips(), 100), (KvarPair{1, 2}));
+    EXPECT_EQ(KvarSheet::GetPageRange(doc.Sheet(), doc.PrintStrips(), 0, 1), (KvarRect{1, 4, 2, 5}));
+    EXPECT_TRUE(KvarSheet::IsRowPageBreak(doc.Sheet(), 2));
+    EXPECT_FALSE(KvarSheet::IsRowPageBreak(doc.Sheet(), 3));
+    EXPECT_TRUE(KvarSheet::IsColumnPageBreak(doc.Sheet(), 0));
 
-    doc.bPrintRowWise = true; // each row costs 750: two to a page, the break ignored
-    EXPECT_EQ(doc.CountPrintPages(100), (KvarPair{1, 2}));
-    EXPECT_EQ(doc.GetPageRange(0, 0), (KvarRect{1, 1, 2, 3}));
-    EXPECT_EQ(doc.GetPageRange(0, 1), (KvarRect{1, 3, 2, 5}));
+    doc.SetPrintStrips({true, false}); // each row costs 750: two to a page, the break ignored
+    EXPECT_EQ(KvarSheet::CountPrintPages(doc.Sheet(), doc.PrintStrips(), 100), (KvarPair{1, 2}));
+    EXPECT_EQ(KvarSheet::GetPageRange(doc.Sheet(), doc.PrintStrips(), 0, 0), (KvarRect{1, 1, 2, 3}));
+    EXPECT_EQ(KvarSheet::GetPageRange(doc.Sheet(), doc.PrintStrips(), 0, 1), (KvarRect{1, 3, 2, 5}));
 
-    doc.data = BlankSheet(6, 5);
-    doc.data.arColWidth = {300, 300, 300, 300, 300};
-    doc.data.arRowHeight = {250, 300, 300, 300, 300, 200};
-    doc.data.rectStatic = {1, 1, 1, 1};
-    doc.data.arColBreak = {1}; // kept in row-wise printing
-    EXPECT_EQ(doc.CountPrintPages(100).first, 2);
+    doc.EditSheet() = BlankSheet(6, 5);
+    doc.EditSheet().arColWidth = {300, 300, 300, 300, 300};
+    doc.EditSheet().arRowHeight = {250, 300, 300, 300, 300, 200};
+    doc.EditSheet().rectStatic = {1, 1, 1, 1};
+    doc.EditSheet().arColBreak = {1}; // kept in row-wise printing
+    EXPECT_EQ(KvarSheet::CountPrintPages(doc.Sheet(), doc.PrintStrips(), 100).first, 2);
 }

@@ -1,6 +1,8 @@
 // Inserting and deleting rows and columns of a report sheet, and the
 // pending change each records for the sub-tables.
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_align.h"
+#include "report/engine/kvar_sheet_pages.h"
 #include "report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +16,24 @@ struct Doc : CKvarDoc
 {
     Doc(int rows, int columns)
     {
-        data = BlankSheet(rows, columns);
+        EditSheet() = BlankSheet(rows, columns);
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c)
-                data.arText[data.CellIndex(c, r)] = QStringLiteral("%1,%2").arg(c).arg(r);
+                EditSheet().arText[EditSheet().CellIndex(c, r)] = QStringLiteral("%1,%2").arg(c).arg(r);
         }
     }
 
-    int Index(int c, int r) const { return data.CellIndex(c, r); }
-    KvarPair Align(int c, int r) const { return data.arAlign.at(Index(c, r)); }
-    KvarPair From(int c, int r) const { return data.arSpanStart.at(Index(c, r)); }
-    KvarPair To(int c, int r) const { return data.arSpanEnd.at(Index(c, r)); }
-    QString Text(int c, int r) const { return data.arText.at(Index(c, r)); }
+    int Index(int c, int r) const { return Sheet().CellIndex(c, r); }
+    KvarPair Align(int c, int r) const { return Sheet().arAlign.at(Index(c, r)); }
+    KvarPair From(int c, int r) const { return Sheet().arSpanStart.at(Index(c, r)); }
+    KvarPair To(int c, int r) const { return Sheet().arSpanEnd.at(Index(c, r)); }
+    QString Text(int c, int r) const { return Sheet().arText.at(Index(c, r)); }
     void Span(KvarRect range, int horizontal, int vertical)
     {
-        data.nSelMode = 2;
-        data.rectSel = range;
-        SetSelectionAlignment(horizontal, vertical, horizontal >= 0, vertical >= 0);
-        data.nSelMode = 0;
+        EditSheet().nSelMode = 2;
+        EditSheet().rectSel = range;
+        KvarSheet::SetSelectionAlignment(EditSheet(), horizontal, vertical, horizontal >= 0, vertical >= 0);
+        EditSheet().nSelMode = 0;
     }
 };
 
@@ -61,7 +63,7 @@ TEST(KvarRowsColumns, InsertingRowsMovesAndGrowsVerticalSpans)
         Doc doc(8, 3);
         doc.Span({1, 0, 1, 3}, -1, 4);
         ASSERT_TRUE(doc.InsertRowsColumns(0, t.start, 0, 2));
-        ExpectFullArrays(doc.data);
+        ExpectFullArrays(doc.Sheet());
         for (int r = 0; r < 10; ++r) {
             const bool inSpan = r >= t.span.first && r <= t.span.second;
             EXPECT_EQ(doc.Align(1, r).second, inSpan ? 4 : 0) << t.start << " row " << r;
@@ -76,33 +78,33 @@ TEST(KvarRowsColumns, InsertingRowsMovesAndGrowsVerticalSpans)
 TEST(KvarRowsColumns, NewRowsAndColumnsCopyTheirNeighbour)
 {
     Doc doc(3, 2);
-    doc.data.arRowHeight = {50, 60, 90};
-    doc.data.arColWidth = {200, 250};
+    doc.EditSheet().arRowHeight = {50, 60, 90};
+    doc.EditSheet().arColWidth = {200, 250};
     for (int c = 0; c < 2; ++c) {
-        doc.data.arBkColor[doc.Index(c, 2)] = 0xFF00;
-        doc.data.arAlign[doc.Index(c, 2)] = {1, 2};
-        doc.data.arNumFormat[doc.Index(c, 2)] = {-1, 0};
+        doc.EditSheet().arBkColor[doc.Index(c, 2)] = 0xFF00;
+        doc.EditSheet().arAlign[doc.Index(c, 2)] = {1, 2};
+        doc.EditSheet().arNumFormat[doc.Index(c, 2)] = {-1, 0};
     }
-    doc.data.arLineStyle[doc.data.PointIndex(1, 2)] = {3, 2}; // the last row's lines
-    doc.data.arLineColor[doc.data.PointIndex(1, 2)] = {0xAA, 0xBB};
-    doc.data.arLineStyle[doc.data.PointIndex(1, 3)] = {0, 0}; // the bottom grid row
+    doc.EditSheet().arLineStyle[doc.Sheet().PointIndex(1, 2)] = {3, 2}; // the last row's lines
+    doc.EditSheet().arLineColor[doc.Sheet().PointIndex(1, 2)] = {0xAA, 0xBB};
+    doc.EditSheet().arLineStyle[doc.Sheet().PointIndex(1, 3)] = {0, 0}; // the bottom grid row
     ASSERT_TRUE(doc.InsertRowsColumns(0, 99, 0, 2));          // appends
-    ExpectFullArrays(doc.data);
-    EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{50, 60, 90, 90, 90}));
+    ExpectFullArrays(doc.Sheet());
+    EXPECT_EQ(doc.Sheet().arRowHeight, (QList<qint32>{50, 60, 90, 90, 90}));
     for (int r : {3, 4}) {
-        EXPECT_EQ(doc.data.arBkColor.at(doc.Index(1, r)), 0xFF00);
+        EXPECT_EQ(doc.Sheet().arBkColor.at(doc.Index(1, r)), 0xFF00);
         EXPECT_EQ(doc.Align(0, r), (KvarPair{1, 2}));
-        EXPECT_EQ(doc.data.arNumFormat.at(doc.Index(0, r)), (KvarPair{2, 2}));
+        EXPECT_EQ(doc.Sheet().arNumFormat.at(doc.Index(0, r)), (KvarPair{2, 2}));
         EXPECT_EQ(doc.Text(0, r), QString());
-        EXPECT_EQ(doc.data.arLineStyle.at(doc.data.PointIndex(1, r)), (KvarPair{3, 2}));
-        EXPECT_EQ(doc.data.arLineColor.at(doc.data.PointIndex(1, r)), (KvarPair{0xAA, 0xBB}));
+        EXPECT_EQ(doc.Sheet().arLineStyle.at(doc.Sheet().PointIndex(1, r)), (KvarPair{3, 2}));
+        EXPECT_EQ(doc.Sheet().arLineColor.at(doc.Sheet().PointIndex(1, r)), (KvarPair{0xAA, 0xBB}));
     }
-    EXPECT_EQ(doc.data.arLineStyle.at(doc.data.PointIndex(1, 5)), (KvarPair{0, 0}));
+    EXPECT_EQ(doc.Sheet().arLineStyle.at(doc.Sheet().PointIndex(1, 5)), (KvarPair{0, 0}));
 
     ASSERT_TRUE(doc.InsertRowsColumns(1, 0, 1, 0)); // a column before column 1 copies it
-    ExpectFullArrays(doc.data);
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{200, 250, 250}));
-    EXPECT_EQ(doc.data.arLineStyle.at(doc.data.PointIndex(2, 2)), (KvarPair{3, 2}));
+    ExpectFullArrays(doc.Sheet());
+    EXPECT_EQ(doc.Sheet().arColWidth, (QList<qint32>{200, 250, 250}));
+    EXPECT_EQ(doc.Sheet().arLineStyle.at(doc.Sheet().PointIndex(2, 2)), (KvarPair{3, 2}));
     EXPECT_EQ(doc.Text(1, 0), QString());
     EXPECT_EQ(doc.Text(2, 0), QStringLiteral("1,0"));
 }
@@ -111,23 +113,23 @@ TEST(KvarRowsColumns, InsertingIntoAnEmptyDirectionUsesDefaults)
 {
     Doc rowsless(0, 3);
     ASSERT_TRUE(rowsless.InsertRowsColumns(0, 0, 0, 2));
-    ExpectFullArrays(rowsless.data);
-    EXPECT_EQ(rowsless.data.arRowHeight, (QList<qint32>{70, 70}));
-    EXPECT_EQ(rowsless.data.arLineStyle.first(), (KvarPair{1, 1}));
-    EXPECT_EQ(rowsless.data.arLineColor.at(rowsless.data.PointIndex(3, 1)), (KvarPair{0xC0C0C0, 0xC0C0C0}));
-    EXPECT_EQ(rowsless.data.arBkColor, (QList<qint32>(6, 0xFFFFFF)));
-    EXPECT_EQ(rowsless.data.arNumFormat.first(), (KvarPair{2, 2}));
+    ExpectFullArrays(rowsless.Sheet());
+    EXPECT_EQ(rowsless.Sheet().arRowHeight, (QList<qint32>{70, 70}));
+    EXPECT_EQ(rowsless.EditSheet().arLineStyle.first(), (KvarPair{1, 1}));
+    EXPECT_EQ(rowsless.Sheet().arLineColor.at(rowsless.Sheet().PointIndex(3, 1)), (KvarPair{0xC0C0C0, 0xC0C0C0}));
+    EXPECT_EQ(rowsless.Sheet().arBkColor, (QList<qint32>(6, 0xFFFFFF)));
+    EXPECT_EQ(rowsless.EditSheet().arNumFormat.first(), (KvarPair{2, 2}));
 
     Doc columnless(2, 0);
     ASSERT_TRUE(columnless.InsertRowsColumns(-1, 0, 2, 0));
-    ExpectFullArrays(columnless.data);
-    EXPECT_EQ(columnless.data.arColWidth, (QList<qint32>{300, 300}));
-    EXPECT_EQ(columnless.data.arBkColor, (QList<qint32>(4, 0xFFFFFF)));
+    ExpectFullArrays(columnless.Sheet());
+    EXPECT_EQ(columnless.Sheet().arColWidth, (QList<qint32>{300, 300}));
+    EXPECT_EQ(columnless.Sheet().arBkColor, (QList<qint32>(4, 0xFFFFFF)));
 
     CKvarDoc fresh; // a new sheet: the first rows and columns
     ASSERT_TRUE(fresh.InsertRowsColumns(0, 0, 4, 3));
-    ExpectFullArrays(fresh.data);
-    EXPECT_EQ(fresh.data.arLineColor, (QList<KvarPair>(20, {0xC0C0C0, 0xC0C0C0})));
+    ExpectFullArrays(fresh.Sheet());
+    EXPECT_EQ(fresh.Sheet().arLineColor, (QList<KvarPair>(20, {0xC0C0C0, 0xC0C0C0})));
     EXPECT_FALSE(fresh.InsertRowsColumns(0, 0, 0, -1));
 }
 
@@ -148,8 +150,8 @@ TEST(KvarRowsColumns, DeletingShrinksSpans)
         Doc doc(2, 8);
         doc.Span({t.span.first, 0, t.span.second, 0}, 6, -1);
         ASSERT_TRUE(doc.DeleteRowsColumns(t.first, 0, t.count, 0));
-        ExpectFullArrays(doc.data);
-        for (int c = 0; c < doc.data.nColNum; ++c) {
+        ExpectFullArrays(doc.Sheet());
+        for (int c = 0; c < doc.Sheet().nColNum; ++c) {
             const QString original = doc.Text(c, 0).section(QLatin1Char(','), 0, 0);
             const bool inSpan = original.toInt() >= t.span.first && original.toInt() <= t.span.second;
             EXPECT_EQ(doc.Align(c, 0).first, inSpan ? t.code : 0) << t.first << " column " << c;
@@ -169,30 +171,30 @@ TEST(KvarRowsColumns, DeletingShrinksSpans)
 TEST(KvarRowsColumns, DeletingKeepsTheRestAndTheCurrentCellInside)
 {
     Doc doc(4, 3);
-    doc.data.arRowHeight = {10, 20, 30, 40};
-    doc.data.arColWidth = {5, 6, 7};
-    doc.data.arLineStyle[doc.data.PointIndex(2, 3)] = {3, 3};
-    doc.data.ptCurCell = {2, 3};
-    doc.data.nSelMode = 2;
-    doc.data.rectSel = {0, 1, 2, 2};
+    doc.EditSheet().arRowHeight = {10, 20, 30, 40};
+    doc.EditSheet().arColWidth = {5, 6, 7};
+    doc.EditSheet().arLineStyle[doc.Sheet().PointIndex(2, 3)] = {3, 3};
+    doc.EditSheet().ptCurCell = {2, 3};
+    doc.EditSheet().nSelMode = 2;
+    doc.EditSheet().rectSel = {0, 1, 2, 2};
     ASSERT_TRUE(doc.DeleteRowsColumns(1, 1, 1, 1));
-    ExpectFullArrays(doc.data);
-    EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{10, 30, 40}));
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{5, 7}));
+    ExpectFullArrays(doc.Sheet());
+    EXPECT_EQ(doc.Sheet().arRowHeight, (QList<qint32>{10, 30, 40}));
+    EXPECT_EQ(doc.Sheet().arColWidth, (QList<qint32>{5, 7}));
     EXPECT_EQ(doc.Text(1, 1), QStringLiteral("2,2"));
-    EXPECT_EQ(doc.data.arLineStyle.at(doc.data.PointIndex(1, 2)), (KvarPair{3, 3}));
-    EXPECT_EQ(doc.data.ptCurCell, (KvarPair{1, 2}));
-    EXPECT_EQ(doc.data.rectSel, (KvarRect{0, 1, 1, 1}));
-    EXPECT_EQ(doc.data.nSelMode, 0);
+    EXPECT_EQ(doc.Sheet().arLineStyle.at(doc.Sheet().PointIndex(1, 2)), (KvarPair{3, 3}));
+    EXPECT_EQ(doc.Sheet().ptCurCell, (KvarPair{1, 2}));
+    EXPECT_EQ(doc.Sheet().rectSel, (KvarRect{0, 1, 1, 1}));
+    EXPECT_EQ(doc.Sheet().nSelMode, 0);
 
     ASSERT_TRUE(doc.DeleteRowsColumns(0, 0, 0, 3)); // every row
-    EXPECT_EQ(doc.data.nRowNum, 0);
-    ExpectFullArrays(doc.data);
-    EXPECT_EQ(doc.data.ptCurCell, (KvarPair{1, 0}));
-    EXPECT_EQ(doc.data.rectSel, (KvarRect{0, 0, 1, 0}));
+    EXPECT_EQ(doc.Sheet().nRowNum, 0);
+    ExpectFullArrays(doc.Sheet());
+    EXPECT_EQ(doc.Sheet().ptCurCell, (KvarPair{1, 0}));
+    EXPECT_EQ(doc.Sheet().rectSel, (KvarRect{0, 0, 1, 0}));
     ASSERT_TRUE(doc.DeleteRowsColumns(0, 0, 2, 0));
-    EXPECT_EQ(doc.data.ptCurCell, (KvarPair{0, 0}));
-    EXPECT_EQ(doc.data.arLineStyle.size(), 1);
+    EXPECT_EQ(doc.Sheet().ptCurCell, (KvarPair{0, 0}));
+    EXPECT_EQ(doc.Sheet().arLineStyle.size(), 1);
 }
 
 TEST(KvarRowsColumns, ImpossibleDeletionsChangeNothing)
@@ -204,17 +206,17 @@ TEST(KvarRowsColumns, ImpossibleDeletionsChangeNothing)
                  {2, 0, 2, 0}, {0, 3, 0, 2},  {3, 4, 0, 1},  {3, 4, 1, 0}};
     for (const auto& t : cases) {
         Doc doc(4, 3);
-        const CKvarData before = doc.data;
+        const CKvarData before = doc.Sheet();
         EXPECT_FALSE(doc.DeleteRowsColumns(t.a, t.b, t.c, t.d)) << t.a << t.b << t.c << t.d;
-        EXPECT_TRUE(SameStoredSheet(doc.data, before));
-        EXPECT_TRUE(doc.arRowColChanges.isEmpty());
+        EXPECT_TRUE(SameStoredSheet(doc.Sheet(), before));
+        EXPECT_TRUE(doc.RowColChanges().isEmpty());
     }
 }
 
 TEST(KvarRowsColumns, EachChangeRecordsItsPendingChange)
 {
     Doc doc(4, 3);
-    doc.nNo = 5;
+    doc.SetNumber(5);
     ASSERT_FALSE(doc.IsModified());
     ASSERT_TRUE(doc.InsertRowsColumns(1, 2, 2, 3));
     ASSERT_TRUE(doc.InsertRowsColumns(-1, 0, 1, 0)); // appends a column
@@ -222,9 +224,9 @@ TEST(KvarRowsColumns, EachChangeRecordsItsPendingChange)
     ASSERT_TRUE(doc.DeleteRowsColumns(4, 0, 0, 2)); // rows only, the column start past the last
     EXPECT_FALSE(doc.InsertRowsColumns(0, 0, 0, 0));
     const QList<KvarRowColChange> expected{{1, 2, 2, 3}, {5, 0, 1, 0}, {0, 1, -2, -1}, {4, 0, 0, -2}};
-    ASSERT_EQ(doc.arRowColChanges.size(), expected.size());
+    ASSERT_EQ(doc.RowColChanges().size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
-        const KvarRowColChange& got = doc.arRowColChanges.at(i);
+        const KvarRowColChange& got = doc.RowColChanges().at(i);
         const KvarRowColChange& want = expected.at(i);
         EXPECT_EQ((KvarRect{got.nStartCol, got.nStartRow, got.nColChange, got.nRowChange}),
                   (KvarRect{want.nStartCol, want.nStartRow, want.nColChange, want.nRowChange}))
@@ -238,10 +240,10 @@ TEST(KvarRowsColumns, MixedChangesKeepTheSheetWhole)
     std::mt19937 random(47);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     Doc doc(5, 4);
-    doc.data.arColBreak = {0, 2, 7};
-    doc.data.arRowBreak = {1, 3};
-    doc.data.arColWidth = {300, 300, 300, 300};
-    doc.data.arRowHeight = {500, 500, 500, 500, 500};
+    doc.EditSheet().arColBreak = {0, 2, 7};
+    doc.EditSheet().arRowBreak = {1, 3};
+    doc.EditSheet().arColWidth = {300, 300, 300, 300};
+    doc.EditSheet().arRowHeight = {500, 500, 500, 500, 500};
     QList<QStringList> model; // the texts, row by row
     for (int r = 0; r < 5; ++r) {
         model.append(QStringList());
@@ -249,7 +251,7 @@ TEST(KvarRowsColumns, MixedChangesKeepTheSheetWhole)
             model[r].append(doc.Text(c, r));
     }
     for (int step = 0; step < 3000; ++step) {
-        const int rows = doc.data.nRowNum, columns = doc.data.nColNum;
+        const int rows = doc.Sheet().nRowNum, columns = doc.Sheet().nColNum;
         const int what = pick(0, 9);
         if (what < 2 && rows > 0 && columns > 0) {
             const int left = pick(0, columns - 1), top = pick(0, rows - 1);
@@ -271,7 +273,7 @@ TEST(KvarRowsColumns, MixedChangesKeepTheSheetWhole)
             }
         } else {
             const int a = pick(-1, columns), b = pick(-1, rows), c = pick(0, 3), d = pick(0, 3);
-            doc.data.ptCurCell = {pick(-2, columns + 2), pick(-2, rows + 2)};
+            doc.EditSheet().ptCurCell = {pick(-2, columns + 2), pick(-2, rows + 2)};
             const bool done = doc.DeleteRowsColumns(a, b, c, d);
             const bool valid = a >= 0 && b >= 0 && (c > 0 || d > 0) && !(a >= columns && b >= rows) && a + c <= columns
                                && b + d <= rows;
@@ -280,12 +282,14 @@ TEST(KvarRowsColumns, MixedChangesKeepTheSheetWhole)
                 model.remove(b, d);
                 for (QStringList& row : model)
                     row.remove(a, c);
-                EXPECT_EQ(doc.data.nSelMode, 0);
-                EXPECT_TRUE(doc.data.ptCurCell.first >= 0 && doc.data.ptCurCell.first < qMax(1, doc.data.nColNum));
-                EXPECT_TRUE(doc.data.ptCurCell.second >= 0 && doc.data.ptCurCell.second < qMax(1, doc.data.nRowNum));
+                EXPECT_EQ(doc.Sheet().nSelMode, 0);
+                EXPECT_TRUE(doc.Sheet().ptCurCell.first >= 0
+                            && doc.Sheet().ptCurCell.first < qMax(1, doc.Sheet().nColNum));
+                EXPECT_TRUE(doc.Sheet().ptCurCell.second >= 0
+                            && doc.Sheet().ptCurCell.second < qMax(1, doc.Sheet().nRowNum));
             }
         }
-        const CKvarData& s = doc.data;
+        const CKvarData& s = doc.Sheet();
         ExpectFullArrays(s);
         QStringList texts;
         for (const QStringList& row : model)
@@ -308,11 +312,11 @@ TEST(KvarRowsColumns, MixedChangesKeepTheSheetWhole)
         }
         // the printed pages cover the body, each once
         KvarRect body;
-        const KvarPair pages = doc.CountPrintPages(100);
-        if (doc.GetBodyRange(&body) && pages.first > 0) {
+        const KvarPair pages = KvarSheet::CountPrintPages(doc.Sheet(), doc.PrintStrips(), 100);
+        if (KvarSheet::GetBodyRange(doc.Sheet(), &body) && pages.first > 0) {
             int column = body.left;
             for (int p = 0; p < pages.first; ++p) {
-                const KvarRect range = doc.GetPageRange(p, 0);
+                const KvarRect range = KvarSheet::GetPageRange(doc.Sheet(), doc.PrintStrips(), p, 0);
                 ASSERT_EQ(range.left, column);
                 ASSERT_LT(range.left, range.right);
                 column = range.right;

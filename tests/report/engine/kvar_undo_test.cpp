@@ -16,8 +16,8 @@ CKvarUndoEntry Entry(int kind, const QString& text = QString())
 // A stored report of 2 rows and 3 columns, counters at 0.
 void Stored(CKvarDoc& doc)
 {
-    doc.data = BlankSheet(2, 3);
-    doc.nNo = 5;
+    doc.EditSheet() = BlankSheet(2, 3);
+    doc.SetNumber(5);
 }
 
 } // namespace
@@ -28,23 +28,23 @@ TEST(KvarUndo, TheListKeepsTwentyRecordsAndTheirSnapshots)
     Stored(doc);
     CKvarData first = BlankSheet(1, 1);
     first.sNa = QStringLiteral("first");
-    doc.undoSnapshots.append(first);
+    doc.History().AddSnapshot(first);
     doc.AddUndoRecord(Entry(KvarUndoRowsColumns), true, true, true);
     CKvarData second = BlankSheet(1, 1);
     second.sNa = QStringLiteral("second");
-    doc.undoSnapshots.append(second);
+    doc.History().AddSnapshot(second);
     doc.AddUndoRecord(Entry(KvarUndoRowsColumns), true, true, true);
     for (int i = 0; i < 18; ++i)
         doc.AddUndoRecord(Entry(KvarUndoTexts, QString::number(i)), true, true, true);
-    ASSERT_EQ(doc.undoList.size(), 20);
-    ASSERT_EQ(doc.undoSnapshots.size(), 2);
+    ASSERT_EQ(doc.History().UndoList().size(), 20);
+    ASSERT_EQ(doc.History().UndoSnapshots().size(), 2);
 
     doc.AddUndoRecord(Entry(KvarUndoTexts, QStringLiteral("21st")), true, true, true);
-    EXPECT_EQ(doc.undoList.size(), 20);
-    EXPECT_EQ(doc.undoList.first().nKind, KvarUndoRowsColumns);
-    EXPECT_EQ(doc.undoList.last().sText, QStringLiteral("21st"));
-    ASSERT_EQ(doc.undoSnapshots.size(), 1);
-    EXPECT_EQ(doc.undoSnapshots.first().sNa, QStringLiteral("second"));
+    EXPECT_EQ(doc.History().UndoList().size(), 20);
+    EXPECT_EQ(doc.History().UndoList().first().nKind, KvarUndoRowsColumns);
+    EXPECT_EQ(doc.History().UndoList().last().sText, QStringLiteral("21st"));
+    ASSERT_EQ(doc.History().UndoSnapshots().size(), 1);
+    EXPECT_EQ(doc.History().UndoSnapshots().first().sNa, QStringLiteral("second"));
 }
 
 TEST(KvarUndo, CountersFollowKindAndPart)
@@ -70,16 +70,16 @@ TEST(KvarUndo, CountersFollowKindAndPart)
     };
     for (const auto& c : cases) {
         CKvarDoc doc;
-        doc.bSubTable = c.subTable;
+        doc.SetSubTable(c.subTable);
         doc.CountChange(true, c.part, c.kind);
-        EXPECT_EQ(doc.nChangeCount, c.counts) << c.kind << " in part " << c.part;
+        EXPECT_EQ(doc.ChangeCounts(), c.counts) << c.kind << " in part " << c.part;
         doc.CountChange(false, c.part, c.kind);
-        EXPECT_EQ(doc.nChangeCount, (std::array<int, 10>{})) << c.kind;
+        EXPECT_EQ(doc.ChangeCounts(), (std::array<int, 10>{})) << c.kind;
 
         CKvarDoc readOnly;
-        readOnly.bReadOnly = true;
+        readOnly.SetReadOnly(true);
         readOnly.CountChange(true, c.part, c.kind);
-        EXPECT_EQ(readOnly.nChangeCount, (std::array<int, 10>{}));
+        EXPECT_EQ(readOnly.ChangeCounts(), (std::array<int, 10>{}));
     }
 }
 
@@ -87,32 +87,32 @@ TEST(KvarUndo, TypingUndoneLeavesTheReportUnmodified)
 {
     CKvarDoc doc;
     Stored(doc);
-    doc.data.nCaret = 3;
-    doc.data.ptCurCell = {2, 1};
+    doc.EditSheet().nCaret = 3;
+    doc.EditSheet().ptCurCell = {2, 1};
     EXPECT_FALSE(doc.IsModified());
     doc.AddUndoRecord(Entry(KvarUndoTyping), true, true, true);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.undoList.last().nCaret, 3);
-    EXPECT_EQ(doc.undoList.last().nColumn, 2);
+    EXPECT_EQ(doc.History().UndoList().last().nCaret, 3);
+    EXPECT_EQ(doc.History().UndoList().last().nColumn, 2);
 
     CKvarUndoEntry undone;
     ASSERT_TRUE(doc.PopUndoRecord(&undone, true));
     doc.AddUndoRecord(undone, false, false, false);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.PopUndoRecord(&undone, true));
-    EXPECT_EQ(doc.redoList.size(), 1);
+    EXPECT_EQ(doc.History().RedoList().size(), 1);
 
     // A new change clears the redo side; a click closes the typing.
     doc.AddUndoRecord(Entry(KvarUndoTyping), true, true, true);
-    EXPECT_TRUE(doc.redoList.isEmpty());
+    EXPECT_TRUE(doc.History().RedoList().isEmpty());
     doc.CloseTypingUndo();
-    EXPECT_EQ(doc.undoList.last().nKind, KvarUndoTypingClosed);
+    EXPECT_EQ(doc.History().UndoList().last().nKind, KvarUndoTypingClosed);
 
     // Read-only documents count nothing.
-    doc.bReadOnly = true;
+    doc.SetReadOnly(true);
     doc.ClearChangeCounters();
     doc.AddUndoRecord(Entry(KvarUndoTexts), true, true, true);
-    EXPECT_EQ(doc.nChangeCount, (std::array<int, 10>{}));
+    EXPECT_EQ(doc.ChangeCounts(), (std::array<int, 10>{}));
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -150,41 +150,41 @@ TEST(KvarUndo, SizeAlignmentAndLineTexts)
     sizes.nCaret = 4;
     sizes.nColumn = 1;
     doc.ApplySizeUndoText(sizes);
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{0, 0, 300}));
-    EXPECT_EQ(doc.data.arRowHeight, (QList<qint32>{70, 0}));
-    EXPECT_EQ(doc.data.nCaret, 4);
-    EXPECT_EQ(doc.data.ptCurCell, (KvarPair{1, 0}));
+    EXPECT_EQ(doc.Sheet().arColWidth, (QList<qint32>{0, 0, 300}));
+    EXPECT_EQ(doc.Sheet().arRowHeight, (QList<qint32>{70, 0}));
+    EXPECT_EQ(doc.Sheet().nCaret, 4);
+    EXPECT_EQ(doc.Sheet().ptCurCell, (KvarPair{1, 0}));
 
     CKvarUndoEntry empty;
     doc.ApplySizeUndoText(empty);
-    EXPECT_EQ(doc.data.arColWidth, (QList<qint32>{0, 0, 300}));
-    EXPECT_EQ(doc.data.nCaret, 0);
+    EXPECT_EQ(doc.Sheet().arColWidth, (QList<qint32>{0, 0, 300}));
+    EXPECT_EQ(doc.Sheet().nCaret, 0);
 
     // What a change made is undone by the text made before it.
     CKvarUndoEntry out;
-    EXPECT_FALSE(doc.MakeSizeUndoText(doc.data.arColWidth, doc.data.arRowHeight, &out));
+    EXPECT_FALSE(doc.MakeSizeUndoText(doc.Sheet().arColWidth, doc.Sheet().arRowHeight, &out));
     EXPECT_TRUE(doc.MakeSizeUndoText({0, 0, 0}, {70, 0}, &out));
     EXPECT_EQ(out.sText, QStringLiteral("0 2 0\n"));
     EXPECT_EQ(out.nKind, KvarUndoSizes);
 
-    const QList<KvarPair> aligns = doc.data.arAlign, starts = doc.data.arSpanStart, ends = doc.data.arSpanEnd;
-    doc.data.arAlign[4] = {6, 4};
-    doc.data.arSpanEnd[4] = {2, 1};
+    const QList<KvarPair> aligns = doc.Sheet().arAlign, starts = doc.Sheet().arSpanStart, ends = doc.Sheet().arSpanEnd;
+    doc.EditSheet().arAlign[4] = {6, 4};
+    doc.EditSheet().arSpanEnd[4] = {2, 1};
     ASSERT_TRUE(doc.MakeAlignUndoText(aligns, starts, ends, &out));
     EXPECT_EQ(out.sText, QStringLiteral("0 4 0 0\n2 4 0 0\n"));
     doc.ApplyAlignUndoText(out);
-    EXPECT_EQ(doc.data.arAlign, aligns);
-    EXPECT_EQ(doc.data.arSpanEnd, ends);
+    EXPECT_EQ(doc.Sheet().arAlign, aligns);
+    EXPECT_EQ(doc.Sheet().arSpanEnd, ends);
 
-    const QList<KvarPair> styles = doc.data.arLineStyle, colors = doc.data.arLineColor;
-    const QList<qint32> backgrounds = doc.data.arBkColor;
-    doc.data.arLineStyle[11] = {2, 3};
-    doc.data.arLineColor[0] = {0xFF, 0};
-    doc.data.arBkColor[5] = 0xFFFF;
+    const QList<KvarPair> styles = doc.Sheet().arLineStyle, colors = doc.Sheet().arLineColor;
+    const QList<qint32> backgrounds = doc.Sheet().arBkColor;
+    doc.EditSheet().arLineStyle[11] = {2, 3};
+    doc.EditSheet().arLineColor[0] = {0xFF, 0};
+    doc.EditSheet().arBkColor[5] = 0xFFFF;
     ASSERT_TRUE(doc.MakeLineUndoText(styles, colors, backgrounds, &out));
     EXPECT_EQ(out.nKind, KvarUndoLines);
     doc.ApplyLineUndoText(out);
-    EXPECT_EQ(doc.data.arLineStyle, styles);
-    EXPECT_EQ(doc.data.arLineColor, colors);
-    EXPECT_EQ(doc.data.arBkColor, backgrounds);
+    EXPECT_EQ(doc.Sheet().arLineStyle, styles);
+    EXPECT_EQ(doc.Sheet().arLineColor, colors);
+    EXPECT_EQ(doc.Sheet().arBkColor, backgrounds);
 }

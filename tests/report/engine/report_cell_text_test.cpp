@@ -74,9 +74,9 @@ TEST(ReportCellText, StatePartsAsTheEditorShowsThem)
 TEST(ReportCellText, NumbersShownInTheCellsFormat)
 {
     CKvarDoc doc;
-    doc.data = BlankSheet(1, 3);
-    doc.data.arText = {QStringLiteral("1234.5"), QStringLiteral("0"), QStringLiteral("1234.5")};
-    doc.data.arNumFormat[2] = {-1, 0};
+    doc.EditSheet() = BlankSheet(1, 3);
+    doc.EditSheet().arText = {QStringLiteral("1234.5"), QStringLiteral("0"), QStringLiteral("1234.5")};
+    doc.EditSheet().arNumFormat[2] = {-1, 0};
     EXPECT_EQ(doc.GetCellStateText(0, 0, false, true), QStringLiteral("1,234.50"));
     EXPECT_EQ(doc.GetCellStateText(1, 0, false, true), QString());
     EXPECT_EQ(doc.GetCellStateText(2, 0, false, true), QStringLiteral("1234.5"));
@@ -168,21 +168,21 @@ TEST(ReportCellText, StoredValueWrittenInPlaceAsSetStoredValueWritesIt)
 TEST(ReportCellText, AllCellPartsAsOneList)
 {
     CKvarDoc doc;
-    doc.data = BlankSheet(1, 2);
-    doc.data.arText = {Cell({kEscG + QStringLiteral("a"), QStringLiteral("#x")}), QStringLiteral("b")};
+    doc.EditSheet() = BlankSheet(1, 2);
+    doc.EditSheet().arText = {Cell({kEscG + QStringLiteral("a"), QStringLiteral("#x")}), QStringLiteral("b")};
     QStringList parts;
     doc.GetAllCellParts(parts, 0);
     EXPECT_EQ(parts, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     doc.GetAllCellParts(parts, 1);
     EXPECT_EQ(parts, (QStringList{QStringLiteral("#x"), QString()}));
 
-    const QStringList before = doc.data.arText;
+    const QStringList before = doc.Sheet().arText;
     EXPECT_FALSE(doc.SetAllCellParts({QStringLiteral("1")}, 3));
-    EXPECT_EQ(doc.data.arText, before);
+    EXPECT_EQ(doc.Sheet().arText, before);
 
     EXPECT_TRUE(doc.SetAllCellParts({QStringLiteral("c"), QStringLiteral("d")}, 0));
-    EXPECT_EQ(doc.data.arText[0], Cell({kEscG + QStringLiteral("c"), QStringLiteral("#x")}));
-    EXPECT_EQ(doc.data.arText[1], QStringLiteral("d"));
+    EXPECT_EQ(doc.Sheet().arText[0], Cell({kEscG + QStringLiteral("c"), QStringLiteral("#x")}));
+    EXPECT_EQ(doc.Sheet().arText[1], QStringLiteral("d"));
     EXPECT_EQ(doc.GetCellPartText(0, 0, 1), kEscG + QStringLiteral("#x"));
 }
 

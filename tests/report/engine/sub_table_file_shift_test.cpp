@@ -124,7 +124,7 @@ TEST(SubTableFileShift, FilesAWriteBackWouldChangeGoThroughTheReader)
         QDir().mkpath(dir.file(QStringLiteral("r")));
         const QString sub = dir.write(QStringLiteral("r/1.BSJ"), file);
         CKvarDoc doc;
-        doc.bDatabaseFormat = false;
+        doc.SetDatabaseFormat(false);
         ASSERT_TRUE(doc.OnOpenDocument(report));
         ASSERT_TRUE(doc.InsertRowsColumns(0, 1, 0, 1));
         ASSERT_TRUE(doc.DoFileSave()) << c.what;

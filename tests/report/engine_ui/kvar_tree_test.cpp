@@ -375,9 +375,9 @@ TEST_F(KvarTreeTest, OpenAndNewOpenReportWindows)
     tree->setCurrentItem(Item({QStringLiteral("(5)资产表"), QStringLiteral("(1)月"), QStringLiteral("(3)月")}));
     ASSERT_TRUE(UiTest::Key(tree.get(), Qt::Key_O, Qt::ControlModifier));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0]->nNo, 5);
-    EXPECT_EQ(shown[0]->sSubNo, QStringLiteral("1\\3"));
-    EXPECT_TRUE(shown[0]->bSubTable);
+    EXPECT_EQ(shown[0]->Number(), 5);
+    EXPECT_EQ(shown[0]->SubNumber(), QStringLiteral("1\\3"));
+    EXPECT_TRUE(shown[0]->IsSubTable());
 
     // New below sub-table 1: the save dialog proposes 1\4.
     tree->setCurrentItem(Item({QStringLiteral("(5)资产表"), QStringLiteral("(1)月")}));
@@ -388,14 +388,14 @@ TEST_F(KvarTreeTest, OpenAndNewOpenReportWindows)
     };
     tree->RunCommand(CommandId::New);
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[1]->sSubNo, QStringLiteral("1\\4"));
-    EXPECT_EQ(shown[1]->data.sTitle, QStringLiteral("旬"));
+    EXPECT_EQ(shown[1]->SubNumber(), QStringLiteral("1\\4"));
+    EXPECT_EQ(shown[1]->Sheet().sTitle, QStringLiteral("旬"));
 
     tree->setCurrentItem(tree->Root());
     reports->NewForm(); // the main window's new command
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_EQ(shown[2]->nNo, -1);
-    EXPECT_EQ(shown[2]->sTitleText, QStringLiteral("新报表"));
+    EXPECT_EQ(shown[2]->Number(), -1);
+    EXPECT_EQ(shown[2]->TitleText(), QStringLiteral("新报表"));
 }
 
 TEST_F(KvarTreeTest, ASavedReportIsSelectedAfterTheRefill)

@@ -78,8 +78,8 @@ TEST_F(ReportDialogsTest, OpeningAProtectedReportAsksItsPassword)
     });
     CKvarDoc* doc = CBbDataType::OpenReportDocument(QString(), true, 5, QString(), false);
     ASSERT_NE(doc, nullptr);
-    EXPECT_FALSE(doc->bReadOnly);
-    EXPECT_EQ(doc->sTitleText, QStringLiteral("(5)资产表"));
+    EXPECT_FALSE(doc->IsReadOnly());
+    EXPECT_EQ(doc->TitleText(), QStringLiteral("(5)资产表"));
 }
 
 TEST_F(ReportDialogsTest, SaveDialogProposesAndChecks)
@@ -137,10 +137,10 @@ TEST_F(ReportDialogsTest, ReportFileDialogOpensEveryChosenFile)
     EXPECT_EQ(filters.first(), QStringLiteral("朔禾岚报表文件(*.BSJ *.JVQ)"));
     ASSERT_EQ(shown.size(), 3);
     for (CKvarDoc* doc : shown) {
-        EXPECT_TRUE(doc->bReadOnly);
-        EXPECT_FALSE(doc->bDatabaseFormat);
+        EXPECT_TRUE(doc->IsReadOnly());
+        EXPECT_FALSE(doc->IsDatabaseFormat());
     }
-    EXPECT_EQ(shown.at(1)->sFilePath, paths.at(1));
+    EXPECT_EQ(shown.at(1)->FilePath(), paths.at(1));
 }
 
 TEST_F(ReportDialogsTest, WithoutAReportWindowNothingOpens)
@@ -155,9 +155,9 @@ TEST_F(ReportDialogsTest, TextExportAsksForTheFileInTheLastFolder)
     ScopedUserSettings settings;
     CReportUiServices::SetLastFolder(dir.path());
     CKvarDoc doc;
-    doc.data.nRowNum = doc.data.nColNum = 1;
-    doc.data.FitArraysToCounts();
-    doc.data.sNa = QStringLiteral("利润表");
+    doc.EditSheet().nRowNum = doc.EditSheet().nColNum = 1;
+    doc.EditSheet().FitArraysToCounts();
+    doc.EditSheet().sNa = QStringLiteral("利润表");
     QString proposed;
     WhenModal<CKvarFileDialog>([&](CKvarFileDialog* dlg) {
         auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

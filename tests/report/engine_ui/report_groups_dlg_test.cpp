@@ -88,8 +88,8 @@ TEST_F(ReportGroupDlgTest, OpenByGroupOpensTheChosenMonthsInOrder)
     });
     tree->RunCommand(CommandId::ReportOpenByGroup);
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown.at(0)->sFilePath, groupsRoot + QStringLiteral("/2026/1.JVQ"));
-    EXPECT_EQ(shown.at(1)->sFilePath, groupsRoot + QStringLiteral("/2026/3.JVQ"));
+    EXPECT_EQ(shown.at(0)->FilePath(), groupsRoot + QStringLiteral("/2026/1.JVQ"));
+    EXPECT_EQ(shown.at(1)->FilePath(), groupsRoot + QStringLiteral("/2026/3.JVQ"));
 
     // A path that is still not absolute names no file.
     WhenModal<CBbGroupOpenDlg>([&](CBbGroupOpenDlg* dlg) {

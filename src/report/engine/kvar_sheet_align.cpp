@@ -1,6 +1,7 @@
-// Alignment codes and spans of the report document's current sheet.
-#include "report/engine/kvar_doc.h"
+// Alignment codes and spans of a report sheet.
+#include "report/engine/kvar_sheet_align.h"
 
+#include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/kvar_support.h"
 
 using KvarSupport::At;
@@ -15,13 +16,13 @@ bool Spans(qint32 code)
 
 } // namespace
 
-KvarSelectionAlignment CKvarDoc::GetSelectionAlignment() const
+KvarSelectionAlignment KvarSheet::GetSelectionAlignment(const CKvarData& data)
 {
     KvarSelectionAlignment result;
     if (data.nRowNum <= 0 || data.nColNum <= 0)
         return result;
     if (data.nSelMode != 2) {
-        const KvarRect cell = SelectionRange();
+        const KvarRect cell = SelectionRange(data);
         result.codes = At(data.arAlign, data.CellIndex(cell.left, cell.top));
         // a span cannot be given to one cell
         result.horizontalUniform = !Spans(result.codes.first);
@@ -32,7 +33,7 @@ KvarSelectionAlignment CKvarDoc::GetSelectionAlignment() const
     const int anchorRow = qBound(0, data.rectSel.top, data.nRowNum - 1);
     result.codes = At(data.arAlign, data.CellIndex(anchorColumn, anchorRow));
     result.multiArea = !data.arSelAreas.isEmpty();
-    for (const KvarRect& area : SelectionAreas()) {
+    for (const KvarRect& area : SelectionAreas(data)) {
         for (int r = area.top; r <= area.bottom; ++r) {
             for (int c = area.left; c <= area.right; ++c) {
                 const KvarPair codes = At(data.arAlign, data.CellIndex(c, r));
@@ -46,33 +47,35 @@ KvarSelectionAlignment CKvarDoc::GetSelectionAlignment() const
     return result;
 }
 
-bool CKvarDoc::SetSelectionAlignment(int horizontal, int vertical, bool setHorizontal, bool setVertical)
+bool KvarSheet::SetSelectionAlignment(CKvarData& data, int horizontal, int vertical, bool setHorizontal,
+                                      bool setVertical)
 {
     if (data.nRowNum <= 0 || data.nColNum <= 0)
         return false;
     data.FitArraysToCounts();
     if (data.nSelMode != 2) {
-        const KvarRect cell = SelectionRange();
+        const KvarRect cell = SelectionRange(data);
         const int i = data.CellIndex(cell.left, cell.top);
         const KvarPair old = data.arAlign.at(i);
         // one cell never gets a spanning code
         const KvarPair codes{setHorizontal ? horizontal % 4 : old.first, setVertical ? vertical % 4 : old.second};
         if (codes == old)
             return false;
-        ClearCellSpan(cell.left, cell.top, setHorizontal, setVertical);
+        ClearCellSpan(data, cell.left, cell.top, setHorizontal, setVertical);
         data.arAlign[i] = codes;
         return true;
     }
-    if (IsMultiArea() && ((setHorizontal && Spans(horizontal)) || (setVertical && Spans(vertical))))
+    if (IsMultiArea(data) && ((setHorizontal && Spans(horizontal)) || (setVertical && Spans(vertical))))
         return false; // spans are refused over several areas
-    for (const KvarRect& a : SelectionAreas()) {
-        ClearSpansInArea(a.left, a.top, a.right, a.bottom, setHorizontal, setVertical);
-        SetAreaAlignment(horizontal, vertical, a.left, a.top, a.right, a.bottom, setHorizontal, setVertical);
+    for (const KvarRect& a : SelectionAreas(data)) {
+        ClearSpansInArea(data, a.left, a.top, a.right, a.bottom, setHorizontal, setVertical);
+        SetAreaAlignment(data, horizontal, vertical, a.left, a.top, a.right, a.bottom, setHorizontal, setVertical);
     }
     return true;
 }
 
-void CKvarDoc::ClearSpansInArea(int left, int top, int right, int bottom, bool horizontal, bool vertical)
+void KvarSheet::ClearSpansInArea(CKvarData& data, int left, int top, int right, int bottom, bool horizontal,
+                                 bool vertical)
 {
     KvarRect area{left, top, right, bottom};
     if (!CutToSheet(&area, data))
@@ -81,12 +84,12 @@ void CKvarDoc::ClearSpansInArea(int left, int top, int right, int bottom, bool h
         for (int c = area.left; c <= area.right; ++c) {
             const KvarPair codes = At(data.arAlign, data.CellIndex(c, r));
             if ((horizontal && Spans(codes.first)) || (vertical && Spans(codes.second)))
-                ClearCellSpan(c, r, horizontal, vertical);
+                ClearCellSpan(data, c, r, horizontal, vertical);
         }
     }
 }
 
-void CKvarDoc::ClearCellSpan(int column, int row, bool horizontal, bool vertical)
+void KvarSheet::ClearCellSpan(CKvarData& data, int column, int row, bool horizontal, bool vertical)
 {
     if (column < 0 || row < 0 || column >= data.nColNum || row >= data.nRowNum)
         return;
@@ -121,8 +124,8 @@ void CKvarDoc::ClearCellSpan(int column, int row, bool horizontal, bool vertical
     }
 }
 
-void CKvarDoc::SetAreaAlignment(int horizontal, int vertical, int left, int top, int right, int bottom,
-                                bool setHorizontal, bool setVertical)
+void KvarSheet::SetAreaAlignment(CKvarData& data, int horizontal, int vertical, int left, int top, int right,
+                                 int bottom, bool setHorizontal, bool setVertical)
 {
     KvarRect area{left, top, right, bottom};
     if (!CutToSheet(&area, data))

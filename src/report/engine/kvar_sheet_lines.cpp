@@ -1,7 +1,8 @@
 // Line styles, line colours and backgrounds of the selection's edges and
-// inner lines on the report document's current sheet.
-#include "report/engine/kvar_doc.h"
+// inner lines of a report sheet.
+#include "report/engine/kvar_sheet_lines.h"
 
+#include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/kvar_support.h"
 
 using KvarSupport::At;
@@ -45,11 +46,11 @@ void ForEachLine(const CKvarData& d, const KvarRect& s, Visit visit)
 
 } // namespace
 
-bool CKvarDoc::GetSelectionLines(KvarSelectionLines* out) const
+bool KvarSheet::GetSelectionLines(const CKvarData& data, KvarSelectionLines* out)
 {
-    if (data.nRowNum <= 0 || data.nColNum <= 0 || IsMultiArea())
+    if (data.nRowNum <= 0 || data.nColNum <= 0 || IsMultiArea(data))
         return false;
-    const KvarRect s = SelectionRange();
+    const KvarRect s = SelectionRange(data);
     const int topLeft = data.PointIndex(s.left, s.top);
     const struct
     {
@@ -104,12 +105,12 @@ bool CKvarDoc::GetSelectionLines(KvarSelectionLines* out) const
     return true;
 }
 
-bool CKvarDoc::SetSelectionLines(const KvarSelectionLines& lines)
+bool KvarSheet::SetSelectionLines(CKvarData& data, const KvarSelectionLines& lines)
 {
-    if (data.nRowNum <= 0 || data.nColNum <= 0 || IsMultiArea())
+    if (data.nRowNum <= 0 || data.nColNum <= 0 || IsMultiArea(data))
         return false;
     data.FitArraysToCounts();
-    const KvarRect s = SelectionRange();
+    const KvarRect s = SelectionRange(data);
     const auto style = [&](int k) { return k == kInner ? lines.innerStyle : lines.edgeStyle[k]; };
     const auto styleGiven = [&](int k) { return k == kInner ? lines.innerStyleGiven : lines.edgeStyleGiven[k]; };
     const auto color = [&](int k) { return k == kInner ? lines.innerColor : lines.edgeColor[k]; };

@@ -1,6 +1,6 @@
-// Inserting and deleting rows and columns of the report document's current
-// sheet, with the pending change saving carries into the sub-tables.
-#include "report/engine/kvar_doc.h"
+// Inserting and deleting rows and columns of a report sheet: each change
+// comes back for saving to carry into the sub-tables.
+#include "report/engine/kvar_sheet_rows_columns.h"
 
 namespace {
 
@@ -162,7 +162,8 @@ int AdjustedPosition(int value, int at, int count, int size)
 
 } // namespace
 
-bool CKvarDoc::InsertRowsColumns(int startColumn, int startRow, int columnCount, int rowCount)
+std::optional<KvarRowColChange> KvarSheet::InsertRowsColumns(CKvarData& data, int startColumn, int startRow,
+                                                             int columnCount, int rowCount)
 {
     if (startColumn < 0 || startColumn > data.nColNum)
         startColumn = data.nColNum;
@@ -171,18 +172,18 @@ bool CKvarDoc::InsertRowsColumns(int startColumn, int startRow, int columnCount,
     const bool columns = InsertLines(data, false, startColumn, columnCount);
     const bool rows = InsertLines(data, true, startRow, rowCount);
     if (!columns && !rows)
-        return false;
-    arRowColChanges.append({startColumn, startRow, columns ? columnCount : 0, rows ? rowCount : 0});
-    return true;
+        return std::nullopt;
+    return KvarRowColChange{startColumn, startRow, columns ? columnCount : 0, rows ? rowCount : 0};
 }
 
-bool CKvarDoc::DeleteRowsColumns(int firstColumn, int firstRow, int columnCount, int rowCount)
+std::optional<KvarRowColChange> KvarSheet::DeleteRowsColumns(CKvarData& data, int firstColumn, int firstRow,
+                                                             int columnCount, int rowCount)
 {
     CKvarData& d = data;
     const int a = firstColumn, b = firstRow, c = columnCount, rows = rowCount;
     if (c < 0 || rows < 0 || (c == 0 && rows == 0) || a < 0 || b < 0 || (a >= d.nColNum && b >= d.nRowNum)
         || qint64(a) + c > d.nColNum || qint64(b) + rows > d.nRowNum)
-        return false;
+        return std::nullopt;
     d.FitArraysToCounts();
     const int width = d.nColNum;
     if (rows > 0) {
@@ -227,17 +228,16 @@ bool CKvarDoc::DeleteRowsColumns(int firstColumn, int firstRow, int columnCount,
         }
     }
 
-    d.ptCurCell = AdjustCellAfterDelete(d.ptCurCell, a, b, c, rows);
-    const KvarPair anchor = AdjustCellAfterDelete({d.rectSel.left, d.rectSel.top}, a, b, c, rows);
-    const KvarPair end = AdjustCellAfterDelete({d.rectSel.right, d.rectSel.bottom}, a, b, c, rows);
+    d.ptCurCell = AdjustCellAfterDelete(data, d.ptCurCell, a, b, c, rows);
+    const KvarPair anchor = AdjustCellAfterDelete(data, {d.rectSel.left, d.rectSel.top}, a, b, c, rows);
+    const KvarPair end = AdjustCellAfterDelete(data, {d.rectSel.right, d.rectSel.bottom}, a, b, c, rows);
     d.rectSel = {anchor.first, anchor.second, end.first, end.second};
     d.nSelMode = 0;
-    arRowColChanges.append({a, b, -c, -rows});
-    return true;
+    return KvarRowColChange{a, b, -c, -rows};
 }
 
-KvarPair CKvarDoc::AdjustCellAfterDelete(KvarPair cell, int firstColumn, int firstRow, int columnCount,
-                                         int rowCount) const
+KvarPair KvarSheet::AdjustCellAfterDelete(const CKvarData& data, KvarPair cell, int firstColumn, int firstRow,
+                                          int columnCount, int rowCount)
 {
     return {AdjustedPosition(cell.first, firstColumn, columnCount, data.nColNum),
             AdjustedPosition(cell.second, firstRow, rowCount, data.nRowNum)};

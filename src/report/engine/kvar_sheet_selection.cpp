@@ -1,6 +1,6 @@
-// The report document's selection: where it lies and which areas an
+// A report sheet's selection: where it lies and which areas an
 // operation works on.
-#include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include "report/engine/kvar_support.h"
 
@@ -16,7 +16,7 @@ int Clamp(int value, int count)
 
 } // namespace
 
-void CKvarDoc::ClampSelection()
+void KvarSheet::ClampSelection(CKvarData& data)
 {
     KvarRect& s = data.rectSel;
     s.left = Clamp(s.left, data.nColNum);
@@ -25,7 +25,7 @@ void CKvarDoc::ClampSelection()
     s.bottom = Clamp(s.bottom, data.nRowNum);
 }
 
-bool CKvarDoc::AreaContains(int left, int top, int right, int bottom, int column, int row) const
+bool KvarSheet::AreaContains(const CKvarData& data, int left, int top, int right, int bottom, int column, int row)
 {
     const bool allRows = top <= 0 && bottom >= data.nRowNum - 1;
     const bool allColumns = left <= 0 && right >= data.nColNum - 1;
@@ -40,24 +40,24 @@ bool CKvarDoc::AreaContains(int left, int top, int right, int bottom, int column
     return holdsColumn && holdsRow;
 }
 
-bool CKvarDoc::IsInMultiSelection(int column, int row) const
+bool KvarSheet::IsInMultiSelection(const CKvarData& data, int column, int row)
 {
     if (data.nSelMode != 2)
         return false;
     for (const KvarRect& a : data.arSelAreas) {
-        if (AreaContains(a.left, a.top, a.right, a.bottom, column, row))
+        if (AreaContains(data, a.left, a.top, a.right, a.bottom, column, row))
             return true;
     }
     const KvarRect s = Normalized(data.rectSel);
-    return AreaContains(s.left, s.top, s.right, s.bottom, column, row);
+    return AreaContains(data, s.left, s.top, s.right, s.bottom, column, row);
 }
 
-bool CKvarDoc::IsMultiArea() const
+bool KvarSheet::IsMultiArea(const CKvarData& data)
 {
     return data.nSelMode == 2 && !data.arSelAreas.isEmpty();
 }
 
-KvarRect CKvarDoc::SelectionRange() const
+KvarRect KvarSheet::SelectionRange(const CKvarData& data)
 {
     KvarRect range = data.nSelMode == 2 ? data.rectSel
                                         : KvarRect{data.ptCurCell.first, data.ptCurCell.second, data.ptCurCell.first,
@@ -70,7 +70,7 @@ KvarRect CKvarDoc::SelectionRange() const
     return range;
 }
 
-QList<KvarRect> CKvarDoc::SelectionAreas() const
+QList<KvarRect> KvarSheet::SelectionAreas(const CKvarData& data)
 {
     QList<KvarRect> areas;
     if (data.nSelMode == 2) {
@@ -80,11 +80,11 @@ QList<KvarRect> CKvarDoc::SelectionAreas() const
         }
     }
     if (data.nColNum > 0 && data.nRowNum > 0)
-        areas.append(SelectionRange());
+        areas.append(SelectionRange(data));
     return areas;
 }
 
-bool CKvarDoc::BeginSelectionArea(int column, int row, bool shift, bool ctrl)
+bool KvarSheet::BeginSelectionArea(CKvarData& data, int column, int row, bool shift, bool ctrl)
 {
     if (shift)
         return false;

@@ -1,7 +1,8 @@
-// Column widths and row heights of the report document's current sheet,
+// Column widths and row heights of a report sheet,
 // from a dragged border on the screen or from the size dialog.
-#include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_sizes.h"
 
+#include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/kvar_support.h"
 
 #include <cmath>
@@ -10,7 +11,9 @@
 using KvarSupport::At;
 using KvarSupport::Normalized;
 
-void CKvarDoc::SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int pixels, double scale)
+namespace {
+
+void SetSizeFromScreen(CKvarData& data, QList<qint32>& sizes, int count, int index, int pixels, double scale)
 {
     if (index < 0 || index >= count || !(scale > 0))
         return;
@@ -29,38 +32,41 @@ void CKvarDoc::SetSizeFromScreen(QList<qint32>& sizes, int count, int index, int
     sizes[index] = qint32(size);
 }
 
-void CKvarDoc::SetColumnWidthFromScreen(int column, int pixels)
+} // namespace
+
+void KvarSheet::SetColumnWidthFromScreen(CKvarData& data, double scale, int column, int pixels)
 {
-    SetSizeFromScreen(data.arColWidth, data.nColNum, column, pixels, dScreenScaleX);
+    SetSizeFromScreen(data, data.arColWidth, data.nColNum, column, pixels, scale);
 }
 
-void CKvarDoc::SetRowHeightFromScreen(int row, int pixels)
+void KvarSheet::SetRowHeightFromScreen(CKvarData& data, double scale, int row, int pixels)
 {
-    SetSizeFromScreen(data.arRowHeight, data.nRowNum, row, pixels, dScreenScaleY);
+    SetSizeFromScreen(data, data.arRowHeight, data.nRowNum, row, pixels, scale);
 }
 
-bool CKvarDoc::ResizeSelectionFromScreen(int column, int row, int pixels)
+bool KvarSheet::ResizeSelectionFromScreen(CKvarData& data, double scaleX, double scaleY, int column, int row,
+                                          int pixels)
 {
     if (data.nSelMode != 2 || !data.arSelAreas.isEmpty() || (column == -1) == (row == -1))
         return false;
     // the dragged border must belong to whole selected columns (rows)
-    if (!IsInMultiSelection(column, row))
+    if (!IsInMultiSelection(data, column, row))
         return false;
     const KvarRect s = Normalized(data.rectSel);
     if (row == -1) {
         for (int c = s.left; c <= s.right; ++c)
-            SetColumnWidthFromScreen(c, pixels);
+            SetColumnWidthFromScreen(data, scaleX, c, pixels);
     } else {
         for (int r = s.top; r <= s.bottom; ++r)
-            SetRowHeightFromScreen(r, pixels);
+            SetRowHeightFromScreen(data, scaleY, r, pixels);
     }
     return true;
 }
 
-KvarSelectionSizes CKvarDoc::GetSelectionSizes() const
+KvarSelectionSizes KvarSheet::GetSelectionSizes(const CKvarData& data)
 {
     KvarSelectionSizes result;
-    result.range = SelectionRange();
+    result.range = SelectionRange(data);
     const KvarRect& s = result.range;
     result.width = At(data.arColWidth, s.left);
     result.height = At(data.arRowHeight, s.top);
@@ -71,7 +77,8 @@ KvarSelectionSizes CKvarDoc::GetSelectionSizes() const
     return result;
 }
 
-void CKvarDoc::SetRangeSizes(const KvarRect& range, int width, int height, bool setWidths, bool setHeights)
+void KvarSheet::SetRangeSizes(CKvarData& data, const KvarRect& range, int width, int height, bool setWidths,
+                              bool setHeights)
 {
     data.FitArraysToCounts();
     const KvarRect s = Normalized(range);

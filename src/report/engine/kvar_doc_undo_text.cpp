@@ -1,6 +1,5 @@
-// The report document's undo and redo records, its change counters and
-// the line forms of size, alignment and line changes: one change per line,
-// "flag index value..." in decimal, each line ended by a line feed.
+// The report document's undo records and change counters, and the line forms of size, alignment and line changes: one
+// change per line, "flag index value..." in decimal, each line ended by a line feed.
 #include "report/engine/kvar_doc.h"
 
 #include "report/engine/kvar_support.h"
@@ -61,43 +60,15 @@ QString Line(int flag, qint64 index, qint64 a, qint64 b)
 
 void CKvarDoc::AddUndoRecord(CKvarUndoEntry entry, bool usePosition, bool toUndo, bool clearRedo)
 {
-    if (toUndo && clearRedo) {
-        redoList.clear();
-        redoSnapshots.clear();
-    }
     if (usePosition) {
         entry.nCaret = data.nCaret;
         entry.nColumn = data.ptCurCell.first;
         entry.nRow = data.ptCurCell.second;
     }
     entry.nEditState = nEditState;
-    if (toUndo) {
-        while (undoList.size() >= kUndoLimit) {
-            const CKvarUndoEntry oldest = undoList.takeFirst();
-            if (oldest.nKind == KvarUndoRowsColumns && !undoSnapshots.isEmpty())
-                undoSnapshots.removeFirst();
-        }
-        undoList.append(entry);
-    } else {
-        redoList.append(entry);
-    }
+    m_history.Add(entry, toUndo, clearRedo);
     if (entry.nKind != KvarUndoRowsColumns)
         CountChange(toUndo, nEditState, entry.nKind);
-}
-
-bool CKvarDoc::PopUndoRecord(CKvarUndoEntry* out, bool fromUndo)
-{
-    QList<CKvarUndoEntry>& list = fromUndo ? undoList : redoList;
-    if (list.isEmpty())
-        return false;
-    *out = list.takeLast();
-    return true;
-}
-
-void CKvarDoc::CloseTypingUndo()
-{
-    if (!undoList.isEmpty() && undoList.last().nKind == KvarUndoTyping)
-        undoList.last().nKind = KvarUndoTypingClosed;
 }
 
 void CKvarDoc::CountChange(bool add, int part, int kind)

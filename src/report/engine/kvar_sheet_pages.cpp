@@ -1,7 +1,7 @@
-// Dividing the body of the report document's current sheet into printed
+// Dividing the body of a report sheet into printed
 // pages: page columns and page rows between the fixed reference columns and
 // rows, at a printing zoom, with manual breaks and strip printing.
-#include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_pages.h"
 
 #include "report/engine/kvar_support.h"
 
@@ -84,26 +84,24 @@ struct Axis
     }
 };
 
-Axis ColumnAxis(const CKvarDoc& doc, const KvarRect& body, const KvarPair& available)
+Axis ColumnAxis(const CKvarData& d, KvarPrintStrips strips, const KvarRect& body, const KvarPair& available)
 {
-    const CKvarData& d = doc.data;
-    return {d.arColWidth, body.left, body.right, d.nColNum, available.first, doc.bPrintColWise, d.arColBreak};
+    return {d.arColWidth, body.left, body.right, d.nColNum, available.first, strips.columns, d.arColBreak};
 }
 
-Axis RowAxis(const CKvarDoc& doc, const KvarRect& body, const KvarPair& available)
+Axis RowAxis(const CKvarData& d, KvarPrintStrips strips, const KvarRect& body, const KvarPair& available)
 {
-    const CKvarData& d = doc.data;
-    return {d.arRowHeight, body.top, body.bottom, d.nRowNum, available.second, doc.bPrintRowWise, d.arRowBreak};
+    return {d.arRowHeight, body.top, body.bottom, d.nRowNum, available.second, strips.rows, d.arRowBreak};
 }
 
 } // namespace
 
-KvarPair CKvarDoc::SumSizes(int firstColumn, int firstRow, int columnEnd, int rowEnd) const
+KvarPair KvarSheet::SumSizes(const CKvarData& data, int firstColumn, int firstRow, int columnEnd, int rowEnd)
 {
     return {To32(Sum(data.arColWidth, firstColumn, columnEnd)), To32(Sum(data.arRowHeight, firstRow, rowEnd))};
 }
 
-bool CKvarDoc::GetBodyRange(KvarRect* out) const
+bool KvarSheet::GetBodyRange(const CKvarData& data, KvarRect* out)
 {
     const KvarRect& fixed = data.rectStatic;
     *out = {qMax(0, fixed.left), qMax(0, fixed.top), data.nColNum - qMax(0, fixed.right),
@@ -111,7 +109,7 @@ bool CKvarDoc::GetBodyRange(KvarRect* out) const
     return out->right > out->left && out->bottom > out->top;
 }
 
-bool CKvarDoc::GetPrintableSize(int zoom, KvarPair* out) const
+bool KvarSheet::GetPrintableSize(const CKvarData& data, int zoom, KvarPair* out)
 {
     const int z = ZoomOrDefault(zoom);
     const KvarRect& m = data.rectBound;
@@ -119,7 +117,7 @@ bool CKvarDoc::GetPrintableSize(int zoom, KvarPair* out) const
     qint64 height = (qint64(data.sizePaper.second) - m.top - m.bottom) * 100 / z;
     *out = {To32(width), To32(height)};
     KvarRect body;
-    if (!GetBodyRange(&body))
+    if (!GetBodyRange(data, &body))
         return false;
     width -= Sum(data.arColWidth, 0, body.left) + Sum(data.arColWidth, body.right, data.nColNum);
     height -= Sum(data.arRowHeight, 0, body.top) + Sum(data.arRowHeight, body.bottom, data.nRowNum);
@@ -127,37 +125,38 @@ bool CKvarDoc::GetPrintableSize(int zoom, KvarPair* out) const
     return width > 0 && height > 0;
 }
 
-KvarPair CKvarDoc::CountPrintPages(int zoom) const
+KvarPair KvarSheet::CountPrintPages(const CKvarData& data, KvarPrintStrips strips, int zoom)
 {
     KvarPair available;
     KvarRect body;
-    if (!GetPrintableSize(zoom, &available) || !GetBodyRange(&body))
+    if (!GetPrintableSize(data, zoom, &available) || !GetBodyRange(data, &body))
         return {0, 0};
-    const Axis columns = ColumnAxis(*this, body, available);
-    const Axis rows = RowAxis(*this, body, available);
+    const Axis columns = ColumnAxis(data, strips, body, available);
+    const Axis rows = RowAxis(data, strips, body, available);
     return {columns.PageCount(), rows.PageCount()};
 }
 
-KvarRect CKvarDoc::GetPageRange(int pageColumn, int pageRow) const
+KvarRect KvarSheet::GetPageRange(const CKvarData& data, KvarPrintStrips strips, int pageColumn, int pageRow)
 {
     KvarPair available;
     KvarRect body;
-    if (!GetPrintableSize(data.nLpFact, &available) || !GetBodyRange(&body))
+    if (!GetPrintableSize(data, data.nLpFact, &available) || !GetBodyRange(data, &body))
         return {};
-    const Axis columns = ColumnAxis(*this, body, available);
-    const Axis rows = RowAxis(*this, body, available);
+    const Axis columns = ColumnAxis(data, strips, body, available);
+    const Axis rows = RowAxis(data, strips, body, available);
     const auto [left, right] = columns.PageSpan(pageColumn);
     const auto [top, bottom] = rows.PageSpan(pageRow);
     return {left, top, right, bottom};
 }
 
-bool CKvarDoc::GetPageSpans(int zoom, QList<KvarPair>* columns, QList<KvarPair>* rows) const
+bool KvarSheet::GetPageSpans(const CKvarData& data, KvarPrintStrips strips, int zoom, QList<KvarPair>* columns,
+                             QList<KvarPair>* rows)
 {
     columns->clear();
     rows->clear();
     KvarPair available;
     KvarRect body;
-    if (!GetPrintableSize(zoom, &available) || !GetBodyRange(&body))
+    if (!GetPrintableSize(data, zoom, &available) || !GetBodyRange(data, &body))
         return false;
     const auto spans = [](const Axis& axis, QList<KvarPair>* out) {
         const QList<int> ends = axis.PageEnds();
@@ -169,17 +168,17 @@ bool CKvarDoc::GetPageSpans(int zoom, QList<KvarPair>* columns, QList<KvarPair>*
         if (from < axis.end || out->isEmpty())
             out->append({from, axis.end});
     };
-    spans(ColumnAxis(*this, body, available), columns);
-    spans(RowAxis(*this, body, available), rows);
+    spans(ColumnAxis(data, strips, body, available), columns);
+    spans(RowAxis(data, strips, body, available), rows);
     return true;
 }
 
-bool CKvarDoc::IsColumnPageBreak(int column) const
+bool KvarSheet::IsColumnPageBreak(const CKvarData& data, int column)
 {
     return data.arColBreak.contains(column);
 }
 
-bool CKvarDoc::IsRowPageBreak(int row) const
+bool KvarSheet::IsRowPageBreak(const CKvarData& data, int row)
 {
     return data.arRowBreak.contains(row);
 }

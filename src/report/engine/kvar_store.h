@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/db/dao_database.h"
+#include "report/engine/kvar_data.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Where a report is kept, in the year file or in files, and what this
+// program last read or wrote there: another program may keep the same
+// report, and a save must not write over what it changed meanwhile.
+class CKvarStore
+{
+public:
+    // --- where
+    // Kept in the year file, else in files.
+    bool IsDatabaseFormat() const { return m_database; }
+    void SetDatabaseFormat(bool database) { m_database = database; }
+    // Report number in the year file, -1 not yet stored.
+    int Number() const { return m_number; }
+    void SetNumber(int number) { m_number = number; }
+    // Number path of the open sub-table.
+    const QString& SubNumber() const { return m_subNumber; }
+    void SetSubNumber(const QString& subNo) { m_subNumber = subNo; }
+    // File storage: the report file (*.JVQ) and the open sub-table file (*.BSJ).
+    const QString& FilePath() const { return m_filePath; }
+    void SetFilePath(const QString& path) { m_filePath = path; }
+    const QString& SubFilePath() const { return m_subFilePath; }
+    void SetSubFilePath(const QString& path) { m_subFilePath = path; }
+    // The year file: the one set, else the session's.
+    CDaoDatabase* Database() const;
+    void SetDatabase(CDaoDatabase* db) { m_db = db; }
+
+    // --- the year file's report as last read or written here: the parts as
+    // loaded, and the file's stamp when nothing can have changed since
+    // without the stamp moving.
+    struct StoredState
+    {
+        CKvarData sheet;
+        DaoChangeStamp stamp;
+    };
+    // The report as just read (variables included), with the stamp of the
+    // read (invalid when it failed).
+    void KeepRead(const CKvarData& sheet, DaoChangeStamp stamp);
+    void Keep(StoredState state) { m_stored = std::move(state); }
+    // Whether the parts are in the year file as last read or written here;
+    // else *error says they were changed. *allKnown: every part is, not
+    // only those asked.
+    bool IsStoredUnchanged(int number, const QString& sub, CKvarData::StoredParts parts, CDaoDatabase* db,
+                           bool* allKnown, QString* error) const;
+    // The state once the parts were written (read back in the write's
+    // transaction), the others' kept; with othersKnown (the others are as
+    // known here) the file's stamp too.
+    StoredState StoredStateNow(int number, const QString& sub, CKvarData::StoredParts parts, bool othersKnown,
+                               CDaoDatabase* db) const;
+    // What a write of the year file wrote: where, which parts, and whether
+    // the others are as known here.
+    struct YearFileWrite
+    {
+        int number = -1;
+        QString sub;
+        CKvarData::StoredParts parts = 0;
+        bool othersKnown = false;
+    };
+    // Runs write in one immediate transaction of the year file and keeps the
+    // state it leaves; false, *error set (empty when unknown), when it
+    // refuses or fails.
+    bool WriteYearFile(const std::function<bool(CDaoDatabase*, YearFileWrite*, QString*)>& write, QString* error);
+
+    // --- files: CKvarData::FileMark of the report file and of the open
+    // sub-table's file as last read or written here (empty: there was no
+    // such file); none when not known.
+    void SetReportFileMark(std::optional<QByteArray> mark) { m_reportFileMark = std::move(mark); }
+    void SetSubFileMark(std::optional<QByteArray> mark) { m_subFileMark = std::move(mark); }
+    // Whether the report file (with report) and the open sub-table's file
+    // (with sub) are as last read or written here; else *error says they
+    // were changed.
+    bool AreFilesAsKnown(bool report, bool sub, QString* error) const;
+
+    // The message of a save refused because the report changed elsewhere.
+    static QString ChangedElsewhereMessage();
+
+private:
+    bool m_database = true;
+    int m_number = -1;
+    QString m_subNumber;
+    QString m_filePath;
+    QString m_subFilePath;
+    CDaoDatabase* m_db = nullptr;
+    StoredState m_stored;
+    std::optional<QByteArray> m_reportFileMark;
+    std::optional<QByteArray> m_subFileMark;
+};
