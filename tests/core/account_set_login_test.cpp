@@ -119,6 +119,43 @@ TEST_F(AccountSetTest, OperatorPreselection)
     EXPECT_EQ(login.Operators()[0].Text(), QStringLiteral("101 管理员"));
 }
 
+// The operators are those of the selected row's file as it is when the row
+// is selected: the preset file's, else the first row's, and a row chosen
+// later is read again.
+TEST_F(AccountSetTest, OperatorsAreThoseOfTheSelectedRowsFile)
+{
+    const QString c2003 = MakeYearFile(root + QStringLiteral("/丙"), 2003);
+    Exec(b2003, QStringLiteral("UPDATE OPR SET NA = '会计' WHERE OPNO = '102'"));
+    Exec(c2003, QStringLiteral("UPDATE OPR SET NA = '出纳' WHERE OPNO = '102'"));
+    const auto texts = [](const CAccountSetLogin& login) {
+        QStringList out;
+        for (const KvOperatorEntry& e : login.Operators())
+            out << e.Text();
+        return out;
+    };
+    const QStringList fromB{QStringLiteral("101 管理员"), QStringLiteral("102 会计")};
+    const QStringList fromC{QStringLiteral("101 管理员"), QStringLiteral("102 出纳")};
+
+    for (const QString& preset : {c2003, QString()}) {
+        CAccountSetLogin login(QStringLiteral("101"), preset, root, QStringLiteral("chd"));
+        login.SetFileYear(2003);
+        login.Init();
+        ASSERT_EQ(login.Rows().size(), 2);
+        const QString selected = login.Rows()[login.SelectedRow()].path;
+        EXPECT_EQ(selected, preset.isEmpty() ? login.Rows()[0].path : c2003);
+        EXPECT_EQ(texts(login), selected == c2003 ? fromC : fromB);
+    }
+
+    CAccountSetLogin login(QStringLiteral("101"), c2003, root, QStringLiteral("chd"));
+    login.Init();
+    const int c = login.SelectedRow();
+    Exec(c2003, QStringLiteral("DELETE FROM OPR WHERE OPNO = '102'"));
+    login.SelectRow(1 - c);
+    EXPECT_EQ(texts(login), fromB);
+    login.SelectRow(c);
+    EXPECT_EQ(texts(login), QStringList{QStringLiteral("101 管理员")});
+}
+
 TEST_F(AccountSetTest, AcceptChecksThePasswordAndLeavesTheCurrentFolder)
 {
     Exec(b2003, QStringLiteral("UPDATE OPR SET PSD = ? WHERE OPNO = '102'"),

@@ -61,6 +61,13 @@ TEST_F(TemplateListTest, RowsShowEntriesWithRightsThatCannotBeToggled)
     EXPECT_FALSE(view->GetCheck(3)); // no right 0730
     EXPECT_FALSE(view->Model()->item(3, 0)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_EQ(view->IconCount(), 4);
+    EXPECT_FALSE(view->Model()->item(3, 0)->icon().isNull());
+    // A list just made, before its first fill, has made no icon.
+    CKvTemplateList made(module, &parent);
+    made.Create(8);
+    EXPECT_EQ(made.IconCount(), 0);
+    made.Refill();
+    EXPECT_EQ(made.IconCount(), 4);
 
     Select({1, 2});
     QStringList texts;

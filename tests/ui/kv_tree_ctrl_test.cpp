@@ -10,11 +10,15 @@
 #include "ui_test_util.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -158,4 +162,51 @@ TEST(KvTreeCtrl, RightClickSelectsTheItemFirst)
     QApplication::sendEvent(f.tree.viewport(), &e);
     EXPECT_EQ(f.tree.SelectedItem(), f.d);
     EXPECT_TRUE(deleteEnabled);
+}
+
+namespace {
+
+// Two icons, each a plain colour; the second has a selected form of its own.
+class IconTree : public CKvTreeCtrl
+{
+public:
+    void GetIcons(QList<QIcon>& normal, QList<QIcon>& selected) override
+    {
+        ++asked;
+        normal = {Filled(Qt::red), Filled(Qt::green)};
+        selected = {normal[0], Filled(Qt::blue)};
+    }
+    static QIcon Filled(Qt::GlobalColor colour)
+    {
+        QPixmap p(32, 32);
+        p.fill(colour);
+        return QIcon(p);
+    }
+    int asked = 0;
+};
+
+QRgb Centre(const QIcon& icon, QIcon::Mode mode)
+{
+    const QImage image = icon.pixmap(16, 16, mode).toImage();
+    return image.size() == QSize(16, 16) ? image.pixel(8, 8) : 0;
+}
+
+} // namespace
+
+// The icons are made when an item first asks for one, once, at 16 pixels
+// with their selected forms; a tree made and never filled makes none.
+TEST(KvTreeCtrl, IconsMadeWhenFirstAskedFor)
+{
+    IconTree tree;
+    tree.Init();
+    EXPECT_EQ(tree.asked, 0);
+    EXPECT_EQ(tree.iconSize(), QSize(16, 16));
+
+    EXPECT_EQ(Centre(tree.ItemIcon(0), QIcon::Normal), QColor(Qt::red).rgb());
+    EXPECT_EQ(Centre(tree.ItemIcon(0), QIcon::Selected), QColor(Qt::red).rgb());
+    EXPECT_EQ(Centre(tree.ItemIcon(1), QIcon::Normal), QColor(Qt::green).rgb());
+    EXPECT_EQ(Centre(tree.ItemIcon(1), QIcon::Selected), QColor(Qt::blue).rgb());
+    EXPECT_TRUE(tree.ItemIcon(2).isNull());
+    EXPECT_EQ(tree.IconCount(), 2);
+    EXPECT_EQ(tree.asked, 1);
 }

@@ -1,6 +1,7 @@
 #include "core/login/account_set_login.h"
 
 #include "core/app/message_sink.h"
+#include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
 #include "core/login/year_file_scan.h"
 #include "core/session/operator.h"
@@ -8,24 +9,32 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
-// Every operator of a year file (number, name) in text order of numbers.
-QList<KvOperatorEntry> ReadOperators(const QString& path, const QString& ext)
+// Every operator of an open year file (number, name) in text order of numbers.
+QList<KvOperatorEntry> OperatorsOf(CDaoDatabase* db)
 {
     QList<KvOperatorEntry> out;
-    CKvEnv scratch;
-    scratch.SetReadOnlyProbe(true);
-    if (!scratch.Open(path, COperator::kAdministrator, false, ext)) {
-        scratch.Close();
-        return out;
-    }
-    KV_Dbset rs(0, 0, 2, scratch.GetDatabase());
+    KV_Dbset rs(0, 0, 2, db);
     rs.SetNames({}, {}, {QStringLiteral("Expr1000"), QStringLiteral("Expr1001")});
     rs.Open(QStringLiteral("SELECT trim(OPNO), trim(NA) FROM OPR ORDER BY OPNO"));
     for (; !rs.IsEOF(); rs.MoveNext())
         out.append({rs.m_sValues[0], rs.m_sValues[1]});
     rs.Close();
+    return out;
+}
+
+// Every operator of a year file, opened as the scan opens it; none when it
+// does not open.
+QList<KvOperatorEntry> ReadOperators(const QString& path, const QString& ext)
+{
+    QList<KvOperatorEntry> out;
+    CKvEnv scratch;
+    scratch.SetReadOnlyProbe(true);
+    if (scratch.Open(path, COperator::kAdministrator, false, ext))
+        out = OperatorsOf(scratch.GetDatabase());
     scratch.Close();
     return out;
 }
@@ -89,10 +98,23 @@ void CAccountSetLogin::LoadAccountSets()
     m_selectedRow = -1;
     if (m_selectedYear >= 0)
         m_yearText = m_years[m_selectedYear];
+    m_scannedOperators.clear();
     if (m_selectedYear >= 0) {
         for (const QString& path : KvYearFileScan::FindYearFiles(m_folder, m_yearText.toInt(), m_ext)) {
+            // The row the list will select (the preset file's, else the
+            // first) has its operators read while the scan holds the file
+            // open, which spares opening it again for them. A read that
+            // fails is left to LoadOperators, as if it had not been tried.
+            std::function<void(CKvEnv&)> readOperators;
+            if (path == m_filePath || m_rows.isEmpty())
+                readOperators = [this, &path](CKvEnv& open) {
+                    try {
+                        m_scannedOperators.insert(path, OperatorsOf(open.GetDatabase()));
+                    } catch (const CDaoException&) {
+                    }
+                };
             CKvEnv info;
-            if (KvYearFileScan::ProbeYearFile(path, m_ext, &info))
+            if (KvYearFileScan::ProbeYearFile(path, m_ext, &info, readOperators))
                 m_rows.append({info.GetUnitName(), info.GetSupervisor(), path});
         }
     }
@@ -114,7 +136,12 @@ void CAccountSetLogin::LoadOperators()
     m_selectedOperator = -1;
     if (m_selectedRow < 0)
         return;
-    m_operators = ReadOperators(m_rows[m_selectedRow].path, m_ext);
+    const QString& path = m_rows[m_selectedRow].path;
+    const auto scanned = m_scannedOperators.constFind(path);
+    m_operators = scanned != m_scannedOperators.constEnd() ? *scanned : ReadOperators(path, m_ext);
+    // Only the scan's own selection takes them: a row chosen later is read
+    // afresh.
+    m_scannedOperators.clear();
     for (int i = 0; i < m_operators.size(); ++i)
         if (m_operators[i].number == m_operatorNo) {
             m_selectedOperator = i;

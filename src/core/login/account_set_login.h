@@ -4,6 +4,7 @@
 #include "core/login/login_ui.h"
 #include "core/session/kv_env.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -102,6 +103,8 @@ private:
     QList<KvAccountSetRow> m_rows;
     int m_selectedRow = -1;
     QList<KvOperatorEntry> m_operators;
+    // The operators read during the last scan of account sets, by path.
+    QHash<QString, QList<KvOperatorEntry>> m_scannedOperators;
     int m_selectedOperator = -1;
     bool m_passwordCleared = false;
 };

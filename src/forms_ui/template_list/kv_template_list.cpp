@@ -172,8 +172,10 @@ QString CKvTemplateList::GetDatabaseName()
 QList<QIcon> CKvTemplateList::GetIcons()
 {
     // Row i shows icon i: one icon per entry, in row order.
+    // Rows are added only by Refill, which loads the icons first: the list
+    // made at start-up, before any file is open, needs none yet.
     QList<QIcon> icons;
-    if (!m_pType)
+    if (!m_pType || !m_bFilled)
         return icons;
     if (m_entryIcon.isNull())
         m_entryIcon = style()->standardIcon(QStyle::SP_FileIcon);
@@ -267,6 +269,7 @@ void CKvTemplateList::Refill()
             ShowError(e.message());
         }
     }
+    m_bFilled = true;
     LoadIcons();
     DeleteAllItems();
     m_aTemplateIds.clear();

@@ -72,6 +72,7 @@ private:
     void ShowError(const QString& message);
 
     int m_bRefilling = 1;
+    bool m_bFilled = false; // Refill has run
     QList<int> m_aTemplateIds;
     QList<int> m_aForms;
     int m_nGroupId = 0;

@@ -58,7 +58,7 @@ const KvMenuEntry kMenu[] = {
     {"计算器(&B)\tF12", CommandId::Calculator},
 };
 
-void AddNodes(QTreeWidgetItem* parent, const QList<ReportTree::Node>& nodes, const CKvarTree& tree, bool reports)
+void AddNodes(QTreeWidgetItem* parent, const QList<ReportTree::Node>& nodes, CKvarTree& tree, bool reports)
 {
     for (const ReportTree::Node& node : nodes) {
         auto* item = new QTreeWidgetItem(parent, {node.text});

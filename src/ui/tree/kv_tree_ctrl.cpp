@@ -34,7 +34,12 @@ void CKvTreeCtrl::Init()
     m_sDatabaseName = GetDatabaseName();
     BuildContextMenu();
     CustomizeContextMenu(m_pMenu);
-    LoadIcons();
+    setIconSize(QSize(16, 16));
+    // The icons are made when the first item asks for one: reading the
+    // style's pictures costs more than the rest of the set-up, and a tree
+    // is made long before it is filled.
+    m_icons.clear();
+    m_bIconsLoaded = false;
 }
 
 void CKvTreeCtrl::LoadIcons()
@@ -50,7 +55,7 @@ void CKvTreeCtrl::LoadIcons()
         icon.addPixmap(i < selected.size() ? selected[i].pixmap(16, 16) : pixmap, QIcon::Selected);
         m_icons.append(icon);
     }
-    setIconSize(QSize(16, 16));
+    m_bIconsLoaded = true;
 }
 
 unsigned CKvTreeCtrl::GetClipboardFormat()
@@ -103,6 +108,18 @@ bool CKvTreeCtrl::GetSelectedText(QString& text)
     return true;
 }
 
+int CKvTreeCtrl::IconCount()
+{
+    LoadIconsOnce();
+    return int(m_icons.size());
+}
+
+void CKvTreeCtrl::LoadIconsOnce()
+{
+    if (!m_bIconsLoaded)
+        LoadIcons();
+}
+
 void CKvTreeCtrl::CopyToClipboard(bool cut)
 {
     QStringList path;
@@ -138,8 +155,9 @@ bool CKvTreeCtrl::IsClipboardItemValid(const QString& item)
     return !item.isEmpty() && !item.contains(u'\r') && !item.contains(u'\n');
 }
 
-QIcon CKvTreeCtrl::ItemIcon(int index) const
+QIcon CKvTreeCtrl::ItemIcon(int index)
 {
+    LoadIconsOnce();
     return index >= 0 && index < m_icons.size() ? m_icons[index] : QIcon();
 }
 

@@ -33,8 +33,10 @@ public:
     // --- Own virtual operations, in contract order ------------------------------
     virtual void ShowCalculator();
     // Clipboard format and database name from the virtuals, the context
-    // menu (given once to CustomizeContextMenu), the icons.
+    // menu (given once to CustomizeContextMenu); the icons are loaded when
+    // first asked for (ItemIcon, IconCount).
     virtual void Init();
+    // Makes the 16-pixel icons from GetIcons.
     virtual void LoadIcons();
     virtual unsigned GetClipboardFormat();   // 512
     virtual QString GetDatabaseName();       // empty
@@ -65,8 +67,8 @@ public:
 
     // The icon of an index of the icon lists (normal and selected forms);
     // a null icon outside them.
-    QIcon ItemIcon(int index) const;
-    int IconCount() const { return int(m_icons.size()); }
+    QIcon ItemIcon(int index);
+    int IconCount();
 
     QTreeWidgetItem* SelectedItem() const;
     unsigned ClipboardFormat() const { return m_nClipFormat; }
@@ -86,10 +88,12 @@ protected:
 
 private:
     void BuildContextMenu();
+    void LoadIconsOnce();
 
     unsigned m_nClipFormat = 512;
     QString m_sDatabaseName;
     QString m_sClipSource;
     QMenu* m_pMenu = nullptr;
     QList<QIcon> m_icons;
+    bool m_bIconsLoaded = false;
 };
