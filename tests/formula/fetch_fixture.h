@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/dao_database.h"
+#include "fake_fetch_session.h"
 #include "formula/fetch_session.h"
 #include "formula/report_data.h"
 #include "temp_dir.h"
@@ -9,24 +10,6 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-// A session over a small year file, installed while it lives.
-class FakeSession : public IFetchSession
-{
-public:
-    FakeSession() { m_previous = SetFetchSession(this); }
-    ~FakeSession() override { SetFetchSession(m_previous); }
-    CDaoDatabase* YearDatabase() override { return db; }
-    int Year() override { return year; }
-    QString OperatorName() override { return operatorName; }
-
-    CDaoDatabase* db = nullptr;
-    int year = 2001;
-    QString operatorName = QStringLiteral("张三");
-
-private:
-    IFetchSession* m_previous = nullptr;
-};
 
 // Reports kept in memory by reference; counts how often each is read.
 struct FakeReports
@@ -106,5 +89,5 @@ protected:
     QString yearPath;
     QString bookPath;
     CDaoDatabase yearDb;
-    FakeSession session;
+    FakeFetchSession session;
 };

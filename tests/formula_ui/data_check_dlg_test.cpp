@@ -1,8 +1,8 @@
 #include "core/app/message_sink.h"
-#include "ui_test_util.h"
 #include "core/db/dao_database.h"
 #include "core/schema/framework_tables.h"
 #include "core/session/command_ids.h"
+#include "fake_fetch_session.h"
 #include "formula/fetch_session.h"
 #include "formula_ui/data_check_dlg.h"
 #include "formula_ui/data_check_topic_dlg.h"
@@ -11,6 +11,7 @@
 #include "formula_ui/var_table_dlg.h"
 #include "temp_dir.h"
 #include "ui/edit/mask_edit.h"
+#include "ui_test_util.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,25 +26,13 @@
 
 namespace {
 
-class YearSession : public IFetchSession
-{
-public:
-    explicit YearSession(CDaoDatabase* db) : m_db(db) { m_previous = SetFetchSession(this); }
-    ~YearSession() override { SetFetchSession(m_previous); }
-    CDaoDatabase* YearDatabase() override { return m_db; }
-    int Year() override { return 2001; }
-    QString OperatorName() override { return QString(); }
-
-private:
-    CDaoDatabase* m_db;
-    IFetchSession* m_previous = nullptr;
-};
-
 class DataCheckDlgTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        session.db = &db;
+        session.operatorName.clear();
         db.Create(dir.file(QStringLiteral("2001.chd")));
         db.CreateTable(FrameworkTables::SysCsTab());
         db.CreateTable(FrameworkTables::KvVar());
@@ -77,7 +66,7 @@ protected:
 
     TempDir dir;
     CDaoDatabase db;
-    YearSession session{&db};
+    FakeFetchSession session;
     QSet<QString> rights{QStringLiteral("0003"), QStringLiteral("0004")};
 };
 

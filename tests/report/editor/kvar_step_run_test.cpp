@@ -1,4 +1,5 @@
 #include "editor_fixture.h"
+#include "fake_fetch_session.h"
 
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
@@ -48,21 +49,6 @@ protected:
 
     CKvApp app;
     CKvarDoc doc;
-};
-
-// The year file the formulas read, installed while it lives.
-class YearSession : public IFetchSession
-{
-public:
-    explicit YearSession(CDaoDatabase* db) : m_db(db) { m_previous = SetFetchSession(this); }
-    ~YearSession() override { SetFetchSession(m_previous); }
-    CDaoDatabase* YearDatabase() override { return m_db; }
-    int Year() override { return 2001; }
-    QString OperatorName() override { return QString(); }
-
-private:
-    CDaoDatabase* m_db;
-    IFetchSession* m_previous = nullptr;
 };
 
 } // namespace
@@ -320,7 +306,9 @@ TEST_F(StepRunTest, EachSliceReadsTheYearFileAsLastWrittenAndLeavesNoTransaction
     year.Execute(QStringLiteral("INSERT INTO t VALUES ('a')"));
     CDaoDatabase other; // another program's connection
     other.Open(path);
-    YearSession session(&year);
+    FakeFetchSession session;
+    session.db = &year;
+    session.operatorName.clear();
 
     Sheet(3, 1);
     const QString read = QStringLiteral("sql(\"select v from t\", 1, \"%1\")").arg(path);

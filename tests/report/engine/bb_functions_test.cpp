@@ -1,5 +1,6 @@
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
+#include "fake_fetch_session.h"
 #include "formula/caculate_child.h"
 #include "formula/fetch_error.h"
 #include "formula/fetch_session.h"
@@ -11,21 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The open year file as the report functions see it.
-class YearSession : public IFetchSession
-{
-public:
-    YearSession() { m_previous = SetFetchSession(this); }
-    ~YearSession() override { SetFetchSession(m_previous); }
-    CDaoDatabase* YearDatabase() override { return db; }
-    int Year() override { return 2026; }
-    QString OperatorName() override { return QString(); }
-    CDaoDatabase* db = nullptr;
-
-private:
-    IFetchSession* m_previous = nullptr;
-};
 
 const QString kFile = QStringLiteral("/d/2026.chd");
 
@@ -52,6 +38,8 @@ protected:
         db.Create(dir.file(QStringLiteral("2026.chd")));
         ReportTables::CreateReportTables(&db);
         session.db = &db;
+        session.year = 2026;
+        session.operatorName.clear();
     }
     void TearDown() override { SetKvApp(nullptr); }
 
@@ -79,7 +67,7 @@ protected:
 
     TempDir dir;
     CDaoDatabase db;
-    YearSession session;
+    FakeFetchSession session;
     CKvApp app;
     CBbDataType* module = nullptr;
 };
