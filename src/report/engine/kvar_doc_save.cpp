@@ -2,7 +2,6 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
-#include "core/path/file_bytes.h"
 #include "core/text/gbk.h"
 #include "report/engine/bb_save_form.h"
 #include "report/engine/kvar_doc.h"
