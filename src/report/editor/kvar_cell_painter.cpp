@@ -1,7 +1,7 @@
 #include "report/editor/kvar_cell_painter.h"
-#include "report/engine/kvar_sheet_selection.h"
 
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include <algorithm>
 

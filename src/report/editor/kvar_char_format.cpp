@@ -1,9 +1,9 @@
 #include "report/editor/kvar_char_format.h"
-#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/path/common_tools.h"
 #include "report/editor/kvar_rich_text.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/report_cell_text.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
 #include "report/editor/kvar_edit_commands.h"
-#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/app/message_sink.h"
 #include "core/text/text_grid.h"
@@ -7,6 +6,7 @@
 #include "report/editor/kvar_editor_host.h"
 #include "report/editor/kvar_typing.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/report_cell_text.h"
 
 #include <QStringList>

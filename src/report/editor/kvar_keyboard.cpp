@@ -1,5 +1,4 @@
 #include "report/editor/kvar_keyboard.h"
-#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/text/gbk.h"
 #include "report/editor/kvar_editor.h"
@@ -7,6 +6,7 @@
 #include "report/editor/kvar_rich_text.h"
 #include "report/editor/kvar_typing.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 

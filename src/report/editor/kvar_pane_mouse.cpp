@@ -1,9 +1,9 @@
 #include "report/editor/kvar_pane_mouse.h"
-#include "report/engine/kvar_sheet_selection.h"
 
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "report/editor/kvar_print_layout.h"
-#include "report/engine/kvar_sheet_pages.h"
 
 #include "core/print/list_page_model.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_pages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "report/editor/kvar_screen_painter.h"
-#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/text/column_letters.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 
 #include <algorithm>
 

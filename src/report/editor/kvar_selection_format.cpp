@@ -1,10 +1,10 @@
 #include "report/editor/kvar_selection_format.h"
-#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/app/message_sink.h"
 #include "report/editor/kvar_rich_text.h"
 #include "report/editor/kvar_typing.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 

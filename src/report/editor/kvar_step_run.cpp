@@ -1,5 +1,4 @@
 #include "report/editor/kvar_step_run.h"
-#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/db/dao_database.h"
 #include "core/text/c_format.h"
@@ -7,6 +6,7 @@
 #include "core/text/number_format.h"
 #include "formula/fetch_session.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 

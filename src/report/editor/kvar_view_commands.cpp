@@ -1,11 +1,11 @@
 #include "report/editor/kvar_view_commands.h"
-#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/app/message_sink.h"
 #include "formula/formula_var_set.h"
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/report_cell_text.h"
 
 

@@ -1,5 +1,4 @@
 #include "report/editor_ui/kvar_cmds_view.h"
-#include "report/engine/kvar_sheet_selection.h"
 
 #include "core/session/command_ids.h"
 #include "formula_ui/var_table_dlg.h"
@@ -9,6 +8,7 @@
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_sheet_selection.h"
 #include "ui/dialog/calculator_runner.h"
 #include "ui/frame/kv_command_table.h"
 

@@ -1,4 +1,5 @@
 #include "editor_fixture.h"
+
 #include "report/engine/kvar_sheet_selection.h"
 
 #include <gtest/gtest.h>
