@@ -7,7 +7,7 @@
 // for at both sizes (goal: the 54,000-cell figure at most 1.2 x the
 // 1,000-cell one). Medians of 7 runs; bold on all and its raw work take
 // turns, and their ratio is the median of each turn's pair, which ran
-// under the same load.
+// under the same load; so do the keystrokes on the two sizes (15 rounds).
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
 #include "report/editor/kvar_format_commands.h"
@@ -36,6 +36,7 @@
 namespace {
 
 constexpr int kRuns = 7;
+constexpr int kTypingRounds = 15;
 const QSize kScreen(1280, 800);
 const QChar kEsc(0x1b);
 const QChar kFs(0x1c);
@@ -265,14 +266,13 @@ QStringList RawBoldAll(const QStringList& texts, int columns, QString* block)
 
 struct Figures
 {
-    double refresh = 0, rawRefresh = 0, bold = 0, rawBold = 0, boldRatio = 0, keystroke = 0;
+    double refresh = 0, rawRefresh = 0, bold = 0, rawBold = 0, boldRatio = 0;
     bool refreshEqual = false, boldEqual = false;
 };
 
-Figures Measure(int rows, int columns)
+Figures Measure(Sheet& s, int columns)
 {
     Figures out;
-    Sheet s(rows, columns);
     QString mixed;
     out.refresh = TimeMs([&] { s.SelectAll(); }, [&] { s.editor->ReadFormatBar(); });
     KvarCharFormat::GetSelectionFont(s.doc, &mixed);
@@ -312,22 +312,35 @@ Figures Measure(int rows, int columns)
     const QString undoBlock = s.doc.History().UndoList().last().sText;
     out.boldEqual = rawTexts == bolded && rawBlock == undoBlock;
 
-    // A keystroke in the middle of the screen and the repaint it asks for.
-    s.doc.EditSheet() = s.original;
-    s.doc.EditSheet().nSelMode = 0;
-    s.doc.EditSheet().ptCurCell = {5, 10};
-    s.doc.EditSheet().nCaret = 0;
-    s.image.fill(Qt::white);
-    s.Paint(QRect(QPoint(0, 0), kScreen));
-    s.host.all = false;
-    s.host.cells.clear();
-    CKvarKeyboard keyboard(*s.editor);
-    out.keystroke = TimeMs([] {}, [&] {
-        keyboard.Type(s.Pane(), QStringLiteral("x"));
-        s.PaintDirty();
-    });
     return out;
 }
+
+// The sheet as it was, its cursor in the middle of the screen, painted;
+// then a keystroke there and the repaint it asks for, timed.
+struct Typing
+{
+    explicit Typing(Sheet& sheet) : s(sheet)
+    {
+        s.doc.EditSheet() = s.original;
+        s.doc.EditSheet().nSelMode = 0;
+        s.doc.EditSheet().ptCurCell = {5, 10};
+        s.doc.EditSheet().nCaret = 0;
+        s.image.fill(Qt::white);
+        s.Paint(QRect(QPoint(0, 0), kScreen));
+        s.host.all = false;
+        s.host.cells.clear();
+        keyboard = std::make_unique<CKvarKeyboard>(*s.editor);
+    }
+    double Keystroke()
+    {
+        const auto t0 = BenchTiming::Clock::now();
+        keyboard->Type(s.Pane(), QStringLiteral("x"));
+        s.PaintDirty();
+        return BenchTiming::Since(t0) * 1000;
+    }
+    Sheet& s;
+    std::unique_ptr<CKvarKeyboard> keyboard;
+};
 
 } // namespace
 
@@ -335,8 +348,14 @@ int main(int argc, char** argv)
 {
     BenchUseOffscreenPlatform();
     QApplication app(argc, argv);
-    const Figures small = Measure(50, 20);
-    const Figures large = Measure(900, 60);
+    Sheet smallSheet(50, 20), largeSheet(900, 60);
+    const Figures small = Measure(smallSheet, 20);
+    const Figures large = Measure(largeSheet, 60);
+    // The two sizes take turns, keystroke by keystroke, so that load on the
+    // machine does not show as size.
+    Typing smallTyping(smallSheet), largeTyping(largeSheet);
+    const std::vector<std::vector<double>> typed = BenchTiming::InterleavedRuns(
+        kTypingRounds, {[&] { return smallTyping.Keystroke(); }, [&] { return largeTyping.Keystroke(); }});
     std::printf("report formats and typing, ms, medians of %d runs\n", kRuns);
     std::printf("%-36s %10s %10s %7s\n", "", "editor", "raw", "ratio");
     const auto side = [](const char* name, double a, double b, bool equal, const char* goal = "", double ratio = -1) {
@@ -352,8 +371,10 @@ int main(int argc, char** argv)
     side("bold all (with its undo), 54,000", large.bold, large.rawBold, large.boldEqual, boldGoal, large.boldRatio);
     std::printf("goal: the editor at most 3 x the raw work\n\n");
     std::printf("%-36s %10s %10s %7s\n", "", "1,000", "54,000", "ratio");
-    std::printf("%-36s %10.3f %10.3f %7.2f\n", "keystroke + repaint", small.keystroke, large.keystroke,
-                small.keystroke > 0 ? large.keystroke / small.keystroke : 0);
-    std::printf("goal: the 54,000-cell figure at most 1.2 x the 1,000-cell one\n");
+    std::printf("%-36s %10.3f %10.3f %7.2f  goal 1.2 x at most\n", "keystroke + repaint", BenchTiming::Median(typed[0]),
+                BenchTiming::Median(typed[1]), BenchTiming::MedianRatio(typed[1], typed[0]));
+    std::printf("goal: the 54,000-cell figure at most 1.2 x the 1,000-cell one (the sizes in turns, %d rounds; the "
+                "ratio the median of each round's pair)\n",
+                kTypingRounds);
     return small.refreshEqual && large.refreshEqual && small.boldEqual && large.boldEqual ? 0 : 1;
 }
