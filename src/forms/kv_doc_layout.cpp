@@ -5,6 +5,7 @@
 #include "formula/column_formula.h"
 
 #include <algorithm>
+#include <charconv>
 #include <typeinfo>
 
 void CKvDoc::ClearLayout()
@@ -291,15 +292,38 @@ void CKvDoc::ExchangeNoteFields(int direction)
 
 QString CKvDoc::CellLayoutKey() const
 {
-    QString key = QString::fromLatin1(typeid(*this).name()) + u'|' + QString::number(m_nShownColumns) + u'|'
-                  + QString::number(m_nExtraCells);
+    // Asked at every open: the numbers are written without a text of their own.
+    QString key;
+    key.reserve(48 + 40 * m_nShownColumns);
+    const auto number = [&key](qint64 n) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        key.append(QLatin1StringView(digits, end - digits));
+    };
+    key.append(QLatin1StringView(typeid(*this).name()));
+    key.append(u'|');
+    number(m_nShownColumns);
+    key.append(u'|');
+    number(m_nExtraCells);
     for (int s = 0; s < m_nShownColumns; ++s) {
         const int t = m_aShownIndex.value(s, -1);
-        key += u'|' + QString::number(t) + u':' + QString::number(m_FormTemplate.m_aColumns.value(t).Id()) + u':'
-               + QString::number(m_aColumnKind.value(t)) + u':' + QString::number(m_aValueType.value(t).size())
-               + u'#' + m_aValueType.value(t) + u':'
-               + QString::number(m_aLessDecimals.value(t)) + u':' + QString::number(m_aMoreDecimals.value(t)) + u':'
-               + QString::number(m_aScale.value(t));
+        const QString type = m_aValueType.value(t);
+        key.append(u'|');
+        number(t);
+        key.append(u':');
+        number(m_FormTemplate.m_aColumns.value(t).Id());
+        key.append(u':');
+        number(m_aColumnKind.value(t));
+        key.append(u':');
+        number(type.size());
+        key.append(u'#');
+        key.append(type);
+        key.append(u':');
+        number(m_aLessDecimals.value(t));
+        key.append(u':');
+        number(m_aMoreDecimals.value(t));
+        key.append(u':');
+        number(m_aScale.value(t));
     }
     return key;
 }

@@ -54,6 +54,11 @@ void ExpandColumnRanges(QString& text, int maxColumns)
 
 QList<int> ExpandReferences(QStringList& formulas)
 {
+    // Most layouts have no reference and no formula over the length: they
+    // stay as they are.
+    const auto changes = [](const QString& f) { return f.contains(QLatin1Char('@')) || f.size() > CCaculate::kMaxTextLength; };
+    if (std::none_of(formulas.cbegin(), formulas.cend(), changes))
+        return {};
     const QStringList stored = formulas;
     QList<int> overlong;
     const int n = int(formulas.size());
