@@ -41,14 +41,20 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 bool Covers(const QFont& font, const QString& sample)
 {
+    // Each character once: the window's texts repeat many, and asking the
+    // font about one goes through its fallback faces.
+    QList<uint> chars = sample.toUcs4();
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
     const QFontMetrics fm(font);
-    for (char32_t c : sample.toUcs4())
+    for (char32_t c : chars)
         if (c > 0x20 && !fm.inFontUcs4(c))
             return false;
     return true;

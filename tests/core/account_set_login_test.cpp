@@ -156,6 +156,29 @@ TEST_F(AccountSetTest, OperatorsAreThoseOfTheSelectedRowsFile)
     EXPECT_EQ(texts(login), QStringList{QStringLiteral("101 管理员")});
 }
 
+// A file the login's probe read is listed by the first scan as it was read,
+// without opening it again; a later scan reads it afresh.
+TEST_F(AccountSetTest, TheProbedFileIsListedFromWhatTheProbeRead)
+{
+    CAccountSetLogin login(QStringLiteral("109"), b2003, root, QStringLiteral("chd"));
+    login.SetFileYear(2003);
+    login.SetProbedFile({QStringLiteral("探过的单位"), QStringLiteral("某人"), b2003},
+                        {{QStringLiteral("101"), QStringLiteral("管理员")}, {QStringLiteral("109"), QStringLiteral("探")}});
+    login.Init();
+    ASSERT_EQ(login.Rows().size(), 1);
+    EXPECT_EQ(login.Rows()[0].unitName, QStringLiteral("探过的单位"));
+    EXPECT_EQ(login.Rows()[0].supervisor, QStringLiteral("某人"));
+    ASSERT_EQ(login.Operators().size(), 2);
+    EXPECT_EQ(login.SelectedOperator(), 1);
+
+    login.SelectYear(0);
+    login.SelectYear(2);
+    ASSERT_EQ(login.Rows().size(), 1);
+    EXPECT_EQ(login.Rows()[0].unitName, QStringLiteral("××单位"));
+    ASSERT_EQ(login.Operators().size(), 2);
+    EXPECT_EQ(login.Operators()[1].number, QStringLiteral("102"));
+}
+
 TEST_F(AccountSetTest, AcceptChecksThePasswordAndLeavesTheCurrentFolder)
 {
     Exec(b2003, QStringLiteral("UPDATE OPR SET PSD = ? WHERE OPNO = '102'"),

@@ -101,8 +101,13 @@ TEST_F(LoginFlowTest, RememberedSettingsPreselectTheirFileInTheirForm)
     EXPECT_EQ(ui.last.operatorNo, QStringLiteral("101"));
     EXPECT_EQ(ui.last.rootFolder, root);
     EXPECT_EQ(ui.last.listStyle, 3);
-    // The one probe of the file tells the form its year.
+    // The one probe of the file tells the form its year, and its row and
+    // operators for the list.
     EXPECT_EQ(ui.last.fileYear, 2005);
+    EXPECT_EQ(ui.last.probedRow.path, file2005);
+    EXPECT_EQ(ui.last.probedRow.unitName, QStringLiteral("××单位"));
+    ASSERT_FALSE(ui.last.probedOperators.isEmpty());
+    EXPECT_EQ(ui.last.probedOperators[0].Text(), QStringLiteral("101 管理员"));
 }
 
 TEST_F(LoginFlowTest, FileOnTheCommandLineUsesTheFileDialogFormWhateverTheMode)

@@ -230,20 +230,24 @@ std::vector<Drawing> ToolAndScrollBars()
 }
 
 // Tool bars and scroll bars are painted band by band, and these and menu
-// bar items drawn again as before are copied from their last paint; pixel
-// for pixel as the base style paints them, the first time and the next.
+// bar items drawn again as before are copied from the picture their second
+// paint took; pixel for pixel as the base style paints them, each time.
 TEST(AppStyle, ToolAndScrollBarsPaintAsTheBaseStyle)
 {
     std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
     CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
     const std::vector<Drawing> cases = ToolAndScrollBars();
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 3; ++pass) {
         for (size_t i = 0; i < cases.size(); ++i)
             for (QImage::Format format :
                  {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_Invalid})
                 EXPECT_EQ(Draw(style, cases[i], format), Draw(*plain, cases[i], format))
                     << cases[i].what << " " << i << " format " << format << " pass " << pass;
-    // The second pass copied every tool bar and the menu items drawn within
+        // The first drawing only draws, the second takes the picture.
+        if (pass == 1)
+            EXPECT_EQ(style.KeptCopies(), 0);
+    }
+    // The third pass copied every tool bar and the menu items drawn within
     // themselves (unclipped or clipped around themselves), onto both kinds of
     // image. A scroll bar shades a pixel or two past its ends, which an image
     // takes: alone in an image it is drawn anew each time (in a window the
@@ -329,8 +333,9 @@ TEST(AppStyle, ControlsThatLookOtherwiseAreDrawnAnew)
             bar->repaint();
             images << ScreenShot(area);
         };
-        shot();
-        shot();
+        // Drawn, pictured, then copied.
+        for (int i = 0; i < 3; ++i)
+            shot();
         bar->setValue(400);
         shot();
         QPalette colours = bar->palette();

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
+#include <QStandardItemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QListView>
@@ -188,6 +189,38 @@ TEST(KvListCtrl, SelectionCommandsFollowTheSelectionMode)
 
     UiTest::Key(View(list), Qt::Key_Return);
     EXPECT_EQ(list.opens, 1);
+}
+
+// The details view takes the rows when the list is shown in details mode or
+// the view is asked for: with the widths its columns were given (a column
+// given none keeps the last), the rows and the list's selection.
+TEST(KvListCtrl, DetailsViewShowsTheListWhenFirstNeeded)
+{
+    const auto widths = [](QTreeView* view) {
+        return QList<int>{view->header()->sectionSize(0), view->header()->sectionSize(1)};
+    };
+    for (const bool shown : {true, false}) {
+        CodeList list;
+        list.AddColumns({QStringLiteral("编码"), QStringLiteral("名称")}, {70});
+        list.AddRow({QStringLiteral("01"), QStringLiteral("甲")});
+        list.AddRow({QStringLiteral("02"), QStringLiteral("乙")});
+        list.SelectRow(1, true);
+        auto* view = list.findChild<QTreeView*>(QStringLiteral("detailsView"));
+        ASSERT_TRUE(view);
+        if (shown) {
+            list.show();
+            ASSERT_EQ(view->model(), list.Model()) << "shown in details mode";
+        } else {
+            list.SetViewMode(CommandId::ViewIcons);
+            EXPECT_EQ(view->model(), nullptr) << "shown as icons";
+            ASSERT_EQ(list.DetailsView(), view);
+        }
+        EXPECT_EQ(view->selectionModel(), list.IconView()->selectionModel());
+        EXPECT_TRUE(view->selectionModel()->isRowSelected(1, QModelIndex()));
+        EXPECT_EQ(widths(view), (QList<int>{70, 120})) << shown;
+        list.AddColumns({QStringLiteral("编码"), QStringLiteral("名称")}, {50, 90});
+        EXPECT_EQ(widths(view), (QList<int>{50, 90})) << shown;
+    }
 }
 
 TEST(KvListCtrl, PinyinTypeAhead)

@@ -11,10 +11,7 @@
 
 #include <functional>
 
-namespace {
-
-// Every operator of an open year file (number, name) in text order of numbers.
-QList<KvOperatorEntry> OperatorsOf(CDaoDatabase* db)
+QList<KvOperatorEntry> CAccountSetLogin::OperatorsOf(CDaoDatabase* db)
 {
     QList<KvOperatorEntry> out;
     KV_Dbset rs(0, 0, 2, db);
@@ -26,6 +23,8 @@ QList<KvOperatorEntry> OperatorsOf(CDaoDatabase* db)
     return out;
 }
 
+namespace {
+
 // Every operator of a year file, opened as the scan opens it; none when it
 // does not open.
 QList<KvOperatorEntry> ReadOperators(const QString& path, const QString& ext)
@@ -34,7 +33,7 @@ QList<KvOperatorEntry> ReadOperators(const QString& path, const QString& ext)
     CKvEnv scratch;
     scratch.SetReadOnlyProbe(true);
     if (scratch.Open(path, COperator::kAdministrator, false, ext))
-        out = OperatorsOf(scratch.GetDatabase());
+        out = CAccountSetLogin::OperatorsOf(scratch.GetDatabase());
     scratch.Close();
     return out;
 }
@@ -47,6 +46,12 @@ CAccountSetLogin::CAccountSetLogin(const QString& operatorNo, const QString& fil
 {
     m_session.SetFileAndOperator(filePath, operatorNo);
     m_session.SetRootFolder(rootFolder);
+}
+
+void CAccountSetLogin::SetProbedFile(const KvAccountSetRow& row, const QList<KvOperatorEntry>& operators)
+{
+    m_probedRow = row;
+    m_probedOperators = operators;
 }
 
 void CAccountSetLogin::Init()
@@ -101,6 +106,13 @@ void CAccountSetLogin::LoadAccountSets()
     m_scannedOperators.clear();
     if (m_selectedYear >= 0) {
         for (const QString& path : KvYearFileScan::FindYearFiles(m_folder, m_yearText.toInt(), m_ext)) {
+            // The file read before the first scan: listed as it was read.
+            if (!m_probedRow.path.isEmpty() && path == m_probedRow.path) {
+                if (path == m_filePath || m_rows.isEmpty())
+                    m_scannedOperators.insert(path, m_probedOperators);
+                m_rows.append(m_probedRow);
+                continue;
+            }
             // The row the list will select (the preset file's, else the
             // first) has its operators read while the scan holds the file
             // open, which spares opening it again for them. A read that
@@ -118,6 +130,9 @@ void CAccountSetLogin::LoadAccountSets()
                 m_rows.append({info.GetUnitName(), info.GetSupervisor(), path});
         }
     }
+    // Later scans read every file afresh.
+    m_probedRow = {};
+    m_probedOperators.clear();
     if (!m_rows.isEmpty()) {
         m_selectedRow = 0;
         for (int i = 0; i < m_rows.size(); ++i)

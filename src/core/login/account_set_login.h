@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/login/account_set_entries.h"
 #include "core/login/login_checks.h"
 #include "core/login/login_ui.h"
 #include "core/session/kv_env.h"
@@ -8,23 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// One account set of the list: the unit and supervisor of a year file and
-// its path.
-struct KvAccountSetRow
-{
-    QString unitName;
-    QString supervisor;
-    QString path;
-};
-
-// One operator of the operator list.
-struct KvOperatorEntry
-{
-    QString number;
-    QString name;
-    QString Text() const { return number + QLatin1Char(' ') + name; }
-};
 
 // What the account-set login form shows and does, without its widgets:
 // the root folder, the year range found under it, the account sets of the
@@ -44,6 +28,13 @@ public:
 
     // The year of the preset file when the caller already knows it.
     void SetFileYear(int year) { m_fileYear = year; }
+    // A year file's row and operators as the caller read them with the file
+    // open: the first scan lists the file from these, if it meets it,
+    // instead of opening it again. A row without a path gives nothing.
+    void SetProbedFile(const KvAccountSetRow& row, const QList<KvOperatorEntry>& operators);
+    // Every operator of an open year file (number, name) in text order of
+    // numbers.
+    static QList<KvOperatorEntry> OperatorsOf(CDaoDatabase* db);
     // Probes the preset file for its year (unless it is known), then lists
     // years and account sets.
     void Init();
@@ -103,6 +94,9 @@ private:
     QList<KvAccountSetRow> m_rows;
     int m_selectedRow = -1;
     QList<KvOperatorEntry> m_operators;
+    // The file read before the first scan, until that scan.
+    KvAccountSetRow m_probedRow;
+    QList<KvOperatorEntry> m_probedOperators;
     // The operators read during the last scan of account sets, by path.
     QHash<QString, QList<KvOperatorEntry>> m_scannedOperators;
     int m_selectedOperator = -1;

@@ -4,6 +4,7 @@
 #include "core/calendar/business_months.h"
 #include "core/db/dao_exception.h"
 #include "core/log/kv_log.h"
+#include "core/login/account_set_login.h"
 #include "core/login/login_ui.h"
 #include "core/schema/framework_tables.h"
 #include "core/session/operator.h"
@@ -58,6 +59,16 @@ bool CKvApp::OpenDataFile(const QString& file)
             opened = loaded && probe.Open(remembered, op, false, ext);
         } catch (const CDaoException&) {
             opened = false; // a damaged file falls back silently too
+        }
+        if (opened && mode == 0) {
+            // The account-set form lists the file from what the probe reads
+            // now; a read that fails leaves that to the form's own scan.
+            try {
+                request.probedOperators = CAccountSetLogin::OperatorsOf(probe.GetDatabase());
+                request.probedRow = {probe.GetUnitName(), probe.GetSupervisor(), probe.GetFilePath()};
+            } catch (const CDaoException&) {
+                request.probedOperators.clear();
+            }
         }
         if (opened) {
             request.file = remembered;

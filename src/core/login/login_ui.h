@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/login/account_set_entries.h"
+
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -26,6 +29,11 @@ struct KvLoginRequest
     QString rootFolder; // account-set root folder (account-set form)
     int listStyle = 0;  // view style of the account-set list
     KvLoginOperator current;
+    // The file's row and operators, read by that probe when the account-set
+    // form follows; its list takes them instead of opening the file again.
+    // No path without.
+    KvAccountSetRow probedRow;
+    QList<KvOperatorEntry> probedOperators;
 };
 
 // What a login form hands back on OK.

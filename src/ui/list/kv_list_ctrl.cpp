@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -57,8 +58,6 @@ CKvListCtrl::CKvListCtrl(QWidget* parent) : QWidget(parent), m_nViewMode(Command
 
     m_pDetailsView = new QTreeView(this);
     m_pDetailsView->setObjectName(QStringLiteral("detailsView"));
-    m_pDetailsView->setModel(m_pModel);
-    m_pDetailsView->setSelectionModel(m_pSelection);
     m_pDetailsView->setRootIsDecorated(false);
     m_pDetailsView->setItemsExpandable(false);
     m_pDetailsView->setUniformRowHeights(true);
@@ -83,6 +82,29 @@ CKvListCtrl::CKvListCtrl(QWidget* parent) : QWidget(parent), m_nViewMode(Command
 }
 
 CKvListCtrl::~CKvListCtrl() = default;
+
+QTreeView* CKvListCtrl::DetailsView() const
+{
+    if (!m_detailsAttached) {
+        // A list shown in another mode never lays out its rows in columns.
+        auto* self = const_cast<CKvListCtrl*>(this);
+        self->m_detailsAttached = true;
+        m_pDetailsView->setModel(m_pModel);
+        m_pDetailsView->setSelectionModel(m_pSelection);
+        for (int i = 0; i < m_pendingWidths.size() && i < m_pModel->columnCount(); ++i)
+            if (m_pendingWidths[i] >= 0)
+                m_pDetailsView->header()->resizeSection(i, m_pendingWidths[i]);
+        self->m_pendingWidths.clear();
+    }
+    return m_pDetailsView;
+}
+
+void CKvListCtrl::showEvent(QShowEvent* event)
+{
+    if (m_nViewMode == CommandId::ViewDetails)
+        DetailsView();
+    QWidget::showEvent(event);
+}
 
 // --- Virtual operations ---------------------------------------------------------
 
@@ -253,8 +275,18 @@ void CKvListCtrl::AddColumns(const QStringList& titles, const QList<int>& widths
         auto* header = new QStandardItem(titles[i]);
         header->setTextAlignment(GetColumnFormat(i) | Qt::AlignVCenter);
         m_pModel->setHorizontalHeaderItem(i, header);
-        if (i < widths.size())
+    }
+    if (m_detailsAttached) {
+        for (int i = 0; i < titles.size() && i < widths.size(); ++i)
             m_pDetailsView->header()->resizeSection(i, widths[i]);
+    } else {
+        // Applied when the view takes the model; a column given no width
+        // keeps the one it had.
+        m_pendingWidths.resize(std::min(m_pendingWidths.size(), titles.size()));
+        while (m_pendingWidths.size() < titles.size())
+            m_pendingWidths.append(-1);
+        for (int i = 0; i < titles.size() && i < widths.size(); ++i)
+            m_pendingWidths[i] = widths[i];
     }
     m_nColumnCount = int(titles.size());
 }
@@ -576,7 +608,7 @@ void CKvListCtrl::SetViewMode(int command)
     // The icon view keeps its drag-and-move off: items are never moved.
     m_pIconView->setMovement(QListView::Static);
     m_nViewMode = command;
-    QWidget* view = command == CommandId::ViewDetails ? static_cast<QWidget*>(m_pDetailsView) : m_pIconView;
+    QWidget* view = command == CommandId::ViewDetails ? static_cast<QWidget*>(DetailsView()) : m_pIconView;
     const bool hadFocus = CurrentView()->hasFocus();
     m_pStack->setCurrentWidget(view);
     setFocusProxy(view);
@@ -587,14 +619,14 @@ void CKvListCtrl::SetViewMode(int command)
 QAbstractItemView* CKvListCtrl::CurrentView() const
 {
     if (m_nViewMode == CommandId::ViewDetails)
-        return m_pDetailsView;
+        return DetailsView();
     return m_pIconView;
 }
 
 int CKvListCtrl::ColumnAtPoint(const QPoint& globalPos) const
 {
-    const QPoint pt = m_pDetailsView->viewport()->mapFromGlobal(globalPos);
-    const QHeaderView* header = m_pDetailsView->header();
+    const QPoint pt = DetailsView()->viewport()->mapFromGlobal(globalPos);
+    const QHeaderView* header = DetailsView()->header();
     const int x0 = ItemCount() > 0 && m_nViewMode == CommandId::ViewDetails ? header->sectionViewportPosition(0) : 0;
     int sum = 0;
     for (int column = 0; column < m_nColumnCount; ++column) {

@@ -165,7 +165,9 @@ public:
     QStandardItemModel* Model() const { return m_pModel; }
     QAbstractItemView* CurrentView() const;
     QListView* IconView() const { return m_pIconView; }
-    QTreeView* DetailsView() const { return m_pDetailsView; }
+    // The view of the details mode; it takes the list's rows when first
+    // needed (shown, or asked for here).
+    QTreeView* DetailsView() const;
 
 protected:
     // Asks for the find text (dialog 803); false when cancelled.
@@ -173,6 +175,7 @@ protected:
     virtual void ShowCalculator();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool HandleKey(QKeyEvent* event);
@@ -200,5 +203,9 @@ private:
     QItemSelectionModel* m_pSelection;
     QListView* m_pIconView;
     QTreeView* m_pDetailsView;
+    // Whether the details view has the model yet, and the column widths
+    // it takes then.
+    bool m_detailsAttached = false;
+    QList<int> m_pendingWidths;
     QStackedLayout* m_pStack;
 };

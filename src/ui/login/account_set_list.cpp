@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QStyle>
+#include <QListView>
 #include <QTreeView>
 
 CAccountSetList::CAccountSetList(QWidget* parent) : CKvListCtrl(parent)
@@ -14,7 +15,7 @@ CAccountSetList::CAccountSetList(QWidget* parent) : CKvListCtrl(parent)
     Init();
     SetSingleSelection(true);
     AddColumns({QStringLiteral("账套名"), QStringLiteral("主管"), QStringLiteral("文件名")}, {130, 65, 400});
-    connect(DetailsView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(IconView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_onSelection)
             m_onSelection();
     });

@@ -37,6 +37,7 @@ COpenDataFileDlg::COpenDataFileDlg(CKvApp& app, const KvLoginRequest& request, Q
     setWindowTitle(QStringLiteral("打开朔禾岚数据文件"));
     m_model.SetCurrentOperator(request.current);
     m_model.SetFileYear(request.fileYear);
+    m_model.SetProbedFile(request.probedRow, request.probedOperators);
 
     m_folder = new QLineEdit(this);
     m_folder->setObjectName(QStringLiteral("1052"));

@@ -14,6 +14,9 @@ namespace {
 // Enough for the bars of many windows of several sizes; beyond it the
 // pictures start again.
 constexpr qsizetype kMaxPictures = 64;
+// The keys of controls drawn once, waiting for their picture: a few
+// windows' worth.
+constexpr qsizetype kMaxSeen = 4 * kMaxPictures;
 
 // The image a plain raster paint of the area lands on, or null.
 const QImage* TargetOf(const QPainter* p, const QRect& area)
@@ -118,6 +121,16 @@ void CKeptPaint::Draw(QPainter* painter, const QRect& area, const QByteArray& ke
     full += char(ring);
     auto it = m_pictures.constFind(full);
     if (it == m_pictures.constEnd()) {
+        // A control drawn once (most of a window's first paint) is only
+        // drawn: its picture is taken when it is drawn the same again.
+        if (!m_seen.contains(full)) {
+            if (m_seen.size() >= kMaxSeen)
+                m_seen.clear();
+            m_seen.insert(full);
+            paint(painter);
+            return;
+        }
+        m_seen.remove(full);
         if (m_pictures.size() >= kMaxPictures)
             m_pictures.clear();
         constexpr QRgb kDark = 0xff000000, kLight = 0xffffffff;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 
 #include <functional>
 
@@ -23,7 +24,9 @@ class QPainter;
 class CKeptPaint
 {
 public:
-    // paint draws the control in area on the painter it is given.
+    // paint draws the control in area on the painter it is given. The
+    // first drawing of a key only draws; the second takes the picture, and
+    // later ones copy it.
     void Draw(QPainter* painter, const QRect& area, const QByteArray& key,
               const std::function<void(QPainter*)>& paint);
 
@@ -44,6 +47,7 @@ private:
         QPoint at;    // its place from the area's top left
     };
     QHash<QByteArray, Picture> m_pictures;
+    QSet<QByteArray> m_seen; // keys drawn once, without a picture yet
     QHash<QByteArray, QImage> m_overGround; // by key and the pixels under it
     int m_copies = 0;
 };
