@@ -57,15 +57,20 @@ bool ParseView(View text, Decimal* out)
     return true;
 }
 
-// 10^0 .. 10^38, the powers an Int holds.
-constexpr int kPowerCount = 39;
-constexpr std::array<Int, kPowerCount> kPowers = [] {
-    std::array<Int, kPowerCount> p{};
+// 10^0 .. 10^(count - 1) in T.
+template <typename T, int count>
+constexpr std::array<T, count> PowersOfTen()
+{
+    std::array<T, count> p{};
     p[0] = 1;
-    for (int n = 1; n < kPowerCount; ++n)
+    for (int n = 1; n < count; ++n)
         p[n] = p[n - 1] * 10;
     return p;
-}();
+}
+
+// 10^0 .. 10^38, the powers an Int holds.
+constexpr int kPowerCount = 39;
+constexpr std::array<Int, kPowerCount> kPowers = PowersOfTen<Int, kPowerCount>();
 
 Int Power10(int n)
 {
@@ -226,13 +231,7 @@ bool ParseShortPlain(const char* p, qsizetype n, Number* out)
 
 // 10^0 .. 10^18, the powers a qint64 holds.
 constexpr int kSmallPowerCount = 19;
-constexpr std::array<qint64, kSmallPowerCount> kSmallPowers = [] {
-    std::array<qint64, kSmallPowerCount> p{};
-    p[0] = 1;
-    for (int n = 1; n < kSmallPowerCount; ++n)
-        p[n] = p[n - 1] * 10;
-    return p;
-}();
+constexpr std::array<qint64, kSmallPowerCount> kSmallPowers = PowersOfTen<qint64, kSmallPowerCount>();
 
 // The decimal digits of n (none for 0): its bit length gives the count
 // or one more.

@@ -87,14 +87,13 @@ QTreeView* CKvListCtrl::DetailsView() const
 {
     if (!m_detailsAttached) {
         // A list shown in another mode never lays out its rows in columns.
-        auto* self = const_cast<CKvListCtrl*>(this);
-        self->m_detailsAttached = true;
+        m_detailsAttached = true;
         m_pDetailsView->setModel(m_pModel);
         m_pDetailsView->setSelectionModel(m_pSelection);
         for (int i = 0; i < m_pendingWidths.size() && i < m_pModel->columnCount(); ++i)
             if (m_pendingWidths[i] >= 0)
                 m_pDetailsView->header()->resizeSection(i, m_pendingWidths[i]);
-        self->m_pendingWidths.clear();
+        m_pendingWidths.clear();
     }
     return m_pDetailsView;
 }

@@ -205,7 +205,7 @@ private:
     QTreeView* m_pDetailsView;
     // Whether the details view has the model yet, and the column widths
     // it takes then.
-    bool m_detailsAttached = false;
-    QList<int> m_pendingWidths;
+    mutable bool m_detailsAttached = false;
+    mutable QList<int> m_pendingWidths;
     QStackedLayout* m_pStack;
 };
