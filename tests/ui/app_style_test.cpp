@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -390,6 +392,53 @@ TEST(AppStyle, WindowPaintedAgainLooksTheSame)
         shot();
         return images;
     });
+}
+
+// A tab widget's frame is painted piece by piece of the region it may draw
+// in (round a page that paints all of itself, or in a window cut by another
+// one's edge): pixel for pixel as the base style paints it whole, with the
+// tabs on every side, when the window is shown, painted again in part, and
+// drawn into an image with a clip of its own.
+TEST(AppStyle, TabFramesPaintAsTheBaseStyle)
+{
+    const auto shots = [](QStyle* s) {
+        QList<QImage> images;
+        for (QTabWidget::TabPosition side :
+             {QTabWidget::North, QTabWidget::South, QTabWidget::West, QTabWidget::East}) {
+            QWidget window;
+            auto* tabs = new QTabWidget(&window);
+            tabs->setTabPosition(side);
+            tabs->addTab(new QListWidget, QStringLiteral("单据"));
+            tabs->addTab(new QWidget, QStringLiteral("报表"));
+            auto* over = new QWidget(&window);
+            over->setAutoFillBackground(true);
+            Restyle(window, s);
+            tabs->setGeometry(4, 6, 250, 400);
+            over->setGeometry(180, 300, 200, 40);
+            window.resize(320, 420);
+            window.show();
+            images << ScreenShot(window);
+            tabs->update(QRect(0, 0, 120, 300));
+            images << ScreenShot(window);
+            QImage drawn(window.size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(QColor(203, 181, 160));
+            QPainter p(&drawn);
+            p.setClipRegion(QRegion(0, 0, 100, 420) + QRegion(150, 50, 100, 100));
+            tabs->render(&p, tabs->pos(), QRegion(), QWidget::DrawChildren);
+            p.end();
+            images << drawn;
+        }
+        return images;
+    };
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    CAppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QList<QImage> pieces = shots(&style);
+    const QList<QImage> whole = shots(plain.get());
+    ASSERT_EQ(pieces.size(), whole.size());
+    for (int i = 0; i < pieces.size(); ++i) {
+        EXPECT_FALSE(pieces[i].isNull());
+        EXPECT_EQ(pieces[i], whole[i]) << i;
+    }
 }
 
 TEST(AppStyle, InstalledOnce)

@@ -268,6 +268,16 @@ void CAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
                 [&](QPainter* p) { DrawScrollBarInBands(slider, p, widget); });
 }
 
+void CAppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const
+{
+    if (element == PE_FrameTabWidget && m_banded) {
+        PaintPerClipRect(painter, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
 void CAppStyle::DrawScrollBarInBands(const QStyleOptionSlider* slider, QPainter* painter, const QWidget* widget) const
 {
     const ComplexControl control = CC_ScrollBar;

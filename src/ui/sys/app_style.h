@@ -32,8 +32,11 @@ struct CAppStyleKeys
 //   pixels long (ui/sys/banded_paint.h): drawn whole, their long
 //   see-through lines and gradient fills are split by the raster engine
 //   across its pool of threads, and a new window waits for those threads on
-//   every first paint. The pixels are the same. This is done over the
-//   Fusion style only, where the pictures have been compared.
+//   every first paint. A tab widget's frame, drawn round its page, is
+//   painted once per rectangle of the region it may draw in
+//   (PaintPerClipRect), for the same reason. The pixels are the same. This
+//   is done over the Fusion style only, where the pictures have been
+//   compared.
 // - a tool bar, scroll bar, menu bar item or tool button painted again as
 //   it was painted last (same size, state, colours, text, position of its
 //   slider; a button over the same pixels) is copied from the picture of
@@ -53,6 +56,8 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget = nullptr) const override;
 

@@ -2,6 +2,8 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 void PaintInBands(QPainter* painter, const QRect& area, const std::function<void(bool last)>& paint)
 {
@@ -24,6 +26,35 @@ void PaintInBands(QPainter* painter, const QRect& area, const std::function<void
         painter->save();
         painter->setClipRect(band, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         paint(to == kFar);
+        painter->restore();
+    }
+}
+
+void PaintPerClipRect(QPainter* painter, const std::function<void()>& paint)
+{
+    // Each piece costs a whole drawing: a region of many pieces (a widget
+    // under many small children) is painted whole.
+    constexpr int kMostRects = 16;
+    QPaintEngine* engine = painter->paintEngine();
+    const QTransform toDevice = painter->deviceTransform();
+    if (!engine || engine->type() != QPaintEngine::Raster || toDevice.type() > QTransform::TxTranslate) {
+        paint();
+        return;
+    }
+    QRegion region = engine->systemClip();
+    if (painter->hasClipping()) {
+        const QRegion own = toDevice.map(painter->clipRegion());
+        region = region.isEmpty() ? own : region & own;
+    }
+    if (region.isEmpty() || region.rectCount() > kMostRects) {
+        paint();
+        return;
+    }
+    const QTransform fromDevice = toDevice.inverted();
+    for (const QRect& piece : region) {
+        painter->save();
+        painter->setClipRect(fromDevice.mapRect(piece), Qt::ReplaceClip);
+        paint();
         painter->restore();
     }
 }
