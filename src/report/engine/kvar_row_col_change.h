@@ -3,6 +3,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <climits>
+
 // A pending insertion (positive change) or deletion (negative) of columns
 // or rows since the last save, which saving carries into the sub-tables.
 struct KvarRowColChange
@@ -33,7 +35,11 @@ int KvarCarryChanges(const QList<KvarRowColChange>& changes, int reportColumns, 
             error = -3;
             break;
         }
-        const bool remove = dc + dr < 0;
+        const bool remove = qint64(dc) + dr < 0;
+        if (dc == INT_MIN || dr == INT_MIN) { // a deletion no sheet holds
+            error = -4;
+            break;
+        }
         dc = qAbs(dc);
         dr = qAbs(dr);
         if (c > columns || r > rows) {

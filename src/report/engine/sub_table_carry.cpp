@@ -103,6 +103,33 @@ bool ReportCounts(const QByteArray& bytes, int* columns, int* rows)
     }
 }
 
+// Whether the changes can be those a save of a report of columns x rows
+// records: taken back from the last, each finds a report of a size a sheet
+// may have, the change starting inside it and a deletion lying within it.
+// Counted in 64 bits: a damaged record may hold any counts.
+bool DescribesTheReport(const QList<KvarRowColChange>& changes, qint64 columns, qint64 rows)
+{
+    const auto fits = [](qint64 across, qint64 down) {
+        return across >= 0 && down >= 0 && across < CKvarData::kMaxPoints && down < CKvarData::kMaxPoints
+               && (across + 1) * (down + 1) <= CKvarData::kMaxPoints;
+    };
+    if (!fits(columns, rows))
+        return false;
+    for (qsizetype i = changes.size(); i-- > 0;) {
+        const KvarRowColChange& c = changes.at(i);
+        const qint64 dc = c.nColChange, dr = c.nRowChange;
+        if ((dc > 0 && dr < 0) || (dc < 0 && dr > 0))
+            return false;
+        columns -= dc; // the report before the change
+        rows -= dr;
+        if (!fits(columns, rows) || c.nStartCol < 0 || c.nStartRow < 0 || c.nStartCol > columns || c.nStartRow > rows)
+            return false;
+        if (dc + dr < 0 && (c.nStartCol - dc > columns || c.nStartRow - dr > rows))
+            return false;
+    }
+    return true;
+}
+
 bool ReadRecord(const QByteArray& bytes, const QString& reportFile, CarryRecord* out)
 {
     try {
@@ -135,7 +162,8 @@ bool ReadRecord(const QByteArray& bytes, const QString& reportFile, CarryRecord*
             entry.path = folder + u'/' + relative;
             out->files.append(entry);
         }
-        return in.AtEnd() && out->columns > 0 && out->rows > 0 && !out->reportMark.isEmpty();
+        return in.AtEnd() && out->columns > 0 && out->rows > 0 && !out->reportMark.isEmpty()
+               && DescribesTheReport(out->changes, out->columns, out->rows);
     } catch (const CTableDumpError&) {
         return false;
     }

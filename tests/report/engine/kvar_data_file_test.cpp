@@ -1,3 +1,4 @@
+#include "address_space_limit.h"
 #include "core/app/message_sink.h"
 #include "core/archive/table_dump_writer.h"
 #include "core/session/operator.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -53,30 +53,6 @@ CKvarData FullSheet()
     d.arText[5] = Cell({QString(), QString(), QString(), QStringLiteral("9")});
     return d;
 }
-
-// Lets the process take at most `extra` more bytes of address space while
-// it lives, so that an allocation sized by a hostile count fails the test.
-class AddressSpaceLimit
-{
-public:
-    explicit AddressSpaceLimit(qint64 extra)
-    {
-        getrlimit(RLIMIT_AS, &m_saved);
-        QFile status(QStringLiteral("/proc/self/status"));
-        status.open(QIODevice::ReadOnly);
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmSize:"))
-                m_used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-        rlimit small = m_saved;
-        small.rlim_cur = rlim_t(m_used + extra);
-        setrlimit(RLIMIT_AS, &small);
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_saved); }
-
-private:
-    rlimit m_saved{};
-    qint64 m_used = 0;
-};
 
 class KvarDataFile : public ::testing::Test
 {
