@@ -7,8 +7,9 @@
 // writes them, and while it finishes a carry of rows and columns into them
 // (sub_table_carry.h): a lock file beside the report file ("<report
 // file>.lock"), held for the life of this object once taken. Another
-// program's lock is waited for a few seconds; one left by a program that
-// is no longer running is taken over.
+// program's lock is waited for a few seconds; one left by a program of
+// this computer that is no longer running is taken over. One from another
+// computer never is: whether its program still runs cannot be told here.
 class CReportFileLock
 {
 public:
@@ -19,8 +20,10 @@ public:
 
     // True once taken, or when the folder takes no lock file (it takes no
     // report file either, and the write says so). False, with *error, while
-    // another running program holds it.
+    // another running program holds it; a lock of another computer is
+    // named with that computer and the lock file's path.
     bool Take(QString* error);
+    QString LockPath() const;
 
 private:
     QString m_reportFile;
