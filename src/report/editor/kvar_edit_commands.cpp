@@ -93,6 +93,8 @@ void CKvarEditCommands::DeleteSelection(const CKvarPaneGeometry& pane)
         const QString part = doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, doc.EditState());
         QString rest = part;
         KvarTyping::CutTextRange(rest, d.nTextSelStart, d.nTextSelEnd);
+        if (rest != part && KvarTyping::RefusesValue(doc, d.ptCurCell.first, d.ptCurCell.second, rest))
+            return;
         if (rest != part) {
             CKvarUndoEntry entry;
             entry.nKind = KvarUndoTypingClosed;
@@ -154,9 +156,13 @@ bool CKvarEditCommands::Paste(const CKvarPaneGeometry& pane, const QString& clip
     if (size.rows == 0)
         size.rows = 1;
     if (size.rows == 1 && size.columns == 1) {
+        // A cell that takes no value refuses it before a selection in it is cut.
+        const QString cell = GetTextGridCell(text, 0, 0);
+        if (KvarTyping::RefusesValue(doc, d.ptCurCell.first, d.ptCurCell.second, cell))
+            return false;
         if (d.nSelMode == 1)
             DeleteSelection(pane);
-        return PasteCell(pane, GetTextGridCell(text, 0, 0));
+        return PasteCell(pane, cell);
     }
     if (!own)
         copyBuffer.clear();

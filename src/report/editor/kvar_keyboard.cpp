@@ -287,7 +287,8 @@ void CKvarKeyboard::DeleteKey(const CKvarPaneGeometry& pane, bool forward)
     const QString whole = KvarSupport::At(d.arText, index);
     QString part = doc.GetCellPartText(cur.first, cur.second, doc.EditState());
     int caret = d.nCaret;
-    if (!KvarTyping::DeleteAtCaret(part, caret, forward ? 1 : -1))
+    if (!KvarTyping::DeleteAtCaret(part, caret, forward ? 1 : -1)
+        || KvarTyping::RefusesValue(doc, cur.first, cur.second, part))
         return;
     doc.SetCellText(cur.first, cur.second, part);
     if (KvarSupport::At(d.arText, index) != whole)
@@ -305,12 +306,14 @@ void CKvarKeyboard::DeleteSelection(const CKvarPaneGeometry& pane)
         return;
     const KvarPair cur = d.ptCurCell;
     if (d.nSelMode == 1) {
+        QString part = doc.GetCellPartText(cur.first, cur.second, doc.EditState());
+        KvarTyping::CutTextRange(part, d.nTextSelStart, d.nTextSelEnd);
+        if (KvarTyping::RefusesValue(doc, cur.first, cur.second, part))
+            return;
         CKvarUndoEntry entry;
         entry.nKind = KvarUndoTypingClosed;
         entry.sText = KvarSupport::At(d.arText, d.CellIndex(cur.first, cur.second));
         doc.AddUndoRecord(entry, true, true, true);
-        QString part = doc.GetCellPartText(cur.first, cur.second, doc.EditState());
-        KvarTyping::CutTextRange(part, d.nTextSelStart, d.nTextSelEnd);
         doc.SetCellText(cur.first, cur.second, part);
         d.nCaret = d.nTextSelStart = d.nTextSelEnd = std::min(d.nTextSelStart, d.nTextSelEnd);
         d.nSelMode = 0;
@@ -348,6 +351,10 @@ KvarTypeResult CKvarKeyboard::Type(const CKvarPaneGeometry& pane, const QString&
             printable += ch;
     if (printable.isEmpty())
         return KvarTypeResult::Ignored;
+    // What is typed is never empty: a cell that takes no value refuses it
+    // before a selection in it is cut.
+    if (d.nSelMode != 2 && KvarTyping::RefusesValue(doc, d.ptCurCell.first, d.ptCurCell.second, printable))
+        return KvarTypeResult::Refused;
     if (d.nSelMode == 1 && d.nTextSelStart != d.nTextSelEnd)
         DeleteSelection(pane);
     const bool overRange = d.nSelMode == 2;

@@ -11,6 +11,7 @@ enum class KvarTypeResult {
     Inserted,
     Ignored, // read-only, no cells, nothing printable, or dropped over a range
     TooLong, // the part would pass the stores' limit: nothing changed (the view beeps)
+    Refused, // the cell takes no such value (KvarTyping::RefusesValue): nothing changed, the refusal shown
 };
 
 // The keys of a report pane and typing into the edited part of the

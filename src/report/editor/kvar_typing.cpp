@@ -1,5 +1,7 @@
 #include "report/editor/kvar_typing.h"
 
+#include "core/app/message_sink.h"
+#include "core/text/column_letters.h"
 #include "core/text/gbk.h"
 #include "core/text/number_text.h"
 #include "report/editor/kvar_char_format.h"
@@ -101,6 +103,17 @@ bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text, QSt
     if (cell)
         *cell = std::move(written);
     return fits;
+}
+
+bool RefusesValue(const CKvarDoc& doc, int column, int row, const QString& part)
+{
+    if (doc.EditState() != ReportCellText::ChildValue || ReportCellText::GetPlainText(part).isEmpty()
+        || ReportCellText::TakesChildValue(KvarSupport::At(doc.Sheet().arText, doc.Sheet().CellIndex(column, row))))
+        return false;
+    KvMessageBox(
+        QStringLiteral("单元格%1%2有母表正文，不能输入子表数值！").arg(ColumnIndexToLetters(column)).arg(row + 1),
+        MsgIcon::Warning);
+    return true;
 }
 
 QString GetCalculatorExpression(const CKvarDoc& doc)

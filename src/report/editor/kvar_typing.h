@@ -46,6 +46,12 @@ QString CutTextRange(QString& text, int from, int to);
 // would leave it.
 bool PartFits(const CKvarDoc& doc, int column, int row, const QString& text, QString* cell = nullptr);
 
+// Whether the part text, typed or put into the cell as its child-table
+// value (edit state 3), is refused: a value that is not empty in a cell
+// whose mother text shows (ReportCellText::TakesChildValue). The refusal
+// is shown; the caller changes nothing, so a value kept there stays.
+bool RefusesValue(const CKvarDoc& doc, int column, int row, const QString& part);
+
 // The numbers of the selected cells' edited parts (codes and blanks
 // removed; texts that are not numbers and blank cells skipped) joined by
 // "+"; empty without a selection.

@@ -4,6 +4,7 @@
 #include "formula/formula_var_set.h"
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
+#include "report/editor/kvar_typing.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/report_cell_text.h"
@@ -45,6 +46,8 @@ bool SendCalculatorResult(CKvarEditor& editor, const CKvarPaneGeometry& pane, co
         return false;
     KvarSheet::ClampSelection(doc.EditSheet());
     const KvarPair cell = d.ptCurCell;
+    if (KvarTyping::RefusesValue(doc, cell.first, cell.second, result))
+        return false;
     const int i = d.CellIndex(cell.first, cell.second);
     const QString before = d.arText.value(i);
     QString after = before;

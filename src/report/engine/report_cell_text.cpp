@@ -201,6 +201,11 @@ void SetCellPart(QString& cell, const QString& value, int part)
     PutPart(cell, value, part, true);
 }
 
+bool TakesChildValue(QStringView cell)
+{
+    return !ShowsMotherText(PartView(cell, 0));
+}
+
 void SetStoredValue(QString& cell, const QString& value)
 {
     PutPart(cell, value, ChildValue, false);

@@ -60,6 +60,9 @@ QString GetStatePart(const QString& cell, int state, bool keepCodes);
 // something other than commas takes no child-table value, and writing its
 // part 0 drops a fourth part. Parts 1 to 3 lose their format codes.
 void SetCellPart(QString& cell, const QString& value, int part);
+// Whether a child-table value typed or computed into the cell is kept
+// (SetCellPart): false when its part 0 shows a mother text.
+bool TakesChildValue(QStringView cell);
 // A stored child-table value read into its cell: SetCellPart(cell, value,
 // ChildValue) whatever part 0 shows. A value the storage holds is kept as
 // the year file's sub-tables keep theirs; only a value typed or computed

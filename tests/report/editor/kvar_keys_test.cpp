@@ -2,12 +2,18 @@
 // window.
 #include "editor_fixture.h"
 
+#include "core/app/message_sink.h"
+#include "report/editor/kvar_edit_commands.h"
 #include "report/editor/kvar_format_commands.h"
 #include "report/editor/kvar_keyboard.h"
 #include "report/editor/kvar_typing.h"
+#include "report/editor/kvar_view_commands.h"
 #include "report/engine/report_cell_text.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -120,6 +126,77 @@ TEST(KvarTyping, ThePartLimitBeeps)
     EXPECT_EQ(k.Type(QStringLiteral("c")), KvarTypeResult::TooLong); // the 251st character
     EXPECT_EQ(k.Text(0, 0), full);
     EXPECT_EQ(ReportCellText::TooLongMessage(1, 2), QStringLiteral("单元格B3的内容太长！"));
+}
+
+TEST(KvarTyping, AValueEnteredBesideAMotherTextIsRefusedAndTheKeptValueStays)
+{
+    CRecordingSink sink;
+    struct Case
+    {
+        const char* name;
+        std::function<void(Keys&)> enter;
+    };
+    const auto select = [](Keys& k) {
+        k.doc.EditSheet().nSelMode = 1;
+        k.doc.EditSheet().nTextSelStart = 0;
+        k.doc.EditSheet().nTextSelEnd = 1;
+    };
+    const Case cases[] = {
+        {"typing", [](Keys& k) { k.Type(QStringLiteral("5")); }},
+        {"typing over a selected piece",
+         [&](Keys& k) {
+             select(k);
+             k.Type(QStringLiteral("5"));
+         }},
+        {"Backspace", [](Keys& k) { k.Key(Qt::Key_Backspace); }},
+        {"Backspace over a selected piece",
+         [&](Keys& k) {
+             select(k);
+             k.Key(Qt::Key_Backspace);
+         }},
+        {"cutting a selected piece",
+         [&](Keys& k) {
+             select(k);
+             CKvarEditCommands(*k.editor).DeleteSelection(k.Pane());
+         }},
+        {"pasting",
+         [](Keys& k) {
+             QString buffer;
+             CKvarEditCommands(*k.editor).Paste(k.Pane(), QStringLiteral("5"), buffer);
+         }},
+        {"the calculator's result",
+         [](Keys& k) { KvarViewCommands::SendCalculatorResult(*k.editor, k.Pane(), QStringLiteral("5")); }},
+    };
+    // A sub-table's cell A1 with the mother text "项目" and the value 12
+    // kept beside it; B1 without a mother text.
+    const auto make = [] {
+        auto k = std::make_unique<Keys>();
+        k->doc.SetEditState(ReportCellText::ChildValue);
+        k->Text(0, 0) = Cell({QStringLiteral("项目"), QString(), QString(), QStringLiteral("12")});
+        k->Text(1, 0) = Cell({QString(), QString(), QString(), QStringLiteral("12")});
+        k->doc.EditSheet().nCaret = 2;
+        return k;
+    };
+    EXPECT_EQ(make()->Type(QStringLiteral("5")), KvarTypeResult::Refused);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Keys> made = make();
+        Keys& k = *made;
+        const QString kept = k.Text(0, 0);
+        sink.Clear();
+        c.enter(k);
+        EXPECT_EQ(k.Text(0, 0), kept);
+        EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("单元格A1有母表正文，不能输入子表数值！")});
+        EXPECT_TRUE(k.doc.History().UndoList().isEmpty());
+
+        // The cell beside takes the same entry.
+        k.doc.EditSheet().ptCurCell = {1, 0};
+        k.doc.EditSheet().nCaret = 2;
+        sink.Clear();
+        c.enter(k);
+        EXPECT_NE(k.Text(1, 0), Cell({QString(), QString(), QString(), QStringLiteral("12")}));
+        EXPECT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
+    }
 }
 
 TEST(KvarKeys, MovesSkipHiddenRowsAndColumns)
