@@ -156,8 +156,10 @@ CKvarStepRun::Stop CKvarStepRun::Run(int maxCells, int maxMs)
     m_started = true;
     // The slice reads the year file under one read lock, as one state of it:
     // the fetches' checks of what they kept then take no lock of their own.
-    // No formula writes to the file, and another program's write waits for
-    // no reader (write-ahead log); the next slice sees it.
+    // No formula writes to the file. The year file keeps a rollback journal:
+    // another program's write (a bill saved) waits for the slice's read to
+    // end before it commits, up to its busy time, so a slice stays short;
+    // the next slice sees the write.
     IFetchSession* session = FetchSession();
     CDaoReadTransaction snapshot(session ? session->YearDatabase() : nullptr);
     QElapsedTimer clock;
