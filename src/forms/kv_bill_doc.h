@@ -45,7 +45,14 @@ public:
     // rows.
     void LoadRows() override;
     void ExchangeNoteField(int notePosition, QString& text, int direction) override;
+    // A save that stored the bill without some faulty rows names them in a
+    // message box too, after the information box's list.
     bool SaveDocument(bool saveAs) override;
+    // True when the bill is stored with every row on the screen. After a
+    // save that left faulty rows out the views stay modified, so closing
+    // asks again, and the result is false, so a close that asked for the
+    // save keeps the bill open.
+    bool DoFileSave() override;
     // True when the rows hold a faulty row, or differ from the stored bill
     // as they would be stored.
     bool IsDocModified(QString& prompt) override;
@@ -121,7 +128,8 @@ protected:
         int valid = 0;
     };
     // Makes the lines to store from the rows, reporting every faulty row in
-    // the information box; the bill keeps them for the save.
+    // the information box as a line of its own beginning "第%d行：" (the row
+    // counted from 1); the bill keeps them for the save.
     virtual LineCount CollectLines() = 0;
     // True when the lines made last differ from the stored lines of that
     // number as they would be stored.
@@ -191,6 +199,10 @@ private:
     bool m_proposedFirstFree = true;
     quint64 m_lockedChecks = 0;
     quint64 m_saves = 0; // saves begun
+    // The faulty rows the last save's line check reported, and how many
+    // rows the last save that stored the bill left out.
+    QStringList m_rowFaults;
+    int m_rowsLeftOut = 0;
     IInfoBox* m_pInfoBox = &m_OwnInfoBox;
     CInfoBoxLines m_OwnInfoBox;
 };

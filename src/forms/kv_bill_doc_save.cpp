@@ -6,6 +6,9 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 
+#include "forms/form_frame.h"
+
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 namespace {
@@ -14,6 +17,45 @@ const QString kCannotSave = QStringLiteral("\n\n不能存盘！");
 const QString kReadOnly = QStringLiteral("该文档是只读的，不能存盘！");
 const QString kNumberTaken = QStringLiteral("该流水号已存在，不能存盘！");
 const QString kChanged = QStringLiteral("该单据已被其他操作修改，请重新打开！");
+// At most this many faulty rows are named in the message box; the
+// information box lists them all.
+constexpr int kNamedRowFaults = 10;
+
+// Passes the lines on to the information box and keeps those that report
+// a faulty row ("第3行：...").
+class CRowFaultRecorder final : public IInfoBox
+{
+public:
+    explicit CRowFaultRecorder(IInfoBox& box) : m_box(box) {}
+    void Clear() override
+    {
+        m_box.Clear();
+        m_faults.clear();
+    }
+    void AddLine(const QString& line) override
+    {
+        m_box.AddLine(line);
+        static const QRegularExpression rowFault(QStringLiteral("^第\\d+行："));
+        if (rowFault.match(line).hasMatch())
+            m_faults.append(line);
+    }
+    QStringList Faults() const { return m_faults; }
+
+private:
+    IInfoBox& m_box;
+    QStringList m_faults;
+};
+
+// The message box of a save that stored the bill without its faulty rows,
+// as many as faulty, reported as faults.
+QString RowsLeftOutMessage(int faulty, const QStringList& faults)
+{
+    QStringList named = faults.mid(0, kNamedRowFaults);
+    if (faulty > named.size())
+        named.append(QStringLiteral("……共%1行").arg(faulty));
+    return QStringLiteral("以下记录行有问题，没有存盘：\n") + named.join(u'\n')
+           + QStringLiteral("\n\n其余记录行已存盘。有问题的行仍在屏幕上，改正后请再存盘。");
+}
 } // namespace
 
 void CKvBillDoc::RefuseSave(const QString& reason, bool showBox)
@@ -85,7 +127,14 @@ QString CKvBillDoc::CheckBeforeStore(bool saveAs, bool replaceStored, LineCount*
     if (!IsProposed(number) && IsNumberTaken(number, replaceStored))
         return kNumberTaken;
 
-    *lines = CollectLines();
+    {
+        // The faulty rows are named again once the bill is stored without
+        // them.
+        CRowFaultRecorder recorder(box);
+        const QScopedValueRollback<IInfoBox*> recording(m_pInfoBox, &recorder);
+        *lines = CollectLines();
+        m_rowFaults = recorder.Faults();
+    }
     box.AddLine(lines->faulty == 0 ? QStringLiteral("全部记录行正确！")
                                    : QStringLiteral("一共有 %1 行记录有问题").arg(lines->faulty));
     if (lines->valid == 0) {
@@ -148,5 +197,22 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
     box.AddLine(QStringLiteral("存盘成功！"));
     const LogKind log = SaveLog();
     AppServices::WriteLog(log.module, log.operation, QStringLiteral("操作 ") + saved);
+    m_rowsLeftOut = lines.faulty;
+    if (lines.faulty > 0)
+        KvMessageBox(RowsLeftOutMessage(lines.faulty, m_rowFaults), MsgIcon::Warning);
     return true;
+}
+
+bool CKvBillDoc::DoFileSave()
+{
+    m_rowsLeftOut = 0;
+    if (!CKvDoc::DoFileSave())
+        return false;
+    if (m_rowsLeftOut == 0)
+        return true;
+    // Rows on the screen that the file does not hold: closing asks again,
+    // and a close that asked for this save keeps the bill open.
+    for (IFormFrame* f : Frames())
+        f->SetViewModified(true);
+    return false;
 }

@@ -227,6 +227,19 @@ protected:
     // Reports a change of the entered cell now, as leaving it would, before
     // rows move under it.
     void FlushEnteredCell();
+    // Pastes one line of a clipboard text grid into a body row from a column,
+    // over at most that many columns, as the user would type it: the cells
+    // the line leaves empty are cleared first and the others entered in
+    // order after them, each reported with OnCellChanged. So an empty cell
+    // never undoes what another cell of the line set (an amount left empty
+    // after a price does not make the price 0), and an amount left empty is
+    // worked out from the quantity and price as when typed. Cells the view
+    // does not let the user type into, and texts their masks refuse, are
+    // skipped.
+    void PasteLine(const QString& text, int line, int row, int firstColumn, int columns);
+    // The message for pasted lines from placed + 1 to lines (counted from
+    // 1) that found no row.
+    static QString LinesLeftOut(int placed, int lines);
     void DeleteInCell();
     void DeleteWholeRows(int row0, int row1);
     void UndoFrom(bool redo);

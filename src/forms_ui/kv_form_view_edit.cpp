@@ -2,6 +2,7 @@
 
 #include "forms_ui/kv_form_view.h"
 
+#include "core/app/message_sink.h"
 #include "core/mask/input_mask.h"
 #include "core/text/text_grid.h"
 #include "forms/kv_doc.h"
@@ -180,35 +181,68 @@ void CKvFormView::PasteClipboard()
     const int n = m_layout.ColumnCount();
     const int row = m_nCurRow;
     if (m_nCurCol != 0 || size.columns < n) {
-        // Overwrite a block, clipped at the last column and the last row.
-        for (int i = row; i < m_layout.bodyRows && i < row + size.rows; ++i)
-            for (int j = m_nCurCol; j < m_nCurCol + size.columns && j < n; ++j)
-                if (IsCellEditable(i, j, FormArea::kText))
-                    StoreCheckedText(i, j, FormArea::kText, GetTextGridCell(text, i - row, j - m_nCurCol));
+        // Overwrite a block from the current cell, clipped at the last
+        // column. Lines below the last row get rows of their own, added at
+        // the end as a used last row adds them.
+        const int missing = row + size.rows - m_layout.bodyRows;
+        if (missing > 0 && CanAutoAppendRow()) {
+            AppendRows(missing);
+            m_layout.bodyRows += missing;
+            UpdateScrollSizes(false);
+        }
+        const int placed = std::min(size.rows, m_layout.bodyRows - row);
+        for (int i = 0; i < placed; ++i)
+            PasteLine(text, i, row + i, m_nCurCol, size.columns);
         m_nCurCaret = m_nAnchorCaret = 0;
         viewport()->update();
-    } else {
-        // Whole rows: inserted at the current row.
-        if (!CanAutoAppendRow())
-            return;
-        const int oldCount = m_layout.bodyRows;
-        FlushEnteredCell();
-        AppendRows(size.rows);
-        m_layout.bodyRows += size.rows;
-        InsertDeleteRows(row, oldCount - 1, size.rows);
-        for (int i = row; i < row + size.rows; ++i)
-            for (int j = 0; j < n; ++j)
-                if (IsCellEditable(i, j, FormArea::kText))
-                    StoreCheckedText(i, j, FormArea::kText, GetTextGridCell(text, i - row, j));
-        m_nCurRow = std::clamp(row + size.rows, 0, m_layout.bodyRows - 1);
-        m_nCurCol = 0;
-        m_nCurCaret = 0;
-        LoadCurrentCell();
-        UpdateScrollSizes(false);
-        EnsureCellVisible();
-        UpdateScrollSizes(true);
+        m_bModified = true;
+        if (placed < size.rows)
+            KvMessageBox(LinesLeftOut(placed, size.rows), MsgIcon::Warning);
+        return;
     }
+    // Whole rows: inserted at the current row.
+    if (!CanAutoAppendRow()) {
+        KvMessageBox(QStringLiteral("此表格不能增加行，粘贴的%1行没有粘贴！").arg(size.rows), MsgIcon::Warning);
+        return;
+    }
+    const int oldCount = m_layout.bodyRows;
+    FlushEnteredCell();
+    AppendRows(size.rows);
+    m_layout.bodyRows += size.rows;
+    InsertDeleteRows(row, oldCount - 1, size.rows);
+    for (int i = 0; i < size.rows; ++i)
+        PasteLine(text, i, row + i, 0, n);
+    m_nCurRow = std::clamp(row + size.rows, 0, m_layout.bodyRows - 1);
+    m_nCurCol = 0;
+    m_nCurCaret = 0;
+    LoadCurrentCell();
+    UpdateScrollSizes(false);
+    EnsureCellVisible();
+    UpdateScrollSizes(true);
     m_bModified = true;
+}
+
+void CKvFormView::PasteLine(const QString& text, int line, int row, int firstColumn, int columns)
+{
+    const int last = std::min(firstColumn + columns, m_layout.ColumnCount());
+    // First the cells the line leaves empty, then the others in order.
+    for (const bool empties : {true, false})
+        for (int j = firstColumn; j < last; ++j) {
+            const QString piece = GetTextGridCell(text, line, j - firstColumn);
+            if (piece.isEmpty() != empties || !IsCellEditable(row, j, FormArea::kText))
+                continue;
+            // Nothing to clear: no change to report.
+            if (empties && CellText(row, j, FormArea::kText).isEmpty())
+                continue;
+            StoreCheckedText(row, j, FormArea::kText, piece);
+        }
+}
+
+QString CKvFormView::LinesLeftOut(int placed, int lines)
+{
+    const QString which = placed + 1 == lines ? QStringLiteral("第%1行").arg(lines)
+                                              : QStringLiteral("第%1至%2行").arg(placed + 1).arg(lines);
+    return QStringLiteral("粘贴内容的%1超出表格的最后一行，没有粘贴！").arg(which);
 }
 
 // ---- Delete ---------------------------------------------------------------------------

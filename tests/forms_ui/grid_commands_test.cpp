@@ -1,3 +1,4 @@
+#include "core/app/message_sink.h"
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/forth_view.h"
 #include "grid_test_doc.h"
@@ -34,6 +35,7 @@ public:
     {
         return !fixedCells.contains(QPoint(column, row));
     }
+    bool CanAutoAppendRow() override { return canAppend; }
     bool AskFindTexts(bool replace) override
     {
         if (replace) {
@@ -55,6 +57,7 @@ public:
 
     QList<Change> changes;
     QList<QPoint> fixedCells;
+    bool canAppend = true;
     QString find;
     QString with;
     bool whole = false;
@@ -142,11 +145,13 @@ TEST_F(GridCommandsTest, PasteInsertsRowsAtColumnZeroAndOverwritesElsewhere)
     EXPECT_EQ(view->CurrentRow(), 3);
     EXPECT_TRUE(view->IsModified());
 
-    // From column 1: overwritten, clipped at the last column and last row.
+    // From column 1: overwritten, clipped at the last column; the line
+    // below the last row gets a row added at the end.
     view->MoveToCell(6, 1, 0, FormArea::kText, 0, 0, true);
     view->RunCommand(CommandId::EditPaste);
     EXPECT_EQ(doc.m_aRows.row(6), QStringList({"a4", "p", "q", "h4"}));
-    EXPECT_EQ(doc.GetRowCount(), 7);
+    EXPECT_EQ(doc.m_aRows.row(7), QStringList({"", "s", "t", ""}));
+    EXPECT_EQ(view->Layout().bodyRows, 8);
 
     // A single value goes in at the caret, replacing selected text.
     CopyTextToClipboard(QStringLiteral("Z"), kClipFormatText);
@@ -161,6 +166,38 @@ TEST_F(GridCommandsTest, PasteInsertsRowsAtColumnZeroAndOverwritesElsewhere)
     view->MoveToCell(2, 1, 0, FormArea::kText, 0, 0, true);
     view->RunCommand(CommandId::EditPaste);
     EXPECT_EQ(doc.m_aRows.cell(2, 1), QStringLiteral("t"));
+}
+
+TEST_F(GridCommandsTest, PastedLinesThatFindNoRowAreNamed)
+{
+    // A grid that adds no rows: the lines below its last row are left out
+    // and named; whole lines are refused.
+    view->canAppend = false;
+    struct Case
+    {
+        const char* text;
+        int column;
+        QStringList lastRow;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"x\ty\n", 2, {"a4", "b4", "x", "h4"}, nullptr},
+        {"x\ty\nz\n", 1, {"a4", "x", "y", "h4"}, "粘贴内容的第2行超出表格的最后一行，没有粘贴！"},
+        {"x\nu\nv\n", 2, {"a4", "b4", "x", "h4"}, "粘贴内容的第2至3行超出表格的最后一行，没有粘贴！"},
+        {"x\ty\tz\n", 0, {"a4", "b4", "c4", "h4"}, "此表格不能增加行，粘贴的1行没有粘贴！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        doc.m_aRows.setCell(4, 1, QStringLiteral("b4"));
+        doc.m_aRows.setCell(4, 2, QStringLiteral("c4"));
+        CopyTextToClipboard(QString::fromUtf8(c.text), kClipFormatText);
+        view->MoveToCell(4, c.column, 0, FormArea::kText, 0, 0, true);
+        CRecordingSink sink;
+        view->RunCommand(CommandId::EditPaste);
+        EXPECT_EQ(doc.GetRowCount(), 5);
+        EXPECT_EQ(doc.m_aRows.row(4), c.lastRow);
+        EXPECT_EQ(sink.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+    }
 }
 
 TEST_F(GridCommandsTest, WholeRowDeleteMovesHiddenCellsWithTheirRows)
