@@ -112,9 +112,10 @@ public:
     // texts); false, with the message shown, on a change that cannot apply.
     bool ApplyRowColumnChanges(const QString& label, CKvarData* sheet) const;
     // Carries the pending changes into one sub-table file through carry,
-    // which writes its new bytes beside it. A file that cannot be read or
-    // take the changes is reported and left out; false (the message shown)
-    // only when the new bytes cannot be written.
+    // which writes its new bytes beside it. A file that cannot be read is
+    // reported and left in the carry's record, one that cannot take the
+    // changes reported and left out; false (the message shown) only when
+    // the new bytes cannot be written.
     bool UpdateSubTableFile(const QString& path, CSubTableCarry* carry) const;
     // The same for every file matching pattern in folder and below (links
     // not followed) and a sub-table file beside the report file, the open

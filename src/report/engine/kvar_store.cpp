@@ -30,7 +30,14 @@ bool CKvarStore::IsStoredUnchanged(int number, const QString& sub, CKvarData::St
 {
     // Nothing written to the file since the report was read or written here.
     *allKnown = m_stored.stamp.IsValid() && db->ChangeStamp() == m_stored.stamp;
-    if (*allKnown || !m_stored.sheet.DifferentParts(m_stored.sheet.LoadParts(number, sub, parts, db), parts))
+    if (*allKnown)
+        return true;
+    // Every part but the info is kept by cell positions: rows or columns
+    // inserted or deleted meanwhile (the counts with the info) put what this
+    // save writes beside other texts, whatever parts it writes.
+    const CKvarData now = m_stored.sheet.LoadParts(number, sub, parts | CKvarData::PartBit(CKvarData::PartInfo), db);
+    if (now.nRowNum == m_stored.sheet.nRowNum && now.nColNum == m_stored.sheet.nColNum
+        && !m_stored.sheet.DifferentParts(now, parts))
         return true;
     *error = ChangedElsewhereMessage();
     return false;
@@ -90,4 +97,15 @@ bool CKvarStore::AreFilesAsKnown(bool report, bool sub, QString* error) const
         return false;
     }
     return true;
+}
+
+bool CKvarStore::IsReportFileLayout(qint32 columns, qint32 rows, QString* error) const
+{
+    QByteArray bytes;
+    qint32 nowColumns = 0, nowRows = 0;
+    if (FileBytes::Read(m_filePath, &bytes) && CKvarData::ReportFileCounts(bytes, &nowColumns, &nowRows)
+        && nowColumns == columns && nowRows == rows)
+        return true;
+    *error = ChangedElsewhereMessage();
+    return false;
 }

@@ -46,9 +46,9 @@ public:
     // read (invalid when it failed).
     void KeepRead(const CKvarData& sheet, DaoChangeStamp stamp);
     void Keep(StoredState state) { m_stored = std::move(state); }
-    // Whether the parts are in the year file as last read or written here;
-    // else *error says they were changed. *allKnown: every part is, not
-    // only those asked.
+    // Whether the parts are in the year file as last read or written here,
+    // at the report's row and column counts as read here; else *error says
+    // they were changed. *allKnown: every part is, not only those asked.
     bool IsStoredUnchanged(int number, const QString& sub, CKvarData::StoredParts parts, CDaoDatabase* db,
                            bool* allKnown, QString* error) const;
     // The state once the parts were written (read back in the write's
@@ -79,6 +79,10 @@ public:
     // (with sub) are as last read or written here; else *error says they
     // were changed.
     bool AreFilesAsKnown(bool report, bool sub, QString* error) const;
+    // Whether the report file still has these column and row counts, which
+    // a sub-table file's values take their cells by; else *error says the
+    // report was changed.
+    bool IsReportFileLayout(qint32 columns, qint32 rows, QString* error) const;
 
     // The message of a save refused because the report changed elsewhere.
     static QString ChangedElsewhereMessage();
