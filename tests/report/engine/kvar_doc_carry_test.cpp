@@ -262,6 +262,13 @@ TEST_F(ReportFileCarryTest, AFullDiskAndLeftoversOfKilledWritesInOrdinarySaves)
     ASSERT_TRUE(doc.DoFileSave());
 }
 
+// The carry's message for a sub-table file the rows did not reach.
+QString LeftBehind(const QString& report, const QString& sub)
+{
+    return QDir::toNativeSeparators(report) + QStringLiteral("\n\n的行栏增减未能带入下列子表文件：\n    ")
+           + QDir::toNativeSeparators(sub);
+}
+
 // Runs work in a program of its own on the same folder and returns its exit
 // status (0 when all it checks holds). asOther: as a user who is not the
 // administrator, to whom a file without write permission is one that
@@ -288,7 +295,7 @@ TEST_F(ReportFileCarryTest, ASubTableFileThatCannotBeReadStaysInTheCarry)
     MakeFiles(QStringLiteral("u"));
     const QByteArray good = Bytes(subs[1]);
     Put(subs[1], "damaged");
-    const QString behind = CSubTableCarry::LeftBehindMessage(report, {subs[1]});
+    const QString behind = LeftBehind(report, subs[1]);
     // One program inserts a row and saves, then ends.
     const int saved = RunProgram([&] {
         CKvarDoc doc;
@@ -347,7 +354,7 @@ TEST_F(ReportFileCarryTest, ASubTableFileThatCannotBeWrittenStopsTheSave)
             sink.Clear();
             if (doc.DoFileSave())
                 return 2;
-            const QString expected = CSubTableCarry::LeftBehindMessage(report, {subs[1]})
+            const QString expected = LeftBehind(report, subs[1])
                                      + QStringLiteral("\n\n该文件不能写入，报表未存盘！");
             return sink.Texts() == QStringList{expected} ? 0 : 3;
         },
