@@ -189,6 +189,9 @@ bool CKvarDoc::SaveRowColumnChangesToYearFile()
         done->othersKnown = true;
         if (HasSubTableValues(m_store.Number(), db))
             UpdateDatabaseSubTables(db);
+        // Windows of the report opened before find its rows and columns
+        // changed.
+        CKvarStore::NoteLayoutChange(m_store.Number(), db);
         return data.SaveAllToDatabase(m_store.Number(), sub, false, db, error);
     });
     if (!saved)

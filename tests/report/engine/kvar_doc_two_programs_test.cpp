@@ -146,19 +146,23 @@ TEST_F(ReportTwoProgramsTest, SavesOfThisProgramRefuseNothing)
 // A sub-table read before another program inserted or deleted rows of the
 // report holds its values by the rows it was read with: its save is
 // refused, whether the rows changed before it or while it waits for the
-// file's write lock, and nothing of it is stored.
+// file's write lock, and nothing of it is stored. So it is when a row
+// inserted and another deleted leave the counts as they were.
 TEST_F(ReportTwoProgramsTest, ASubTableSaveAfterAnotherProgramsRowChangeIsRefused)
 {
     struct Case
     {
         const char* name;
-        bool insert;  // the other program inserts a row before row 3, else deletes row 3
+        bool insert;  // the other program inserts a row before row 3
+        bool remove;  // it deletes a row: row 3, after an insert row 7
         bool waiting; // while this save waits for the lock, else before it
+        int row;      // where "项目3" is then
     };
     const Case cases[] = {
-        {"a row inserted before", true, false},
-        {"a row deleted before", false, false},
-        {"a row inserted while the save waits", true, true},
+        {"a row inserted before", true, false, false, 4},
+        {"a row deleted before", false, true, false, 2},
+        {"a row inserted and one deleted", true, true, false, 4},
+        {"a row inserted while the save waits", true, false, true, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,9 +174,10 @@ TEST_F(ReportTwoProgramsTest, ASubTableSaveAfterAnotherProgramsRowChangeIsRefuse
         Store(5, sheet);
         StoreSub(5, QStringLiteral("1"), QStringLiteral("1:"));
         db.Execute(QStringLiteral("DELETE FROM bbInfo6 WHERE nNo = 5 AND sSubNo = '3'"));
+        // This program's window of the empty sub-table 3 types beside "项目3".
         CKvarDoc mine;
         Open(mine, 5, QStringLiteral("3"));
-        mine.SetCellText(1, 5, QStringLiteral("777"));
+        mine.SetCellText(1, 3, QStringLiteral("777"));
         mine.SetChangeCount(3, 1);
         // The other program's report window changes the rows and saves.
         CKvarDoc theirs;
@@ -180,7 +185,10 @@ TEST_F(ReportTwoProgramsTest, ASubTableSaveAfterAnotherProgramsRowChangeIsRefuse
         theirs.SetNumber(5);
         theirs.SetDatabaseFormat(true);
         ASSERT_TRUE(theirs.OnOpenDocument(QString()));
-        ASSERT_TRUE(c.insert ? theirs.InsertRowsColumns(-1, 2, 0, 1) : theirs.DeleteRowsColumns(0, 2, 0, 1));
+        if (c.insert)
+            ASSERT_TRUE(theirs.InsertRowsColumns(-1, 2, 0, 1));
+        if (c.remove)
+            ASSERT_TRUE(theirs.DeleteRowsColumns(0, c.insert ? 6 : 2, 0, 1));
         const auto theirSave = [&](CDaoDatabase&) { ASSERT_TRUE(theirs.DoFileSave()) << sink.Last().toStdString(); };
         if (c.waiting)
             other->Interleave(&db, theirSave);
@@ -197,12 +205,12 @@ TEST_F(ReportTwoProgramsTest, ASubTableSaveAfterAnotherProgramsRowChangeIsRefuse
         // Opened again, it has the new rows and saves beside the same text.
         CKvarDoc again;
         Open(again, 5, QStringLiteral("3"));
-        const int row = c.insert ? 6 : 4;
-        EXPECT_EQ(again.GetCellPartText(0, row, 0), QStringLiteral("项目5"));
-        again.SetCellText(1, row, QStringLiteral("777"));
+        EXPECT_EQ(again.Sheet().nRowNum, 6 + int(c.insert) - int(c.remove));
+        EXPECT_EQ(again.GetCellPartText(0, c.row, 0), QStringLiteral("项目3"));
+        again.SetCellText(1, c.row, QStringLiteral("777"));
         again.SetChangeCount(3, 1);
         EXPECT_TRUE(again.DoFileSave()) << sink.Last().toStdString();
-        EXPECT_EQ(SubValues(5, QStringLiteral("3")), QStringList{QStringLiteral("2,%1=777").arg(row + 1)});
+        EXPECT_EQ(SubValues(5, QStringLiteral("3")), QStringList{QStringLiteral("2,%1=777").arg(c.row + 1)});
         other->Release();
     }
 }
