@@ -274,8 +274,9 @@ private:
     bool SaveAsNewNumber();
     bool SaveRowColumnChangesToYearFile();
     // Writes the open sub-table's file and, with withMother, the report
-    // file unless the sub-table's window left it as it is; with check each
-    // only when it is as this document last read or wrote it.
+    // file unless the sub-table's window left it as it is; with check (the
+    // caller holding the report's lock) each only when it is as this
+    // document last read or wrote it.
     bool WriteReportFiles(bool withMother, bool check, QString* error);
     // Whether the report file holds the sheet, the child-table values and
     // the window's places apart, as last opened or saved.

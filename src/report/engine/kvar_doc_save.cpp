@@ -315,7 +315,10 @@ bool CKvarDoc::WriteReportFiles(bool withMother, bool check, QString* error)
             return false;
         }
         m_store.SetReportFileMark(CKvarData::FileMark(bytes));
-        CSubTableCarry::NoteReportWritten(m_store.FilePath(), bytes);
+        // A checked save holds the report's lock: a carry still pending
+        // follows the report file.
+        if (check)
+            CSubTableCarry::NoteReportWritten(m_store.FilePath(), bytes);
     }
     return true;
 }

@@ -331,6 +331,30 @@ TEST_F(ReportFileCarryTest, ASubTableFileThatCannotBeReadStaysInTheCarry)
     ExpectEverySubTableInStep();
 }
 
+// Every sub-table file left behind, and the report saved again meanwhile:
+// the record follows the report file, and the files take the rows once
+// they can be read.
+TEST_F(ReportFileCarryTest, FilesLeftBehindTakeTheRowsAfterTheReportWasSavedAgain)
+{
+    MakeFiles(QStringLiteral("v"));
+    QList<QByteArray> good;
+    for (const QString& path : subs) {
+        good << Bytes(path);
+        Put(path, "damaged");
+    }
+    CKvarDoc doc;
+    ASSERT_TRUE(OpenFile(doc, report));
+    ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
+    EXPECT_FALSE(doc.DoFileSave());
+    doc.SetCellText(1, 0, QStringLiteral("改"));
+    doc.SetChangeCount(0, 1);
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(CSubTableCarry::IsPending(report));
+    for (qsizetype i = 0; i < subs.size(); ++i)
+        Put(subs[i], good[i]);
+    ExpectEverySubTableInStep();
+}
+
 // A sub-table file that cannot be written stops a save of rows before
 // anything changes, and the message says the rows could not go into it.
 TEST_F(ReportFileCarryTest, ASubTableFileThatCannotBeWrittenStopsTheSave)
