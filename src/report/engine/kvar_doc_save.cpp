@@ -309,7 +309,7 @@ bool CKvarDoc::WriteReportFiles(bool withMother, bool check, QString* error)
             // is told which file has them and which has not.
             if (bSubTable)
                 *error = (error->isEmpty() ? kSaveFailed : *error)
-                         + QStringLiteral("\n\n子表文件“%1”已存入新的内容，母表文件“%2”仍为原来的内容。")
+                         + QStringLiteral("\n\n子表文件已存入新的内容：\n    %1\n母表文件仍为原来的内容：\n    %2")
                                .arg(QDir::toNativeSeparators(m_store.SubFilePath()),
                                     QDir::toNativeSeparators(m_store.FilePath()));
             return false;

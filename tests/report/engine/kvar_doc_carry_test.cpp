@@ -412,7 +412,7 @@ TEST_F(ReportFileCarryTest, ASaveStoppedBetweenItsTwoFilesSaysWhichHoldsTheNewVa
     }
     EXPECT_EQ(sink.Texts(),
               QStringList{CKvarData::DiskFullMessage(report)
-                          + QStringLiteral("\n\n子表文件“%1”已存入新的内容，母表文件“%2”仍为原来的内容。")
+                          + QStringLiteral("\n\n子表文件已存入新的内容：\n    %1\n母表文件仍为原来的内容：\n    %2")
                                 .arg(QDir::toNativeSeparators(subs[0]), QDir::toNativeSeparators(report))});
     EXPECT_EQ(Bytes(report), reportBefore);
     CKvarData stored;
