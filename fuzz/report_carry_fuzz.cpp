@@ -4,7 +4,8 @@
 // beside a report whose sub-table files have not taken its last row yet
 // (KvFuzz::MakeCarryFiles). Whatever the record says, no file but the
 // report's sub-table files changes, each that does reads as a sub-table
-// file, and the record goes (every sub-table file here can be written).
+// file, and the record goes (every sub-table file here can be read and
+// written).
 #include "fuzz_report.h"
 #include "fuzz_support.h"
 

@@ -211,6 +211,9 @@ public:
     static QString DiskFullMessage(const QString& path);
     // A mark of a file's bytes: equal marks, equal bytes.
     static QByteArray FileMark(const QByteArray& bytes);
+    // The column and row counts a report file's bytes hold; false when
+    // they hold no report's.
+    static bool ReportFileCounts(const QByteArray& bytes, qint32* columns, qint32* rows);
     // Reads a report file, or the counts and texts of a sub-table file, into
     // the sheet; with headerOnly the passwords only. An empty file gives
     // false without a message. On any failure the sheet is unchanged and the

@@ -483,6 +483,17 @@ QByteArray CKvarData::FileMark(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }
 
+bool CKvarData::ReportFileCounts(const QByteArray& bytes, qint32* columns, qint32* rows)
+{
+    try {
+        CTableDumpReader in(bytes.constData(), bytes.size());
+        CKvarData header;
+        return header.ReadHeader(in, nullptr) && ReadCellCounts(in, columns, rows, nullptr);
+    } catch (const CTableDumpError&) {
+        return false;
+    }
+}
+
 bool CKvarData::WriteFile(const QString& path, QString* error, CellTexts texts) const
 {
     QByteArray bytes;

@@ -112,9 +112,10 @@ public:
     // texts); false, with the message shown, on a change that cannot apply.
     bool ApplyRowColumnChanges(const QString& label, CKvarData* sheet) const;
     // Carries the pending changes into one sub-table file through carry,
-    // which writes its new bytes beside it. A file that cannot be read or
-    // take the changes is reported and left out; false (the message shown)
-    // only when the new bytes cannot be written.
+    // which writes its new bytes beside it. A file that cannot be read is
+    // reported and left in the carry's record, one that cannot take the
+    // changes reported and left out; false (the message shown) only when
+    // the new bytes cannot be written.
     bool UpdateSubTableFile(const QString& path, CSubTableCarry* carry) const;
     // The same for every file matching pattern in folder and below (links
     // not followed) and a sub-table file beside the report file, the open
@@ -273,8 +274,9 @@ private:
     bool SaveAsNewNumber();
     bool SaveRowColumnChangesToYearFile();
     // Writes the open sub-table's file and, with withMother, the report
-    // file unless the sub-table's window left it as it is; with check each
-    // only when it is as this document last read or wrote it.
+    // file unless the sub-table's window left it as it is; with check (the
+    // caller holding the report's lock) each only when it is as this
+    // document last read or wrote it.
     bool WriteReportFiles(bool withMother, bool check, QString* error);
     // Whether the report file holds the sheet, the child-table values and
     // the window's places apart, as last opened or saved.

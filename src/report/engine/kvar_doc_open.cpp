@@ -52,7 +52,8 @@ bool CKvarDoc::OpenFromDatabase()
         // The report as read, and the file's stamp, from the same read.
         CDaoReadTransaction read(db);
         const bool loaded = data.LoadFromDatabase(m_store.Number(), m_store.SubNumber(), false, db, &error);
-        m_store.KeepRead(data, loaded ? db->ChangeStamp() : DaoChangeStamp());
+        m_store.KeepRead(data, loaded ? db->ChangeStamp() : DaoChangeStamp(),
+                         loaded ? CKvarStore::LayoutChanges(m_store.Number(), db) : 0);
         read.Commit();
         if (!loaded)
             throw CDaoException(error);

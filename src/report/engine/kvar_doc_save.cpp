@@ -10,6 +10,7 @@
 #include "report/engine/report_ui_services.h"
 #include "report/engine/sub_table_carry.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -290,6 +291,10 @@ bool CKvarDoc::WriteReportFiles(bool withMother, bool check, QString* error)
     const bool report = withMother && (!bSubTable || !IsReportFileCurrent());
     if (check && !m_store.AreFilesAsKnown(report, bSubTable, error))
         return false;
+    // Rows or columns another program inserted into or deleted from the
+    // report meanwhile would put the values beside other texts.
+    if (check && bSubTable && !report && !m_store.IsReportFileLayout(data.nColNum, data.nRowNum, error))
+        return false;
     QByteArray bytes;
     if (bSubTable) {
         if (!data.FileContent(m_store.SubFilePath(), &bytes, error, CKvarData::CellTexts::ChildValue)
@@ -299,9 +304,21 @@ bool CKvarDoc::WriteReportFiles(bool withMother, bool check, QString* error)
     }
     if (report) {
         if (!data.FileContent(m_store.FilePath(), &bytes, error, CKvarData::CellTexts::WithoutChildValue)
-            || !CKvarData::WriteBytes(m_store.FilePath(), bytes, error))
+            || !CKvarData::WriteBytes(m_store.FilePath(), bytes, error)) {
+            // The sub-table file holds this save's values already: the user
+            // is told which file has them and which has not.
+            if (bSubTable)
+                *error = (error->isEmpty() ? kSaveFailed : *error)
+                         + QStringLiteral("\n\n子表文件已存入新的内容：\n    %1\n母表文件仍为原来的内容：\n    %2")
+                               .arg(QDir::toNativeSeparators(m_store.SubFilePath()),
+                                    QDir::toNativeSeparators(m_store.FilePath()));
             return false;
+        }
         m_store.SetReportFileMark(CKvarData::FileMark(bytes));
+        // A checked save holds the report's lock: a carry still pending
+        // follows the report file.
+        if (check)
+            CSubTableCarry::NoteReportWritten(m_store.FilePath(), bytes);
     }
     return true;
 }

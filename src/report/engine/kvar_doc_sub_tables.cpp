@@ -126,7 +126,12 @@ bool CKvarDoc::UpdateSubTableFile(const QString& path, CSubTableCarry* carry) co
     if (FileBytes::Read(path, &bytes))
         carried = carry->Carried(path, bytes, &code);
     if (!carried) {
+        // One that cannot be read stays in the carry's record, for the next
+        // open or save to finish; one whose counts were not the report's
+        // before never takes the changes.
         ShowSubTableError(path, code);
+        if (code == -1)
+            carry->LeaveBehind(path);
         return true;
     }
     QString error;
@@ -184,6 +189,9 @@ bool CKvarDoc::SaveRowColumnChangesToYearFile()
         done->othersKnown = true;
         if (HasSubTableValues(m_store.Number(), db))
             UpdateDatabaseSubTables(db);
+        // Windows of the report opened before find its rows and columns
+        // changed.
+        CKvarStore::NoteLayoutChange(m_store.Number(), db);
         return data.SaveAllToDatabase(m_store.Number(), sub, false, db, error);
     });
     if (!saved)
@@ -213,7 +221,15 @@ bool CKvarDoc::SaveFilesWithCarry()
         KvMessageBox(error, MsgIcon::Error);
         return false;
     }
-    CSubTableCarry::FinishPending(m_store.FilePath());
+    // Rows and columns of an earlier save that some sub-table files have not
+    // taken yet: further ones would not fit them.
+    const QStringList behind = CSubTableCarry::FinishPending(m_store.FilePath());
+    if (CSubTableCarry::IsPending(m_store.FilePath())) {
+        KvMessageBox(CSubTableCarry::LeftBehindMessage(m_store.FilePath(), behind)
+                         + QStringLiteral("\n\n这些文件能读写后，才可以再增减行栏存盘！"),
+                     MsgIcon::Error);
+        return false;
+    }
     // Every sub-table file is written beside its old one first: a file that
     // cannot be written (a full disk, say) stops the save before anything
     // took a place, and the changes stay pending.

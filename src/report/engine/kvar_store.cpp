@@ -2,7 +2,9 @@
 
 #include "core/app/kv_app.h"
 #include "core/db/dao_exception.h"
+#include "core/db/kv_dbset.h"
 #include "core/path/file_bytes.h"
+#include "report/engine/report_tables.h"
 #include "report/engine/report_ui_services.h"
 
 #include <QFileInfo>
@@ -19,10 +21,28 @@ QString CKvarStore::ChangedElsewhereMessage()
     return QStringLiteral("该报表已被其他操作修改，请重新打开！");
 }
 
-void CKvarStore::KeepRead(const CKvarData& sheet, DaoChangeStamp stamp)
+void CKvarStore::KeepRead(const CKvarData& sheet, DaoChangeStamp stamp, qint64 layoutChanges)
 {
-    m_stored = {sheet, stamp};
+    m_stored = {sheet, stamp, layoutChanges};
     m_stored.sheet.vars = sheet.vars;
+}
+
+qint64 CKvarStore::LayoutChanges(int number, CDaoDatabase* db)
+{
+    const DaoTableDef def = ReportTables::BbInfo8();
+    if (!db->TableExists(def.name))
+        return 0;
+    return DaoSelectLong(db, QStringLiteral("SELECT IFNULL(MAX(nChanges), 0) FROM bbInfo8 WHERE nNo = ?"), {number});
+}
+
+void CKvarStore::NoteLayoutChange(int number, CDaoDatabase* db)
+{
+    const DaoTableDef def = ReportTables::BbInfo8();
+    if (!db->TableExists(def.name))
+        db->CreateTable(def);
+    const qint64 changes = LayoutChanges(number, db) + 1;
+    db->Execute(QStringLiteral("DELETE FROM bbInfo8 WHERE nNo = ?"), {number});
+    db->Execute(QStringLiteral("INSERT INTO bbInfo8 (nNo, nChanges) VALUES (?, ?)"), {number, changes});
 }
 
 bool CKvarStore::IsStoredUnchanged(int number, const QString& sub, CKvarData::StoredParts parts, CDaoDatabase* db,
@@ -30,7 +50,15 @@ bool CKvarStore::IsStoredUnchanged(int number, const QString& sub, CKvarData::St
 {
     // Nothing written to the file since the report was read or written here.
     *allKnown = m_stored.stamp.IsValid() && db->ChangeStamp() == m_stored.stamp;
-    if (*allKnown || !m_stored.sheet.DifferentParts(m_stored.sheet.LoadParts(number, sub, parts, db), parts))
+    if (*allKnown)
+        return true;
+    // Every part but the info is kept by cell positions: rows or columns
+    // inserted or deleted meanwhile (the counts, and the saves of such
+    // changes counted in bbInfo8) put what this save writes beside other
+    // texts, whatever parts it writes.
+    const CKvarData now = m_stored.sheet.LoadParts(number, sub, parts | CKvarData::PartBit(CKvarData::PartInfo), db);
+    if (now.nRowNum == m_stored.sheet.nRowNum && now.nColNum == m_stored.sheet.nColNum
+        && LayoutChanges(number, db) == m_stored.layoutChanges && !m_stored.sheet.DifferentParts(now, parts))
         return true;
     *error = ChangedElsewhereMessage();
     return false;
@@ -42,7 +70,7 @@ CKvarStore::StoredState CKvarStore::StoredStateNow(int number, const QString& su
     // New counts come with the info: every part is read again then.
     if (parts & CKvarData::PartBit(CKvarData::PartInfo))
         parts = CKvarData::kAllParts;
-    StoredState state{m_stored.sheet, {}};
+    StoredState state{m_stored.sheet, {}, LayoutChanges(number, db)};
     state.sheet.vars = m_stored.sheet.vars;
     state.sheet.TakeParts(state.sheet.LoadParts(number, sub, parts, db), parts);
     if (othersKnown)
@@ -90,4 +118,15 @@ bool CKvarStore::AreFilesAsKnown(bool report, bool sub, QString* error) const
         return false;
     }
     return true;
+}
+
+bool CKvarStore::IsReportFileLayout(qint32 columns, qint32 rows, QString* error) const
+{
+    QByteArray bytes;
+    qint32 nowColumns = 0, nowRows = 0;
+    if (FileBytes::Read(m_filePath, &bytes) && CKvarData::ReportFileCounts(bytes, &nowColumns, &nowRows)
+        && nowColumns == columns && nowRows == rows)
+        return true;
+    *error = ChangedElsewhereMessage();
+    return false;
 }

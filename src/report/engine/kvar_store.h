@@ -41,14 +41,23 @@ public:
     {
         CKvarData sheet;
         DaoChangeStamp stamp;
+        qint64 layoutChanges = 0; // LayoutChanges
     };
     // The report as just read (variables included), with the stamp of the
-    // read (invalid when it failed).
-    void KeepRead(const CKvarData& sheet, DaoChangeStamp stamp);
+    // read (invalid when it failed) and its LayoutChanges.
+    void KeepRead(const CKvarData& sheet, DaoChangeStamp stamp, qint64 layoutChanges);
+    // How many saves inserted or deleted rows or columns of report number in
+    // the year file (NoteLayoutChange). Raises CDaoException on a database
+    // failure.
+    static qint64 LayoutChanges(int number, CDaoDatabase* db);
+    // Counts a save that inserts or deletes rows or columns of the report,
+    // inside its transaction.
+    static void NoteLayoutChange(int number, CDaoDatabase* db);
     void Keep(StoredState state) { m_stored = std::move(state); }
-    // Whether the parts are in the year file as last read or written here;
-    // else *error says they were changed. *allKnown: every part is, not
-    // only those asked.
+    // Whether the parts are in the year file as last read or written here,
+    // at the report's rows and columns as read here (its counts and
+    // LayoutChanges); else *error says they were changed. *allKnown: every
+    // part is, not only those asked.
     bool IsStoredUnchanged(int number, const QString& sub, CKvarData::StoredParts parts, CDaoDatabase* db,
                            bool* allKnown, QString* error) const;
     // The state once the parts were written (read back in the write's
@@ -79,6 +88,10 @@ public:
     // (with sub) are as last read or written here; else *error says they
     // were changed.
     bool AreFilesAsKnown(bool report, bool sub, QString* error) const;
+    // Whether the report file still has these column and row counts, which
+    // a sub-table file's values take their cells by; else *error says the
+    // report was changed.
+    bool IsReportFileLayout(qint32 columns, qint32 rows, QString* error) const;
 
     // The message of a save refused because the report changed elsewhere.
     static QString ChangedElsewhereMessage();

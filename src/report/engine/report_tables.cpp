@@ -85,6 +85,11 @@ DaoTableDef BbInfo7()
                  {QStringLiteral("nNo"), QStringLiteral("sSubNo")});
 }
 
+DaoTableDef BbInfo8()
+{
+    return Table("bbInfo8", {L("nNo"), L("nChanges")}, {QStringLiteral("nNo")});
+}
+
 QList<DaoTableDef> All()
 {
     return {BbInfo(), BbInfo1(), BbInfo2(), BbInfo3(), BbInfo4(), BbInfo5(), BbInfo6(), BbInfo7()};

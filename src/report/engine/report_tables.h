@@ -15,6 +15,7 @@ class CDaoDatabase;
 //           consolidation program in chunks
 //   bbInfo5 cell parts 0 to 2    bbInfo6 sub-table values
 //   bbInfo7 the catalogue: the report and its sub-tables
+//   bbInfo8 per report the saves that inserted or deleted rows or columns
 // and the report groups' tables FMT1, FMT2, FMT3 (group formats by level)
 // and SheetTab (the reports a group format names).
 namespace ReportTables {
@@ -39,6 +40,10 @@ DaoTableDef BbInfo4();
 DaoTableDef BbInfo5();
 DaoTableDef BbInfo6();
 DaoTableDef BbInfo7();
+// bbInfo8: per report the number of saves that inserted or deleted its rows
+// or columns, which a window opened before such a save finds changed.
+// Not one of All(): the first such save of a report makes it.
+DaoTableDef BbInfo8();
 
 // All eight in creation order.
 QList<DaoTableDef> All();

@@ -32,8 +32,8 @@ struct CarryRecord
     struct Entry
     {
         QString path;
-        QByteArray oldMark;
-        QByteArray newMark;
+        QByteArray oldMark; // empty: there was no file, or it could not be read
+        QByteArray newMark; // empty: the changes are still to be carried into it
     };
     QList<Entry> files;
 };
@@ -84,23 +84,6 @@ bool FitsTheReport(const QList<KvarRowColChange>& changes, const QByteArray& byt
             return false;
     }
     return true;
-}
-
-// The column and row counts of a report file's bytes; false when they
-// cannot be read.
-bool ReportCounts(const QByteArray& bytes, int* columns, int* rows)
-{
-    try {
-        CTableDumpReader in(bytes.constData(), bytes.size());
-        in.ReadTextView(); // the magic and the two passwords
-        in.ReadTextView();
-        in.ReadTextView();
-        *columns = in.ReadLong();
-        *rows = in.ReadLong();
-        return true;
-    } catch (const CTableDumpError&) {
-        return false;
-    }
 }
 
 // Whether the changes can be those a save of a report of columns x rows
@@ -169,6 +152,30 @@ bool ReadRecord(const QByteArray& bytes, const QString& reportFile, CarryRecord*
     }
 }
 
+bool WriteRecord(const CarryRecord& record, const QString& reportFile, QString* error)
+{
+    CTableDumpWriter out;
+    out.WriteText(kRecordMagic);
+    out.WriteLong(record.columns);
+    out.WriteLong(record.rows);
+    out.WriteLong(qint32(record.changes.size()));
+    for (const KvarRowColChange& c : record.changes) {
+        out.WriteLong(c.nStartCol);
+        out.WriteLong(c.nStartRow);
+        out.WriteLong(c.nColChange);
+        out.WriteLong(c.nRowChange);
+    }
+    out.WriteTextBytes(record.reportMark);
+    out.WriteLong(qint32(record.files.size()));
+    const QDir folder = QFileInfo(reportFile).absoluteDir();
+    for (const CarryRecord::Entry& f : record.files) {
+        out.WriteTextBytes(folder.relativeFilePath(QFileInfo(f.path).absoluteFilePath()).toUtf8());
+        out.WriteTextBytes(f.oldMark);
+        out.WriteTextBytes(f.newMark);
+    }
+    return CKvarData::WriteBytes(CSubTableCarry::RecordPath(reportFile), out.TakeBytes(), error);
+}
+
 } // namespace
 
 CSubTableCarry::CSubTableCarry(const QString& reportFile, const QList<KvarRowColChange>& changes, int columns, int rows)
@@ -219,7 +226,7 @@ bool CSubTableCarry::Prepare(const QString& path, const QByteArray& oldBytes, co
     }
     auto out = std::make_unique<CFileReplacement>(path);
     if (!out->Open()) {
-        *error = path + QStringLiteral("\n\n无效的文件名。");
+        *error = LeftBehindMessage(m_reportFile, {path}) + QStringLiteral("\n\n该文件不能写入，报表未存盘！");
         return false;
     }
     if (!out->Prepare(newBytes)) {
@@ -231,34 +238,44 @@ bool CSubTableCarry::Prepare(const QString& path, const QByteArray& oldBytes, co
     return true;
 }
 
+void CSubTableCarry::LeaveBehind(const QString& path)
+{
+    m_leftBehind << path;
+}
+
 bool CSubTableCarry::MarkPending(const QByteArray& reportBytes, QString* error)
 {
-    CTableDumpWriter out;
-    out.WriteText(kRecordMagic);
-    out.WriteLong(m_columns);
-    out.WriteLong(m_rows);
-    out.WriteLong(qint32(m_changes.size()));
-    for (const KvarRowColChange& c : m_changes) {
-        out.WriteLong(c.nStartCol);
-        out.WriteLong(c.nStartRow);
-        out.WriteLong(c.nColChange);
-        out.WriteLong(c.nRowChange);
-    }
-    out.WriteTextBytes(CKvarData::FileMark(reportBytes));
-    out.WriteLong(qint32(m_files.size()));
-    const QDir folder = QFileInfo(m_reportFile).absoluteDir();
-    for (const File& f : m_files) {
-        out.WriteTextBytes(folder.relativeFilePath(QFileInfo(f.path).absoluteFilePath()).toUtf8());
-        out.WriteTextBytes(f.oldMark);
-        out.WriteTextBytes(f.newMark);
-    }
-    m_recorded = CKvarData::WriteBytes(RecordPath(m_reportFile), out.TakeBytes(), error);
+    CarryRecord record;
+    record.columns = m_columns;
+    record.rows = m_rows;
+    record.changes = m_changes;
+    record.reportMark = CKvarData::FileMark(reportBytes);
+    for (const File& f : m_files)
+        record.files.append({f.path, f.oldMark, f.newMark});
+    // A file left behind has no new mark: the changes are still to be
+    // carried into it.
+    for (const QString& path : m_leftBehind)
+        record.files.append({path, QByteArray(), QByteArray()});
+    m_recorded = WriteRecord(record, m_reportFile, error);
     return m_recorded;
+}
+
+void CSubTableCarry::NoteReportWritten(const QString& reportFile, const QByteArray& reportBytes)
+{
+    QByteArray bytes;
+    CarryRecord record;
+    if (!IsPending(reportFile) || !FileBytes::Read(RecordPath(reportFile), &bytes)
+        || !ReadRecord(bytes, reportFile, &record))
+        return;
+    record.reportMark = CKvarData::FileMark(reportBytes);
+    QString error;
+    WriteRecord(record, reportFile, &error);
 }
 
 void CSubTableCarry::Abandon()
 {
     m_files.clear();
+    m_leftBehind.clear();
     if (m_recorded)
         QFile::remove(RecordPath(m_reportFile));
     m_recorded = false;
@@ -271,6 +288,8 @@ QStringList CSubTableCarry::Place()
         if (!f.out->Place())
             left << f.path;
     m_files.clear();
+    left << m_leftBehind;
+    m_leftBehind.clear();
     if (left.isEmpty())
         QFile::remove(RecordPath(m_reportFile));
     else
@@ -279,13 +298,17 @@ QStringList CSubTableCarry::Place()
     return left;
 }
 
-void CSubTableCarry::ShowLeftBehind(const QString& reportFile, const QStringList& files)
+QString CSubTableCarry::LeftBehindMessage(const QString& reportFile, const QStringList& files)
 {
     QString list;
     for (const QString& f : files)
         list += QStringLiteral("\n    ") + QDir::toNativeSeparators(f);
-    KvMessageBox(QDir::toNativeSeparators(reportFile) + QStringLiteral("\n\n的行栏增减未能带入下列子表文件：") + list,
-                 MsgIcon::Error);
+    return QDir::toNativeSeparators(reportFile) + QStringLiteral("\n\n的行栏增减未能带入下列子表文件：") + list;
+}
+
+void CSubTableCarry::ShowLeftBehind(const QString& reportFile, const QStringList& files)
+{
+    KvMessageBox(LeftBehindMessage(reportFile, files), MsgIcon::Error);
 }
 
 QStringList CSubTableCarry::FinishPending(const QString& reportFile)
@@ -304,8 +327,8 @@ QStringList CSubTableCarry::FinishPending(const QString& reportFile)
     if (!ReadRecord(bytes, reportFile, &record))
         return dropDamaged();
     const std::optional<QByteArray> reportMark = MarkNow(reportFile, &bytes);
-    int columns = 0, rows = 0;
-    const bool counted = reportMark && ReportCounts(bytes, &columns, &rows);
+    qint32 columns = 0, rows = 0;
+    const bool counted = reportMark && CKvarData::ReportFileCounts(bytes, &columns, &rows);
     bool reportWritten = reportMark && *reportMark == record.reportMark;
     // Each file: done (as after the carry), to do (as before) or neither.
     struct State
@@ -314,15 +337,23 @@ QStringList CSubTableCarry::FinishPending(const QString& reportFile)
         QByteArray bytes;
         bool done = false;
         bool toDo = false;
+        bool unreadable = false;
     };
     QList<State> states;
     for (const CarryRecord::Entry& entry : record.files) {
-        State s{entry.path, {}, false, false};
+        State s{entry.path, {}, false, false, false};
         const std::optional<QByteArray> mark = MarkNow(entry.path, &s.bytes);
-        s.done = mark && (*mark == entry.newMark || (entry.oldMark.isEmpty() && mark->isEmpty()));
-        s.toDo = mark && !s.done && *mark == entry.oldMark;
-        // A file that took its new bytes took them after the report file.
-        reportWritten = reportWritten || (s.done && !entry.oldMark.isEmpty() && entry.oldMark != entry.newMark);
+        s.unreadable = !mark;
+        if (entry.newMark.isEmpty()) {
+            // Left behind by the save: the changes go into it as it is now.
+            s.done = mark && mark->isEmpty();
+            s.toDo = mark && !s.done;
+        } else {
+            s.done = mark && (*mark == entry.newMark || (entry.oldMark.isEmpty() && mark->isEmpty()));
+            s.toDo = mark && !s.done && *mark == entry.oldMark;
+            // A file that took its new bytes took them after the report file.
+            reportWritten = reportWritten || (s.done && !entry.oldMark.isEmpty() && entry.oldMark != entry.newMark);
+        }
         states.append(s);
     }
     // The carry brings the sub-tables to the report's rows and columns: a
@@ -331,29 +362,47 @@ QStringList CSubTableCarry::FinishPending(const QString& reportFile)
         return dropDamaged();
     QStringList left;
     bool again = false;
+    // What stays in the record when a file is to be tried again: the files
+    // done (those carried now among them) and those to try again.
+    CarryRecord kept = record;
+    kept.files.clear();
     if (reportWritten) {
         const CSubTableCarry carry(reportFile, record.changes, record.columns, record.rows);
         const qint64 reportPoints = (qint64(columns) + 1) * (qint64(rows) + 1);
-        for (const State& s : states) {
-            if (s.done)
+        for (qsizetype i = 0; i < states.size(); ++i) {
+            const State& s = states.at(i);
+            if (s.done) {
+                kept.files.append(record.files.at(i));
                 continue;
+            }
             int code = 0;
             std::optional<QByteArray> carried;
             if (s.toDo && FitsTheReport(record.changes, s.bytes, reportPoints))
                 carried = carry.Carried(s.path, s.bytes, &code);
             if (!carried) {
+                // One that cannot be read now is tried again next time.
                 left << s.path;
+                if (s.unreadable || code == -1) {
+                    again = true;
+                    kept.files.append(record.files.at(i));
+                }
                 continue;
             }
             CFileReplacement out(s.path);
             if (!out.Open() || !out.Commit(*carried)) {
                 left << s.path;
                 again = true;
+                kept.files.append(record.files.at(i));
+            } else {
+                kept.files.append({s.path, CKvarData::FileMark(s.bytes), CKvarData::FileMark(*carried)});
             }
         }
     }
+    QString unwritten;
     if (!again)
         QFile::remove(recordPath);
+    else
+        WriteRecord(kept, reportFile, &unwritten);
     if (!left.isEmpty())
         ShowLeftBehind(reportFile, left);
     return left;

@@ -23,7 +23,9 @@ class CFileReplacement;
 // file takes its old one's place (Place) and the record goes. A program
 // killed on the way leaves the record, and the next open or save of the
 // report finishes the carry from it (FinishPending) once the report file
-// has its new rows and columns.
+// has its new rows and columns. A sub-table file the save could not carry
+// the changes into (LeaveBehind) stays in the record, for the next open or
+// save to try again.
 class CSubTableCarry
 {
 public:
@@ -41,26 +43,37 @@ public:
     // now, empty when there is no such file). False, with *error naming the
     // file and a full disk as such, when they cannot be written.
     bool Prepare(const QString& path, const QByteArray& oldBytes, const QByteArray& newBytes, QString* error);
+    // A sub-table file the changes could not be carried into now, for it
+    // cannot be read: it stays in the record, and the changes go into it
+    // as it is when the carry is finished.
+    void LeaveBehind(const QString& path);
     // Records the carry, reportBytes being what the report file is about to
     // get. False, with *error, when the record cannot be written.
     bool MarkPending(const QByteArray& reportBytes, QString* error);
     // The report file could not be written: the new files and the record go.
     void Abandon();
     // Every new file takes its old one's place, and the record goes. The
-    // files that could not are named in a message and returned; the record
-    // stays for them.
+    // files that could not, and those left behind, are named in a message
+    // and returned; the record stays for them.
     QStringList Place();
 
     static QString RecordPath(const QString& reportFile);
     static bool IsPending(const QString& reportFile);
+    // The message naming the sub-table files the report's rows and columns
+    // did not reach.
+    static QString LeftBehindMessage(const QString& reportFile, const QStringList& files);
     // Finishes a carry that a killed program left, the caller holding the
     // report's lock (report_file_lock.h): each sub-table file still as it
-    // was before takes the changes. The files that cannot (changed since,
-    // unreadable, changes that do not fit, unwritable) are named in a
-    // message and returned. A carry stopped before the report file was
-    // written is dropped. The record goes unless a file could not be
-    // written, which the next attempt tries again.
+    // was before, or left behind by the save, takes the changes. The files
+    // that cannot (changed since, unreadable, changes that do not fit,
+    // unwritable) are named in a message and returned. A carry stopped
+    // before the report file was written is dropped. The record goes unless
+    // a file could not be read or written, which the next attempt tries
+    // again; it then keeps only those and the files done.
     static QStringList FinishPending(const QString& reportFile);
+    // The report file was written again, the caller holding the report's
+    // lock, while a carry is still pending: the record follows it.
+    static void NoteReportWritten(const QString& reportFile, const QByteArray& reportBytes);
 
 private:
     struct File
@@ -77,6 +90,7 @@ private:
     int m_columns;
     int m_rows;
     std::vector<File> m_files;
+    QStringList m_leftBehind;
     QSet<QString> m_folders; // those whose leftovers went
     bool m_recorded = false;
 };

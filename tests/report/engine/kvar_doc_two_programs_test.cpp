@@ -143,6 +143,78 @@ TEST_F(ReportTwoProgramsTest, SavesOfThisProgramRefuseNothing)
         EXPECT_TRUE(stored.contains(QString::fromUtf8(text))) << text;
 }
 
+// A sub-table read before another program inserted or deleted rows of the
+// report holds its values by the rows it was read with: its save is
+// refused, whether the rows changed before it or while it waits for the
+// file's write lock, and nothing of it is stored. So it is when a row
+// inserted and another deleted leave the counts as they were.
+TEST_F(ReportTwoProgramsTest, ASubTableSaveAfterAnotherProgramsRowChangeIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool insert;  // the other program inserts a row before row 3
+        bool remove;  // it deletes a row: row 3, after an insert row 7
+        bool waiting; // while this save waits for the lock, else before it
+        int row;      // where "项目3" is then
+    };
+    const Case cases[] = {
+        {"a row inserted before", true, false, false, 4},
+        {"a row deleted before", false, true, false, 2},
+        {"a row inserted and one deleted", true, true, false, 4},
+        {"a row inserted while the save waits", true, false, true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rows "项目0" to "项目5" and sub-table 1 with a value beside each.
+        CKvarData sheet = BlankSheet(6, 2);
+        sheet.sNa = QStringLiteral("资产负债表");
+        for (int r = 0; r < 6; ++r)
+            sheet.arText[sheet.CellIndex(0, r)] = Cell({QStringLiteral("项目%1").arg(r), QString(), QString()});
+        Store(5, sheet);
+        StoreSub(5, QStringLiteral("1"), QStringLiteral("1:"));
+        db.Execute(QStringLiteral("DELETE FROM bbInfo6 WHERE nNo = 5 AND sSubNo = '3'"));
+        // This program's window of the empty sub-table 3 types beside "项目3".
+        CKvarDoc mine;
+        Open(mine, 5, QStringLiteral("3"));
+        mine.SetCellText(1, 3, QStringLiteral("777"));
+        mine.SetChangeCount(3, 1);
+        // The other program's report window changes the rows and saves.
+        CKvarDoc theirs;
+        theirs.SetDatabase(&other->Db());
+        theirs.SetNumber(5);
+        theirs.SetDatabaseFormat(true);
+        ASSERT_TRUE(theirs.OnOpenDocument(QString()));
+        if (c.insert)
+            ASSERT_TRUE(theirs.InsertRowsColumns(-1, 2, 0, 1));
+        if (c.remove)
+            ASSERT_TRUE(theirs.DeleteRowsColumns(0, c.insert ? 6 : 2, 0, 1));
+        const auto theirSave = [&](CDaoDatabase&) { ASSERT_TRUE(theirs.DoFileSave()) << sink.Last().toStdString(); };
+        if (c.waiting)
+            other->Interleave(&db, theirSave);
+        else
+            theirSave(other->Db());
+        sink.Clear();
+        EXPECT_FALSE(mine.DoFileSave());
+        EXPECT_EQ(other->Ran(), c.waiting);
+        EXPECT_EQ(sink.Texts(), QStringList{kRefusedAsChanged});
+        EXPECT_EQ(db.TransactionDepth(), 0);
+        EXPECT_TRUE(SubValues(5, QStringLiteral("3")).isEmpty())
+            << SubValues(5, QStringLiteral("3")).join(u' ').toStdString();
+        EXPECT_TRUE(mine.IsModified());
+        // Opened again, it has the new rows and saves beside the same text.
+        CKvarDoc again;
+        Open(again, 5, QStringLiteral("3"));
+        EXPECT_EQ(again.Sheet().nRowNum, 6 + int(c.insert) - int(c.remove));
+        EXPECT_EQ(again.GetCellPartText(0, c.row, 0), QStringLiteral("项目3"));
+        again.SetCellText(1, c.row, QStringLiteral("777"));
+        again.SetChangeCount(3, 1);
+        EXPECT_TRUE(again.DoFileSave()) << sink.Last().toStdString();
+        EXPECT_EQ(SubValues(5, QStringLiteral("3")), QStringList{QStringLiteral("2,%1=777").arg(c.row + 1)});
+        other->Release();
+    }
+}
+
 // A report number the save dialog proposed that another program took while
 // the dialog was open, or while the save waited for the lock, gives way to
 // the next free one; a number the user typed is refused.
@@ -282,6 +354,38 @@ TEST_F(ReportFilesTwoProgramsTest, AFileChangedSinceItWasReadIsNeverSavedOver)
         if (c.mine >= 0 && c.theirs >= 0) {
             EXPECT_EQ(Bytes(report), reportBefore);
         }
+    }
+}
+
+// A sub-table file not yet written, opened before another program
+// inserted or deleted a row of the report and saved (no sub-table file of
+// it to carry the row into): its save is refused and writes nothing.
+TEST_F(ReportFilesTwoProgramsTest, ASubTableSaveAfterAnotherProgramsRowChangeIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool insert;
+    };
+    const Case cases[] = {{"a row inserted", true}, {"a row deleted", false}};
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFiles(QStringLiteral("rows%1").arg(++folder));
+        const QString fresh = QFileInfo(report).path() + QStringLiteral("/r/3.BSJ");
+        CKvarDoc mine, theirs;
+        ASSERT_TRUE(OpenFile(mine, fresh));
+        ASSERT_TRUE(OpenFile(theirs, report));
+        ASSERT_TRUE(c.insert ? theirs.InsertRowsColumns(-1, 1, 0, 1) : theirs.DeleteRowsColumns(0, 1, 0, 1));
+        ASSERT_TRUE(theirs.DoFileSave()) << sink.Last().toStdString();
+        const QByteArray reportBytes = Bytes(report);
+        Type(mine, QStringLiteral("777"));
+        sink.Clear();
+        EXPECT_FALSE(mine.DoFileSave());
+        EXPECT_EQ(sink.Texts(), QStringList{kRefusedAsChanged});
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+        EXPECT_EQ(Bytes(report), reportBytes);
+        EXPECT_TRUE(mine.IsModified());
     }
 }
 
