@@ -21,6 +21,7 @@
 #include "ui_test_util.h"
 #include "when_modal.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QListWidget>
@@ -290,6 +291,9 @@ TEST_F(GoodsBillWindowTest, TheKeysAfterAClickGoIntoTheClickedCell)
 TEST_F(GoodsBillWindowTest, ABillSavedUnderTheNextNumberShowsItAtOnce)
 {
     CRecordingSink sink;
+    // The whole window on the screen, whose picture is looked at below.
+    frame->move(0, 0);
+    frame->resize(frame->size().boundedTo(frame->screen()->availableGeometry().size()));
     ChooseEntry(0, Qt::Key_N);
     CKvonDocDj* doc = OpenBill();
     ASSERT_NE(doc, nullptr);
@@ -323,8 +327,8 @@ TEST_F(GoodsBillWindowTest, ABillSavedUnderTheNextNumberShowsItAtOnce)
     UiTest::Key(view, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("流水号000001已被其他单据占用，本单改用流水号000002存盘！")});
     EXPECT_EQ(doc->m_Header.m_sGNo, QStringLiteral("000002"));
-    // What the window shows now: painted from the screen's own picture.
-    QApplication::processEvents();
+    // What the window shows: the number field as the screen holds it is
+    // the field drawn afresh, once the screen had its moment to catch up.
     KvScreenShot("bill_number_after_save");
     int row = 0, position = 0;
     bool tail = false;
@@ -332,10 +336,18 @@ TEST_F(GoodsBillWindowTest, ABillSavedUnderTheNextNumberShowsItAtOnce)
     const QRect field = view->Geometry().CellRect(row, position, FormArea::kHead);
     const QRect shown = field.translated(-view->horizontalScrollBar()->value(), 0);
     const QPoint at = view->viewport()->mapTo(view->window(), shown.topLeft());
-    const QImage screen =
-        view->screen()->grabWindow(view->window()->winId(), at.x(), at.y(), shown.width(), shown.height()).toImage();
-    const QImage drawn = view->viewport()->grab(shown).toImage().convertToFormat(screen.format());
-    EXPECT_EQ(screen, drawn) << "the number field on the screen is not the number stored";
+    const auto screenShows = [&] {
+        const QImage screen = view->screen()
+                                  ->grabWindow(view->window()->winId(), at.x(), at.y(), shown.width(), shown.height())
+                                  .toImage();
+        return screen == view->viewport()->grab(shown).toImage().convertToFormat(screen.format());
+    };
+    QElapsedTimer waited;
+    waited.start();
+    bool same = false;
+    while (!(same = screenShows()) && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(same) << "the number field on the screen is not the number stored";
     EXPECT_EQ(dynamic_cast<CFormChildFrm*>(doc->Frames().value(0))->windowTitle(), QStringLiteral("购货单"));
     doc->OnCloseDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

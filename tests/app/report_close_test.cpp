@@ -54,12 +54,16 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
+    // The window takes Ctrl+F4 itself, whatever keys the platform gives
+    // its windows' own close.
     static void PressCtrlF4(QWidget* pane)
     {
-        for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress}) {
-            QKeyEvent key(type, Qt::Key_F4, Qt::ControlModifier);
-            QApplication::sendEvent(pane, &key);
-        }
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F4, Qt::ControlModifier);
+        override.ignore();
+        QApplication::sendEvent(pane, &override);
+        EXPECT_TRUE(override.isAccepted());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
+        QApplication::sendEvent(pane, &press);
     }
     // The first cell's text as stored, read from the report opened again
     // (after a closed program, in the program started again).
