@@ -172,6 +172,10 @@ void CKvFormView::PasteClipboard()
             KvMessageBox(MaskedPaste::RefusedMessage(piece, fit), MsgIcon::Warning);
             return;
         }
+        if (fit.outcome == MaskedPaste::Outcome::Cut && fit.text.isEmpty()) {
+            KvMessageBox(MaskedPaste::CutMessage(piece, fit), MsgIcon::Information);
+            return;
+        }
         const CFormUndoRecord before = NoteUndo();
         SetCellData(m_nCurRow, m_nCurCol, m_strCurArea, cell.left(caret) + fit.text + cell.mid(caret));
         m_nAnchorCaret = caret + int(fit.text.size());

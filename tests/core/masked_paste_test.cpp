@@ -66,6 +66,8 @@ TEST(MaskedPaste, MessagesNameTheRefusedCharacterAndWhatWasKept)
     const QString name(30, QChar(0x8D27));
     const MaskedPaste::Fit cut = MaskedPaste::FitText(name, {}, 0, U("MDBSTRING"), 50, -1);
     EXPECT_EQ(MaskedPaste::CutMessage(name, cut), U("粘贴的文字有30个字，本栏放不下，只粘贴了前25个字！"));
+    const MaskedPaste::Fit none = MaskedPaste::FitText(U("c"), U("ab"), 2, U("STRING NOT"), 2, -1);
+    EXPECT_EQ(MaskedPaste::CutMessage(U("c"), none), U("本栏已满，没有粘贴！"));
 
     EXPECT_EQ(MaskedPaste::RefusedKeyNote(U("x"), U("3"), 1, U("NUMBER"), -1), U("本栏不接受输入“x”"));
     EXPECT_EQ(MaskedPaste::RefusedKeyNote(U("|"), {}, 0, U("MDBSTRING"), -1), U("本栏不接受输入“|”"));

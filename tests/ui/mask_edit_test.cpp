@@ -159,6 +159,23 @@ TEST(MaskEdit, RefusedKeysAreNamedAndPastesCutOrRefusedWithAMessage)
         EXPECT_EQ(sink.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
 
+    // A full field keeps its text and its selection.
+    ShownEdit filled(QStringLiteral("STRING NOT"), 4);
+    filled.edit.setText(QStringLiteral("abcd"));
+    filled.edit.setSelection(1, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+    {
+        CRecordingSink sink;
+        UiTest::Key(&filled.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(filled.edit.text(), QStringLiteral("axyd"));
+        EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("粘贴的文字有3个字，本栏放不下，只粘贴了前2个字！")});
+        filled.edit.setCursorPosition(4);
+        sink.Clear();
+        UiTest::Key(&filled.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(filled.edit.text(), QStringLiteral("axyd"));
+        EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("本栏已满，没有粘贴！")});
+    }
+
     ShownEdit number(QStringLiteral("NUMBER"), 16, 4);
     UiTest::Type(&number.edit, QStringLiteral("3x"));
     EXPECT_EQ(number.edit.text(), QStringLiteral("3"));

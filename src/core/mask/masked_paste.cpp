@@ -102,6 +102,8 @@ Fit FitText(const QString& pasted, const QString& current, int caret, const QStr
 
 QString CutMessage(const QString& pasted, const Fit& fit)
 {
+    if (fit.text.isEmpty())
+        return QStringLiteral("本栏已满，没有粘贴！");
     return QStringLiteral("粘贴的文字有%1个字，本栏放不下，只粘贴了前%2个字！").arg(pasted.size()).arg(fit.text.size());
 }
 

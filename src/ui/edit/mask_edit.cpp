@@ -56,16 +56,23 @@ void CMaskEdit::ShowCalculator()
         setText(result);
 }
 
+QString CMaskEdit::TextWithoutSelection(int* caret) const
+{
+    QString rest = text();
+    *caret = cursorPosition();
+    if (hasSelectedText()) {
+        *caret = selectionStart();
+        rest.remove(*caret, selectedText().size());
+    }
+    return rest;
+}
+
 bool CMaskEdit::IsTypedAccepted(const QString& typed)
 {
     if (m_sMask.isEmpty() && maxLength() >= 32767)
         return true;
-    QString rest = text();
-    int caret = cursorPosition();
-    if (hasSelectedText()) {
-        caret = selectionStart();
-        rest.remove(caret, selectedText().size());
-    }
+    int caret = 0;
+    const QString rest = TextWithoutSelection(&caret);
     const QString candidate = rest.left(caret) + typed + rest.mid(caret);
     const bool fits = candidate.size() <= maxLength();
     if (fits && (m_sMask.isEmpty() || m_pValidator->IsAllowed(candidate) || m_pValidator->IsBeingTyped(candidate)))
@@ -79,18 +86,16 @@ void CMaskEdit::PasteChecked()
     if (isReadOnly())
         return;
     const QString pasted = QGuiApplication::clipboard()->text();
-    QString rest = text();
-    int caret = cursorPosition();
-    if (hasSelectedText()) {
-        caret = selectionStart();
-        rest.remove(caret, selectedText().size());
-    }
+    int caret = 0;
+    const QString rest = TextWithoutSelection(&caret);
     const MaskedPaste::Fit fit = MaskedPaste::FitText(pasted, rest, caret, m_sMask, m_nLimit, m_nLimit2, maxLength());
     if (fit.outcome == MaskedPaste::Outcome::Refused) {
         KvMessageBox(MaskedPaste::RefusedMessage(pasted, fit), MsgIcon::Warning);
         return;
     }
-    insert(fit.text);
+    // Nothing that fits leaves the text and its selection as they were.
+    if (!fit.text.isEmpty() || fit.outcome == MaskedPaste::Outcome::Whole)
+        insert(fit.text);
     if (fit.outcome == MaskedPaste::Outcome::Cut)
         KvMessageBox(MaskedPaste::CutMessage(pasted, fit), MsgIcon::Information);
 }

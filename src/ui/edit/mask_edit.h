@@ -46,6 +46,9 @@ protected:
 
 private:
     void OnTextChanged(const QString& text);
+    // The text with its selection taken out, and where the selection began
+    // (else the caret).
+    QString TextWithoutSelection(int* caret) const;
     // Whether a typed text goes in; a refused one is named in the status bar.
     bool IsTypedAccepted(const QString& typed);
 
