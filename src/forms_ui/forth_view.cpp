@@ -233,10 +233,19 @@ void CForthView::AddCommands(CKvCommandTable& table)
     AddCommand(table, kNew, [this] { ReopenForm(kNew); }, [this] { return m_pDoc && m_bEditable; });
     AddCommand(table, kOpen, [this] { ReopenForm(kOpen); }, [this] { return m_pDoc != nullptr; });
     // The document's own commands.
-    for (int id : {CommandId::FileClose, CommandId::FileSave, CommandId::FileSaveAs, CommandId::Properties,
-                   CommandId::SaveAsText})
+    for (int id : {CommandId::FileClose, CommandId::Properties, CommandId::SaveAsText})
         AddCommand(
             table, id, [this, id] { m_pDoc->OnCommand(id); },
+            [this, id] { return m_pDoc && m_pDoc->IsCommandEnabled(id); });
+    // A save may change what the view shows (the number a bill was stored
+    // under when another program took its own): shown as soon as it ends.
+    for (int id : {CommandId::FileSave, CommandId::FileSaveAs})
+        AddCommand(
+            table, id,
+            [this, id] {
+                m_pDoc->OnCommand(id);
+                viewport()->update();
+            },
             [this, id] { return m_pDoc && m_pDoc->IsCommandEnabled(id); });
 }
 

@@ -4,12 +4,14 @@
 #include "ui/frame/kv_command_table.h"
 
 #include "core/mask/input_mask.h"
+#include "core/mask/masked_paste.h"
 #include "core/text/number_text.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/grid_line.h"
 #include "forms_ui/shaped_text.h"
 #include "ui/frame/kv_command_table.h"
+#include "ui/frame/status_note.h"
 #include "ui/print/qt_grid_metrics.h"
 #include "ui/sys/colours.h"
 #include "ui/sys/print_scale.h"
@@ -806,8 +808,10 @@ void CKvFormView::TypeText(const QString& input)
     const CFormUndoRecord before = NoteUndo();
     if (mask.contains(QLatin1String("NUMBER")))
         typed.replace(QStringLiteral("。"), QStringLiteral("."));
-    if (!IsValidInput(typed, text, caret, mask, limit, limit2))
+    if (!IsValidInput(typed, text, caret, mask, limit, limit2)) {
+        KvShowStatusNote(this, MaskedPaste::RefusedKeyNote(typed, text, caret, mask, limit2));
         return;
+    }
     const QString changed = text.left(caret) + typed + text.mid(caret);
     m_nAnchorCaret = caret + int(typed.size());
     SetCellData(m_nCurRow, m_nCurCol, m_strCurArea, changed);

@@ -4,6 +4,7 @@
 
 #include "core/app/message_sink.h"
 #include "core/mask/input_mask.h"
+#include "core/mask/masked_paste.h"
 #include "core/text/text_grid.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
@@ -166,14 +167,23 @@ void CKvFormView::PasteClipboard()
         int limit = 0, limit2 = 0;
         GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, cell, mask, limit, limit2, false);
         const int caret = std::clamp(m_nCurCaret, 0, int(cell.size()));
-        if (!IsValidInput(piece, cell, caret, mask, limit, limit2))
+        const MaskedPaste::Fit fit = MaskedPaste::FitText(piece, cell, caret, mask, limit, limit2);
+        if (fit.outcome == MaskedPaste::Outcome::Refused) {
+            KvMessageBox(MaskedPaste::RefusedMessage(piece, fit), MsgIcon::Warning);
             return;
+        }
+        if (fit.outcome == MaskedPaste::Outcome::Cut && fit.text.isEmpty()) {
+            KvMessageBox(MaskedPaste::CutMessage(piece, fit), MsgIcon::Information);
+            return;
+        }
         const CFormUndoRecord before = NoteUndo();
-        SetCellData(m_nCurRow, m_nCurCol, m_strCurArea, cell.left(caret) + piece + cell.mid(caret));
-        m_nAnchorCaret = caret + int(piece.size());
-        MoveToCell(m_nCurRow, m_nCurCol, caret + int(piece.size()), m_strCurArea, 0, 0, false);
+        SetCellData(m_nCurRow, m_nCurCol, m_strCurArea, cell.left(caret) + fit.text + cell.mid(caret));
+        m_nAnchorCaret = caret + int(fit.text.size());
+        MoveToCell(m_nCurRow, m_nCurCol, caret + int(fit.text.size()), m_strCurArea, 0, 0, false);
         m_bModified = true;
         PushUndo(before);
+        if (fit.outcome == MaskedPaste::Outcome::Cut)
+            KvMessageBox(MaskedPaste::CutMessage(piece, fit), MsgIcon::Information);
         return;
     }
     if (m_strCurArea != FormArea::kText || size.rows < 1)

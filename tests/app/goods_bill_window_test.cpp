@@ -8,19 +8,24 @@
 #include "forms_ui/form_child_frm.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills_ui/goods_bill_dir_dlg.h"
 #include "inventory/bills_ui/goods_bill_dir_list.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "screen_shot.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/out_box.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 
 namespace {
@@ -277,4 +282,84 @@ TEST_F(GoodsBillWindowTest, TheKeysAfterAClickGoIntoTheClickedCell)
     EXPECT_EQ(cell(1, CKvonDocDj::kItemCode), QStringLiteral("1-3"));
     EXPECT_EQ(cell(1, CKvonDocDj::kQuantity), QStringLiteral("4"));
     EXPECT_EQ(cell(2, CKvonDocDj::kItemCode), QStringLiteral("2"));
+}
+
+// Another program stored a purchase under the number this one proposed:
+// the save stores the bill under the next free number and says so, and the
+// header, the window and the directory show that number as soon as the
+// save ends.
+TEST_F(GoodsBillWindowTest, ABillSavedUnderTheNextNumberShowsItAtOnce)
+{
+    CRecordingSink sink;
+    // The whole window on the screen, whose picture is looked at below.
+    frame->move(0, 0);
+    frame->resize(frame->size().boundedTo(frame->screen()->availableGeometry().size()));
+    ChooseEntry(0, Qt::Key_N);
+    CKvonDocDj* doc = OpenBill();
+    ASSERT_NE(doc, nullptr);
+    CKvonViewDj* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    UiTest::Type(view, QStringLiteral("1"));
+    GoToCell(view, 0, CKvonDocDj::kItemCode);
+    UiTest::Type(view, QStringLiteral("1"));
+    GoToCell(view, 0, CKvonDocDj::kQuantity);
+    UiTest::Type(view, QStringLiteral("10"));
+    GoToCell(view, 0, CKvonDocDj::kPrice);
+    UiTest::Type(view, QStringLiteral("2.5"));
+    GoToCell(view, 0, CKvonDocDj::kAmount);
+    ASSERT_EQ(doc->m_Header.m_sGNo, QStringLiteral("000001"));
+    {
+        CDaoDatabase other;
+        other.Open(login.file);
+        CGoodsBillHeader h;
+        h.m_sYw = QStringLiteral("0");
+        h.m_sGNo = QStringLiteral("000001");
+        h.m_sPt = QStringLiteral("20050314");
+        h.m_sPtt = QStringLiteral("03");
+        h.m_sDpy = QStringLiteral("2005");
+        h.m_sOp0 = QStringLiteral("101");
+        h.m_sFNo = QStringLiteral("1");
+        ASSERT_TRUE(h.Insert(&other));
+    }
+    QApplication::processEvents();
+    KvScreenShot("bill_number_before_save");
+
+    UiTest::Key(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("流水号000001已被其他单据占用，本单改用流水号000002存盘！")});
+    EXPECT_EQ(doc->m_Header.m_sGNo, QStringLiteral("000002"));
+    // What the window shows: the number field as the screen holds it is
+    // the field drawn afresh, once the screen had its moment to catch up.
+    KvScreenShot("bill_number_after_save");
+    int row = 0, position = 0;
+    bool tail = false;
+    ASSERT_TRUE(doc->FindNoteField(QStringLiteral("流水号"), row, position, tail));
+    const QRect field = view->Geometry().CellRect(row, position, FormArea::kHead);
+    const QRect shown = field.translated(-view->horizontalScrollBar()->value(), 0);
+    const QPoint at = view->viewport()->mapTo(view->window(), shown.topLeft());
+    const auto screenShows = [&] {
+        const QImage screen = view->screen()
+                                  ->grabWindow(view->window()->winId(), at.x(), at.y(), shown.width(), shown.height())
+                                  .toImage();
+        return screen == view->viewport()->grab(shown).toImage().convertToFormat(screen.format());
+    };
+    QElapsedTimer waited;
+    waited.start();
+    bool same = false;
+    while (!(same = screenShows()) && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(same) << "the number field on the screen is not the number stored";
+    EXPECT_EQ(dynamic_cast<CFormChildFrm*>(doc->Frames().value(0))->windowTitle(), QStringLiteral("购货单"));
+    doc->OnCloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The directory lists both bills, this one under its new number.
+    QStringList listed;
+    WhenModal<CGoodsBillDirDlg>([&listed](CGoodsBillDirDlg* dlg) {
+        for (int i = 0; i < dlg->List()->ItemCount(); ++i)
+            listed << dlg->List()->ItemText(i, 0);
+        KvScreenShot("bill_number_directory");
+        dlg->reject();
+    });
+    ChooseEntry(0, Qt::Key_O);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("000001"), QStringLiteral("000002")}));
 }

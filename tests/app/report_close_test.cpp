@@ -11,15 +11,18 @@
 #include "ui/frame/kv_command_table.h"
 #include "when_modal.h"
 
+#include <QKeyEvent>
+
 namespace {
 
-enum class CloseBy { Window, FileClose, Program };
+enum class CloseBy { Window, FileClose, CtrlF4, Program };
 
 const char* Name(CloseBy how)
 {
     switch (how) {
     case CloseBy::Window: return "the window's close button";
     case CloseBy::FileClose: return "文件 › 关闭";
+    case CloseBy::CtrlF4: return "Ctrl+F4";
     case CloseBy::Program: return "closing the program";
     }
     return "";
@@ -44,11 +47,23 @@ protected:
         switch (how) {
         case CloseBy::Window: w->close(); break;
         case CloseBy::FileClose: m_frame->Commands().Action(CommandId::FileClose)->trigger(); break;
+        case CloseBy::CtrlF4: PressCtrlF4(w->Pane(0, 0)); break;
         case CloseBy::Program: m_frame->close(); break;
         }
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
+    }
+    // The window takes Ctrl+F4 itself, whatever keys the platform gives
+    // its windows' own close.
+    static void PressCtrlF4(QWidget* pane)
+    {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F4, Qt::ControlModifier);
+        override.ignore();
+        QApplication::sendEvent(pane, &override);
+        EXPECT_TRUE(override.isAccepted());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
+        QApplication::sendEvent(pane, &press);
     }
     // The first cell's text as stored, read from the report opened again
     // (after a closed program, in the program started again).
@@ -69,7 +84,7 @@ protected:
 
 TEST_F(ReportCloseTest, AChangedReportAsksToSaveAndAnUnchangedOneClosesUnasked)
 {
-    for (CloseBy how : {CloseBy::Window, CloseBy::FileClose, CloseBy::Program}) {
+    for (CloseBy how : {CloseBy::Window, CloseBy::FileClose, CloseBy::CtrlF4, CloseBy::Program}) {
         SCOPED_TRACE(Name(how));
         // Unchanged: no question.
         CKvarChildFrm* w = OpenReport();
@@ -140,7 +155,7 @@ TEST_F(ReportCloseTest, AReportFileWithAPasswordTheDigestCannotTakeIsSavedOnClos
 {
     const QString path = m_dir.file(QStringLiteral("外来.JVQ"));
     const QString password(512, u'a');
-    for (CloseBy how : {CloseBy::Window, CloseBy::FileClose, CloseBy::Program}) {
+    for (CloseBy how : {CloseBy::Window, CloseBy::FileClose, CloseBy::CtrlF4, CloseBy::Program}) {
         SCOPED_TRACE(Name(how));
         CKvarData sheet;
         sheet.nRowNum = 3;
@@ -179,7 +194,7 @@ TEST_F(ReportCloseTest, ASaveFailingOnTheCloseQuestionKeepsTheWindowAndItsChange
     CDaoDatabase other;
     other.Open(m_login.file);
     other.Execute(QStringLiteral("ALTER TABLE bbInfo RENAME TO bbInfoAway"));
-    for (CloseBy how : {CloseBy::Window, CloseBy::FileClose, CloseBy::Program}) {
+    for (CloseBy how : {CloseBy::Window, CloseBy::FileClose, CloseBy::CtrlF4, CloseBy::Program}) {
         SCOPED_TRACE(Name(how));
         CRecordingSink sink;
         sink.QueueAnswer(MsgAnswer::Yes);

@@ -4,12 +4,14 @@
 #include "core/app/kv_app.h"
 #include "core/calendar/business_months.h"
 #include "core/param/sys_cs_tab.h"
+#include "core/session/operator.h"
 #include "core/text/date_text.h"
 #include "core/text/number_format.h"
 #include "forms/form_column.h"
 #include "forms/form_head_note.h"
 #include "forms/form_top_word.h"
 #include "forms/kv_doc_template.h"
+#include "inventory/bills/bill_session.h"
 #include "inventory/bills/figure_text.h"
 #include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/ledger_kinds.h"
@@ -377,6 +379,9 @@ bool CChReportDoc::FormatNoteField(const QString& note, QString& words) const
         words = m_sEndText;
     else if (note == QStringLiteral("业务类别"))
         words = TypeName(m_Query.type);
+    else if (note == QStringLiteral("操作员(制表)"))
+        // The table is made by the operator who opened it.
+        words = COperator::DisplayName(BillSession::OperatorName(), BillSession::OperatorNo());
     else
         return false;
     return true;

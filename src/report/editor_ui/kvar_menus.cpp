@@ -39,7 +39,7 @@ const Entry kTexts[] = {
     {FilePageSetup, "打印页面设置(&L)..."},
     {FilePrint, "打印(&P)...\tCtrl+P"},
     {FilePrintPreview, "打印预览(&V)"},
-    {FileClose, "关闭(&C)"},
+    {FileClose, "关闭(&C)\tCtrl+F4"},
     {EditUndo, "撤消(&U)\tCtrl+Z"},
     {EditRedo, "恢复撤消(&R)\tCtrl+Y"},
     {EditCut, "剪切(&T)\tCtrl+X"},
@@ -120,6 +120,7 @@ const Key kKeys[] = {
     {Qt::Key_F3, Qt::NoModifier, ReportChildState}, {Qt::Key_F4, Qt::NoModifier, ReportFetchState},
     {Qt::Key_F5, Qt::NoModifier, ReportCalculate},  {Qt::Key_F7, Qt::NoModifier, ReportAudit},
     {Qt::Key_F8, Qt::NoModifier, ReportSummary},    {Qt::Key_F12, Qt::NoModifier, Calculator},
+    {Qt::Key_F4, Qt::ControlModifier, FileClose},
 };
 
 // Passes the accelerator keys of a pane to the window's commands before the

@@ -9,8 +9,11 @@ class CMaskValidator;
 // keystroke and paste that would break its input mask and, after any other
 // change of the text (SetText, setText), puts the last valid text back when
 // the new one breaks it; so an initial text that breaks the mask empties the
-// edit. F12 opens the calculator with the edit's number; a writable edit
-// takes the result.
+// edit. A refused key is named in the status bar. A paste from the keys or
+// the context menu that is too long for a text takes the head that fits; one
+// the mask refuses otherwise is refused whole; both are said in a message.
+// F12 opens the calculator with the edit's number; a writable edit takes the
+// result.
 //
 // Masks: "STRING ...", "MDBSTRING" (kept as "STRING NOT |[]'"), "NUMBER",
 // "TIMESTRING", "CLASSNOSTRING" ...; the two parameters belong to the mask
@@ -32,12 +35,22 @@ public:
     bool IsWritable() const;
     // F12: the calculator with the edit's value.
     void ShowCalculator();
+    // The checked paste of the clipboard's text (the paste keys and the
+    // context menu's paste).
+    void PasteChecked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     void OnTextChanged(const QString& text);
+    // The text with its selection taken out, and where the selection began
+    // (else the caret).
+    QString TextWithoutSelection(int* caret) const;
+    // Whether a typed text goes in; a refused one is named in the status bar.
+    bool IsTypedAccepted(const QString& typed);
 
     QString m_sMask;
     int m_nLimit = -1;

@@ -1,5 +1,7 @@
 #include "ledger_ui_fixture.h"
 
+#include "core/app/kv_app.h"
+#include "core/session/operator.h"
 #include "forms/form_top_word.h"
 #include "inventory/bills/ch_report_doc.h"
 #include "inventory/bills/ledger_kinds.h"
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -86,11 +89,23 @@ TEST_F(LedgerUiTest, ClassifiedTableOpensFromTheTemplateBoxThroughItsQuery)
     EXPECT_EQ(totals.value(doc->GetShownColumnIndex(12)).toDouble(), 150);
     EXPECT_EQ(totals.value(doc->GetShownColumnIndex(15)).toDouble(), 200);
 
+    // The table's maker is the operator who opened it.
+    const CKvEnv& env = KvApp()->GetEnv();
+    const QString preparer = COperator::DisplayName(env.GetOperatorName(), env.GetOperatorNo());
+    ASSERT_FALSE(env.GetOperatorName().isEmpty());
+    QString words = QStringLiteral("系统生成");
+    ASSERT_TRUE(dynamic_cast<CChReportDoc*>(doc)->FormatNoteField(QStringLiteral("操作员(制表)"), words));
+    EXPECT_EQ(words, preparer);
+
     const QStringList pages = PrintToPdf(doc);
     if (!pages.isEmpty()) {
         EXPECT_TRUE(pages.first().contains(QStringLiteral("余额及发生额表")));
         EXPECT_TRUE(pages.first().contains(QStringLiteral("螺钉")));
         EXPECT_TRUE(pages.first().contains(QStringLiteral("2005年01月01日")));
+        EXPECT_TRUE(pages.first().contains(
+            QRegularExpression(QStringLiteral("制表[：:]\\s*") + QRegularExpression::escape(preparer))))
+            << pages.first().toStdString();
+        EXPECT_FALSE(pages.first().contains(QStringLiteral("系统生成")));
     }
 }
 

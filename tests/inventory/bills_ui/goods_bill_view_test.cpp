@@ -9,10 +9,16 @@
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "recording_paint_device.h"
 #include "ui/frame/kv_command_table.h"
+#include "ui/frame/main_window_ref.h"
+#include "ui/sys/clipboard_text.h"
 #include "ui_test_util.h"
 
+#include <QMainWindow>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -292,4 +298,119 @@ TEST_F(GoodsBillViewTest, TotalsRowSumsAmountsWithTheCapitalFiguresAndThePartySh
                       QSize(300, g.RowTop(1, FormArea::kHead) - g.RowTop(0, FormArea::kHead)));
     EXPECT_TRUE(page.TextsIn(field).join(QString()).contains(QStringLiteral("甲厂")))
         << page.TextsIn(field).join(u'|').toStdString();
+}
+
+// A key a cell's mask refuses is named in the status bar, a paste with a
+// character it refuses goes in not at all, and a text too long for its cell
+// takes what fits; each paste that is not taken whole says so, and the bill
+// stores what the cells show.
+TEST_F(GoodsBillViewTest, RefusedKeysAndPastesAreSaidAndTheCellsAreStoredAsShown)
+{
+    QMainWindow main;
+    main.statusBar();
+    main.show();
+    QWidget* previous = KvMainWindow();
+    SetKvMainWindow(&main);
+    const auto note = [&main] { return main.statusBar()->currentMessage(); };
+    const auto paste = [this](const QString& text) {
+        CopyTextToClipboard(text, kClipFormatText);
+        return view->RunCommand(CommandId::EditPaste);
+    };
+    Show(NewBill(BILL_LOSSGAIN));
+    GoToCell(0, Col::kWarehouse);
+    UiTest::Type(view.get(), QStringLiteral("01"));
+    GoToCell(0, Col::kItemCode);
+    UiTest::Type(view.get(), QStringLiteral("1-1"));
+
+    GoToCell(0, Col::kQuantity);
+    UiTest::Type(view.get(), QStringLiteral("3x"));
+    EXPECT_EQ(Cell(0, Col::kQuantity), QStringLiteral("3"));
+    EXPECT_EQ(note(), QStringLiteral("本栏不接受输入“x”"));
+
+    GoToCell(0, Col::kPrice);
+    {
+        CRecordingSink sink;
+        paste(QStringLiteral("1O.5"));
+        EXPECT_EQ(Cell(0, Col::kPrice), QString());
+        EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("粘贴的“1O.5”在“O”处不合本栏的输入格式，没有粘贴！")});
+    }
+    UiTest::Type(view.get(), QStringLiteral("1O"));
+    EXPECT_EQ(Cell(0, Col::kPrice), QStringLiteral("1"));
+    EXPECT_EQ(note(), QStringLiteral("本栏不接受输入“O”"));
+    // A fitting paste goes in without a word.
+    {
+        CRecordingSink sink;
+        paste(QStringLiteral(".5"));
+        EXPECT_EQ(Cell(0, Col::kPrice), QStringLiteral("1.5"));
+        EXPECT_EQ(sink.Texts(), QStringList());
+    }
+
+    // The summary holds 50 bytes: 25 of the 200 characters pasted.
+    const QString summary(200, QChar(0x8D27)); // "货"
+    GoToCell(0, Col::kSummary);
+    {
+        CRecordingSink sink;
+        paste(summary);
+        EXPECT_EQ(Cell(0, Col::kSummary), summary.left(25));
+        EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("粘贴的文字有200个字，本栏放不下，只粘贴了前25个字！")});
+    }
+    UiTest::Type(view.get(), QStringLiteral("a"));
+    EXPECT_EQ(Cell(0, Col::kSummary), summary.left(25));
+    EXPECT_EQ(note(), QStringLiteral("本栏已满，不能再输入“a”"));
+    GoToCell(0, Col::kAmount);
+
+    CRecordingSink sink;
+    ASSERT_TRUE(view->RunCommand(CommandId::FileSave));
+    EXPECT_EQ(Info(view->Bill()).last(), QStringLiteral("存盘成功！"));
+    EXPECT_EQ(Rows(QStringLiteral("Select NU || '|' || MY || '|' || MRY From P3 Where YW = '5' And GNO <> ''")),
+              QStringList{QStringLiteral("3.0|4.5|") + summary.left(25)});
+    SetKvMainWindow(previous);
+}
+
+// Another program took the number the bill was proposed under: the save
+// stores it under the next free one, and the view shows that number as
+// soon as the save ends.
+TEST_F(GoodsBillViewTest, ASaveUnderAnotherNumberShowsItAtOnce)
+{
+    Show(NewBill(BILL_PURCHASE));
+    SetNote(view->Bill(), QStringLiteral("供货方名称"), QStringLiteral("1"));
+    SetRow(view->Bill(), 0,
+           {{Col::kWarehouse, "01"}, {Col::kItemCode, "1-1"}, {Col::kQuantity, "2"}, {Col::kAmount, "10"}});
+    const QString proposed = Note(view->Bill(), QStringLiteral("流水号"));
+    ASSERT_EQ(proposed, QStringLiteral("000001"));
+    PutBill(BILL_PURCHASE, "000001", "20260310", "102", "1", {Line("01", "1-1", 1, 1, 1)});
+
+    // What the view paints after the save.
+    struct PaintWatch : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } watch;
+    QApplication::processEvents();
+    view->viewport()->installEventFilter(&watch);
+    CRecordingSink sink;
+    ASSERT_TRUE(view->RunCommand(CommandId::FileSave));
+    QApplication::processEvents();
+    view->viewport()->removeEventFilter(&watch);
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("流水号000001已被其他单据占用，本单改用流水号000002存盘！")});
+    EXPECT_EQ(Note(view->Bill(), QStringLiteral("流水号")), QStringLiteral("000002"));
+
+    int row = 0, position = 0;
+    bool tail = false;
+    ASSERT_TRUE(view->Bill()->FindNoteField(QStringLiteral("流水号"), row, position, tail));
+    const CGridGeometry& g = view->Geometry();
+    const QRect field = g.CellRect(row, position, FormArea::kHead);
+    EXPECT_TRUE(watch.painted.contains(field.center() - QPoint(view->horizontalScrollBar()->value(), 0)))
+        << "the number field was not painted again";
+    CRecordingPaintDevice device(3000, 3000, 96);
+    {
+        QPainter p(&device);
+        view->DrawPage(&p, view->ScreenSurface());
+    }
+    EXPECT_EQ(device.PageAt(0).TextsIn(field).join(QString()), QStringLiteral("000002"));
 }
