@@ -57,7 +57,7 @@ TEST(HeadingCells, CoverageWarnings)
         {Heading({Word(1, 1, 3, 1), Word(1, 2, 1, 2)}),
          "警告：栏头单元块未定义完备！\n没有完整栏头的栏：第2栏“栏”、第3栏“栏”\n存盘吗？"},
         {Heading({Word(1, 1, 1, 2), Word(2, 1, 2, 2), Word(3, 1, 3, 2), Word(4, 1, 4, 2, "隐")}),
-         "警告：栏头单元块未定义完备！\n超出显示栏的栏头：“隐”\n存盘后这些栏头不再显示。\n存盘吗？"},
+         "警告：栏头单元块未定义完备！\n超出显示栏的栏头：“隐”\n存盘吗？"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CHeadingCells::CheckCoverage(c.t), QString::fromUtf8(c.warning));

@@ -80,8 +80,7 @@ QString CHeadingCells::IncompleteWarning(const CFormTemplate& t)
     if (!bare.isEmpty())
         text += QStringLiteral("\n没有完整栏头的栏：") + bare.join(QStringLiteral("、"));
     if (!beyond.isEmpty())
-        text += QStringLiteral("\n超出显示栏的栏头：") + beyond.join(QStringLiteral("、"))
-                + QStringLiteral("\n存盘后这些栏头不再显示。");
+        text += QStringLiteral("\n超出显示栏的栏头：") + beyond.join(QStringLiteral("、"));
     return text + QStringLiteral("\n存盘吗？");
 }
 
