@@ -22,7 +22,7 @@ public:
     CDaoDatabase* GetLogDatabase() override { return nullptr; }
     void CreateLogTables(CDaoDatabase*) override {}
     void WriteLog(int, const QString&) override {}
-    QString BrowseFolder() override { return folder; }
+    QString BrowseFolder(const QString&) override { return folder; }
     void ShowWaitPopup(bool) override {}
     void Login() override { ++logins; }
     void ExitProgram(int code) override { KvFuzz::Fail(QStringLiteral("the import ended the program (%1)").arg(code)); }

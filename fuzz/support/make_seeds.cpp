@@ -62,7 +62,7 @@ public:
     CDaoDatabase* GetLogDatabase() override { return nullptr; }
     void CreateLogTables(CDaoDatabase*) override {}
     void WriteLog(int, const QString&) override {}
-    QString BrowseFolder() override { return QString(); }
+    QString BrowseFolder(const QString&) override { return QString(); }
     void ShowWaitPopup(bool) override {}
     void Login() override {}
     void ExitProgram(int) override {}

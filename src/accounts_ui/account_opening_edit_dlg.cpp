@@ -70,16 +70,6 @@ CAccountOpeningEditDlg::CAccountOpeningEditDlg(CAccountOpeningEntry& entry, CAcc
     connect(m_pBrowse, &QPushButton::clicked, this, &CAccountOpeningEditDlg::OnBrowseParty);
 }
 
-void CAccountOpeningEditDlg::OnInitDialog()
-{
-    CPlacedDlg::OnInitDialog();
-    // Directly below the parent window, on its left edge.
-    if (QWidget* parent = parentWidget()) {
-        const QRect frame = parent->window()->frameGeometry();
-        move(frame.left(), frame.bottom() + 1);
-    }
-}
-
 void CAccountOpeningEditDlg::TakeFields()
 {
     m_entry.m_sYear = m_pYear->text();

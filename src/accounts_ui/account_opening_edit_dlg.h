@@ -11,6 +11,7 @@ class QPushButton;
 // The entry of one opening balance (dialog 939, "增加" or "修改"): date,
 // bill number, party and amount. In add mode every OK stores one entry and
 // the dialog stays open for the next; in modify mode OK stores and closes.
+// It opens over its parent, then where it was last left.
 class CAccountOpeningEditDlg : public CPlacedDlg
 {
     Q_OBJECT
@@ -29,9 +30,6 @@ public:
     bool CheckInput() override;
     void OnPartyChanged();
     void OnBrowseParty();
-
-protected:
-    void OnInitDialog() override;
 
 private:
     void TakeFields();

@@ -3,7 +3,6 @@
 #include "accounts/party_catalogue.h"
 #include "core/app/db_error_report.h"
 #include "core/coded/catalogue_browse.h"
-#include "ui/dialog/dlg_placement.h"
 #include "ui/dialog/ok_cancel_layout.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/frame/window_placement.h"
@@ -100,19 +99,8 @@ bool CCustomerEditDlg::CheckInput()
 void CCustomerEditDlg::OnInitDialog()
 {
     CPlacedDlg::OnInitDialog();
-    if (m_position) {
+    // Otherwise it stays where it opened: over its parent (the dialog base
+    // keeps it whole on the screen).
+    if (m_position)
         KvWindowPlacement::MoveClientTo(this, *m_position);
-        return;
-    }
-    IKvDlgPlacement* placement = KvDlgPlacement();
-    QWidget* main = placement ? placement->MainWindow() : nullptr;
-    if (!main || main == this)
-        return;
-    // The frame's right edge 6 pixels inside the main window's, its bottom
-    // on the main window's bottom; on the screen.
-    const QRect mainRect = main->frameGeometry();
-    const QMargins frame = KvWindowPlacement::FrameMargins(this);
-    const QRect own = geometry().marginsAdded(frame);
-    KvWindowPlacement::MoveClientTo(this, QPoint(mainRect.right() - 6 - own.width() + 1 + frame.left(),
-                                                 mainRect.bottom() - own.height() + 1 + frame.top()));
 }

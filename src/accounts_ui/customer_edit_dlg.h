@@ -33,8 +33,7 @@ public:
     CMaskEdit* Edit(int id) const;
 
     // Where the editor opens: a position remembered by the catalogue
-    // dialog, or unset: its right edge 6 pixels inside the main window's,
-    // its bottom on the main window's.
+    // dialog, or unset: over its parent, as every dialog opens.
     void SetPosition(std::optional<QPoint> position) { m_position = position; }
 
     bool CheckInput() override;

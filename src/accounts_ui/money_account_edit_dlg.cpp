@@ -46,7 +46,8 @@ QString CMoneyAccountEditDlg::Name() const
 void CMoneyAccountEditDlg::OnInitDialog()
 {
     CPlacedDlg::OnInitDialog();
-    move(m_point);
+    if (!m_point.isNull())
+        move(m_point);
 }
 
 bool CMoneyAccountEditDlg::CheckInput()

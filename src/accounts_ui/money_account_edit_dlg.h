@@ -19,7 +19,8 @@ class CMoneyAccountEditDlg : public CPlacedDlg
 public:
     // code and name fill the fields; oldCode is the account changed (ignored
     // for a new one). The dialog opens with its top-left corner at point
-    // (screen coordinates).
+    // (screen coordinates); a null point: over its parent, then where it
+    // was last left.
     CMoneyAccountEditDlg(CDaoDatabase* db, bool isNew, const QString& code, const QString& name,
                          const QString& oldCode, const QPoint& point, QWidget* parent = nullptr);
 

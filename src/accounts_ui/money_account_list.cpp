@@ -104,11 +104,6 @@ QList<QIcon> CMoneyAccountList::GetIcons()
     return {style()->standardIcon(QStyle::SP_DriveHDIcon)};
 }
 
-QPoint CMoneyAccountList::EditorPoint() const
-{
-    return mapToGlobal(rect().bottomLeft());
-}
-
 void CMoneyAccountList::OnNew()
 {
     if (!IsCommandEnabled(CommandId::New))
@@ -123,7 +118,7 @@ void CMoneyAccountList::OnNew()
     // One account after another until the editor is cancelled.
     for (;;) {
         const QString code = CMoneyAccount::PadCode(CMoneyAccount::NextCode(m_pDb));
-        CMoneyAccountEditDlg dlg(m_pDb, true, code, name, QString(), EditorPoint(), this);
+        CMoneyAccountEditDlg dlg(m_pDb, true, code, name, QString(), QPoint(), this);
         if (m_runEditor(dlg) != QDialog::Accepted)
             return;
         name = dlg.Name();
@@ -136,7 +131,7 @@ void CMoneyAccountList::OnModify()
     if (!IsCommandEnabled(CommandId::Modify))
         return;
     const CMoneyAccount account = m_accounts.value(GetFirstSelected());
-    CMoneyAccountEditDlg dlg(m_pDb, false, account.m_sCode, account.m_sName, account.m_sCode, EditorPoint(), this);
+    CMoneyAccountEditDlg dlg(m_pDb, false, account.m_sCode, account.m_sName, account.m_sCode, QPoint(), this);
     if (m_runEditor(dlg) == QDialog::Accepted)
         Fill(dlg.Code());
 }

@@ -41,8 +41,6 @@ public:
     std::function<int(CMoneyAccountEditDlg&)> m_runEditor;
 
 private:
-    // The editor's place: the list's bottom-left corner on the screen.
-    QPoint EditorPoint() const;
     void SelectAndShow(int row);
 
     CDaoDatabase* m_pDb;

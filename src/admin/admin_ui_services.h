@@ -29,8 +29,9 @@ public:
     virtual void WriteLog(int category, const QString& note);
 
     // ---- Dialogs and the program ----
-    // The folder-browse dialog starting with no folder; empty when cancelled.
-    virtual QString BrowseFolder() { return QString(); }
+    // The folder-browse dialog opened at the folder given; empty when
+    // cancelled.
+    virtual QString BrowseFolder(const QString& start) { return QString(); }
     // The please-wait popup.
     virtual void ShowWaitPopup(bool show) {}
     // The please-wait popup with a cancel button, for work that asks

@@ -107,9 +107,17 @@ bool CInterfaceData::Export(const QString& folder)
         KvMessageBox(QStringLiteral("创建 “%1” 失败！").arg(path), MsgIcon::Error);
         return false;
     }
-    for (const auto& type : m_app.DataTypes())
-        if (!type->ExportInterfaceData(folder))
+    QStringList summaries{QStringLiteral("标准接口数据导出完毕！"),
+                          QStringLiteral("位置：%1\n格式文件：%2")
+                              .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()), GetInterfaceFileName())};
+    for (const auto& type : m_app.DataTypes()) {
+        QString summary;
+        if (!type->ExportInterfaceData(folder, &summary))
             return false;
+        if (!summary.isEmpty())
+            summaries << summary;
+    }
+    KvMessageBox(summaries.join(QStringLiteral("\n\n")), MsgIcon::Information);
     return true;
 }
 

@@ -43,8 +43,9 @@ public:
     QString GetAccountSetText();
 
     // Writes "Format.int" into the folder (CR LF line ends), then lets every
-    // module write its files into the folder. A
-    // file that cannot be written is reported and nothing more is written.
+    // module write its files into the folder, and ends with a message of
+    // what was written. A file that cannot be written is reported and
+    // nothing more is written.
     bool Export(const QString& folder);
 
     // Checks "Format.int" of the folder, asks, builds the new year file (a

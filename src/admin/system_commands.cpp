@@ -10,11 +10,19 @@
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
 
+#include <QFileInfo>
 
 namespace {
 // Log categories of the framework (module 0).
 constexpr int kLogCompactDataFile = 8; // 整理数据文件
 constexpr int kLogCompactLogFile = 9;  // 整理日志文件
+
+// The interface data's folder browser opens at the year file's folder.
+QString YearFileFolder(CKvApp& app)
+{
+    CDaoDatabase* db = app.GetEnv().GetDatabase();
+    return db && db->IsOpen() ? QFileInfo(db->GetName()).absolutePath() : QString();
+}
 } // namespace
 
 CSystemCommands::CSystemCommands(CKvApp& app) : m_app(app) {}
@@ -81,7 +89,7 @@ bool CSystemCommands::OnExportInterfaceData()
 {
     if (!Allowed(CommandId::ExportInterfaceData))
         return false;
-    const QString folder = AdminUi().BrowseFolder();
+    const QString folder = AdminUi().BrowseFolder(YearFileFolder(m_app));
     if (folder.isEmpty())
         return true;
     CInterfaceData(m_app).Export(folder);
@@ -92,7 +100,7 @@ bool CSystemCommands::OnImportInterfaceData()
 {
     if (!Allowed(CommandId::ImportInterfaceData))
         return false;
-    const QString folder = AdminUi().BrowseFolder();
+    const QString folder = AdminUi().BrowseFolder(YearFileFolder(m_app));
     if (folder.isEmpty())
         return true;
     ImportInterfaceData(folder);

@@ -13,9 +13,9 @@ CAdminUiServices::CAdminUiServices() = default;
 
 CAdminUiServices::~CAdminUiServices() = default;
 
-QString CAdminUiServices::BrowseFolder()
+QString CAdminUiServices::BrowseFolder(const QString& start)
 {
-    CBrowseFolderDlg dlg(QString(), KvMainWindow());
+    CBrowseFolderDlg dlg(start, KvMainWindow());
     return dlg.exec() == QDialog::Accepted ? dlg.GetFolder() : QString();
 }
 

@@ -19,7 +19,7 @@ public:
     // session's file again for the same operator.
     void SetLogin(std::function<void()> login) { m_login = std::move(login); }
 
-    QString BrowseFolder() override;
+    QString BrowseFolder(const QString& start) override;
     void ShowWaitPopup(bool show) override;
     void ShowCancellableWait(bool show) override;
     bool WaitCancelled() override;

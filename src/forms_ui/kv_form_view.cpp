@@ -510,7 +510,9 @@ void CKvFormView::PaintTypedText(QPainter* p, const QString& text, const QRect& 
         const QList<int> x = g.ColumnLefts();
         width = x[c + 1] - x[c] - t;
     } else {
-        width = g.FieldWidth(r, c, area);
+        // The room the field's text has when it is painted: from its left
+        // to the edge of its cell, the cell's margin included.
+        width = cell.right() - left;
     }
     const int y = g.RowTop(r, area);
     const int h = g.FontHeight(area);

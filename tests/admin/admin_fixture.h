@@ -27,7 +27,11 @@ public:
     CDaoDatabase* GetLogDatabase() override { return logDb; }
     void CreateLogTables(CDaoDatabase* log) override { log->CreateTable(LogTable()); }
     void WriteLog(int category, const QString& note) override { logged << category; notes << note; }
-    QString BrowseFolder() override { return folder; }
+    QString BrowseFolder(const QString& start) override
+    {
+        browsedFrom = start;
+        return folder;
+    }
     void ShowWaitPopup(bool show) override
     {
         waitDepth += show ? 1 : -1;
@@ -56,6 +60,7 @@ public:
     QList<int> logged;
     QStringList notes;
     QString folder;
+    QString browsedFrom; // where the folder browser was opened
     int waitDepth = 0;
     int waitShown = 0;
     int cancellableShown = 0;
@@ -80,18 +85,20 @@ public:
                          {}});
     }
     QString GetInterfaceText() override { return QStringLiteral("[存货]\n文件=存货.txt\n"); }
-    bool ExportInterfaceData(const QString& folder) override
+    bool ExportInterfaceData(const QString& folder, QString* summary) override
     {
         QFile f(QDir(folder).filePath(QStringLiteral("存货.txt")));
         if (!f.open(QIODevice::WriteOnly))
             return false;
+        int lines = 0;
         KV_Dbset rs(0, 1, 2, KvApp()->GetEnv().GetDatabase());
         rs.SetNames({}, {QStringLiteral("Qty")}, {QStringLiteral("Code"), QStringLiteral("Name")});
         rs.Open(QStringLiteral("SELECT Code, Name, Qty FROM Goods ORDER BY Code"));
-        for (; !rs.IsEOF(); rs.MoveNext())
+        for (; !rs.IsEOF(); rs.MoveNext(), ++lines)
             f.write((rs.m_sValues[0] + QLatin1Char(',') + rs.m_sValues[1] + QLatin1Char(',') +
                      QString::number(rs.m_dValues[0]) + QLatin1Char('\n'))
                         .toUtf8());
+        *summary = QStringLiteral("存货：%1 行。").arg(lines);
         return true;
     }
     bool ImportInterfaceData(const QString& text, const QString& folder, QString* summary) override

@@ -84,7 +84,12 @@ TEST_F(AdminTest, ExportWritesTheAccountSetAndTheModulesFiles)
 
     CSystemCommands commands(app);
     ASSERT_TRUE(commands.OnExportInterfaceData());
-    EXPECT_TRUE(sink.Texts().isEmpty());
+    // The folder browser opened at the year file's folder; the export ends
+    // with a message of what it wrote.
+    EXPECT_EQ(host.browsedFrom, QFileInfo(Db()->GetName()).absolutePath());
+    EXPECT_EQ(sink.Texts(),
+              QStringList{QStringLiteral("标准接口数据导出完毕！\n\n位置：%1\n格式文件：Format.int\n\n存货：2 行。")
+                              .arg(QDir::toNativeSeparators(out.path()))});
     EXPECT_EQ(QDir::currentPath(), before);
     EXPECT_EQ(host.waitShown, 1);
     EXPECT_EQ(host.waitDepth, 0);
@@ -338,7 +343,9 @@ TEST_F(AdminTest, AUnitNameOutsideGbkComesBackWholeThroughExportAndImport)
     host.folder = out.path();
     CSystemCommands commands(app);
     ASSERT_TRUE(commands.OnExportInterfaceData());
-    ASSERT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
+    ASSERT_EQ(sink.Texts().size(), 1) << sink.Last().toStdString();
+    EXPECT_TRUE(sink.Last().startsWith(QStringLiteral("标准接口数据导出完毕！"))) << sink.Last().toStdString();
+    sink.Clear();
 
     ASSERT_TRUE(commands.OnImportInterfaceData());
     EXPECT_EQ(DaoSelectString(Db(), QStringLiteral("SELECT NA FROM SYSTAB")), unit);

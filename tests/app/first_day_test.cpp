@@ -26,6 +26,7 @@
 #include "inventory/catalogue_ui/warehouse_list_dlg.h"
 #include "main_menu.h"
 #include "qstring_printer.h"
+#include "screen_shot.h"
 #include "ui/dialog/browse_folder_dlg.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/frame/kv_template_box.h"
@@ -153,12 +154,16 @@ TEST_F(FirstDayTest, DialogsReopenWhereTheyWereLeftAndWhollyOnTheScreen)
     EXPECT_EQ(corners[1], corners[0]);
     EXPECT_EQ(corners[2], corners[0]);
 
-    // A new party's editor opens at the main window's lower right corner,
-    // wholly on the screen.
+    // A new party's editor opens over its catalogue, wholly on the screen:
+    // with the catalogue in the screen's upper left corner, far from the
+    // main window's lower right one.
     m_frame->TemplateBox()->SelectModule(1);
-    QRect party;
-    WhenModal<CCustomerCatalogDlg>([&party](CCustomerCatalogDlg* dlg) {
+    QRect party, catalogue;
+    WhenModal<CCustomerCatalogDlg>([&](CCustomerCatalogDlg* dlg) {
+        dlg->move(screen.topLeft());
+        catalogue = dlg->frameGeometry();
         WhenModal<CCustomerEditDlg>([&party](CCustomerEditDlg* ed) {
+            KvScreenShot("new_party_over_its_catalogue");
             party = ed->frameGeometry();
             ed->reject();
         });
@@ -168,6 +173,8 @@ TEST_F(FirstDayTest, DialogsReopenWhereTheyWereLeftAndWhollyOnTheScreen)
     ASSERT_TRUE(Choose(*m_frame, QStringLiteral("设置"), QStringLiteral("往来客户设置")));
     EXPECT_TRUE(screen.contains(party)) << party.x() << "," << party.y() << " " << party.width() << "x"
                                         << party.height();
+    EXPECT_TRUE(catalogue.contains(party.center()))
+        << party.x() << "," << party.y() << " in " << catalogue.x() << "," << catalogue.y();
 }
 
 TEST_F(FirstDayTest, QtsDialogsAndTheStatusBarSpeakChinese)

@@ -15,6 +15,7 @@
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "recording_paint_device.h"
 #include "screen_shot.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/out_box.h"
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -362,4 +364,42 @@ TEST_F(GoodsBillWindowTest, ABillSavedUnderTheNextNumberShowsItAtOnce)
     });
     ChooseEntry(0, Qt::Key_O);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("000001"), QStringLiteral("000002")}));
+}
+
+// A head field being edited shows its whole value, as it is painted when
+// it is not the current one: the month 12, the serial number, the year.
+TEST_F(GoodsBillWindowTest, AHeadFieldBeingEditedShowsItsWholeValue)
+{
+    ChooseEntry(0, Qt::Key_N);
+    CKvonDocDj* doc = OpenBill();
+    ASSERT_NE(doc, nullptr);
+    CKvonViewDj* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    const struct
+    {
+        const char* field;
+        const char* value; // empty: as the new bill proposes it
+    } fields[] = {{"开单月", "12"}, {"流水号", ""}, {"开单年", ""}};
+    for (const auto& f : fields) {
+        const QString name = QString::fromUtf8(f.field);
+        int row = 0, position = 0;
+        bool tail = false;
+        ASSERT_TRUE(doc->FindNoteField(name, row, position, tail)) << f.field;
+        QString& text = doc->m_aHeadNoteTexts[row][position];
+        if (*f.value)
+            text = QString::fromUtf8(f.value);
+        ASSERT_FALSE(text.isEmpty()) << f.field;
+        GoToField(view, name);
+        view->viewport()->repaint();
+        KvScreenShot(QStringLiteral("goods_bill_field_%1").arg(&f - fields).toLatin1().constData());
+        // The edited field is drawn last, over the page.
+        CRecordingPaintDevice device(view->viewport()->width(), view->viewport()->height(), 96);
+        {
+            QPainter p(&device);
+            view->DrawPage(&p, view->ScreenSurface());
+        }
+        const QStringList drawn = device.Texts(device.PageCount() - 1);
+        ASSERT_FALSE(drawn.isEmpty());
+        EXPECT_EQ(drawn.last(), text) << f.field;
+    }
 }

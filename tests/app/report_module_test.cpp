@@ -19,8 +19,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTreeView>
 
 namespace {
 
@@ -145,8 +149,22 @@ TEST_F(ReportModuleTest, InterfaceDataCarriesTheReports)
     const QString folder = m_dir.file(QStringLiteral("interface"));
     QDir().mkpath(folder);
 
-    BrowseTo(folder);
+    // The folder browser opens at the year file's folder, that folder
+    // chosen in its tree.
+    QString openedAt, chosenInTree;
+    WhenModal<CBrowseFolderDlg>([&](CBrowseFolderDlg* browse) {
+        openedAt = browse->PathEdit()->text();
+        const QModelIndex current = browse->FolderTree()->currentIndex();
+        chosenInTree = current.data(QFileSystemModel::FilePathRole).toString();
+        browse->PathEdit()->setText(folder);
+        browse->accept();
+    });
     ASSERT_TRUE(m_frame->Commands().Execute(CommandId::ExportInterfaceData));
+    const QString yearFolder = QFileInfo(Db()->GetName()).absolutePath();
+    EXPECT_EQ(openedAt, yearFolder);
+    EXPECT_EQ(chosenInTree, yearFolder);
+    // It ends with a message counting what it wrote.
+    EXPECT_TRUE(sink.Last().contains(QStringLiteral("报表：导出 1 个报表，2 行数据。"))) << sink.Last().toStdString();
     QFile format(QDir(folder).filePath(QStringLiteral("Format.int")));
     ASSERT_TRUE(format.open(QIODevice::ReadOnly));
     const QString text = Gbk::Decode(format.readAll());

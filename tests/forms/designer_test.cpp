@@ -11,6 +11,8 @@
 #include "forms/designer/heading_cells.h"
 #include "forms/designer/top_word_edit.h"
 
+#include <functional>
+
 namespace {
 
 // Three shown columns, two heading rows.
@@ -50,10 +52,76 @@ TEST(HeadingCells, CoverageWarnings)
         {Heading({Word(2, 1, 1, 2)}), "警告：栏头单元格定义存在不合适的矩形块\n左上角(2,1)，右下角(1,2)！！\n存盘吗？"},
         // The duplicate warning wins even when the cell count matches.
         {Heading({Word(1, 1, 3, 1), Word(1, 1, 1, 1), Word(2, 2, 3, 2)}), "警告：栏头单元格定义存在重复矩形块！！ 存盘吗？"},
-        {Heading({Word(1, 1, 3, 1)}), "警告：栏头单元块未定义完备！ 存盘吗？"},
+        // The incomplete heading names the columns without a whole heading
+        // and the words beyond the shown columns.
+        {Heading({Word(1, 1, 3, 1), Word(1, 2, 1, 2)}),
+         "警告：栏头单元块未定义完备！\n没有完整栏头的栏：第2栏“栏”、第3栏“栏”\n存盘吗？"},
+        {Heading({Word(1, 1, 1, 2), Word(2, 1, 2, 2), Word(3, 1, 3, 2), Word(4, 1, 4, 2, "隐")}),
+         "警告：栏头单元块未定义完备！\n超出显示栏的栏头：“隐”\n存盘吗？"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CHeadingCells::CheckCoverage(c.t), QString::fromUtf8(c.warning));
+}
+
+// The heading follows its columns: a column shown gets a block of its own
+// (under a span over both its neighbours, the rows the span leaves), a
+// column hidden or deleted takes its words along, a span over it narrows.
+// No word ever comes to stand over another column.
+TEST(HeadingCells, TheHeadingFollowsColumnsShownHiddenAndDeleted)
+{
+    // Columns A, B (hidden), C, D; "组" over C and D.
+    const auto layout = [] {
+        CFormTemplate t;
+        t.nTopNum = 2;
+        for (const char* spec : {"A", "B", "C", "D"}) {
+            CFormColumn c;
+            c.Set(spec[0] == 'B' ? 0 : 100, 1010, 0, 0,
+                  QString::fromUtf8(spec) + QStringLiteral("/NUMBER/RIGHT/00/0/"));
+            t.m_aColumns.append(c);
+        }
+        t.m_aTopWords = {Word(1, 1, 1, 2, "A"), Word(2, 1, 3, 1, "组"), Word(2, 2, 2, 2, "C"), Word(3, 2, 3, 2, "D")};
+        return t;
+    };
+    const auto words = [](const CFormTemplate& t) {
+        QStringList out;
+        for (const CFormTopWord& w : t.m_aTopWords)
+            out << QStringLiteral("%1 %2,%3-%4,%5").arg(w.sWords).arg(w.nCol1).arg(w.nRow1).arg(w.nCol2).arg(w.nRow2);
+        out.sort();
+        return out.join(u' ');
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(CFormTemplate&)> change;
+        const char* heading;
+    } cases[] = {
+        {"B shown before the span", [](CFormTemplate& t) { CColumnPageOps::SetShown(nullptr, t, 1, true); },
+         "A 1,1-1,2 B 2,1-2,2 C 3,2-3,2 D 4,2-4,2 组 3,1-4,1"},
+        {"C hidden", [](CFormTemplate& t) { CColumnPageOps::SetShown(nullptr, t, 2, false); },
+         "A 1,1-1,2 D 2,2-2,2 组 2,1-2,1"},
+        {"A hidden", [](CFormTemplate& t) { CColumnPageOps::SetShown(nullptr, t, 0, false); },
+         "C 1,2-1,2 D 2,2-2,2 组 1,1-2,1"},
+        {"B shown inside the span",
+         [](CFormTemplate& t) {
+             t.m_aColumns.move(1, 2); // A, C, B, D
+             CColumnPageOps::SetShown(nullptr, t, 2, true);
+         },
+         "A 1,1-1,2 B 3,2-3,2 C 2,2-2,2 D 4,2-4,2 组 2,1-4,1"},
+        {"D deleted", [](CFormTemplate& t) { CColumnPageOps::Delete(t, 3); }, "A 1,1-1,2 C 2,2-2,2 组 2,1-2,1"},
+        {"unchanged box", [](CFormTemplate& t) { CColumnPageOps::SetShown(nullptr, t, 0, true); },
+         "A 1,1-1,2 C 2,2-2,2 D 3,2-3,2 组 2,1-3,1"},
+    };
+    for (const auto& c : cases) {
+        CFormTemplate t = layout();
+        c.change(t);
+        EXPECT_EQ(words(t), QString::fromUtf8(c.heading)) << c.what;
+        EXPECT_EQ(CHeadingCells::CheckCoverage(t), QString()) << c.what;
+    }
+    // A form without heading words keeps none.
+    CFormTemplate bare = layout();
+    bare.m_aTopWords.clear();
+    CColumnPageOps::SetShown(nullptr, bare, 1, true);
+    EXPECT_TRUE(bare.m_aTopWords.isEmpty());
 }
 
 TEST(TopWordEdit, NewWordProposesFirstFreeCellAndRefusesWhenFull)
@@ -418,7 +486,7 @@ TEST_F(FormPropsTest, NameAndHeadingRowChecks)
     // The coverage warning answered No keeps the sheet open and writes nothing.
     sink.QueueAnswer(MsgAnswer::No);
     EXPECT_EQ(m.Confirm(QStringLiteral("2")), CFormPropsModel::Stay);
-    EXPECT_EQ(sink.Last(), QStringLiteral("警告：栏头单元块未定义完备！ 存盘吗？"));
+    EXPECT_TRUE(sink.Last().startsWith(QStringLiteral("警告：栏头单元块未定义完备！\n"))) << sink.Last().toStdString();
     EXPECT_EQ(Row(QStringLiteral("SELECT sFna FROM KvFormList WHERE nForm = 5")), QStringLiteral("自定义单"));
 }
 

@@ -103,14 +103,23 @@ TEST_F(SheetTest, NewColumnThroughDialogAndOkStoresIt)
     EXPECT_EQ(columns->ItemText(1, 4), QStringLiteral("文字"));
     EXPECT_EQ(columns->GetFirstSelected(), 1);
 
-    sink.QueueAnswer(MsgAnswer::Yes); // heading no longer complete
+    // The new column has a heading block of its own: the heading stays
+    // whole, without a warning, the others over their columns.
+    const qsizetype messages = sink.Texts().size();
     sheet.accept();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(sink.Texts().size(), messages) << sink.Last().toStdString();
     CFormTemplate stored;
     stored.Attach(db, 150, 0);
     stored.ReadColumns();
+    stored.ReadTopWords();
     ASSERT_EQ(stored.m_aColumns.size(), 6);
     EXPECT_EQ(stored.m_aColumns[1].sFormula, QStringLiteral("折扣/MDBSTRING/RIGHT/01/0/"));
+    QStringList heading;
+    for (const CFormTopWord& w : stored.m_aTopWords)
+        heading << QStringLiteral("%1@%2").arg(w.sWords).arg(w.nCol1);
+    heading.sort();
+    EXPECT_EQ(heading.join(u' '), QStringLiteral("单价@4 品名@1 折扣@2 数量@3 金额@5"));
 }
 
 TEST_F(SheetTest, EmptyNameKeepsSheetOpen)

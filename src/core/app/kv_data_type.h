@@ -77,7 +77,9 @@ public:
     // The module's interface data files are in folder (the one the user
     // chose); text is the interface format file. False when the module's
     // data could not be written or read; the module has told the user then.
-    virtual bool ExportInterfaceData(const QString& folder) { return true; }
+    // summary gets what the export wrote, for the command's closing
+    // message; it stays empty when the module wrote nothing.
+    virtual bool ExportInterfaceData(const QString& folder, QString* summary) { return true; }
     // summary gets what the import read and skipped, for the command's
     // closing message; it stays empty when there is nothing to tell.
     virtual bool ImportInterfaceData(const QString& text, const QString& folder, QString* summary) { return true; }

@@ -2,6 +2,7 @@
 
 #include "core/text/gbk.h"
 #include "forms/designer/column_texts.h"
+#include "forms/designer/heading_cells.h"
 #include "forms/form_template.h"
 #include "forms/kv_doc.h"
 
@@ -164,16 +165,25 @@ CDesignerCheck CColumnEdit::Check(CFormTemplate& t)
         return CDesignerCheck::Fail(QStringLiteral("公式长度超界！"), IdFormula);
 
     int place = qBound(0, m_nPosition, int(t.m_aColumns.size()));
-    if (m_bNew)
+    if (m_bNew) {
         t.m_aColumns.insert(place, column);
-    else if (has)
+        CHeadingCells::InsertColumn(t, CHeadingCells::ShownIndex(t, place), column.Name());
+    } else if (has) {
         t.m_aColumns[place] = column;
-    else
+    } else {
         t.m_aColumns.append(column), place = int(t.m_aColumns.size()) - 1;
+    }
 
     const int target = qBound(0, position - 1, int(t.m_aColumns.size()) - 1);
-    if (target != place)
+    if (target != place) {
+        // A shown column takes its heading words along.
+        const bool shown = column.IsShown();
+        const QList<CFormTopWord> own =
+            shown ? CHeadingCells::RemoveColumn(t, CHeadingCells::ShownIndex(t, place)) : QList<CFormTopWord>();
         t.m_aColumns.move(place, target);
+        if (shown)
+            CHeadingCells::InsertColumn(t, CHeadingCells::ShownIndex(t, target), column.Name(), own);
+    }
     m_nFinal = target + 1;
     return {};
 }

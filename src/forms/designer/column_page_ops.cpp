@@ -1,5 +1,6 @@
 #include "forms/designer/column_page_ops.h"
 
+#include "forms/designer/heading_cells.h"
 #include "forms/form_template.h"
 #include "forms/kv_doc.h"
 
@@ -23,7 +24,15 @@ bool CColumnPageOps::SetShown(CKvDoc* doc, CFormTemplate& t, int position, bool 
     CFormColumn& c = t.m_aColumns[position];
     if (c.Id() != 0 && doc && doc->GetColumnShowMode(t, position) != 2)
         return false;
+    if (c.IsShown() == shown)
+        return true;
+    // The heading follows: a column hidden takes its words along, a column
+    // shown gets a block of its own, so no word moves over another column.
+    if (!shown)
+        CHeadingCells::RemoveColumn(t, CHeadingCells::ShownIndex(t, position));
     c.nType = c.Id() + (shown ? 100 : 0);
+    if (shown)
+        CHeadingCells::InsertColumn(t, CHeadingCells::ShownIndex(t, position), c.Name());
     return true;
 }
 
@@ -36,6 +45,8 @@ bool CColumnPageOps::Delete(CFormTemplate& t, int position)
 {
     if (!CanDelete(t, position))
         return false;
+    if (t.m_aColumns[position].IsShown())
+        CHeadingCells::RemoveColumn(t, CHeadingCells::ShownIndex(t, position));
     t.m_aColumns.removeAt(position);
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "forms/form_top_word.h"
+
+#include <QList>
 #include <QString>
 
 class CFormTemplate;
-class CFormTopWord;
 
 // The cells of a form's column heading: shown columns (from 1) by heading
 // rows (from 1, up to nTopNum), covered by the blocks of the heading words.
@@ -17,6 +19,26 @@ public:
     // Empty when the words cover every heading cell exactly once; else the
     // warning that asks whether to store the layout anyway.
     static QString CheckCoverage(const CFormTemplate& t);
+    // The warning of a heading that leaves cells uncovered or reaches
+    // beyond the shown columns: it names the columns without a whole
+    // heading and the words beyond them.
+    static QString IncompleteWarning(const CFormTemplate& t);
+
+    // The heading follows its columns when one is shown, hidden, added or
+    // deleted, so that no word comes to stand over another column.
+    // The shown number (from 1) a column at a layout position has, or
+    // would have once shown.
+    static int ShownIndex(const CFormTemplate& t, int position);
+    // Takes shown column `shown` out of the heading: its own words are
+    // removed and returned, spans over it narrow, the words right of it
+    // move one column left.
+    static QList<CFormTopWord> RemoveColumn(CFormTemplate& t, int shown);
+    // Makes room for a column shown at `shown`: the words from there on
+    // move one column right, a span over its two neighbours widens over
+    // it; the column's own words (own, as RemoveColumn gave them) come back
+    // where they fit, and the heading rows still uncovered get blocks with
+    // its name. A layout without heading words is left without.
+    static void InsertColumn(CFormTemplate& t, int shown, const QString& name, const QList<CFormTopWord>& own = {});
     // The first cell no word covers, row by row and within a row column by
     // column; false when every cell is covered.
     static bool FirstUncovered(const CFormTemplate& t, int* col, int* row);

@@ -191,8 +191,15 @@ void CKvarScreenPainter::DrawCurrentCell()
     format = CKvarCellPainter::DrawnFormat(sheet, column, row, format);
     const bool selected = m_cells.IsSelected(column, row);
     const ColorRef background = m_cells.Shown(ColorRef(format.background), selected);
+    const QString text = m_doc.GetCellPartText(column, row, m_doc.EditState());
     // The whole cell in its background (no frame of an earlier look stays).
     m_canvas.FillRect(rect, background);
+    // An empty edited part of a later edit state (a sub-table's value, a
+    // formula) leaves the mother text in sight, as the cell shows it when
+    // it is not the current one.
+    const bool motherUnder = text.isEmpty() && m_doc.EditState() > 0;
+    if (motherUnder)
+        m_cells.DrawCellContent(column, row, rect, format, m_doc.GetCellStateText(column, row, true, true));
     m_cells.DrawCellBorders(column, row, rect, Limits(), format);
     const ColorRef highlight = m_canvas.System(IKvarCanvas::Highlight);
     const QRect frame = rect.adjusted(2, 2, -2, -2);
@@ -203,8 +210,7 @@ void CKvarScreenPainter::DrawCurrentCell()
         m_canvas.FillRect(QRect(Right(frame) - 1, frame.y(), 1, frame.height()), highlight);
     }
     const QRect box = rect.adjusted(3, 3, -3, -3);
-    if (box.width() > 0 && box.height() > 0) {
-        const QString text = m_doc.GetCellPartText(column, row, m_doc.EditState());
+    if (!motherUnder && box.width() > 0 && box.height() > 0) {
         KvarTextWalk walk = m_cells.BaseWalk();
         walk.from = std::clamp(sheet.nTextScroll, 0, KvarRichText::VisibleLength(text));
         if (sheet.nSelMode == 1) {

@@ -134,6 +134,11 @@ QString CKvarStepRun::CellName() const
     return Done() ? QString() : Name(m_column, m_row);
 }
 
+QString CKvarStepRun::ResultCellName() const
+{
+    return m_resultIndex < 0 ? QString() : Name(m_resultIndex % m_columns, m_resultIndex / m_columns);
+}
+
 QString CKvarStepRun::Formula() const
 {
     return Done() ? QString() : m_formulas.value(Index());
@@ -224,6 +229,7 @@ bool CKvarStepRun::CalculateShown(const QString& formula)
         return true; // its pass comes later
     m_calc.m_nCaseLabel = 0;
     m_result.clear();
+    m_resultIndex = i;
     if (formula.trimmed().isEmpty()) {
         label = 0;
         m_hint = QStringLiteral("无公式!");

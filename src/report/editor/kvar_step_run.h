@@ -78,6 +78,10 @@ public:
     void SetFormula(const QString& text);
     const QString& Result() const { return m_result; }
     const QString& Hint() const { return m_hint; }
+    // The cell that Result() and Hint() belong to, the cell evaluated last,
+    // and its formula (empty before any).
+    QString ResultCellName() const;
+    QString ResultFormula() const { return m_formulas.value(m_resultIndex); }
 
     // Stop at a formula that cannot be evaluated.
     bool pause = false;
@@ -138,6 +142,7 @@ private:
     std::vector<int> m_labels; // -1 not read yet
     QString m_result;
     QString m_hint;
+    int m_resultIndex = -1;
     QList<AuditRow> m_list;
     int m_lastRow = -1;
     int m_evaluations = 0;

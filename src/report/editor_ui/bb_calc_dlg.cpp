@@ -80,6 +80,10 @@ void CBbCalcDlg::ShowState()
     if (!run.Done()) {
         m_cell->setText(run.CellName());
         m_formula->setText(run.Formula());
+    } else {
+        // The result shown is the last cell's: its name stays beside it.
+        m_cell->setText(run.ResultCellName());
+        m_formula->setText(run.ResultFormula());
     }
     m_formula->setEnabled(!run.Done());
     m_result->setText(run.Result());

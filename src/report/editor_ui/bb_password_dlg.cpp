@@ -23,6 +23,20 @@ QLineEdit* PasswordEdit(QWidget* parent, int id)
     return edit;
 }
 
+// Return in the last password edit that takes input presses 确认 (in an
+// earlier edit it moves on, as in every dialog); true when it did.
+bool ReturnInLastEdit(CKvDlg* dlg, QKeyEvent* event, QLineEdit* first, QLineEdit* last)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    QLineEdit* lastOpen = last->isEnabled() ? last : first;
+    if (!enter || dlg->focusWidget() != lastOpen)
+        return false;
+    event->accept();
+    dlg->accept();
+    return true;
+}
+
 bool RunConfirmation(QWidget* parent, const QString& newWrite, const QString& newRead)
 {
     CBbConfirmPasswordDlg dlg(newWrite, newRead, parent);
@@ -37,10 +51,13 @@ CBbPasswordDlg::CBbPasswordDlg(const QString& path, const QString& storedRead, c
 {
     setWindowTitle(QStringLiteral("密码设置"));
     auto* grid = new QGridLayout;
-    auto* file = new QLabel(QStringLiteral("文件:") + path, this);
-    file->setObjectName(QStringLiteral("1013"));
     grid->addWidget(new QLabel(QStringLiteral("设置密码可以确保文件的所有权"), this), 0, 0, 1, 2);
-    grid->addWidget(file, 1, 0, 1, 2);
+    // A report kept in the year file has no file of its own: no file line.
+    if (!path.isEmpty()) {
+        auto* file = new QLabel(QStringLiteral("文件:") + path, this);
+        file->setObjectName(QStringLiteral("1013"));
+        grid->addWidget(file, 1, 0, 1, 2);
+    }
     auto* writeLabel = new QLabel(QStringLiteral("&M.修改权限密码:"), this);
     writeLabel->setBuddy(m_write);
     auto* readLabel = new QLabel(QStringLiteral("&R.只读权限密码:"), this);
@@ -72,6 +89,12 @@ bool CBbPasswordDlg::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return CKvDlg::eventFilter(watched, event);
+}
+
+void CBbPasswordDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (!ReturnInLastEdit(this, event, m_write, m_read))
+        CKvDlg::keyPressEvent(event);
 }
 
 bool CBbPasswordDlg::CheckInput()
@@ -144,6 +167,12 @@ CBbConfirmPasswordDlg::CBbConfirmPasswordDlg(const QString& newWrite, const QStr
     KvLayOutWithOkCancel(this, grid, QStringLiteral("确认"), QStringLiteral("取消"));
     m_write->setEnabled(!newWrite.isEmpty());
     m_read->setEnabled(!newRead.isEmpty());
+}
+
+void CBbConfirmPasswordDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (!ReturnInLastEdit(this, event, m_write, m_read))
+        CKvDlg::keyPressEvent(event);
 }
 
 bool CBbConfirmPasswordDlg::CheckInput()

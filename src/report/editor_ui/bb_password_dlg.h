@@ -34,6 +34,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Return in the read-only password edit presses 确认.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CBbPasswordChoice m_choice;
@@ -56,6 +58,10 @@ public:
     QLineEdit* ReadEdit() const { return m_read; }
     bool CheckInput() override;
     void done(int result) override;
+
+protected:
+    // Return in the last edit that takes input presses 确认.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_newWrite;

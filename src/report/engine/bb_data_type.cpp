@@ -112,14 +112,17 @@ QString CBbDataType::GetInterfaceText()
     return db ? ReportInterchange::DescriptionText(db) : QString();
 }
 
-bool CBbDataType::ExportInterfaceData(const QString& folder)
+bool CBbDataType::ExportInterfaceData(const QString& folder, QString* summary)
 {
     CDaoDatabase* db = SessionDatabase();
     if (!db)
         return true;
     QString error;
-    if (ReportInterchange::Export(db, SessionYear(), folder, &error))
+    ReportInterchange::ExportCounts counts;
+    if (ReportInterchange::Export(db, SessionYear(), folder, &error, &counts)) {
+        *summary = ReportInterchange::ExportSummary(counts);
         return true;
+    }
     KvMessageBox(error, MsgIcon::Error);
     return false;
 }

@@ -38,7 +38,7 @@ public:
     // The reports' share of the standard interface data, on the open year
     // file (ReportInterchange).
     QString GetInterfaceText() override;
-    bool ExportInterfaceData(const QString& folder) override;
+    bool ExportInterfaceData(const QString& folder, QString* summary) override;
     bool ImportInterfaceData(const QString& text, const QString& folder, QString* summary) override;
     void GetDefaultVariables(CFormulaVarSet& set) override;
     // Appends the module's default formula variables, which every new

@@ -40,8 +40,8 @@ QString DataFileName(int nNo)
     return QStringLiteral("报表%1.txt").arg(nNo);
 }
 
-// The lines of one report's first-level sub-tables.
-QString ReportLines(CDaoDatabase* db, int year, int nNo)
+// The lines of one report's first-level sub-tables; lines gets their count.
+QString ReportLines(CDaoDatabase* db, int year, int nNo, qint64* lines)
 {
     CKvarData mother;
     QString error;
@@ -68,6 +68,7 @@ QString ReportLines(CDaoDatabase* db, int year, int nNo)
                        .arg(i % sheet.nColNum + 1)
                        .arg(text ? 2 : 1)
                        .arg(value);
+            ++*lines;
         }
     }
     return out;
@@ -282,18 +283,24 @@ QString DescriptionText(CDaoDatabase* db)
     return t;
 }
 
-bool Export(CDaoDatabase* db, int year, const QString& folder, QString* error)
+bool Export(CDaoDatabase* db, int year, const QString& folder, QString* error, ExportCounts* counts)
 {
+    ExportCounts own;
+    ExportCounts& written = counts ? *counts : own;
+    written = ExportCounts();
     try {
         CDaoTransaction read(db); // one consistent view of every report
         CBbCatalogEntryArray reports;
         CBbCatalogEntry().Query(CBbCatalogFilter::Reports(), &reports, db);
         for (const CBbCatalogEntry& r : reports) {
             const QString path = QDir(folder).filePath(DataFileName(r.nNo));
-            if (!WriteFile(path, ReportLines(db, year, r.nNo))) {
+            qint64 lines = 0;
+            if (!WriteFile(path, ReportLines(db, year, r.nNo, &lines))) {
                 *error = QStringLiteral("创建 “%1” 失败！").arg(QDir::toNativeSeparators(path));
                 return false;
             }
+            ++written.reports;
+            written.values += lines;
         }
         read.Commit();
         return true;
@@ -301,6 +308,11 @@ bool Export(CDaoDatabase* db, int year, const QString& folder, QString* error)
         *error = e.message();
         return false;
     }
+}
+
+QString ExportSummary(const ExportCounts& c)
+{
+    return QStringLiteral("报表：导出 %1 个报表，%2 行数据。").arg(c.reports).arg(c.values);
 }
 
 QString ImportSummary(const ImportCounts& c)

@@ -17,9 +17,19 @@ namespace ReportInterchange {
 // The section text (lines ended by a line feed).
 QString DescriptionText(CDaoDatabase* db);
 
+// What an export wrote, for the command's closing message.
+struct ExportCounts
+{
+    int reports = 0;   // data files written, one per report
+    qint64 values = 0; // lines written, one per cell value
+};
+
 // Writes one data file per report into folder. False with *error naming the
 // file when a file cannot be written, or when the year file cannot be read.
-bool Export(CDaoDatabase* db, int year, const QString& folder, QString* error);
+// counts (when given) gets what was written.
+bool Export(CDaoDatabase* db, int year, const QString& folder, QString* error, ExportCounts* counts = nullptr);
+// The reports' line of the export's closing message.
+QString ExportSummary(const ExportCounts& counts);
 
 // The longest line of a data file that can be read: the export writes at
 // most about a kilobyte (a value of 250 characters of up to four bytes).

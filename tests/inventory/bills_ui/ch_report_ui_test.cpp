@@ -1,12 +1,19 @@
 #include "ledger_ui_fixture.h"
 
 #include "core/app/kv_app.h"
+#include "core/app/message_sink.h"
+#include "core/session/command_ids.h"
 #include "core/session/operator.h"
 #include "forms/form_top_word.h"
+#include "forms_ui/designer/column_list_ctrl.h"
+#include "forms_ui/designer/kv_public_page2.h"
+#include "forms_ui/designer/kv_public_sheet.h"
+#include "forms_ui/form_ui_host.h"
 #include "inventory/bills/ch_report_doc.h"
 #include "inventory/bills/ledger_kinds.h"
 #include "inventory/bills_ui/ch_report_query_dlg.h"
 #include "recording_paint_device.h"
+#include "screen_shot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,4 +196,61 @@ TEST_F(LedgerUiTest, ClassifiedTableShowsATaxRateBelowOneWithItsDecimals)
     const CRecordingPaintDevice::Page& page = device.PageAt(device.PageCount() - 1);
     EXPECT_EQ(page.TextsIn(view->Geometry().CellRect(0, rate, FormArea::kText)), QStringList{"0.13"});
     EXPECT_EQ(page.TextsIn(view->Geometry().CellRect(1, rate, FormArea::kText)), QStringList{"13"});
+}
+
+// Showing a hidden column through 文件 › 文档属性 › 栏属性 gives it a heading
+// block of its own: no warning, and every heading stands over its own
+// figures when the table opens again.
+TEST_F(LedgerUiTest, AColumnShownGetsItsOwnHeadingAndTheOthersStayOverTheirFigures)
+{
+    CKvTemplateList* list = StartOnInventoryTab();
+    ASSERT_NE(list, nullptr);
+    const auto open = [&] {
+        WhenModal<CChReportQueryDlg>([](CChReportQueryDlg* dlg) { Click(dlg, "ok"); });
+        OpenEntry(list, QStringLiteral("分类报表"));
+        const QList<CKvDoc*> docs = Documents(TEMPLATE_CLASSIFIED_TABLE);
+        return docs.size() == 1 ? docs.first() : nullptr;
+    };
+    CKvDoc* doc = open();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_LT(doc->GetShownColumnIndex(CChReportDoc::TaxRate), 0);
+    // The main window's form services, as the program installs them.
+    CFormUiHost host(m_frame.get());
+    host.Install();
+    CRecordingSink sink;
+    WhenModal<CKvPublicSheet>([](CKvPublicSheet* sheet) {
+        CColumnListCtrl* columns = sheet->Page2()->List();
+        for (int row = 0; row < columns->ItemCount(); ++row)
+            if (columns->ItemText(row, 1) == QStringLiteral("税率"))
+                columns->SetCheck(row, true);
+        sheet->accept();
+    });
+    ASSERT_TRUE(ViewOf(doc)->RunCommand(CommandId::Properties));
+    EXPECT_EQ(sink.Texts(), QStringList());
+    doc->OnCloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    doc = open();
+    ASSERT_NE(doc, nullptr);
+    const CFormTemplate& t = doc->m_FormTemplate;
+    ASSERT_GE(doc->GetShownColumnIndex(CChReportDoc::TaxRate), 0);
+    // The heading's lowest row names each shown column (the code's block,
+    // over code and name, names the items).
+    QStringList headings, names;
+    for (const CFormColumn& c : t.m_aColumns) {
+        if (!c.IsShown() || c.Id() == CChReportDoc::Code)
+            continue;
+        const int shown = doc->GetShownColumnIndex(c.Id()) + 1;
+        names << c.Name();
+        QString over;
+        for (const CFormTopWord& w : t.m_aTopWords)
+            if (w.nCol1 <= shown && shown <= w.nCol2 && w.nRow1 <= t.nTopNum && t.nTopNum <= w.nRow2)
+                over += w.sWords;
+        headings << over;
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("税率")));
+    EXPECT_EQ(headings, names);
+    m_frame->resize(1400, 900);
+    dynamic_cast<CFormChildFrm*>(doc->Frames().first())->showMaximized();
+    KvScreenShot("classified_table_tax_rate_shown");
 }

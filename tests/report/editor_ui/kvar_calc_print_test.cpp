@@ -147,7 +147,7 @@ protected:
 
 TEST_F(ReportRunTest, CalculateStartConfirmShowsTheValues)
 {
-    QString area, caption, afterStart;
+    QString area, caption, afterStart, endCell, endResult;
     WhenModal<CBbCalcDlg>([&](CBbCalcDlg* dlg) {
         area = dlg->AreaText();
         caption = dlg->windowTitle();
@@ -156,6 +156,9 @@ TEST_F(ReportRunTest, CalculateStartConfirmShowsTheValues)
         dlg->MainButton()->click();
         WaitFor([dlg] { return dlg->StepRun().Done() && !dlg->IsRunning(); });
         afterStart = dlg->MainButton()->text();
+        // The run ends showing its last cell beside that cell's result.
+        endCell = dlg->CellText();
+        endResult = dlg->ResultText();
         EXPECT_FALSE(dlg->FormulaBox()->isEnabled());
         dlg->MainButton()->click();
     });
@@ -163,6 +166,7 @@ TEST_F(ReportRunTest, CalculateStartConfirmShowsTheValues)
     EXPECT_EQ(area, QStringLiteral("全部：A1 至 F30"));
     EXPECT_EQ(caption, QStringLiteral("报表计算：/r/利润表/1.BSJ"));
     EXPECT_EQ(afterStart, QStringLiteral("&S.确认"));
+    EXPECT_EQ(endCell + u' ' + endResult, QStringLiteral("F30 295.00"));
     EXPECT_EQ(Value(0, 0), QStringLiteral("改"));
     EXPECT_EQ(Value(1, 0), QStringLiteral("1.00"));
     EXPECT_EQ(Value(5, 29), QStringLiteral("295.00"));

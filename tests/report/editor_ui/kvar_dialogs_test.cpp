@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -263,6 +264,33 @@ TEST_F(ReportDialogsTest, LinesFromTheRightButtonMenuAndGreyedWhenReadOnly)
     EXPECT_FALSE(frame->Commands().Execute(CommandId::ReportLines));
 }
 
+// The file line names the report's file; a report of the year file has none.
+TEST_F(ReportDialogsTest, ThePasswordDialogNamesTheFileOrShowsNoFileLine)
+{
+    const struct
+    {
+        QString path;
+        QString line;
+    } cases[] = {{QString(), QString()}, {QStringLiteral("/r/资产.JVQ"), QStringLiteral("文件:/r/资产.JVQ")}};
+    for (const auto& c : cases) {
+        CBbPasswordDlg dlg(c.path, QString(), QString());
+        const QLabel* file = dlg.findChild<QLabel*>(QStringLiteral("1013"));
+        EXPECT_EQ(file ? file->text() : QString(), c.line);
+    }
+}
+
+// A confirmation of the read-only password alone: Return in its edit, the
+// only one open, presses 确认.
+TEST_F(ReportDialogsTest, ReturnInTheOnlyOpenConfirmationPressesOk)
+{
+    CBbConfirmPasswordDlg confirm(QString(), QStringLiteral("r2"));
+    confirm.show();
+    UiTest::Type(confirm.ReadEdit(), "r2");
+    confirm.ReadEdit()->setFocus();
+    UiTest::Key(confirm.ReadEdit(), Qt::Key_Return);
+    EXPECT_EQ(confirm.result(), QDialog::Accepted);
+}
+
 TEST_F(ReportDialogsTest, BothPasswordsSetSavedAndCheckedOnReopening)
 {
     TempDir dir;
@@ -280,9 +308,17 @@ TEST_F(ReportDialogsTest, BothPasswordsSetSavedAndCheckedOnReopening)
             Ok(confirm);
             EXPECT_TRUE(confirm->isVisible());
             confirm->ReadEdit()->setText("r2");
-            Ok(confirm);
+            // One Return in the last edit presses 确认.
+            confirm->ReadEdit()->setFocus();
+            UiTest::Key(confirm->ReadEdit(), Qt::Key_Return);
+            EXPECT_FALSE(confirm->isVisible());
         });
-        Ok(dlg);
+        // Return in the first edit moves on; in the last it presses 确认.
+        dlg->WriteEdit()->setFocus();
+        UiTest::Key(dlg->WriteEdit(), Qt::Key_Return);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->focusWidget(), dlg->ReadEdit());
+        UiTest::Key(dlg->ReadEdit(), Qt::Key_Return);
     });
     Run(CommandId::ReportPasswords);
     EXPECT_TRUE(sink.Texts().contains("确认的只读密码与先前输入的不一致。"));

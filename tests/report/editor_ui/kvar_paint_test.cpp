@@ -315,6 +315,41 @@ TEST(KvarPaint, TheCurrentCellShowsItsEditedPartLeftAligned)
     EXPECT_TRUE(found);
 }
 
+// A current cell whose edited part is empty shows its mother text under the
+// empty editor, as it shows it when it is not current; a typed part stands
+// in its place.
+TEST(KvarPaint, AnEmptyEditorLeavesTheMotherTextInSight)
+{
+    const struct
+    {
+        int state;
+        QStringList parts;
+        QString shown;
+    } cases[] = {
+        {3, {QStringLiteral("营业收入"), QString(), QString()}, QStringLiteral("营业收入")},
+        {3, {QStringLiteral("营业收入"), QString(), QString(), QStringLiteral("12")}, QStringLiteral("12")},
+        {1, {QStringLiteral("营业收入"), QString(), QString()}, QStringLiteral("营业收入")},
+        {1, {QStringLiteral("营业收入"), QStringLiteral("a1+b1"), QString()}, QStringLiteral("a1+b1")},
+    };
+    for (const auto& c : cases) {
+        CKvarData sheet = Sheet();
+        sheet.ptCurCell = {1, 1};
+        sheet.arText[sheet.CellIndex(1, 1)] = Cell(c.parts);
+        EditorFixture f(sheet);
+        f.doc.SetEditState(c.state);
+        QImage image(600, 400, QImage::Format_RGB32);
+        QPainter painter(&image);
+        ProbeCanvas canvas(painter);
+        const CKvarPaneGeometry pane = f.Pane();
+        CKvarScreenPainter(f.doc, pane, canvas).Paint(QRect(QPoint(0, 0), f.client), true);
+        QString inCell;
+        for (const auto& r : canvas.runs)
+            if (QRect(30 + 94, 20 + 30, 94, 30).contains(r.bottomLeft - QPoint(0, 1)))
+                inCell += r.text;
+        EXPECT_EQ(inCell, c.shown) << c.state << ' ' << qPrintable(c.parts.join(u'|'));
+    }
+}
+
 // The current cell of a spanned title shows its text left-aligned in the
 // cell alone: only the characters that fit whole, none cut at the edge.
 TEST(KvarPaint, TheCurrentCellOfASpannedTitleShowsWholeCharacters)
