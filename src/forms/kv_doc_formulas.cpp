@@ -9,6 +9,7 @@
 #include "formula/column_formula.h"
 #include "formula/form_column_caculate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -19,18 +20,9 @@ QString WithoutCommas(QString text)
     return text;
 }
 
-// The shown columns the totals row sums.
-QList<int> SummedColumns(const CKvDoc& doc)
-{
-    QList<int> summed;
-    for (int s = 0; s < doc.m_nShownColumns; ++s)
-        if (CGridTotals::IsSummed(doc, s))
-            summed.append(s);
-    return summed;
-}
-
-// Adds a row's cells to the sums as CGridTotals::Sums reads them.
-void AddToSums(QList<double>& sums, const QList<int>& summed, const QStringList& row)
+// Adds a row's summed cells to the totals' sums as CGridTotals::Sums reads
+// them.
+void AddRowToTotals(QList<double>& sums, const QList<int>& summed, const QStringList& row)
 {
     for (int s : summed)
         sums[s] += TextToDouble(row.value(s));
@@ -169,14 +161,14 @@ void CKvDoc::ComputeFormulas()
     QStringList formulas;
     if (!ParseColumnFormulas(calc, positions, formulas))
         return;
-    const QList<int> summed = SummedColumns(*this);
+    const QList<int> summed = CGridTotals::SummedColumns(*this);
     QList<double> sums(m_nShownColumns, 0.0);
     qsizetype spentAt = -1;
     for (qsizetype r = 0; r < m_aRows.size(); ++r) {
         QStringList row = m_aRows.row(r);
         ComputeRowFormulas(calc, positions, formulas, row);
         m_aRows.setRow(r, row);
-        AddToSums(sums, summed, row);
+        AddRowToTotals(sums, summed, row);
         if (spentAt < 0 && budget.Spent())
             spentAt = r;
     }
@@ -214,7 +206,7 @@ void CKvDoc::FormatNumberColumns()
             numbers.append(s);
     if (numbers.isEmpty())
         return;
-    const QList<int> summed = SummedColumns(*this);
+    const QList<int> summed = CGridTotals::SummedColumns(*this);
     QList<double> sums(m_nShownColumns, 0.0);
     // Each row is decoded and stored once for all its number columns.
     for (qsizetype r = 0; r < m_aRows.size(); ++r) {
@@ -222,7 +214,7 @@ void CKvDoc::FormatNumberColumns()
         for (int s : std::as_const(numbers))
             row[s] = NumberCellText(s, TextToDouble(WithoutCommas(row[s])));
         m_aRows.setRow(r, row);
-        AddToSums(sums, summed, row);
+        AddRowToTotals(sums, summed, row);
     }
     KeepTotals(sums);
 }
