@@ -1,6 +1,7 @@
-// The grid view at 1,000 and at 100,000 rows: opening a form, with and
-// without a computed column (the formula over every row first; goal: at
-// most 0.3 s at 100,000 rows), a paint while scrolling through it (only the
+// The grid view at 1,000 and at 100,000 rows: opening a form to its first
+// paint (the totals row over every row with it), with and without a
+// computed column (the formula over every row first; goal: at most 0.3 s
+// at 100,000 rows), a paint while scrolling through it (only the
 // visible rows are drawn), and an edit of a summed cell with the paint that
 // follows (the totals row follows the edit; goal: the same time at both
 // sizes). The rows are made once per size outside the timing: what is timed
@@ -13,12 +14,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +42,19 @@ struct Form
     int rows = 0;
 };
 
+// Notes the first paint of a widget.
+class CFirstPaint : public QObject
+{
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        painted = painted || e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Opens the form and returns once its view has painted.
 void Open(Form& form, int rows, bool computed = false)
 {
     form.view.reset();
@@ -47,7 +64,19 @@ void Open(Form& form, int rows, bool computed = false)
     form.view = std::make_unique<CBenchGridView>(form.doc.get());
     form.view->resize(1280, 900);
     form.view->InitView();
+    CFirstPaint watch;
+    form.view->viewport()->installEventFilter(&watch);
     form.view->show();
+    // The paint is handled once the event that brought it is.
+    QElapsedTimer limit;
+    limit.start();
+    while (!watch.painted && limit.elapsed() < 10000)
+        QApplication::processEvents();
+    form.view->viewport()->removeEventFilter(&watch);
+    if (!watch.painted) {
+        std::fprintf(stderr, "the view of %d rows was not painted\n", rows);
+        std::exit(1);
+    }
     form.rows = rows;
 }
 
@@ -70,8 +99,9 @@ std::function<double()> TimedMs(std::function<void()> setup, std::function<void(
     };
 }
 
-// The opening of a form at each size, closing the one before untimed.
-std::vector<double> TimeOpens(bool computed)
+// The opening of a form at each size, closing the one before untimed: the
+// milliseconds of every run, size by size.
+std::vector<std::vector<double>> TimeOpens(bool computed)
 {
     std::vector<std::function<double()>> works;
     for (const int rows : {kSmall, kLarge}) {
@@ -83,7 +113,12 @@ std::vector<double> TimeOpens(bool computed)
             },
             [form, rows, computed] { Open(*form, rows, computed); }));
     }
-    return BenchTiming::InterleavedMedians(kRuns, works);
+    return BenchTiming::InterleavedRuns(kRuns, works);
+}
+
+std::vector<double> Medians(const std::vector<std::vector<double>>& runs)
+{
+    return {BenchTiming::Median(runs[0]), BenchTiming::Median(runs[1])};
 }
 
 // One paint after each scroll step, or an edit of a summed cell and the
@@ -158,8 +193,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     BenchGridRows(kSmall, kColumns);
     BenchGridRows(kLarge, kColumns);
-    const std::vector<double> open = TimeOpens(false);
-    const std::vector<double> computed = TimeOpens(true);
+    const std::vector<std::vector<double>> open = TimeOpens(false);
+    const std::vector<std::vector<double>> computed = TimeOpens(true);
+    const double slowest = *std::max_element(computed[1].begin(), computed[1].end());
     Form forms[2];
     Open(forms[0], kSmall);
     Open(forms[1], kLarge);
@@ -168,9 +204,11 @@ int main(int argc, char** argv)
     std::printf("the grid view of a form of %d columns, ms, medians of %d runs, the sizes alternating\n\n", kColumns,
                 kRuns);
     std::printf("%-36s %10s %10s %7s   %s\n", "", "1,000", "100,000", "ratio", "goal");
-    Row("open", open, "-");
-    Row("open with a computed column", computed,
-        computed[1] <= 300 ? "at most 300 ms at 100,000 rows: met" : "at most 300 ms at 100,000 rows: NOT MET");
+    Row("open to the first paint", Medians(open), "-");
+    Row("  with a computed column", Medians(computed), "-");
+    std::printf("%-36s %10s %10.3f %7s   %s\n", "    its slowest run", "", slowest, "",
+                slowest <= 300 ? "at most 300 ms at 100,000 rows in every run: met"
+                               : "at most 300 ms at 100,000 rows in every run: NOT MET");
     Row("one paint while scrolling", scroll, "-");
     Row("edit of a summed cell + paint", edit, "the same at both sizes");
     std::printf("\nmemory of 100,000 rows of 20 cells: %.3f KB a row   goal: at most 0.3 KB\n", RowMemoryKB());

@@ -182,16 +182,22 @@ int main(int argc, char** argv)
     const auto row = [](const char* what, const std::vector<double>& program, const std::vector<double>& raw) {
         const double p = BenchTiming::Median(program);
         const double r = BenchTiming::Median(raw);
-        std::printf("%-34s %8.1f ms %8.1f ms %7.2f %7.2f   %s\n", what, p * 1000, r * 1000, p / r,
-                    BenchTiming::MedianRatio(program, raw), "at most 1.5");
+        double worst = 0;
+        for (size_t i = 0; i < program.size() && i < raw.size(); ++i)
+            if (raw[i] > 0)
+                worst = std::max(worst, program[i] / raw[i]);
+        std::printf("%-34s %8.1f ms %8.1f ms %7.2f %7.2f %7.2f   %s\n", what, p * 1000, r * 1000, p / r,
+                    BenchTiming::MedianRatio(program, raw), worst,
+                    worst < 1.5 ? "under 1.5 in every round: met" : "under 1.5 in every round: NOT MET");
     };
     std::printf("Start to the login form's first paint, each start a process of its own on the offscreen platform, "
                 "beside a bare Qt program showing a dialog of the same size and texts; median of %d runs taking "
                 "turns\n\n",
                 rounds);
-    std::printf("%-34s %11s %11s %7s %7s   %s\n", "", "program", "bare Qt", "ratio", "paired", "goal");
+    std::printf("%-34s %11s %11s %7s %7s %7s   %s\n", "", "program", "bare Qt", "ratio", "paired", "worst", "goal");
     row("start to the login form's paint", runs[0], runs[1]);
     row("  its CPU time (leaves out load)", cpu[0], cpu[1]);
-    std::printf("\n(ratio: of the medians; paired: the median of each round's ratio)\n");
+    std::printf("\n(ratio: of the medians; paired: the median of each round's ratio; worst: the largest round's "
+                "ratio)\n");
     return 0;
 }

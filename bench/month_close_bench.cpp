@@ -6,9 +6,10 @@
 // amount changes and the month's stamp, in one transaction. Month 1 alone
 // and all twelve months in turn, at two book sizes; every run starts from a
 // fresh copy of the book, every figure is the median of the runs, and the
-// amounts of every line are compared between the two ways. The book is
-// generated with the sheet's form made (a year file makes it once, at the
-// sheet's first opening).
+// amounts of every line are compared between the two ways (one that differs
+// fails the benchmark, exit status 1). The book is generated with the
+// sheet's form made (a year file makes it once, at the sheet's first
+// opening).
 //
 //   month_close_bench [small lines] [large lines]   (default 100000 500000)
 //
@@ -444,5 +445,11 @@ int main(int argc, char** argv)
                 "(goal: at most 5.5x for 5x, linear)\n",
                 a.year, a.lines, b.year, b.lines, a.year > 0 ? b.year / a.year : 0.0,
                 a.lines > 0 ? double(b.lines) / a.lines : 0.0);
+    // An amount of the program that differs from the raw side's fails the
+    // benchmark: its times compare nothing.
+    if (a.differences + b.differences > 0) {
+        std::printf("\nFAILED: %d amounts differ from the raw side\n", a.differences + b.differences);
+        return 1;
+    }
     return 0;
 }

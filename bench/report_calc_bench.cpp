@@ -9,7 +9,8 @@
 // compared. Beside it the same report with labels 0-9 and 99 and circular
 // pairs: its evaluations must equal its formula cells and its time stay
 // within 1.1 times the unlabelled run. Medians of the runs, wall clock and
-// the thread's CPU time.
+// the thread's CPU time. A figure that differs from the raw side's fails the
+// benchmark (exit status 1).
 //
 // Memory, each in a process of its own: the program's process before the
 // book, at its peak during a calculation and once settled (as when the
@@ -455,6 +456,15 @@ int main(int argc, char** argv)
                     r.M(2), r.M(3), held, r.M(4));
         std::printf("  %-57s %6s %6s %6.1f %6.1f\n", "  a raw process holding the same figures", "", "",
                     r.rawMemory[1].toDouble(), r.rawMemory[0].toDouble());
+    }
+    // A figure of the program that differs from the raw side's fails the
+    // benchmark: its times compare nothing.
+    int differences = 0;
+    for (const auto& [lines, r] : results)
+        differences += r.times[7].toInt() + r.times[8].toInt() + r.times[9].toInt();
+    if (differences > 0) {
+        std::printf("\nFAILED: %d figures differ from the raw side\n", differences);
+        return 1;
     }
     return 0;
 }

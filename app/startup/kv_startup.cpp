@@ -8,6 +8,7 @@
 #include "admin_ui/admin_ui_services.h"
 #include "admin_ui/kv_log_view.h"
 #include "admin_ui/system_command_set.h"
+#include "core/app/idle_settle.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/app/template_box_settings.h"
@@ -32,7 +33,6 @@
 #include "ui/sys/chinese_font.h"
 #include "ui/sys/program_icon.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
@@ -214,10 +214,10 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
         return nullptr;
     }
     frame->OnSessionChanged();
-    // What long work read is given back once the program waits for the
-    // user again.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, frame.get(),
-                     [program = &app] { program->GetEnv().SettleMemory(); });
+    // What long work read is given back once the program has been idle for
+    // a second.
+    new CIdleSettle([program = &app] { return program->GetEnv().MemoryToSettle(); },
+                    [program = &app] { program->GetEnv().SettleMemory(); }, 1000, frame.get());
 
     CKvTemplateBox* box = frame->TemplateBox();
     const int tab = KvTemplateBoxSettings::RestoredTabIndex(app.GetSettingsDatabase(), box->TabCount());

@@ -47,14 +47,19 @@ QStringList CGridTotals::Compute(CKvDoc& doc, int first, int end)
     return FromSums(doc, Sums(doc, first, end));
 }
 
-QList<double> CGridTotals::Sums(const CKvDoc& doc, int first, int end)
+QList<int> CGridTotals::SummedColumns(const CKvDoc& doc)
 {
-    const int n = doc.m_nShownColumns;
-    QList<double> sums(n, 0.0);
     QList<int> summed;
-    for (int s = 0; s < n; ++s)
+    for (int s = 0; s < doc.m_nShownColumns; ++s)
         if (IsSummed(doc, s))
             summed.append(s);
+    return summed;
+}
+
+QList<double> CGridTotals::Sums(const CKvDoc& doc, int first, int end)
+{
+    QList<double> sums(doc.m_nShownColumns, 0.0);
+    const QList<int> summed = SummedColumns(doc);
     end = std::min(end, doc.GetRowCount());
     for (int r = std::max(first, 0); r < end; ++r) {
         for (int s : std::as_const(summed))

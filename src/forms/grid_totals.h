@@ -25,6 +25,8 @@ public:
     static QStringList FromSums(CKvDoc& doc, const QList<double>& sums);
     // The column is summed into the totals row.
     static bool IsSummed(const CKvDoc& doc, int shown);
+    // The shown columns summed into the totals row, in order.
+    static QList<int> SummedColumns(const CKvDoc& doc);
     // The shown column that carries the caption, or -1.
     static int CaptionColumn(const CKvDoc& doc);
     // "合计", or "累计" for running totals on paper; spread over a column

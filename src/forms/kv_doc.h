@@ -146,9 +146,11 @@ public:
     // until the rows change through the document or InvalidateTotals. The
     // views draw these texts; they never compute them. An edit of a cell
     // through SetCellData moves the kept sums by the cell's change; loading,
-    // inserting or deleting rows computes them again. Asked for the same
-    // first row and a later end (running totals, page after page), the
-    // kept sums take in only the rows added.
+    // inserting or deleting rows computes them again; computing the column
+    // formulas and formatting the numbers keep them over every row. Asked
+    // for the same first row and a later end (running totals, page after
+    // page), the kept sums take in only the rows added. An end past the
+    // last row is the last row.
     const QStringList& GetTotals(int first, int end);
     // Forgets the kept totals: after a new layout, or rows changed other than
     // through the document's own operations.
@@ -247,6 +249,10 @@ private:
     };
     // Follows a changed cell of the rows in the kept totals.
     void UpdateTotals(int row, int column, const QString& before, const QString& after);
+    // Keeps the totals over every row from the sums of a pass that had each
+    // row's cells in hand (the formulas computed, the numbers formatted), so
+    // that the first paint reads no row again.
+    void KeepTotals(const QList<double>& sums);
 
     QString m_strTitle;
     KeptTotals m_totals;

@@ -9,6 +9,7 @@
 #include "formula/column_formula.h"
 #include "formula/form_column_caculate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,14 @@ QString WithoutCommas(QString text)
 {
     text.remove(QLatin1Char(','));
     return text;
+}
+
+// Adds a row's summed cells to the totals' sums as CGridTotals::Sums reads
+// them.
+void AddRowToTotals(QList<double>& sums, const QList<int>& summed, const QStringList& row)
+{
+    for (int s : summed)
+        sums[s] += TextToDouble(row.value(s));
 }
 } // namespace
 
@@ -98,6 +107,7 @@ void CKvDoc::ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& pos
 const QStringList& CKvDoc::GetTotals(int first, int end)
 {
     const int rows = GetRowCount();
+    end = std::min(end, rows);
     if (m_totals.valid && m_totals.first == first && m_totals.rows == rows && end > m_totals.end) {
         // Running totals page after page: the rows of the new page are added
         // to the sums kept for the pages before it.
@@ -133,6 +143,12 @@ void CKvDoc::UpdateTotals(int row, int column, const QString& before, const QStr
     m_totals.texts = CGridTotals::FromSums(*this, m_totals.sums);
 }
 
+void CKvDoc::KeepTotals(const QList<double>& sums)
+{
+    const int rows = GetRowCount();
+    m_totals = {true, 0, rows, rows, sums, CGridTotals::FromSums(*this, sums)};
+}
+
 void CKvDoc::ComputeFormulas()
 {
     InvalidateTotals();
@@ -145,14 +161,18 @@ void CKvDoc::ComputeFormulas()
     QStringList formulas;
     if (!ParseColumnFormulas(calc, positions, formulas))
         return;
+    const QList<int> summed = CGridTotals::SummedColumns(*this);
+    QList<double> sums(m_nShownColumns, 0.0);
     qsizetype spentAt = -1;
     for (qsizetype r = 0; r < m_aRows.size(); ++r) {
         QStringList row = m_aRows.row(r);
         ComputeRowFormulas(calc, positions, formulas, row);
         m_aRows.setRow(r, row);
+        AddRowToTotals(sums, summed, row);
         if (spentAt < 0 && budget.Spent())
             spentAt = r;
     }
+    KeepTotals(sums);
     if (spentAt >= 0)
         KvMessageBox(
             QStringLiteral("栏公式的计算量超出限制，从第%1行起的栏公式没有算完，这些栏目留空！").arg(spentAt + 1),
@@ -180,18 +200,21 @@ void CKvDoc::SetNumbersFormatted(const QList<int>& shownPositions)
 
 void CKvDoc::FormatNumberColumns()
 {
-    InvalidateTotals();
     QList<int> numbers;
     for (int s = 0; s < m_nShownColumns; ++s)
         if (IsNumberColumn(s) && !NumbersFormatted(s))
             numbers.append(s);
     if (numbers.isEmpty())
         return;
+    const QList<int> summed = CGridTotals::SummedColumns(*this);
+    QList<double> sums(m_nShownColumns, 0.0);
     // Each row is decoded and stored once for all its number columns.
     for (qsizetype r = 0; r < m_aRows.size(); ++r) {
         QStringList row = m_aRows.row(r);
         for (int s : std::as_const(numbers))
             row[s] = NumberCellText(s, TextToDouble(WithoutCommas(row[s])));
         m_aRows.setRow(r, row);
+        AddRowToTotals(sums, summed, row);
     }
+    KeepTotals(sums);
 }

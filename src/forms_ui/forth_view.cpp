@@ -33,7 +33,8 @@ CForthView::CForthView(CKvDoc* doc, QWidget* parent) : CThirdView(parent), m_pDo
 void CForthView::InitLayout()
 {
     if (m_pDoc) {
-        m_pDoc->InvalidateTotals();
+        // The document's totals stay: it keeps them for its rows and
+        // columns as they are (opening kept them over every row).
         m_pDoc->UpdateReadOnly();
         m_layout.left = m_layout.top = m_layout.right = m_layout.bottom = 10;
         m_bEditable = !m_pDoc->m_bReadOnly;

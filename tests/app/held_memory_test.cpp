@@ -1,9 +1,15 @@
+#include "core/app/idle_settle.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
-#include "running_program.h"
+#include "report/editor_ui/bb_calc_dlg.h"
+#include "report/engine/kvar_doc.h"
+#include "report/engine/report_cell_text.h"
+#include "report_program.h"
+#include "ui_test_util.h"
+#include "when_modal.h"
 
-#include <QAbstractEventDispatcher>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -11,32 +17,109 @@
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
+const QString kRead = QStringLiteral("SELECT sum(A + length(B)) FROM HeldFill");
 
-} // namespace
-
-// Long work fills the year file's page cache; once the program waits for
-// the user again, what the cache holds beyond the reads of a form goes back.
-TEST_F(RunningProgram, TheYearFilesPageCacheIsGivenBackWhenTheProgramWaits)
+// The program waits for the user for ms.
+void Wait(int ms)
 {
+    QEventLoop idle;
+    QTimer::singleShot(ms, &idle, &QEventLoop::quit);
+    idle.exec();
+}
+
+// The running program on a year file with a table of 30 MB, and report 5
+// and its sub-table (1), whose 3 x 4 cells each read the whole of it.
+class HeldMemory : public ReportProgram
+{
+protected:
+    void SetUp() override
     {
+        RunningProgram::SetUp();
         CDaoDatabase db;
         db.Open(m_login.file);
         db.Execute(QStringLiteral("CREATE TABLE HeldFill (A INTEGER, B TEXT)"));
         db.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
                                   "INSERT INTO HeldFill SELECT i, printf('%01000d', i) FROM n"));
+        ReportTables::CreateReportTables(&db);
+        CKvarData sheet;
+        sheet.nRowNum = 3;
+        sheet.nColNum = 4;
+        sheet.FitArraysToCounts();
+        sheet.sCopyRight = CKvarData::Magic();
+        sheet.sNa = sheet.sTitle = QStringLiteral("资产负债表");
+        for (QString& cell : sheet.arText)
+            ReportCellText::SetCellPart(cell, QStringLiteral("sql(\"%1\")").arg(kRead), ReportCellText::FetchFormula);
+        ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
+        ASSERT_TRUE(sheet.SaveAllToDatabase(5, QStringLiteral("1"), false, &db));
     }
-    ASSERT_TRUE(Start());
-    const QString read = QStringLiteral("SELECT sum(A + length(B)) FROM HeldFill");
-    const long total = DaoSelectLong(Db(), read);
-    EXPECT_GT(Db()->CacheBytes(), 24 * kMiB);
+    // Its sub-table (1) opened from the tree.
+    CKvarChildFrm* OpenSubTable()
+    {
+        if (!Start(QStringLiteral("102")))
+            return nullptr;
+        m_frame->TemplateBox()->SelectModule(ReportTab(m_frame.get()));
+        CKvarTree* tree = Tree(m_frame.get());
+        tree->SetPath(5, QStringLiteral("1"));
+        tree->Fill();
+        tree->OnOpen();
+        QApplication::processEvents();
+        return qobject_cast<CKvarChildFrm*>(m_frame->MdiClient()->activeSubWindow());
+    }
+    CIdleSettle* Settle() const { return m_frame->findChild<CIdleSettle*>(); }
+    // Long work fills the year file's page cache.
+    long FillCache()
+    {
+        const long total = DaoSelectLong(Db(), kRead);
+        EXPECT_GT(Db()->CacheBytes(), 24 * kMiB);
+        return total;
+    }
+};
 
-    // The program waits: its event loop is about to block (the program's
-    // own handler of that runs first, as it was connected first).
-    QEventLoop idle;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &idle,
-                     &QEventLoop::quit);
-    QTimer::singleShot(10000, &idle, &QEventLoop::quit);
-    idle.exec();
+} // namespace
+
+// Long work fills the year file's page cache; once the program has waited
+// for the user a second, what the cache holds beyond the reads of a form
+// goes back, once.
+TEST_F(HeldMemory, TheYearFilesPageCacheIsGivenBackOnceTheProgramIsIdle)
+{
+    ASSERT_TRUE(Start());
+    const long total = FillCache();
+    const int before = Settle()->Count();
+    Wait(2500);
+    EXPECT_EQ(Settle()->Count(), before + 1);
     EXPECT_LT(Db()->CacheBytes(), 16 * kMiB);
-    EXPECT_EQ(DaoSelectLong(Db(), read), total);
+    EXPECT_EQ(DaoSelectLong(Db(), kRead), total);
+}
+
+// A calculation through its dialog runs in slices; nothing is given back
+// between them, and once it is done and the program idle, once.
+TEST_F(HeldMemory, NothingIsGivenBackBetweenTheSlicesOfACalculation)
+{
+    CKvarChildFrm* window = OpenSubTable();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->Doc().IsSubTable());
+    FillCache();
+    const int before = Settle()->Count();
+    int during = -1;
+    bool calculated = false;
+    WhenModal<CBbCalcDlg>([&](CBbCalcDlg* dlg) {
+        dlg->MainButton()->click();
+        auto* watch = new QTimer(dlg);
+        QObject::connect(watch, &QTimer::timeout, dlg, [&, dlg, watch] {
+            if (dlg->IsRunning() || !dlg->StepRun().Done())
+                return;
+            watch->stop();
+            during = Settle()->Count() - before;
+            calculated = true;
+            dlg->MainButton()->click();
+        });
+        watch->start(50);
+    });
+    UiTest::Key(window->Pane(0, 0), Qt::Key_F5);
+    ASSERT_TRUE(calculated);
+    EXPECT_EQ(during, 0);
+    EXPECT_GT(Db()->CacheBytes(), 24 * kMiB);
+    Wait(2500);
+    EXPECT_EQ(Settle()->Count() - before, 1);
+    EXPECT_LT(Db()->CacheBytes(), 16 * kMiB);
 }

@@ -169,3 +169,44 @@ TEST(GridTotalsTest, RunningTotalsPageAfterPageEqualAFullComputation)
     doc.SetCellData(3, 1, QStringLiteral("TEXT"), QStringLiteral("100"));
     EXPECT_EQ(doc.GetTotals(0, 15), CGridTotals::Compute(doc, 0, 15));
 }
+
+// Opening a form computes its column formulas and formats its numbers, each
+// a pass over every row that keeps the totals it read; the totals row then
+// equals a full computation over the rows as they are after each pass (the
+// formatting rounds 1.239 to 1.24 and reads 1,000, so the sums change).
+TEST(GridTotalsTest, TheTotalsKeptByTheOpeningPassesEqualAFullComputation)
+{
+    struct Case
+    {
+        const char* what;
+        bool formulas;
+        bool format;
+    };
+    const Case cases[] = {
+        {"formulas computed", true, false},
+        {"numbers formatted", false, true},
+        {"both, as a form opens", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridTestDoc doc;
+        doc.SetColumns({Text(8), Number(CFormColumn::TotalSum), Number(CFormColumn::TotalSum),
+                        Number(CFormColumn::TotalSum, CFormColumn::KindComputed, QStringLiteral("#c2*3+#c3")),
+                        Number(CFormColumn::TotalNone)});
+        doc.SetRows({{"a", "1.239", "10", "", "5"},
+                     {"b", "2.5", "", "", "5"},
+                     {"c", "-2", "0.1", "", "x"},
+                     {"d", "abc", "1,000", "", "5"}});
+        const QStringList before = CGridTotals::Compute(doc, 0, 4);
+        if (c.formulas)
+            doc.ComputeFormulas();
+        if (c.format)
+            doc.FormatNumberColumns();
+        const QStringList computed = CGridTotals::Compute(doc, 0, 4);
+        EXPECT_NE(computed, before);
+        // An end past the last row is the last row.
+        EXPECT_EQ(doc.GetTotals(0, 4), computed);
+        EXPECT_EQ(doc.GetTotals(0, 5), computed);
+        EXPECT_EQ(doc.GetTotals(1, 3), CGridTotals::Compute(doc, 1, 3));
+    }
+}

@@ -383,8 +383,13 @@ void CKvEnv::Close()
 
 void CKvEnv::SettleMemory()
 {
-    if (m_db.CacheBytes() > kHeldCacheBytes)
+    if (MemoryToSettle())
         m_db.ReleaseCache();
+}
+
+bool CKvEnv::MemoryToSettle() const
+{
+    return m_db.CacheBytes() > kHeldCacheBytes;
 }
 
 void CKvEnv::SetFileAndOperator(const QString& path, const QString& operatorNo)

@@ -81,8 +81,10 @@ public:
     // Once long work is done (the month close, a table of the whole book, a
     // report's calculation): when the year file's page cache holds more than
     // the reads of a form or a report need, it is given back. The program
-    // calls it whenever it waits for the user.
+    // calls it once it has been idle for a second (CIdleSettle).
     void SettleMemory();
+    // The page cache holds more than SettleMemory leaves.
+    bool MemoryToSettle() const;
 
     // Presets file and operator without opening.
     void SetFileAndOperator(const QString& path, const QString& operatorNo);

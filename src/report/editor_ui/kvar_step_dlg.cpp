@@ -58,6 +58,7 @@ bool CKvarStepDlg::CheckInput()
     ReadControls();
     m_main->setEnabled(false);
     m_next->setEnabled(false);
+    m_work.emplace();
     m_timer.start();
     return false;
 }
@@ -65,14 +66,17 @@ bool CKvarStepDlg::CheckInput()
 void CKvarStepDlg::reject()
 {
     m_timer.stop();
+    m_work.reset();
     CKvDlg::reject();
 }
 
 void CKvarStepDlg::Slice()
 {
     const CKvarStepRun::Stop stop = m_run->Run(-1, kSliceMs);
-    if (stop != CKvarStepRun::More)
+    if (stop != CKvarStepRun::More) {
         m_timer.stop();
+        m_work.reset();
+    }
     ShowState();
     UpdateButtons();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/long_work.h"
 #include "report/editor/kvar_step_run.h"
 #include "ui/dialog/kv_dlg.h"
 
@@ -8,6 +9,7 @@
 class QHBoxLayout;
 
 #include <memory>
+#include <optional>
 
 class CKvarDoc;
 class QPushButton;
@@ -18,7 +20,8 @@ class QRadioButton;
 // and the pause switch. A run goes in slices from a zero-interval timer, so
 // the dialog shows each cell as it goes and 取消 (or Esc) stops it at once;
 // the report changes only when the dialog ends with OK and the caller
-// confirms the run.
+// confirms the run. A running run is long work (CKvLongWork): no memory is
+// given back between its slices.
 class CKvarStepDlg : public CKvDlg
 {
     Q_OBJECT
@@ -60,4 +63,5 @@ private:
     QPushButton* m_cancel = nullptr;
     QRadioButton* m_pause = nullptr;
     QTimer m_timer;
+    std::optional<CKvLongWork> m_work;
 };

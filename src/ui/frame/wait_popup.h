@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/app/long_work.h"
+
 #include <memory>
 
 class QDialog;
 class QPushButton;
 
 // Stands on the screen with the wait cursor for the lifetime of the object:
-// make one on the stack around the slow part of a command.
+// make one on the stack around the slow part of a command. The work is long
+// work meanwhile (CKvLongWork).
 //
 // A cancellable popup also has a "取消" button and keeps every other window
 // from input while it stands; the slow work calls Cancelled now and then,
@@ -33,4 +36,5 @@ private:
     std::unique_ptr<QDialog> m_dialog;
     QPushButton* m_cancel = nullptr;
     bool m_cancelled = false;
+    CKvLongWork m_work;
 };
