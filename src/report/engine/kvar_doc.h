@@ -265,7 +265,7 @@ private:
     std::function<void()> m_titleListener;
 
     bool CheckReportPassword(const QString& name, const QString& stored) const;
-    void UpgradeLegacyPasswords();
+    void DigestPlainPasswords();
     bool SaveToYearFile(int nNo);
     // Runs write through the store; false, the failure shown, when it
     // refuses or fails.
