@@ -4,6 +4,7 @@
 #include "report/editor/kvar_editor_host.h"
 #include "report/editor_ui/kvar_qt_canvas.h"
 #include "ui/frame/kv_child_frm.h"
+#include "ui/print/qt_text_measurer.h"
 
 #include <array>
 #include <functional>
@@ -94,7 +95,7 @@ private:
     std::unique_ptr<CKvarDoc> m_owned;
     CKvarDoc* m_doc;
     std::function<void(CKvarDoc*)> m_closed;
-    CKvarQtMeasurer m_measurer;
+    CQtTextMeasurer m_measurer;
     std::unique_ptr<CKvarEditor> m_editor;
     CKvCommandTable* m_commands;
     QMainWindow* m_inner;
