@@ -48,7 +48,7 @@ TEST_F(ReportWindowTest, MenusShowEveryCommandWithItsTextAndKeys)
     }
     // A second report window adds nothing to the menus.
     const int before = int(MenuOf(main->menuBar(), QStringLiteral("格式(&O)"))->actions().size());
-    maker.OpenWindow(ReportDoc(GridSheet(3, 3)), true);
+    OpenReportWindow(ReportDoc(GridSheet(3, 3)), true);
     EXPECT_EQ(MenuOf(main->menuBar(), QStringLiteral("格式(&O)"))->actions().size(), before);
 
     // The window's own menus go with the last report window.
