@@ -242,13 +242,13 @@ TEST(AppStyle, ToolAndScrollBarsPaintAsTheBaseStyle)
     for (int pass = 0; pass < 3; ++pass) {
         for (size_t i = 0; i < cases.size(); ++i)
             for (QImage::Format format :
-                 {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_Invalid}) {
+                 {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_Invalid})
                 EXPECT_EQ(Draw(style, cases[i], format), Draw(*plain, cases[i], format))
                     << cases[i].what << " " << i << " format " << format << " pass " << pass;
-            }
         // The first drawing only draws, the second takes the picture.
-        if (pass == 1)
+        if (pass == 1) {
             EXPECT_EQ(style.KeptCopies(), 0);
+        }
     }
     // The third pass copied every tool bar and the menu items drawn within
     // themselves (unclipped or clipped around themselves), onto both kinds of
