@@ -295,7 +295,7 @@ Figures Measure(Sheet& s, int columns)
     std::tie(out.bold, out.rawBold, out.boldRatio) = TimeMsSideBySide(
         [&] {
             s.doc.EditSheet() = s.original;
-            s.doc.History().Clear();
+            s.doc.ClearHistory();
             s.SelectAll();
         },
         [&] {

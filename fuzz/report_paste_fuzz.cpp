@@ -93,8 +93,7 @@ KV_FUZZ_TARGET(data, size)
     CKvarDoc& doc = g_frame->Doc();
     CKvarData& d = doc.EditSheet();
     d.arText = g_sheet.arText;
-    doc.History().Clear();
-    doc.History().Clear();
+    doc.ClearHistory();
     CBbDataType::sCopyBuffer.clear();
 
     const int column = in.Byte() % kColumns, row = in.Byte() % kRows;

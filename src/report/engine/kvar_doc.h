@@ -169,6 +169,8 @@ public:
     bool PopUndoRecord(CKvarUndoEntry* out, bool fromUndo) { return m_history.Pop(out, fromUndo); }
     // The newest record stops being typing in progress.
     void CloseTypingUndo() { m_history.CloseTyping(); }
+    // Forgets every undo and redo record and snapshot.
+    void ClearHistory() { m_history.Clear(); }
     // Takes the newest rows-and-columns snapshot of one side, keeping the
     // sheet being edited on the other; false, nothing changed, when that
     // side has none.
