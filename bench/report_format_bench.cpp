@@ -20,6 +20,7 @@
 #include "support/bench_offscreen.h"
 #include "support/bench_report_screen.h"
 #include "support/bench_timing.h"
+#include "ui/print/qt_text_measurer.h"
 
 #include <QApplication>
 #include <QImage>
@@ -126,7 +127,7 @@ struct Sheet
     CKvarDoc doc;
     CKvarData original;
     BenchDirtyHost host;
-    CKvarQtMeasurer measurer;
+    CQtTextMeasurer measurer;
     std::unique_ptr<CKvarEditor> editor;
     QImage image{kScreen, QImage::Format_RGB32};
 };
@@ -294,7 +295,7 @@ Figures Measure(Sheet& s, int columns)
     std::tie(out.bold, out.rawBold, out.boldRatio) = TimeMsSideBySide(
         [&] {
             s.doc.EditSheet() = s.original;
-            s.doc.History().Clear();
+            s.doc.ClearHistory();
             s.SelectAll();
         },
         [&] {

@@ -19,6 +19,7 @@
 #include "support/bench_interleave.h"
 #include "support/bench_offscreen.h"
 #include "support/bench_report_screen.h"
+#include "ui/print/qt_text_measurer.h"
 #include "ui/sys/colours.h"
 
 #include <QApplication>
@@ -118,7 +119,7 @@ struct Screen
 
     CKvarDoc doc;
     BenchDirtyHost host;
-    CKvarQtMeasurer measurer;
+    CQtTextMeasurer measurer;
     std::unique_ptr<CKvarEditor> editor;
     std::unique_ptr<CKvarPaneMouse> mouse;
     QImage image{kScreen, QImage::Format_RGB32};

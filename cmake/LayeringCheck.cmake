@@ -1,10 +1,17 @@
 # The layering check (cmake -P): fails when a library of src/ reaches above
 # its layer. Run by ctest; see ARCHITECTURE.md for the layers.
 #
-#   cmake -DKV_SOURCE_DIR=<src> -DKV_WIDGET_INCLUDE_DIRS=<dirs> -P LayeringCheck.cmake
+#   cmake -DKV_SOURCE_DIR=<src> -DKV_WIDGET_INCLUDE_DIRS=<dirs>
+#         [-DKV_LINK_GRAPH=<file>] -P LayeringCheck.cmake
 #
-# KV_WIDGET_INCLUDE_DIRS: Qt's QtWidgets and QtPrintSupport include folders;
-# every header in them is a widget header.
+# KV_SOURCE_DIR: the source folder, a relative one from the current folder.
+# KV_WIDGET_INCLUDE_DIRS: the include folders of Qt's widget modules
+# (QtWidgets, QtPrintSupport and every other Qt*Widgets); every header in
+# them is a widget header.
+# KV_LINK_GRAPH: the link graph configure wrote (cmake/KvLinkGraph.cmake):
+# what each library's target really links and takes headers from, wherever
+# in the tree that was written and through whatever alias. Without it only
+# the CMake files of src/ are read.
 #
 # Libraries are the folders of src/ with a CMakeLists.txt; a file belongs to
 # the deepest of them that holds it. "ui" and every folder named *_ui hold
@@ -36,7 +43,11 @@
 #   - a module's library (logic or widgets) uses another module only when
 #     that module comes before it in the same chain of the module order;
 #   - no include leaves src/, and a header of src/ is named from src/ or
-#     beside the file, never through another include folder.
+#     beside the file, never through another include folder;
+#   - in the link graph: a library links only libraries of src/ (no target
+#     of app/ or elsewhere in the tree), a logic library no Qt module that
+#     brings Widgets along, and no library takes headers from a folder
+#     outside src/ (and the build folder).
 # The check refuses to run on a folder that lacks a library of the layers or
 # of the module order, or without the widget headers, rather than pass on
 # nothing.
@@ -46,6 +57,7 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT KV_SOURCE_DIR)
   message(FATAL_ERROR "KV_SOURCE_DIR is not set")
 endif()
+get_filename_component(KV_SOURCE_DIR "${KV_SOURCE_DIR}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${KV_SOURCE_DIR}")
   message(FATAL_ERROR "Layering: no source folder\n  the source folder ${KV_SOURCE_DIR} does not exist")
 endif()
@@ -366,7 +378,7 @@ foreach(src ${sources})
       # A header from outside src/: Qt's, the system's, or one of src/ found
       # through another include folder.
       get_filename_component(base ${header} NAME)
-      if(NOT widget AND (header MATCHES "^Qt(Widgets|PrintSupport)(/|$)" OR widget_header_${base}))
+      if(NOT widget AND (header MATCHES "^Qt([A-Za-z0-9]*Widgets|PrintSupport)(/|$)" OR widget_header_${base}))
         list(APPEND violations "src/${src}: ${lib} (logic) includes the widget header ${shown}")
       endif()
       foreach(named ${files_named_${base}})
@@ -398,6 +410,37 @@ foreach(src ${sources})
     endif()
   endforeach()
 endforeach()
+
+# The link graph: what the targets link and include after configure.
+if(DEFINED KV_LINK_GRAPH)
+  if(NOT EXISTS "${KV_LINK_GRAPH}")
+    message(FATAL_ERROR "Layering: no link graph\n  ${KV_LINK_GRAPH} does not exist (configure writes it)")
+  endif()
+  include(${KV_LINK_GRAPH})
+  if(NOT kv_graph_libs)
+    message(FATAL_ERROR "Layering: no link graph\n  ${KV_LINK_GRAPH} names no library")
+  endif()
+  foreach(lib ${kv_graph_libs})
+    kv_is_widget_lib(${lib} widget)
+    foreach(dep ${kv_graph_links_${lib}})
+      kv_use_violation(${lib} ${dep} "links" wrong)
+      if(wrong)
+        list(APPEND violations "link graph: ${wrong}")
+      endif()
+    endforeach()
+    foreach(target ${kv_graph_outside_${lib}})
+      list(APPEND violations "link graph: ${lib} links ${target}, a target outside src/")
+    endforeach()
+    if(NOT widget)
+      foreach(module ${kv_graph_widgets_${lib}})
+        list(APPEND violations "link graph: ${lib} (logic) links the widget library ${module}")
+      endforeach()
+    endif()
+    foreach(dir ${kv_graph_includes_${lib}})
+      list(APPEND violations "link graph: ${lib} takes headers from ${dir}, a folder outside src/")
+    endforeach()
+  endforeach()
+endif()
 
 if(violations)
   list(LENGTH violations n)

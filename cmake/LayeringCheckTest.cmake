@@ -5,7 +5,11 @@
 # of the test verifies.
 #
 #   cmake -DKV_SOURCE_DIR=<src> -DKV_WORK_DIR=<scratch folder>
-#         -DKV_WIDGET_INCLUDE_DIRS=<dirs> -P LayeringCheckTest.cmake
+#         -DKV_WIDGET_INCLUDE_DIRS=<dirs> [-DKV_GENERATOR=<generator>]
+#         -P LayeringCheckTest.cmake
+#
+# The link graph's cases configure a copy of the project (src/, app/,
+# cmake/ and the top CMakeLists.txt) without tests or benchmarks.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -16,9 +20,9 @@ file(COPY ${KV_SOURCE_DIR}/ DESTINATION ${copy})
 set(failures)
 
 # Runs the check on a source folder (the copy unless given) with the widget
-# include folders (the real ones unless given).
+# include folders (the real ones unless given) and any further definitions.
 function(run_check_on source_dir widget_dirs expect_pass expected what)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DKV_SOURCE_DIR=${source_dir} "-DKV_WIDGET_INCLUDE_DIRS=${widget_dirs}"
+  execute_process(COMMAND ${CMAKE_COMMAND} -DKV_SOURCE_DIR=${source_dir} "-DKV_WIDGET_INCLUDE_DIRS=${widget_dirs}" ${ARGN}
                           -P ${CMAKE_CURRENT_LIST_DIR}/LayeringCheck.cmake
                   RESULT_VARIABLE rv OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(expect_pass AND NOT rv EQUAL 0)
@@ -109,6 +113,11 @@ expect_failure(core/app/kv_app_names.hpp "#include \"forms/kv_doc.h\""
                "core includes \"forms/kv_doc.h\" of forms, a higher layer")
 expect_failure(formula/caculate_table.inc "#include <QWidget>"
                "formula (logic) includes the widget header <QWidget>")
+# Every Qt widget module's headers are widget headers.
+expect_failure(formula/caculate.cpp "#include <QOpenGLWidget>"
+               "formula (logic) includes the widget header <QOpenGLWidget>")
+expect_failure(forms/kv_doc.cpp "#include <QtOpenGLWidgets/QOpenGLWidget>"
+               "forms (logic) includes the widget header <QtOpenGLWidgets/QOpenGLWidget>")
 # A header outside every library escapes the module order: it belongs to
 # none, wherever it is.
 expect_failure(report/sheet_shared.h "#include \"report/editor/bb_align_choice.h\""
@@ -159,6 +168,61 @@ run_check_on(${copy}/core "${KV_WIDGET_INCLUDE_DIRS}" FALSE "${copy}/core has no
              "a folder of the sources")
 run_check_on(${copy} "" FALSE "no widget headers" "no widget include folders")
 run_check_on(${copy} "${KV_WORK_DIR}/no_such_folder" FALSE "no widget headers" "a wrong widget include folder")
+
+# The link graph: what configure made of the CMake files of the whole tree.
+# A link written in app/ onto a library of src/ (which closes a cycle through
+# the start-up), a link through a namespaced alias, a Qt widget module
+# besides Widgets and PrintSupport, and an include folder outside src/
+# given relative to the library's folder: none is seen in src/'s CMake
+# files as written, each in the targets' links and include folders.
+get_filename_component(root ${KV_SOURCE_DIR} DIRECTORY)
+set(project ${KV_WORK_DIR}/project)
+file(MAKE_DIRECTORY ${project})
+file(COPY ${root}/CMakeLists.txt ${root}/cmake ${root}/src ${root}/app DESTINATION ${project})
+file(APPEND ${project}/app/startup/CMakeLists.txt "target_link_libraries(kv_report_engine PRIVATE kv_startup)\n")
+file(APPEND ${project}/src/ui/CMakeLists.txt "add_library(kv::ui ALIAS kv_ui)\n")
+# A Qt widget module as Qt declares one (an imported target bringing Widgets
+# along), whether or not it is installed here.
+file(APPEND ${project}/cmake/KvTargets.cmake
+     "if(NOT TARGET Qt6::SvgWidgets)\n"
+     "  add_library(Qt6::SvgWidgets INTERFACE IMPORTED)\n"
+     "  target_link_libraries(Qt6::SvgWidgets INTERFACE Qt6::Widgets)\n"
+     "endif()\n")
+file(APPEND ${project}/src/formula/CMakeLists.txt "target_link_libraries(kv_formula PRIVATE Qt6::SvgWidgets)\n")
+file(APPEND ${project}/src/forms/CMakeLists.txt
+     "target_link_libraries(kv_forms PUBLIC kv::ui)\ntarget_include_directories(kv_forms PRIVATE ../../app)\n")
+if(NOT KV_GENERATOR)
+  set(KV_GENERATOR Ninja)
+endif()
+# The copy is only configured, never built: the compiler's and the linker's
+# checks are skipped.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G ${KV_GENERATOR}
+                        -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER_WORKS=ON
+                        -DKV_LINKER_LLD=OFF -DKV_LINK_COMPRESSES_DEBUG=OFF
+                RESULT_VARIABLE rv OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rv EQUAL 0)
+  list(APPEND failures "the copy of the project with the graph's cases does not configure:\n${err}")
+else()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DKV_SOURCE_DIR=${project}/src "-DKV_WIDGET_INCLUDE_DIRS=${KV_WIDGET_INCLUDE_DIRS}"
+                          -DKV_LINK_GRAPH=${project}/build/layering/link_graph.cmake
+                          -P ${CMAKE_CURRENT_LIST_DIR}/LayeringCheck.cmake
+                  RESULT_VARIABLE rv OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(rv EQUAL 0)
+    list(APPEND failures "the link graph's cases: the check passed:\n${out}")
+  endif()
+  foreach(expected
+          "link graph: report/engine links kv_startup (app/startup/), a target outside src/"
+          "link graph: forms (logic) links the widget library ui"
+          "link graph: formula (logic) links the widget library Qt6::SvgWidgets"
+          "link graph: forms takes headers from ${project}/app, a folder outside src/")
+    string(FIND "${err}" "${expected}" at)
+    if(at LESS 0)
+      list(APPEND failures "the link graph's cases: no \"${expected}\" in:\n${err}")
+    endif()
+  endforeach()
+endif()
+run_check_on(${copy} "${KV_WIDGET_INCLUDE_DIRS}" FALSE "${KV_WORK_DIR}/no_graph.cmake does not exist"
+             "a missing link graph" -DKV_LINK_GRAPH=${KV_WORK_DIR}/no_graph.cmake)
 
 # The copy is the sources again, file for file.
 file(GLOB_RECURSE originals LIST_DIRECTORIES true RELATIVE ${KV_SOURCE_DIR} ${KV_SOURCE_DIR}/*)

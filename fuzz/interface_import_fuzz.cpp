@@ -10,6 +10,7 @@
 #include "admin/admin_ui_services.h"
 #include "admin/interface_data.h"
 #include "admin/system_commands.h"
+#include "core/app/app_services.h"
 #include "core/db/dao_database.h"
 
 namespace {
@@ -18,10 +19,13 @@ namespace {
 class FuzzHost final : public IAdminUiServices
 {
 public:
+    FuzzHost()
+    {
+        AppServices::SetLogWriter([](int, int, const QString&) {});
+    }
     bool IsLogSwitchOn() override { return false; }
     CDaoDatabase* GetLogDatabase() override { return nullptr; }
     void CreateLogTables(CDaoDatabase*) override {}
-    void WriteLog(int, const QString&) override {}
     QString BrowseFolder(const QString&) override { return folder; }
     void ShowWaitPopup(bool) override {}
     void Login() override { ++logins; }

@@ -18,6 +18,7 @@
 #include "report/editor_ui/kvar_window_maker.h"
 #include "report/engine/bb_data_type.h"
 #include "report/engine/kvar_doc.h"
+#include "report/engine/kvar_doc_template.h"
 #include "report/engine/report_cell_text.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
@@ -76,8 +77,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_sheet = Sheet();
     auto doc = std::make_unique<CKvarDoc>();
     doc->EditSheet() = g_sheet;
-    static CKvarWindowMaker maker;
-    if (!maker.OpenWindow(std::move(doc), true))
+    // Opened as the program opens a report: kept by the report template.
+    KvarDocTemplate().SetWindowMaker(&CKvarWindowMaker::ShowTemplateDocument);
+    if (!KvarDocTemplate().ShowDocument(std::move(doc), true))
         KvFuzz::Fail(QStringLiteral("no report window"));
     g_frame = qobject_cast<CKvarChildFrm*>(g_main->MdiClient()->activeSubWindow());
     if (!g_frame)
@@ -93,8 +95,7 @@ KV_FUZZ_TARGET(data, size)
     CKvarDoc& doc = g_frame->Doc();
     CKvarData& d = doc.EditSheet();
     d.arText = g_sheet.arText;
-    doc.History().Clear();
-    doc.History().Clear();
+    doc.ClearHistory();
     CBbDataType::sCopyBuffer.clear();
 
     const int column = in.Byte() % kColumns, row = in.Byte() % kRows;

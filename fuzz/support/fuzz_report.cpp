@@ -10,7 +10,7 @@ namespace {
 // damaged one (which the digest cannot take) as they were.
 bool SamePassword(const QString& kept, const QString& read)
 {
-    return COperator::IsLegacyPassword(kept) && !COperator::IsDamagedPassword(kept)
+    return COperator::IsPlainPassword(kept) && !COperator::IsDamagedPassword(kept)
                ? COperator::IsPasswordDigest(read) && COperator::CheckPassword(kept, read)
                : read == kept;
 }

@@ -15,6 +15,7 @@
 
 #include "admin/admin_ui_services.h"
 #include "admin/interface_data.h"
+#include "core/app/app_services.h"
 #include "core/archive/kv_mdb_bak.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
@@ -58,10 +59,13 @@ void Write(const QString& target, const QString& name, const QByteArray& bytes)
 class SeedHost final : public IAdminUiServices
 {
 public:
+    SeedHost()
+    {
+        AppServices::SetLogWriter([](int, int, const QString&) {});
+    }
     bool IsLogSwitchOn() override { return false; }
     CDaoDatabase* GetLogDatabase() override { return nullptr; }
     void CreateLogTables(CDaoDatabase*) override {}
-    void WriteLog(int, const QString&) override {}
     QString BrowseFolder(const QString&) override { return QString(); }
     void ShowWaitPopup(bool) override {}
     void Login() override {}

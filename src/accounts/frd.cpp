@@ -2,8 +2,8 @@
 
 #include "core/coded/code_condition.h"
 #include "core/db/dao_statement.h"
-#include "core/db/jet_functions.h"
 #include "core/db/kv_dbset.h"
+#include "core/db/sql_text_functions.h"
 
 #include <algorithm>
 
@@ -111,7 +111,7 @@ QList<PartyNode> CFrd::LoadChildNodes(CDaoDatabase* db) const
             segment.truncate(cut);
         while (segment.endsWith(QLatin1Char(' ')))
             segment.chop(1);
-        keyed.push_back({row[2], Jet::Val(segment), &row});
+        keyed.push_back({row[2], SqlText::Val(segment), &row});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (const int c = a.flag.compare(b.flag, Qt::CaseInsensitive); c != 0)

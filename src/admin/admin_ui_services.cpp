@@ -17,8 +17,3 @@ void IAdminUiServices::CreateLogTables(CDaoDatabase* log)
 {
     CKvLog::CreateLogTables(log);
 }
-
-void IAdminUiServices::WriteLog(int category, const QString& note)
-{
-    CKvLog::Write(category, note);
-}

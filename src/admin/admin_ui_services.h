@@ -9,11 +9,12 @@ class CDaoDatabase;
 class CKvLog;
 
 // What the administration's documents and system commands ask of the
-// program around them: the operation log, the user's dialogs and waits, a
-// new login and the program's end. The widget library derives the real
-// services (CAdminUiServices) and start-up installs them; these defaults are
-// a run without windows: the log is the application's, a dialog is
-// cancelled, a wait shows nothing, and neither a login nor an end happens.
+// program around them: the operation log's file, the user's dialogs and
+// waits, a new login and the program's end (a log line is written through
+// AppServices::WriteLog). The widget library derives the real services
+// (CAdminUiServices) and start-up installs them; these defaults are a run
+// without windows: the log is the application's, a dialog is cancelled, a
+// wait shows nothing, and neither a login nor an end happens.
 class IAdminUiServices
 {
 public:
@@ -25,8 +26,6 @@ public:
     virtual CDaoDatabase* GetLogDatabase();
     // Creates the log's tables in a fresh database.
     virtual void CreateLogTables(CDaoDatabase* log);
-    // One log line for the current work session.
-    virtual void WriteLog(int category, const QString& note);
 
     // ---- Dialogs and the program ----
     // The folder-browse dialog opened at the folder given; empty when

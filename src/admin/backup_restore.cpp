@@ -2,6 +2,7 @@
 
 #include "admin/admin_ui_services.h"
 #include "admin/admin_wait.h"
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/archive/kv_mdb_bak.h"
@@ -162,11 +163,11 @@ void CBackupRestore::CopyBackup()
         copied = CopyFileReplacing(m_sArchivePath, m_sTargetPath);
     }
     if (!copied) {
-        AdminUi().WriteLog(kLogBackup, QStringLiteral("数据备份失败。"));
+        AppServices::WriteLog(AppServices::kFrameworkModule, kLogBackup, QStringLiteral("数据备份失败。"));
         KvMessageBox(QStringLiteral("拷贝失败！"), MsgIcon::Warning);
         return;
     }
-    AdminUi().WriteLog(kLogBackup, QStringLiteral("成功地进行了数据备份。"));
+    AppServices::WriteLog(AppServices::kFrameworkModule, kLogBackup, QStringLiteral("成功地进行了数据备份。"));
     m_sInstructions = kIndent + QStringLiteral("备份成功，若还想拷贝一个备件，请更换存储介质(或位置)后，"
                                                "再按“拷贝”按扭拷贝！");
     m_nStep = CopyAgain;
@@ -305,7 +306,7 @@ void CBackupRestore::RestoreBackup(const QString& chosen)
         }
         if (declined)
             return;
-        AdminUi().WriteLog(kLogRestore, QStringLiteral("数据恢复失败。"));
+        AppServices::WriteLog(AppServices::kFrameworkModule, kLogRestore, QStringLiteral("数据恢复失败。"));
         KvMessageBox(QStringLiteral("数据恢复失败！\n  当前数据文件没有改动。"), MsgIcon::Error);
         return;
     }
@@ -316,5 +317,5 @@ void CBackupRestore::RestoreBackup(const QString& chosen)
     m_nStep = Relogin;
     m_bCancelEnabled = false;
     m_sOkCaption = QStringLiteral("&S.重新注册");
-    AdminUi().WriteLog(kLogRestore, QStringLiteral("成功地进行了数据恢复"));
+    AppServices::WriteLog(AppServices::kFrameworkModule, kLogRestore, QStringLiteral("成功地进行了数据恢复"));
 }

@@ -1,6 +1,7 @@
 #include "admin/business_month_edit.h"
 
 #include "admin/admin_ui_services.h"
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/calendar/business_months.h"
@@ -92,7 +93,8 @@ bool CBusinessMonthEdit::SetMonthStart(int index, const QString& date)
     const QString old = entry.sDate;
     if (!ChangeMonthStart(entry.nMonth, date, old))
         return false;
-    AdminUi().WriteLog(kLogBusinessMonth, QStringLiteral("修改业务月%1为：%2").arg(old, date));
+    AppServices::WriteLog(AppServices::kFrameworkModule, kLogBusinessMonth,
+                          QStringLiteral("修改业务月%1为：%2").arg(old, date));
     entry.sDate = date;
     m_months.SetAt(index, entry);
     return true;

@@ -1,5 +1,6 @@
 #include "admin/log_task_filter.h"
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/text/date_text.h"
 
@@ -188,6 +189,6 @@ LogTaskDeletion CLogTaskFilter::DeleteTasks(const QList<int>& tasks, int current
         out.note += QString::number(task) + QLatin1Char(' ');
     }
     if (!out.deleted.isEmpty())
-        CKvLog(0, kLogClearOperation, out.note);
+        AppServices::WriteLog(AppServices::kFrameworkModule, kLogClearOperation, out.note);
     return out;
 }

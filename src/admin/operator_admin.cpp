@@ -1,6 +1,7 @@
 #include "admin/operator_admin.h"
 
 #include "admin/admin_ui_services.h"
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -42,7 +43,7 @@ QString COperatorAdmin::DatabaseName() const
 
 void COperatorAdmin::Log(const QString& note)
 {
-    AdminUi().WriteLog(kLogOperators, note);
+    AppServices::WriteLog(AppServices::kFrameworkModule, kLogOperators, note);
 }
 
 QList<KvRightRow> COperatorAdmin::Rights(const QString& operatorNo, int tab) const

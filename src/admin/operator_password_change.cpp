@@ -1,6 +1,7 @@
 #include "admin/operator_password_change.h"
 
 #include "admin/admin_ui_services.h"
+#include "core/app/app_services.h"
 #include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
@@ -42,8 +43,8 @@ COperatorPasswordChange::Result COperatorPasswordChange::Submit(const QString& t
     COperator::StorePassword(number, verifier, env.GetDatabase());
     env.SetPassword(verifier);
     const bool removed = verifier.isEmpty();
-    AdminUi().WriteLog(
-        kLogPassword,
+    AppServices::WriteLog(
+        AppServices::kFrameworkModule, kLogPassword,
         QStringLiteral("操作员(%1)%2").arg(number, removed ? QStringLiteral("取消口令") : QStringLiteral("设置口令")));
     Tell(removed ? QStringLiteral("您的口令已被取消!") : QStringLiteral("您的口令设置成功，请牢记之！"),
          MsgIcon::Information);

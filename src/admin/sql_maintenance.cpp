@@ -2,6 +2,7 @@
 
 #include "admin/admin_ui_services.h"
 #include "admin/admin_wait.h"
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -72,7 +73,7 @@ CSqlMaintenance::Result CSqlMaintenance::Run(const QString& sql)
         KvMessageBox(e.message(), MsgIcon::Error);
         return Result::Failed;
     }
-    AdminUi().WriteLog(kLogSqlMaintenance, sql);
+    AppServices::WriteLog(AppServices::kFrameworkModule, kLogSqlMaintenance, sql);
     return Result::Committed;
 }
 

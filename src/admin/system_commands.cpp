@@ -4,6 +4,7 @@
 #include "admin/admin_wait.h"
 #include "admin/file_compactor.h"
 #include "admin/interface_data.h"
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -51,7 +52,7 @@ void CSystemCommands::Compact(bool logFile)
         return;
     }
     const QString head = logFile ? QStringLiteral("当前日志文件：“%1”\n") : QStringLiteral("当前年度文件：“%1”\n");
-    AdminUi().WriteLog(logFile ? kLogCompactLogFile : kLogCompactDataFile, QString());
+    AppServices::WriteLog(AppServices::kFrameworkModule, logFile ? kLogCompactLogFile : kLogCompactDataFile, QString());
     KvMessageBox(head.arg(r.path) + CFileCompactor::SizeText(r.sizeBefore, r.sizeAfter));
 }
 

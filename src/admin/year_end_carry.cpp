@@ -1,6 +1,7 @@
 #include "admin/year_end_carry.h"
 
 #include "admin/admin_ui_services.h"
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_schema.h"
@@ -118,7 +119,7 @@ QStringList CYearEndCarry::Carry(const QList<CYearEndItem>& items, const Progres
         QString note = QStringLiteral("转账：%1到%2").arg(m_nPreviousYear).arg(CurrentYear());
         if (!failed.isEmpty())
             note += QLatin1Char(' ') + carried.join(QStringLiteral("、"));
-        AdminUi().WriteLog(kLogYearEnd, note);
+        AppServices::WriteLog(AppServices::kFrameworkModule, kLogYearEnd, note);
     }
     return failed;
 }

@@ -1,6 +1,7 @@
 #include "admin/year_file_info.h"
 
 #include "admin/admin_ui_services.h"
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/log/kv_log.h"
@@ -36,8 +37,8 @@ void CYearFileInfo::Save(const CYearFileInfoValues& values)
     }
     env.SetUnitInfo(values.unitName, values.supervisor, values.legalRep, env.GetT13());
     env.SetIdentCode(values.identCode);
-    AdminUi().WriteLog(kLogYearFileInfo,
-                       QStringLiteral("修改主体及主管名为：%1 和 %2").arg(values.unitName, values.supervisor));
+    AppServices::WriteLog(AppServices::kFrameworkModule, kLogYearFileInfo,
+                          QStringLiteral("修改主体及主管名为：%1 和 %2").arg(values.unitName, values.supervisor));
     if (values.logOn != m_app.IsLogOn())
         SetLogSwitch(values.logOn);
 }

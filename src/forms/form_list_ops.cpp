@@ -90,7 +90,8 @@ QString CFormListOps::TempExtension()
 
 QString CFormListOps::DefaultStructurePath(const QString& folder, const QString& unitName)
 {
-    // "A:" was the old floppy default: the home folder stands in for it.
+    // A stored "A:" (a floppy drive) names no folder: the home folder stands
+    // in for it.
     QString dir = folder;
     if (dir.isEmpty() || dir.compare(QStringLiteral("A:"), Qt::CaseInsensitive) == 0)
         dir = QDir::homePath();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/admin_ui_services.h"
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
@@ -19,14 +20,24 @@
 #include <functional>
 
 // Administration services that record what the commands asked of the
-// application.
+// application, the log lines they wrote among it.
 class RecordingAdminUi : public IAdminUiServices
 {
 public:
+    RecordingAdminUi()
+        : m_previousLogWriter(AppServices::SetLogWriter([this](int module, int operation, const QString& note) {
+              logged << module * 100 + operation;
+              notes << note;
+          }))
+    {
+    }
+    ~RecordingAdminUi() override { AppServices::SetLogWriter(m_previousLogWriter); }
+    RecordingAdminUi(const RecordingAdminUi&) = delete;
+    RecordingAdminUi& operator=(const RecordingAdminUi&) = delete;
+
     bool IsLogSwitchOn() override { return logOn; }
     CDaoDatabase* GetLogDatabase() override { return logDb; }
     void CreateLogTables(CDaoDatabase* log) override { log->CreateTable(LogTable()); }
-    void WriteLog(int category, const QString& note) override { logged << category; notes << note; }
     QString BrowseFolder(const QString& start) override
     {
         browsedFrom = start;
@@ -69,6 +80,9 @@ public:
     std::function<bool()> cancel;
     int logins = 0;
     int exitCode = -1;
+
+private:
+    AppServices::LogWriter m_previousLogWriter;
 };
 
 // A module with one table of goods and one interface file "存货.txt" (one

@@ -340,7 +340,7 @@ TEST(KvEnv, AdjacentYearFileOnlyWhenItExists)
     EXPECT_EQ(env.GetAdjacentYearFile(false), QString());
 }
 
-TEST(KvEnv, LegacyPasswordIsReplacedByItsDigestAtLogin)
+TEST(KvEnv, PlainPasswordIsReplacedByItsDigestAtLogin)
 {
     TempDir dir;
     YearFileBuilder::Build(dir.file(QStringLiteral("2005.chd")), 2005,

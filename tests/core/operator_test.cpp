@@ -117,10 +117,10 @@ TEST(OperatorPassword, CheckPasswordTable)
         {"digest, wrong", QStringLiteral("abc124"), digest, false},
         {"digest, prefix of the right one", QStringLiteral("abc12"), digest, false},
         {"digest, empty typed", {}, digest, false},
-        {"legacy, equal", QStringLiteral("abc123"), QStringLiteral("abc123"), true},
-        {"legacy, longer", QStringLiteral("abc1234"), QStringLiteral("abc123"), false},
-        {"legacy, shorter", QStringLiteral("abc12"), QStringLiteral("abc123"), false},
-        {"legacy, empty typed", {}, QStringLiteral("abc123"), false},
+        {"plain, equal", QStringLiteral("abc123"), QStringLiteral("abc123"), true},
+        {"plain, longer", QStringLiteral("abc1234"), QStringLiteral("abc123"), false},
+        {"plain, shorter", QStringLiteral("abc12"), QStringLiteral("abc123"), false},
+        {"plain, empty typed", {}, QStringLiteral("abc123"), false},
         {"damaged digest", QStringLiteral("abc123"), QStringLiteral("$y$broken"), false},
         {"unknown scheme", QStringLiteral("abc123"), QStringLiteral("$zz$abc123"), false},
     };
@@ -140,25 +140,25 @@ TEST(OperatorPassword, DigestFormIsSaltedAndFitsTheColumn)
     EXPECT_GT(a.size(), 10);
     EXPECT_LE(a.size(), COperator::PasswordWidth);
     EXPECT_FALSE(a.contains(QStringLiteral("pass9")));
-    EXPECT_FALSE(COperator::IsLegacyPassword(a));
-    EXPECT_TRUE(COperator::IsLegacyPassword(QStringLiteral("pass9")));
-    EXPECT_FALSE(COperator::IsLegacyPassword(QString()));
+    EXPECT_FALSE(COperator::IsPlainPassword(a));
+    EXPECT_TRUE(COperator::IsPlainPassword(QStringLiteral("pass9")));
+    EXPECT_FALSE(COperator::IsPlainPassword(QString()));
 }
 
 TEST(OperatorPassword, APlainPasswordThatLooksLikeADigestStillLogsIn)
 {
     const QString digest = COperator::MakePasswordText(QStringLiteral("pass9"));
-    // Texts a user may have typed as a password in the old program; only the
-    // real digest parses as one.
+    // Texts a user may have typed as a password that is kept as typed; only
+    // the real digest parses as one.
     for (const QString& plain : {QStringLiteral("$"), QStringLiteral("$abc"), QStringLiteral("$1$"),
                                  QStringLiteral("$y$x$"), QStringLiteral("$6$salt"), QStringLiteral("$价格$"),
                                  digest.left(digest.size() - 1)}) {
         SCOPED_TRACE(plain.toStdString());
-        EXPECT_TRUE(COperator::IsLegacyPassword(plain));
+        EXPECT_TRUE(COperator::IsPlainPassword(plain));
         EXPECT_TRUE(COperator::CheckPassword(plain, plain));
         EXPECT_FALSE(COperator::CheckPassword(QStringLiteral("x"), plain));
     }
-    EXPECT_FALSE(COperator::IsLegacyPassword(digest));
+    EXPECT_FALSE(COperator::IsPlainPassword(digest));
     EXPECT_TRUE(COperator::CheckPassword(QStringLiteral("pass9"), digest));
     EXPECT_FALSE(COperator::CheckPassword(digest, digest));
 }
@@ -186,7 +186,7 @@ TEST(OperatorPassword, APasswordTheDigestCannotTakeIsDamaged)
         SCOPED_TRACE(c.label);
         EXPECT_EQ(COperator::IsDamagedPassword(c.stored), c.damaged);
         const QString form = COperator::StoredForm(c.stored);
-        if (c.damaged || !COperator::IsLegacyPassword(c.stored)) {
+        if (c.damaged || !COperator::IsPlainPassword(c.stored)) {
             EXPECT_EQ(form, c.stored);
         } else {
             EXPECT_TRUE(COperator::IsPasswordDigest(form));
@@ -238,7 +238,7 @@ TEST(OperatorPassword, ADigestAskingForMoreThanTheHighestCostIsNoDigest)
         QString text = cheap;
         text.replace(CostOf(cheap), QLatin1String(cost));
         EXPECT_FALSE(COperator::IsPasswordDigest(text));
-        EXPECT_TRUE(COperator::IsLegacyPassword(text));
+        EXPECT_TRUE(COperator::IsPlainPassword(text));
         EXPECT_TRUE(COperator::CheckPassword(text, text));
         EXPECT_FALSE(COperator::CheckPassword(QStringLiteral("pass9"), text));
         const QString bare = QStringLiteral("$y$%1$").arg(QLatin1String(cost));

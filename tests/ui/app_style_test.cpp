@@ -246,8 +246,9 @@ TEST(AppStyle, ToolAndScrollBarsPaintAsTheBaseStyle)
                 EXPECT_EQ(Draw(style, cases[i], format), Draw(*plain, cases[i], format))
                     << cases[i].what << " " << i << " format " << format << " pass " << pass;
         // The first drawing only draws, the second takes the picture.
-        if (pass == 1)
+        if (pass == 1) {
             EXPECT_EQ(style.KeptCopies(), 0);
+        }
     }
     // The third pass copied every tool bar and the menu items drawn within
     // themselves (unclipped or clipped around themselves), onto both kinds of

@@ -16,8 +16,12 @@ namespace AppServices {
 CDaoDatabase* SettingsDatabase();
 void SetSettingsDatabase(CDaoDatabase* db);
 
+// The module number of the framework's and the administration's log lines.
+inline constexpr int kFrameworkModule = 0;
+
 // Writes one operation-log line of a module's operation: through the
-// installed writer, else on the application's operation log (CKvLog).
+// installed writer, else on the application's operation log (CKvLog). Every
+// line the program logs goes through here.
 using LogWriter = std::function<void(int module, int operation, const QString& note)>;
 void WriteLog(int module, int operation, const QString& note);
 // Replaces the writer (empty restores the application's log); returns the previous one.

@@ -7,8 +7,8 @@
 #include "core/coded/code_condition.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_schema.h"
-#include "core/db/jet_functions.h"
 #include "core/db/kv_dbset.h"
+#include "core/db/sql_text_functions.h"
 
 #include <QHash>
 #include <QSet>
@@ -310,8 +310,8 @@ bool CKvData::LoadSubtreeAtOnce(CDaoDatabase* db, const SchemaInfo& info, CKvDat
         std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
             const QString& ca = rows[a].m_sValues[info.codeIndex];
             const QString& cb = rows[b].m_sValues[info.codeIndex];
-            const double va = Jet::Val(ca.mid(ca.lastIndexOf(sep) + sep.size()));
-            const double vb = Jet::Val(cb.mid(cb.lastIndexOf(sep) + sep.size()));
+            const double va = SqlText::Val(ca.mid(ca.lastIndexOf(sep) + sep.size()));
+            const double vb = SqlText::Val(cb.mid(cb.lastIndexOf(sep) + sep.size()));
             if (va != vb)
                 return va < vb;
             return ca.compare(cb, Qt::CaseInsensitive) < 0;

@@ -3,7 +3,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
 #include "core/db/dao_statement_cache.h"
-#include "core/db/jet_functions.h"
+#include "core/db/sql_text_functions.h"
 
 #include <QFileInfo>
 
@@ -96,7 +96,7 @@ void CDaoDatabase::OpenHandle(const QString& path, int flags)
     m_name = path;
     m_readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
     m_depth = 0;
-    RegisterJetFunctions(db);
+    RegisterSqlTextFunctions(db);
 }
 
 void CDaoDatabase::Probe()

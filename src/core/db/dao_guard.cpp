@@ -64,7 +64,7 @@ bool DaoKnownFunction(const QString& name)
                  // window
                  "row_number", "rank", "dense_rank", "percent_rank", "cume_dist", "ntile", "lag", "lead",
                  "first_value", "last_value", "nth_value",
-                 // the program's own (RegisterJetFunctions)
+                 // the program's own (RegisterSqlTextFunctions)
                  "mid", "len", "val", "str"})
             s.insert(QString::fromLatin1(n));
         return s;

@@ -1,7 +1,7 @@
 #include "core/login/account_set_search.h"
 
+#include "core/app/app_services.h"
 #include "core/db/dao_exception.h"
-#include "core/log/kv_log.h"
 #include "core/login/year_file_scan.h"
 
 #include <QDir>
@@ -118,7 +118,7 @@ int CAccountSetSearch::FindOpenFolder(const QStringList& found, const QString& o
     const int index = openFolder.isEmpty() ? -1 : int(found.indexOf(openFolder));
     if (index >= 0) {
         try {
-            CKvLog::Write(kLogSearch, QStringLiteral("搜索账套"));
+            AppServices::WriteLog(AppServices::kFrameworkModule, kLogSearch, QStringLiteral("搜索账套"));
         } catch (const CDaoException&) {
         }
     }

@@ -1,12 +1,12 @@
 #include "core/login/new_year_file.h"
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
 #include "core/db/scratch_file.h"
-#include "core/log/kv_log.h"
 #include "core/param/sys_cs_groups.h"
 
 #include <QDate>
@@ -168,7 +168,8 @@ bool CNewYearFile::Create(const QString& folder, const QString& year, const QStr
     m_createdYear = year;
     if (!titles.isEmpty()) {
         try {
-            CKvLog::Write(kLogNewYearFile, QStringLiteral("建立年数据文件：") + year);
+            AppServices::WriteLog(AppServices::kFrameworkModule, kLogNewYearFile,
+                                  QStringLiteral("建立年数据文件：") + year);
         } catch (const CDaoException&) {
             // The file stands; a log that cannot be written does not undo it.
         }

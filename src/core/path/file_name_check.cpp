@@ -48,7 +48,7 @@ void CFileNameCheck::SetFileName(const QString& name)
     m_strTitle = dot >= 0 ? last.left(dot) : last;
 }
 
-bool CFileNameCheck::CheckWindowsName(const QString& name, QString& root, QString& rest)
+bool CFileNameCheck::CheckDriveOrShareName(const QString& name, QString& root, QString& rest)
 {
     QString path = name;
     if (path.startsWith(u"\\\\")) {
@@ -110,7 +110,7 @@ void CFileNameCheck::CheckSyntax(const QString& path, QString& root, QString& re
         m_nStatus = BadName;
         return;
     }
-    if (CheckWindowsName(path, root, rest))
+    if (CheckDriveOrShareName(path, root, rest))
         return;
     if (path == u".") {
         root = QStringLiteral("./");

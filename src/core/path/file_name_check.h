@@ -4,9 +4,10 @@
 
 // Checks a file or folder name before a file is saved or a folder created.
 // Names are POSIX paths: "/" separates; the characters : ? * | < > and the
-// double quote are refused inside a name. Windows-style names found in old
-// data (a drive such as "C:\x" or a network name "\\server\share") are
-// recognised and answer "no such drive" (4) or "no share" (5).
+// double quote are refused inside a name. Names with a drive or a network
+// share found in stored data (a drive such as "C:\x" or a network name
+// "\\server\share") are recognised and answer "no such drive" (4) or "no
+// share" (5).
 class CFileNameCheck
 {
 public:
@@ -51,7 +52,7 @@ public:
     int GetStatus() const { return m_nStatus; }
 
 private:
-    bool CheckWindowsName(const QString& path, QString& root, QString& rest);
+    bool CheckDriveOrShareName(const QString& path, QString& root, QString& rest);
 
     QString m_strFullName;
     QString m_strExtension;

@@ -24,8 +24,8 @@ constexpr int kYearFileCacheKiB = 128 * 1024;
 // forms and reports read by their indexes.
 constexpr qint64 kHeldCacheBytes = 16 * 1024 * 1024;
 
-// Read-only: this user cannot write the file, or nobody may write it (the
-// counterpart of the read-only attribute, which holds for every user).
+// Read-only: this user cannot write the file, or nobody may write it (a
+// file marked read-only for every user).
 bool IsReadOnlyFile(const QFileInfo& fi)
 {
     if (!fi.isWritable())
@@ -313,7 +313,7 @@ bool CKvEnv::CheckPassword(const QString& typed)
 {
     if (!COperator::CheckPassword(typed, m_sPassword))
         return false;
-    if (COperator::IsLegacyPassword(m_sPassword) && m_db.IsOpen()) {
+    if (COperator::IsPlainPassword(m_sPassword) && m_db.IsOpen()) {
         // The typed text is known now, so the password kept as typed is
         // replaced by its digest. When that fails the login still stands and
         // the next login tries again.

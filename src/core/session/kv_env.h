@@ -21,7 +21,7 @@ public:
         FileNameEmpty = -2,
         FileIsFolder = -4,
         FileReadOnly = -5,
-        FileSystem = -6, // no counterpart on this platform; never raised
+        FileSystem = -6, // a system file; the program never raises it
         FileHidden = -7,
         FileNameNotYear = -8,
         NoSysTab = -9,

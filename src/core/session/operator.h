@@ -46,7 +46,7 @@ public:
     // True when the typed password matches the stored verifier.
     static bool CheckPassword(const QString& typed, const QString& stored);
     // True for a stored verifier that is a password kept as typed.
-    static bool IsLegacyPassword(const QString& stored);
+    static bool IsPlainPassword(const QString& stored);
     // True for a password kept as typed that the digest cannot take (its
     // UTF-8 form of 512 bytes or more, or a NUL in it): a damaged verifier.
     // It matches no typed password and is never digested.

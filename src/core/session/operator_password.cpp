@@ -110,14 +110,14 @@ unsigned long COperator::SetDigestCost(unsigned long cost)
     return g_cost.exchange(qMin(cost, kMostDigestCost));
 }
 
-bool COperator::IsLegacyPassword(const QString& stored)
+bool COperator::IsPlainPassword(const QString& stored)
 {
     return !stored.isEmpty() && !IsPasswordDigest(stored);
 }
 
 bool COperator::IsDamagedPassword(const QString& stored)
 {
-    if (!IsLegacyPassword(stored))
+    if (!IsPlainPassword(stored))
         return false;
     const SecretBytes phrase(stored);
     return phrase.size() >= CRYPT_MAX_PASSPHRASE_SIZE || memchr(phrase.data(), 0, size_t(phrase.size())) != nullptr;
@@ -125,7 +125,7 @@ bool COperator::IsDamagedPassword(const QString& stored)
 
 QString COperator::StoredForm(const QString& stored)
 {
-    return IsLegacyPassword(stored) && !IsDamagedPassword(stored) ? MakePasswordText(stored) : stored;
+    return IsPlainPassword(stored) && !IsDamagedPassword(stored) ? MakePasswordText(stored) : stored;
 }
 
 bool COperator::IsPasswordDigest(const QString& stored)
@@ -176,7 +176,7 @@ bool COperator::CheckPassword(const QString& typed, const QString& stored)
     if (IsDamagedPassword(stored))
         return false;
     const SecretBytes phrase(typed);
-    if (IsLegacyPassword(stored)) {
+    if (IsPlainPassword(stored)) {
         const SecretBytes expected(stored);
         return EqualConstantTime(phrase.data(), phrase.size(), expected.data(), expected.size());
     }

@@ -68,23 +68,7 @@ bool ApplyRowsColumns(CKvarDoc& doc, bool insert, int startRow, int startColumn,
 {
     if (rows == 0 && columns == 0)
         return false;
-    CKvarData snapshot = doc.Sheet();
-    const bool changed = insert ? doc.InsertRowsColumns(startColumn, startRow, columns, rows)
-                                : doc.DeleteRowsColumns(startColumn, startRow, columns, rows);
-    if (!changed)
-        return false;
-    const int sign = insert ? 1 : -1;
-    const KvarRowColChange& change = doc.RowColChanges().last();
-    doc.History().AddSnapshot(std::move(snapshot));
-    CKvarUndoEntry entry;
-    entry.nKind = KvarUndoRowsColumns;
-    entry.sText = QStringLiteral("%1 %2 %3 %4 ")
-                      .arg(change.nStartCol)
-                      .arg(change.nStartRow)
-                      .arg(sign * qAbs(change.nColChange))
-                      .arg(sign * qAbs(change.nRowChange));
-    doc.AddUndoRecord(entry, true, true, true);
-    return true;
+    return doc.ChangeRowsColumns(insert, startColumn, startRow, columns, rows);
 }
 
 bool ApplyNumberFormat(CKvarDoc& doc, KvarPair format)

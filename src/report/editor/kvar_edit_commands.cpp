@@ -379,7 +379,7 @@ bool CKvarEditCommands::UndoSnapshot(const CKvarUndoEntry& entry, bool undo)
 {
     CKvarDoc& doc = m_editor.Doc();
     CKvarData snapshot;
-    if (!doc.History().SwapSnapshot(undo, doc.Sheet(), &snapshot))
+    if (!doc.SwapRowColSnapshot(undo, &snapshot))
         return false;
     const QStringList numbers = entry.sText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const auto number = [&numbers](int i) { return i < numbers.size() ? numbers.at(i).toInt() : 0; };

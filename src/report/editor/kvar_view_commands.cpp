@@ -74,18 +74,8 @@ bool ChangeRowsColumns(CKvarEditor& editor, bool insert, int startColumn, int st
     CKvarDoc& doc = editor.Doc();
     if (doc.IsReadOnly())
         return false;
-    const CKvarData before(doc.Sheet());
-    const qsizetype pending = doc.RowColChanges().size();
-    const bool changed = insert ? doc.InsertRowsColumns(startColumn, startRow, columnCount, rowCount)
-                                : doc.DeleteRowsColumns(startColumn, startRow, columnCount, rowCount);
-    if (!changed || doc.RowColChanges().size() == pending)
+    if (!doc.ChangeRowsColumns(insert, startColumn, startRow, columnCount, rowCount))
         return false;
-    const KvarRowColChange c = doc.RowColChanges().last();
-    doc.History().AddSnapshot(before);
-    CKvarUndoEntry entry;
-    entry.nKind = KvarUndoRowsColumns;
-    entry.sText = QStringLiteral("%1 %2 %3 %4 ").arg(c.nStartCol).arg(c.nStartRow).arg(c.nColChange).arg(c.nRowChange);
-    doc.AddUndoRecord(entry, true, true, true);
     editor.CheckStoredState();
     editor.Host().RedrawAllPanes(true);
     return true;

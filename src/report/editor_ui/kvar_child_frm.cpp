@@ -132,12 +132,6 @@ void SelectText(QComboBox* box, const QString& text)
 
 } // namespace
 
-CKvarChildFrm::CKvarChildFrm(std::unique_ptr<CKvarDoc> doc, QWidget* parent)
-    : CKvChildFrm(parent), m_owned(std::move(doc)), m_doc(m_owned.get()), m_commands(new CKvCommandTable(this))
-{
-    Init();
-}
-
 CKvarChildFrm::CKvarChildFrm(CKvarDoc& doc, std::function<void(CKvarDoc*)> closed, QWidget* parent)
     : CKvChildFrm(parent), m_doc(&doc), m_closed(std::move(closed)), m_commands(new CKvCommandTable(this))
 {

@@ -4,6 +4,7 @@
 #include "report/editor/kvar_editor_host.h"
 #include "report/editor_ui/kvar_qt_canvas.h"
 #include "ui/frame/kv_child_frm.h"
+#include "ui/print/qt_text_measurer.h"
 
 #include <array>
 #include <functional>
@@ -22,16 +23,14 @@ class QToolBar;
 
 // The window of one report: its tool bar, format bar and status bar around
 // up to 2 x 2 panes on the document. The second split row and column start
-// collapsed; dragging a splitter handle out opens them. A window either owns
-// its document or shows one the report template keeps: then closing asks
-// the document's close question and the template is told when it goes.
+// collapsed; dragging a splitter handle out opens them. A window shows a
+// document the report template keeps: closing asks the document's close
+// question, and the template is told when the window goes.
 class CKvarChildFrm final : public CKvChildFrm, public IKvarEditorHost
 {
     Q_OBJECT
 public:
-    explicit CKvarChildFrm(std::unique_ptr<CKvarDoc> doc, QWidget* parent = nullptr);
-    // A document kept elsewhere; closed is called with it once the window
-    // has gone.
+    // closed is called with the document once the window has gone.
     CKvarChildFrm(CKvarDoc& doc, std::function<void(CKvarDoc*)> closed, QWidget* parent = nullptr);
     ~CKvarChildFrm() override;
 
@@ -91,10 +90,9 @@ private:
     QAction* ButtonAction(int id, const QString& text);
     QList<CKvarView*> Panes() const;
 
-    std::unique_ptr<CKvarDoc> m_owned;
     CKvarDoc* m_doc;
     std::function<void(CKvarDoc*)> m_closed;
-    CKvarQtMeasurer m_measurer;
+    CQtTextMeasurer m_measurer;
     std::unique_ptr<CKvarEditor> m_editor;
     CKvCommandTable* m_commands;
     QMainWindow* m_inner;

@@ -55,16 +55,6 @@ const KvarCachedFont& KvarFontFor(const LogFont& state)
     return *lastFont;
 }
 
-int CKvarQtMeasurer::TextWidth(const QString& text, const LogFont& font)
-{
-    return KvarFontFor(font).metrics.horizontalAdvance(text);
-}
-
-int CKvarQtMeasurer::TextHeight(const LogFont& font)
-{
-    return KvarFontFor(font).height;
-}
-
 CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
 {
     const QPalette palette = QGuiApplication::palette();
@@ -76,12 +66,12 @@ CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
 
 int CKvarQtCanvas::TextWidth(const QString& text, const LogFont& font)
 {
-    return KvarFontFor(font).metrics.horizontalAdvance(text);
+    return m_measurer.TextWidth(text, font);
 }
 
 int CKvarQtCanvas::TextHeight(const LogFont& font)
 {
-    return KvarFontFor(font).height;
+    return m_measurer.TextHeight(font);
 }
 
 ColorRef CKvarQtCanvas::System(SysColour which)
@@ -124,7 +114,7 @@ void CKvarQtCanvas::DrawCentredText(const QRect& clip, int centreX, int baseline
     m_painter.setClipRect(clip);
     m_painter.setFont(f.font);
     m_painter.setPen(ToQColor(colour));
-    m_painter.drawText(centreX - f.metrics.horizontalAdvance(text) / 2, baseline, text);
+    m_painter.drawText(centreX - m_measurer.TextWidth(text, font) / 2, baseline, text);
     m_painter.restore();
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "report/editor/kvar_canvas.h"
+#include "ui/print/qt_text_measurer.h"
 
 #include <QFont>
 #include <QFontMetrics>
 
 class QPainter;
 
-// A font for a character state, made once and kept with its metrics: a
-// stored face the machine lacks draws through the installed Chinese face.
+// A font for a character state to draw with, made once and kept with its
+// metrics: a stored face the machine lacks draws through the installed
+// Chinese face. Texts are measured by CQtTextMeasurer, in the same font.
 struct KvarCachedFont
 {
     QFont font;
@@ -17,14 +19,6 @@ struct KvarCachedFont
     int ascent = 0;
 };
 const KvarCachedFont& KvarFontFor(const LogFont& state);
-
-// Measures report texts in the screen's fonts.
-class CKvarQtMeasurer : public ITextMeasurer
-{
-public:
-    int TextWidth(const QString& text, const LogFont& font) override;
-    int TextHeight(const LogFont& font) override;
-};
 
 // The report painters' canvas on a QPainter (a pane, an image or a page).
 class CKvarQtCanvas final : public IKvarCanvas
@@ -47,5 +41,6 @@ public:
 
 private:
     QPainter& m_painter;
+    CQtTextMeasurer m_measurer;
     ColorRef m_colours[4];
 };

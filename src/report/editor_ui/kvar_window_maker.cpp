@@ -15,15 +15,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-CKvarDoc* CKvarWindowMaker::OpenWindow(std::unique_ptr<CKvarDoc> doc, bool visible)
-{
-    if (!doc)
-        return nullptr;
-    auto* frame = new CKvarChildFrm(std::move(doc));
-    Show(frame, visible);
-    return &frame->Doc();
-}
-
 bool CKvarWindowMaker::ShowTemplateDocument(CKvarDoc& doc, bool visible)
 {
     auto* frame = new CKvarChildFrm(doc, [](CKvarDoc* closed) { KvarDocTemplate().CloseDocument(closed); });

@@ -19,10 +19,6 @@ public:
     // when its window goes. Start-up installs it as the report template's
     // window maker (CKvarDocTemplate::SetWindowMaker).
     static bool ShowTemplateDocument(CKvarDoc& doc, bool visible);
-    // Shows a document kept by no template in a new window, which owns it
-    // from then on; with visible false the window is made but not shown.
-    // The document back, or null when there was none.
-    static CKvarDoc* OpenWindow(std::unique_ptr<CKvarDoc> doc, bool visible);
 
     // With the last document window gone: the template box comes back on
     // its current tab with the window of that tab focused, and the main

@@ -126,6 +126,22 @@ bool CKvarDoc::DeleteRowsColumns(int firstColumn, int firstRow, int columnCount,
     return change.has_value();
 }
 
+bool CKvarDoc::ChangeRowsColumns(bool insert, int startColumn, int startRow, int columnCount, int rowCount)
+{
+    CKvarData before(data);
+    const bool changed = insert ? InsertRowsColumns(startColumn, startRow, columnCount, rowCount)
+                                : DeleteRowsColumns(startColumn, startRow, columnCount, rowCount);
+    if (!changed)
+        return false;
+    const KvarRowColChange& c = arRowColChanges.last();
+    m_history.AddSnapshot(std::move(before));
+    CKvarUndoEntry entry;
+    entry.nKind = KvarUndoRowsColumns;
+    entry.sText = QStringLiteral("%1 %2 %3 %4 ").arg(c.nStartCol).arg(c.nStartRow).arg(c.nColChange).arg(c.nRowChange);
+    AddUndoRecord(entry, true, true, true);
+    return true;
+}
+
 bool CKvarDoc::RemoveLastRowColChange()
 {
     if (arRowColChanges.isEmpty())

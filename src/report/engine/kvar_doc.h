@@ -146,6 +146,11 @@ public:
     // whose change joins the pending ones; true when the sheet changed.
     bool InsertRowsColumns(int startColumn, int startRow, int columnCount, int rowCount);
     bool DeleteRowsColumns(int firstColumn, int firstRow, int columnCount, int rowCount);
+    // Inserts (insert) or deletes rows and columns as above and, when the
+    // sheet changed, records it for undo: the sheet as it was becomes the
+    // record's snapshot, the change its text "column row columns rows "
+    // (negative counts for a deletion). True when the sheet changed.
+    bool ChangeRowsColumns(bool insert, int startColumn, int startRow, int columnCount, int rowCount);
     // Changes of rows and columns not yet carried into the sub-tables.
     const QList<KvarRowColChange>& RowColChanges() const { return arRowColChanges; }
     void AddRowColChange(const KvarRowColChange& change) { arRowColChanges.append(change); }
@@ -155,7 +160,6 @@ public:
 
     // --- undo and redo
     const CKvarHistory& History() const { return m_history; }
-    CKvarHistory& History() { return m_history; }
     // Stores a record on the undo list (toUndo; at most
     // CKvarHistory::kUndoLimit, the oldest going with its snapshot) or the
     // redo list, with the edit state and, with usePosition, the sheet's caret
@@ -166,6 +170,12 @@ public:
     bool PopUndoRecord(CKvarUndoEntry* out, bool fromUndo) { return m_history.Pop(out, fromUndo); }
     // The newest record stops being typing in progress.
     void CloseTypingUndo() { m_history.CloseTyping(); }
+    // Forgets every undo and redo record and snapshot.
+    void ClearHistory() { m_history.Clear(); }
+    // Takes the newest rows-and-columns snapshot of one side, keeping the
+    // sheet being edited on the other; false, nothing changed, when that
+    // side has none.
+    bool SwapRowColSnapshot(bool fromUndo, CKvarData* out) { return m_history.SwapSnapshot(fromUndo, data, out); }
     // Moves the counters for a record of a kind made in an edit state (part);
     // nothing for a read-only document or a kind no record has.
     void CountChange(bool add, int part, int kind);
@@ -266,7 +276,7 @@ private:
     std::function<void()> m_titleListener;
 
     bool CheckReportPassword(const QString& name, const QString& stored) const;
-    void UpgradeLegacyPasswords();
+    void DigestPlainPasswords();
     bool SaveToYearFile(int nNo);
     // Runs write through the store; false, the failure shown, when it
     // refuses or fails.

@@ -76,7 +76,7 @@ bool CKvarDoc::OpenFromDatabase()
     }
     if (!checked && !CheckReportPassword(data.sNa, data.sReadPsd))
         return false;
-    UpgradeLegacyPasswords();
+    DigestPlainPasswords();
     ClearChangeCounters();
     if (data.m_repeatedRows > 0)
         KvMessageBox(QStringLiteral("报表“%1”中有 %2 处单元格内容重复存放（数据已损坏），已取最后存入的内容！")
@@ -86,9 +86,9 @@ bool CKvarDoc::OpenFromDatabase()
     return true;
 }
 
-// A password an earlier version kept as typed and that has just been
-// checked is stored as its digest at once (a damaged one stays as it is).
-void CKvarDoc::UpgradeLegacyPasswords()
+// A password kept as typed that has just been checked is stored as its
+// digest at once (a damaged one stays as it is).
+void CKvarDoc::DigestPlainPasswords()
 {
     CDaoDatabase* db = Database();
     const QString writePsd = CKvarData::StoredPasswordForm(data.sWritePsd);

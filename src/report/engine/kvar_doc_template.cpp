@@ -25,6 +25,11 @@ CKvarDoc* CKvarDocTemplate::OpenReport(const QString& path, bool fromDatabase, i
         return nullptr;
     }
     doc->SetPathName();
+    return ShowDocument(std::move(doc), visible);
+}
+
+CKvarDoc* CKvarDocTemplate::ShowDocument(std::unique_ptr<CKvarDoc> doc, bool visible)
+{
     if (!m_maker || !m_maker(*doc, visible)) {
         KvMessageBox(QStringLiteral("建立空文档失败。"), MsgIcon::Error);
         return nullptr;

@@ -31,6 +31,9 @@ public:
     // cancelled (its message shown) or no window could be made.
     CKvarDoc* OpenReport(const QString& path, bool fromDatabase, int nNo, const QString& sSubNo, bool readOnly,
                          bool visible);
+    // Shows an opened or new document through the window maker and keeps
+    // it; null, the message shown, when no window could be made.
+    CKvarDoc* ShowDocument(std::unique_ptr<CKvarDoc> doc, bool visible);
     // Forgets and deletes an open document.
     void CloseDocument(CKvarDoc* doc);
     void CloseAll();

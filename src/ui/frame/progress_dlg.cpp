@@ -27,7 +27,8 @@ QString ProgressText(int position, int range)
 CProgressDlg::CProgressDlg(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
-    // 187 x 20 dialog units.
+    // 187 x 20: quarters of the font's average character width, eighths of
+    // its height.
     const QFontMetrics fm = fontMetrics();
     setFixedSize(fm.averageCharWidth() * 187 / 4, fm.height() * 20 / 8);
 }

@@ -17,7 +17,8 @@ CWaitPopup::CWaitPopup(bool cancellable)
     busy->setRange(0, 0);
     busy->setTextVisible(false);
     layout->addWidget(busy);
-    // 187 x 46 dialog units.
+    // 187 x 46: quarters of the font's average character width, eighths of
+    // its height.
     const QFontMetrics fm = m_dialog->fontMetrics();
     int height = fm.height() * 46 / 8;
     if (cancellable) {

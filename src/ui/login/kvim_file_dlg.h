@@ -34,7 +34,7 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     CFileDialogLogin& Model() { return m_model; }
 
-    // The class library's hooks of a file dialog.
+    // What the dialog does when its file name changes and on its OK.
     void OnFileNameChange(const QString& path);
     // True keeps the dialog open.
     bool OnFileNameOK();

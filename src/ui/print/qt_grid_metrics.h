@@ -2,9 +2,9 @@
 
 #include "core/print/text_measurer.h"
 #include "core/sys/log_font.h"
+#include "ui/print/qt_text_measurer.h"
 
 #include <QFont>
-#include <QHash>
 
 #include <array>
 #include <optional>
@@ -13,10 +13,9 @@ class CPageSet;
 
 // Measures texts in the fonts of the page areas: the page settings' font of
 // the area's region, its height scaled by the font scale when printing; as
-// a text measurer, in the font a description makes at its height.
-// A font and the widths measured in it are kept for the process, shared by
-// every measurer whose settings make the same font; a region whose
-// settings change takes the font they make now.
+// a text measurer, as CQtTextMeasurer does. The fonts and the widths
+// measured in them are CQtTextMeasurer's, kept for the process; a region
+// whose settings change takes the font they make now.
 class CQtGridMetrics final : public ITextMeasurer
 {
 public:
@@ -33,19 +32,14 @@ public:
     void Reset()
     {
         m_regions = {};
-        m_last = {};
+        m_text = CQtTextMeasurer();
     }
 
     // ITextMeasurer
     int TextWidth(const QString& text, const LogFont& font) override;
     int TextHeight(const LogFont& font) override;
 
-    // A font made from settings and the widths of the texts measured in it.
-    struct Measured
-    {
-        QFont font;
-        QHash<QString, int> widths;
-    };
+    using Measured = CQtTextMeasurer::Measured;
 
 private:
     // A region's font on the screen or on paper, and the settings it was
@@ -57,8 +51,6 @@ private:
         Measured* measured = nullptr;
     };
     Measured& MeasuredOf(const QString& area, bool printing) const;
-    // The font of a description at its height, the last one kept.
-    Measured& MeasuredOf(const LogFont& font);
 
     // Two per font region of the page settings: the screen's, then paper's.
     static constexpr int kRegions = 8;
@@ -67,5 +59,5 @@ private:
     const double& m_fontScale;
     FontIndexOf m_fontIndexOf;
     mutable std::array<Region, kRegions> m_regions{};
-    Region m_last;
+    CQtTextMeasurer m_text;
 };

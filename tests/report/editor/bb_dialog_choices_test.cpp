@@ -372,7 +372,7 @@ TEST(BbSizeChoice, StartStatesKeepButtonsAndChecks)
     EXPECT_FALSE(spins.InRange(CBbSizeChoice::StartRow));
 }
 
-TEST(BbPasswordChoice, ConfirmStepsStoredFormsAndLegacyPasswords)
+TEST(BbPasswordChoice, ConfirmStepsStoredFormsAndPlainPasswords)
 {
     const QString digest = COperator::MakePasswordText(QStringLiteral("abc1"));
     const QRegularExpression pattern(QStringLiteral("\\A(?:%1)\\z").arg(CBbPasswordChoice::Pattern()));
@@ -412,7 +412,7 @@ TEST(BbPasswordChoice, ConfirmStepsStoredFormsAndLegacyPasswords)
     EXPECT_TRUE(w.isEmpty() && r.isEmpty());
     // Untouched: nothing to do.
     EXPECT_FALSE(CBbPasswordChoice(digest, digest).NewStoredForms(ph, ph, &w, &r));
-    // A legacy pair: changing one leaves no plain text.
+    // A plain pair: changing one leaves no plain text.
     ASSERT_TRUE(CBbPasswordChoice("old2", "old1").NewStoredForms("new1", ph, &w, &r));
     EXPECT_TRUE(COperator::CheckPassword("new1", w));
     EXPECT_NE(r, "old2");

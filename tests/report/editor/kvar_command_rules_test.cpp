@@ -38,6 +38,14 @@ void SubTable(CKvarDoc& d)
     d.SetSubNumber(QStringLiteral("1"));
 }
 
+// A record that moves no change counter: the rules see the lists only.
+CKvarUndoEntry UncountedEntry()
+{
+    CKvarUndoEntry e;
+    e.nKind = KvarUndoRowsColumns;
+    return e;
+}
+
 } // namespace
 
 TEST(KvarCommandRules, EnableTable)
@@ -83,14 +91,14 @@ TEST(KvarCommandRules, EnableTable)
          "111001000000100"},
         {"undo and redo records",
          [](CKvarDoc& d) {
-             d.History().Add(CKvarUndoEntry{}, true, false);
-             d.History().Add(CKvarUndoEntry{}, false, false);
+             d.AddUndoRecord(UncountedEntry(), false, true, false);
+             d.AddUndoRecord(UncountedEntry(), false, false, false);
          },
          "111111000000111"},
         {"read-only keeps its records",
          [](CKvarDoc& d) {
-             d.History().Add(CKvarUndoEntry{}, true, false);
-             d.History().Add(CKvarUndoEntry{}, false, false);
+             d.AddUndoRecord(UncountedEntry(), false, true, false);
+             d.AddUndoRecord(UncountedEntry(), false, false, false);
              d.SetReadOnly(true);
          },
          "100011000000000"},

@@ -12,9 +12,9 @@
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_print_job.h"
 #include "report/editor_ui/kvar_view.h"
-#include "report/editor_ui/kvar_window_maker.h"
 #include "report/engine/bb_data_type.h"
 #include "report/engine/report_cell_text.h"
+#include "report_window_opener.h"
 #include "scoped_user_settings.h"
 #include "temp_dir.h"
 #include "ui/frame/kv_command_table.h"
@@ -91,7 +91,7 @@ protected:
         doc->SetFilePath(QStringLiteral("/r/利润表.JVQ"));
         doc->SetSubFilePath(QStringLiteral("/r/利润表/1.BSJ"));
         doc->SetEditState(3);
-        ASSERT_NE(maker.OpenWindow(std::move(doc), true), nullptr);
+        ASSERT_NE(OpenReportWindow(std::move(doc), true), nullptr);
         frame = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
         ASSERT_NE(frame, nullptr);
         AppPrinter().Reset();
@@ -139,7 +139,6 @@ protected:
     ScopedUserSettings userSettings;
     CKvApp app;
     std::unique_ptr<CKvMainFrm> main;
-    CKvarWindowMaker maker;
     CKvarChildFrm* frame = nullptr;
 };
 

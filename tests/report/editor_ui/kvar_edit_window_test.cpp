@@ -72,7 +72,7 @@ TEST_F(ReportWindowTest, ABlockPastedIntoASecondReportKeepsItsBold)
     Key(Pane(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("项目\t金额\n"));
 
-    maker.OpenWindow(ReportDoc(GridSheet(5, 5)), true);
+    OpenReportWindow(ReportDoc(GridSheet(5, 5)), true);
     auto* second = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
     ASSERT_TRUE(second && second != frame);
     QApplication::processEvents();

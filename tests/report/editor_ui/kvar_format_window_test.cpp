@@ -6,7 +6,7 @@
 #include "core/session/command_ids.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
-#include "report/editor_ui/kvar_window_maker.h"
+#include "report_window_opener.h"
 #include "scoped_user_settings.h"
 #include "ui/font/font_attr_dlg.h"
 #include "ui/frame/kv_command_table.h"
@@ -46,7 +46,7 @@ protected:
         auto doc = std::make_unique<CKvarDoc>();
         doc->EditSheet() = std::move(sheet);
         doc->SetReadOnly(readOnly);
-        ASSERT_NE(maker.OpenWindow(std::move(doc), true), nullptr);
+        ASSERT_NE(OpenReportWindow(std::move(doc), true), nullptr);
         frame = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
         ASSERT_NE(frame, nullptr);
         QApplication::processEvents();
@@ -69,7 +69,6 @@ protected:
     ScopedUserSettings userSettings;
     CKvApp app;
     std::unique_ptr<CKvMainFrm> main;
-    CKvarWindowMaker maker;
     CKvarChildFrm* frame = nullptr;
     CKvarView* pane = nullptr;
 };

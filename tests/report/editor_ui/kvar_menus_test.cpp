@@ -1,6 +1,7 @@
 #include "report_window_fixture.h"
 
 #include "core/session/command_ids.h"
+#include "hook_sink.h"
 #include "report/editor_ui/kvar_menus.h"
 #include "ui/frame/kv_command_table.h"
 
@@ -48,12 +49,16 @@ TEST_F(ReportWindowTest, MenusShowEveryCommandWithItsTextAndKeys)
     }
     // A second report window adds nothing to the menus.
     const int before = int(MenuOf(main->menuBar(), QStringLiteral("格式(&O)"))->actions().size());
-    maker.OpenWindow(ReportDoc(GridSheet(3, 3)), true);
+    OpenReportWindow(ReportDoc(GridSheet(3, 3)), true);
     EXPECT_EQ(MenuOf(main->menuBar(), QStringLiteral("格式(&O)"))->actions().size(), before);
 
-    // The window's own menus go with the last report window.
-    for (QMdiSubWindow* w : main->MdiClient()->subWindowList())
-        w->close();
+    // The window's own menus go with the last report window (new reports,
+    // closed without saving).
+    {
+        CHookSink unsaved([](const KvMessage&) { return MsgAnswer::No; });
+        for (QMdiSubWindow* w : main->MdiClient()->subWindowList())
+            w->close();
+    }
     QApplication::processEvents();
     EXPECT_FALSE(MenuOf(main->menuBar(), QStringLiteral("格式(&O)"))->menuAction()->isVisible());
 }

@@ -6,9 +6,9 @@
 #include "core/session/command_ids.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
-#include "report/editor_ui/kvar_window_maker.h"
 #include "report/engine/report_tables.h"
 #include "report/engine_ui/bb_sum_dlg.h"
+#include "report_window_opener.h"
 #include "scoped_user_settings.h"
 #include "temp_dir.h"
 #include "test_year_file.h"
@@ -59,7 +59,7 @@ protected:
         doc->SetNumber(5);
         doc->SetSubNumber(QStringLiteral("3"));
         doc->SetSubTable(true);
-        ASSERT_NE(maker.OpenWindow(std::move(doc), true), nullptr);
+        ASSERT_NE(OpenReportWindow(std::move(doc), true), nullptr);
         frame = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
         ASSERT_NE(frame, nullptr);
         QApplication::processEvents();
@@ -72,7 +72,6 @@ protected:
     ScopedUserSettings userSettings;
     CKvApp app;
     std::unique_ptr<CKvMainFrm> main;
-    CKvarWindowMaker maker;
     CKvarChildFrm* frame = nullptr;
     CRecordingSink sink;
 };

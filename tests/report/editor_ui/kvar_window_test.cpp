@@ -8,8 +8,8 @@
 #include "core/session/command_ids.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
-#include "report/editor_ui/kvar_window_maker.h"
 #include "report/engine/report_tables.h"
+#include "report_window_opener.h"
 #include "scoped_user_settings.h"
 #include "test_year_file.h"
 #include "ui/frame/kv_command_table.h"
@@ -85,7 +85,7 @@ TEST_F(ReportWindowTest, ANewWindowIsLaidOutAndPaintedOnceAtItsMaximisedSize)
 {
     PaneLayouts layouts;
     qApp->installEventFilter(&layouts);
-    maker.OpenWindow(ReportDoc(GridSheet(20, 10)), true);
+    OpenReportWindow(ReportDoc(GridSheet(20, 10)), true);
     auto* opened = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
     ASSERT_TRUE(opened && opened != frame);
     QApplication::processEvents();
@@ -102,7 +102,7 @@ TEST_F(ReportWindowTest, ZoomEntriesAndASecondPaneKeepTheBoxes)
 {
     CKvarData sheet = GridSheet(3, 3);
     sheet.nScrFact = 25;
-    maker.OpenWindow(ReportDoc(sheet), true);
+    OpenReportWindow(ReportDoc(sheet), true);
     auto* small = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->ZoomBox()->currentText(), QStringLiteral(" 25%"));
@@ -112,7 +112,7 @@ TEST_F(ReportWindowTest, ZoomEntriesAndASecondPaneKeepTheBoxes)
     EXPECT_EQ(small->SplitColumns(), 2);
     // A zoom no entry stands for selects none.
     sheet.nScrFact = 1000;
-    maker.OpenWindow(ReportDoc(sheet), true);
+    OpenReportWindow(ReportDoc(sheet), true);
     auto* odd = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
     EXPECT_EQ(odd->ZoomBox()->currentIndex(), -1);
 }
@@ -246,7 +246,7 @@ TEST_F(ReportWindowTest, DamagedStoredStateOpensPaintsAndSavesUnchanged)
         doc->SetNumber(nNo);
         ASSERT_TRUE(doc->OnOpenDocument(QString()));
         doc->SetPathName();
-        CKvarDoc* opened = maker.OpenWindow(std::move(doc), true);
+        CKvarDoc* opened = OpenReportWindow(std::move(doc), true);
         ASSERT_NE(opened, nullptr);
         auto* window = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
         ASSERT_NE(window, nullptr);

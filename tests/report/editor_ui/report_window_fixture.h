@@ -5,7 +5,7 @@
 #include "core/app/kv_app.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
-#include "report/editor_ui/kvar_window_maker.h"
+#include "report_window_opener.h"
 #include "scoped_user_settings.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/mdi_client.h"
@@ -74,7 +74,7 @@ protected:
         ASSERT_TRUE(main->Create());
         main->resize(1100, 800);
         main->show();
-        ASSERT_NE(maker.OpenWindow(ReportDoc(Sheet()), true), nullptr);
+        ASSERT_NE(OpenReportWindow(ReportDoc(Sheet()), true), nullptr);
         frame = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
         ASSERT_NE(frame, nullptr);
         QApplication::processEvents();
@@ -106,6 +106,5 @@ protected:
     ScopedUserSettings userSettings;
     CKvApp app;
     std::unique_ptr<CKvMainFrm> main;
-    CKvarWindowMaker maker;
     CKvarChildFrm* frame = nullptr;
 };

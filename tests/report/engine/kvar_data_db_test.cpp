@@ -322,7 +322,7 @@ TEST_F(KvarDataDb, FailedSaveLeavesEveryTableAsBefore)
     EXPECT_TRUE(writes.tables.isEmpty());
 }
 
-TEST_F(KvarDataDb, LegacyPasswordGoesOutAsADigest)
+TEST_F(KvarDataDb, PlainPasswordGoesOutAsADigest)
 {
     CKvarData sheet = BlankSheet(1, 1);
     sheet.sWritePsd = QStringLiteral("abc123");

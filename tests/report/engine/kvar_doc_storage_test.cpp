@@ -216,7 +216,7 @@ TEST_F(ReportDocTest, PasswordFlows)
          true, true, 1},
         {"none set", QString(), QString(), false, {}, MsgAnswer::Yes, true, false, 0},
         {"only a read password: edits without a dialog", QString(), read, false, {}, MsgAnswer::Yes, true, false, 0},
-        {"legacy exact match", QStringLiteral("Old9"), QString(), false, {QStringLiteral("Old9")}, MsgAnswer::Yes,
+        {"plain exact match", QStringLiteral("Old9"), QString(), false, {QStringLiteral("Old9")}, MsgAnswer::Yes,
          true, false, 1},
         {"letter case counts", modify, QString(), false, {QStringLiteral("edit1")}, MsgAnswer::No, false, false, 1},
     };
@@ -237,7 +237,7 @@ TEST_F(ReportDocTest, PasswordFlows)
             EXPECT_EQ(doc.IsReadOnly(), c.readOnly);
         }
     }
-    // The legacy password that passed is a digest now.
+    // The plain password that passed is a digest now.
     db.Execute(QStringLiteral("UPDATE bbInfo SET sWritePsd = 'Old9', sReadPsd = '' WHERE nNo = 5"));
     ui.typedPasswords = {QStringLiteral("Old9")};
     CKvarDoc doc;

@@ -26,14 +26,11 @@ TEST(KvarUndo, TheListKeepsTwentyRecordsAndTheirSnapshots)
 {
     CKvarDoc doc;
     Stored(doc);
-    CKvarData first = BlankSheet(1, 1);
-    first.sNa = QStringLiteral("first");
-    doc.History().AddSnapshot(first);
-    doc.AddUndoRecord(Entry(KvarUndoRowsColumns), true, true, true);
-    CKvarData second = BlankSheet(1, 1);
-    second.sNa = QStringLiteral("second");
-    doc.History().AddSnapshot(second);
-    doc.AddUndoRecord(Entry(KvarUndoRowsColumns), true, true, true);
+    // Two rows-and-columns records, each with the sheet it changed.
+    doc.EditSheet().sNa = QStringLiteral("first");
+    ASSERT_TRUE(doc.ChangeRowsColumns(true, 0, 0, 1, 0));
+    doc.EditSheet().sNa = QStringLiteral("second");
+    ASSERT_TRUE(doc.ChangeRowsColumns(true, 0, 0, 1, 0));
     for (int i = 0; i < 18; ++i)
         doc.AddUndoRecord(Entry(KvarUndoTexts, QString::number(i)), true, true, true);
     ASSERT_EQ(doc.History().UndoList().size(), 20);

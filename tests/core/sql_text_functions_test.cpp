@@ -1,13 +1,14 @@
 #include "core/db/dao_exception.h"
-#include "core/db/jet_functions.h"
 #include "core/db/kv_dbset.h"
+#include "core/db/sql_text_functions.h"
 #include "db_test_fixture.h"
 
 #include <cstdlib>
 
-TEST_F(DbTest, JetFunctionsInSql)
+TEST_F(DbTest, SqlTextFunctionsInSql)
 {
-    struct Case {
+    struct Case
+    {
         const char* expr;
         const char* expected; // as text; "NULL" for a null result
     };
@@ -47,17 +48,17 @@ TEST_F(DbTest, JetFunctionsInSql)
 
 // Whole numbers of plain digits come out as the same double as the number's
 // text read in full, up to the longest and past it.
-TEST(JetVal, PlainDigitsGiveTheNumberReadInFull)
+TEST(SqlTextVal, PlainDigitsGiveTheNumberReadInFull)
 {
     for (const char* text : {"0", "7", "00", "012", "10", "999999999999999", "000000000000001", "123456789012345",
                              "1234567890123456", "98765432109876543", "12345678901234567890", "9007199254740993"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(Jet::Val(QString::fromLatin1(text)), std::strtod(text, nullptr));
+        EXPECT_EQ(SqlText::Val(QString::fromLatin1(text)), std::strtod(text, nullptr));
     }
     // Anything but plain digits keeps the full reading.
-    EXPECT_EQ(Jet::Val(QStringLiteral("12 3")), 123.0);
-    EXPECT_EQ(Jet::Val(QStringLiteral("1-2")), 1.0);
-    EXPECT_EQ(Jet::Val(QStringLiteral("１２")), 0.0);
-    EXPECT_EQ(Jet::Val(QStringLiteral("-12")), -12.0);
-    EXPECT_EQ(Jet::Val(QString()), 0.0);
+    EXPECT_EQ(SqlText::Val(QStringLiteral("12 3")), 123.0);
+    EXPECT_EQ(SqlText::Val(QStringLiteral("1-2")), 1.0);
+    EXPECT_EQ(SqlText::Val(QStringLiteral("１２")), 0.0);
+    EXPECT_EQ(SqlText::Val(QStringLiteral("-12")), -12.0);
+    EXPECT_EQ(SqlText::Val(QString()), 0.0);
 }

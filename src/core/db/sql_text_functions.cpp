@@ -1,4 +1,4 @@
-#include "core/db/jet_functions.h"
+#include "core/db/sql_text_functions.h"
 
 #include <sqlite3.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace Jet {
+namespace SqlText {
 
 double Val(const QString& text)
 {
@@ -40,9 +40,9 @@ double Val(const QString& text)
         if (base) {
             qint64 v = 0;
             for (int i = 2; i < s.size(); ++i) {
-                const int d = std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0'
-                            : std::isxdigit(static_cast<unsigned char>(s[i])) ? std::toupper(s[i]) - 'A' + 10
-                                                                              : 99;
+                const int d = std::isdigit(static_cast<unsigned char>(s[i]))    ? s[i] - '0'
+                              : std::isxdigit(static_cast<unsigned char>(s[i])) ? std::toupper(s[i]) - 'A' + 10
+                                                                                : 99;
                 if (d >= base)
                     break;
                 v = v * base + d;
@@ -96,7 +96,7 @@ QString Str(double value)
     return (negative ? QStringLiteral("-") : QStringLiteral(" ")) + body;
 }
 
-} // namespace Jet
+} // namespace SqlText
 
 namespace {
 
@@ -187,7 +187,7 @@ void FnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const double v = Jet::Val(ArgText(argv[0]));
+    const double v = SqlText::Val(ArgText(argv[0]));
     if (std::floor(v) == v && std::fabs(v) < 9.0e15)
         sqlite3_result_int64(ctx, qint64(v));
     else
@@ -200,18 +200,18 @@ void FnStr(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    ResultText(ctx, Jet::Str(sqlite3_value_double(argv[0])));
+    ResultText(ctx, SqlText::Str(sqlite3_value_double(argv[0])));
 }
 
 void Register(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**))
 {
-    sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fn, nullptr,
-                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fn,
+                               nullptr, nullptr, nullptr);
 }
 
 } // namespace
 
-void RegisterJetFunctions(sqlite3* db)
+void RegisterSqlTextFunctions(sqlite3* db)
 {
     Register(db, "Mid", 2, FnMid);
     Register(db, "Mid", 3, FnMid);
