@@ -51,6 +51,7 @@ bool CAppPrinter::EnsurePrinter()
 void CAppPrinter::Reset()
 {
     m_printer.reset();
+    m_fileOwner.clear();
     m_nOffsetX = 0;
     m_nOffsetY = 0;
 }
