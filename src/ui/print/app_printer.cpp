@@ -66,7 +66,10 @@ bool CAppPrinter::OnFilePrintSetup(QWidget* parent)
     if (QPrinterInfo::availablePrinters().isEmpty() || m_printer->outputFormat() == QPrinter::PdfFormat)
         options |= QAbstractPrintDialog::PrintToFile;
     dlg.setOptions(options);
-    return dlg.exec() == QDialog::Accepted;
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    m_fileOwner.clear();
+    return true;
 }
 
 QList<PaperSizeEntry> CAppPrinter::PaperList(const QPrinter& printer, QList<QPageSize>* sizes)

@@ -53,9 +53,10 @@ public:
     // Turns the page to landscape or portrait.
     void SetLandscape(bool landscape);
 
-    // The window (its title) the printer's file was last chosen for by a
-    // print job; empty when no job chose it (none yet, or it was set up
-    // outside a job). Forgotten with the printer.
+    // The window the printer's file was last chosen for by a print job (the
+    // name of the file proposed for that window); empty when no job chose
+    // it (none yet, or it was chosen in the print set-up). Forgotten with
+    // the printer.
     const QString& FileOwner() const { return m_fileOwner; }
     void SetFileOwner(const QString& window) { m_fileOwner = window; }
 

@@ -302,9 +302,9 @@ bool CSpecialPrint::PrintPages(CPrintInfo& info)
     QWidget* main = KvMainWindow();
     // Disabling the main window takes the focus out of it, and once it is
     // active again the first window of its area would take the focus and
-    // become the active one: the focus goes back where it was.
-    // The progress window belongs to no window: when it goes the window
-    // that was active is made active again.
+    // become the active one: the focus goes back where it was. The progress
+    // window belongs to no window, so when it goes the window that was
+    // active is made active again.
     const QPointer<QWidget> focus = QApplication::focusWidget();
     const QPointer<QWidget> mainFocus = main ? main->focusWidget() : nullptr;
     const QPointer<QWidget> active = QApplication::activeWindow() ? QApplication::activeWindow() : main;
