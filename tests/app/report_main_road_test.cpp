@@ -93,33 +93,7 @@ class ReportMainRoadTest : public MainRoadProgram
 protected:
     // A dialog or question the test did not answer fails the step that
     // opened it instead of hanging the run.
-    void SetUp() override
-    {
-        MainRoadProgram::SetUp();
-        m_watchdog.setInterval(1000);
-        QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            m_modalSeen = modal && modal == m_lastModal ? m_modalSeen + 1 : 0;
-            m_lastModal = modal;
-            if (m_modalSeen < 8)
-                return;
-            QStringList texts;
-            for (QLabel* label : modal->findChildren<QLabel*>())
-                texts << label->text();
-            ADD_FAILURE() << "unanswered " << modal->metaObject()->className() << " "
-                          << qPrintable(modal->windowTitle()) << ": " << qPrintable(texts.join(QLatin1Char('|')));
-            modal->close();
-        });
-        m_watchdog.start();
-    }
-    void TearDown() override
-    {
-        m_watchdog.stop();
-        MainRoadProgram::TearDown();
-    }
-    QTimer m_watchdog;
-    QWidget* m_lastModal = nullptr;
-    int m_modalSeen = 0;
+    CModalWatchdog m_watchdog;
 
     // The main road's January (settings, bills, costing), then February's
     // purchase, sale and requisition, costed.

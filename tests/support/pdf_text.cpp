@@ -71,6 +71,24 @@ QList<QSizeF> PdfPageSizes(const QString& path)
     return sizes;
 }
 
+QString PdfTitle(const QString& path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (tool.isEmpty() || !QFile::exists(path))
+        return QString();
+    QProcess p;
+    p.start(tool, {path});
+    p.waitForFinished(30000);
+    // "Title:          the title"
+    static const QRegularExpression title(QStringLiteral("^Title:\\s+(.*)$"));
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const QRegularExpressionMatch m = title.match(line);
+        if (m.hasMatch())
+            return m.captured(1);
+    }
+    return QString();
+}
+
 QList<QList<PdfWord>> PdfPageWords(const QString& path)
 {
     QList<QList<PdfWord>> pages;

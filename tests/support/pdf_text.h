@@ -18,6 +18,10 @@ QStringList PdfPageTexts(const QString& path, bool raw = false);
 // is shown, through pdfinfo; empty when the file or the tool is missing.
 QList<QSizeF> PdfPageSizes(const QString& path);
 
+// The document's title as pdfinfo reads it; empty when the file or the
+// tool is missing.
+QString PdfTitle(const QString& path);
+
 // One word of a PDF page as pdftotext reads it: its text (in plain form as
 // above) and its box in points from the page's top-left corner. A text
 // drawn under a clip is read whole, where it was drawn.

@@ -1,5 +1,7 @@
 #include "recording_paint_device.h"
 
+#include <algorithm>
+
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QTextItem>
@@ -27,7 +29,8 @@ public:
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
-        m_device->Current().texts.append({m_transform.map(p), item.text(), item.font(), m_color});
+        m_device->Current().texts.append(
+            {m_transform.map(p), item.text(), item.font(), m_color, item.width() * m_transform.m11()});
     }
     void drawLines(const QLineF* lines, int count) override
     {
@@ -106,5 +109,23 @@ QStringList CRecordingPaintDevice::Page::TextsIn(const QRect& r) const
     for (const Text& t : texts)
         if (t.pos.x() >= r.left() && t.pos.x() <= r.right() && t.pos.y() >= r.top() && t.pos.y() <= r.bottom() + 1)
             out.append(t.text);
+    return out;
+}
+
+QList<CRecordingPaintDevice::Text> CRecordingPaintDevice::Page::Words() const
+{
+    QList<Text> out;
+    for (const Text& t : texts) {
+        auto joins = [&t](const Text& w) {
+            return qAbs(w.pos.y() - t.pos.y()) < 0.5 && qAbs(w.pos.x() + w.width - t.pos.x()) < 1.5;
+        };
+        auto word = std::find_if(out.begin(), out.end(), joins);
+        if (word == out.end()) {
+            out.append(t);
+            continue;
+        }
+        word->text += t.text;
+        word->width += t.width;
+    }
     return out;
 }

@@ -28,7 +28,8 @@ public:
         QPointF pos;    // baseline origin, in device units
         QString text;
         QFont font;
-        QColor color; // of the pen
+        QColor color;    // of the pen
+        qreal width = 0; // the run's advance, in device units
     };
     struct Page
     {
@@ -39,6 +40,10 @@ public:
         // The text runs whose baseline origin lies inside the rectangle
         // (the baseline may sit one pixel below it).
         QStringList TextsIn(const QRect& r) const;
+        // The texts as a reader of the page finds them: runs on one
+        // baseline, each starting where the one before it ends, joined into
+        // one (a text painted in pieces, each under its own clip).
+        QList<Text> Words() const;
     };
 
     CRecordingPaintDevice(int widthPx, int heightPx, int dpi);

@@ -4,7 +4,9 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -49,3 +51,35 @@ inline void ChooseFileWhenAsked(const QString& path)
         static_cast<QDialog*>(files)->accept();
     });
 }
+
+// While it lives, a modal dialog or question that stays up unanswered for
+// about eight seconds fails the test (naming it and its texts) and is
+// closed, so a step that meets a dialog it did not expect fails instead of
+// hanging the run.
+class CModalWatchdog
+{
+public:
+    CModalWatchdog()
+    {
+        m_timer.setInterval(1000);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            m_seen = modal && modal == m_last ? m_seen + 1 : 0;
+            m_last = modal;
+            if (m_seen < 8)
+                return;
+            QStringList texts;
+            for (QLabel* label : modal->findChildren<QLabel*>())
+                texts << label->text();
+            ADD_FAILURE() << "unanswered " << modal->metaObject()->className() << " "
+                          << qPrintable(modal->windowTitle()) << ": " << qPrintable(texts.join(QLatin1Char('|')));
+            modal->close();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    QWidget* m_last = nullptr;
+    int m_seen = 0;
+};

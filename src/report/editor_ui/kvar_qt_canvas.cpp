@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPair>
 #include <QPalette>
 #include <QPen>
+#include <QTextBoundaryFinder>
 
 #include <cstdlib>
 #include <memory>
@@ -57,6 +59,11 @@ const KvarCachedFont& KvarFontFor(const LogFont& state)
 
 CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
 {
+    // Pages (the printer, the preview's recording) keep a text layer; the
+    // screen and images do not.
+    const QPaintDevice* device = painter.device();
+    const int type = device ? device->devType() : QInternal::Widget;
+    m_paged = type != QInternal::Widget && type != QInternal::Image && type != QInternal::Pixmap;
     const QPalette palette = QGuiApplication::palette();
     m_colours[Window] = KvRgb(255, 255, 255);
     m_colours[WindowText] = KvRgb(0, 0, 0);
@@ -94,7 +101,8 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
                             ColorRef back, const QRect& clip)
 {
     const KvarCachedFont& f = KvarFontFor(font);
-    const QRect box = QRect(bottomLeft.x(), bottomLeft.y() - f.height, width, f.height).intersected(clip);
+    const QRect line(bottomLeft.x(), bottomLeft.y() - f.height, width, f.height);
+    const QRect box = line.intersected(clip);
     if (box.isEmpty())
         return;
     m_painter.save();
@@ -102,8 +110,50 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
     m_painter.fillRect(box, ToQColor(back));
     m_painter.setFont(f.font);
     m_painter.setPen(ToQColor(fore));
-    m_painter.drawText(bottomLeft.x(), bottomLeft.y() - f.height + f.ascent, text);
+    const QPointF baseline(bottomLeft.x(), bottomLeft.y() - f.height + f.ascent);
+    if (m_paged && box != line)
+        DrawClippedText(baseline, text, f.font, box, line);
+    else
+        m_painter.drawText(baseline, text);
     m_painter.restore();
+}
+
+void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const QFont& font, const QRect& box,
+                                    const QRect& line)
+{
+    // A character belongs to the clip that holds its middle: there it is
+    // text; beside it only its visible part is painted, as a shape.
+    const QFontMetricsF metrics(font);
+    const double middleY = line.y() + line.height() / 2.0;
+    const bool lineInside = middleY >= box.top() && middleY < box.bottom() + 1;
+    QList<qsizetype> ends;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary())
+        ends.append(at);
+    qsizetype first = -1, last = -1;
+    double firstX = 0;
+    QPainterPath shapes;
+    qsizetype start = 0;
+    double x0 = baseline.x();
+    for (qsizetype end : ends) {
+        const double x1 = baseline.x() + metrics.horizontalAdvance(text.left(end));
+        const double middleX = (x0 + x1) / 2;
+        if (lineInside && middleX >= box.left() && middleX < box.right() + 1) {
+            if (first < 0) {
+                first = start;
+                firstX = x0;
+            }
+            last = end;
+        } else if (x1 > box.left() && x0 < box.right() + 1) {
+            shapes.addText(QPointF(x0, baseline.y()), font, text.mid(start, end - start));
+        }
+        start = end;
+        x0 = x1;
+    }
+    if (first >= 0)
+        m_painter.drawText(QPointF(firstX, baseline.y()), text.mid(first, last - first));
+    if (!shapes.isEmpty())
+        m_painter.fillPath(shapes, m_painter.pen().color());
 }
 
 void CKvarQtCanvas::DrawCentredText(const QRect& clip, int centreX, int baseline, const QString& text,

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPointF>
 
 class QPainter;
 
@@ -25,7 +26,10 @@ class CKvarQtCanvas final : public IKvarCanvas
 {
 public:
     // A run is drawn inside its clip (not at all when the clip is empty),
-    // on the screen and on paper.
+    // on the screen and on paper. On a page the text a run leaves behind
+    // (what a search or a copy of the page finds) holds only the characters
+    // the clip shows: each cut character is text on the side of the cut
+    // that holds its middle.
     explicit CKvarQtCanvas(QPainter& painter);
 
     int TextWidth(const QString& text, const LogFont& font) override;
@@ -40,7 +44,11 @@ public:
     void DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour) override;
 
 private:
+    // The run's characters, cut at box (the run's line box clipped).
+    void DrawClippedText(QPointF baseline, const QString& text, const QFont& font, const QRect& box, const QRect& line);
+
     QPainter& m_painter;
     CQtTextMeasurer m_measurer;
+    bool m_paged = false;
     ColorRef m_colours[4];
 };

@@ -51,6 +51,7 @@ bool CAppPrinter::EnsurePrinter()
 void CAppPrinter::Reset()
 {
     m_printer.reset();
+    m_fileOwner.clear();
     m_nOffsetX = 0;
     m_nOffsetY = 0;
 }
@@ -65,7 +66,10 @@ bool CAppPrinter::OnFilePrintSetup(QWidget* parent)
     if (QPrinterInfo::availablePrinters().isEmpty() || m_printer->outputFormat() == QPrinter::PdfFormat)
         options |= QAbstractPrintDialog::PrintToFile;
     dlg.setOptions(options);
-    return dlg.exec() == QDialog::Accepted;
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    m_fileOwner.clear();
+    return true;
 }
 
 QList<PaperSizeEntry> CAppPrinter::PaperList(const QPrinter& printer, QList<QPageSize>* sizes)

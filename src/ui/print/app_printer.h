@@ -53,6 +53,13 @@ public:
     // Turns the page to landscape or portrait.
     void SetLandscape(bool landscape);
 
+    // The window the printer's file was last chosen for by a print job (the
+    // name of the file proposed for that window); empty when no job chose
+    // it (none yet, or it was chosen in the print set-up). Forgotten with
+    // the printer.
+    const QString& FileOwner() const { return m_fileOwner; }
+    void SetFileOwner(const QString& window) { m_fileOwner = window; }
+
     // Half of (paper - printable width/length) of the paper last matched.
     int PrintableOffsetX() const { return m_nOffsetX; }
     int PrintableOffsetY() const { return m_nOffsetY; }
@@ -65,6 +72,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     int m_nOffsetX = 0;
     int m_nOffsetY = 0;
+    QString m_fileOwner;
 };
 
 // The one application printer.

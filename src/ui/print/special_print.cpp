@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -72,8 +73,13 @@ CSpecialPrint::DialogRunner CSpecialPrint::SetDialogRunner(DialogRunner runner)
 
 QString CSpecialPrint::DocumentName()
 {
+    return Gbk::Left(DocumentTitle(), 31);
+}
+
+QString CSpecialPrint::DocumentTitle()
+{
     const QWidget* main = KvMainWindow();
-    return Gbk::Left(main ? main->windowTitle() : QString(), 31);
+    return main ? main->windowTitle() : QString();
 }
 
 bool CSpecialPrint::OnPreparePrinting(CPrintInfo& info)
@@ -99,12 +105,58 @@ bool CSpecialPrint::DoPreparePrinting(CPrintInfo& info)
     info.m_pPrinter = printer;
     if (info.m_bDirect)
         return true;
-    // Printing to a file not yet named: the dialog's file field offers the
-    // folder the last file went to, not the program's start folder.
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
-        printer->setOutputFileName(ProposedPdfFile());
+    // Printing to a file: the dialog's file field offers this window's
+    // file in the folder the last file went to, never a file chosen for
+    // another window (the dialog asks before writing over a file).
+    TakeWindow();
+    const bool toFile = printer->outputFormat() == QPrinter::PdfFormat;
+    if (toFile && ChooseFileAgain(*printer))
+        printer->setOutputFileName(m_pdfFile);
     const DialogRunner& runner = Runner();
-    return runner ? runner(*printer, info) : ShowPrintDialog(*printer, info);
+    if (!(runner ? runner(*printer, info) : ShowPrintDialog(*printer, info)))
+        return false;
+    if (printer->outputFormat() == QPrinter::PdfFormat)
+        AppPrinter().SetFileOwner(m_window);
+    return true;
+}
+
+void CSpecialPrint::TakeWindow()
+{
+    if (m_windowTaken)
+        return;
+    m_windowTaken = true;
+    m_pdfFile = ProposedPdfFile();
+    // The file's name stands for the window: its title, or none.
+    m_window = QFileInfo(m_pdfFile).fileName();
+}
+
+bool CSpecialPrint::ChooseFileAgain(const QPrinter& printer) const
+{
+    const QString& owner = AppPrinter().FileOwner();
+    return printer.outputFileName().isEmpty() || (!owner.isEmpty() && owner != m_window);
+}
+
+bool CSpecialPrint::ConfirmFile(QPrinter& printer)
+{
+    QString file = printer.outputFileName();
+    if (ChooseFileAgain(printer)) {
+        // The file dialog asks before writing over a file.
+        file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"), m_pdfFile,
+                                            QStringLiteral("PDF (*.pdf)"));
+        if (file.isEmpty())
+            return false;
+    } else if (QFileInfo::exists(file)) {
+        KvMessage question;
+        question.text = QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(file));
+        question.icon = MsgIcon::Question;
+        question.buttons = MsgButtons::YesNo;
+        question.noIsDefault = true;
+        if (KvMessageBox(question) != MsgAnswer::Yes)
+            return false;
+    }
+    printer.setOutputFileName(file);
+    AppPrinter().SetFileOwner(m_window);
+    return true;
 }
 
 QString CSpecialPrint::ProposedPdfFile()
@@ -223,6 +275,7 @@ bool CSpecialPrint::Render(QPaintDevice* device, CPrintInfo& info, const std::fu
 
 bool CSpecialPrint::Print(int commandId)
 {
+    TakeWindow();
     CPrintInfo info;
     info.m_bDirect = commandId == CommandId::FilePrintDirect;
     if (!OnPreparePrinting(info)) {
@@ -237,20 +290,24 @@ bool CSpecialPrint::PrintPages(CPrintInfo& info)
     QPrinter* printer = info.m_pPrinter ? info.m_pPrinter : AppPrinter().Printer();
     if (!printer)
         return false;
-    // Printing to a file without one named (no print dialog named it): the
-    // user names it once, starting where the last file went; the jobs after
-    // it print to the same file until another is named in a print dialog.
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
-        const QString file = QFileDialog::getSaveFileName(KvMainWindow(), QStringLiteral("打印到文件"),
-                                                          ProposedPdfFile(), QStringLiteral("PDF (*.pdf)"));
-        if (file.isEmpty())
-            return false;
-        printer->setOutputFileName(file);
-    }
-    const QString file = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
-    printer->setDocName(DocumentName());
+    TakeWindow();
+    const bool toFile = printer->outputFormat() == QPrinter::PdfFormat;
+    // Without the print dialog nothing has named the file for this job.
+    if (toFile && (info.m_bDirect || printer->outputFileName().isEmpty()) && !ConfirmFile(*printer))
+        return false;
+    const QString file = toFile ? printer->outputFileName() : QString();
+    // A print queue takes a short name; a file's title is whole.
+    printer->setDocName(toFile ? DocumentTitle() : DocumentName());
 
     QWidget* main = KvMainWindow();
+    // Disabling the main window takes the focus out of it, and once it is
+    // active again the first window of its area would take the focus and
+    // become the active one: the focus goes back where it was. The progress
+    // window belongs to no window, so when it goes the window that was
+    // active is made active again.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const QPointer<QWidget> mainFocus = main ? main->focusWidget() : nullptr;
+    const QPointer<QWidget> active = QApplication::activeWindow() ? QApplication::activeWindow() : main;
     QProgressDialog status(QString(), QStringLiteral("取消"), 0, 0);
     status.setWindowTitle(QStringLiteral("正在打印"));
     status.setMinimumDuration(0);
@@ -266,7 +323,13 @@ bool CSpecialPrint::PrintPages(CPrintInfo& info)
         });
     if (main)
         main->setEnabled(true);
+    if (mainFocus)
+        mainFocus->setFocus();
+    if (focus)
+        focus->setFocus();
     status.close();
+    if (active && active->isVisible())
+        active->activateWindow();
     if (ok && !file.isEmpty())
         KvUserSettings::SetValue(kPdfFolderKey, QFileInfo(file).absolutePath());
     ReleasePrinter();
@@ -284,6 +347,7 @@ void CSpecialPrint::ReleasePrinter()
 
 bool CSpecialPrint::Preview(QWidget* parent)
 {
+    TakeWindow();
     CPrintInfo info;
     // The preview shows every page, without the print dialog.
     info.m_bDirect = true;

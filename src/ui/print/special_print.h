@@ -31,10 +31,13 @@ public:
     // the print dialog, FilePrintDirect without. False when it ended before a
     // document was printed or the document was aborted.
     virtual bool Print(int commandId);
-    // The pages of a prepared job on its printer, with the progress window:
-    // printing to a file not yet named asks for one first (once: later jobs
-    // print to it too). The printer is usable by the next job whatever
-    // happened.
+    // The pages of a prepared job on its printer, with the progress window.
+    // Printing to a file without the print dialog (printing directly, the
+    // preview's print) asks for the file when it is not one chosen for this
+    // job's window (proposing the window's file), and asks before writing
+    // over a file that is there. The printer is usable by the next job
+    // whatever happened; the window printed stays the active one, with the
+    // focus where it was.
     bool PrintPages(CPrintInfo& info);
     // Ends what a job left on the application's printer: a job still active
     // is aborted.
@@ -48,6 +51,8 @@ public:
     // when there is none), offers one page, then DoPreparePrinting.
     virtual bool OnPreparePrinting(CPrintInfo& info);
     // The print dialog, unless printing directly; false when cancelled.
+    // Printing to a file, the dialog offers the file last chosen for this
+    // job's window, else the window's own (ProposedPdfFile).
     virtual bool DoPreparePrinting(CPrintInfo& info);
     virtual void OnPrepareDC(QPainter* dc, CPrintInfo& info);
     virtual void OnBeginPrinting(QPainter* dc, CPrintInfo& info);
@@ -83,10 +88,27 @@ public:
     static DialogRunner SetDialogRunner(DialogRunner runner);
 
     // The name of the printed document: the main window's caption cut to
-    // 31 GBK bytes, characters whole.
+    // 31 GBK bytes, characters whole. A PDF file's title is the caption
+    // whole (DocumentTitle).
     static QString DocumentName();
+    static QString DocumentTitle();
 
     int m_nPaperWidth = 2100;
     int m_nPaperLength = 2970;
     CPrintFieldArray m_fields;
+
+private:
+    // The window the job prints (the active document window when the job
+    // starts) and the file a print of it to a file proposes.
+    void TakeWindow();
+    // Whether the printer's file is to be chosen again for this job: none
+    // is named, or a job for another window chose it.
+    bool ChooseFileAgain(const QPrinter& printer) const;
+    // The file of a job without the print dialog: asked for, or confirmed
+    // when it is there. False when the user gave none.
+    bool ConfirmFile(QPrinter& printer);
+
+    bool m_windowTaken = false;
+    QString m_window;
+    QString m_pdfFile;
 };

@@ -43,6 +43,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 void WaitFor(const std::function<bool()>& done, int ms = 20000)
@@ -359,6 +362,49 @@ void ExpectTextsInTheirCells(const QList<ShownText>& shown, const PrintedCells& 
     }
 }
 
+// The characters of a page's text layer whose middles lie between left and
+// right (printer dots), top to bottom and left to right; a word's
+// characters share its box evenly.
+QString TextLayerBetween(const QList<PdfWord>& words, int dpi, int left, int right)
+{
+    QList<std::tuple<int, double, QChar>> chars;
+    for (const PdfWord& w : words) {
+        const double x0 = w.box.left() * dpi / 72.0, width = w.box.width() * dpi / 72.0 / w.text.size();
+        for (qsizetype i = 0; i < w.text.size(); ++i) {
+            const double middle = x0 + (i + 0.5) * width;
+            if (middle >= left && middle < right)
+                chars.append({int(w.box.top()), middle, w.text[i]});
+        }
+    }
+    std::sort(chars.begin(), chars.end());
+    QString out;
+    for (const auto& c : chars)
+        out += std::get<2>(c);
+    return out;
+}
+
+// Each column of every page holds in its text layer what the column holds
+// in the whole sheet printed on one page: the part of a span's text that
+// the page's cut hides is no text of the page (a search or a copy of the
+// page finds only what it shows).
+void ExpectTextLayersCutFromTheWholeSheet(const CKvarData& sheet, int dpi, const QList<QList<PdfWord>>& pages,
+                                          const QList<PdfWord>& whole)
+{
+    QList<int> all;
+    for (int c = 0; c < sheet.nColNum; ++c)
+        all << c;
+    const PrintedCells wholeCells(sheet, all, dpi);
+    for (int p = 0; p < kPageColumns.size(); ++p) {
+        const PrintedCells cells(sheet, kPageColumns[p], dpi);
+        for (int c : cells.Columns()) {
+            const QRect on = cells.Column(c), in = wholeCells.Column(c);
+            EXPECT_EQ(TextLayerBetween(pages[p], dpi, on.left(), on.right() + 1).toStdString(),
+                      TextLayerBetween(whole, dpi, in.left(), in.right() + 1).toStdString())
+                << "page " << p + 1 << ", column " << qPrintable(ColumnIndexToLetters(c));
+        }
+    }
+}
+
 // The grey image of part of a page (from 1), in printer dots.
 using PagePart = std::function<QImage(int page, const QRect& part)>;
 
@@ -498,10 +544,25 @@ TEST_F(ReportRunTest, SpansCrossingPageEdgesPrintOnlyTheirOwnShare)
     doc.EditSheet().sizePaper = {4000, 2970};
     AppPrinter().Printer()->setOutputFileName(wide);
     ASSERT_TRUE(Choose(QStringLiteral("文件(&F)"), CommandId::FilePrint));
-    ASSERT_EQ(PdfPageWords(wide).size(), 1);
+    const QList<QList<PdfWord>> wholeWords = PdfPageWords(wide);
+    ASSERT_EQ(wholeWords.size(), 1);
+    ExpectTextLayersCutFromTheWholeSheet(doc.Sheet(), dpi, words, wholeWords[0]);
     ExpectPagesCutFromTheWholeSheet(
         doc.Sheet(), dpi, [&](int page, const QRect& part) { return PdfPageImage(paged, page, dpi, part); },
         [&](int page, const QRect& part) { return PdfPageImage(wide, page, dpi, part); });
+}
+
+// A PDF file's title is the main window's caption (with the report window's
+// name) whole, however long.
+TEST_F(ReportRunTest, APdfFilesTitleIsTheWholeCaption)
+{
+    if (!HasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    main->setWindowTitle(QStringLiteral("库存核算--存货管理：××单位(2026年度)"));
+    ASSERT_TRUE(Choose(QStringLiteral("文件(&F)"), CommandId::FilePrint));
+    const QString caption = main->windowTitle();
+    ASSERT_GT(caption.size(), 31);
+    EXPECT_EQ(PdfTitle(pdf()).toStdString(), caption.toStdString());
 }
 
 // The preview shows the pages the printer prints: the same texts in the
@@ -546,7 +607,7 @@ TEST_F(ReportRunTest, ThePreviewShowsThePrintedPages)
             pages[p].play(&painter);
         }
         QList<ShownText> shown;
-        for (const CRecordingPaintDevice::Text& t : device.PageAt(0).texts)
+        for (const CRecordingPaintDevice::Text& t : device.PageAt(0).Words())
             shown.append({t.text, t.pos + QPointF(1, -1)});
         ExpectTextsInTheirCells(shown, cells, p + 1);
 
