@@ -53,8 +53,9 @@ TEST(MaskedPaste, TextsAreCutToTheFieldOthersTakenWholeOrRefused)
             MaskedPaste::FitText(c.pasted, c.current, c.caret, U(c.mask), c.limit, c.limit2, c.maxChars);
         EXPECT_EQ(fit.outcome, c.outcome);
         EXPECT_EQ(fit.text, c.text);
-        if (c.outcome == Outcome::Refused)
+        if (c.outcome == Outcome::Refused) {
             EXPECT_EQ(fit.refusedAt, c.refusedAt);
+        }
     }
 }
 
