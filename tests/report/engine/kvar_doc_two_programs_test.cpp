@@ -185,10 +185,12 @@ TEST_F(ReportTwoProgramsTest, ASubTableSaveAfterAnotherProgramsRowChangeIsRefuse
         theirs.SetNumber(5);
         theirs.SetDatabaseFormat(true);
         ASSERT_TRUE(theirs.OnOpenDocument(QString()));
-        if (c.insert)
+        if (c.insert) {
             ASSERT_TRUE(theirs.InsertRowsColumns(-1, 2, 0, 1));
-        if (c.remove)
+        }
+        if (c.remove) {
             ASSERT_TRUE(theirs.DeleteRowsColumns(0, c.insert ? 6 : 2, 0, 1));
+        }
         const auto theirSave = [&](CDaoDatabase&) { ASSERT_TRUE(theirs.DoFileSave()) << sink.Last().toStdString(); };
         if (c.waiting)
             other->Interleave(&db, theirSave);
