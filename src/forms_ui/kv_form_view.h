@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/mask/masked_paste.h"
 #include "core/pageset/page_set.h"
 #include "core/sys/color_ref.h"
 #include "forms/form_undo_stacks.h"
@@ -221,6 +222,17 @@ protected:
     // Stores a text when the cell's input mask accepts it as a whole value
     // typed into an empty cell; reports it with OnCellChanged.
     bool StoreCheckedText(int row, int column, const QString& area, const QString& text);
+    // Stores one cell's text of a paste of several cells as the cell's mask
+    // takes it into an empty cell: whole, cut to fit a text field, or not at
+    // all when the mask refuses a character of it (never with the character
+    // taken out); reports it with OnCellChanged. A text not taken whole is
+    // added to notes, for SayPastedCells.
+    void StorePastedText(int row, int column, const QString& area, const QString& text,
+                         QList<MaskedPaste::CellFit>* notes);
+    // The one message after a paste of several cells: what comes before
+    // (lines left out), then the cells that did not take their text whole.
+    // Nothing when both are empty.
+    static void SayPastedCells(const QList<MaskedPaste::CellFit>& notes, const QString& before = QString());
     // OnCellChanged for a change made by a command; when it is the entered
     // cell, its entry text becomes the new text (reported already).
     void ReportCellChange(const QString& text, int row, int column, const QString& area);
@@ -234,9 +246,10 @@ protected:
     // never undoes what another cell of the line set (an amount left empty
     // after a price does not make the price 0), and an amount left empty is
     // worked out from the quantity and price as when typed. Cells the view
-    // does not let the user type into, and texts their masks refuse, are
-    // skipped.
-    void PasteLine(const QString& text, int line, int row, int firstColumn, int columns);
+    // does not let the user type into are skipped; each text goes in as
+    // StorePastedText stores it.
+    void PasteLine(const QString& text, int line, int row, int firstColumn, int columns,
+                   QList<MaskedPaste::CellFit>* notes);
     // The message for pasted lines from placed + 1 to lines (counted from
     // 1) that found no row.
     static QString LinesLeftOut(int placed, int lines);

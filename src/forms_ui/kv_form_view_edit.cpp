@@ -90,6 +90,35 @@ bool CKvFormView::StoreCheckedText(int row, int column, const QString& area, con
     return true;
 }
 
+void CKvFormView::StorePastedText(int row, int column, const QString& area, const QString& text,
+                                  QList<MaskedPaste::CellFit>* notes)
+{
+    QString current, mask;
+    int limit = 0, limit2 = 0;
+    GetCellData(row, column, area, current, mask, limit, limit2, false);
+    const MaskedPaste::Fit fit = MaskedPaste::FitText(text, QString(), 0, mask, limit, limit2);
+    if (fit.outcome != MaskedPaste::Outcome::Whole)
+        notes->append({row, column, text, fit});
+    if (fit.outcome == MaskedPaste::Outcome::Refused
+        || (fit.outcome == MaskedPaste::Outcome::Cut && fit.text.isEmpty()))
+        return;
+    SetCellData(row, column, area, fit.text);
+    ReportCellChange(fit.text, row, column, area);
+}
+
+void CKvFormView::SayPastedCells(const QList<MaskedPaste::CellFit>& notes, const QString& before)
+{
+    QStringList parts;
+    if (!before.isEmpty())
+        parts << before;
+    if (!notes.isEmpty())
+        parts << MaskedPaste::CellsMessage(notes);
+    if (parts.isEmpty())
+        return;
+    const bool warn = !before.isEmpty() || MaskedPaste::AnyRefused(notes);
+    KvMessageBox(parts.join(QStringLiteral("\n\n")), warn ? MsgIcon::Warning : MsgIcon::Information);
+}
+
 void CKvFormView::ReportCellChange(const QString& text, int row, int column, const QString& area)
 {
     OnCellChanged(text, row, column, area);
@@ -201,13 +230,13 @@ void CKvFormView::PasteClipboard()
             UpdateScrollSizes(false);
         }
         const int placed = std::min(size.rows, m_layout.bodyRows - row);
+        QList<MaskedPaste::CellFit> notes;
         for (int i = 0; i < placed; ++i)
-            PasteLine(text, i, row + i, m_nCurCol, size.columns);
+            PasteLine(text, i, row + i, m_nCurCol, size.columns, &notes);
         m_nCurCaret = m_nAnchorCaret = 0;
         viewport()->update();
         m_bModified = true;
-        if (placed < size.rows)
-            KvMessageBox(LinesLeftOut(placed, size.rows), MsgIcon::Warning);
+        SayPastedCells(notes, placed < size.rows ? LinesLeftOut(placed, size.rows) : QString());
         return;
     }
     // Whole rows: inserted at the current row.
@@ -220,8 +249,9 @@ void CKvFormView::PasteClipboard()
     AppendRows(size.rows);
     m_layout.bodyRows += size.rows;
     InsertDeleteRows(row, oldCount - 1, size.rows);
+    QList<MaskedPaste::CellFit> notes;
     for (int i = 0; i < size.rows; ++i)
-        PasteLine(text, i, row + i, 0, n);
+        PasteLine(text, i, row + i, 0, n, &notes);
     m_nCurRow = std::clamp(row + size.rows, 0, m_layout.bodyRows - 1);
     m_nCurCol = 0;
     m_nCurCaret = 0;
@@ -230,9 +260,11 @@ void CKvFormView::PasteClipboard()
     EnsureCellVisible();
     UpdateScrollSizes(true);
     m_bModified = true;
+    SayPastedCells(notes);
 }
 
-void CKvFormView::PasteLine(const QString& text, int line, int row, int firstColumn, int columns)
+void CKvFormView::PasteLine(const QString& text, int line, int row, int firstColumn, int columns,
+                            QList<MaskedPaste::CellFit>* notes)
 {
     const int last = std::min(firstColumn + columns, m_layout.ColumnCount());
     // First the cells the line leaves empty, then the others in order.
@@ -244,7 +276,7 @@ void CKvFormView::PasteLine(const QString& text, int line, int row, int firstCol
             // Nothing to clear: no change to report.
             if (empties && CellText(row, j, FormArea::kText).isEmpty())
                 continue;
-            StoreCheckedText(row, j, FormArea::kText, piece);
+            StorePastedText(row, j, FormArea::kText, piece, notes);
         }
 }
 

@@ -52,13 +52,15 @@ void CSecondView::PasteIntoCells()
     int r0, c0, r1, c1;
     GetSelectedRect(r0, c0, r1, c1);
     const QString area = m_strCurArea;
+    QList<MaskedPaste::CellFit> notes;
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             if (CellExists(r, c, area) && IsCellEditable(r, c, area))
-                StoreCheckedText(r, c, area, value);
+                StorePastedText(r, c, area, value, &notes);
     m_nCurCaret = m_nAnchorCaret = 0;
     m_bModified = true;
     viewport()->update();
+    SayPastedCells(notes);
 }
 
 void CSecondView::FillColumn()

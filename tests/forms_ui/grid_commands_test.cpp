@@ -200,6 +200,88 @@ TEST_F(GridCommandsTest, PastedLinesThatFindNoRowAreNamed)
     }
 }
 
+TEST_F(GridCommandsTest, CellsAPasteCouldNotTakeWholeAreNamedOnce)
+{
+    // Column 2 holds numbers, the others 8 characters. A text the mask
+    // refuses leaves its cell as it was, a long text is cut to fit; the
+    // other cells are pasted and one message after the paste names those
+    // cells, the first five of them.
+    GridTestColumn text;
+    text.width = 8;
+    doc.SetColumns({text, text, GridTestColumn::SummedNumber()});
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        int key;
+        int anchorRow, anchorColumn, row, column;
+        bool canAppend;
+        QStringList column1, column2;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"block from a cell",
+         "x\t1y\nabcdefghijk\t7\n",
+         Qt::Key_V,
+         3,
+         1,
+         3,
+         1,
+         true,
+         {"b0", "b1", "b2", "x", "abcdefgh"},
+         {"0", "1", "2", "3", "7"},
+         "粘贴内容中有2个单元格没有照原样粘贴：\n\n"
+         "第4行第3栏：粘贴的“1y”在“y”处不合本栏的输入格式，没有粘贴！\n"
+         "第5行第2栏：粘贴的文字有11个字，本栏放不下，只粘贴了前8个字！"},
+        {"lines left out too",
+         "z\t2\n\t3q\n\t4\n",
+         Qt::Key_V,
+         3,
+         1,
+         3,
+         1,
+         false,
+         {"b0", "b1", "b2", "z", ""},
+         {"0", "1", "2", "2", "4"},
+         "粘贴内容的第3行超出表格的最后一行，没有粘贴！\n\n"
+         "粘贴内容中有1个单元格没有照原样粘贴：\n\n"
+         "第5行第3栏：粘贴的“3q”在“q”处不合本栏的输入格式，没有粘贴！"},
+        {"into several cells",
+         "1234567z9\n",
+         Qt::Key_B,
+         0,
+         1,
+         4,
+         2,
+         true,
+         {"1234567z", "1234567z", "1234567z", "1234567z", "1234567z"},
+         {"0", "1", "2", "3", "4"},
+         "粘贴内容中有10个单元格没有照原样粘贴：\n\n"
+         "第1行第2栏：粘贴的文字有9个字，本栏放不下，只粘贴了前8个字！\n"
+         "第1行第3栏：粘贴的“1234567z9”在“z”处不合本栏的输入格式，没有粘贴！\n"
+         "第2行第2栏：粘贴的文字有9个字，本栏放不下，只粘贴了前8个字！\n"
+         "第2行第3栏：粘贴的“1234567z9”在“z”处不合本栏的输入格式，没有粘贴！\n"
+         "第3行第2栏：粘贴的文字有9个字，本栏放不下，只粘贴了前8个字！\n"
+         "另有5个单元格未列出。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<QStringList> rows;
+        for (int i = 0; i < 5; ++i)
+            rows.append({QStringLiteral("a%1").arg(i), QStringLiteral("b%1").arg(i), QString::number(i), QString()});
+        doc.SetRows(rows);
+        view->InitView();
+        view->canAppend = c.canAppend;
+        CopyTextToClipboard(QString::fromUtf8(c.text), kClipFormatText);
+        view->Select(c.anchorRow, c.anchorColumn, c.row, c.column);
+        CRecordingSink sink;
+        Key(view.get(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(Column(1), c.column1);
+        EXPECT_EQ(Column(2), c.column2);
+        EXPECT_EQ(sink.Texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+}
+
 TEST_F(GridCommandsTest, WholeRowDeleteMovesHiddenCellsWithTheirRows)
 {
     view->Select(2, 2, 3, 0);

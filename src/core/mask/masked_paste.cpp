@@ -2,6 +2,8 @@
 
 #include "core/mask/input_mask.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -113,6 +115,28 @@ QString RefusedMessage(const QString& pasted, const Fit& fit)
         return QStringLiteral("粘贴的“%1”不合本栏的输入格式，没有粘贴！").arg(Shown(pasted));
     return QStringLiteral("粘贴的“%1”在“%2”处不合本栏的输入格式，没有粘贴！")
         .arg(Shown(pasted), CharAt(pasted, fit.refusedAt));
+}
+
+QString CellsMessage(const QList<CellFit>& cells)
+{
+    if (cells.isEmpty())
+        return QString();
+    const qsizetype kListed = 5;
+    QStringList lines;
+    for (qsizetype i = 0; i < cells.size() && i < kListed; ++i) {
+        const CellFit& c = cells[i];
+        const QString said =
+            c.fit.outcome == Outcome::Refused ? RefusedMessage(c.pasted, c.fit) : CutMessage(c.pasted, c.fit);
+        lines << QStringLiteral("第%1行第%2栏：").arg(c.row + 1).arg(c.column + 1) + said;
+    }
+    if (cells.size() > kListed)
+        lines << QStringLiteral("另有%1个单元格未列出。").arg(cells.size() - kListed);
+    return QStringLiteral("粘贴内容中有%1个单元格没有照原样粘贴：\n\n").arg(cells.size()) + lines.join(u'\n');
+}
+
+bool AnyRefused(const QList<CellFit>& cells)
+{
+    return std::any_of(cells.begin(), cells.end(), [](const CellFit& c) { return c.fit.outcome == Outcome::Refused; });
 }
 
 QString RefusedKeyNote(const QString& typed, const QString& current, int caret, const QString& mask, int limit2)

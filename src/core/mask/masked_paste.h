@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // A paste into a field with an input mask, and a refused keystroke, as the
@@ -30,6 +31,23 @@ Fit FitText(const QString& pasted, const QString& current, int caret, const QStr
 // The message of a paste that was cut or refused.
 QString CutMessage(const QString& pasted, const Fit& fit);
 QString RefusedMessage(const QString& pasted, const Fit& fit);
+
+// A cell of a paste of several cells that did not take its text as pasted:
+// its row and column (counted from 0), the text and how it fitted.
+struct CellFit
+{
+    int row = 0;
+    int column = 0;
+    QString pasted;
+    Fit fit;
+};
+
+// The one message after a paste of several cells: the first few cells cut
+// or refused, each with the message its paste alone would give, and how
+// many more there were (empty: every cell took its text whole).
+QString CellsMessage(const QList<CellFit>& cells);
+// Whether a character of any of the cells was refused (not only cut).
+bool AnyRefused(const QList<CellFit>& cells);
 
 // The note that names a typed text the field refused: its characters, or
 // the field being full.

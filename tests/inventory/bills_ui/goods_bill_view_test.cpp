@@ -367,6 +367,65 @@ TEST_F(GoodsBillViewTest, RefusedKeysAndPastesAreSaidAndTheCellsAreStoredAsShown
     SetKvMainWindow(previous);
 }
 
+// Lines pasted into a bill: a number cell whose text the mask refuses stays
+// empty, a long summary takes what fits, the other cells go in; one message
+// after the paste names each of those cells, and the bill stores what the
+// cells show.
+TEST_F(GoodsBillViewTest, APastedBlockNamesTheCellsNotTakenAsPasted)
+{
+    Show(NewBill(BILL_LOSSGAIN));
+    const int n = view->Bill()->m_nShownColumns;
+    const auto line = [&](std::initializer_list<std::pair<int, QString>> cells) {
+        QStringList texts(n);
+        for (const auto& [id, text] : cells)
+            texts[view->Bill()->GetShownColumnIndex(id)] = text;
+        return texts.join(u'\t') + u'\n';
+    };
+    const auto column = [&](int id) { return view->Bill()->GetShownColumnIndex(id) + 1; };
+    const QString summary(200, QChar(0x8D27)); // "货"
+    const QString w = QStringLiteral("01"), item = QStringLiteral("1-1");
+    CopyTextToClipboard(
+        line({{Col::kWarehouse, w}, {Col::kItemCode, item}, {Col::kQuantity, "3x"}, {Col::kPrice, "2"}})
+            + line({{Col::kWarehouse, w}, {Col::kItemCode, item}, {Col::kQuantity, "2"}, {Col::kPrice, "1O.5"}})
+            + line({{Col::kWarehouse, w},
+                    {Col::kItemCode, item},
+                    {Col::kQuantity, "1"},
+                    {Col::kPrice, "4"},
+                    {Col::kSummary, summary}}),
+        kClipFormatText);
+    view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
+    CRecordingSink sink;
+    UiTest::Key(view.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(sink.Texts(),
+              QStringList{QStringLiteral("粘贴内容中有3个单元格没有照原样粘贴：\n\n"
+                                         "第1行第%1栏：粘贴的“3x”在“x”处不合本栏的输入格式，没有粘贴！\n"
+                                         "第2行第%2栏：粘贴的“1O.5”在“O”处不合本栏的输入格式，没有粘贴！\n"
+                                         "第3行第%3栏：粘贴的文字有200个字，本栏放不下，只粘贴了前25个字！")
+                              .arg(column(Col::kQuantity))
+                              .arg(column(Col::kPrice))
+                              .arg(column(Col::kSummary))});
+    const auto cells = [this](int row) {
+        return QStringList{Cell(row, Col::kItemCode), Cell(row, Col::kQuantity), Cell(row, Col::kPrice),
+                           Cell(row, Col::kAmount), Cell(row, Col::kSummary)};
+    };
+    EXPECT_EQ(cells(0), (QStringList{"1-1", "", "2", "", ""}));
+    EXPECT_EQ(cells(1), (QStringList{"1-1", "2", "", "", ""}));
+    EXPECT_EQ(cells(2), (QStringList{"1-1", "1", "4", "4", summary.left(25)}));
+
+    // The clerk types what was refused; the bill stores the cells as shown.
+    GoToCell(0, Col::kQuantity);
+    UiTest::Type(view.get(), QStringLiteral("3"));
+    GoToCell(1, Col::kPrice);
+    UiTest::Type(view.get(), QStringLiteral("1.5"));
+    GoToCell(2, Col::kAmount);
+    ASSERT_TRUE(view->RunCommand(CommandId::FileSave));
+    EXPECT_EQ(Info(view->Bill()).last(), QStringLiteral("存盘成功！"));
+    EXPECT_EQ(sink.Texts().size(), 1);
+    EXPECT_EQ(
+        Rows(QStringLiteral("Select NU || '|' || MY || '|' || MRY From P3 Where YW = '5' And GNO <> '' Order By Rn")),
+        (QStringList{"3.0|6.0|", "2.0|3.0|", "1.0|4.0|" + summary.left(25)}));
+}
+
 // Another program took the number the bill was proposed under: the save
 // stores it under the next free one, and the view shows that number as
 // soon as the save ends.
