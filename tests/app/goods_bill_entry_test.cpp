@@ -5,13 +5,11 @@
 
 #include "accounts/frd.h"
 #include "inventory/bills/goods_bill_kind.h"
+#include "message_shot.h"
 #include "screen_shot.h"
 #include "test_book.h"
 #include "test_queries.h"
-#include "ui/frame/qt_message_sink.h"
 #include "ui/sys/clipboard_text.h"
-
-#include <QMessageBox>
 
 namespace {
 
@@ -95,20 +93,10 @@ protected:
     // closed.
     static void Shot(const char* name, const std::function<void()>& run = {})
     {
-        if (qEnvironmentVariableIsEmpty("KV_TEST_SHOTS"))
-            return;
-        if (!run) {
+        if (run)
+            KvShotOfMessage(name, run);
+        else
             KvScreenShot(name);
-            return;
-        }
-        CQtMessageSink boxes;
-        IMessageSink* before = SetKvMessageSink(&boxes);
-        WhenModal<QMessageBox>([name](QMessageBox* box) {
-            KvScreenShot(name);
-            box->button(QMessageBox::Ok)->click();
-        });
-        run();
-        SetKvMessageSink(before);
     }
     static QStringList Line(CKvonViewDj* view, int row)
     {

@@ -4,6 +4,7 @@
 // to the next free one.
 #include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
+#include "message_shot.h"
 #include "report/engine/bb_save_form.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
@@ -12,12 +13,9 @@
 #include "screen_shot.h"
 #include "ui/edit/mask_edit.h"
 #include "ui/frame/kv_command_table.h"
-#include "ui/frame/qt_message_sink.h"
 #include "when_modal.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <functional>
 
@@ -50,21 +48,6 @@ protected:
         m_frame->Commands().Action(command)->trigger();
         QApplication::processEvents();
     }
-    // With KV_TEST_SHOTS, the command run once more with the program's own
-    // message boxes, the first box pictured as name.
-    void ShotOfMessage(const char* name, const std::function<void()>& run)
-    {
-        if (qEnvironmentVariableIsEmpty("KV_TEST_SHOTS"))
-            return;
-        CQtMessageSink boxes;
-        IMessageSink* before = SetKvMessageSink(&boxes);
-        WhenModal<QMessageBox>([name](QMessageBox* box) {
-            KvScreenShot(name);
-            box->button(QMessageBox::Ok)->click();
-        });
-        run();
-        SetKvMessageSink(before);
-    }
 };
 
 } // namespace
@@ -83,7 +66,7 @@ TEST_F(ReportTwoProgramsWindowTest, AReportAnotherProgramChangedIsNotSavedOver)
     EXPECT_TRUE(w->Doc().IsModified());
     EXPECT_EQ(StoredText(5, 0), QString());
     EXPECT_EQ(StoredText(5, 1), QStringLiteral("他改"));
-    ShotOfMessage("report_changed_elsewhere", [&] { Run(CommandId::FileSave); });
+    KvShotOfMessage("report_changed_elsewhere", [&] { Run(CommandId::FileSave); });
 }
 
 TEST_F(ReportTwoProgramsWindowTest, AProposedNumberTakenMeanwhileGivesWay)
@@ -107,7 +90,7 @@ TEST_F(ReportTwoProgramsWindowTest, AProposedNumberTakenMeanwhileGivesWay)
     EXPECT_EQ(w->Doc().TitleText(), QStringLiteral("(7)新表"));
     EXPECT_EQ(StoredText(6, 1), QStringLiteral("他表"));
     EXPECT_EQ(StoredText(7, 0), QStringLiteral("收入"));
-    ShotOfMessage("report_number_gave_way", [&] {
+    KvShotOfMessage("report_number_gave_way", [&] {
         WhenModal<CBbSaveDlg>([&](CBbSaveDlg* dlg) {
             dlg->Edit(CBbSaveForm::MotherName)->setText(QStringLiteral("又一表"));
             OtherWrites(8, QStringLiteral("他表"));
