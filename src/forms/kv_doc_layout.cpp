@@ -2,6 +2,7 @@
 #include "forms/kv_doc.h"
 
 #include "core/db/fetch_run_cache.h"
+#include "forms/designer/heading_cells.h"
 #include "formula/column_formula.h"
 
 #include <algorithm>
@@ -142,26 +143,23 @@ void CKvDoc::SetDefaultColumns(CFormTemplate& t)
 
 void CKvDoc::SelectShownColumns(CFormTemplate& t)
 {
+    // A column shown or hidden here (a warehouse added, an option turned
+    // off) takes the heading along, so no word stands over another column.
     int shown = 0;
     for (int k = 0; k < t.m_aColumns.size(); ++k) {
-        CFormColumn& c = t.m_aColumns[k];
-        const int id = c.Id();
-        if (id != 0) {
+        if (t.m_aColumns[k].Id() != 0) {
             const int mode = GetColumnShowMode(t, k);
-            if (mode == 1)
-                c.nType = id + 100;
-            else if (mode == 0)
-                c.nType = id;
+            if (mode != 2)
+                CHeadingCells::SetShown(t, k, mode == 1);
         }
-        if (c.IsShown())
+        if (t.m_aColumns[k].IsShown())
             ++shown;
     }
     if (shown > 0)
         return;
     for (int k = 0; k < t.m_aColumns.size(); ++k) {
-        CFormColumn& c = t.m_aColumns[k];
-        if (c.Id() == 0 || GetColumnShowMode(t, k) == 2) {
-            c.nType = c.Id() + 100;
+        if (t.m_aColumns[k].Id() == 0 || GetColumnShowMode(t, k) == 2) {
+            CHeadingCells::SetShown(t, k, true);
             return;
         }
     }

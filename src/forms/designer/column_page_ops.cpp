@@ -24,15 +24,9 @@ bool CColumnPageOps::SetShown(CKvDoc* doc, CFormTemplate& t, int position, bool 
     CFormColumn& c = t.m_aColumns[position];
     if (c.Id() != 0 && doc && doc->GetColumnShowMode(t, position) != 2)
         return false;
-    if (c.IsShown() == shown)
-        return true;
     // The heading follows: a column hidden takes its words along, a column
     // shown gets a block of its own, so no word moves over another column.
-    if (!shown)
-        CHeadingCells::RemoveColumn(t, CHeadingCells::ShownIndex(t, position));
-    c.nType = c.Id() + (shown ? 100 : 0);
-    if (shown)
-        CHeadingCells::InsertColumn(t, CHeadingCells::ShownIndex(t, position), c.Name());
+    CHeadingCells::SetShown(t, position, shown);
     return true;
 }
 

@@ -149,6 +149,18 @@ void CHeadingCells::InsertColumn(CFormTemplate& t, int shown, const QString& nam
     }
 }
 
+void CHeadingCells::SetShown(CFormTemplate& t, int position, bool shown)
+{
+    CFormColumn& c = t.m_aColumns[position];
+    if (c.IsShown() == shown)
+        return;
+    if (!shown)
+        RemoveColumn(t, ShownIndex(t, position));
+    c.nType = c.Id() + (shown ? 100 : 0);
+    if (shown)
+        InsertColumn(t, ShownIndex(t, position), c.Name());
+}
+
 bool CHeadingCells::FirstUncovered(const CFormTemplate& t, int* col, int* row)
 {
     const int columns = ShownColumnCount(t);

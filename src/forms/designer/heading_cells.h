@@ -39,6 +39,9 @@ public:
     // where they fit, and the heading rows still uncovered get blocks with
     // its name. A layout without heading words is left without.
     static void InsertColumn(CFormTemplate& t, int shown, const QString& name, const QList<CFormTopWord>& own = {});
+    // Shows or hides the column at a layout position, the heading following
+    // as above; a column already so is left as it is.
+    static void SetShown(CFormTemplate& t, int position, bool shown);
     // The first cell no word covers, row by row and within a row column by
     // column; false when every cell is covered.
     static bool FirstUncovered(const CFormTemplate& t, int* col, int* row);

@@ -2,6 +2,9 @@
 
 #include "core/app/message_sink.h"
 #include "fake_inventory_ui.h"
+#include "forms/designer/heading_cells.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +73,52 @@ TEST_F(GoodsBillDocTest, EachKindGetsItsColumnsAndShowRules)
     Exec(QStringLiteral("Delete From GDLIB Where KNO = '02'"));
     CKvonDocDj* purchase = NewBill(BILL_PURCHASE);
     EXPECT_EQ(ShownColumns(purchase), QStringLiteral("存货代码,存货名称,数量,单价,金额,税款"));
+}
+
+// The layout stored when a bill first opened keeps its heading; the
+// warehouse column shown or hidden later, as warehouses come and go, takes
+// its heading along so every heading stands over its own column.
+TEST_F(GoodsBillDocTest, TheHeadingFollowsTheWarehouseColumnAsWarehousesComeAndGo)
+{
+    const auto heading = [](const CKvonDocDj* doc) {
+        QList<CFormTopWord> words = doc->m_FormTemplate.m_aTopWords;
+        std::sort(words.begin(), words.end(),
+                  [](const CFormTopWord& a, const CFormTopWord& b) { return a.nCol1 < b.nCol1; });
+        QStringList names;
+        for (const CFormTopWord& w : words)
+            names << w.sWords;
+        return names.join(u',');
+    };
+    const struct
+    {
+        bool twoFirst; // two warehouses when the bill first opens, else one
+        const char* first;
+        const char* then;
+    } cases[] = {
+        {false, "存货代码,存货名称,数量,单价,金额,税款", "仓库,存货代码,存货名称,数量,单价,金额,税款"},
+        {true, "仓库,存货代码,存货名称,数量,单价,金额,税款", "存货代码,存货名称,数量,单价,金额,税款"},
+    };
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("Delete From KvFormList"));
+        const auto setTwo = [this](bool two) {
+            Exec(QStringLiteral("Delete From GDLIB Where KNO = '02'"));
+            if (two)
+                TestBook(db).Warehouse(QStringLiteral("02"), QStringLiteral("二库"));
+        };
+        setTwo(c.twoFirst);
+        CKvonDocDj* first = NewBill(BILL_SALE);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(heading(first), QString::fromUtf8(c.first)) << c.twoFirst;
+        first->OnCloseDocument();
+
+        setTwo(!c.twoFirst);
+        CKvonDocDj* then = NewBill(BILL_SALE);
+        ASSERT_NE(then, nullptr);
+        EXPECT_EQ(ShownColumns(then), QString::fromUtf8(c.then)) << c.twoFirst;
+        EXPECT_EQ(heading(then), QString::fromUtf8(c.then)) << c.twoFirst;
+        EXPECT_EQ(CHeadingCells::CheckCoverage(then->m_FormTemplate), QString()) << c.twoFirst;
+        then->OnCloseDocument();
+    }
 }
 
 TEST_F(GoodsBillDocTest, NoteFieldsPlacePartyDateNumberAndHeaderNotes)
