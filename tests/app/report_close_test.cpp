@@ -3,6 +3,9 @@
 // without a question.
 #include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
+#include "forms/form_data_type.h"
+#include "forms/kv_doc_template.h"
+#include "inventory/bills/goods_bill_kind.h"
 #include "report/editor_ui/kvar_child_frm.h"
 #include "report/editor_ui/kvar_view.h"
 #include "report/engine/kvar_doc.h"
@@ -12,6 +15,7 @@
 #include "when_modal.h"
 
 #include <QKeyEvent>
+#include <QMenuBar>
 
 namespace {
 
@@ -64,6 +68,22 @@ protected:
         EXPECT_TRUE(override.isAccepted());
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
         QApplication::sendEvent(pane, &press);
+    }
+    // The main window's menu bar as the user sees it: each shown menu with
+    // its shown items.
+    std::string MenuBar() const
+    {
+        QStringList menus;
+        for (QAction* top : m_frame->menuBar()->actions()) {
+            if (!top->menu() || !top->isVisible())
+                continue;
+            QStringList items;
+            for (QAction* a : top->menu()->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    items << a->text().section(QLatin1Char('\t'), 0, 0);
+            menus << top->text() + QStringLiteral(": ") + items.join(QLatin1Char(','));
+        }
+        return menus.join(QStringLiteral(" | ")).toStdString();
     }
     // The first cell's text as stored, read from the report opened again
     // (after a closed program, in the program started again).
@@ -216,4 +236,58 @@ TEST_F(ReportCloseTest, ASaveFailingOnTheCloseQuestionKeepsTheWindowAndItsChange
         EXPECT_TRUE(m_frame->MdiClient()->subWindowList().isEmpty());
     }
     EXPECT_EQ(StoredFirstCell(), QStringLiteral("收入"));
+}
+
+// A report window's menus leave with it, whichever way it closes: the bill
+// left active has its own menus back, and with no window left the menus
+// are those of the program before any report came.
+TEST_F(ReportCloseTest, AClosedReportLeavesTheMenusOfTheWindowLeftOrOfNoWindow)
+{
+    for (CloseBy how : {CloseBy::Window, CloseBy::FileClose, CloseBy::CtrlF4}) {
+        SCOPED_TRACE(Name(how));
+        ASSERT_TRUE(Start(QStringLiteral("102")));
+        m_frame->show();
+        m_frame->activateWindow();
+        m_frame->TemplateBox()->SelectModule(ReportTab(m_frame.get()));
+        QApplication::processEvents();
+
+        auto* inventory = dynamic_cast<CFormDataType*>(m_app->FindDataType(7));
+        ASSERT_NE(inventory, nullptr);
+        CFormEntry entry;
+        CKvDocTemplate* bills = inventory->FindFormEntry(entry, TEMPLATE_GOODS_BILL, BILL_SALE);
+        ASSERT_NE(bills, nullptr);
+        const auto newBill = [&] {
+            CKvDoc* doc = bills->OpenForm(entry, 0, true, false);
+            QApplication::processEvents();
+            return doc ? m_frame->MdiClient()->activeSubWindow() : nullptr;
+        };
+        const auto closeAll = [this] {
+            CloseDocuments();
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        };
+        // The menus of a bill, and of no window after one.
+        ASSERT_NE(newBill(), nullptr);
+        const std::string billMenus = MenuBar();
+        closeAll();
+        const std::string noWindow = MenuBar();
+
+        QMdiSubWindow* bill = newBill();
+        ASSERT_NE(bill, nullptr);
+        CKvarChildFrm* report = OpenReport();
+        ASSERT_NE(report, nullptr);
+        ASSERT_NE(MenuBar(), billMenus);
+        Close(report, how);
+        ASSERT_EQ(m_frame->MdiClient()->subWindowList(), QList<QMdiSubWindow*>{bill});
+        EXPECT_EQ(m_frame->MdiClient()->activeSubWindow(), bill);
+        EXPECT_EQ(MenuBar(), billMenus);
+
+        // A new bill after it has the same menus.
+        ASSERT_NE(newBill(), nullptr);
+        EXPECT_EQ(MenuBar(), billMenus);
+        closeAll();
+        EXPECT_EQ(MenuBar(), noWindow);
+        Stop();
+    }
 }

@@ -213,8 +213,11 @@ void CKvMainFrm::AddChildCommands(const QString& menuTitle, const QList<int>& id
         menu = new QMenu(menuTitle, menuBar());
         menuBar()->insertMenu(before, menu);
         c.Watch(menu);
-        m_childMenus.append(ChildMenu{menu, {}});
+        m_childMenus.append(ChildMenu{menu, {}, {}});
     }
+    for (ChildMenu& m : m_childMenus)
+        if (m.menu == menu)
+            m.windowClasses.insert(windowClass);
     // Only the commands no window has put into the menu yet: a second
     // window of the same kind adds nothing, a window of another kind that
     // shares a few commands (undo, copy, save) adds its own ones with their
@@ -265,13 +268,17 @@ void CKvMainFrm::ShowChildMenus()
         activeClass = QString::fromLatin1(active->metaObject()->className());
     if (!m_namedWindowClasses.contains(activeClass))
         activeClass.clear();
+    // Without a window, those of the unnamed classes, as before any window
+    // of a named class came.
     for (auto it = m_mergedIds.cbegin(); it != m_mergedIds.cend(); ++it)
         if (QAction* action = m_commands->Action(it.key()))
-            action->setVisible(!child || it.value().contains(activeClass));
+            action->setVisible(it.value().contains(activeClass));
+    // A menu of the document windows alone shows for the classes that made
+    // it, not for another window that shares a command of it.
     for (const ChildMenu& m : m_childMenus) {
-        const bool any = child && std::any_of(m.ids.begin(), m.ids.end(), [child](int id) {
-                             return id != 0 && child->Contains(id);
-                         });
+        const bool any =
+            child && m.windowClasses.contains(activeClass)
+            && std::any_of(m.ids.begin(), m.ids.end(), [child](int id) { return id != 0 && child->Contains(id); });
         m.menu->menuAction()->setVisible(any);
     }
 }

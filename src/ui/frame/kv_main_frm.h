@@ -132,6 +132,8 @@ private:
     {
         QMenu* menu;
         QList<int> ids;
+        // The window classes that put commands into it.
+        QSet<QString> windowClasses;
     };
     QList<ChildMenu> m_childMenus;
     // The commands document windows have put into the menus so far, each
