@@ -5,6 +5,7 @@
 #include "report/engine_ui/bb_password_check_dlg.h"
 #include "report/engine_ui/bb_save_dlg.h"
 #include "report/engine_ui/kvar_file_dialog.h"
+#include "ui/frame/main_window_ref.h"
 #include "ui/frame/wait_popup.h"
 
 #include <QApplication>
@@ -20,9 +21,13 @@ QString FolderKey()
     return KvUserSettings::AppKey() + QStringLiteral("/Report/LastFolder");
 }
 
+// The active window, or the main window while none is (a question just
+// answered): a dialog opens over its window, never alone in the middle of
+// the screen.
 QWidget* DialogParent()
 {
-    return QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : KvMainWindow();
 }
 
 } // namespace

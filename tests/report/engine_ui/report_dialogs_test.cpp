@@ -9,9 +9,11 @@
 #include "scoped_user_settings.h"
 #include "screen_shot.h"
 #include "ui/edit/mask_edit.h"
+#include "ui/frame/main_window_ref.h"
 #include "ui_test_util.h"
 #include "when_modal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -141,6 +143,24 @@ TEST_F(ReportDialogsTest, ReportFileDialogOpensEveryChosenFile)
         EXPECT_FALSE(doc->IsDatabaseFormat());
     }
     EXPECT_EQ(shown.at(1)->FilePath(), paths.at(1));
+}
+
+// Asked for while no window is active (the close question just answered),
+// a report dialog opens over the main window, not alone on the screen.
+TEST_F(ReportDialogsTest, WithNoWindowActiveADialogOpensOverTheMainWindow)
+{
+    QWidget main;
+    QWidget* before = KvMainWindow();
+    SetKvMainWindow(&main);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget* parent = nullptr;
+    WhenModal<CBbPasswordCheckDlg>([&](CBbPasswordCheckDlg* dlg) {
+        parent = dlg->parentWidget();
+        dlg->reject();
+    });
+    EXPECT_FALSE(services.CheckPassword(QStringLiteral("t1"), COperator::MakePasswordText(QStringLiteral("Abc12"))));
+    SetKvMainWindow(before);
+    EXPECT_EQ(parent, &main);
 }
 
 TEST_F(ReportDialogsTest, WithoutAReportWindowNothingOpens)
