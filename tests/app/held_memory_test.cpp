@@ -41,12 +41,7 @@ protected:
         db.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
                                   "INSERT INTO HeldFill SELECT i, printf('%01000d', i) FROM n"));
         ReportTables::CreateReportTables(&db);
-        CKvarData sheet;
-        sheet.nRowNum = 3;
-        sheet.nColNum = 4;
-        sheet.FitArraysToCounts();
-        sheet.sCopyRight = CKvarData::Magic();
-        sheet.sNa = sheet.sTitle = QStringLiteral("资产负债表");
+        CKvarData sheet = Report5();
         for (QString& cell : sheet.arText)
             ReportCellText::SetCellPart(cell, QStringLiteral("sql(\"%1\")").arg(kRead), ReportCellText::FetchFormula);
         ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));

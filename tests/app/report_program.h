@@ -52,13 +52,19 @@ protected:
         CDaoDatabase db;
         db.Open(m_login.file);
         ReportTables::CreateReportTables(&db);
+        ASSERT_TRUE(Report5().SaveAllToDatabase(5, QString(), false, &db));
+    }
+
+    // Report 5 as the fixture stores it: "资产负债表", 3 rows, 4 empty columns.
+    static CKvarData Report5()
+    {
         CKvarData sheet;
         sheet.nRowNum = 3;
         sheet.nColNum = 4;
         sheet.FitArraysToCounts();
         sheet.sCopyRight = CKvarData::Magic();
         sheet.sNa = sheet.sTitle = QStringLiteral("资产负债表");
-        ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
+        return sheet;
     }
 
     static int ReportTab(CKvMainFrm* frame) { return ReportTabSteps::ReportTab(frame); }
