@@ -58,8 +58,14 @@ public:
     CKvDoc* OpenFormWithParams(int templateId, int form, QStringList strings);
 
     // The module's form list in its template-box tab, which the widget
-    // layer makes and hands over; null without one.
-    IFormListWindow* FormList() const { return m_pFormList; }
+    // layer makes and hands over (at once when its tab was not shown yet);
+    // null without one.
+    IFormListWindow* FormList()
+    {
+        if (!m_pFormList)
+            EnsureWindow();
+        return m_pFormList;
+    }
     void SetFormList(IFormListWindow* list) { m_pFormList = list; }
 
 protected:

@@ -26,7 +26,14 @@ inline int ReportTab(CKvMainFrm* frame)
             return i;
     return -1;
 }
-inline CKvarTree* Tree(CKvMainFrm* frame) { return frame->TemplateBox()->findChild<CKvarTree*>(); }
+inline CKvarTree* Tree(CKvMainFrm* frame)
+{
+    CKvTemplateBox* box = frame->TemplateBox();
+    for (int i = 0; i < box->TabCount(); ++i)
+        if (auto* tree = box->TabPage(i)->findChild<CKvarTree*>())
+            return tree;
+    return nullptr;
+}
 // Chooses the command from the tree's menu as the user does.
 inline void Choose(CKvarTree* tree, const QString& text)
 {

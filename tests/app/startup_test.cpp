@@ -13,6 +13,7 @@
 #include "core/param/sys_cs_tab.h"
 #include "core/session/command_ids.h"
 #include "fake_admin_ui.h"
+#include "forms/form_data_type.h"
 #include "forms/form_kind_registry.h"
 #include "forms/kv_doc.h"
 #include "forms/kv_doc_template.h"
@@ -130,6 +131,46 @@ TEST_F(StartupTest, LayoutTabAndLabelSurviveARestart)
     frame = Start();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->TemplateBox()->TabText(2), QStringLiteral("报表"));
+}
+
+TEST_F(StartupTest, AModuleListIsMadeWhenItsTabIsChosenWithItsFormsAndStoredLook)
+{
+    KvInstallWidgets();
+    frame = Start();
+    ASSERT_TRUE(frame);
+    CKvTemplateBox* box = frame->TemplateBox();
+    box->SelectModule(1);
+    auto* accounts = dynamic_cast<CFormDataType*>(app->FindDataType(8));
+    ASSERT_NE(accounts, nullptr);
+    ASSERT_NE(accounts->FormList(), nullptr);
+    const int details = 1;
+    ASSERT_NE(accounts->FormList()->GetViewStyle(), details);
+    accounts->FormList()->SetViewStyle(details);
+    box->SelectModule(0);
+    ASSERT_TRUE(frame->close());
+    app->ExitInstance();
+
+    // Started again on the inventory tab, only its list is made; the
+    // current-accounts list comes when its tab is clicked, filled and with
+    // the look it was left in.
+    frame = Start();
+    ASSERT_TRUE(frame);
+    box = frame->TemplateBox();
+    EXPECT_EQ(box->findChildren<CKvTemplateList*>().size(), 1);
+    box->Tabs()->setCurrentIndex(1);
+    const QList<CKvTemplateList*> lists = box->findChildren<CKvTemplateList*>();
+    ASSERT_EQ(lists.size(), 2);
+    accounts = dynamic_cast<CFormDataType*>(app->FindDataType(8));
+    ASSERT_NE(accounts, nullptr);
+    auto* list = dynamic_cast<CKvTemplateList*>(accounts->FormList());
+    ASSERT_TRUE(lists.contains(list));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(list->GetViewStyle(), details);
+    QStringList names;
+    for (int i = 0; i < list->ItemCount(); ++i)
+        names << list->ItemText(i, 0);
+    EXPECT_TRUE(names.contains(QStringLiteral("往来账"))) << names.join(u' ').toStdString();
 }
 
 TEST_F(StartupTest, StartEndsOnAnUnusableCommandLineAndSetsADamagedSettingsFileAside)

@@ -20,9 +20,11 @@ protected:
         InstallTemplateListMaker();
         KvModuleWindow windows;
         ASSERT_TRUE(KvModuleWindowFactory().Create(*module, &parent, windows));
+        ASSERT_TRUE(windows.make);
+        QWidget* made = windows.make(&parent);
         view = dynamic_cast<CKvTemplateList*>(module->FormList());
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(windows.window, view);
+        EXPECT_EQ(made, view);
         module->RefreshModuleWindow();
     }
     void TearDown() override

@@ -183,6 +183,64 @@ TEST_F(FrameTest, RenamedTabIsStored)
     EXPECT_TRUE(KvUserSettings::Contains(KvUserSettings::TabLabelKey(8)));
 }
 
+TEST_F(FrameTest, AModulesWindowGivenAsAMakerIsMadeWhenItsTabIsFirstShownOrItIsAskedFor)
+{
+    // Every module gives a list to be made late, and its settings menu now.
+    QHash<int, int> made;
+    KvModuleWindowFactory().SetDefaultMaker([&made](CKvDataType& type, QWidget* parent, KvModuleWindow& out) {
+        KvModuleWindow now;
+        FakeModuleWindows(type, parent, now);
+        delete now.window;
+        out.settingsMenu = now.settingsMenu;
+        out.make = [&made, id = type.m_nModuleId](QWidget* page) {
+            ++made[id];
+            auto* list = new QListWidget(page);
+            list->setObjectName(QStringLiteral("module%1").arg(id));
+            return list;
+        };
+        return true;
+    });
+    CKvMainFrm& f = Frame();
+    CKvTemplateBox* box = f.TemplateBox();
+    // Only the shown tab's window is made at start.
+    EXPECT_EQ(made, (QHash<int, int>{{7, 1}}));
+    auto* first = box->TabPage(0)->findChild<QListWidget*>(QStringLiteral("module7"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+
+    // A tab chosen by the user: made once, shown, enabled, and its settings
+    // menu in the menu bar.
+    box->Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(made.value(8), 1);
+    auto* list = box->TabPage(1)->findChild<QListWidget*>(QStringLiteral("module8"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_TRUE(f.menuBar()->actions().contains(modules[1]->m_menu->menuAction()));
+    // Its selection refreshes the commands as a window made at start does.
+    list->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    int refreshes = 0;
+    QObject::connect(&f.Commands(), &CKvCommandTable::Refreshed, [&] { ++refreshes; });
+    list->setCurrentRow(1);
+    EXPECT_EQ(refreshes, 1);
+
+    // Asked for through its module (as a form list is), a hidden tab's
+    // window is made at once, hidden and disabled, and only once.
+    modules[2]->EnsureWindow();
+    modules[2]->EnsureWindow();
+    box->SelectModule(2);
+    box->SelectModule(0);
+    EXPECT_EQ(made, (QHash<int, int>{{7, 1}, {8, 1}, {3, 1}}));
+    EXPECT_FALSE(box->TabPage(2)->findChild<QListWidget*>()->isEnabled());
+
+    // A module outliving the main window makes nothing.
+    MakeApp();
+    Frame();
+    frame.reset();
+    modules[1]->EnsureWindow();
+    EXPECT_EQ(made, (QHash<int, int>{{7, 2}, {8, 1}, {3, 1}}));
+}
+
 TEST_F(FrameTest, ASelectionInTheBoxRefreshesTheCommandsOnceThoughTwoViewsShowIt)
 {
     // A module list of two views over one selection, as the form lists.

@@ -97,7 +97,22 @@ public:
     // Writes the tab label into the user's settings under "tablabel_<id>".
     void SaveTabLabel();
 
+    // A module's window in the template box is made when its tab is first
+    // shown; the box leaves here how to make it, and whoever needs the
+    // window before then (its form list, say) makes it at once.
+    void SetWindowMaker(std::function<void()> make) { m_makeWindow = std::move(make); }
+    void EnsureWindow()
+    {
+        if (auto make = std::move(m_makeWindow)) {
+            m_makeWindow = {};
+            make();
+        }
+    }
+
     ModuleId m_nModuleId = -1;
     unsigned m_nResourceId = 0;
     QString m_sTabLabel;
+
+private:
+    std::function<void()> m_makeWindow;
 };

@@ -430,10 +430,12 @@ void InstallTemplateListMaker()
         auto* forms = dynamic_cast<CFormDataType*>(&type);
         if (!forms)
             return true;
-        auto* list = new CKvTemplateList(forms, parent);
-        list->Create(forms->m_nModuleId);
-        forms->SetFormList(list);
-        out.window = list;
+        out.make = [forms](QWidget* page) {
+            auto* list = new CKvTemplateList(forms, page);
+            list->Create(forms->m_nModuleId);
+            forms->SetFormList(list);
+            return list;
+        };
         out.settingsMenu = MakeSettingsMenu(*forms, parent);
         return true;
     });

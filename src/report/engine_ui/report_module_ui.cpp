@@ -10,12 +10,12 @@ namespace ReportModuleUi {
 void Install()
 {
     CReportUiServices::Install();
-    KvModuleWindowFactory().SetMaker(CBbDataType::kModuleId, [](CKvDataType& type, QWidget* parent,
+    KvModuleWindowFactory().SetMaker(CBbDataType::kModuleId, [](CKvDataType& type, QWidget*,
                                                                  KvModuleWindow& out) {
         auto* reports = dynamic_cast<CBbDataType*>(&type);
         if (!reports)
             return true;
-        out.window = new CKvarTree(reports, parent);
+        out.make = [reports](QWidget* page) { return new CKvarTree(reports, page); };
         return true;
     });
 }

@@ -1,6 +1,7 @@
 #include "ui/frame/kv_template_box.h"
 
 #include "core/app/kv_app.h"
+#include "core/session/kv_env.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/kv_main_frm.h"
 #include "ui/frame/module_name_dlg.h"
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 CKvTemplateBox::CKvTemplateBox(CKvApp& app, CKvMainFrm* frame)
     : CKvBar(frame)
@@ -38,19 +40,42 @@ bool CKvTemplateBox::Create(int id, const QString& title, int cx, int cy)
             SelectModule(index);
     });
     m_nCurIndex = m_tabs->currentIndex();
+    MakeWindow(m_nCurIndex);
     m_app.SetCurrentTab(m_nCurIndex);
     return true;
+}
+
+CKvTemplateBox::~CKvTemplateBox()
+{
+    for (CKvDataType* type : std::as_const(m_types))
+        type->SetWindowMaker({});
 }
 
 void CKvTemplateBox::AddModuleTab(CKvDataType* type, const KvModuleWindow& windows)
 {
     QWidget* page = windows.window;
-    if (!page)
+    if (!page) {
         page = new QWidget;
+        if (windows.make) {
+            auto* layout = new QVBoxLayout(page);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+    }
     const bool first = m_types.isEmpty();
+    const int index = int(m_types.size());
     m_types << type;
     m_windows << windows;
     m_tabs->addTab(page, type->m_sTabLabel);
+    if (windows.make)
+        type->SetWindowMaker([this, index] { MakeWindow(index); });
+    else
+        FollowSelections(page);
+    if (!first)
+        page->setEnabled(false);
+}
+
+void CKvTemplateBox::FollowSelections(QWidget* page)
+{
     // "新建" and "打开" follow the form selected in the module's list: each
     // selection once, though a list's views may share one.
     QList<QItemSelectionModel*> selections;
@@ -59,8 +84,29 @@ void CKvTemplateBox::AddModuleTab(CKvDataType* type, const KvModuleWindow& windo
             selections << selection;
     for (QItemSelectionModel* selection : selections)
         connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { m_mainFrm->Commands().Refresh(); });
-    if (!first)
-        page->setEnabled(false);
+}
+
+void CKvTemplateBox::MakeWindow(int index)
+{
+    if (index < 0 || index >= m_windows.size() || !m_windows[index].make)
+        return;
+    const auto make = std::move(m_windows[index].make);
+    m_windows[index].make = {};
+    CKvDataType* type = m_types[index];
+    type->SetWindowMaker({});
+    QWidget* page = m_tabs->widget(index);
+    QWidget* window = make(page);
+    if (!window)
+        return;
+    m_windows[index].window = window;
+    page->layout()->addWidget(window);
+    window->show(); // the page may be showing already (a tab the user chose)
+    FollowSelections(page);
+    // A window made after the book was opened shows it as the others do.
+    if (m_app.GetEnv().IsOpen()) {
+        type->LoadListStyle();
+        type->RefreshModuleWindow();
+    }
 }
 
 int CKvTemplateBox::TabCount() const
@@ -78,8 +124,9 @@ QString CKvTemplateBox::TabText(int index) const
     return m_tabs ? m_tabs->tabText(index) : QString();
 }
 
-QWidget* CKvTemplateBox::TabPage(int index) const
+QWidget* CKvTemplateBox::TabPage(int index)
 {
+    MakeWindow(index);
     return m_tabs ? m_tabs->widget(index) : nullptr;
 }
 
@@ -91,6 +138,7 @@ void CKvTemplateBox::SelectModule(int index)
         if (i != index)
             m_tabs->widget(i)->setEnabled(false);
     m_nCurIndex = index;
+    MakeWindow(index);
     m_tabs->setCurrentIndex(index);
     m_tabs->widget(index)->setEnabled(true);
     m_app.SetCurrentTab(index);

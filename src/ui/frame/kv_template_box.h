@@ -20,6 +20,7 @@ class CKvTemplateBox : public CKvBar
     Q_OBJECT
 public:
     CKvTemplateBox(CKvApp& app, CKvMainFrm* frame);
+    ~CKvTemplateBox() override;
 
     // Creates the bar and one tab per module with the windows the module
     // window factory makes; false when a module's window cannot be made.
@@ -28,7 +29,8 @@ public:
     // Makes that tab's module current (also called with the stored tab at
     // start and by the last document window when it closes).
     void SelectModule(int index);
-    // Appends a module's tab.
+    // Appends a module's tab; a window given as a maker is made when the
+    // tab is first shown or its page or window is asked for.
     void AddModuleTab(CKvDataType* type, const KvModuleWindow& windows);
     // Command 43122: asks for a new label of the current module.
     void OnRenameModule();
@@ -40,10 +42,14 @@ public:
     int CurrentIndex() const;
     QString TabText(int index) const;
     QTabWidget* Tabs() const { return m_tabs; }
-    // The window shown in a tab (the module's window, or an empty page).
-    QWidget* TabPage(int index) const;
+    // The window shown in a tab (the module's window, or an empty page, or
+    // the page holding the module's window, made now if it was not yet).
+    QWidget* TabPage(int index);
 
 private:
+    void MakeWindow(int index);
+    void FollowSelections(QWidget* page);
+
     CKvApp& m_app;
     CKvMainFrm* m_mainFrm;
     QTabWidget* m_tabs = nullptr;

@@ -11,11 +11,15 @@ class QWidget;
 
 // The windows of one module: its window in the template-box tab and the
 // popup the main menu shows as "设置(&S)" while no document is active.
-// Either may be null (an empty page; no settings menu).
+// Either may be null (an empty page; no settings menu). A maker may give
+// make instead of window: the template box then makes the window inside
+// the tab's page the first time the tab is shown or the window is asked
+// for, so a tab nobody looks at costs nothing at start.
 struct KvModuleWindow
 {
     QWidget* window = nullptr;
     QMenu* settingsMenu = nullptr;
+    std::function<QWidget*(QWidget* page)> make;
 };
 
 // Where module windows come from. A module descriptor names no widgets; the
