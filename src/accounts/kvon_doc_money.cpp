@@ -6,6 +6,7 @@
 #include "accounts/frd.h"
 #include "accounts/money_account.h"
 #include "core/app/kv_app.h"
+#include "core/app/kv_session.h"
 #include "core/calendar/business_months.h"
 #include "core/calendar/local_date.h"
 #include "core/param/sys_cs_groups.h"
@@ -14,24 +15,6 @@
 #include "core/text/number_format.h"
 #include "forms/kv_doc_template.h"
 
-namespace {
-CKvEnv* Env()
-{
-    return KvApp() ? &KvApp()->GetEnv() : nullptr;
-}
-QString OperatorNo()
-{
-    return Env() ? Env()->GetOperatorNo() : QString();
-}
-QString OperatorName()
-{
-    return Env() ? Env()->GetOperatorName() : QString();
-}
-int DataYear()
-{
-    return Env() && Env()->GetYear() > 0 ? Env()->GetYear() : KvToday().year();
-}
-} // namespace
 
 int CKvonDocMoney::GetBusinessMonth(const QString& date) const
 {
@@ -66,7 +49,7 @@ void CKvonDocMoney::OnInitDocument()
 
     QStringList& strings = QueryStrings();
     if (strings.size() != kQueryStrings) {
-        const int month = GetBusinessMonth(KvDateInYear(DataYear(), KvToday()));
+        const int month = GetBusinessMonth(KvDateInYear(KvSession::DataYear(), KvToday()));
         strings = QStringList(kQueryStrings);
         strings[1] = QString::asprintf("%02d", month >= 1 && month <= 12 ? month : 1);
         strings[4] = QStringLiteral("0");
@@ -197,7 +180,7 @@ void CKvonDocMoney::MakeBlankRow(QStringList& row, QString& mark)
     CKvDoc::MakeBlankRow(row, mark);
     const int position = GetShownColumnIndex(kGoodsYear);
     if (position >= 0 && position < row.size())
-        row[position] = QString::asprintf("%4d", DataYear());
+        row[position] = QString::asprintf("%4d", KvSession::DataYear());
 }
 
 bool CKvonDocMoney::IsReadOnly()
@@ -207,7 +190,7 @@ bool CKvonDocMoney::IsReadOnly()
     CSettlementHeader stored;
     if (!stored.Load(m_nKind, m_StoredHeader.m_sJNo, m_pDatabase))
         return false;
-    return stored.m_sOp2 != OperatorNo() || !stored.m_sTt.isEmpty();
+    return stored.m_sOp2 != KvSession::OperatorNo() || !stored.m_sTt.isEmpty();
 }
 
 bool CKvonDocMoney::LoadHeader(const QString& number)
@@ -229,9 +212,9 @@ bool CKvonDocMoney::QueryCondition(int open)
 
 void CKvonDocMoney::MakeNewHeader()
 {
-    m_Header.InitNew(m_nKind, DataYear(), OperatorNo(), KvToday(), m_pDatabase);
+    m_Header.InitNew(m_nKind, KvSession::DataYear(), KvSession::OperatorNo(), KvToday(), m_pDatabase);
     m_StoredHeader = m_Header;
-    m_sOperatorText = COperator::DisplayName(OperatorName(), m_Header.m_sOp2);
+    m_sOperatorText = COperator::DisplayName(KvSession::OperatorName(), m_Header.m_sOp2);
 }
 
 std::optional<QString> CKvonDocMoney::Cell(int row, int id) const

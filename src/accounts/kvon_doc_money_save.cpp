@@ -6,6 +6,7 @@
 #include "accounts/frd.h"
 #include "accounts/money_account.h"
 #include "core/app/kv_app.h"
+#include "core/app/kv_session.h"
 #include "core/session/operator.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
@@ -14,15 +15,6 @@
 
 namespace {
 constexpr double kZero = 0.0000001;
-
-QString OperatorNo()
-{
-    return KvApp() ? KvApp()->GetEnv().GetOperatorNo() : QString();
-}
-QString OperatorName()
-{
-    return KvApp() ? KvApp()->GetEnv().GetOperatorName() : QString();
-}
 } // namespace
 
 void CKvonDocMoney::SetBusinessMonth(int month)
@@ -158,7 +150,7 @@ void CKvonDocMoney::TakeHeaderToSave(bool saveAs)
 {
     m_savingHeader = m_Header;
     if (saveAs)
-        m_savingHeader.m_sOp2 = OperatorNo();
+        m_savingHeader.m_sOp2 = KvSession::OperatorNo();
 }
 
 void CKvonDocMoney::DeleteStored()
@@ -180,7 +172,7 @@ void CKvonDocMoney::OnSaved(bool saveAs)
     m_Header = m_savingHeader;
     m_StoredHeader = m_savingHeader;
     if (saveAs)
-        m_sOperatorText = COperator::DisplayName(OperatorName(), m_savingHeader.m_sOp2);
+        m_sOperatorText = COperator::DisplayName(KvSession::OperatorName(), m_savingHeader.m_sOp2);
 }
 
 CKvBillDoc::LogKind CKvonDocMoney::SaveLog() const

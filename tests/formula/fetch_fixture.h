@@ -2,6 +2,7 @@
 
 #include "core/db/dao_database.h"
 #include "fake_fetch_session.h"
+#include "formula/caculate_child.h"
 #include "formula/fetch_session.h"
 #include "formula/report_data.h"
 #include "temp_dir.h"
@@ -61,6 +62,28 @@ struct FakeReportReader
 
 // A year file with SYSTAB and a small table, and a second data file (an
 // accounting book) in the same folder.
+// One formula evaluated: whether it succeeded, its value, its type and the
+// error code.
+namespace fetch_test {
+
+struct Result
+{
+    bool ok = false;
+    QString value;
+    int type = 0;
+    int code = 0;
+};
+
+inline Result Eval(CCaculateChild& calc, const QString& formula)
+{
+    Result r;
+    r.ok = calc.Evaluate(&r.value, &r.type, formula);
+    r.code = calc.ErrorCode();
+    return r;
+}
+
+} // namespace fetch_test
+
 class FetchTest : public ::testing::Test
 {
 protected:

@@ -13,21 +13,8 @@
 
 namespace {
 
-struct Result
-{
-    bool ok = false;
-    QString value;
-    int type = 0;
-    int code = 0;
-};
-
-Result Eval(CCaculateChild& calc, const QString& formula)
-{
-    Result r;
-    r.ok = calc.Evaluate(&r.value, &r.type, formula);
-    r.code = calc.ErrorCode();
-    return r;
-}
+using fetch_test::Eval;
+using fetch_test::Result;
 
 QString Quoted(const QString& path)
 {

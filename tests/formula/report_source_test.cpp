@@ -17,21 +17,8 @@ QStringList Cells(std::initializer_list<const char*> texts)
     return out;
 }
 
-struct Result
-{
-    bool ok = false;
-    QString value;
-    int code = 0;
-};
-
-Result Eval(CCaculateChild& calc, const QString& formula)
-{
-    Result r;
-    int type = 0;
-    r.ok = calc.Evaluate(&r.value, &type, formula);
-    r.code = calc.ErrorCode();
-    return r;
-}
+using fetch_test::Eval;
+using fetch_test::Result;
 
 } // namespace
 

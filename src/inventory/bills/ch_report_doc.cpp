@@ -2,6 +2,7 @@
 
 #include "accounts/frd.h"
 #include "core/app/kv_app.h"
+#include "core/app/kv_session.h"
 #include "core/calendar/business_months.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/session/operator.h"
@@ -11,7 +12,6 @@
 #include "forms/form_head_note.h"
 #include "forms/form_top_word.h"
 #include "forms/kv_doc_template.h"
-#include "inventory/bills/bill_session.h"
 #include "inventory/bills/figure_text.h"
 #include "inventory/bills/inventory_ui_services.h"
 #include "inventory/bills/ledger_kinds.h"
@@ -381,7 +381,7 @@ bool CChReportDoc::FormatNoteField(const QString& note, QString& words) const
         words = TypeName(m_Query.type);
     else if (note == QStringLiteral("操作员(制表)"))
         // The table is made by the operator who opened it.
-        words = COperator::DisplayName(BillSession::OperatorName(), BillSession::OperatorNo());
+        words = COperator::DisplayName(KvSession::OperatorName(), KvSession::OperatorNo());
     else
         return false;
     return true;

@@ -1,6 +1,7 @@
 // Set-up, layout, preconditions and rows of the cost computation sheet.
 #include "inventory/bills/kvon_doc_ben.h"
 
+#include "core/app/kv_session.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
@@ -14,7 +15,6 @@
 #include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
 #include "forms/kv_doc_template_list.h"
-#include "inventory/bills/bill_session.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/goods_bill_kind.h"
@@ -341,7 +341,7 @@ int CKvonDocBen::BuildCostRows(bool reopen)
 
 void CKvonDocBen::NewDocument()
 {
-    m_sPreparer = COperator::DisplayName(BillSession::OperatorName(), BillSession::OperatorNo());
+    m_sPreparer = COperator::DisplayName(KvSession::OperatorName(), KvSession::OperatorNo());
 }
 
 void CKvonDocBen::LoadRows()

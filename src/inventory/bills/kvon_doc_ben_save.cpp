@@ -2,12 +2,12 @@
 #include "inventory/bills/kvon_doc_ben.h"
 
 #include "core/app/app_services.h"
+#include "core/app/kv_session.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
 #include "core/text/number_text.h"
 #include "forms/form_frame.h"
-#include "inventory/bills/bill_session.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/goods_bill_kind.h"
 
@@ -23,7 +23,7 @@ bool CKvonDocBen::IsReadOnly()
     if (IsBillEntryOpen(false) || !CheckBillsProcessed(false))
         return true;
     QString reason;
-    if (!CheckCostSheetChange(m_nMonth, reason, false, BillSession::OperatorNo(), m_pDatabase)) {
+    if (!CheckCostSheetChange(m_nMonth, reason, false, KvSession::OperatorNo(), m_pDatabase)) {
         InfoBox().AddLine(reason);
         return true;
     }
@@ -113,7 +113,7 @@ bool CKvonDocBen::SaveDocument(bool saveAs)
             CDaoTransaction tr(m_pDatabase, true);
             if (RowsAreCurrent()) {
                 prices = ChangedPrices();
-                MonthCosting::Close(WarehouseMode(), m_nMonth, prices, BillSession::OperatorNo(), m_pDatabase,
+                MonthCosting::Close(WarehouseMode(), m_nMonth, prices, KvSession::OperatorNo(), m_pDatabase,
                                     &CKvonDocBen::ReportProgress);
                 tr.Commit();
                 break;

@@ -3,6 +3,7 @@
 #include "inventory/bills/kvon_doc_dj.h"
 
 #include "accounts/frd.h"
+#include "core/app/kv_session.h"
 #include "core/calendar/business_months.h"
 #include "core/calendar/local_date.h"
 #include "core/db/kv_dbset.h"
@@ -11,7 +12,6 @@
 #include "core/session/operator.h"
 #include "core/text/number_format.h"
 #include "forms/kv_doc_template.h"
-#include "inventory/bills/bill_session.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/price_limit.h"
 #include "inventory/catalogue/warehouse.h"
@@ -72,7 +72,7 @@ void CKvonDocDj::OnInitDocument()
     QStringList& strings = QueryStrings();
     if (strings.size() != kQueryStrings) {
         const QDate today = KvToday();
-        const int year = BillSession::DataYear();
+        const int year = KvSession::DataYear();
         const int month = GetBusinessMonth(db, QString::number(year * 10000 + today.month() * 100 + today.day()));
         strings = QStringList(kQueryStrings);
         strings[1] = QString::asprintf("%02d", month >= 1 && month <= 12 ? month : 1);
@@ -232,9 +232,9 @@ bool CKvonDocDj::QueryCondition(int open)
 
 void CKvonDocDj::MakeNewHeader()
 {
-    m_Header.InitNew(StoredType(), BillSession::DataYear(), BillSession::OperatorNo(), KvToday(), m_pDatabase);
+    m_Header.InitNew(StoredType(), KvSession::DataYear(), KvSession::OperatorNo(), KvToday(), m_pDatabase);
     m_StoredHeader = m_Header;
-    m_sBillerText = COperator::DisplayName(BillSession::OperatorName(), m_Header.m_sOp0);
+    m_sBillerText = COperator::DisplayName(KvSession::OperatorName(), m_Header.m_sOp0);
     m_sKeeperText.clear();
 }
 

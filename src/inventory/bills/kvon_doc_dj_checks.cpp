@@ -3,11 +3,11 @@
 #include "inventory/bills/kvon_doc_dj.h"
 
 #include "accounts/frd.h"
+#include "core/app/kv_session.h"
 #include "core/calendar/business_months.h"
 #include "core/db/kv_dbset.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
-#include "inventory/bills/bill_session.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/warehouse.h"
@@ -83,7 +83,7 @@ bool CKvonDocDj::IsReadOnly()
         m_StoredHeader = stored;
         // Only the clerk who made a bill changes it, and only before the
         // warehouse keeper or an accounting step took it up.
-        if (stored.m_sOp0 != BillSession::OperatorNo())
+        if (stored.m_sOp0 != KvSession::OperatorNo())
             return true;
         if (!stored.m_sOp1.isEmpty() || !stored.m_sOp2.isEmpty() || !stored.m_sTt.isEmpty()
             || !stored.m_sStt.isEmpty())

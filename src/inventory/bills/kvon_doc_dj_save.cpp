@@ -2,8 +2,8 @@
 // to store and the store calls.
 #include "inventory/bills/kvon_doc_dj.h"
 
+#include "core/app/kv_session.h"
 #include "core/session/operator.h"
-#include "inventory/bills/bill_session.h"
 
 bool CKvonDocDj::IsStored(const QString& number)
 {
@@ -27,7 +27,7 @@ void CKvonDocDj::TakeHeaderToSave(bool saveAs)
     // yet confirmed; the document takes that on only when it is stored.
     m_savingHeader = m_Header;
     if (saveAs) {
-        m_savingHeader.m_sOp0 = BillSession::OperatorNo();
+        m_savingHeader.m_sOp0 = KvSession::OperatorNo();
         m_savingHeader.m_sOp1.clear();
     }
 }
@@ -39,7 +39,7 @@ void CKvonDocDj::DeleteStored()
     const CGoodsBillHeader& old = m_StoredHeader;
     CGoodsBillHeader::Delete(type, old.m_sGNo, db);
     CGoodsBillLine::DeleteLines(type, old.m_sGNo, db);
-    old.DeleteSettlementLine(BillSession::DataYear(), db);
+    old.DeleteSettlementLine(KvSession::DataYear(), db);
 }
 
 bool CKvonDocDj::InsertSaving()
@@ -48,7 +48,7 @@ bool CKvonDocDj::InsertSaving()
     if (!m_savingHeader.Insert(db))
         return false;
     CGoodsBillLine::InsertLines(m_savingHeader, m_savingLines, db);
-    m_savingHeader.CreateSettlementLine(BillSession::DataYear(), db);
+    m_savingHeader.CreateSettlementLine(KvSession::DataYear(), db);
     return true;
 }
 
@@ -57,7 +57,7 @@ void CKvonDocDj::OnSaved(bool saveAs)
     m_Header = m_savingHeader;
     m_StoredHeader = m_savingHeader;
     if (saveAs) {
-        m_sBillerText = COperator::DisplayName(BillSession::OperatorName(), m_savingHeader.m_sOp0);
+        m_sBillerText = COperator::DisplayName(KvSession::OperatorName(), m_savingHeader.m_sOp0);
         m_sKeeperText.clear();
     }
 }

@@ -2,10 +2,10 @@
 
 #include "core/app/app_services.h"
 #include "core/app/kv_app.h"
+#include "core/app/kv_session.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
-#include "inventory/bills/bill_session.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/goods_bill_kind.h"
 #include "ui/dialog/command_menu.h"
@@ -59,7 +59,7 @@ CGoodsBillDirList::CGoodsBillDirList(const GoodsBillDirectory::State& state, CDa
 
 QString CGoodsBillDirList::OperatorNo() const
 {
-    return BillSession::OperatorNo();
+    return KvSession::OperatorNo();
 }
 
 int CGoodsBillDirList::LastCostedMonth() const
@@ -241,7 +241,7 @@ void CGoodsBillDirList::OnDelete()
     if (KvMessageBox(QStringLiteral("真的要删除此单据吗？"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     const Dir::Outcome out =
-        Dir::DeleteBills(m_state.kind, SelectedNumbers(), OperatorNo(), BillSession::DataYear(), m_pDb);
+        Dir::DeleteBills(m_state.kind, SelectedNumbers(), OperatorNo(), KvSession::DataYear(), m_pDb);
     if (out.done == 0) {
         KvMessageBox(QStringLiteral("所选单据都不能删除！"), MsgIcon::Warning);
         return;

@@ -16,7 +16,7 @@ QString Catalogue(CDaoDatabase* db, int nNo)
                         .arg(nNo));
 }
 
-QString Values(CDaoDatabase* db, int nNo)
+QString SubTableValues(CDaoDatabase* db, int nNo)
 {
     return Rows(db, QStringLiteral("SELECT sSubNo || ':' || sValue AS r FROM bbInfo6 WHERE nNo = %1 "
                                    "ORDER BY sSubNo, nx").arg(nNo));
@@ -147,7 +147,7 @@ TEST_F(CatalogTest, TheLengthTestCountsTheValuesToo)
     // A value row of a sub-table the catalogue has lost.
     db.Execute(QStringLiteral("INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (5, '1\\123456789', 1, 1, 'v')"));
     EXPECT_TRUE(Rename(5, QStringLiteral("1"), QStringLiteral("12345"))); // 15 characters at most
-    EXPECT_EQ(Values(&db, 5), QStringLiteral("12345:1,12345\\123456789:v"));
+    EXPECT_EQ(SubTableValues(&db, 5), QStringLiteral("12345:1,12345\\123456789:v"));
     EXPECT_FALSE(Rename(5, QStringLiteral("12345"), QStringLiteral("123456")));
     EXPECT_EQ(sink.Last(), QStringLiteral("修改成目标表号后表号超长！"));
 }
@@ -159,8 +159,8 @@ TEST_F(CatalogTest, RenamingASubTableMovesItsValuesAndDescendants)
     AddReport(6, {QStringLiteral("1"), QStringLiteral("1\\3")});
     EXPECT_TRUE(Rename(5, QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("七月")));
     EXPECT_EQ(Catalogue(&db, 5), QStringLiteral("=表5,10=子10,1_=子1_,7=七月,7\\3=子1\\3,7\\3\\4=子1\\3\\4"));
-    EXPECT_EQ(Values(&db, 5), QStringLiteral("10:10,1_:1_,7:1,7\\3:1\\3,7\\3\\4:1\\3\\4"));
-    EXPECT_EQ(Values(&db, 6), QStringLiteral("1:1,1\\3:1\\3"));
+    EXPECT_EQ(SubTableValues(&db, 5), QStringLiteral("10:10,1_:1_,7:1,7\\3:1\\3,7\\3\\4:1\\3\\4"));
+    EXPECT_EQ(SubTableValues(&db, 6), QStringLiteral("1:1,1\\3:1\\3"));
     EXPECT_TRUE(sink.Texts().isEmpty());
 }
 
@@ -228,7 +228,7 @@ TEST_F(CatalogTest, DeletingASubTableTakesItsDescendantsOnly)
     AddReport(5, {QStringLiteral("2"), QStringLiteral("2\\1"), QStringLiteral("21"), QStringLiteral("2_")});
     ASSERT_TRUE(CBbCatalogEntry::DeleteReport(5, QStringLiteral("2"), &db));
     EXPECT_EQ(Catalogue(&db, 5), QStringLiteral("=表5,21=子21,2_=子2_"));
-    EXPECT_EQ(Values(&db, 5), QStringLiteral("21:21,2_:2_"));
+    EXPECT_EQ(SubTableValues(&db, 5), QStringLiteral("21:21,2_:2_"));
 
     CKvarData sheet = SampleSheet();
     ASSERT_TRUE(sheet.SaveAllToDatabase(3, QStringLiteral("1"), false, &db));
@@ -264,7 +264,7 @@ TEST_F(CatalogTest, CopyingAReport)
     ASSERT_TRUE(CBbCatalogEntry::CopyReport(4, &copy, &db, &db));
     EXPECT_EQ(copy, 12);
     EXPECT_EQ(Catalogue(&db, 12), QStringLiteral("=复件_利润表,1=子1,1\\2=子1\\2"));
-    EXPECT_EQ(Values(&db, 12), QStringLiteral("1:1,1\\2:1\\2"));
+    EXPECT_EQ(SubTableValues(&db, 12), QStringLiteral("1:1,1\\2:1\\2"));
     CKvarData original, copied;
     ASSERT_TRUE(original.LoadFromDatabase(4, QString(), false, &db));
     ASSERT_TRUE(copied.LoadFromDatabase(12, QString(), false, &db));
@@ -329,5 +329,5 @@ TEST_F(CatalogTest, CopyingTheSubTablesOfANode)
         EXPECT_EQ(Catalogue(&db, c.toNo), QString::fromUtf8(c.catalogue));
     }
     // Only catalogue rows travel.
-    EXPECT_EQ(Values(&db, 7), QString());
+    EXPECT_EQ(SubTableValues(&db, 7), QString());
 }

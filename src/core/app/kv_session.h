@@ -5,9 +5,9 @@
 
 #include <QString>
 
-// What the goods bills read of the session: the logged-in operator and the
+// What the documents read of the session: the logged-in operator and the
 // data year (the computer's year while no year file is open).
-namespace BillSession {
+namespace KvSession {
 
 inline CKvEnv* Env()
 {
@@ -26,4 +26,4 @@ inline int DataYear()
     return Env() && Env()->GetYear() > 0 ? Env()->GetYear() : KvToday().year();
 }
 
-} // namespace BillSession
+} // namespace KvSession
