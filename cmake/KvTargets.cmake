@@ -13,9 +13,9 @@ set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # a file that cannot share a batch is named in KV_UNITY_ALONE. Off, every
 # file is compiled on its own, as before.
 option(KV_UNITY_BUILD "Compile each target's sources in batches" ON)
-# Sixteen files a batch take the compile of a whole build (tests and
-# program) to about 55% of eight a batch; on CI's two processors that is
-# most of the run.
+# Sixteen files a batch build the tests and the program in about 11% less
+# processor time than eight (the build is most of CI's run on two
+# processors); a change to one file compiles its whole batch again.
 set(KV_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per batch of a unity build")
 # Files compiled on their own even in a unity build (paths from the project
 # root).
