@@ -98,7 +98,6 @@ void CKvTemplateBox::MakeWindow(int index)
     QWidget* window = make(page);
     if (!window)
         return;
-    m_windows[index].window = window;
     page->layout()->addWidget(window);
     window->show(); // the page may be showing already (a tab the user chose)
     FollowSelections(page);
