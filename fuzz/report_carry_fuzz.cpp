@@ -5,12 +5,13 @@
 // (KvFuzz::MakeCarryFiles). Whatever the record says, no file but the
 // report's sub-table files changes, each that does reads as a sub-table
 // file, and the record goes (every sub-table file here can be read and
-// written).
+// written) unless it is kept with a message naming it.
 #include "fuzz_report.h"
 #include "fuzz_support.h"
 
 #include "report/engine/sub_table_carry.h"
 
+#include <QDir>
 #include <QMap>
 
 namespace {
@@ -44,7 +45,8 @@ KV_FUZZ_TARGET(data, size)
 
     CSubTableCarry::FinishPending(g_report);
 
-    KV_FUZZ_CHECK(!CSubTableCarry::IsPending(g_report), QStringLiteral("the record stayed"));
+    KV_FUZZ_CHECK(!CSubTableCarry::IsPending(g_report) || sink.Last().contains(QDir::toNativeSeparators(record)),
+                  QStringLiteral("the record stayed unnamed"));
     KV_FUZZ_CHECK(KvFuzz::ReadFile(g_report) == g_made.value(g_report), QStringLiteral("the report file changed"));
     KV_FUZZ_CHECK(KvFuzz::ReadFile(g_outside) == g_made.value(g_outside),
                   QStringLiteral("another report's file changed"));

@@ -1,5 +1,7 @@
 #include "core/path/file_replacement.h"
 
+#include "core/path/file_steps.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,15 @@ namespace {
 // one may wait before it counts as left behind.
 constexpr const char* kLeftoverSuffix = ".kvnew";
 constexpr qint64 kLeftoverAgeSeconds = 60;
+
+// Six letters drawn at random, which tell a new file's name from another's.
+QByteArray SixLetters()
+{
+    QByteArray letters;
+    for (int i = 0; i < 6; ++i)
+        letters += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"[QRandomGenerator::global()->bounded(52)];
+    return letters;
+}
 
 #ifdef Q_OS_LINUX
 // The folder part of a native path; "." for a bare name.
@@ -86,6 +97,10 @@ bool Writable(int at, const QByteArray& name, mode_t mode, uid_t owner)
 // and from then on, it goes through the descriptor's name in /proc.
 bool LinkAs(int fd, int at, const QByteArray& name)
 {
+    if (!CFileSteps::Take()) {
+        errno = EIO;
+        return false;
+    }
     static std::atomic<bool> byDescriptor{true};
     if (byDescriptor.load(std::memory_order_relaxed)) {
         if (::linkat(fd, "", at, name.constData(), AT_EMPTY_PATH) == 0)
@@ -134,7 +149,7 @@ CFileReplacement::~CFileReplacement()
 #ifdef Q_OS_LINUX
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_temporary.isEmpty())
+    if (!m_temporary.isEmpty() && CFileSteps::Take())
         ::unlinkat(m_at, m_temporary.constData(), 0);
 #endif
 }
@@ -211,8 +226,10 @@ bool CFileReplacement::Commit(QByteArrayView bytes)
             return Place();
         }
         // The file could not be named (no /proc, say): written again the
-        // portable way.
+        // portable way, unless the steps were stopped.
         ::close(fd);
+        if (CFileSteps::Stopped())
+            return false;
         m_save = std::make_unique<QSaveFile>(m_path);
         if (!m_save->open(QIODevice::WriteOnly))
             return false;
@@ -232,12 +249,14 @@ bool CFileReplacement::Prepare(QByteArrayView bytes)
         ::close(fd);
         if (named)
             return true;
+        if (CFileSteps::Stopped())
+            return false;
         m_save = std::make_unique<QSaveFile>(m_path);
         if (!m_save->open(QIODevice::WriteOnly))
             return false;
     }
 #endif
-    if (!m_save)
+    if (!m_save || !CFileSteps::Take())
         return false;
     if (m_save->write(bytes.data(), bytes.size()) != bytes.size() || !m_save->flush()) {
         m_diskFull = m_save->error() == QFileDevice::ResourceError;
@@ -251,16 +270,18 @@ bool CFileReplacement::Place()
 {
 #ifdef Q_OS_LINUX
     if (!m_temporary.isEmpty()) {
-        const bool placed = ::renameat(m_at, m_temporary.constData(), m_at, m_name.constData()) == 0;
+        const bool placed =
+            CFileSteps::Take() && ::renameat(m_at, m_temporary.constData(), m_at, m_name.constData()) == 0;
         if (!placed) {
             NoteFailure(errno);
-            ::unlinkat(m_at, m_temporary.constData(), 0);
+            if (CFileSteps::Take())
+                ::unlinkat(m_at, m_temporary.constData(), 0);
         }
         m_temporary.clear();
         return placed;
     }
 #endif
-    if (!m_save)
+    if (!m_save || !CFileSteps::Take())
         return false;
     const bool placed = m_save->commit();
     if (!placed)
@@ -269,11 +290,56 @@ bool CFileReplacement::Place()
     return placed;
 }
 
+bool CFileReplacement::Create(QByteArrayView bytes)
+{
+#ifdef Q_OS_LINUX
+    if (m_fd >= 0) {
+        if (m_existed) {
+            ::close(m_fd);
+            m_fd = -1;
+            m_nameTaken = true;
+            return false;
+        }
+        const int fd = TakeWritten(bytes);
+        if (fd < 0)
+            return false;
+        const bool named = LinkAs(fd, m_at, m_name);
+        m_nameTaken = !named && errno == EEXIST;
+        ::close(fd);
+        if (named || m_nameTaken || CFileSteps::Stopped())
+            return named;
+        // Not named by its descriptor (no /proc, say): as below.
+    }
+#endif
+    // The bytes in a new file of a name of its own, renamed to the path:
+    // a rename never replaces a file here.
+    m_save.reset();
+    if (QFileInfo::exists(m_path)) {
+        m_nameTaken = true;
+        return false;
+    }
+    const QString temporary = m_path + u'.' + QString::fromLatin1(SixLetters()) + QLatin1String(kLeftoverSuffix);
+    QFile file(temporary);
+    if (!CFileSteps::Take() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush();
+    file.close();
+    if (written && CFileSteps::Take() && QFile::rename(temporary, m_path))
+        return true;
+    m_nameTaken = QFileInfo::exists(m_path);
+    CFileSteps::Remove(temporary);
+    return false;
+}
+
 int CFileReplacement::TakeWritten(QByteArrayView bytes)
 {
 #ifdef Q_OS_LINUX
     const int fd = m_fd;
     m_fd = -1;
+    if (!CFileSteps::Take()) {
+        ::close(fd);
+        return -1;
+    }
     if (WriteAll(fd, bytes) && (::fdatasync(fd) == 0 || errno == EINVAL))
         return fd;
     NoteFailure(errno);
@@ -288,10 +354,7 @@ bool CFileReplacement::NameTemporary(int fd)
 {
 #ifdef Q_OS_LINUX
     for (int attempt = 0; attempt < 16; ++attempt) {
-        QByteArray temp = m_name + '.';
-        for (int i = 0; i < 6; ++i)
-            temp += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"[QRandomGenerator::global()->bounded(52)];
-        temp += kLeftoverSuffix;
+        const QByteArray temp = m_name + '.' + SixLetters() + kLeftoverSuffix;
         if (LinkAs(fd, m_at, temp)) {
             m_temporary = temp;
             return true;
@@ -316,7 +379,7 @@ void CFileReplacement::NoteFailure(int error)
 
 bool CFileReplacement::CommitSaveFile(QByteArrayView bytes)
 {
-    if (!m_save)
+    if (!m_save || !CFileSteps::Take())
         return false;
     if (m_save->write(bytes.data(), bytes.size()) != bytes.size()) {
         m_diskFull = m_save->error() == QFileDevice::ResourceError;
@@ -341,7 +404,7 @@ QStringList CFileReplacement::RemoveLeftovers(const QString& folder)
         if (entry.isSymLink() || !name.match(entry.fileName()).hasMatch()
             || entry.lastModified().secsTo(now) < kLeftoverAgeSeconds)
             continue;
-        if (QFile::remove(entry.filePath()))
+        if (CFileSteps::Remove(entry.filePath()))
             removed << entry.fileName();
     }
     return removed;

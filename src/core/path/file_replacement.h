@@ -64,6 +64,12 @@ public:
     // still hold this file's folder at Place.
     bool Prepare(QByteArrayView bytes);
     bool Place();
+    // Writes the bytes into a new file at the path only where no file has
+    // that name, whole or not at all: false when it cannot, with
+    // IsNameTaken() when a file had the name (that file kept). Once per
+    // Open, instead of Commit.
+    bool Create(QByteArrayView bytes);
+    bool IsNameTaken() const { return m_nameTaken; }
     // Whether the last failure was for want of room: the disk (or the
     // user's share of it) full, or a file larger than the system allows.
     bool IsDiskFull() const { return m_diskFull; }
@@ -90,5 +96,6 @@ private:
     bool m_existed = false; // whether the path named a file at Open
     QByteArray m_temporary; // the prepared new file's name from m_at, until placed
     bool m_diskFull = false;
+    bool m_nameTaken = false;
     std::unique_ptr<QSaveFile> m_save;
 };

@@ -149,8 +149,8 @@ bool CKvarDoc::OpenFromFile(const QString& path)
     if (CSubTableCarry::IsPending(m_store.FilePath())) {
         CReportFileLock lock(m_store.FilePath());
         QString busy;
-        if (lock.Take(&busy))
-            CSubTableCarry::FinishPending(m_store.FilePath());
+        if (lock.Take(&busy) && !CSubTableCarry::FinishPending(m_store.FilePath()))
+            return false;
     }
     // One read of the report file serves the password check and the sheet.
     QByteArray bytes;

@@ -303,7 +303,10 @@ bool CKvarDoc::WriteReportFiles(bool withMother, bool check, QString* error)
         m_store.SetSubFileMark(CKvarData::FileMark(bytes));
     }
     if (report) {
+        // A checked save holds the report's lock: a carry still pending
+        // learns the report file's new bytes before they are written.
         if (!data.FileContent(m_store.FilePath(), &bytes, error, CKvarData::CellTexts::WithoutChildValue)
+            || (check && !CSubTableCarry::NoteReportWriting(m_store.FilePath(), bytes, error))
             || !CKvarData::WriteBytes(m_store.FilePath(), bytes, error)) {
             // The sub-table file holds this save's values already: the user
             // is told which file has them and which has not.
@@ -315,10 +318,6 @@ bool CKvarDoc::WriteReportFiles(bool withMother, bool check, QString* error)
             return false;
         }
         m_store.SetReportFileMark(CKvarData::FileMark(bytes));
-        // A checked save holds the report's lock: a carry still pending
-        // follows the report file.
-        if (check)
-            CSubTableCarry::NoteReportWritten(m_store.FilePath(), bytes);
     }
     return true;
 }
@@ -334,7 +333,9 @@ bool CKvarDoc::SaveToFiles(bool withMother)
         // killed program left finished first.
         CReportFileLock lock(m_store.FilePath());
         if (lock.Take(&error)) {
-            CSubTableCarry::FinishPending(m_store.FilePath());
+            // A record that cannot be written has said so.
+            if (!CSubTableCarry::FinishPending(m_store.FilePath()))
+                return false;
             saved = WriteReportFiles(withMother, true, &error);
         }
     }

@@ -223,7 +223,9 @@ bool CKvarDoc::SaveFilesWithCarry()
     }
     // Rows and columns of an earlier save that some sub-table files have not
     // taken yet: further ones would not fit them.
-    const QStringList behind = CSubTableCarry::FinishPending(m_store.FilePath());
+    QStringList behind;
+    if (!CSubTableCarry::FinishPending(m_store.FilePath(), &behind))
+        return false;
     if (CSubTableCarry::IsPending(m_store.FilePath())) {
         KvMessageBox(CSubTableCarry::LeftBehindMessage(m_store.FilePath(), behind)
                          + QStringLiteral("\n\n这些文件能读写后，才可以再增减行栏存盘！"),

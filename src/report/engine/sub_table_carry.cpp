@@ -7,6 +7,7 @@
 #include "core/path/file_bytes.h"
 #include "core/path/file_path.h"
 #include "core/path/file_replacement.h"
+#include "core/path/file_steps.h"
 #include "report/engine/kvar_data.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/sub_table_file_shift.h"
@@ -16,24 +17,37 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 // The record: this text, the report's counts, the changes, the report
-// file's mark, then per sub-table file its path from the report's folder
-// (UTF-8) and its marks before and after.
-const QString kRecordMagic = QStringLiteral("KvarCarry 1");
+// file's mark before the save wrote it (empty: not known) and those it may
+// have with the changes taken, then per sub-table file its path from the
+// report's folder (UTF-8) and its marks before and after. A record of the
+// first kind ("KvarCarry 1") has one mark of the report file, the one
+// after.
+const QString kRecordMagic = QStringLiteral("KvarCarry 2");
+const QString kFirstRecordMagic = QStringLiteral("KvarCarry 1");
 
 struct CarryRecord
 {
     int columns = 0;
     int rows = 0;
     QList<KvarRowColChange> changes;
-    QByteArray reportMark;
+    QByteArray reportBefore;
+    QList<QByteArray> reportAfter;
     struct Entry
     {
         QString path;
-        QByteArray oldMark; // empty: there was no file, or it could not be read
-        QByteArray newMark; // empty: the changes are still to be carried into it
+        // The bytes the changes are carried from and into: a file whose mark
+        // is newMark took them; one whose mark is oldMark is still to take
+        // them. oldMark empty: there was no file. newMark empty: the file
+        // could not be read when the changes were recorded, and takes them
+        // as it is once it can be (its marks are recorded first).
+        QByteArray oldMark;
+        QByteArray newMark;
+        bool operator==(const Entry&) const = default;
     };
     QList<Entry> files;
 };
@@ -48,6 +62,15 @@ std::optional<QByteArray> MarkNow(const QString& path, QByteArray* bytes)
     if (!FileBytes::Read(path, bytes))
         return std::nullopt;
     return CKvarData::FileMark(*bytes);
+}
+
+// The report file's mark, a missing file's that of no bytes.
+std::optional<QByteArray> ReportMarkNow(const QString& path, QByteArray* bytes)
+{
+    std::optional<QByteArray> mark = MarkNow(path, bytes);
+    if (mark && mark->isEmpty())
+        mark = CKvarData::FileMark(QByteArray());
+    return mark;
 }
 
 // A path the record may name: a sub-table file of the report (in the
@@ -117,7 +140,8 @@ bool ReadRecord(const QByteArray& bytes, const QString& reportFile, CarryRecord*
 {
     try {
         CTableDumpReader in(bytes.constData(), bytes.size());
-        if (in.ReadText() != kRecordMagic)
+        const QString magic = in.ReadText();
+        if (magic != kRecordMagic && magic != kFirstRecordMagic)
             return false;
         out->columns = in.ReadLong();
         out->rows = in.ReadLong();
@@ -131,21 +155,36 @@ bool ReadRecord(const QByteArray& bytes, const QString& reportFile, CarryRecord*
             c.nRowChange = in.ReadLong();
             out->changes.append(c);
         }
-        out->reportMark = in.ReadTextBytes();
+        if (magic == kFirstRecordMagic) {
+            out->reportAfter.append(in.ReadTextBytes());
+        } else {
+            out->reportBefore = in.ReadTextBytes();
+            const qint32 marks = in.ReadLong();
+            in.RequireItems(marks, 1);
+            for (qint32 i = 0; i < marks; ++i)
+                out->reportAfter.append(in.ReadTextBytes());
+        }
         const qint32 files = in.ReadLong();
         in.RequireItems(files, 3);
         const QString folder = QFileInfo(reportFile).absolutePath();
+        QSet<QString> named;
         for (qint32 i = 0; i < files; ++i) {
             const QString relative = QString::fromUtf8(in.ReadTextBytes());
             CarryRecord::Entry entry;
             entry.oldMark = in.ReadTextBytes();
             entry.newMark = in.ReadTextBytes();
-            if (!IsSubTablePath(relative, reportFile))
+            // A file is named once: a save records each file it carries into
+            // once.
+            if (!IsSubTablePath(relative, reportFile) || named.contains(relative))
                 return false;
+            named.insert(relative);
             entry.path = folder + u'/' + relative;
             out->files.append(entry);
         }
-        return in.AtEnd() && out->columns > 0 && out->rows > 0 && !out->reportMark.isEmpty()
+        const bool marked = !out->reportAfter.isEmpty()
+                            && std::none_of(out->reportAfter.cbegin(), out->reportAfter.cend(),
+                                            [](const QByteArray& mark) { return mark.isEmpty(); });
+        return in.AtEnd() && out->columns > 0 && out->rows > 0 && marked
                && DescribesTheReport(out->changes, out->columns, out->rows);
     } catch (const CTableDumpError&) {
         return false;
@@ -165,7 +204,10 @@ bool WriteRecord(const CarryRecord& record, const QString& reportFile, QString* 
         out.WriteLong(c.nColChange);
         out.WriteLong(c.nRowChange);
     }
-    out.WriteTextBytes(record.reportMark);
+    out.WriteTextBytes(record.reportBefore);
+    out.WriteLong(qint32(record.reportAfter.size()));
+    for (const QByteArray& mark : record.reportAfter)
+        out.WriteTextBytes(mark);
     out.WriteLong(qint32(record.files.size()));
     const QDir folder = QFileInfo(reportFile).absoluteDir();
     for (const CarryRecord::Entry& f : record.files) {
@@ -173,7 +215,11 @@ bool WriteRecord(const CarryRecord& record, const QString& reportFile, QString* 
         out.WriteTextBytes(f.oldMark);
         out.WriteTextBytes(f.newMark);
     }
-    return CKvarData::WriteBytes(CSubTableCarry::RecordPath(reportFile), out.TakeBytes(), error);
+    QString message;
+    if (CKvarData::WriteBytes(CSubTableCarry::RecordPath(reportFile), out.TakeBytes(), &message))
+        return true;
+    *error = CSubTableCarry::UnwrittenRecordMessage(reportFile, message);
+    return false;
 }
 
 } // namespace
@@ -245,31 +291,36 @@ void CSubTableCarry::LeaveBehind(const QString& path)
 
 bool CSubTableCarry::MarkPending(const QByteArray& reportBytes, QString* error)
 {
-    CarryRecord record;
-    record.columns = m_columns;
-    record.rows = m_rows;
-    record.changes = m_changes;
-    record.reportMark = CKvarData::FileMark(reportBytes);
+    // The report file as it is now tells a save stopped before it wrote
+    // the report file from one whose report file someone else changed.
+    QByteArray bytes;
+    m_reportBefore = ReportMarkNow(m_reportFile, &bytes).value_or(QByteArray());
+    m_reportAfter = CKvarData::FileMark(reportBytes);
+    QList<CarryRecord::Entry> entries;
     for (const File& f : m_files)
-        record.files.append({f.path, f.oldMark, f.newMark});
-    // A file left behind has no new mark: the changes are still to be
-    // carried into it.
+        entries.append({f.path, f.oldMark, f.newMark});
     for (const QString& path : m_leftBehind)
-        record.files.append({path, QByteArray(), QByteArray()});
-    m_recorded = WriteRecord(record, m_reportFile, error);
+        entries.append({path, QByteArray(), QByteArray()});
+    m_recorded =
+        WriteRecord({m_columns, m_rows, m_changes, m_reportBefore, {m_reportAfter}, entries}, m_reportFile, error);
     return m_recorded;
 }
 
-void CSubTableCarry::NoteReportWritten(const QString& reportFile, const QByteArray& reportBytes)
+bool CSubTableCarry::NoteReportWriting(const QString& reportFile, const QByteArray& reportBytes, QString* error)
 {
     QByteArray bytes;
     CarryRecord record;
     if (!IsPending(reportFile) || !FileBytes::Read(RecordPath(reportFile), &bytes)
         || !ReadRecord(bytes, reportFile, &record))
-        return;
-    record.reportMark = CKvarData::FileMark(reportBytes);
-    QString error;
-    WriteRecord(record, reportFile, &error);
+        return true;
+    // Only a report file that has the record's rows and columns passes
+    // them on; one the record does not know keeps the record as it is.
+    const std::optional<QByteArray> now = ReportMarkNow(reportFile, &bytes);
+    const QByteArray next = CKvarData::FileMark(reportBytes);
+    if (!now || !record.reportAfter.contains(*now) || *now == next)
+        return true;
+    record.reportAfter = {*now, next};
+    return WriteRecord(record, reportFile, error);
 }
 
 void CSubTableCarry::Abandon()
@@ -277,24 +328,35 @@ void CSubTableCarry::Abandon()
     m_files.clear();
     m_leftBehind.clear();
     if (m_recorded)
-        QFile::remove(RecordPath(m_reportFile));
+        CFileSteps::Remove(RecordPath(m_reportFile));
     m_recorded = false;
 }
 
 QStringList CSubTableCarry::Place()
 {
     QStringList left;
+    QList<CarryRecord::Entry> entries;
     for (File& f : m_files)
-        if (!f.out->Place())
+        if (!f.out->Place()) {
             left << f.path;
+            entries.append({f.path, f.oldMark, f.newMark});
+        }
     m_files.clear();
+    for (const QString& path : m_leftBehind)
+        entries.append({path, QByteArray(), QByteArray()});
     left << m_leftBehind;
     m_leftBehind.clear();
-    if (left.isEmpty())
-        QFile::remove(RecordPath(m_reportFile));
-    else
-        ShowLeftBehind(m_reportFile, left);
     m_recorded = false;
+    if (left.isEmpty()) {
+        CFileSteps::Remove(RecordPath(m_reportFile));
+        return left;
+    }
+    // The files placed leave the record: only those the rows did not reach
+    // stay in it.
+    QString error;
+    if (!WriteRecord({m_columns, m_rows, m_changes, m_reportBefore, {m_reportAfter}, entries}, m_reportFile, &error))
+        KvMessageBox(error, MsgIcon::Error);
+    ShowLeftBehind(m_reportFile, left);
     return left;
 }
 
@@ -306,42 +368,62 @@ QString CSubTableCarry::LeftBehindMessage(const QString& reportFile, const QStri
     return QDir::toNativeSeparators(reportFile) + QStringLiteral("\n\n的行栏增减未能带入下列子表文件：") + list;
 }
 
+QString CSubTableCarry::UnwrittenRecordMessage(const QString& reportFile, const QString& error)
+{
+    return QDir::toNativeSeparators(RecordPath(reportFile)) + QStringLiteral("\n\n报表行栏增减的记录不能写入！")
+           + (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error);
+}
+
+QString CSubTableCarry::UnmatchedRecordMessage(const QString& reportFile, const QStringList& files)
+{
+    return LeftBehindMessage(reportFile, files)
+           + QStringLiteral("\n\n报表文件已被其他程序改写，与行栏增减的记录不符。记录仍保留：\n    ")
+           + QDir::toNativeSeparators(RecordPath(reportFile));
+}
+
 void CSubTableCarry::ShowLeftBehind(const QString& reportFile, const QStringList& files)
 {
     KvMessageBox(LeftBehindMessage(reportFile, files), MsgIcon::Error);
 }
 
-QStringList CSubTableCarry::FinishPending(const QString& reportFile)
+bool CSubTableCarry::FinishPending(const QString& reportFile, QStringList* leftOut)
 {
+    QStringList left;
+    const auto done = [&](bool finished) {
+        if (!left.isEmpty())
+            ShowLeftBehind(reportFile, left);
+        if (leftOut)
+            *leftOut = left;
+        return finished;
+    };
     const QString recordPath = RecordPath(reportFile);
     QByteArray bytes;
     if (!IsPending(reportFile) || !FileBytes::Read(recordPath, &bytes))
-        return {};
-    const auto dropDamaged = [&] {
-        QFile::remove(recordPath);
+        return done(true);
+    CarryRecord record;
+    if (!ReadRecord(bytes, reportFile, &record)) {
+        CFileSteps::Remove(recordPath);
         KvMessageBox(QDir::toNativeSeparators(recordPath) + QStringLiteral("\n\n报表行栏增减的记录已损坏，已删除！"),
                      MsgIcon::Error);
-        return QStringList();
-    };
-    CarryRecord record;
-    if (!ReadRecord(bytes, reportFile, &record))
-        return dropDamaged();
-    const std::optional<QByteArray> reportMark = MarkNow(reportFile, &bytes);
+        return done(true);
+    }
+    const std::optional<QByteArray> reportMark = ReportMarkNow(reportFile, &bytes);
     qint32 columns = 0, rows = 0;
     const bool counted = reportMark && CKvarData::ReportFileCounts(bytes, &columns, &rows);
-    bool reportWritten = reportMark && *reportMark == record.reportMark;
+    const bool reportWritten = reportMark && record.reportAfter.contains(*reportMark);
     // Each file: done (as after the carry), to do (as before) or neither.
     struct State
     {
-        QString path;
         QByteArray bytes;
         bool done = false;
         bool toDo = false;
         bool unreadable = false;
     };
     QList<State> states;
+    QStringList waiting;
+    bool anyDone = false;
     for (const CarryRecord::Entry& entry : record.files) {
-        State s{entry.path, {}, false, false, false};
+        State s;
         const std::optional<QByteArray> mark = MarkNow(entry.path, &s.bytes);
         s.unreadable = !mark;
         if (entry.newMark.isEmpty()) {
@@ -351,59 +433,100 @@ QStringList CSubTableCarry::FinishPending(const QString& reportFile)
         } else {
             s.done = mark && (*mark == entry.newMark || (entry.oldMark.isEmpty() && mark->isEmpty()));
             s.toDo = mark && !s.done && *mark == entry.oldMark;
-            // A file that took its new bytes took them after the report file.
-            reportWritten = reportWritten || (s.done && !entry.oldMark.isEmpty() && entry.oldMark != entry.newMark);
+            anyDone = anyDone || (s.done && !entry.oldMark.isEmpty() && entry.oldMark != entry.newMark);
         }
+        if (!s.done)
+            waiting << entry.path;
         states.append(s);
+    }
+    if (!reportWritten) {
+        // A save stopped before it wrote the report file changed nothing
+        // the record is for, and a record whose files all took the changes
+        // is done with; any other is kept, and the files it waits for named.
+        const bool notYetWritten =
+            reportMark && !record.reportBefore.isEmpty() && *reportMark == record.reportBefore && !anyDone;
+        if (notYetWritten || waiting.isEmpty()) {
+            CFileSteps::Remove(recordPath);
+            return done(true);
+        }
+        KvMessageBox(UnmatchedRecordMessage(reportFile, waiting), MsgIcon::Error);
+        if (leftOut)
+            *leftOut = waiting;
+        return true;
     }
     // The carry brings the sub-tables to the report's rows and columns: a
     // record that says otherwise is none a save of this report left.
-    if (reportWritten && (!counted || columns != record.columns || rows != record.rows))
-        return dropDamaged();
-    QStringList left;
-    bool again = false;
-    // What stays in the record when a file is to be tried again: the files
-    // done (those carried now among them) and those to try again.
+    if (!counted || columns != record.columns || rows != record.rows) {
+        CFileSteps::Remove(recordPath);
+        KvMessageBox(QDir::toNativeSeparators(recordPath) + QStringLiteral("\n\n报表行栏增减的记录已损坏，已删除！"),
+                     MsgIcon::Error);
+        return done(true);
+    }
+    // What stays in the record: the files to try again, and those carried
+    // now until they are. Files that took the changes leave it.
     CarryRecord kept = record;
     kept.files.clear();
-    if (reportWritten) {
-        const CSubTableCarry carry(reportFile, record.changes, record.columns, record.rows);
-        const qint64 reportPoints = (qint64(columns) + 1) * (qint64(rows) + 1);
-        for (qsizetype i = 0; i < states.size(); ++i) {
-            const State& s = states.at(i);
-            if (s.done) {
-                kept.files.append(record.files.at(i));
-                continue;
-            }
-            int code = 0;
-            std::optional<QByteArray> carried;
-            if (s.toDo && FitsTheReport(record.changes, s.bytes, reportPoints))
-                carried = carry.Carried(s.path, s.bytes, &code);
-            if (!carried) {
-                // One that cannot be read now is tried again next time.
-                left << s.path;
-                if (s.unreadable || code == -1) {
-                    again = true;
-                    kept.files.append(record.files.at(i));
-                }
-                continue;
-            }
-            CFileReplacement out(s.path);
-            if (!out.Open() || !out.Commit(*carried)) {
-                left << s.path;
-                again = true;
-                kept.files.append(record.files.at(i));
-            } else {
-                kept.files.append({s.path, CKvarData::FileMark(s.bytes), CKvarData::FileMark(*carried)});
-            }
+    struct Work
+    {
+        qsizetype entry; // in kept.files
+        QByteArray bytes;
+    };
+    QList<Work> work;
+    const CSubTableCarry carry(reportFile, record.changes, record.columns, record.rows);
+    const qint64 reportPoints = (qint64(columns) + 1) * (qint64(rows) + 1);
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        const State& s = states.at(i);
+        const CarryRecord::Entry& entry = record.files.at(i);
+        if (s.done)
+            continue;
+        int code = 0;
+        std::optional<QByteArray> carried;
+        if (s.toDo && FitsTheReport(record.changes, s.bytes, reportPoints))
+            carried = carry.Carried(entry.path, s.bytes, &code);
+        if (!carried) {
+            // One that cannot be read now is tried again next time.
+            left << entry.path;
+            if (s.unreadable || code == -1)
+                kept.files.append(entry);
+            continue;
         }
+        kept.files.append({entry.path, CKvarData::FileMark(s.bytes), CKvarData::FileMark(*carried)});
+        work.append({kept.files.size() - 1, *carried});
     }
-    QString unwritten;
-    if (!again)
-        QFile::remove(recordPath);
-    else
-        WriteRecord(kept, reportFile, &unwritten);
-    if (!left.isEmpty())
-        ShowLeftBehind(reportFile, left);
-    return left;
+    // Each file is carried from the bytes the record names and into those
+    // it names: the record says so before any file is written, so that a
+    // program killed on the way never carries a file twice.
+    QString error;
+    CarryRecord onDisk = record;
+    if (!work.isEmpty() && kept.files != record.files) {
+        if (!WriteRecord(kept, reportFile, &error)) {
+            KvMessageBox(error, MsgIcon::Error);
+            left.clear();
+            return done(false);
+        }
+        onDisk = kept;
+    }
+    QList<CarryRecord::Entry> stay;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < kept.files.size(); ++i) {
+        if (next < work.size() && work.at(next).entry == i) {
+            const QString& path = kept.files.at(i).path;
+            CFileReplacement out(path);
+            if (out.Open() && out.Commit(work.at(next).bytes)) {
+                ++next;
+                continue; // took the changes: it leaves the record
+            }
+            left << path;
+            ++next;
+        }
+        stay.append(kept.files.at(i));
+    }
+    kept.files = stay;
+    if (kept.files.isEmpty()) {
+        CFileSteps::Remove(recordPath);
+    } else if (kept.files != onDisk.files && !WriteRecord(kept, reportFile, &error)) {
+        KvMessageBox(error, MsgIcon::Error);
+        return done(false);
+    }
+    return done(true);
 }

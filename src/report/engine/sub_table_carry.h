@@ -17,15 +17,18 @@ class CFileReplacement;
 // Rows and columns inserted into or deleted from a report kept in files,
 // carried into its sub-table files all or nothing. Every sub-table file's
 // new bytes are first written beside it (Prepare); a record beside the
-// report file ("<report file>.kvcarry") then keeps the changes with a mark
-// of the report file's new bytes and of each sub-table file before and
-// after (MarkPending); the caller writes the report file; then each new
-// file takes its old one's place (Place) and the record goes. A program
-// killed on the way leaves the record, and the next open or save of the
-// report finishes the carry from it (FinishPending) once the report file
-// has its new rows and columns. A sub-table file the save could not carry
-// the changes into (LeaveBehind) stays in the record, for the next open or
-// save to try again.
+// report file ("<report file>.kvcarry") then keeps the changes with the
+// mark of the report file as it is and as it is about to be, and of each
+// sub-table file before and after (MarkPending); the caller writes the
+// report file; then each new file takes its old one's place (Place) and
+// the record goes. A program killed on the way leaves the record, and the
+// next open or save of the report finishes the carry from it
+// (FinishPending) once the report file has its new rows and columns. A
+// sub-table file the save could not carry the changes into (LeaveBehind)
+// stays in the record, for the next open or save to try again. Each write
+// of the report file while the record waits is recorded first
+// (NoteReportWriting), so that at every moment the record knows the report
+// file on the disk.
 class CSubTableCarry
 {
 public:
@@ -62,18 +65,29 @@ public:
     // The message naming the sub-table files the report's rows and columns
     // did not reach.
     static QString LeftBehindMessage(const QString& reportFile, const QStringList& files);
+    // The message of a record that cannot be written, error saying why.
+    static QString UnwrittenRecordMessage(const QString& reportFile, const QString& error);
+    // The message of a record kept because the report file is none it knows
+    // of, naming the sub-table files that still wait for its rows.
+    static QString UnmatchedRecordMessage(const QString& reportFile, const QStringList& files);
     // Finishes a carry that a killed program left, the caller holding the
-    // report's lock (report_file_lock.h): each sub-table file still as it
-    // was before, or left behind by the save, takes the changes. The files
-    // that cannot (changed since, unreadable, changes that do not fit,
-    // unwritable) are named in a message and returned. A carry stopped
-    // before the report file was written is dropped. The record goes unless
-    // a file could not be read or written, which the next attempt tries
-    // again; it then keeps only those and the files done.
-    static QStringList FinishPending(const QString& reportFile);
-    // The report file was written again, the caller holding the report's
-    // lock, while a carry is still pending: the record follows it.
-    static void NoteReportWritten(const QString& reportFile, const QByteArray& reportBytes);
+    // report's lock (report_file_lock.h): each sub-table file still as the
+    // record has it before the changes, or left behind by the save, takes
+    // them, each once: the record names the bytes it is carried from and
+    // into before it is written. Files that took them leave the record.
+    // The files that cannot (changed since, unreadable, changes that do not
+    // fit, unwritable) are named in a message and put in *left; those that
+    // could not be read or written stay in the record for the next attempt.
+    // A carry stopped before the report file was written is dropped; a
+    // record that knows neither the report file as it is nor as it was is
+    // kept, and the files it waits for named. False, with a message naming
+    // the record, when it cannot be written: the caller goes no further.
+    static bool FinishPending(const QString& reportFile, QStringList* left = nullptr);
+    // The report file is about to be written again, the caller holding the
+    // report's lock, while a carry is still pending: the record learns the
+    // bytes it is to have first. False, with *error naming the record, when
+    // it cannot be written: the report file must not be written then.
+    static bool NoteReportWriting(const QString& reportFile, const QByteArray& reportBytes, QString* error);
 
 private:
     struct File
@@ -90,6 +104,8 @@ private:
     int m_columns;
     int m_rows;
     std::vector<File> m_files;
+    QByteArray m_reportBefore; // the report file's mark at MarkPending (empty: unreadable)
+    QByteArray m_reportAfter;  // and that of the bytes it is about to get
     QStringList m_leftBehind;
     QSet<QString> m_folders; // those whose leftovers went
     bool m_recorded = false;

@@ -65,3 +65,29 @@ TEST_F(ReportFileDocTest, ACarryRecordNoSaveOfTheReportLeftIsRefusedAsDamaged)
         EXPECT_EQ(doc.Sheet().nRowNum, 3);
     }
 }
+
+// A record that names one sub-table file more than once is none a save
+// left: refused as damaged before any file is written.
+TEST_F(ReportFileDocTest, ACarryRecordNamingAFileTwiceIsRefusedAsDamaged)
+{
+    const QString report = WriteReport(QStringLiteral("twice/r.JVQ"), 2, 4);
+    const QString sub = WriteSub(QStringLiteral("twice/r/1.BSJ"), 2, 3, QStringLiteral("值"));
+    const QByteArray subBefore = BytesOfFile(sub);
+    {
+        CSubTableCarry carry(report, {{0, 1, 0, 1}}, 2, 4);
+        QString error;
+        int code = 0;
+        const std::optional<QByteArray> carried = carry.Carried(sub, subBefore, &code);
+        ASSERT_TRUE(carried);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(carry.Prepare(sub, subBefore, *carried, &error)) << error.toStdString();
+        ASSERT_TRUE(carry.MarkPending(BytesOfFile(report), &error)) << error.toStdString();
+    }
+    sink.Clear();
+    CKvarDoc doc;
+    ASSERT_TRUE(OpenFile(doc, report));
+    EXPECT_EQ(sink.Texts(), QStringList{QDir::toNativeSeparators(CSubTableCarry::RecordPath(report))
+                                        + QStringLiteral("\n\n报表行栏增减的记录已损坏，已删除！")});
+    EXPECT_FALSE(CSubTableCarry::IsPending(report));
+    EXPECT_EQ(BytesOfFile(sub), subBefore);
+}
