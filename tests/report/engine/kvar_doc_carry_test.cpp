@@ -128,25 +128,9 @@ TEST_F(ReportFileCarryTest, AfterAKillAnywhereTheNextOpenLeavesEverySubTableInSt
 TEST_F(ReportFileCarryTest, ACarryThatCannotFinishNamesTheFilesLeftBehind)
 {
     MakeFiles(QStringLiteral("c"));
-    CKvarDoc doc;
-    ASSERT_TRUE(OpenFile(doc, report));
-    ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
     // Killed once the report file was written, before any new file took
     // its place...
-    {
-        QByteArray reportBytes;
-        ASSERT_TRUE(doc.Sheet().FileContent(report, &reportBytes, nullptr, CKvarData::CellTexts::WithoutChildValue));
-        CSubTableCarry carry(report, doc.RowColChanges(), doc.Sheet().nColNum, doc.Sheet().nRowNum);
-        QString error;
-        for (const QString& path : subs) {
-            int code = 0;
-            const std::optional<QByteArray> carried = carry.Carried(path, Bytes(path), &code);
-            ASSERT_TRUE(carried);
-            ASSERT_TRUE(carry.Prepare(path, Bytes(path), *carried, &error)) << error.toStdString();
-        }
-        ASSERT_TRUE(carry.MarkPending(reportBytes, &error));
-        ASSERT_TRUE(CKvarData::WriteBytes(report, reportBytes));
-    }
+    ASSERT_NO_FATAL_FAILURE(LeaveARowSaveKilledAfterTheReportFile());
     // ...and one sub-table written meanwhile by a program that knows
     // nothing of the carry.
     CKvarData foreign;

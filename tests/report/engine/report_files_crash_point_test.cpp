@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <ostream>
 
 namespace {
 
@@ -27,6 +28,11 @@ struct FilesRunCase
     const char* name;
     FilesRun run;
 };
+
+void PrintTo(const FilesRunCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ReportFilesCrashPointTest : public ReportFileCarryTest, public testing::WithParamInterface<FilesRunCase>
 {
@@ -65,26 +71,7 @@ protected:
             ASSERT_TRUE(doc.DoFileSave());
             break;
         }
-        case FilesRun::CarryOnOpen: {
-            // A row save killed once the report file was written.
-            CKvarDoc doc;
-            ASSERT_TRUE(OpenFile(doc, report));
-            ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
-            QByteArray reportBytes;
-            ASSERT_TRUE(
-                doc.Sheet().FileContent(report, &reportBytes, nullptr, CKvarData::CellTexts::WithoutChildValue));
-            CSubTableCarry carry(report, doc.RowColChanges(), doc.Sheet().nColNum, doc.Sheet().nRowNum);
-            QString error;
-            for (const QString& path : subs) {
-                int code = 0;
-                const std::optional<QByteArray> carried = carry.Carried(path, Bytes(path), &code);
-                ASSERT_TRUE(carried);
-                ASSERT_TRUE(carry.Prepare(path, Bytes(path), *carried, &error)) << error.toStdString();
-            }
-            ASSERT_TRUE(carry.MarkPending(reportBytes, &error)) << error.toStdString();
-            ASSERT_TRUE(CKvarData::WriteBytes(report, reportBytes));
-            break;
-        }
+        case FilesRun::CarryOnOpen: LeaveARowSaveKilledAfterTheReportFile(); break;
         case FilesRun::FinishOnOpen:
             SaveARowLeavingOneFileBehind();
             Put(subs[1], damaged);

@@ -61,6 +61,28 @@ protected:
         EXPECT_FALSE(CSubTableCarry::IsPending(report));
     }
 
+    // The files as a save of a row inserted before row 1 leaves them when
+    // it is killed once it wrote the report file, before any new sub-table
+    // file took its place.
+    void LeaveARowSaveKilledAfterTheReportFile()
+    {
+        CKvarDoc doc;
+        ASSERT_TRUE(OpenFile(doc, report));
+        ASSERT_TRUE(doc.InsertRowsColumns(-1, 1, 0, 1));
+        QByteArray reportBytes;
+        ASSERT_TRUE(doc.Sheet().FileContent(report, &reportBytes, nullptr, CKvarData::CellTexts::WithoutChildValue));
+        CSubTableCarry carry(report, doc.RowColChanges(), doc.Sheet().nColNum, doc.Sheet().nRowNum);
+        QString error;
+        for (const QString& path : subs) {
+            int code = 0;
+            const std::optional<QByteArray> carried = carry.Carried(path, Bytes(path), &code);
+            ASSERT_TRUE(carried);
+            ASSERT_TRUE(carry.Prepare(path, Bytes(path), *carried, &error)) << error.toStdString();
+        }
+        ASSERT_TRUE(carry.MarkPending(reportBytes, &error)) << error.toStdString();
+        ASSERT_TRUE(CKvarData::WriteBytes(report, reportBytes));
+    }
+
     QString report;
     QStringList subs;
 };
