@@ -26,19 +26,23 @@ namespace {
 class ReportTreeKeysTest : public ReportProgram
 {
 protected:
+    void SetUp() override
+    {
+        ReportProgram::SetUp();
+        // Cells the user can see.
+        ChangeReport5([](CKvarData& sheet) {
+            sheet.arColWidth.fill(250);
+            sheet.arRowHeight.fill(80);
+            sheet.arBkColor.fill(0xFFFFFF);
+        });
+    }
     // The program shown on the report tab, report 5 with its month
     // sub-tables in the tree.
     CKvarTree* StartOnTheReportTab()
     {
-        if (!Start(QStringLiteral("102")))
+        CKvarTree* tree = ShowMonthSubTables();
+        if (!tree)
             return nullptr;
-        m_frame->show();
-        m_frame->activateWindow();
-        QApplication::processEvents();
-        m_frame->TemplateBox()->SelectModule(ReportTab(m_frame.get()));
-        CKvarTree* tree = Tree(m_frame.get());
-        tree->setCurrentItem(tree->Root()->child(0));
-        Choose(tree, QStringLiteral("产生当前报表的月子表"));
         tree->setFocus();
         QApplication::processEvents();
         return tree;
