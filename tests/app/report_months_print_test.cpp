@@ -51,16 +51,15 @@ protected:
             return;
         // The report laid out to be printed: A4, 2 cm margins, 3 cm columns,
         // no fixed rows or columns.
-        CDaoDatabase db;
-        db.Open(m_login.file);
-        CKvarData sheet;
-        ASSERT_TRUE(sheet.LoadFromDatabase(5, QString(), false, &db));
-        sheet.arColWidth.fill(300);
-        sheet.arRowHeight.fill(100);
-        sheet.sizePaper = {2100, 2970};
-        sheet.rectBound = {200, 200, 200, 200};
-        sheet.rectStatic = {0, 0, 0, 0};
-        ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
+        ChangeReport5([](CKvarData& sheet) {
+            sheet.arColWidth.fill(300);
+            sheet.arRowHeight.fill(100);
+            sheet.sizePaper = {2100, 2970};
+            sheet.rectBound = {200, 200, 200, 200};
+            sheet.rectStatic = {0, 0, 0, 0};
+        });
+        if (HasFatalFailure())
+            return;
         if (!HasPdfToText())
             GTEST_SKIP() << "pdftotext is not installed";
         // The program just started: no printer taken, no file named yet.
@@ -77,14 +76,8 @@ protected:
     // February is the active window.
     void OpenTwoMonths()
     {
-        ASSERT_NE(Start(QStringLiteral("102")), nullptr);
-        m_frame->show();
-        m_frame->activateWindow();
-        QApplication::processEvents();
-        m_frame->TemplateBox()->SelectModule(ReportTab(m_frame.get()));
-        CKvarTree* tree = Tree(m_frame.get());
-        tree->setCurrentItem(tree->Root()->child(0));
-        Choose(tree, QStringLiteral("产生当前报表的月子表"));
+        CKvarTree* tree = ShowMonthSubTables();
+        ASSERT_NE(tree, nullptr);
         m_january = Open(tree, QStringLiteral("(1)月"));
         ASSERT_NE(m_january, nullptr);
         Type(m_january, kJanuary);

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include <functional>
+
 // The template box's report tab and its tree "我的报表", as any test of
 // the running program reaches them.
 namespace ReportTabSteps {
@@ -72,6 +74,32 @@ protected:
         sheet.sCopyRight = CKvarData::Magic();
         sheet.sNa = sheet.sTitle = QStringLiteral("资产负债表");
         return sheet;
+    }
+
+    // Changes report 5 as stored in the year file.
+    void ChangeReport5(const std::function<void(CKvarData&)>& change)
+    {
+        CDaoDatabase db;
+        db.Open(m_login.file);
+        CKvarData sheet;
+        ASSERT_TRUE(sheet.LoadFromDatabase(5, QString(), false, &db));
+        change(sheet);
+        ASSERT_TRUE(sheet.SaveAllToDatabase(5, QString(), false, &db));
+    }
+    // The program started and shown on the report tab, report 5 given its
+    // month sub-tables from the tree's menu; null when it did not start.
+    CKvarTree* ShowMonthSubTables()
+    {
+        if (!Start(QStringLiteral("102")))
+            return nullptr;
+        m_frame->show();
+        m_frame->activateWindow();
+        QApplication::processEvents();
+        m_frame->TemplateBox()->SelectModule(ReportTab(m_frame.get()));
+        CKvarTree* tree = Tree(m_frame.get());
+        tree->setCurrentItem(tree->Root()->child(0));
+        Choose(tree, QStringLiteral("产生当前报表的月子表"));
+        return tree;
     }
 
     static int ReportTab(CKvMainFrm* frame) { return ReportTabSteps::ReportTab(frame); }

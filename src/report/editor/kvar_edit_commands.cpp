@@ -1,6 +1,7 @@
 #include "report/editor/kvar_edit_commands.h"
 
 #include "core/app/message_sink.h"
+#include "core/text/column_letters.h"
 #include "core/text/text_grid.h"
 #include "report/editor/kvar_editor.h"
 #include "report/editor/kvar_editor_host.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -27,6 +29,64 @@ bool RefuseTooLong(const QList<std::pair<KvarPair, QString>>& cells)
     }
     return false;
 }
+
+// The parts of a pasted block that were not written, for the one message
+// after the paste.
+class CPasteLeftOut
+{
+public:
+    // Clipboard row r (from 0) beyond the last row, or its column c (-1:
+    // the whole row) beyond the last column.
+    void NoteBeyond(int r, int c)
+    {
+        if (c < 0)
+            Widen(m_rows, r);
+        else
+            Widen(m_columns, c);
+    }
+    void NoteMotherText(KvarPair cell)
+    {
+        if (m_motherCells.size() < kNamedCells)
+            m_motherCells << ColumnIndexToLetters(cell.first) + QString::number(cell.second + 1);
+        ++m_motherCount;
+    }
+    // Empty when everything was pasted.
+    QString Note() const
+    {
+        QStringList lines;
+        if (m_rows.first >= 0)
+            lines << QStringLiteral("粘贴内容的%1超出表格的最后一行，没有粘贴！").arg(Span(m_rows, "行"));
+        if (m_columns.first >= 0)
+            lines << QStringLiteral("粘贴内容的%1超出表格的最后一列，没有粘贴！").arg(Span(m_columns, "列"));
+        if (m_motherCount > 0) {
+            QString cells = m_motherCells.join(QStringLiteral("、"));
+            if (m_motherCount > m_motherCells.size())
+                cells += QStringLiteral("等%1个单元格").arg(m_motherCount);
+            lines << QStringLiteral("单元格%1有母表正文，不能输入子表数值，没有粘贴！").arg(cells);
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    static constexpr qsizetype kNamedCells = 10;
+    using Range = std::pair<int, int>; // first and last, from 0; -1 none
+
+    static void Widen(Range& range, int i)
+    {
+        range = range.first < 0 ? Range{i, i} : Range{std::min(range.first, i), std::max(range.second, i)};
+    }
+    static QString Span(const Range& range, const char* unit)
+    {
+        const QString u = QString::fromUtf8(unit);
+        return range.first == range.second ? QStringLiteral("第%1").arg(range.first + 1) + u
+                                           : QStringLiteral("第%1至%2").arg(range.first + 1).arg(range.second + 1) + u;
+    }
+
+    Range m_rows{-1, -1};
+    Range m_columns{-1, -1};
+    QStringList m_motherCells;
+    qsizetype m_motherCount = 0;
+};
 
 } // namespace
 
@@ -168,9 +228,12 @@ bool CKvarEditCommands::Paste(const CKvarPaneGeometry& pane, const QString& clip
         copyBuffer.clear();
     if (d.nSelMode == 1)
         DeleteSelection(pane);
-    const bool changed = PasteBlock(own ? copyBuffer : text);
+    QString leftOut;
+    const bool changed = PasteBlock(own ? copyBuffer : text, &leftOut);
     Collapse(pane);
     m_editor.Host().RedrawAllPanes(false);
+    if (!leftOut.isEmpty())
+        KvMessageBox(leftOut, MsgIcon::Warning);
     return changed;
 }
 
@@ -202,7 +265,7 @@ bool CKvarEditCommands::PasteCell(const CKvarPaneGeometry& pane, const QString& 
     return true;
 }
 
-bool CKvarEditCommands::PasteBlock(const QString& text)
+bool CKvarEditCommands::PasteBlock(const QString& text, QString* leftOutNote)
 {
     CKvarDoc& doc = m_editor.Doc();
     CKvarData& d = doc.EditSheet();
@@ -210,14 +273,29 @@ bool CKvarEditCommands::PasteBlock(const QString& text)
     // The new texts first: one cell too long refuses the whole block.
     QList<std::pair<KvarPair, QString>> writes;
     KvarRect box{d.nColNum, d.nRowNum, -1, -1}; // the cells that change
+    // What the paste leaves out: clipboard rows and columns beyond the
+    // sheet's edge (those holding something), and values for cells whose
+    // mother text shows, which keep their values as when one is typed there.
+    CPasteLeftOut leftOut;
+    const bool values = doc.EditState() == ReportCellText::ChildValue;
     const QStringList rows = text.split(QLatin1Char('\n'));
-    for (int r = 0; r < rows.size() && origin.second + r < d.nRowNum; ++r) {
+    for (int r = 0; r < rows.size(); ++r) {
         if (r == rows.size() - 1 && rows.at(r).isEmpty())
             break; // after the last line feed
         const QStringList cells = rows.at(r).split(QLatin1Char('\t'));
-        for (int c = 0; c < cells.size() && origin.first + c < d.nColNum; ++c) {
+        for (int c = 0; c < cells.size(); ++c) {
             const KvarPair cell{origin.first + c, origin.second + r};
+            const bool blank = ReportCellText::GetPlainText(cells.at(c)).isEmpty();
+            if (cell.second >= d.nRowNum || cell.first >= d.nColNum) {
+                if (!blank)
+                    leftOut.NoteBeyond(r, cell.second >= d.nRowNum ? -1 : c);
+                continue;
+            }
             const QString& before = d.arText.at(d.CellIndex(cell.first, cell.second));
+            if (values && !blank && !ReportCellText::TakesChildValue(before)) {
+                leftOut.NoteMotherText(cell);
+                continue;
+            }
             QString after = before;
             ReportCellText::SetCellPart(after, cells.at(c), doc.EditState());
             if (after == before)
@@ -228,7 +306,10 @@ bool CKvarEditCommands::PasteBlock(const QString& text)
         }
     }
     d.nCaret = d.nTextSelStart = d.nTextSelEnd = 0;
-    if (writes.isEmpty() || RefuseTooLong(writes))
+    if (!writes.isEmpty() && RefuseTooLong(writes))
+        return false;
+    *leftOutNote = leftOut.Note();
+    if (writes.isEmpty())
         return false;
     // The undo block holds the old texts of the changed box, the unchanged
     // mark elsewhere in it.

@@ -35,7 +35,10 @@ public:
     // otherwise the buffer is emptied and the text, cleaned as text from
     // another program, is pasted. False when nothing changed (a range
     // selected only collapses; a cell that would grow past the limit
-    // refuses the whole paste with a message).
+    // refuses the whole paste with a message). A block writes what fits;
+    // one message after it names what it left out: its rows and columns
+    // beyond the sheet's edge and, for child-table values, the cells whose
+    // mother text shows (their values stay).
     bool Paste(const CKvarPaneGeometry& pane, const QString& clipboardText, QString& copyBuffer);
     // Undoes (or redoes) the newest record; false when there was none.
     bool UndoRedo(const CKvarPaneGeometry& pane, bool undo);
@@ -53,7 +56,8 @@ private:
     void UndoNumberFormats(const CKvarUndoEntry& entry, bool undo);
     bool UndoSnapshot(const CKvarUndoEntry& entry, bool undo);
     bool PasteCell(const CKvarPaneGeometry& pane, const QString& text);
-    bool PasteBlock(const QString& text);
+    // *leftOutNote: the message naming what was left out, empty for none.
+    bool PasteBlock(const QString& text, QString* leftOutNote);
 
     CKvarEditor& m_editor;
 };

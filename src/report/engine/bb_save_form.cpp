@@ -163,6 +163,11 @@ bool CBbSaveForm::Check(int* focus)
         CBbCatalogRow parent;
         if (cut > 0 && !LoadRow(number, subNo.left(cut), &parent))
             return Refuse(QStringLiteral("该子表无父级！"), SubNo, focus);
+        // A new sub-table never takes over a stored one, as a rename never
+        // does.
+        CBbCatalogRow taken;
+        if (m_mode == NewSubTable && LoadRow(number, subNo, &taken))
+            return Refuse(QStringLiteral("该子表已存在！"), SubNo, focus);
     }
     if (!CheckNumberFree()) {
         if (focus)

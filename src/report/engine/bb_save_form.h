@@ -39,9 +39,10 @@ public:
     // stored rows of the given report and sub-table.
     void Init();
     // The checks on OK: true closes the dialog. Otherwise the message has
-    // been shown and *focus names the control. The change modes rename or
-    // renumber the report or sub-table here, in one transaction; a refused
-    // or failed change keeps the dialog open.
+    // been shown and *focus names the control. A new sub-table's number
+    // must be free. The change modes rename or renumber the report or
+    // sub-table here, in one transaction; a refused or failed change keeps
+    // the dialog open.
     bool Check(int* focus);
     // True when no report has the form's number, or it is the number the
     // form proposed, which gives way to the next free one when the report

@@ -108,6 +108,9 @@ public:
     bool SaveWithRowColumnChanges();
     // True, with the list shown, when another window of the report is open.
     bool CheckOtherWindows() const;
+    // The report or sub-table of the year file as the lists of open windows
+    // name it: "(5)资产负债表", "(5)资产负债表/3\1".
+    QString YearFileLabel() const;
     // Applies the pending changes to a stored sub-table (its counts and
     // texts); false, with the message shown, on a change that cannot apply.
     bool ApplyRowColumnChanges(const QString& label, CKvarData* sheet) const;

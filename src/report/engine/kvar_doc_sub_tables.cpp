@@ -55,6 +55,12 @@ bool CKvarDoc::ApplyRowColumnChanges(const QString& label, CKvarData* sheet) con
     return true;
 }
 
+QString CKvarDoc::YearFileLabel() const
+{
+    return bSubTable ? QStringLiteral("(%1)%2/%3").arg(Number()).arg(data.sNa, SubNumber())
+                     : QStringLiteral("(%1)%2").arg(Number()).arg(data.sNa);
+}
+
 bool CKvarDoc::CheckOtherWindows() const
 {
     QString list;
@@ -65,9 +71,7 @@ bool CKvarDoc::CheckOtherWindows() const
         if (m_store.IsDatabaseFormat()) {
             if (m_store.Number() < 0 || d.Number() != m_store.Number())
                 continue;
-            list += QStringLiteral("\n    ")
-                    + (d.bSubTable ? QStringLiteral("(%1)%2/%3").arg(d.Number()).arg(d.data.sNa, d.SubNumber())
-                                   : QStringLiteral("(%1)%2").arg(d.Number()).arg(d.data.sNa));
+            list += QStringLiteral("\n    ") + d.YearFileLabel();
         } else {
             if (m_store.FilePath().isEmpty() || d.FilePath() != m_store.FilePath())
                 continue;

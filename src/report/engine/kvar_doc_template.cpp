@@ -1,6 +1,7 @@
 #include "report/engine/kvar_doc_template.h"
 
 #include "core/app/message_sink.h"
+#include "core/db/dao_database.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_ui_services.h"
 
@@ -43,6 +44,22 @@ void CKvarDocTemplate::CloseDocument(CKvarDoc* doc)
     auto it = std::find_if(m_docs.begin(), m_docs.end(), [doc](const auto& d) { return d.get() == doc; });
     if (it != m_docs.end())
         m_docs.erase(it);
+}
+
+QStringList CKvarDocTemplate::OpenInYearFile(const CDaoDatabase* db, int nNo, const QString& sSubNo) const
+{
+    const auto sameFile = [db](const CDaoDatabase* other) {
+        return other == db || (other && db && other->GetName() == db->GetName());
+    };
+    QStringList out;
+    for (const auto& doc : m_docs) {
+        if (!doc->IsDatabaseFormat() || doc->Number() != nNo || nNo < 0 || !sameFile(doc->Database()))
+            continue;
+        const QString sub = doc->IsSubTable() ? doc->SubNumber() : QString();
+        if (sSubNo.isEmpty() || sub == sSubNo || sub.startsWith(sSubNo + u'\\'))
+            out << doc->YearFileLabel();
+    }
+    return out;
 }
 
 void CKvarDocTemplate::CloseAll()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class CDaoDatabase;
 class CKvarDoc;
 
 // Opens report documents and keeps the open ones. The report window is the
@@ -38,6 +40,11 @@ public:
     void CloseDocument(CKvarDoc* doc);
     void CloseAll();
     const std::vector<std::unique_ptr<CKvarDoc>>& Documents() const { return m_docs; }
+    // The open documents of report nNo kept in the year file db that
+    // deleting the report (empty sSubNo: the report and all its sub-tables)
+    // or the sub-table sSubNo (with those below it) would take from under
+    // them, each as CKvarDoc::YearFileLabel names it.
+    QStringList OpenInYearFile(const CDaoDatabase* db, int nNo, const QString& sSubNo) const;
 
 private:
     WindowMaker m_maker;

@@ -19,6 +19,7 @@
 #include "ui/frame/kv_template_box.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 
@@ -185,6 +186,10 @@ void CKvarTree::Fill()
 
 void CKvarTree::ShowNodes(const QList<ReportTree::Node>& reports)
 {
+    // Disabling the tree passes its focus on; it comes back only when the
+    // user had it here, so a refill after a report's save leaves the keys
+    // in the report window.
+    const bool hadFocus = window()->focusWidget() == this;
     setEnabled(false);
     clear();
     Init(); // the database name that heads the clipboard text, the icons
@@ -193,7 +198,24 @@ void CKvarTree::ShowNodes(const QList<ReportTree::Node>& reports)
     AddNodes(root, reports, *this, true);
     RestoreSelection(false);
     setEnabled(true);
-    setFocus();
+    if (hadFocus)
+        FocusIfShown();
+}
+
+void CKvarTree::FocusIfShown()
+{
+    if (isVisible())
+        setFocus();
+}
+
+void CKvarTree::keyPressEvent(QKeyEvent* event)
+{
+    // Keys meant for a report window must never reach a hidden tree.
+    if (!isVisible()) {
+        event->ignore();
+        return;
+    }
+    CKvTreeCtrl::keyPressEvent(event);
 }
 
 void CKvarTree::SetPath(int nNo, const QString& sSubNo)
@@ -256,7 +278,7 @@ void CKvarTree::OnNew()
     CBbSaveForm form(CBbSaveForm::NewSubTable, nNo, sub, Database());
     form.Init();
     if (!ReportUi().EditCatalogEntry(form)) {
-        setFocus();
+        FocusIfShown();
         return;
     }
     const CBbCatalogRow entry = form.SubEntry();
@@ -277,7 +299,7 @@ bool CKvarTree::CheckModifyPassword(int nNo, bool* hasHeader)
         return false;
     if (header.sWritePsd.isEmpty() || ReportUi().CheckPassword(header.sNa, header.sWritePsd))
         return true;
-    setFocus();
+    FocusIfShown();
     return false;
 }
 

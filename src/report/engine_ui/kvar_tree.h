@@ -69,6 +69,7 @@ public:
 protected:
     // Shows the reports with their sub-tables below the root "我的报表".
     void ShowNodes(const QList<ReportTree::Node>& reports);
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool SelectedKey(int* nNo, QString* sSubNo, int* depth = nullptr);
@@ -76,6 +77,12 @@ private:
     // report has no header row or the dialog was cancelled.
     bool CheckModifyPassword(int nNo, bool* hasHeader = nullptr);
     void OnItemExpanded(QTreeWidgetItem* item, bool expanded);
+    // Takes the focus back after a command of the tree, unless the tree is
+    // hidden (a report window fills the main window).
+    void FocusIfShown();
+    // The selected node as the tree shows it, from its report down:
+    // "(5)资产负债表/(3)月".
+    QString SelectedLabel();
 
     CBbDataType* m_pType;
     CDaoDatabase* m_pDatabase = nullptr;

@@ -8,6 +8,7 @@
 #include "core/session/command_ids.h"
 #include "report/engine/bb_catalog_entry.h"
 #include "report/engine/bb_save_form.h"
+#include "report/engine/kvar_doc_template.h"
 #include "report/engine/report_tree_model.h"
 #include "report/engine/report_ui_services.h"
 
@@ -26,19 +27,37 @@ bool SourceReportExists(CDaoDatabase* db, int nNo)
 
 } // namespace
 
+QString CKvarTree::SelectedLabel()
+{
+    QStringList texts;
+    CKvTreeCtrl::GetItemPath(texts, SelectedItem());
+    return texts.mid(1).join(u'/'); // below the root
+}
+
 void CKvarTree::OnDelete()
 {
     int nNo = -1;
     QString sub;
     if (!IsCommandEnabled(CommandId::Delete) || !SelectedKey(&nNo, &sub))
         return;
+    // A table whose window is open keeps its rows: the window would go on
+    // showing figures that are gone, and its next save is refused.
+    const QStringList open = KvarDocTemplate().OpenInYearFile(Database(), nNo, sub);
+    if (!open.isEmpty()) {
+        KvMessageBox(QStringLiteral("    请关闭下列已打开的报表后，\n才可以删除此表！\n\n    ")
+                         + open.join(QStringLiteral("\n    ")),
+                     MsgIcon::Error);
+        FocusIfShown();
+        return;
+    }
     // A node whose report has no header row has no password to ask; its
     // catalogue rows would otherwise stay for good.
     bool hasHeader = false;
     if (!CheckModifyPassword(nNo, &hasHeader) && hasHeader)
         return;
-    if (KvMessageBox(QStringLiteral("真的要删除此表吗？"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
-        setFocus();
+    if (KvMessageBox(QStringLiteral("真的要删除此表吗？\n") + SelectedLabel(), MsgIcon::Question, MsgButtons::YesNo)
+        != MsgAnswer::Yes) {
+        FocusIfShown();
         return;
     }
     if (!CBbCatalogEntry::DeleteReport(nNo, sub, Database()))
@@ -59,7 +78,7 @@ void CKvarTree::OnModify()
     CBbSaveForm form(sub.isEmpty() ? CBbSaveForm::ChangeMother : CBbSaveForm::ChangeSubTable, nNo, sub, Database());
     form.Init();
     if (!ReportUi().EditCatalogEntry(form)) {
-        setFocus();
+        FocusIfShown();
         return;
     }
     const CBbCatalogRow entry = sub.isEmpty() ? form.MotherEntry() : form.SubEntry();

@@ -2,6 +2,7 @@
 
 #include "core/app/message_sink.h"
 #include "report/editor/kvar_edit_commands.h"
+#include "report/editor/kvar_keyboard.h"
 #include "report/editor/kvar_view_commands.h"
 #include "report/engine/kvar_sheet_align.h"
 #include "report/engine/kvar_sheet_lines.h"
@@ -202,6 +203,110 @@ TEST(KvarClipboard, TooLongNamesTheFirstCell)
     QString buffer;
     f.commands.Paste(f.P(), QStringLiteral("a\t") + QString(251, QLatin1Char('y')) + QStringLiteral("\n"), buffer);
     EXPECT_EQ(sink.Last(), QStringLiteral("单元格B1的内容太长！"));
+}
+
+TEST(KvarClipboard, ABlockKeepsWhatFitsAndNamesWhatItLeavesOut)
+{
+    CRecordingSink sink;
+    const QString block4 = QStringLiteral("1\t2\t3\t4\n5\t6\t7\t8\n9\t10\t11\t12\n13\t14\t15\t16\n");
+    struct Case
+    {
+        const char* name;
+        int column, row, state;
+        QString text;
+        QStringList written; // cell=part after the paste
+        QString message;     // empty: none
+    };
+    const Case cases[] = {
+        {"beyond the last row and column: the fitting quarter is written",
+         2,
+         2,
+         0,
+         block4,
+         {"C3=1", "D3=2", "C4=5", "D4=6", "B3=B3"},
+         "粘贴内容的第3至4行超出表格的最后一行，没有粘贴！\n粘贴内容的第3至4列超出表格的最后一列，没有粘贴！"},
+        {"one row beyond, blank cells beyond the last column unnamed",
+         0,
+         3,
+         0,
+         QStringLiteral("a\tb\t\t\t\t\nc\n"),
+         {"A4=a", "B4=b", "C4=", "D4="},
+         "粘贴内容的第2行超出表格的最后一行，没有粘贴！"},
+        {"values over mother texts: those cells keep their values, the others take theirs",
+         0,
+         0,
+         ReportCellText::ChildValue,
+         block4,
+         {"A1=7", "B1=", "D1=4", "D4=16", "A2="},
+         "单元格A1、B1、C1、A2、B2、C2、A3、B3、C3、A4等12个单元格有母表正文，不能输入子表数值，没有粘贴！"},
+        {"a block that fits says nothing", 1, 1, 0, QStringLiteral("x\ty\n"), {"B2=x", "C2=y"}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.Clear();
+        EditFixture f;
+        CKvarData& d = f.doc.EditSheet();
+        // Column D shows no mother text; A1 keeps a stored value.
+        for (int r = 0; r < 4; ++r)
+            d.arText[d.CellIndex(3, r)] = Cell({QString(), QString(), QString()});
+        ReportCellText::SetStoredValue(d.arText[0], QStringLiteral("7"));
+        f.doc.SetEditState(c.state);
+        f.At(c.column, c.row);
+        QString buffer;
+        EXPECT_TRUE(f.commands.Paste(f.P(), c.text, buffer));
+        QStringList written;
+        for (const QString& w : c.written) {
+            const QString name = w.section(u'=', 0, 0);
+            const int column = name.at(0).unicode() - 'A', row = name.mid(1).toInt() - 1;
+            written << name + u'=' + ReportCellText::GetPart(d.arText.at(d.CellIndex(column, row)), c.state);
+        }
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(sink.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        // One undo takes the whole paste back.
+        ASSERT_TRUE(f.commands.UndoRedo(f.P(), true));
+        EXPECT_TRUE(f.doc.History().UndoList().isEmpty());
+    }
+}
+
+// Every change that moves or replaces cells takes its own record, so undo
+// walks back in order and each record lands on the cell it was taken in.
+TEST(KvarUndo, RecordsBeforeARowChangeOrABlockPasteStayWithTheirCells)
+{
+    CRecordingSink sink;
+    struct Case
+    {
+        const char* name;
+        std::function<void(EditFixture&)> change;
+        QString typedCellAfter; // where the typed cell is after the change
+    };
+    const Case cases[] = {
+        {"two rows inserted above",
+         [](EditFixture& f) { KvarViewCommands::ChangeRowsColumns(*f.editor, true, 0, 0, 0, 2); }, "B5"},
+        {"the row above deleted",
+         [](EditFixture& f) { KvarViewCommands::ChangeRowsColumns(*f.editor, false, 0, 1, 0, 1); }, "B2"},
+        {"a block pasted over other rows",
+         [](EditFixture& f) {
+             f.At(0, 0);
+             QString buffer;
+             f.commands.Paste(f.P(), QStringLiteral("p\tq\nr\ts\n"), buffer);
+         },
+         "B3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditFixture f;
+        const QByteArray original = SheetBytes(f.doc.Sheet());
+        f.At(1, 2, 2); // B3, behind its text
+        CKvarKeyboard(*f.editor).Type(f.P(), QStringLiteral("9"));
+        c.change(f);
+        const int column = c.typedCellAfter.at(0).unicode() - 'A', row = c.typedCellAfter.mid(1).toInt() - 1;
+        EXPECT_EQ(f.Part0(column, row), QStringLiteral("B39"));
+        // The first undo takes the change back, the typed text still there.
+        ASSERT_TRUE(f.commands.UndoRedo(f.P(), true));
+        EXPECT_EQ(f.Part0(1, 2), QStringLiteral("B39"));
+        ASSERT_TRUE(f.commands.UndoRedo(f.P(), true));
+        EXPECT_EQ(SheetBytes(f.doc.Sheet()), original);
+    }
 }
 
 TEST(KvarUndo, EveryKindUndoesRedoesAndUndoesAgain)

@@ -1,6 +1,8 @@
 #include "report_window_fixture.h"
 
+#include "core/app/message_sink.h"
 #include "core/session/command_ids.h"
+#include "message_shot.h"
 #include "report/engine/kvar_doc.h"
 #include "ui/frame/kv_command_table.h"
 
@@ -87,4 +89,27 @@ TEST_F(ReportWindowTest, ABlockPastedIntoASecondReportKeepsItsBold)
     Click(second->Pane(0, 0), ClientOf(second->Pane(0, 0), 0, 2));
     Key(second->Pane(0, 0), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Part0(second->Doc(), 0, 2), QStringLiteral("甲"));
+}
+
+TEST_F(ReportWindowTest, ABlockPastedOverTheEdgeKeepsWhatFitsAndNamesWhatItLeftOut)
+{
+    OpenReportWindow(ReportDoc(GridSheet(5, 5)), true);
+    auto* small = qobject_cast<CKvarChildFrm*>(main->MdiClient()->activeSubWindow());
+    ASSERT_TRUE(small && small != frame);
+    QApplication::processEvents();
+    CKvarView* pane = small->Pane(0, 0);
+    pane->setFocus();
+    Click(pane, ClientOf(pane, 3, 3));
+    CRecordingSink sink;
+    QApplication::clipboard()->setText(QStringLiteral("1\t2\t3\t4\n5\t6\t7\t8\n9\t10\t11\t12\n13\t14\t15\t16\n"));
+    Key(pane, Qt::Key_V, Qt::ControlModifier);
+    const CKvarDoc& doc = small->Doc();
+    EXPECT_EQ((QStringList{Part0(doc, 3, 3), Part0(doc, 4, 3), Part0(doc, 3, 4), Part0(doc, 4, 4)}),
+              (QStringList{"1", "2", "5", "6"}));
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("粘贴内容的第3至4行超出表格的最后一行，没有粘贴！\n"
+                                                       "粘贴内容的第3至4列超出表格的最后一列，没有粘贴！")});
+    // The same paste with the program's own box, pictured.
+    Key(pane, Qt::Key_Z, Qt::ControlModifier);
+    KvShotOfMessage("report_paste_left_out", [&] { Key(pane, Qt::Key_V, Qt::ControlModifier); });
+    KvScreenShot("report_paste_kept");
 }

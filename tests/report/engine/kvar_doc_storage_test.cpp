@@ -792,7 +792,10 @@ TEST_F(ReportDocTest, SaveFormChecks)
         {2, "5", "", "3\\01", "子表号不正确！", 1048},
         {2, "5", "", "01", "", 0},
         {2, "5", "", "4\\1", "该子表无父级！", 1048},
+        {2, "5", "", "3", "该子表已存在！", 1048},
+        {2, "5", "", "3\\1", "", 0},
     };
+    db.Execute(QStringLiteral("INSERT INTO bbInfo7 (nNo, sSubNo, sNa, srptNo) VALUES (5, '3', '三月', '')"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subNo.toStdString() + c.number.toStdString());
         CBbSaveForm form(c.mode, 5, QString(), &db);

@@ -217,7 +217,7 @@ TEST_F(KvarTreeTest, DeleteAsksAndSelectsTheNextReport)
     tree->Fill();
     sink.QueueAnswer(MsgAnswer::No);
     ASSERT_TRUE(Choose(Item({QStringLiteral("(7)七表")}), CommandId::Delete));
-    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("真的要删除此表吗？")});
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("真的要删除此表吗？\n(7)七表")});
     ASSERT_TRUE(Item({QStringLiteral("(7)七表")}));
 
     ASSERT_TRUE(Choose(Item({QStringLiteral("(7)七表")}), CommandId::Delete));
@@ -231,7 +231,34 @@ TEST_F(KvarTreeTest, DeleteAsksAndSelectsTheNextReport)
     ASSERT_TRUE(Choose(Item({QStringLiteral("(5)资产表"), QStringLiteral("(1)月")}), CommandId::Delete));
     EXPECT_EQ(Catalogue(5), (QStringList{QStringLiteral("=资产表"), QStringLiteral("10=月"), QStringLiteral("2=月")}));
     EXPECT_EQ(tree->SelectedItem(), Item({QStringLiteral("(5)资产表"), QStringLiteral("(2)月")}));
-    EXPECT_EQ(sink.Texts().size(), 4);
+    ASSERT_EQ(sink.Texts().size(), 4);
+    EXPECT_EQ(sink.Texts().last(), QStringLiteral("真的要删除此表吗？\n(5)资产表/(1)月"));
+}
+
+TEST_F(KvarTreeTest, ATableWhoseWindowIsOpenIsNotDeleted)
+{
+    ASSERT_TRUE(CBbDataType::OpenReportDocument(QString(), true, 5, QStringLiteral("1\\3"), false));
+    const QString refusal = QStringLiteral("    请关闭下列已打开的报表后，\n才可以删除此表！\n\n    (5)资产表/1\\3");
+    const struct
+    {
+        QStringList node;
+        QString said; // the refusal, or the question when it may go
+    } cases[] = {
+        {{QStringLiteral("(5)资产表"), QStringLiteral("(1)月"), QStringLiteral("(3)月")}, refusal},
+        {{QStringLiteral("(5)资产表"), QStringLiteral("(1)月")}, refusal}, // the open one is below it
+        {{QStringLiteral("(5)资产表")}, refusal},
+        {{QStringLiteral("(5)资产表"), QStringLiteral("(2)月")}, QStringLiteral("真的要删除此表吗？\n(5)资产表/(2)月")},
+        {{QStringLiteral("(3)利润表")}, QStringLiteral("真的要删除此表吗？\n(3)利润表")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node.join(u'/').toStdString());
+        sink.Clear();
+        sink.QueueAnswer(MsgAnswer::No);
+        ASSERT_TRUE(Choose(Item(c.node), CommandId::Delete));
+        EXPECT_EQ(sink.Texts(), QStringList{c.said});
+    }
+    EXPECT_EQ(Catalogue(5), (QStringList{QStringLiteral("=资产表"), QStringLiteral("1=月"), QStringLiteral("10=月"),
+                                         QStringLiteral("1\\3=月"), QStringLiteral("2=月")}));
 }
 
 TEST_F(KvarTreeTest, DeleteAsksAProtectedReportsPasswordAndTakesACatalogueOnlyNode)
@@ -372,6 +399,7 @@ TEST_F(KvarTreeTest, PasteStructureCopiesTheNodesBelowInOneTransaction)
 
 TEST_F(KvarTreeTest, OpenAndNewOpenReportWindows)
 {
+    tree->show(); // a hidden tree takes no keys
     tree->setCurrentItem(Item({QStringLiteral("(5)资产表"), QStringLiteral("(1)月"), QStringLiteral("(3)月")}));
     ASSERT_TRUE(UiTest::Key(tree.get(), Qt::Key_O, Qt::ControlModifier));
     ASSERT_EQ(shown.size(), 1);
