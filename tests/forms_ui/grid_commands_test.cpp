@@ -235,8 +235,9 @@ TEST_F(GridCommandsTest, ClipboardColumnsBeyondTheLastAreNamed)
         Key(view.get(), Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(doc.m_aRows.row(4), c.row4);
         EXPECT_EQ(sink.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Warning);
+        }
     }
 }
 
