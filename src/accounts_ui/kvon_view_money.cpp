@@ -368,6 +368,8 @@ void CKvonViewMoney::OnAutoGenerate()
     if (added <= 0)
         return;
     Beep(r.beep);
+    // The bills filled rows without undo records of their own.
+    m_undo.Clear();
     m_layout.bodyRows = std::max(doc->GetRowCount(), 1);
     UpdateScrollSizes(true);
     MoveToCell(doc->GetRowCount() - 1, 0, 0, FormArea::kText, 0, 0, true);

@@ -25,6 +25,8 @@ public:
 
     void append(const QStringList& cells) { m_rows.append(Encode(cells)); }
     void insert(qsizetype at, const QStringList& cells) { m_rows.insert(at, Encode(cells)); }
+    // Inserts count rows of the same cells at once.
+    void insert(qsizetype at, qsizetype count, const QStringList& cells) { m_rows.insert(at, count, Encode(cells)); }
     void remove(qsizetype from, qsizetype count = 1) { m_rows.remove(from, count); }
 
     // The cells of a row; value gives an empty list outside the rows.

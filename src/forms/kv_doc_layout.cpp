@@ -383,14 +383,14 @@ void CKvDoc::AppendRows(int count)
 void CKvDoc::InsertDeleteRows(int end, int index, int count)
 {
     InvalidateTotals();
+    // The blank rows go in at once, so inserting many rows takes time in
+    // proportion to the rows.
     auto insertBlank = [this](int at, int n) {
-        for (int i = 0; i < n; ++i) {
-            QStringList row;
-            QString mark;
-            MakeBlankRow(row, mark);
-            m_aRows.insert(at, row);
-            m_aRowMarks.insert(at, mark);
-        }
+        QStringList row;
+        QString mark;
+        MakeBlankRow(row, mark);
+        m_aRows.insert(at, n, row);
+        m_aRowMarks.insert(at, n, mark);
     };
     auto removeRange = [this](int from, int n) {
         m_aRows.remove(from, n);

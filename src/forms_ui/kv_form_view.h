@@ -16,6 +16,7 @@
 #include <optional>
 
 class CDaoDatabase;
+class CGridPaste;
 class CKvCommandTable;
 class CQtGridMetrics;
 class QPainter;
@@ -239,20 +240,14 @@ protected:
     // Reports a change of the entered cell now, as leaving it would, before
     // rows move under it.
     void FlushEnteredCell();
-    // Pastes one line of a clipboard text grid into a body row from a column,
-    // over at most that many columns, as the user would type it: the cells
-    // the line leaves empty are cleared first and the others entered in
-    // order after them, each reported with OnCellChanged. So an empty cell
-    // never undoes what another cell of the line set (an amount left empty
-    // after a price does not make the price 0), and an amount left empty is
-    // worked out from the quantity and price as when typed. Cells the view
-    // does not let the user type into are skipped; each text goes in as
-    // StorePastedText stores it.
-    void PasteLine(const QString& text, int line, int row, int firstColumn, int columns,
-                   QList<MaskedPaste::CellFit>* notes);
-    // The message for pasted lines from placed + 1 to lines (counted from
-    // 1) that found no row.
-    static QString LinesLeftOut(int placed, int lines);
+    // Pastes one line of a clipboard text into a body row from a column, as
+    // the user would type it, in the order CGridPaste::LineCells gives: the
+    // cells the line leaves empty are cleared first and the others entered
+    // after them, each reported with OnCellChanged. So an amount left empty
+    // is worked out from the quantity and price as when typed. Cells the
+    // view does not let the user type into are skipped; each text goes in
+    // as StorePastedText stores it.
+    void PasteLine(const CGridPaste& paste, int line, int row, int firstColumn, QList<MaskedPaste::CellFit>* notes);
     void DeleteInCell();
     void DeleteWholeRows(int row0, int row1);
     void UndoFrom(bool redo);

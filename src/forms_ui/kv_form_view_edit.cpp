@@ -5,7 +5,7 @@
 #include "core/app/message_sink.h"
 #include "core/mask/input_mask.h"
 #include "core/mask/masked_paste.h"
-#include "core/text/text_grid.h"
+#include "forms/grid_paste.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
 #include "formula/sum_expression.h"
@@ -187,11 +187,11 @@ void CKvFormView::PasteClipboard()
         return;
     if (!BeginCellInput())
         return;
-    const TextGridSize size = CountTextGrid(text);
-    if (size.rows == 1 && size.columns == 1) {
+    const CGridPaste paste(text);
+    if (paste.IsOneCell()) {
         if (!IsCellEditable(m_nCurRow, m_nCurCol, m_strCurArea))
             return;
-        const QString piece = GetTextGridCell(text, 0, 0);
+        const QString piece = paste.Cell(0, 0);
         QString cell, mask;
         int limit = 0, limit2 = 0;
         GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, cell, mask, limit, limit2, false);
@@ -215,44 +215,46 @@ void CKvFormView::PasteClipboard()
             KvMessageBox(MaskedPaste::CutMessage(piece, fit), MsgIcon::Information);
         return;
     }
-    if (m_strCurArea != FormArea::kText || size.rows < 1)
+    if (m_strCurArea != FormArea::kText || paste.Lines() < 1)
         return;
     const int n = m_layout.ColumnCount();
     const int row = m_nCurRow;
-    if (m_nCurCol != 0 || size.columns < n) {
+    if (!paste.InsertsWholeRows(m_nCurCol, n)) {
         // Overwrite a block from the current cell, clipped at the last
         // column. Lines below the last row get rows of their own, added at
         // the end as a used last row adds them.
-        const int missing = row + size.rows - m_layout.bodyRows;
+        const int missing = row + paste.Lines() - m_layout.bodyRows;
         if (missing > 0 && CanAutoAppendRow()) {
             AppendRows(missing);
             m_layout.bodyRows += missing;
             UpdateScrollSizes(false);
         }
-        const int placed = std::min(size.rows, m_layout.bodyRows - row);
+        const int placed = std::min(paste.Lines(), m_layout.bodyRows - row);
         QList<MaskedPaste::CellFit> notes;
         for (int i = 0; i < placed; ++i)
-            PasteLine(text, i, row + i, m_nCurCol, size.columns, &notes);
+            PasteLine(paste, i, row + i, m_nCurCol, &notes);
+        m_undo.Clear();
         m_nCurCaret = m_nAnchorCaret = 0;
         viewport()->update();
         m_bModified = true;
-        SayPastedCells(notes, placed < size.rows ? LinesLeftOut(placed, size.rows) : QString());
+        SayPastedCells(notes, paste.LeftOut(placed, m_nCurCol, n));
         return;
     }
     // Whole rows: inserted at the current row.
     if (!CanAutoAppendRow()) {
-        KvMessageBox(QStringLiteral("此表格不能增加行，粘贴的%1行没有粘贴！").arg(size.rows), MsgIcon::Warning);
+        KvMessageBox(QStringLiteral("此表格不能增加行，粘贴的%1行没有粘贴！").arg(paste.Lines()), MsgIcon::Warning);
         return;
     }
     const int oldCount = m_layout.bodyRows;
     FlushEnteredCell();
-    AppendRows(size.rows);
-    m_layout.bodyRows += size.rows;
-    InsertDeleteRows(row, oldCount - 1, size.rows);
+    AppendRows(paste.Lines());
+    m_layout.bodyRows += paste.Lines();
+    InsertDeleteRows(row, oldCount - 1, paste.Lines());
     QList<MaskedPaste::CellFit> notes;
-    for (int i = 0; i < size.rows; ++i)
-        PasteLine(text, i, row + i, 0, n, &notes);
-    m_nCurRow = std::clamp(row + size.rows, 0, m_layout.bodyRows - 1);
+    for (int i = 0; i < paste.Lines(); ++i)
+        PasteLine(paste, i, row + i, 0, &notes);
+    m_undo.Clear();
+    m_nCurRow = std::clamp(row + paste.Lines(), 0, m_layout.bodyRows - 1);
     m_nCurCol = 0;
     m_nCurCaret = 0;
     LoadCurrentCell();
@@ -260,31 +262,20 @@ void CKvFormView::PasteClipboard()
     EnsureCellVisible();
     UpdateScrollSizes(true);
     m_bModified = true;
-    SayPastedCells(notes);
+    SayPastedCells(notes, paste.LeftOut(paste.Lines(), 0, n));
 }
 
-void CKvFormView::PasteLine(const QString& text, int line, int row, int firstColumn, int columns,
+void CKvFormView::PasteLine(const CGridPaste& paste, int line, int row, int firstColumn,
                             QList<MaskedPaste::CellFit>* notes)
 {
-    const int last = std::min(firstColumn + columns, m_layout.ColumnCount());
-    // First the cells the line leaves empty, then the others in order.
-    for (const bool empties : {true, false})
-        for (int j = firstColumn; j < last; ++j) {
-            const QString piece = GetTextGridCell(text, line, j - firstColumn);
-            if (piece.isEmpty() != empties || !IsCellEditable(row, j, FormArea::kText))
-                continue;
-            // Nothing to clear: no change to report.
-            if (empties && CellText(row, j, FormArea::kText).isEmpty())
-                continue;
-            StorePastedText(row, j, FormArea::kText, piece, notes);
-        }
-}
-
-QString CKvFormView::LinesLeftOut(int placed, int lines)
-{
-    const QString which = placed + 1 == lines ? QStringLiteral("第%1行").arg(lines)
-                                              : QStringLiteral("第%1至%2行").arg(placed + 1).arg(lines);
-    return QStringLiteral("粘贴内容的%1超出表格的最后一行，没有粘贴！").arg(which);
+    for (const CGridPaste::Piece& piece : paste.LineCells(line, firstColumn, m_layout.ColumnCount())) {
+        if (!IsCellEditable(row, piece.column, FormArea::kText))
+            continue;
+        // Nothing to clear: no change to report.
+        if (piece.text.isEmpty() && CellText(row, piece.column, FormArea::kText).isEmpty())
+            continue;
+        StorePastedText(row, piece.column, FormArea::kText, piece.text, notes);
+    }
 }
 
 // ---- Delete ---------------------------------------------------------------------------
@@ -339,6 +330,7 @@ void CKvFormView::DeleteSelection()
         LoadCurrentCell();
         viewport()->update();
     }
+    m_undo.Clear();
     m_bModified = true;
 }
 

@@ -4,11 +4,13 @@
 #include "main_road_program.h"
 
 #include "accounts/frd.h"
+#include "core/session/command_ids.h"
 #include "inventory/bills/goods_bill_kind.h"
 #include "message_shot.h"
 #include "screen_shot.h"
 #include "test_book.h"
 #include "test_queries.h"
+#include "ui/frame/kv_command_table.h"
 #include "ui/sys/clipboard_text.h"
 
 namespace {
@@ -218,4 +220,68 @@ TEST_F(GoodsBillEntryTest, ASaveThatLeavesARowOutSaysSoAndClosingAsks)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(sink.Texts(), QStringList());
     EXPECT_TRUE(m_frame->MdiClient()->subWindowList().isEmpty());
+}
+
+TEST_F(GoodsBillEntryTest, UndoAfterPastedLinesWritesIntoNoOtherRow)
+{
+    // Row 1 is typed with its quantity corrected from 2 to 5; two whole
+    // lines pasted at row 1 go in above it. Undo then has nothing to undo:
+    // the keystrokes' records named row 1, which now holds a pasted line.
+    CKvonViewDj* view = NewSale();
+    ASSERT_NE(view, nullptr);
+    TypeLines(view, {{{BillCol::kWarehouse, QStringLiteral("1")},
+                      {BillCol::kItemCode, QStringLiteral("1-2")},
+                      {BillCol::kPrice, QStringLiteral("36")},
+                      {BillCol::kQuantity, QStringLiteral("2")}}});
+    view->MoveToCell(0, view->Bill()->GetShownColumnIndex(BillCol::kQuantity), 1, FormArea::kText, 0, 0, true);
+    UiTest::Key(view, Qt::Key_Backspace);
+    UiTest::Type(view, QStringLiteral("5"));
+    ASSERT_TRUE(view->Commands().IsEnabled(CommandId::EditUndo));
+    Paste(view, QStringLiteral("01\t2-2\t\t1\t60\t\t\n02\t1-2\t\t3\t36\t\t\n"));
+    UiTest::Key(view, Qt::Key_Z, Qt::ControlModifier);
+    UiTest::Key(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Line(view, 0), (QStringList{"01", "2-2", "漆刷", "1", "60", "60", "8.72"}));
+    EXPECT_EQ(Line(view, 1), (QStringList{"02", "1-2", "螺母", "3", "36", "108", "15.69"}));
+    EXPECT_EQ(Line(view, 2), (QStringList{"01", "1-2", "螺母", "5", "36", "180", "26.15"}));
+    Shot("bill_undo_after_pasted_lines");
+    EXPECT_EQ(Save().last(), QStringLiteral("存盘成功！"));
+    EXPECT_EQ(StoredLines("000001"), (QStringList{"01|2-2|1|60|8.72", "02|1-2|3|108|15.69", "01|1-2|5|180|26.15"}));
+    CloseDocuments();
+
+    // A block pasted into the next row: undo leaves the price typed before
+    // it in row 1 as it is, with the amount it gave.
+    view = NewSale();
+    ASSERT_NE(view, nullptr);
+    TypeLines(view, {{{BillCol::kWarehouse, QStringLiteral("1")},
+                      {BillCol::kItemCode, QStringLiteral("1-2")},
+                      {BillCol::kQuantity, QStringLiteral("2")},
+                      {BillCol::kPrice, QStringLiteral("36")}}});
+    ASSERT_TRUE(CopyTextToClipboard(QStringLiteral("01\t2-2\t\t1\t60\n"), kClipFormatText));
+    view->MoveToCell(1, 0, 0, FormArea::kText, 0, 0, true);
+    UiTest::Key(view, Qt::Key_V, Qt::ControlModifier);
+    UiTest::Key(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Line(view, 0), (QStringList{"01", "1-2", "螺母", "2", "36", "72", "10.46"}));
+    EXPECT_EQ(Save().last(), QStringLiteral("存盘成功！"));
+    EXPECT_EQ(StoredLines("000002"), (QStringList{"01|1-2|2|72|10.46", "01|2-2|1|60|8.72"}));
+}
+
+TEST_F(GoodsBillEntryTest, PastedColumnsBeyondTheLastAreNamed)
+{
+    // Lines of nine columns into the bill's seven: the seven are pasted,
+    // and one warning after the paste names the two it had no place for.
+    const QString text = QStringLiteral("01\t2-2\t\t1\t60\t\t\t急件\t张三\n01\t1-2\t\t2\t36\t\t\t\t\n");
+    CRecordingSink sink;
+    CKvonViewDj* view = NewSale();
+    ASSERT_NE(view, nullptr);
+    Paste(view, text);
+    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("粘贴内容的第8至9栏超出表格的最后一栏，没有粘贴！")});
+    EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Warning);
+    EXPECT_EQ(Line(view, 0), (QStringList{"01", "2-2", "漆刷", "1", "60", "60", "8.72"}));
+    EXPECT_EQ(Line(view, 1), (QStringList{"01", "1-2", "螺母", "2", "36", "72", "10.46"}));
+    CloseDocuments();
+    Shot("bill_columns_beyond", [&] {
+        CKvonViewDj* shown = NewSale();
+        ASSERT_NE(shown, nullptr);
+        Paste(shown, text);
+    });
 }

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPoint>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,7 +183,7 @@ TEST_F(GridCommandsTest, PastedLinesThatFindNoRowAreNamed)
         const char* message;
     };
     const Case cases[] = {
-        {"x\ty\n", 2, {"a4", "b4", "x", "h4"}, nullptr},
+        {"x\ty\n", 2, {"a4", "b4", "x", "h4"}, "粘贴内容的第2栏超出表格的最后一栏，没有粘贴！"},
         {"x\ty\nz\n", 1, {"a4", "x", "y", "h4"}, "粘贴内容的第2行超出表格的最后一行，没有粘贴！"},
         {"x\nu\nv\n", 2, {"a4", "b4", "x", "h4"}, "粘贴内容的第2至3行超出表格的最后一行，没有粘贴！"},
         {"x\ty\tz\n", 0, {"a4", "b4", "c4", "h4"}, "此表格不能增加行，粘贴的1行没有粘贴！"},
@@ -197,6 +199,45 @@ TEST_F(GridCommandsTest, PastedLinesThatFindNoRowAreNamed)
         EXPECT_EQ(doc.GetRowCount(), 5);
         EXPECT_EQ(doc.m_aRows.row(4), c.lastRow);
         EXPECT_EQ(sink.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+    }
+}
+
+TEST_F(GridCommandsTest, ClipboardColumnsBeyondTheLastAreNamed)
+{
+    // Whole lines wider than the grid, and a block from the second column:
+    // the columns beyond the last that hold text are named after the
+    // paste, with the lines that found no row; empty ones say nothing.
+    struct Case
+    {
+        const char* text;
+        int column;
+        bool canAppend;
+        QStringList row4;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"p\tq\tr\t\n", 0, true, {"p", "q", "r", ""}, nullptr},
+        {"p\tq\tr\ts\tt\n", 0, true, {"p", "q", "r", ""}, "粘贴内容的第4至5栏超出表格的最后一栏，没有粘贴！"},
+        {"x\ty\tz\n", 1, true, {"a4", "x", "y", "h4"}, "粘贴内容的第3栏超出表格的最后一栏，没有粘贴！"},
+        {"x\ty\tz\nu\n",
+         1,
+         false,
+         {"a4", "x", "y", "h4"},
+         "粘贴内容的第2行超出表格的最后一行，没有粘贴！\n粘贴内容的第3栏超出表格的最后一栏，没有粘贴！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        view->canAppend = c.canAppend;
+        CopyTextToClipboard(QString::fromUtf8(c.text), kClipFormatText);
+        view->MoveToCell(4, c.column, 0, FormArea::kText, 0, 0, true);
+        CRecordingSink sink;
+        Key(view.get(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(doc.m_aRows.row(4), c.row4);
+        EXPECT_EQ(sink.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        if (c.message) {
+            EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Warning);
+        }
     }
 }
 
@@ -346,6 +387,71 @@ TEST_F(GridCommandsTest, UndoRedoAndANewEditClearsRedo)
     EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditRedo));
     view->RunCommand(CommandId::EditUndo);
     EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a1"));
+}
+
+TEST_F(GridCommandsTest, AnEditOfSeveralCellsEmptiesTheUndoList)
+{
+    // A keystroke in row 1 takes an undo record; each edit below changes
+    // cells of other rows without records of its own (and may move row 1).
+    // Undo afterwards writes nowhere: not the keystroke's row, nor the row
+    // now at its place.
+    struct Case
+    {
+        const char* what;
+        std::function<void(CmdView&)> edit;
+    };
+    const Case cases[] = {
+        {"whole lines pasted above",
+         [](CmdView& v) {
+             CopyTextToClipboard(QStringLiteral("p\tq\tr\ns\tt\tu\n"), kClipFormatText);
+             v.MoveToCell(1, 0, 0, FormArea::kText, 0, 0, true);
+             Key(&v, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"a block pasted in another row",
+         [](CmdView& v) {
+             CopyTextToClipboard(QStringLiteral("x\ty\n"), kClipFormatText);
+             v.MoveToCell(3, 1, 0, FormArea::kText, 0, 0, true);
+             Key(&v, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"a row inserted above",
+         [](CmdView& v) {
+             v.MoveToCell(0, 1, 0, FormArea::kText, 0, 0, true);
+             Key(&v, Qt::Key_Return, Qt::ShiftModifier);
+         }},
+        {"a row deleted above",
+         [](CmdView& v) {
+             v.Select(0, 0, 0, 2);
+             Key(&v, Qt::Key_Delete);
+         }},
+        {"cells cleared",
+         [](CmdView& v) {
+             v.Select(2, 1, 3, 2);
+             Key(&v, Qt::Key_Delete);
+         }},
+        {"several cells pasted into",
+         [](CmdView& v) {
+             CopyTextToClipboard(QStringLiteral("v\n"), kClipFormatText);
+             v.Select(2, 1, 3, 2);
+             Key(&v, Qt::Key_B, Qt::ControlModifier);
+         }},
+        {"a column filled",
+         [](CmdView& v) {
+             v.MoveToCell(4, 0, 0, FormArea::kText, 0, 0, true);
+             Key(&v, Qt::Key_L, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        view->MoveToCell(1, 0, 2, FormArea::kText, 0, 0, true);
+        view->TypeText(QStringLiteral("x"));
+        ASSERT_TRUE(view->Commands().IsEnabled(CommandId::EditUndo));
+        c.edit(*view);
+        const QList<QStringList> after = doc.m_aRows.toList();
+        Key(view.get(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(doc.m_aRows.toList(), after);
+        EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditUndo));
+    }
 }
 
 TEST_F(GridCommandsTest, FindWrapsAndSkipsTheCurrentCell)
