@@ -305,10 +305,12 @@ bool CKvarDoc::WriteReportFiles(bool withMother, bool check, QString* error)
         m_store.SetSubFileMark(CKvarData::FileMark(bytes));
     }
     // A report file written with other rows or columns than the file had,
-    // or over a file not read here, gets a new layout mark first.
+    // or over a file not read here, gets a new layout mark first; so does
+    // one whose mark could not be read, which would refuse every sub-table
+    // save until then.
     const bool newLayout = !check || !arRowColChanges.isEmpty() || data.nRowNum != savedData.nRowNum
                            || data.nColNum != savedData.nColNum || !m_store.ReportFileMark()
-                           || m_store.ReportFileMark()->isEmpty();
+                           || m_store.ReportFileMark()->isEmpty() || !m_store.ReportLayoutMark();
     if (report) {
         if (!data.FileContent(m_store.FilePath(), &bytes, error, CKvarData::CellTexts::WithoutChildValue)
             || (newLayout && !m_store.WriteNewReportLayoutMark(error))

@@ -111,6 +111,7 @@ public:
     static std::optional<QByteArray> ReadReportLayoutMark(const QString& reportFile);
     // The report file's mark as read here, before the report file itself.
     void SetReportLayoutMark(std::optional<QByteArray> mark) { m_reportLayoutMark = std::move(mark); }
+    const std::optional<QByteArray>& ReportLayoutMark() const { return m_reportLayoutMark; }
     // Draws a new mark for the report file about to be written, writes it
     // and keeps it; false, with *error naming the file, when it cannot be
     // written.

@@ -479,3 +479,27 @@ TEST_F(ReportFilesTwoProgramsTest, ASubTableSaveAfterALayoutChangeThatKeepsTheCo
         EXPECT_TRUE(again.DoFileSave()) << sink.Last().toStdString();
     }
 }
+
+// A layout mark that cannot be read proves nothing: a sub-table's save is
+// refused, and the report's next save gives the report a mark again.
+TEST_F(ReportFilesTwoProgramsTest, AnUnreadableLayoutMarkRefusesUntilTheReportIsSaved)
+{
+    MakeFiles(QStringLiteral("damaged"));
+    QFile mark(CKvarStore::LayoutMarkPath(report));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.write("x");
+    mark.close();
+    CKvarDoc sub, mother;
+    ASSERT_TRUE(OpenFile(sub, subs[0]));
+    Type(sub, QStringLiteral("我"));
+    sink.Clear();
+    EXPECT_FALSE(sub.DoFileSave());
+    EXPECT_EQ(sink.Texts(), QStringList{kRefusedAsChanged});
+    ASSERT_TRUE(OpenFile(mother, report));
+    Type(mother, QStringLiteral("母"));
+    ASSERT_TRUE(mother.DoFileSave()) << sink.Last().toStdString();
+    CKvarDoc again;
+    ASSERT_TRUE(OpenFile(again, subs[0]));
+    Type(again, QStringLiteral("我"));
+    EXPECT_TRUE(again.DoFileSave()) << sink.Last().toStdString();
+}
