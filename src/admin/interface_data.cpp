@@ -181,6 +181,7 @@ bool CInterfaceData::Import(const QString& folder)
             try {
                 CDaoDatabase yearFile;
                 yearFile.Open(path);
+                DaoDrawContentIdentity(db);
                 m_copyIn(db, &yearFile);
                 replaced = true;
             } catch (const CDaoException& e) {

@@ -2,6 +2,7 @@
 #include "core/text/ini_text.h"
 #include "admin/interface_data.h"
 #include "admin/system_commands.h"
+#include "core/db/dao_backup.h"
 #include "core/text/gbk.h"
 
 #include <QCryptographicHash>
@@ -282,8 +283,12 @@ TEST_F(AdminTest, AnImportWritesIntoTheFileAnotherProgramHasOpen)
         return DaoSelectLong(db, QStringLiteral("SELECT count(*) FROM Goods"));
     };
     ASSERT_EQ(goodsOf(&other), 4);
+    const qint64 identity = DaoContentIdentity(&other);
 
     ASSERT_TRUE(CInterfaceData(app).Import(in.path()));
+    // The other program can tell the content was replaced, whatever it holds.
+    const qint64 imported = DaoContentIdentity(&other);
+    EXPECT_NE(imported, identity);
     EXPECT_EQ(GoodsCount(), 2);
     // The other program reads the imported file and saves into it.
     EXPECT_EQ(goodsOf(&other), 2);
@@ -300,6 +305,7 @@ TEST_F(AdminTest, AnImportWritesIntoTheFileAnotherProgramHasOpen)
               QStringLiteral("更新数据库文件“%1” 失败！\n另一个程序正在使用数据库文件“%1”，请稍后再试！").arg(path));
     other.Rollback();
     EXPECT_EQ(GoodsCount(), 3);
+    EXPECT_EQ(DaoContentIdentity(&other), imported);
     EXPECT_TRUE(ImportLeftovers().isEmpty());
 }
 

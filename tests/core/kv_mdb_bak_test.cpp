@@ -5,6 +5,7 @@
 #include "core/archive/table_dump_error.h"
 #include "core/archive/table_dump_reader.h"
 #include "core/archive/table_dump_writer.h"
+#include "core/db/dao_backup.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
 #include "core/schema/framework_tables.h"
@@ -603,9 +604,17 @@ TEST_F(ArchiveTest, YearFileRebuildWritesIntoTheOpenFile)
     src.Execute(QStringLiteral("DELETE FROM OPR"));
     CDaoDatabase other;
     other.Open(src.GetName());
+    const qint64 identity = DaoContentIdentity(&other);
     CKvMDBBak bak(&src);
     bak.m_nYear = 2024;
     EXPECT_TRUE(bak.LoadArchive(path, CKvMDBBak::Restore));
+    // Whoever read the file before can tell its content was replaced, though
+    // the archive was made of the file itself; again at the next restore.
+    const qint64 restored = DaoContentIdentity(&other);
+    EXPECT_NE(restored, identity);
+    EXPECT_TRUE(bak.LoadArchive(path, CKvMDBBak::Restore));
+    EXPECT_NE(DaoContentIdentity(&other), restored);
+    EXPECT_NE(DaoContentIdentity(&other), identity);
     EXPECT_TRUE(sink.Texts().isEmpty()) << sink.Last().toStdString();
     EXPECT_EQ(DaoSelectString(&src, QStringLiteral("SELECT NA FROM OPR WHERE OPNO = '101'")), QStringLiteral("管理员"));
     EXPECT_EQ(DaoSelectString(&other, QStringLiteral("SELECT NA FROM OPR WHERE OPNO = '101'")),

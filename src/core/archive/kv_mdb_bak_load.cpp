@@ -172,6 +172,7 @@ bool CKvMDBBak::Rebuild(CTableDumpReader& ar, qint32 tableCount)
     if (m_rebuiltCheck && !m_rebuiltCheck(&fresh))
         return false;
     try {
+        DaoDrawContentIdentity(&fresh);
         DaoCopyDatabase(&fresh, m_pDB);
     } catch (const CDaoException& e) {
         KvMessageBox(e.message(), MsgIcon::Error);

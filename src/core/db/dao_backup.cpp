@@ -3,9 +3,11 @@
 #include "core/db/dao_database.h"
 #include "core/db/dao_engine_message.h"
 #include "core/db/dao_exception.h"
+#include "core/db/dao_statement.h"
 #include "core/db/scratch_file.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -52,4 +54,20 @@ void DaoSaveCopy(CDaoDatabase* source, const QString& path)
                             std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
     if (ec)
         throw CDaoException(QStringLiteral("不能建立文件“%1”！").arg(path));
+}
+
+void DaoDrawContentIdentity(CDaoDatabase* db)
+{
+    // Kept in the file's header, which the engine's copy carries along and
+    // which no table of an archive names.
+    qint32 identity = 0;
+    while (identity == 0)
+        identity = qint32(QRandomGenerator::system()->generate());
+    db->Execute(QStringLiteral("PRAGMA user_version = %1").arg(identity));
+}
+
+qint64 DaoContentIdentity(CDaoDatabase* db)
+{
+    CDaoStatement st(db, QStringLiteral("PRAGMA user_version"));
+    return st.Step() ? st.ColumnInt(0) : 0;
 }

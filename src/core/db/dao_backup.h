@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class CDaoDatabase;
 
@@ -21,3 +22,10 @@ void DaoCopyDatabase(CDaoDatabase* source, CDaoDatabase* target);
 // there is replaced only when the copy is whole. Failures raise
 // CDaoException.
 void DaoSaveCopy(CDaoDatabase* source, const QString& path);
+
+// Content brought in whole (a restore, an import) gets a fresh identity,
+// drawn into the database that is about to be copied in: whoever read the
+// file before can tell its content was replaced, whatever the new content
+// holds. 0 is a file no such copy ever replaced.
+void DaoDrawContentIdentity(CDaoDatabase* db);
+qint64 DaoContentIdentity(CDaoDatabase* db);

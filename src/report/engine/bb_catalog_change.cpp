@@ -6,6 +6,7 @@
 #include "core/db/dao_exception.h"
 #include "core/db/kv_dbset.h"
 #include "report/engine/bb_data_type.h"
+#include "report/engine/kvar_store.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_tables.h"
 
@@ -99,6 +100,8 @@ bool CBbCatalogEntry::ApplyChange(const CBbCatalogEntry& old, CDaoDatabase* db)
                                     {nNo, old.nNo});
                     db->Execute(QStringLiteral("UPDATE KVVAR SET nNo = ? WHERE nSoft = ? AND nNo = ?"),
                                 {nNo, CBbDataType::kModuleId, old.nNo});
+                    // Another report may have had the number before.
+                    CKvarStore::NoteLayoutChange(nNo, db);
                 }
             }
         }

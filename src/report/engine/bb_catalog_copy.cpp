@@ -9,6 +9,7 @@
 #include "core/text/text_helpers.h"
 #include "report/engine/bb_data_type.h"
 #include "report/engine/kvar_data.h"
+#include "report/engine/kvar_store.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_tables.h"
 
@@ -88,6 +89,8 @@ bool CBbCatalogEntry::CopyReport(int no, int* newNo, CDaoDatabase* target, CDaoD
             sheet.sNa = LeftCharacters(kCopyPrefix + sheet.sNa, ReportTables::kNameWidth);
         sheet.sTitle = sheet.sNa;
         Check(sheet.SaveAllToDatabase(number, QString(), false, target, &error), error);
+        // A window of a report the number held before holds other rows.
+        CKvarStore::NoteLayoutChange(number, target);
 
         // The sub-tables' values and catalogue rows, one sub-table at a time.
         CKvarData values;

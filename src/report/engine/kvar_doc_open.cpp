@@ -17,6 +17,7 @@ bool CKvarDoc::OnNewDocument()
     m_store.SetSubFilePath(QString());
     m_store.SetReportFileMark(std::nullopt);
     m_store.SetSubFileMark(std::nullopt);
+    m_store.SetReportLayoutMark(std::nullopt);
     ResetForNewReport();
     savedData = data;
     savedData.vars = data.vars;
@@ -53,7 +54,7 @@ bool CKvarDoc::OpenFromDatabase()
         CDaoReadTransaction read(db);
         const bool loaded = data.LoadFromDatabase(m_store.Number(), m_store.SubNumber(), false, db, &error);
         m_store.KeepRead(data, loaded ? db->ChangeStamp() : DaoChangeStamp(),
-                         loaded ? CKvarStore::LayoutChanges(m_store.Number(), db) : 0);
+                         loaded ? CKvarStore::ReadLayoutMark(m_store.Number(), db) : CKvarStore::LayoutMark());
         read.Commit();
         if (!loaded)
             throw CDaoException(error);
@@ -128,6 +129,7 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         m_store.SetSubFileMark(std::nullopt);
         if (!QFileInfo::exists(path)) {
             m_store.SetReportFileMark(QByteArray());
+            m_store.SetReportLayoutMark(std::nullopt);
             ResetForNewReport();
             return true;
         }
@@ -152,6 +154,10 @@ bool CKvarDoc::OpenFromFile(const QString& path)
         if (lock.Take(&busy) && !CSubTableCarry::FinishPending(m_store.FilePath()))
             return false;
     }
+    // The layout mark is read before the report file: another program's
+    // write between the two leaves a newer mark, which refuses this
+    // window's sub-table save rather than let it pass.
+    m_store.SetReportLayoutMark(CKvarStore::ReadReportLayoutMark(m_store.FilePath()));
     // One read of the report file serves the password check and the sheet.
     QByteArray bytes;
     CKvarData header;

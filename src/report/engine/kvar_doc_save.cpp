@@ -247,6 +247,8 @@ bool CKvarDoc::SaveAsNewNumber()
         }
         if (!sheet.SaveAllToDatabase(number, subNo, false, db, error))
             return false;
+        // A window of a report deleted under this number holds the old one.
+        CKvarStore::NoteLayoutChange(number, db);
         db->Execute(QStringLiteral("UPDATE bbInfo7 SET srptNo = ? WHERE nNo = ? AND sSubNo = ''"),
                     {mother.srptNo, number});
         *done = {number, subNo, CKvarData::kAllParts, true};
@@ -302,11 +304,19 @@ bool CKvarDoc::WriteReportFiles(bool withMother, bool check, QString* error)
             return false;
         m_store.SetSubFileMark(CKvarData::FileMark(bytes));
     }
+    // A report file written with other rows or columns than the file had,
+    // or over a file not read here, gets a new layout mark first; so does
+    // one whose mark could not be read, which would refuse every sub-table
+    // save until then.
+    const bool newLayout = !check || !arRowColChanges.isEmpty() || data.nRowNum != savedData.nRowNum
+                           || data.nColNum != savedData.nColNum || !m_store.ReportFileMark()
+                           || m_store.ReportFileMark()->isEmpty() || !m_store.ReportLayoutMark();
     if (report) {
         // A checked save holds the report's lock: a carry still pending
         // learns the report file's new bytes before they are written.
         if (!data.FileContent(m_store.FilePath(), &bytes, error, CKvarData::CellTexts::WithoutChildValue)
             || (check && !CSubTableCarry::NoteReportWriting(m_store.FilePath(), bytes, error))
+            || (newLayout && !m_store.WriteNewReportLayoutMark(error))
             || !CKvarData::WriteBytes(m_store.FilePath(), bytes, error)) {
             // The sub-table file holds this save's values already: the user
             // is told which file has them and which has not.

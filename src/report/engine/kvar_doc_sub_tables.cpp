@@ -259,7 +259,8 @@ bool CKvarDoc::SaveFilesWithCarry()
     // From the record on, a program killed on the way leaves the carry to
     // the next open or save; the new files take their places only after the
     // report file.
-    if (!carry.MarkPending(report, &error) || !CKvarData::WriteBytes(m_store.FilePath(), report, &error)) {
+    if (!carry.MarkPending(report, &error) || !m_store.WriteNewReportLayoutMark(&error)
+        || !CKvarData::WriteBytes(m_store.FilePath(), report, &error)) {
         carry.Abandon();
         KvMessageBox(error, MsgIcon::Error);
         return false;

@@ -37,21 +37,34 @@ public:
     // --- the year file's report as last read or written here: the parts as
     // loaded, and the file's stamp when nothing can have changed since
     // without the stamp moving.
+    // The mark of a report's rows and columns in the year file: equal marks
+    // are the same rows and columns, whatever happened between the reads.
+    // changes and mark are bbInfo8's (mark 0: none kept, the report's rows
+    // and columns unchanged by this program since), file the year file's
+    // content identity, which a restore or an import replaces.
+    struct LayoutMark
+    {
+        qint64 changes = 0;
+        qint64 mark = 0;
+        qint64 file = 0;
+        bool operator==(const LayoutMark&) const = default;
+    };
     struct StoredState
     {
         CKvarData sheet;
         DaoChangeStamp stamp;
-        qint64 layoutChanges = 0; // LayoutChanges
+        LayoutMark layout;
     };
     // The report as just read (variables included), with the stamp of the
-    // read (invalid when it failed) and its LayoutChanges.
-    void KeepRead(const CKvarData& sheet, DaoChangeStamp stamp, qint64 layoutChanges);
-    // How many saves inserted or deleted rows or columns of report number in
-    // the year file (NoteLayoutChange). Raises CDaoException on a database
-    // failure.
-    static qint64 LayoutChanges(int number, CDaoDatabase* db);
-    // Counts a save that inserts or deletes rows or columns of the report,
-    // inside its transaction.
+    // read (invalid when it failed) and its layout mark.
+    void KeepRead(const CKvarData& sheet, DaoChangeStamp stamp, LayoutMark layout);
+    // The layout mark of report number in the year file. Raises
+    // CDaoException on a database failure.
+    static LayoutMark ReadLayoutMark(int number, CDaoDatabase* db);
+    // A save that inserts or deletes rows or columns of the report, or that
+    // writes it whole over whatever the number held (a new report, a copy,
+    // a load), inside its transaction: the report gets a mark no layout had
+    // before.
     static void NoteLayoutChange(int number, CDaoDatabase* db);
     void Keep(StoredState state) { m_stored = std::move(state); }
     // Whether the parts are in the year file as last read or written here,
@@ -84,13 +97,28 @@ public:
     // such file); none when not known.
     void SetReportFileMark(std::optional<QByteArray> mark) { m_reportFileMark = std::move(mark); }
     void SetSubFileMark(std::optional<QByteArray> mark) { m_subFileMark = std::move(mark); }
+    const std::optional<QByteArray>& ReportFileMark() const { return m_reportFileMark; }
     // Whether the report file (with report) and the open sub-table's file
     // (with sub) are as last read or written here; else *error says they
     // were changed.
     bool AreFilesAsKnown(bool report, bool sub, QString* error) const;
-    // Whether the report file still has these column and row counts, which
-    // a sub-table file's values take their cells by; else *error says the
-    // report was changed.
+    // The layout mark of a report file, kept beside it ("<report
+    // file>.kvlayout"): a random value drawn anew by every write of the
+    // report file that inserts or deletes rows or columns or replaces it
+    // whole, written before the report file. Empty: no mark kept (no such
+    // write since the file was made); none: the mark cannot be read.
+    static QString LayoutMarkPath(const QString& reportFile);
+    static std::optional<QByteArray> ReadReportLayoutMark(const QString& reportFile);
+    // The report file's mark as read here, before the report file itself.
+    void SetReportLayoutMark(std::optional<QByteArray> mark) { m_reportLayoutMark = std::move(mark); }
+    const std::optional<QByteArray>& ReportLayoutMark() const { return m_reportLayoutMark; }
+    // Draws a new mark for the report file about to be written, writes it
+    // and keeps it; false, with *error naming the file, when it cannot be
+    // written.
+    bool WriteNewReportLayoutMark(QString* error);
+    // Whether the report file still has the rows and columns it had when
+    // read here (its counts and its layout mark), which a sub-table file's
+    // values take their cells by; else *error says the report was changed.
     bool IsReportFileLayout(qint32 columns, qint32 rows, QString* error) const;
 
     // The message of a save refused because the report changed elsewhere.
@@ -106,4 +134,5 @@ private:
     StoredState m_stored;
     std::optional<QByteArray> m_reportFileMark;
     std::optional<QByteArray> m_subFileMark;
+    std::optional<QByteArray> m_reportLayoutMark;
 };

@@ -1,7 +1,9 @@
 #include "report/engine/report_carry_forward.h"
 
 #include "core/db/dao_database.h"
+#include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "report/engine/kvar_store.h"
 
 #include <QStringList>
 
@@ -51,6 +53,16 @@ bool Run(int selector, CDaoDatabase* previous, CDaoDatabase* current, const Prog
             continue;
         if (!DaoCopyTableRows(previous, current, table, progress, t.keys))
             return false;
+    }
+    // Reports carried over whole: a window of one opened before holds other
+    // rows.
+    if (selector == 0 && DaoTableExists(previous, QStringLiteral("bbInfo"))) {
+        QList<int> numbers;
+        CDaoStatement st(previous, QStringLiteral("SELECT nNo FROM bbInfo"));
+        while (st.Step())
+            numbers << int(st.ColumnInt(0));
+        for (int number : numbers)
+            CKvarStore::NoteLayoutChange(number, current);
     }
     tr.Commit();
     return true;

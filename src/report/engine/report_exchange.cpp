@@ -11,6 +11,7 @@
 #include "core/param/sys_cs_tab.h"
 #include "core/text/number_text.h"
 #include "report/engine/kvar_data.h"
+#include "report/engine/kvar_store.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 #include "report/engine/report_ui_services.h"
@@ -557,6 +558,8 @@ bool CBbExchange::LoadTarget(const CBbCatalogEntry& source, const CBbCatalogEntr
         sheet.srptNo.clear();
         if (!sheet.SaveAllToDatabase(target.nNo, QString(), false, m_pYearDb, &error))
             throw CDaoException(error);
+        // A window of the report it replaces holds other rows.
+        CKvarStore::NoteLayoutChange(target.nNo, m_pYearDb);
         // A replaced report's catalogue row would keep its submission number.
         m_pYearDb->Execute(QStringLiteral("UPDATE bbInfo7 SET srptNo = '' WHERE nNo = ? AND sSubNo = ''"),
                            {target.nNo});

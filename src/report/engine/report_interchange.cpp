@@ -13,6 +13,7 @@
 #include "report/engine/bb_catalog_entry.h"
 #include "report/engine/bb_data_type.h"
 #include "report/engine/kvar_data.h"
+#include "report/engine/kvar_store.h"
 #include "report/engine/kvar_support.h"
 #include "report/engine/report_cell_text.h"
 #include "report/engine/report_tables.h"
@@ -240,6 +241,7 @@ private:
         vars.nNo = nNo;
         CBbDataType::AddDefaultVariables(vars);
         vars.Save(m_db);
+        CKvarStore::NoteLayoutChange(nNo, m_db);
     }
 
     CDaoDatabase* m_db;

@@ -87,7 +87,7 @@ DaoTableDef BbInfo7()
 
 DaoTableDef BbInfo8()
 {
-    return Table("bbInfo8", {L("nNo"), L("nChanges")}, {QStringLiteral("nNo")});
+    return Table("bbInfo8", {L("nNo"), L("nChanges"), L("nMark")}, {QStringLiteral("nNo")});
 }
 
 QList<DaoTableDef> All()
@@ -128,6 +128,10 @@ void CreateReportTables(CDaoDatabase* db)
         else
             db->CreateTable(def);
     }
+    // A file rebuilt from a backup takes the backup's layout marks.
+    const DaoTableDef marks = BbInfo8();
+    if (!db->TableExists(marks.name))
+        db->CreateTable(marks);
 }
 
 } // namespace ReportTables

@@ -15,7 +15,7 @@ class CDaoDatabase;
 //           consolidation program in chunks
 //   bbInfo5 cell parts 0 to 2    bbInfo6 sub-table values
 //   bbInfo7 the catalogue: the report and its sub-tables
-//   bbInfo8 per report the saves that inserted or deleted rows or columns
+//   bbInfo8 per report the mark of its rows and columns
 // and the report groups' tables FMT1, FMT2, FMT3 (group formats by level)
 // and SheetTab (the reports a group format names).
 namespace ReportTables {
@@ -40,9 +40,14 @@ DaoTableDef BbInfo4();
 DaoTableDef BbInfo5();
 DaoTableDef BbInfo6();
 DaoTableDef BbInfo7();
-// bbInfo8: per report the number of saves that inserted or deleted its rows
-// or columns, which a window opened before such a save finds changed.
-// Not one of All(): the first such save of a report makes it.
+// bbInfo8: per report the mark of its rows and columns, which a window
+// opened before they changed finds changed: nChanges counts the saves that
+// inserted or deleted rows or columns, nMark is a random value drawn anew
+// at each of them and whenever the report is replaced whole (NULL in rows
+// written before it was kept: not known). Not one of All(): a year file made
+// before it gets it at the first such save, a table made before nMark the
+// column then; CreateReportTables makes it with the others, so that a year
+// file rebuilt from a backup takes the backup's rows of it.
 DaoTableDef BbInfo8();
 
 // All eight in creation order.

@@ -392,3 +392,114 @@ TEST_F(ReportFilesTwoProgramsTest, ASubTableSaveAfterAnotherProgramsRowChangeIsR
 }
 
 } // namespace
+
+// A sub-table file read before another program inserted a row before row 3
+// and deleted row 12 (or columns alike) and saved, which leaves the counts
+// as they were: its save is refused and writes nothing, whether the
+// sub-table file is new or one the carry left byte for byte as it was.
+TEST_F(ReportFilesTwoProgramsTest, ASubTableSaveAfterALayoutChangeThatKeepsTheCountsIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool columns;  // columns, else rows
+        bool twoSaves; // the insert and the delete saved one by one
+        bool existing; // the sub-table file exists, with values the change leaves in place
+    };
+    const Case cases[] = {
+        {"rows, one save, a new sub-table file", false, false, false},
+        {"rows, two saves, a new sub-table file", false, true, false},
+        {"rows, one save, an existing sub-table file", false, false, true},
+        {"rows, two saves, an existing sub-table file", false, true, true},
+        {"columns, one save, a new sub-table file", true, false, false},
+        {"columns, two saves, an existing sub-table file", true, true, true},
+    };
+    constexpr int kSize = 14;
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Row r starts with "T<r>", column c with "C<c>".
+        CKvarData sheet = BlankSheet(kSize, kSize);
+        sheet.sCopyRight = CKvarData::Magic();
+        for (int i = 1; i < kSize; ++i) {
+            sheet.arText[sheet.CellIndex(0, i)] = Cell({QStringLiteral("T%1").arg(i), QString(), QString()});
+            sheet.arText[sheet.CellIndex(i, 0)] = Cell({QStringLiteral("C%1").arg(i), QString(), QString()});
+        }
+        const QString base = dir.file(QStringLiteral("layout%1").arg(++folder));
+        report = base + QStringLiteral("/r.JVQ");
+        QDir().mkpath(base + QStringLiteral("/r"));
+        ASSERT_TRUE(sheet.WriteFile(report));
+        const QString subFile = base + QStringLiteral("/r/3.BSJ");
+        if (c.existing) {
+            CKvarData values;
+            values.nColNum = values.nRowNum = kSize;
+            values.arText = QStringList(kSize * kSize, QString());
+            values.arText[values.CellIndex(1, 1)] = QStringLiteral("11");
+            values.arText[values.CellIndex(kSize - 1, kSize - 1)] = QStringLiteral("99");
+            ASSERT_TRUE(values.WriteFile(subFile));
+        }
+        const QByteArray subBefore = Bytes(subFile);
+        CKvarDoc mine, theirs;
+        ASSERT_TRUE(OpenFile(mine, subFile));
+        ASSERT_TRUE(OpenFile(theirs, report));
+        // Before row (column) 3, then row (column) 12 of the changed sheet.
+        const auto insert = [&] {
+            return c.columns ? theirs.InsertRowsColumns(2, -1, 1, 0) : theirs.InsertRowsColumns(-1, 2, 0, 1);
+        };
+        const auto remove = [&] {
+            return c.columns ? theirs.DeleteRowsColumns(11, 0, 1, 0) : theirs.DeleteRowsColumns(0, 11, 0, 1);
+        };
+        ASSERT_TRUE(insert());
+        if (c.twoSaves)
+            ASSERT_TRUE(theirs.DoFileSave()) << sink.Last().toStdString();
+        ASSERT_TRUE(remove());
+        ASSERT_TRUE(theirs.DoFileSave()) << sink.Last().toStdString();
+        ASSERT_EQ(theirs.Sheet().nRowNum, kSize);
+        ASSERT_EQ(theirs.Sheet().nColNum, kSize);
+        ASSERT_EQ(Bytes(subFile), subBefore);
+        const QByteArray reportBytes = Bytes(report);
+        // Beside T6 and C6 as this window read them.
+        mine.SetCellText(6, 6, QStringLiteral("777"));
+        mine.SetChangeCount(mine.EditState(), 1);
+        sink.Clear();
+        EXPECT_FALSE(mine.DoFileSave());
+        EXPECT_EQ(sink.Texts(), QStringList{kRefusedAsChanged});
+        EXPECT_EQ(Bytes(subFile), subBefore);
+        EXPECT_EQ(QFileInfo::exists(subFile), c.existing);
+        EXPECT_EQ(Bytes(report), reportBytes);
+        EXPECT_TRUE(mine.IsModified());
+        // Opened again, it saves beside T6 and C6 where they are now.
+        CKvarDoc again;
+        ASSERT_TRUE(OpenFile(again, subFile));
+        const int at = 7;
+        EXPECT_EQ(again.GetCellPartText(c.columns ? at : 0, c.columns ? 0 : at, 0),
+                  c.columns ? QStringLiteral("C6") : QStringLiteral("T6"));
+        again.SetCellText(c.columns ? at : 6, c.columns ? 6 : at, QStringLiteral("777"));
+        again.SetChangeCount(again.EditState(), 1);
+        EXPECT_TRUE(again.DoFileSave()) << sink.Last().toStdString();
+    }
+}
+
+// A layout mark that cannot be read proves nothing: a sub-table's save is
+// refused, and the report's next save gives the report a mark again.
+TEST_F(ReportFilesTwoProgramsTest, AnUnreadableLayoutMarkRefusesUntilTheReportIsSaved)
+{
+    MakeFiles(QStringLiteral("damaged"));
+    QFile mark(CKvarStore::LayoutMarkPath(report));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.write("x");
+    mark.close();
+    CKvarDoc sub, mother;
+    ASSERT_TRUE(OpenFile(sub, subs[0]));
+    Type(sub, QStringLiteral("我"));
+    sink.Clear();
+    EXPECT_FALSE(sub.DoFileSave());
+    EXPECT_EQ(sink.Texts(), QStringList{kRefusedAsChanged});
+    ASSERT_TRUE(OpenFile(mother, report));
+    Type(mother, QStringLiteral("母"));
+    ASSERT_TRUE(mother.DoFileSave()) << sink.Last().toStdString();
+    CKvarDoc again;
+    ASSERT_TRUE(OpenFile(again, subs[0]));
+    Type(again, QStringLiteral("我"));
+    EXPECT_TRUE(again.DoFileSave()) << sink.Last().toStdString();
+}
