@@ -4,6 +4,7 @@
 #include "core/session/command_ids.h"
 #include "fake_inventory_ui.h"
 #include "forms_ui/marked_cell_color.h"
+#include "hook_sink.h"
 #include "inventory/bills/goods_bill_editor.h"
 #include "inventory/bills_ui/goods_bill_pickers.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
@@ -14,6 +15,7 @@
 #include "ui_test_util.h"
 
 #include <QMainWindow>
+#include <QDir>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
@@ -252,6 +254,19 @@ TEST_F(GoodsBillViewTest, CellsTakeTypingByKindAndShowMarksInBlue)
     GoToField(QStringLiteral("流水号"));
     EXPECT_EQ(view->GetCellTextColor(party, row, FormArea::kHead), kMarkedCellColor);
     EXPECT_NE(view->GetCellTextColor(view->CurrentColumn(), view->CurrentRow(), FormArea::kHead), kMarkedCellColor);
+    // The refused code stays in sight in its field, and the save names it.
+    {
+        const QRect field = view->Geometry().CellRect(row, party, FormArea::kHead);
+        CRecordingPaintDevice device(3000, 3000, 96);
+        {
+            QPainter p(&device);
+            view->DrawPage(&p, view->ScreenSurface());
+        }
+        EXPECT_EQ(device.PageAt(0).TextsIn(field).join(QString()), QStringLiteral("9"));
+        CRecordingSink sink;
+        view->RunCommand(CommandId::FileSave);
+        EXPECT_TRUE(sink.Last().startsWith(QStringLiteral("收货方客户代码不对！"))) << sink.Last().toStdString();
+    }
     // A requisition's price cannot be typed into.
     if (view->Bill()->GetShownColumnIndex(Col::kPrice) >= 0) {
         GoToCell(0, Col::kPrice);
@@ -451,21 +466,31 @@ TEST_F(GoodsBillViewTest, ASaveUnderAnotherNumberShowsItAtOnce)
         }
     } watch;
     QApplication::processEvents();
-    view->viewport()->installEventFilter(&watch);
-    CRecordingSink sink;
-    ASSERT_TRUE(view->RunCommand(CommandId::FileSave));
-    QApplication::processEvents();
-    view->viewport()->removeEventFilter(&watch);
-    EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("流水号000001已被其他单据占用，本单改用流水号000002存盘！")});
-    EXPECT_EQ(Note(view->Bill(), QStringLiteral("流水号")), QStringLiteral("000002"));
-
     int row = 0, position = 0;
     bool tail = false;
     ASSERT_TRUE(view->Bill()->FindNoteField(QStringLiteral("流水号"), row, position, tail));
     const CGridGeometry& g = view->Geometry();
     const QRect field = g.CellRect(row, position, FormArea::kHead);
-    EXPECT_TRUE(watch.painted.contains(field.center() - QPoint(view->horizontalScrollBar()->value(), 0)))
-        << "the number field was not painted again";
+    const QPoint shown = field.center() - QPoint(view->horizontalScrollBar()->value(), 0);
+    view->viewport()->installEventFilter(&watch);
+    // While the box stands (its own event loop turning), the header behind
+    // it is painted with the number it names.
+    QStringList said;
+    bool paintedUnderTheBox = false;
+    CHookSink sink([&](const KvMessage& m) {
+        said << m.text;
+        QApplication::processEvents();
+        paintedUnderTheBox = watch.painted.contains(shown);
+        if (!qEnvironmentVariable("KV_TEST_SHOTS").isEmpty())
+            view->grab().save(QDir(qEnvironmentVariable("KV_TEST_SHOTS")).filePath(QStringLiteral("serial_box_header.png")));
+        return MsgAnswer::Ok;
+    });
+    ASSERT_TRUE(view->RunCommand(CommandId::FileSave));
+    QApplication::processEvents();
+    view->viewport()->removeEventFilter(&watch);
+    EXPECT_EQ(said, QStringList{QStringLiteral("流水号000001已被其他单据占用，本单改用流水号000002存盘！")});
+    EXPECT_TRUE(paintedUnderTheBox) << "the number field was not painted while the box stood";
+    EXPECT_EQ(Note(view->Bill(), QStringLiteral("流水号")), QStringLiteral("000002"));
     CRecordingPaintDevice device(3000, 3000, 96);
     {
         QPainter p(&device);
