@@ -42,6 +42,35 @@ CKvarCellFormat CKvarCellPainter::DrawnFormat(const CKvarData& sheet, int column
     return f;
 }
 
+int CKvarCellPainter::CurrentTextIndent(const CKvarDoc& doc, const IKvarCellPlacer& placer, ITextMeasurer& measurer,
+                                        double k, const QString& text, int* spanWidth)
+{
+    const CKvarData& sheet = doc.Sheet();
+    const int column = sheet.ptCurCell.first;
+    const int row = sheet.ptCurCell.second;
+    if (column < 0 || row < 0 || column >= sheet.nColNum || row >= sheet.nRowNum)
+        return -1;
+    CKvarCellFormat f;
+    doc.GetCellFormat(column, row, &f);
+    f = DrawnFormat(sheet, column, row, f);
+    const int base = f.align.first % 4;
+    if (!IsHorizontalSpan(f) || IsVerticalSpan(f) || f.spanStart.first != column || (base != 1 && base != 2))
+        return -1;
+    int width = 0;
+    for (int c = f.spanStart.first; c <= f.spanEnd.first; ++c)
+        width += placer.ColumnWidth(c);
+    KvarTextWalk walk;
+    walk.k = k;
+    const int textWidth = KvarRichText::Walk(measurer, text, walk, 0).width;
+    // The span's text box: 5 pixels in from either side, as Place puts it.
+    const int inner = width - 10;
+    if (textWidth >= inner)
+        return -1;
+    if (spanWidth)
+        *spanWidth = width;
+    return 5 + (base == 1 ? inner - textWidth : (inner - textWidth) / 2);
+}
+
 bool CKvarCellPainter::IsSelected(int column, int row) const
 {
     return !m_device.printing && KvarSheet::IsInMultiSelection(m_doc.Sheet(), column, row);
