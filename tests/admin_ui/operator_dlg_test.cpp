@@ -143,6 +143,7 @@ TEST_F(OperatorDlgTest, NewOperatorsFollowOneAnotherThenAreChangedAndDeleted)
             WhenModal<COperatorEditDlg>([&](COperatorEditDlg* again) {
                 proposed << again->Code() + QLatin1Char('/') + again->Name();
                 // A taken code keeps the dialog open on the code.
+                UiTest::Type(again->NameEdit(), QStringLiteral("李四"));
                 again->CodeEdit()->setText(QStringLiteral("102"));
                 again->OkButton()->click();
                 EXPECT_TRUE(again->isVisible());
