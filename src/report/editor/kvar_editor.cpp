@@ -270,9 +270,10 @@ QRect CKvarEditor::CaretInPane(const CKvarPaneGeometry& pane) const
         return {};
     QRect cell = pane.CellRect(cur.first, cur.second);
     // In a title standing centred in its span the caret goes with the text.
+    QPoint at;
     int spanWidth = 0;
     const QString text = m_doc.GetCellPartText(cur.first, cur.second, m_doc.EditState());
-    if (CKvarCellPainter::CurrentTextIndent(m_doc, pane, m_measurer, m_geometry.Zoom() * 0.01, text, &spanWidth) >= 0)
+    if (CKvarCellPainter::CurrentTextPlace(m_doc, pane, m_measurer, m_geometry.Zoom() * 0.01, text, &at, &spanWidth))
         cell.setWidth(spanWidth);
     const QRect caret = m_caret.translated(cell.topLeft());
     if (!cell.contains(caret.topLeft()) || !pane.VisibleCellArea().contains(caret.topLeft()))
@@ -316,15 +317,18 @@ void CKvarEditor::PlaceCaret(const CKvarPaneGeometry& pane, const QRect& rect, c
     walk.k = m_geometry.Zoom() * 0.01;
     // The text starts at the cell's text box, or where its span shows a
     // centred (right-aligned) title: the whole title in sight, unscrolled.
-    const int indent = CKvarCellPainter::CurrentTextIndent(m_doc, pane, m_measurer, walk.k, text, nullptr);
-    if (indent >= 0)
+    // Bottom-left of the text box by default: 3 pixels in from the cell's
+    // left and bottom edges.
+    QPoint at(3, rect.height() - 3);
+    const bool placed = CKvarCellPainter::CurrentTextPlace(m_doc, pane, m_measurer, walk.k, text, &at, nullptr);
+    if (placed)
         d.nTextScroll = 0;
-    const int textLeft = indent >= 0 ? indent : 3;
+    const int textLeft = at.x();
     if (point) {
         walk.from = d.nTextScroll;
         walk.hitX = std::max(point->x() - rect.x() - textLeft, 0);
     } else {
-        if (indent < 0)
+        if (!placed)
             AdjustTextScroll(text, rect.width() - 6);
         walk.from = d.nTextScroll;
         walk.to = d.nCaret;
@@ -338,7 +342,7 @@ void CKvarEditor::PlaceCaret(const CKvarPaneGeometry& pane, const QRect& rect, c
         return;
     }
     const int h = std::max(layout.endFont.lfHeight, 1);
-    m_caret = QRect(layout.width + textLeft, rect.height() - h - 3, h / 15 + 1, h);
+    m_caret = QRect(layout.width + textLeft, at.y() - h, h / 15 + 1, h);
 }
 
 int CKvarEditor::FindRowStep(int from, bool down, bool ctrl)

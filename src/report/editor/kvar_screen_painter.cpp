@@ -220,11 +220,11 @@ void CKvarScreenPainter::DrawCurrentCell()
         QPoint start(box.x(), Bottom(box));
         // A centred (right-aligned) title that begins here stands where its
         // span shows it, whole, its caret with it.
+        QPoint at;
         int spanWidth = 0;
-        const int indent = CKvarCellPainter::CurrentTextIndent(m_doc, m_pane, m_canvas, walk.k, text, &spanWidth);
-        if (indent >= 0) {
+        if (CKvarCellPainter::CurrentTextPlace(m_doc, m_pane, m_canvas, walk.k, text, &at, &spanWidth)) {
             walk.from = 0;
-            start.setX(rect.x() + indent);
+            start = rect.topLeft() + at;
             box = QRect(start.x(), box.y(), rect.x() + spanWidth - 3 - start.x(), box.height())
                       .intersected(m_pane.VisibleCellArea());
         }
