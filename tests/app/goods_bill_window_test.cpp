@@ -16,6 +16,7 @@
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "paint_watch.h"
 #include "recording_paint_device.h"
 #include "screen_shot.h"
 #include "ui/frame/kv_command_table.h"
@@ -330,16 +331,7 @@ TEST_F(GoodsBillWindowTest, ABillSavedUnderTheNextNumberShowsItAtOnce)
 
     // While the box stands (its own event loop turning), the header behind
     // it is painted with the number the box names.
-    struct PaintWatch : QObject
-    {
-        QRegion painted;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                painted += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } watch;
+    CPaintWatch watch;
     int numberRow = 0, numberPosition = 0;
     bool numberTail = false;
     ASSERT_TRUE(doc->FindNoteField(QStringLiteral("流水号"), numberRow, numberPosition, numberTail));

@@ -7,6 +7,7 @@
 #include "inventory/bills/goods_bill_editor.h"
 #include "inventory/bills_ui/goods_bill_pickers.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
+#include "paint_watch.h"
 #include "recording_paint_device.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/main_window_ref.h"
@@ -453,16 +454,7 @@ TEST_F(GoodsBillViewTest, ASaveUnderAnotherNumberShowsItAtOnce)
     PutBill(BILL_PURCHASE, "000001", "20260310", "102", "1", {Line("01", "1-1", 1, 1, 1)});
 
     // What the view paints after the save.
-    struct PaintWatch : QObject
-    {
-        QRegion painted;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                painted += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } watch;
+    CPaintWatch watch;
     QApplication::processEvents();
     view->viewport()->installEventFilter(&watch);
     CRecordingSink sink;
