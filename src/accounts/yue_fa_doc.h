@@ -37,6 +37,7 @@ public:
         int dropIdle = 0;
     };
     void OnInitDocument() override;
+    QList<int> RememberedDatePositions() const override { return {0, 1}; }
     void SetDefaultFormName(CFormTemplate& t) override;
     void SetDefaultColumns(CFormTemplate& t) override;
     int GetColumnShowMode(CFormTemplate& t, int column) override;

@@ -72,19 +72,15 @@ QList<QIcon> COperatorList::GetIcons()
 
 void COperatorList::OnNew()
 {
-    int row = GetFirstSelected();
-    if (row < 0)
-        row = ItemCount() - 1;
-    m_current = row >= 0 ? m_operators.value(row) : COperator();
-    COperatorEditDlg dlg(m_admin, m_current.m_sNumber, m_current.m_sName, true, this);
+    // A new operator's name starts empty each time: a name carried over from
+    // another operator is saved twice by a quick OK.
+    COperatorEditDlg dlg(m_admin, QString(), QString(), true, this);
     for (;;) {
         dlg.SetCode(COperatorAdmin::ProposeCode(m_operators));
+        dlg.SetName(QString());
         if (dlg.exec() != QDialog::Accepted)
             return;
         ReloadAt(dlg.Code());
-        const COperator& shown = m_operators.value(m_operators.IndexOfNumber(dlg.Code()));
-        dlg.SetCode(shown.m_sNumber);
-        dlg.SetName(shown.m_sName);
     }
 }
 
@@ -136,7 +132,8 @@ void CRightsList::Refresh()
     const bool done = RunAdminStep([&] { m_rows = m_admin.Rights(m_sOperator, m_nTab); });
     if (done) {
         for (int i = 0; i < m_rows.size(); ++i) {
-            AddRow({m_rows[i].name}, 0);
+            // The check box alone tells a granted right: no icon beside it.
+            AddRow({m_rows[i].name}, -1);
             SetCheck(i, m_rows[i].granted);
         }
     }
@@ -195,9 +192,4 @@ bool CRightsList::IsCommandAllowed(int command)
     if (command == CommandId::ToggleRights)
         return SelectedCount() > 0;
     return true;
-}
-
-QList<QIcon> CRightsList::GetIcons()
-{
-    return {style()->standardIcon(QStyle::SP_DialogApplyButton)};
 }

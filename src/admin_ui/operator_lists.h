@@ -64,7 +64,6 @@ public:
 
     void CustomizeContextMenu(QMenu* menu) override;
     bool IsCommandAllowed(int command) override;
-    QList<QIcon> GetIcons() override;
     void OnToggleRights();
 
 private:

@@ -22,6 +22,9 @@ public:
     virtual void SetViewModified(bool modified) = 0;
     // The view moves to its current cell again (after the properties sheet).
     virtual void MoveToCurrentCell() = 0;
+    // The view paints the document's present contents at the next chance,
+    // so a message the document shows next stands over what it says.
+    virtual void RedrawView() = 0;
 };
 
 // Creates the frame (and with it the view) of a document. A frame made

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <algorithm>
 
 // One head (above the grid) or tail (below) note field of a form.
 class CFormHeadNote
@@ -41,3 +44,17 @@ public:
     QString sNote;      // the prompt, the field's name within the form
     QString sWords;     // the shown content
 };
+
+// The left edges of one note row's notes as they are printed, given in their
+// order along the row: a note starts where it was placed, or gap after the
+// end of the one before it when that one's text would reach it. Edges,
+// widths and gap share one unit.
+inline QList<int> KeepNotesApart(const QList<int>& starts, const QList<int>& widths, int gap)
+{
+    QList<int> out;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const int start = i == 0 ? starts[i] : std::max(starts[i], out.last() + widths.value(i - 1) + gap);
+        out.append(start);
+    }
+    return out;
+}

@@ -185,6 +185,9 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
     const QString saved = Fields(Header::Stored).number;
     if (!taken.isEmpty()) {
         ExchangeNoteFields(kToFields);
+        // The header behind the message shows the number it names.
+        for (IFormFrame* f : Frames())
+            f->RedrawView();
         const QString moved = QStringLiteral("流水号%1已被其他单据占用，本单改用流水号%2存盘！").arg(taken, saved);
         box.AddLine(moved);
         KvMessageBox(moved, MsgIcon::Information);

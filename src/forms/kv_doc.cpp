@@ -3,6 +3,8 @@
 
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
+#include "core/calendar/business_months.h"
+#include "core/calendar/local_date.h"
 #include "core/param/sys_cs_groups.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/text/gbk.h"
@@ -41,6 +43,14 @@ void CKvDoc::InitDocument()
         QStringList strings;
         if (CDaoDatabase* settings = AppServices::SettingsDatabase())
             CSysCsTab().GetNamedList(SysCsGroup::QueryStrings, m_nTemplateId, m_FormEntry.nForm, strings, settings);
+        const QList<int> dated = RememberedDatePositions();
+        if (m_pDatabase && !dated.isEmpty()) {
+            const QString yearStart = GetDateText(m_pDatabase, 1, false);
+            const QString yearEnd = GetDateText(m_pDatabase, 12, true);
+            for (int k : dated)
+                if (k >= 0 && k < strings.size())
+                    strings[k] = KvDateIntoYear(strings[k], yearStart, yearEnd);
+        }
         m_pDocTemplate->m_aQueryStrings = strings;
     }
     OnInitDocument();

@@ -48,9 +48,15 @@ public:
 
     // ---- Set-up, called by the template -------------------------------
     // Takes the year file, attaches the layout, reads the form's saved query
-    // strings into the template and calls OnInitDocument. Never overridden.
+    // strings into the template (their dates brought into the open year) and
+    // calls OnInitDocument. Never overridden.
     void InitDocument();
     virtual void OnInitDocument() {}
+    // The positions of the query strings that hold a date ("yyyymmdd"). As
+    // the strings are read, such a date outside the open year is brought
+    // into it (KvDateIntoYear), so a query made last year opens on this
+    // year's days; the other strings stay as remembered.
+    virtual QList<int> RememberedDatePositions() const { return {}; }
     virtual void BuildLayout();
     // Inside the layout's read of the year file: what else of the file the
     // document's layout and notes need, read under the same lock.

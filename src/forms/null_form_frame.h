@@ -13,6 +13,7 @@ public:
     bool IsViewModified() const override { return m_modified; }
     void SetViewModified(bool modified) override { m_modified = modified; }
     void MoveToCurrentCell() override {}
+    void RedrawView() override {}
 
 private:
     bool m_modified = false;

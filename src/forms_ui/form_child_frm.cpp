@@ -154,6 +154,11 @@ void CFormChildFrm::MoveToCurrentCell()
                        0, 0, false);
 }
 
+void CFormChildFrm::RedrawView()
+{
+    m_view->viewport()->update();
+}
+
 CKvCommandTable* CFormChildFrm::ChildCommands() const
 {
     return &m_view->Commands();

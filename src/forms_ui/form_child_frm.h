@@ -34,6 +34,7 @@ public:
     bool IsViewModified() const override;
     void SetViewModified(bool modified) override;
     void MoveToCurrentCell() override;
+    void RedrawView() override;
     CKvCommandTable* ChildCommands() const override;
 
     CForthView* View() const { return m_view; }

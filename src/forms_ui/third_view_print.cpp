@@ -5,6 +5,7 @@
 #include "core/calendar/local_date.h"
 #include "core/print/list_page_model.h"
 #include "core/session/kv_env.h"
+#include "forms/form_head_note.h"
 #include "forms/form_page_setup.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_print_job.h"
@@ -15,7 +16,13 @@
 #include "ui/print/app_printer.h"
 #include "ui/print/qt_grid_metrics.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include <optional>
 
@@ -59,14 +66,41 @@ void CThirdView::OutputAreaText(int row, QPainter* p, const QString& text, const
 void CThirdView::DrawPrintNotes(QPainter* p)
 {
     const bool overprinting = IsPrinting() && m_bOverprint;
+    QList<CFormHeadNote> notes;
     for (const CFormHeadNote& stored : m_FormTemplate.m_aHeadNotes) {
         CFormHeadNote note = stored;
         FillSystemNoteField(p, note);
         FormatNoteField(note);
         if (note.sWords.isEmpty() || note.bIsSystem != 0 || (overprinting && !note.bIsUse))
             continue;
-        OutputCellText(note.nRow, (note.nColPecent % 100) * 10, p, note.sWords, QStringLiteral("PERCENT"),
-                       note.bIsTail ? FormArea::kFoot : FormArea::kHead, 0);
+        notes.append(note);
+    }
+    // Each note row in the order along it. The paper's font may take more
+    // of the page than the screen's does of the window: a note whose text
+    // would run into the next pushes that one on, in thousandths of the
+    // page's width between its margins as the notes are placed.
+    std::stable_sort(notes.begin(), notes.end(), [](const CFormHeadNote& a, const CFormHeadNote& b) {
+        return std::tie(a.bIsTail, a.nRow, a.nColPecent) < std::tie(b.bIsTail, b.nRow, b.nColPecent);
+    });
+    const CGridGeometry& g = Geometry();
+    int left = 0, top = 0, right = 0, bottom = 0;
+    g.Margins(left, top, right, bottom);
+    const double usable = std::max(g.PageSize().width() - left - right, 1);
+    const auto thousandths = [usable](int width) { return int(std::ceil(width * 1000.0 / usable)); };
+    for (qsizetype first = 0; first < notes.size();) {
+        qsizetype end = first;
+        QList<int> starts, widths;
+        const QString area = notes[first].bIsTail ? FormArea::kFoot : FormArea::kHead;
+        const QFontMetrics metrics(GetAreaFont(area, g.Printing()), p->device());
+        for (; end < notes.size() && notes[end].bIsTail == notes[first].bIsTail && notes[end].nRow == notes[first].nRow;
+             ++end) {
+            starts.append((notes[end].nColPecent % 100) * 10);
+            widths.append(thousandths(metrics.horizontalAdvance(notes[end].sWords)));
+        }
+        const QList<int> placed = KeepNotesApart(starts, widths, thousandths(metrics.horizontalAdvance(u' ')));
+        for (qsizetype k = first; k < end; ++k)
+            OutputCellText(notes[k].nRow, placed[k - first], p, notes[k].sWords, QStringLiteral("PERCENT"), area, 0);
+        first = end;
     }
 }
 

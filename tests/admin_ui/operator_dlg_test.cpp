@@ -3,6 +3,7 @@
 #include "admin_ui/operator_edit_dlg.h"
 #include "admin_ui/operator_lists.h"
 #include "admin_ui/operator_password_dlg.h"
+#include "screen_shot.h"
 #include "core/session/command_ids.h"
 #include "core/session/operator.h"
 #include "ui/edit/mask_edit.h"
@@ -105,6 +106,10 @@ TEST_F(OperatorDlgTest, RightsAreGrantedAndRevokedByTheirBoxes)
         EXPECT_EQ(Shown(rights), (QStringList{QStringLiteral("数据备份+"), QStringLiteral("数据关系检测-"),
                                               QStringLiteral("数据关系主题操纵-"), QStringLiteral("特殊打印设置+"),
                                               QStringLiteral("SQL语言数据维护+")}));
+        // The box alone tells a granted right from another: no row shows an icon.
+        KvScreenShot("rights_list");
+        for (int row = 0; row < rights->ItemCount(); ++row)
+            EXPECT_TRUE(rights->Model()->item(row)->icon().isNull()) << row;
         EXPECT_EQ(DaoSelectLong(Db(), QStringLiteral("SELECT count(*) FROM PWR WHERE OPNO = '102' AND PWR IN "
                                                      "('0006', '0005', '0007')")),
                   3);
@@ -124,8 +129,9 @@ TEST_F(OperatorDlgTest, NewOperatorsFollowOneAnotherThenAreChangedAndDeleted)
         driven = true;
         COperatorList* list = dlg->Operators();
         list->ShowRow(1);
-        // Ctrl+N: the next code is proposed with the chosen operator's name;
-        // after each save the dialog comes again with the next one.
+        // Ctrl+N: the next code is proposed with an empty name, whoever is
+        // chosen; after each save the dialog comes again with the next code
+        // and an empty name.
         QStringList proposed;
         WhenModal<COperatorEditDlg>([&](COperatorEditDlg* edit) {
             EXPECT_EQ(edit->windowTitle(), QStringLiteral("增加操作员..."));
@@ -137,6 +143,7 @@ TEST_F(OperatorDlgTest, NewOperatorsFollowOneAnotherThenAreChangedAndDeleted)
             WhenModal<COperatorEditDlg>([&](COperatorEditDlg* again) {
                 proposed << again->Code() + QLatin1Char('/') + again->Name();
                 // A taken code keeps the dialog open on the code.
+                UiTest::Type(again->NameEdit(), QStringLiteral("李四"));
                 again->CodeEdit()->setText(QStringLiteral("102"));
                 again->OkButton()->click();
                 EXPECT_TRUE(again->isVisible());
@@ -146,7 +153,7 @@ TEST_F(OperatorDlgTest, NewOperatorsFollowOneAnotherThenAreChangedAndDeleted)
             edit->OkButton()->click();
         });
         UiTest::Key(list->DetailsView(), Qt::Key_N, Qt::ControlModifier);
-        EXPECT_EQ(proposed, (QStringList{QStringLiteral("103/×××"), QStringLiteral("104/张三丰九十一二三")}));
+        EXPECT_EQ(proposed, (QStringList{QStringLiteral("103/"), QStringLiteral("104/")}));
         ASSERT_EQ(list->ItemCount(), 3);
         EXPECT_EQ(list->GetFirstSelected(), 2);
 

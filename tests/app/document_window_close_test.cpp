@@ -6,6 +6,7 @@
 
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/goods_bill_kind.h"
+#include "screen_shot.h"
 #include "test_book.h"
 
 #include <QMouseEvent>
@@ -47,6 +48,19 @@ protected:
         EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
         QApplication::processEvents();
         return BillView() ? m_frame->MdiClient()->activeSubWindow() : nullptr;
+    }
+    // A second purchase bill beside the one in front: 文件 › 新建 shows the
+    // template box first while a window covers it.
+    QMdiSubWindow* NewBillBeside()
+    {
+        QMdiSubWindow* before = m_frame->MdiClient()->activeSubWindow();
+        for (int tries = 0; tries < 2 && m_frame->MdiClient()->activeSubWindow() == before; ++tries) {
+            SelectForm(QStringLiteral("购货单"));
+            EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
+            QApplication::processEvents();
+        }
+        QMdiSubWindow* made = m_frame->MdiClient()->activeSubWindow();
+        return made != before && BillView() ? made : nullptr;
     }
     // The buttons the menu bar shows for a maximised document window.
     QWidget* MenuBarButtons() const
@@ -190,4 +204,50 @@ TEST_F(DocumentWindowCloseTest, AProgramThatStaysOpenSaysWhyUnlessTheUserChoseIt
     EXPECT_EQ(sink.Texts(), QStringList{kSaveQuestion});
     Settle();
     EXPECT_EQ(OpenBills(), 0);
+}
+
+TEST_F(DocumentWindowCloseTest, TheWindowMenuTellsTwoBillsOfOneKindApart)
+{
+    QMdiSubWindow* first = NewBill();
+    ASSERT_NE(first, nullptr);
+    QMdiSubWindow* second = NewBillBeside();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->windowTitle(), second->windowTitle());
+    const QString kind = first->windowTitle();
+    QMenu* menu = MainMenu(*m_frame, QStringLiteral("窗口"));
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    QStringList windows;
+    for (QAction* a : menu->actions())
+        if (a->isCheckable())
+            windows << a->text() + (a->isChecked() ? QStringLiteral(" *") : QString());
+    EXPECT_EQ(windows, (QStringList{QStringLiteral("&1 %1 1").arg(kind), QStringLiteral("&2 %1 2 *").arg(kind)}));
+    if (!qEnvironmentVariable("KV_TEST_SHOTS").isEmpty()) {
+        menu->popup(m_frame->mapToGlobal(QPoint(200, 30)));
+        KvScreenShot("window_menu");
+        menu->hide();
+    }
+    // Choosing the first brings it to the front.
+    EXPECT_TRUE(Choose(*m_frame, QStringLiteral("窗口"), QStringLiteral("1 %1 1").arg(kind)));
+    QApplication::processEvents();
+    ExpectInFront(first);
+}
+
+TEST_F(DocumentWindowCloseTest, ACancelledQuitLeavesTheWindowThatWasInFront)
+{
+    QMdiSubWindow* changed = NewBill();
+    ASSERT_NE(changed, nullptr);
+    ChangeBill();
+    QMdiSubWindow* front = NewBillBeside();
+    ASSERT_NE(front, nullptr);
+    ExpectInFront(front);
+
+    // The changed bill asks first; Cancel keeps the program and the window
+    // the user was working in.
+    CRecordingSink sink;
+    sink.QueueAnswer(MsgAnswer::Cancel);
+    EXPECT_FALSE(m_frame->close());
+    EXPECT_EQ(sink.Texts(), QStringList{kSaveQuestion});
+    EXPECT_EQ(m_frame->MdiClient()->subWindowList().size(), 2);
+    ExpectInFront(front);
 }

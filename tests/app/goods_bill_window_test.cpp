@@ -8,6 +8,7 @@
 #include "forms_ui/form_child_frm.h"
 #include "forms_ui/form_ui_host.h"
 #include "forms_ui/template_list/kv_template_list.h"
+#include "hook_sink.h"
 #include "inventory/bills/goods_bill_header.h"
 #include "inventory/bills/kvon_doc_dj.h"
 #include "inventory/bills_ui/goods_bill_dir_dlg.h"
@@ -15,6 +16,7 @@
 #include "inventory/bills_ui/kvon_view_dj.h"
 #include "inventory/catalogue/ch_data_type.h"
 #include "inventory/catalogue_ui/goods_catalog_dlg.h"
+#include "paint_watch.h"
 #include "recording_paint_device.h"
 #include "screen_shot.h"
 #include "ui/frame/kv_command_table.h"
@@ -26,6 +28,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -326,7 +329,29 @@ TEST_F(GoodsBillWindowTest, ABillSavedUnderTheNextNumberShowsItAtOnce)
     QApplication::processEvents();
     KvScreenShot("bill_number_before_save");
 
-    UiTest::Key(view, Qt::Key_S, Qt::ControlModifier);
+    // While the box stands (its own event loop turning), the header behind
+    // it is painted with the number the box names.
+    CPaintWatch watch;
+    int numberRow = 0, numberPosition = 0;
+    bool numberTail = false;
+    ASSERT_TRUE(doc->FindNoteField(QStringLiteral("流水号"), numberRow, numberPosition, numberTail));
+    const QPoint numberAt = view->Geometry().CellRect(numberRow, numberPosition, FormArea::kHead).center()
+                            - QPoint(view->horizontalScrollBar()->value(), 0);
+    QApplication::processEvents();
+    view->viewport()->installEventFilter(&watch);
+    bool paintedUnderTheBox = false;
+    {
+        CHookSink box([&](const KvMessage& m) {
+            sink.Show(m);
+            QApplication::processEvents();
+            paintedUnderTheBox = watch.painted.contains(numberAt);
+            KvScreenShot("bill_number_under_the_box");
+            return MsgAnswer::Ok;
+        });
+        UiTest::Key(view, Qt::Key_S, Qt::ControlModifier);
+    }
+    view->viewport()->removeEventFilter(&watch);
+    EXPECT_TRUE(paintedUnderTheBox) << "the number field was not painted while the box stood";
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("流水号000001已被其他单据占用，本单改用流水号000002存盘！")});
     EXPECT_EQ(doc->m_Header.m_sGNo, QStringLiteral("000002"));
     // What the window shows: the number field as the screen holds it is

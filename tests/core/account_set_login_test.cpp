@@ -82,6 +82,29 @@ TEST_F(AccountSetTest, YearRangeListsEveryYearBetweenTheFilesAndIgnoresOtherName
     EXPECT_EQ(login.Rows()[0].path, a2001);
 }
 
+TEST(AccountSetRoot, ANewFileWithinTheRootKeepsTheRoot)
+{
+    struct Case
+    {
+        const char* root;
+        const char* folder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/r", "/r/", "/r"},
+        {"/r", "/r/乙/", "/r"},
+        {"/r/", "/r/乙/深", "/r/"},
+        {"/r", "/r/../s/", "/r/../s"},
+        {"/r", "/rx/", "/rx"},
+        {"/r/甲", "/r/乙/", "/r/乙"},
+        {"", "/s/乙/", "/s/乙"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CAccountSetLogin::RootAfterNewFile(QString::fromUtf8(c.root), QString::fromUtf8(c.folder)),
+                  QString::fromUtf8(c.expected))
+            << c.root << " + " << c.folder;
+}
+
 TEST_F(AccountSetTest, PresetYearIsHeldWithinTheRange)
 {
     const struct

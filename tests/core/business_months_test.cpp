@@ -1,5 +1,6 @@
 #include "core/calendar/business_month_array.h"
 #include "core/calendar/business_months.h"
+#include "core/calendar/local_date.h"
 #include "core/db/kv_dbset.h"
 #include "core/param/sys_cs_tab.h"
 #include "db_test_fixture.h"
@@ -159,4 +160,41 @@ TEST_F(CalendarTest, IncompleteCalendarIsRebuiltForTheYear)
     EXPECT_TRUE(RepairBusinessMonths(&db, 2005));
     EXPECT_EQ(Rows(), 13);
     EXPECT_TRUE(IsBusinessMonthsComplete(&db));
+}
+
+TEST(RememberedDates, ADateOutsideTheOpenYearTakesItsMonthAndDayThere)
+{
+    struct Case
+    {
+        const char* date;
+        const char* start;
+        const char* end;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Inside the year: kept.
+        {"20270315", "20270101", "20271231", "20270315"},
+        // Last year's and next year's dates take their day in the open year.
+        {"20261101", "20270101", "20271231", "20271101"},
+        {"20261231", "20270101", "20271231", "20271231"},
+        {"20280101", "20270101", "20271231", "20270101"},
+        {"20240229", "20270101", "20271231", "20270228"},
+        {"20230228", "20240101", "20241231", "20240228"},
+        // A year across two calendar years: the day where it lies inside.
+        {"20251101", "20261226", "20271225", "20271101"},
+        {"20251230", "20261226", "20271225", "20261230"},
+        // A day the year does not hold: the bound it falls beyond.
+        {"20260201", "20270401", "20271231", "20270401"},
+        {"20261101", "20270101", "20270930", "20270930"},
+        // Not dates, or no year to bring them into: left alone.
+        {"", "20270101", "20271231", ""},
+        {"2026", "20270101", "20271231", "2026"},
+        {"20261301", "20270101", "20271231", "20261301"},
+        {"202611011", "20270101", "20271231", "202611011"},
+        {"20261101", "", "", "20261101"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KvDateIntoYear(QString::fromLatin1(c.date), QString::fromLatin1(c.start), QString::fromLatin1(c.end)),
+                  QString::fromLatin1(c.expected))
+            << c.date << " in " << c.start << ".." << c.end;
 }

@@ -7,6 +7,27 @@
 
 namespace {
 
+TEST(PrintedNotesTest, ANoteWhoseTextWouldReachTheNextPushesItOn)
+{
+    const struct
+    {
+        QList<int> starts;
+        QList<int> widths;
+        QList<int> placed;
+    } cases[] = {
+        {{}, {}, {}},
+        {{340}, {160}, {340}},
+        // Apart already: as placed.
+        {{0, 340, 490}, {100, 140, 20}, {0, 340, 490}},
+        // A start date wider than its room moves "至" and the end date on.
+        {{340, 490, 520}, {170, 20, 170}, {340, 515, 540}},
+        // Two notes at one place follow each other.
+        {{100, 100}, {50, 50}, {100, 155}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeepNotesApart(c.starts, c.widths, 5), c.placed);
+}
+
 TEST(FormPrintPagesTest, RangeAndOddEvenMode)
 {
     using P = CFormPrintPages;

@@ -35,6 +35,7 @@ public:
     bool IsViewModified() const override { return modified; }
     void SetViewModified(bool m) override { modified = m; }
     void MoveToCurrentCell() override { ++moved; }
+    void RedrawView() override {}
 
     bool shown = false;
     // The host's template box and main bars when the window was shown.

@@ -4,6 +4,8 @@
 #include "ui/frame/module_window_factory.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -87,6 +89,8 @@ TEST_F(TemplateListTest, CommandsFollowSelectionEntryAndRights)
         {{3}, CommandId::Properties, false}, {{0}, CommandId::Properties, true},
         {{0}, Del, false},  {{2}, Del, true},   {{0, 1}, Del, true},
         {{0}, CommandId::AddForm, true}, {{3}, CommandId::AddForm, false},
+        {{2}, CommandId::EditCopy, true}, {{2, 3}, CommandId::EditCopy, false}, {{3}, CommandId::EditCut, false},
+        {{2, 3}, Del, false},
         {{}, CommandId::UnloadForms, false},  {{3}, CommandId::UnloadForms, true},
         {{}, CommandId::LoadForms, true},
     };
@@ -105,6 +109,35 @@ TEST_F(TemplateListTest, ContextMenuHasTheListCommandsInPlaceOfModifyAndCut)
                                   "增加文档模板(&A)", "文档属性 ...", "卸出文档结构 ...", "载入文档结构 ...", "-",
                                   "修改模块标签标题 ...", "关闭文档模板框(&X)", "-", "复制(&C)\tCtrl+C"};
     EXPECT_EQ(texts.mid(0, expected.size()), expected);
+}
+
+TEST_F(TemplateListTest, WithoutTheRightToOpenAFormItsLayoutsAreNeitherAddedCopiedNorDeleted)
+{
+    // Copied while the operator still held the rights.
+    Select({2});
+    view->RunCommand(CommandId::EditCopy);
+    db->Execute(QStringLiteral("DELETE FROM PWR WHERE OPNO = '101'"));
+    app.GetEnv().LoadRights();
+    module->RefreshModuleWindow();
+    ASSERT_EQ(view->ItemCount(), 4);
+    for (int command : {CommandId::AddForm, int(CommandId::Delete), int(CommandId::EditCopy),
+                        int(CommandId::EditPaste)}) {
+        Select({2});
+        EXPECT_FALSE(view->IsCommandAllowed(command)) << command;
+    }
+    // Each handler refuses on its own, however it is reached: nothing asked,
+    // added, deleted or copied.
+    Select({2});
+    view->OnDelete();
+    view->OnPaste();
+    view->OnAddForm();
+    EXPECT_TRUE(sink.Messages().isEmpty()) << sink.Last().toStdString();
+    EXPECT_EQ(Rows(), (QStringList{"150/0 购货单", "150/1 明细账", "150/2 周报*", "151/0 余额表"}));
+    QApplication::clipboard()->clear();
+    view->RunCommand(CommandId::EditCopy);
+    QStringList items;
+    bool cut = false;
+    EXPECT_EQ(view->GetClipboardItems(items, cut), 0);
 }
 
 TEST_F(TemplateListTest, DeleteKeepsTheBuiltInRowsSelected)

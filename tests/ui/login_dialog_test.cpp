@@ -116,6 +116,35 @@ TEST_F(LoginDialogTest, NewYearFileFromAnEmptyRootThenLogInAsTheAdministrator)
     EXPECT_EQ(log->GetName(), root + QStringLiteral("/2026_chd.rdq"));
 }
 
+TEST_F(LoginDialogTest, ANewAccountSetJoinsTheListOfItsRoot)
+{
+    bool driven = false;
+    WhenModal<COpenDataFileDlg>([&](COpenDataFileDlg* form) {
+        for (const char* name : {"甲", "乙"}) {
+            WhenModal<CNewYearFileDlg>([&](CNewYearFileDlg* create) {
+                create->FolderEdit()->setText(root + QLatin1Char('/') + QString::fromUtf8(name));
+                create->YearEdit()->setText(QStringLiteral("2026"));
+                create->NewButton()->click();
+                create->reject();
+            });
+            form->NewButton()->click();
+        }
+        // The root stays, with both account sets; the new one is chosen.
+        EXPECT_EQ(form->FolderEdit()->text(), root);
+        auto* list = form->AccountSetList();
+        QStringList paths;
+        for (int row = 0; row < list->ItemCount(); ++row)
+            paths << list->ItemText(row, 2);
+        paths.sort();
+        EXPECT_EQ(paths, (QStringList{root + QStringLiteral("/乙/2026.chd"), root + QStringLiteral("/甲/2026.chd")}));
+        EXPECT_EQ(list->ItemText(list->GetFirstSelected(), 2), root + QStringLiteral("/乙/2026.chd"));
+        driven = true;
+        form->reject();
+    });
+    EXPECT_FALSE(app.OpenDataFile(QString()));
+    EXPECT_TRUE(driven);
+}
+
 TEST_F(LoginDialogTest, BrowseOpensTheFolderTreeAtTheAccountSetRoot)
 {
     QDir().mkpath(root + QStringLiteral("/甲"));

@@ -8,6 +8,7 @@
 #include "ui/frame/kv_template_box.h"
 #include "ui/frame/mdi_client.h"
 #include "ui/frame/out_box.h"
+#include "ui/frame/window_menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -319,6 +320,23 @@ TEST_F(FrameTest, DocumentWindowsOpenMaximised)
     f.MdiClient()->setActiveSubWindow(docs[0]);
     f.MdiClient()->setActiveSubWindow(docs[1]);
     EXPECT_TRUE(docs[1]->isMaximized());
+}
+
+TEST(WindowMenu, WindowsOfOneTitleAreNumberedAmongThemselves)
+{
+    const struct
+    {
+        QStringList titles;
+        QStringList shown;
+    } cases[] = {
+        {{}, {}},
+        {{"销货单"}, {"销货单"}},
+        {{"销货单", "购货单"}, {"销货单", "购货单"}},
+        {{"销货单", "购货单", "销货单", "销货单"}, {"销货单 1", "购货单", "销货单 2", "销货单 3"}},
+        {{"表&1", "表&1"}, {"表&1 1", "表&1 2"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KvWindowMenuTitles(c.titles), c.shown) << c.titles.join(u'|').toStdString();
 }
 
 TEST_F(FrameTest, AWindowThatOnlyHidesOnCloseKeepsTheFrameOpenAndComesBack)

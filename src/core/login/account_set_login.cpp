@@ -7,6 +7,7 @@
 #include "core/session/operator.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 
 #include <functional>
@@ -214,12 +215,23 @@ void CAccountSetLogin::TakeSearchResult(const QString& folder, const QString& fi
     LoadYears();
 }
 
-void CAccountSetLogin::TakeNewFile(const QString& folder, const QString& file)
+QString CAccountSetLogin::RootAfterNewFile(const QString& root, const QString& folder)
 {
     QString dir = folder;
     while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
         dir.chop(1);
-    m_folder = dir;
+    if (root.isEmpty())
+        return dir;
+    const QString kept = QDir::cleanPath(root);
+    const QString made = QDir::cleanPath(dir);
+    const bool within =
+        made == kept || made.startsWith(kept.endsWith(QLatin1Char('/')) ? kept : kept + QLatin1Char('/'));
+    return within ? root : dir;
+}
+
+void CAccountSetLogin::TakeNewFile(const QString& folder, const QString& file)
+{
+    m_folder = RootAfterNewFile(m_folder, folder);
     m_filePath = file;
     m_yearText = QFileInfo(file).completeBaseName();
     m_operatorNo = COperator::kAdministrator;

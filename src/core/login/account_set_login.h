@@ -53,8 +53,12 @@ public:
     void SetFolder(const QString& folder);
     // A year file chosen by the search: its folder becomes the root folder.
     void TakeSearchResult(const QString& folder, const QString& file);
-    // A year file just created in folder.
+    // A year file just created in folder: the list keeps every account set
+    // of its root (RootAfterNewFile) and selects the new file.
     void TakeNewFile(const QString& folder, const QString& file);
+    // The root folder after a year file was made in folder: the root itself
+    // when the folder lies within it, otherwise the new file's folder.
+    static QString RootAfterNewFile(const QString& root, const QString& folder);
 
     // The input check of OK: messages, then the login checks; on
     // acceptance the chosen file stays open in AcceptedSession().

@@ -145,15 +145,61 @@ bool CKvTemplateList::IsCommandAllowed(int command)
     int templateId = 0;
     CFormEntry e;
     CKvDocTemplate* t = n > 0 && m_pType ? m_pType->GetFormEntryAt(selected.first(), templateId, e) : nullptr;
+    // A form's layouts are added, copied and deleted only by an operator
+    // who may open the form.
     switch (command) {
     case CommandId::New: return n == 1 && t && e.bEnabled && !e.bOpenOnly;
     case CommandId::Open:
     case CommandId::Properties: return n == 1 && t && e.bEnabled;
-    case CommandId::Delete: return n > 1 || (n == 1 && t && e.bUserForm);
-    case CommandId::AddForm: return n == 1 && t && t->m_bUserForms;
+    case CommandId::Delete: return (n > 1 || (n == 1 && t && e.bUserForm)) && SelectionOpens();
+    case CommandId::AddForm: return n == 1 && t && t->m_bUserForms && e.bEnabled;
+    case CommandId::EditCut:
+    case CommandId::EditCopy: return n > 0 && SelectionOpens();
+    case CommandId::EditPaste: {
+        QStringList items;
+        bool cut = false;
+        return GetClipboardItems(items, cut) == 1 && PasteOpens(items.first());
+    }
     case CommandId::UnloadForms: return n > 0;
     default: return true;
     }
+}
+
+bool CKvTemplateList::SelectionOpens() const
+{
+    int templateId = 0;
+    CFormEntry e;
+    for (int row : GetSelectedPositions())
+        if (!m_pType || !m_pType->GetFormEntryAt(row, templateId, e) || !e.bEnabled)
+            return false;
+    return true;
+}
+
+bool CKvTemplateList::PasteOpens(const QString& item) const
+{
+    int templateId = 0;
+    int form = 0;
+    if (!m_pType || !CFormListOps::ParseClipItem(item, templateId, form))
+        return false;
+    CFormEntry e;
+    if (m_pType->FindFormEntry(e, templateId, form))
+        return e.bEnabled;
+    // A form new to this file becomes a user form of its kind, opened by
+    // the right of the kind's last built-in entry; a kind this module does
+    // not have is refused by the paste itself.
+    const CKvDocTemplate* t = m_pType->FindFormEntry(e, templateId, 0);
+    if (!t)
+        return true;
+    for (const CFormEntry& entry : t->m_aEntries)
+        if (!entry.bUserForm)
+            e = entry;
+    return e.bEnabled;
+}
+
+void CKvTemplateList::CopyToClipboard(bool cut)
+{
+    if (IsCommandAllowed(cut ? CommandId::EditCut : CommandId::EditCopy))
+        CKvListCtrl::CopyToClipboard(cut);
 }
 
 unsigned CKvTemplateList::GetClipboardFormat()
@@ -205,7 +251,7 @@ void CKvTemplateList::ShowError(const QString& message)
 
 void CKvTemplateList::OnDelete()
 {
-    if (!m_pType)
+    if (!m_pType || !IsCommandAllowed(CommandId::Delete))
         return;
     QList<int> kept;
     bool cancelled = false;
@@ -229,7 +275,7 @@ void CKvTemplateList::OnPaste()
     QStringList items;
     bool cut = false;
     // Only a single copied form can be pasted.
-    if (GetClipboardItems(items, cut) != 1)
+    if (GetClipboardItems(items, cut) != 1 || !PasteOpens(items.first()))
         return;
     try {
         const int row = CFormListOps(m_pType).Paste(items, ClipboardSource());
@@ -341,7 +387,7 @@ void CKvTemplateList::RunListCommand(int command)
 void CKvTemplateList::OnAddForm()
 {
     const QList<int> selected = GetSelectedPositions();
-    if (!m_pType || selected.isEmpty())
+    if (!m_pType || selected.isEmpty() || !IsCommandAllowed(CommandId::AddForm))
         return;
     try {
         const int row = CFormListOps(m_pType).AddForm(selected.first());

@@ -18,7 +18,9 @@ class CFormDataType;
 // year file's user forms), checked when the operator holds the entry's
 // right. Copy and paste of forms go through the private clipboard format
 // 519 with "T N" items (template id, form number); adding, deleting,
-// pasting, unloading and loading run through CFormListOps.
+// pasting, unloading and loading run through CFormListOps. A form's layouts
+// are added, copied, pasted and deleted only with the right that opens it;
+// each handler checks that itself.
 class CKvTemplateList : public CKvListCtrl, public IFormListWindow
 {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
 
     // --- CKvListCtrl -------------------------------------------------------------
     int GetSelectedTexts(QStringList& texts) override;
+    // Copies (or cuts) only forms the operator may open.
+    void CopyToClipboard(bool cut) override;
     void CustomizeContextMenu(QMenu* menu) override;
     bool IsCommandAllowed(int command) override;
     unsigned GetClipboardFormat() override;
@@ -70,6 +74,11 @@ public:
 
 private:
     void ShowError(const QString& message);
+    // Whether the operator may open every selected form.
+    bool SelectionOpens() const;
+    // Whether the operator may open the form a clipboard item ("T N") would
+    // paste a layout of.
+    bool PasteOpens(const QString& item) const;
 
     int m_bRefilling = 1;
     bool m_bFilled = false; // Refill has run

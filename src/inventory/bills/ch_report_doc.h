@@ -34,6 +34,7 @@ public:
     bool IsClassified() const;
 
     void OnInitDocument() override;
+    QList<int> RememberedDatePositions() const override { return {4, 5}; }
     void BuildLayout() override;
     void SetDefaultFormName(CFormTemplate& t) override;
     void SetDefaultColumns(CFormTemplate& t) override;

@@ -253,6 +253,14 @@ void CGoodsBillEditor::OnPartyChanged(int noteRow, int position, bool tail, cons
     (tail ? m_doc.m_aTailNoteTexts : m_doc.m_aHeadNoteTexts)[noteRow][position] = text;
 }
 
+QString CGoodsBillEditor::PartyFieldText(int noteRow, int position, bool tail) const
+{
+    if (!m_doc.m_sPartyName.isEmpty())
+        return m_doc.m_sPartyName;
+    const QList<QStringList>& texts = tail ? m_doc.m_aTailNoteTexts : m_doc.m_aHeadNoteTexts;
+    return noteRow >= 0 && noteRow < texts.size() ? texts[noteRow].value(position) : QString();
+}
+
 // ---- Hints -------------------------------------------------------------------------
 
 QStringList CGoodsBillEditor::WarehouseInfo(const QString& code) const

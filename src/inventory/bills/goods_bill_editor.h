@@ -29,6 +29,9 @@ public:
     // The party field's name: "供货方名称" on a purchase, else "收货方名称".
     QString PartyFieldName() const;
     static bool IsPartyField(const QString& name);
+    // What the party field shows: the party's name, or while the code in
+    // the field names no party, the code as typed (marked wrong).
+    QString PartyFieldText(int noteRow, int position, bool tail) const;
     bool IsHeaderNoteCaption(const QString& name) const;
 
     // Whether a body cell may be typed into: never the item name, notes and

@@ -223,7 +223,8 @@ bool CKvonViewDj::DrawTextCell(QPainter* p, int row, int column, const QString& 
     }
     if (!IsNoteArea(area) || !CGoodsBillEditor::IsPartyField(m_editor.NoteName(row, column, area == kFoot)))
         return false;
-    OutputCellText(row, column, p, m_pBill->m_sPartyName, QStringLiteral("FIELD"), area, 0);
+    OutputCellText(row, column, p, m_editor.PartyFieldText(row, column, area == kFoot), QStringLiteral("FIELD"), area,
+                   0);
     return true;
 }
 

@@ -42,6 +42,44 @@ CKvarCellFormat CKvarCellPainter::DrawnFormat(const CKvarData& sheet, int column
     return f;
 }
 
+bool CKvarCellPainter::CurrentTextPlace(const CKvarDoc& doc, const IKvarCellPlacer& placer, ITextMeasurer& measurer,
+                                        double k, const QString& text, QPoint* at, int* spanWidth)
+{
+    const CKvarData& sheet = doc.Sheet();
+    const int column = sheet.ptCurCell.first;
+    const int row = sheet.ptCurCell.second;
+    if (column < 0 || row < 0 || column >= sheet.nColNum || row >= sheet.nRowNum)
+        return false;
+    CKvarCellFormat f;
+    doc.GetCellFormat(column, row, &f);
+    f = DrawnFormat(sheet, column, row, f);
+    const int base = f.align.first % 4;
+    if (!IsHorizontalSpan(f) || IsVerticalSpan(f) || f.spanStart.first != column || (base != 1 && base != 2))
+        return false;
+    int width = 0;
+    for (int c = f.spanStart.first; c <= f.spanEnd.first; ++c)
+        width += placer.ColumnWidth(c);
+    KvarTextWalk walk;
+    walk.k = k;
+    const KvarTextLayout layout = KvarRichText::Walk(measurer, text, walk, 0);
+    // The span's text box as DrawSpanContent gives it to Place: 5 pixels in
+    // from either side, 3 from the top and the bottom.
+    const int inner = width - 10;
+    if (layout.width >= inner)
+        return false;
+    const int height = placer.RowHeight(row) - 6;
+    int bottom = 3 + height;
+    const int v = f.align.second;
+    if ((v == 0 || v == 4) && layout.height < height)
+        bottom -= (height - layout.height) / 2;
+    else if (v == 2 && layout.height < height)
+        bottom = 3 + layout.height;
+    *at = QPoint(5 + (base == 1 ? inner - layout.width : (inner - layout.width) / 2), bottom);
+    if (spanWidth)
+        *spanWidth = width;
+    return true;
+}
+
 bool CKvarCellPainter::IsSelected(int column, int row) const
 {
     return !m_device.printing && KvarSheet::IsInMultiSelection(m_doc.Sheet(), column, row);

@@ -67,6 +67,14 @@ public:
     static CKvarCellFormat DrawnFormat(const CKvarData& sheet, int column, int row, CKvarCellFormat format);
     static bool IsHorizontalSpan(const CKvarCellFormat& f) { return f.align.first > 3; }
     static bool IsVerticalSpan(const CKvarCellFormat& f) { return f.align.second == 4; }
+    // On the screen, where the current cell's edited text stands when the
+    // cell begins a one-row span that shows its text (fitting in it) centred
+    // or right-aligned: the bottom-left the span shows it at, from the
+    // cell's top-left corner, so a title stands still when the caret comes
+    // to it; the span's width goes to spanWidth. False for any other cell or
+    // text, whose edited text starts at the cell's text box.
+    static bool CurrentTextPlace(const CKvarDoc& doc, const IKvarCellPlacer& placer, ITextMeasurer& measurer, double k,
+                                 const QString& text, QPoint* at, int* spanWidth);
 
     // Whether the cell shows as selected (on the screen only).
     bool IsSelected(int column, int row) const;

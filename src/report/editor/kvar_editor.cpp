@@ -4,6 +4,7 @@
 #include "report/engine/kvar_sheet_sizes.h"
 
 #include "core/text/column_letters.h"
+#include "report/editor/kvar_cell_painter.h"
 #include "report/editor/kvar_char_format.h"
 #include "report/editor/kvar_editor_host.h"
 #include "report/editor/kvar_rich_text.h"
@@ -267,7 +268,13 @@ QRect CKvarEditor::CaretInPane(const CKvarPaneGeometry& pane) const
     const KvarPair cur = m_doc.Sheet().ptCurCell;
     if (cur.first < pane.FirstColumn() || cur.second < pane.FirstRow())
         return {};
-    const QRect cell = pane.CellRect(cur.first, cur.second);
+    QRect cell = pane.CellRect(cur.first, cur.second);
+    // In a title standing centred in its span the caret goes with the text.
+    QPoint at;
+    int spanWidth = 0;
+    const QString text = m_doc.GetCellPartText(cur.first, cur.second, m_doc.EditState());
+    if (CKvarCellPainter::CurrentTextPlace(m_doc, pane, m_measurer, m_geometry.Zoom() * 0.01, text, &at, &spanWidth))
+        cell.setWidth(spanWidth);
     const QRect caret = m_caret.translated(cell.topLeft());
     if (!cell.contains(caret.topLeft()) || !pane.VisibleCellArea().contains(caret.topLeft()))
         return {};
@@ -301,7 +308,6 @@ void CKvarEditor::AdjustTextScroll(const QString& text, int boxWidth)
 
 void CKvarEditor::PlaceCaret(const CKvarPaneGeometry& pane, const QRect& rect, const QPoint* point)
 {
-    (void)pane;
     CKvarData& d = m_doc.EditSheet();
     const QString text = m_doc.GetCellPartText(d.ptCurCell.first, d.ptCurCell.second, m_doc.EditState());
     const int length = KvarRichText::VisibleLength(text);
@@ -309,11 +315,21 @@ void CKvarEditor::PlaceCaret(const CKvarPaneGeometry& pane, const QRect& rect, c
     d.nTextScroll = std::clamp(d.nTextScroll, 0, length);
     KvarTextWalk walk;
     walk.k = m_geometry.Zoom() * 0.01;
+    // The text starts at the cell's text box, or where its span shows a
+    // centred (right-aligned) title: the whole title in sight, unscrolled.
+    // Bottom-left of the text box by default: 3 pixels in from the cell's
+    // left and bottom edges.
+    QPoint at(3, rect.height() - 3);
+    const bool placed = CKvarCellPainter::CurrentTextPlace(m_doc, pane, m_measurer, walk.k, text, &at, nullptr);
+    if (placed)
+        d.nTextScroll = 0;
+    const int textLeft = at.x();
     if (point) {
         walk.from = d.nTextScroll;
-        walk.hitX = std::max(point->x() - rect.x() - 3, 0);
+        walk.hitX = std::max(point->x() - rect.x() - textLeft, 0);
     } else {
-        AdjustTextScroll(text, rect.width() - 6);
+        if (!placed)
+            AdjustTextScroll(text, rect.width() - 6);
         walk.from = d.nTextScroll;
         walk.to = d.nCaret;
     }
@@ -326,7 +342,7 @@ void CKvarEditor::PlaceCaret(const CKvarPaneGeometry& pane, const QRect& rect, c
         return;
     }
     const int h = std::max(layout.endFont.lfHeight, 1);
-    m_caret = QRect(layout.width + 3, rect.height() - h - 3, h / 15 + 1, h);
+    m_caret = QRect(layout.width + textLeft, at.y() - h, h / 15 + 1, h);
 }
 
 int CKvarEditor::FindRowStep(int from, bool down, bool ctrl)

@@ -209,7 +209,7 @@ void CKvarScreenPainter::DrawCurrentCell()
         m_canvas.FillRect(QRect(frame.x(), frame.y(), 1, frame.height()), highlight);
         m_canvas.FillRect(QRect(Right(frame) - 1, frame.y(), 1, frame.height()), highlight);
     }
-    const QRect box = rect.adjusted(3, 3, -3, -3);
+    QRect box = rect.adjusted(3, 3, -3, -3);
     if (!motherUnder && box.width() > 0 && box.height() > 0) {
         KvarTextWalk walk = m_cells.BaseWalk();
         walk.from = std::clamp(sheet.nTextScroll, 0, KvarRichText::VisibleLength(text));
@@ -217,13 +217,23 @@ void CKvarScreenPainter::DrawCurrentCell()
             walk.selFrom = sheet.nTextSelStart;
             walk.selTo = sheet.nTextSelEnd;
         }
+        QPoint start(box.x(), Bottom(box));
+        // A centred (right-aligned) title that begins here stands where its
+        // span shows it, whole, its caret with it.
+        QPoint at;
+        int spanWidth = 0;
+        if (CKvarCellPainter::CurrentTextPlace(m_doc, m_pane, m_canvas, walk.k, text, &at, &spanWidth)) {
+            walk.from = 0;
+            start = rect.topLeft() + at;
+            box = QRect(start.x(), box.y(), rect.x() + spanWidth - 3 - start.x(), box.height())
+                      .intersected(m_pane.VisibleCellArea());
+        }
         // Only the characters that fit whole: a text wider than the cell
         // (a spanned title) ends at its last whole character, never with a
         // glyph cut at the cell's edge.
         KvarTextWalk fit = walk;
         fit.hitX = box.width();
         walk.to = KvarRichText::Walk(m_canvas, text, fit, 0).reached;
-        const QPoint start(box.x(), Bottom(box));
         m_cells.DrawRichText(text, &start, box, background, walk, selected);
     }
     m_cells.RedrawBordersAround(column, row, Limits());

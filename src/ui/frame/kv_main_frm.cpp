@@ -390,6 +390,8 @@ void CKvMainFrm::closeEvent(QCloseEvent* event)
 bool CKvMainFrm::CloseDocumentWindows()
 {
     CCancelWatch watch;
+    // A quit the user cancels gives the front back to the window that had it.
+    const QPointer<QMdiSubWindow> active = m_mdiClient->activeSubWindow();
     QList<QPointer<QMdiSubWindow>> windows;
     for (QMdiSubWindow* window : m_mdiClient->subWindowList())
         windows.append(window);
@@ -408,7 +410,10 @@ bool CKvMainFrm::CloseDocumentWindows()
     if (!kept)
         return true;
     // The window that stays comes to the front, shown; unless the user
-    // chose to keep it, the program says why it goes on.
+    // chose to keep it, the program says why it goes on. A cancel brings
+    // back the window that was active, when it is still open.
+    if (watch.Cancelled() && active && m_mdiClient->subWindowList().contains(active))
+        kept = active;
     if (auto* child = qobject_cast<CKvChildFrm*>(kept))
         child->ActivateFrame();
     else

@@ -1,6 +1,7 @@
 #include "ui/frame/window_menu.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,14 +27,18 @@ void KvListDocumentWindows(QMenu* menu, QMainWindow* main)
         if (!area)
             return;
         const QList<QMdiSubWindow*> windows = area->subWindowList();
+        QStringList titles;
+        for (QMdiSubWindow* w : windows)
+            titles.append(w->windowTitle());
+        titles = KvWindowMenuTitles(titles);
         int number = 0;
         for (QMdiSubWindow* w : windows) {
             if (number == 0) {
                 QAction* separator = menu->addSeparator();
                 separator->setProperty(kWindowItem, true);
             }
+            const QString title = QString(titles[number]).replace(QLatin1Char('&'), QStringLiteral("&&"));
             ++number;
-            const QString title = w->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
             QAction* a = menu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
                                                      : QStringLiteral("%1 %2").arg(number).arg(title));
             a->setProperty(kWindowItem, true);
@@ -47,6 +52,17 @@ void KvListDocumentWindows(QMenu* menu, QMainWindow* main)
             });
         }
     });
+}
+
+QStringList KvWindowMenuTitles(const QStringList& titles)
+{
+    QStringList shown = titles;
+    QHash<QString, int> seen;
+    for (int i = 0; i < titles.size(); ++i) {
+        if (titles.count(titles[i]) > 1)
+            shown[i] = QStringLiteral("%1 %2").arg(titles[i]).arg(++seen[titles[i]]);
+    }
+    return shown;
 }
 
 void KvMergeWindowMenu(QMainWindow* main)

@@ -1,7 +1,10 @@
 #include "ledger_ui_fixture.h"
 
+#include "core/app/app_services.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
+#include "core/param/sys_cs_groups.h"
+#include "core/param/sys_cs_tab.h"
 #include "core/session/command_ids.h"
 #include "core/session/operator.h"
 #include "forms/form_top_word.h"
@@ -17,6 +20,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -114,6 +119,72 @@ TEST_F(LedgerUiTest, ClassifiedTableOpensFromTheTemplateBoxThroughItsQuery)
             << pages.first().toStdString();
         EXPECT_FALSE(pages.first().contains(QStringLiteral("系统生成")));
     }
+}
+
+TEST_F(LedgerUiTest, ClassifiedTableOpensLastYearsRememberedDatesOnTheOpenYearsDays)
+{
+    CKvTemplateList* list = StartOnInventoryTab();
+    ASSERT_NE(list, nullptr);
+    // What the table remembered from the year before the open one (2005).
+    const QStringList remembered{"-1", "", "1", "", "20041101", "20041231", "0", "1"};
+    CSysCsTab().ReplaceNamedList(SysCsGroup::QueryStrings, TEMPLATE_CLASSIFIED_TABLE, 0, remembered,
+                                 AppServices::SettingsDatabase());
+    CRecordingSink sink;
+    bool asked = false;
+    WhenModal<CChReportQueryDlg>([&](CChReportQueryDlg* dlg) {
+        asked = true;
+        EXPECT_EQ(Edit(dlg, "1076")->text() + Edit(dlg, "1077")->text() + Edit(dlg, "1078")->text(),
+                  QStringLiteral("20051101"));
+        EXPECT_EQ(Edit(dlg, "1079")->text() + Edit(dlg, "1080")->text() + Edit(dlg, "1081")->text(),
+                  QStringLiteral("20051231"));
+        EXPECT_EQ(dlg->TypeList()->currentIndex(), 0);
+        Click(dlg, "ok");
+        EXPECT_FALSE(dlg->isVisible()) << sink.Last().toStdString();
+    });
+    OpenEntry(list, QStringLiteral("分类报表"));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(sink.Texts(), QStringList());
+    const QList<CKvDoc*> docs = Documents(TEMPLATE_CLASSIFIED_TABLE);
+    ASSERT_EQ(docs.size(), 1);
+    // Only the dates moved.
+    QStringList expected = remembered;
+    expected[4] = QStringLiteral("20051101");
+    expected[5] = QStringLiteral("20051231");
+    EXPECT_EQ(docs.first()->GetDocTemplate()->m_aQueryStrings, expected);
+}
+
+TEST_F(LedgerUiTest, ClassifiedTablePrintsItsStartDateApartFromTo)
+{
+    CKvTemplateList* list = StartOnInventoryTab();
+    ASSERT_NE(list, nullptr);
+    WhenModal<CChReportQueryDlg>([&](CChReportQueryDlg* dlg) { Click(dlg, "ok"); });
+    OpenEntry(list, QStringLiteral("分类报表"));
+    const QList<CKvDoc*> docs = Documents(TEMPLATE_CLASSIFIED_TABLE);
+    ASSERT_EQ(docs.size(), 1);
+    if (PrintToPdf(docs.first()).isEmpty())
+        GTEST_SKIP() << "no printer or no pdftotext";
+    const QString pdf = m_dir.file(QStringLiteral("out.pdf"));
+    const QString shots = qEnvironmentVariable("KV_TEST_SHOTS");
+    if (!shots.isEmpty())
+        QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("classified_table.pdf")));
+    const QList<QList<PdfWord>> pages = PdfPageWords(pdf);
+    ASSERT_FALSE(pages.isEmpty());
+    // The words as pdftotext reads them: "至" stands alone, right of the
+    // start date's end.
+    QRectF start, to;
+    QString toWord;
+    for (const PdfWord& w : pages.first()) {
+        if (w.text.startsWith(QStringLiteral("2005年01月01日")))
+            start = w.box;
+        if (w.text.contains(QStringLiteral("至"))) {
+            to = w.box;
+            toWord = w.text;
+        }
+    }
+    ASSERT_FALSE(start.isNull());
+    ASSERT_FALSE(to.isNull());
+    EXPECT_EQ(toWord, QStringLiteral("至"));
+    EXPECT_LT(start.right(), to.left());
 }
 
 TEST_F(LedgerUiTest, ChronologicalTableListsMonthsWithTheRunningBalance)

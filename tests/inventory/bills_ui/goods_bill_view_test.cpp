@@ -7,6 +7,7 @@
 #include "inventory/bills/goods_bill_editor.h"
 #include "inventory/bills_ui/goods_bill_pickers.h"
 #include "inventory/bills_ui/kvon_view_dj.h"
+#include "paint_watch.h"
 #include "recording_paint_device.h"
 #include "ui/frame/kv_command_table.h"
 #include "ui/frame/main_window_ref.h"
@@ -252,6 +253,19 @@ TEST_F(GoodsBillViewTest, CellsTakeTypingByKindAndShowMarksInBlue)
     GoToField(QStringLiteral("流水号"));
     EXPECT_EQ(view->GetCellTextColor(party, row, FormArea::kHead), kMarkedCellColor);
     EXPECT_NE(view->GetCellTextColor(view->CurrentColumn(), view->CurrentRow(), FormArea::kHead), kMarkedCellColor);
+    // The refused code stays in sight in its field, and the save names it.
+    {
+        const QRect field = view->Geometry().CellRect(row, party, FormArea::kHead);
+        CRecordingPaintDevice device(3000, 3000, 96);
+        {
+            QPainter p(&device);
+            view->DrawPage(&p, view->ScreenSurface());
+        }
+        EXPECT_EQ(device.PageAt(0).TextsIn(field).join(QString()), QStringLiteral("9"));
+        CRecordingSink sink;
+        view->RunCommand(CommandId::FileSave);
+        EXPECT_TRUE(sink.Last().startsWith(QStringLiteral("收货方客户代码不对！"))) << sink.Last().toStdString();
+    }
     // A requisition's price cannot be typed into.
     if (view->Bill()->GetShownColumnIndex(Col::kPrice) >= 0) {
         GoToCell(0, Col::kPrice);
@@ -440,16 +454,7 @@ TEST_F(GoodsBillViewTest, ASaveUnderAnotherNumberShowsItAtOnce)
     PutBill(BILL_PURCHASE, "000001", "20260310", "102", "1", {Line("01", "1-1", 1, 1, 1)});
 
     // What the view paints after the save.
-    struct PaintWatch : QObject
-    {
-        QRegion painted;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                painted += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } watch;
+    CPaintWatch watch;
     QApplication::processEvents();
     view->viewport()->installEventFilter(&watch);
     CRecordingSink sink;

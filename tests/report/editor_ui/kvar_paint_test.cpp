@@ -350,32 +350,54 @@ TEST(KvarPaint, AnEmptyEditorLeavesTheMotherTextInSight)
     }
 }
 
-// The current cell of a spanned title shows its text left-aligned in the
-// cell alone: only the characters that fit whole, none cut at the edge.
-TEST(KvarPaint, TheCurrentCellOfASpannedTitleShowsWholeCharacters)
+// The caret on the cell that begins a centred title: the title stands whole
+// where the span shows it, the caret with it; a title wider than its span
+// shows left-aligned in the cell alone, only the characters that fit whole.
+TEST(KvarPaint, TheCurrentCellOfASpannedTitleLeavesItWholeWhereItStands)
 {
-    CKvarData sheet = Sheet();
-    SpanColumns(sheet, 1, 3, 0, 6);
-    SetText(sheet, 1, 0, QStringLiteral("存货收发存月报表"));
-    sheet.ptCurCell = {1, 0};
-    EditorFixture f(sheet);
-    QImage image(600, 400, QImage::Format_RGB32);
-    QPainter painter(&image);
-    ProbeCanvas canvas(painter);
-    const CKvarPaneGeometry pane = f.Pane();
-    CKvarScreenPainter(f.doc, pane, canvas).Paint(QRect(QPoint(0, 0), f.client), true);
-    // The text box is the cell less 3 pixels a side: 88 pixels, room for
-    // five characters of 16.
-    const int left = 30 + 94 + 3;
-    QString shown;
-    int right = left;
-    for (const auto& r : canvas.runs)
-        if (r.clip.x() >= left && r.clip.x() < left + 88) { // the current cell's own runs
-            shown += r.text;
-            right = std::max(right, r.bottomLeft.x() + canvas.TextWidth(r.text, r.font));
+    const int spanLeft = 30 + 94;
+    const int inner = 3 * 94 - 10;
+    const struct
+    {
+        QString title;
+        QString shown;
+        int x;
+    } cases[] = {
+        {QStringLiteral("存货收发存月报表"), QStringLiteral("存货收发存月报表"), spanLeft + 5 + (inner - 8 * 16) / 2},
+        {QStringLiteral("存货收发存月报表存货收发存月报表存货"), QStringLiteral("存货收发存"), spanLeft + 3},
+    };
+    for (const auto& c : cases) {
+        CKvarData sheet = Sheet();
+        SpanColumns(sheet, 1, 3, 0, 6);
+        SetText(sheet, 1, 0, c.title);
+        sheet.ptCurCell = {1, 0};
+        EditorFixture f(sheet);
+        QImage image(600, 400, QImage::Format_RGB32);
+        QPainter painter(&image);
+        ProbeCanvas canvas(painter);
+        const CKvarPaneGeometry pane = f.Pane();
+        CKvarScreenPainter(f.doc, pane, canvas).Paint(QRect(QPoint(0, 0), f.client), true);
+        // The current cell's text is the last run drawn, over what the
+        // span's cells drew.
+        ASSERT_FALSE(canvas.runs.isEmpty());
+        const auto& last = canvas.runs.last();
+        EXPECT_EQ(last.text, c.shown) << qPrintable(c.title);
+        EXPECT_EQ(last.bottomLeft.x(), c.x) << qPrintable(c.title);
+        EXPECT_LE(last.bottomLeft.x() + canvas.TextWidth(last.text, last.font), spanLeft + 3 * 94 - 3);
+        // The caret stands at the title's first character.
+        f.editor->SetCurrentCell(pane, {1, 0}, 0);
+        EXPECT_EQ(f.editor->CaretInPane(pane).x(), c.x) << qPrintable(c.title);
+        const QString shots = qEnvironmentVariable("KV_TEST_SHOTS");
+        if (!shots.isEmpty()) {
+            QImage shot(600, 120, QImage::Format_RGB32);
+            QPainter on(&shot);
+            CKvarQtCanvas qt(on);
+            CKvarScreenPainter(f.doc, pane, qt).Paint(QRect(QPoint(0, 0), QSize(600, 120)), true);
+            on.fillRect(f.editor->CaretInPane(pane), Qt::black);
+            on.end();
+            shot.save(QStringLiteral("%1/centred_title_%2.png").arg(shots).arg(c.title.size()));
         }
-    EXPECT_EQ(shown, QStringLiteral("存货收发存"));
-    EXPECT_LE(right, left + 88);
+    }
 }
 
 TEST(KvarPaint, AnEmptySheetPaintsCornerAndBackgroundOnly)

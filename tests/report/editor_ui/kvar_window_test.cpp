@@ -290,28 +290,33 @@ protected:
 
 } // namespace
 
-// Clicked, the title's first cell shows the title's beginning in its edit
-// look: whole characters only, as many as fit in the cell.
-TEST_F(SpannedTitleWindowTest, TheTitleAsCurrentCellShowsWholeCharacters)
+// Clicked, the title's first cell leaves the centred title whole where it
+// stood: the caret comes to the title, the title does not move.
+TEST_F(SpannedTitleWindowTest, TheTitleAsCurrentCellStaysWholeWhereItStands)
 {
+    // Each text drawn in the title's row, by where it was drawn.
+    const auto titleRow = [this] {
+        QWidget* view = Pane()->viewport();
+        CRecordingPaintDevice device(view->width(), view->height(), 96);
+        view->render(&device);
+        const CKvarPaneGeometry g = Pane()->Geometry();
+        const QRect row = g.ToClient(g.CellRect(0, 0)).united(g.ToClient(g.CellRect(5, 0)));
+        QStringList drawn;
+        for (const CRecordingPaintDevice::Text& t : device.PageAt(0).texts)
+            if (row.contains(t.pos.toPoint() - QPoint(0, 1)))
+                drawn << QStringLiteral("%1,%2 %3").arg(qRound(t.pos.x())).arg(qRound(t.pos.y())).arg(t.text);
+        drawn.removeDuplicates();
+        return drawn;
+    };
+    Click(Pane(), ClientOf(Pane(), 1, 1));
+    QApplication::processEvents();
+    const QStringList before = titleRow();
+    ASSERT_EQ(before.size(), 1) << qPrintable(before.join(u'|'));
+    EXPECT_TRUE(before.first().endsWith(u' ' + kTitle)) << qPrintable(before.first());
+
     Click(Pane(), ClientOf(Pane(), 0, 0));
     QApplication::processEvents();
     ASSERT_EQ(frame->Doc().Sheet().ptCurCell, (KvarPair{0, 0}));
     KvScreenShot("report_current_title");
-    QWidget* view = Pane()->viewport();
-    CRecordingPaintDevice device(view->width(), view->height(), 96);
-    view->render(&device);
-    const CKvarPaneGeometry g = Pane()->Geometry();
-    const QRect cell = g.ToClient(g.CellRect(0, 0));
-    QString shown;
-    int width = 0;
-    for (const CRecordingPaintDevice::Text& t : device.PageAt(0).texts)
-        if (cell.contains(t.pos.toPoint() - QPoint(0, 1))) {
-            shown += t.text;
-            width += QFontMetrics(t.font).horizontalAdvance(t.text);
-        }
-    EXPECT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(kTitle.startsWith(shown)) << qPrintable(shown);
-    EXPECT_LT(shown.size(), kTitle.size());
-    EXPECT_LE(width, cell.width() - 6) << qPrintable(shown);
+    EXPECT_EQ(titleRow(), before);
 }
