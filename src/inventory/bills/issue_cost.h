@@ -27,6 +27,8 @@ struct IssueCostLine
     bool hasQuantity = false;
     double quantity = 0;
     bool issue = false;
+
+    bool operator==(const IssueCostLine& o) const = default;
 };
 
 // One summary row of a month, as the cost computation sheet shows it.
