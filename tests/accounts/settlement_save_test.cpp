@@ -111,7 +111,7 @@ TEST_F(SettlementSaveTest, FaultyRowsAreReportedAndLeftOutWhileValidOnesAreSaved
     EXPECT_FALSE(CellText(other, 1, C::kGoodsYear).isEmpty());
     m_sink.Clear();
     ASSERT_TRUE(other->SaveDocument(false));
-    EXPECT_EQ(Info(other).at(1), QStringLiteral("全部记录行正确！"));
+    EXPECT_EQ(Info(other).value(1), QStringLiteral("全部记录行正确！"));
     EXPECT_EQ(m_sink.Texts(), QStringList());
 }
 

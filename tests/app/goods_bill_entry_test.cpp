@@ -248,7 +248,7 @@ TEST_F(GoodsBillEntryTest, ARowWithoutQuantityIsNamedAndKeptAndARowAtZeroIsNamed
               (QStringList{QStringLiteral("文档存盘信息："), fault, atZero, QStringLiteral("一共有 1 行记录有问题"),
                            QStringLiteral("有效记录：2行"), QStringLiteral("存盘成功！")}));
     EXPECT_EQ(sink.Texts(), QStringList{warning});
-    EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Warning);
+    EXPECT_EQ(sink.Messages().value(0).icon, MsgIcon::Warning);
     EXPECT_EQ(StoredLines("000001"), (QStringList{"01|2-2|2|120|17.44", "01|2-2|3|0|0"}));
     EXPECT_EQ(Line(view, 1), (QStringList{"01", "1-2", "螺母", "", "36", "", ""}));
     EXPECT_TRUE(view->Bill()->IsViewModified());
@@ -278,7 +278,7 @@ TEST_F(GoodsBillEntryTest, ABillOfFaultyRowsOnlyIsRefusedInAWarningBox)
     EXPECT_EQ(sink.Texts(),
               QStringList{QStringLiteral("无有效记录！存盘失败！\n\n以下记录行有问题：\n"
                                          "第1行：没有数量和金额！\n\n有问题的行仍在屏幕上，改正后请再存盘。")});
-    EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Warning);
+    EXPECT_EQ(sink.Messages().value(0).icon, MsgIcon::Warning);
     EXPECT_EQ(StoredLines("000001"), QStringList());
     EXPECT_EQ(Line(view, 0).mid(1, 2), (QStringList{"1-2", "螺母"}));
     Shot("bill_all_rows_faulty", [this] { Save(); });

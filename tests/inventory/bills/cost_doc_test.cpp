@@ -412,9 +412,10 @@ TEST_F(CostDocTest, ASaleSplitAfterTheRowsWereMadeGivesTheSheetAfresh)
     // issue amount shown is that of the lines the rows were made from.
     Exec(QStringLiteral("Update P3 Set NU = 1 Where YW = '1' And KNO = '1-1'"));
     Put({{"1", "000001", 3, "03", "01", "1-1", -1, 2, 0}});
+    m_sink.Clear();
     m_sink.QueueAnswer(MsgAnswer::Yes);
     ASSERT_TRUE(doc->SaveDocument(false));
-    EXPECT_EQ(m_sink.Messages().last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m_sink.Messages().value(0).buttons, MsgButtons::YesNo);
     EXPECT_EQ(Sheet(doc).first(), "1-1: 3.0000 10.000000 30.00 1");
 }
 

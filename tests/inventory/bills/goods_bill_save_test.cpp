@@ -244,7 +244,7 @@ TEST_F(GoodsBillSaveTest, RowsShowingSomethingWithoutFiguresStayOutAndRowsAtZero
                                                       "第5行：没有数量和金额！\n\n其余记录行已存盘。有问题的行仍在屏幕"
                                                       "上，改正后请再存盘。\n\n以下记录行按0存盘：\n"
                                                       "第3行：没有单价和金额，按0存盘")});
-    EXPECT_EQ(box.Messages().last().icon, MsgIcon::Warning);
+    EXPECT_EQ(box.Messages().value(0).icon, MsgIcon::Warning);
     EXPECT_EQ(doc->GetRowCount(), 5);
 
     // A requisition's lines are priced by the month's costing: a quantity
@@ -252,7 +252,7 @@ TEST_F(GoodsBillSaveTest, RowsShowingSomethingWithoutFiguresStayOutAndRowsAtZero
     box.Clear();
     CKvonDocDj* issue = Bill(BILL_ISSUE, "", {{{1, "1"}, {3, "1-1"}, {10, "3"}}});
     EXPECT_TRUE(issue->SaveDocument(false));
-    EXPECT_EQ(Info(issue).at(1), QStringLiteral("全部记录行正确！"));
+    EXPECT_EQ(Info(issue).value(1), QStringLiteral("全部记录行正确！"));
     EXPECT_EQ(box.Texts(), QStringList());
 }
 
@@ -362,7 +362,7 @@ TEST_F(GoodsBillSaveTest, RefusedSavesLeaveTheFileAsItWas)
     EXPECT_EQ(box.Texts(),
               QStringList{QStringLiteral("无有效记录！存盘失败！\n\n以下记录行有问题：\n第1行：存货代码不恰当"
                                          "\n第2行：没有数量和金额！\n\n有问题的行仍在屏幕上，改正后请再存盘。")});
-    EXPECT_EQ(box.Messages().last().icon, MsgIcon::Warning);
+    EXPECT_EQ(box.Messages().value(0).icon, MsgIcon::Warning);
     EXPECT_EQ(Stored(), before);
     box.Clear();
     doc->AppendRows(-1);
