@@ -43,20 +43,33 @@ int CKvonDocMoney::CheckLines(CSettlementLineArray& lines)
     IInfoBox& box = InfoBox();
     box.AddLine(QStringLiteral("文档存盘信息："));
     int faulty = 0;
+    // A cell the clerk filled in: the goods bill's number, the account or
+    // the amount. The year alone, which a new row starts with, is none.
+    const auto filled = [this](int row, int id) {
+        const std::optional<QString> cell = Cell(row, id);
+        return cell && !cell->trimmed().isEmpty();
+    };
     for (int r = 0; r < m_aRows.size(); ++r) {
         const QString prefix = QStringLiteral("第%1行：").arg(r + 1);
+        const auto fault = [&](const QString& reason) {
+            box.AddLine(prefix + reason);
+            ++faulty;
+        };
         CSettlementLine line;
         line.m_nF = m_nKind == 0 ? 1 : -1;
         if (const std::optional<QString> amount = Cell(r, kPaidNow)) {
             if (const QString why = NumberCellFault(*amount, kPaidNow, true); !why.isEmpty()) {
-                box.AddLine(prefix + why);
-                ++faulty;
+                fault(why);
                 continue;
             }
             line.m_dMy = TextToDouble(*amount);
         }
-        if (std::fabs(line.m_dMy) < kZero)
+        if (std::fabs(line.m_dMy) < kZero) {
+            // Only a row without anything the clerk filled in is passed over.
+            if (filled(r, kGoodsNo) || filled(r, kAccountCode) || filled(r, kPaidNow))
+                fault(QStringLiteral("没有本次金额！"));
             continue;
+        }
         if (const std::optional<QString> year = Cell(r, kGoodsYear))
             line.m_sPy = year->trimmed();
         if (const std::optional<QString> number = Cell(r, kGoodsNo)) {
@@ -70,10 +83,7 @@ int CKvonDocMoney::CheckLines(CSettlementLineArray& lines)
                 line.m_sPtt = bill.m_sPtt;
                 line.m_sPt = bill.m_sPt;
             } else {
-                if (!gno.isEmpty()) {
-                    box.AddLine(prefix + QStringLiteral("货单不存在！"));
-                    ++faulty;
-                }
+                fault(gno.isEmpty() ? QStringLiteral("没有存货单号！") : QStringLiteral("货单不存在！"));
                 continue;
             }
         }
@@ -81,10 +91,7 @@ int CKvonDocMoney::CheckLines(CSettlementLineArray& lines)
             line.m_sKNo = *code;
             CMoneyAccount account;
             if (line.m_sKNo.isEmpty() || CMoneyAccount::Read(line.m_sKNo, account, db) <= 0) {
-                if (!line.m_sKNo.isEmpty()) {
-                    box.AddLine(prefix + QStringLiteral("账户不存在！"));
-                    ++faulty;
-                }
+                fault(line.m_sKNo.isEmpty() ? QStringLiteral("没有账户代码！") : QStringLiteral("账户不存在！"));
                 continue;
             }
         }

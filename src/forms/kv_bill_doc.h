@@ -45,8 +45,10 @@ public:
     // rows.
     void LoadRows() override;
     void ExchangeNoteField(int notePosition, QString& text, int direction) override;
-    // A save that stored the bill without some faulty rows names them in a
-    // message box too, after the information box's list.
+    // A save that stored the bill without some faulty rows, or with rows
+    // at an amount of 0, names them in a warning box too, after the
+    // information box's list; so does a save refused because every row
+    // with something in it is faulty.
     bool SaveDocument(bool saveAs) override;
     // True when the bill is stored with every row on the screen. After a
     // save that left faulty rows out the views stay modified, so closing
@@ -126,10 +128,15 @@ protected:
     {
         int faulty = 0;
         int valid = 0;
+        // The rows stored with an amount of 0 because they have no price and
+        // no amount, each "第%d行：" and the reason: not faulty, but named.
+        QStringList atZero;
     };
     // Makes the lines to store from the rows, reporting every faulty row in
     // the information box as a line of its own beginning "第%d行：" (the row
-    // counted from 1); the bill keeps them for the save.
+    // counted from 1); the bill keeps them for the save. A row is faulty
+    // when it shows anything but lacks what makes it a line; only a row
+    // that shows nothing is passed over.
     virtual LineCount CollectLines() = 0;
     // True when the lines made last differ from the stored lines of that
     // number as they would be stored.
@@ -203,6 +210,8 @@ private:
     // rows the last save that stored the bill left out.
     QStringList m_rowFaults;
     int m_rowsLeftOut = 0;
+    // The rows the last save's line check found to store at 0.
+    QStringList m_rowsAtZero;
     IInfoBox* m_pInfoBox = &m_OwnInfoBox;
     CInfoBoxLines m_OwnInfoBox;
 };

@@ -46,15 +46,35 @@ private:
     QStringList m_faults;
 };
 
-// The message box of a save that stored the bill without its faulty rows,
-// as many as faulty, reported as faults.
-QString RowsLeftOutMessage(int faulty, const QStringList& faults)
+// The first rows of a list of count rows, and how many there are when
+// some are not named.
+QString NamedRows(int count, const QStringList& rows)
 {
-    QStringList named = faults.mid(0, kNamedRowFaults);
-    if (faulty > named.size())
-        named.append(QStringLiteral("……共%1行").arg(faulty));
-    return QStringLiteral("以下记录行有问题，没有存盘：\n") + named.join(u'\n')
-           + QStringLiteral("\n\n其余记录行已存盘。有问题的行仍在屏幕上，改正后请再存盘。");
+    QStringList named = rows.mid(0, kNamedRowFaults);
+    if (count > named.size())
+        named.append(QStringLiteral("……共%1行").arg(count));
+    return named.join(u'\n');
+}
+
+// The warning box of a save that stored the bill without its faulty rows
+// (as many as faulty, reported as faults) or with rows at 0 (atZero).
+QString SavedWithFindingsMessage(int faulty, const QStringList& faults, const QStringList& atZero)
+{
+    QStringList parts;
+    if (faulty > 0)
+        parts << QStringLiteral("以下记录行有问题，没有存盘：\n") + NamedRows(faulty, faults)
+                     + QStringLiteral("\n\n其余记录行已存盘。有问题的行仍在屏幕上，改正后请再存盘。");
+    if (!atZero.isEmpty())
+        parts << QStringLiteral("以下记录行按0存盘：\n") + NamedRows(int(atZero.size()), atZero);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+// The warning box of a save refused because each of the faulty rows is
+// faulty and no other row holds anything.
+QString NoValidRowsMessage(int faulty, const QStringList& faults)
+{
+    return QStringLiteral("无有效记录！存盘失败！\n\n以下记录行有问题：\n") + NamedRows(faulty, faults)
+           + QStringLiteral("\n\n有问题的行仍在屏幕上，改正后请再存盘。");
 }
 } // namespace
 
@@ -135,6 +155,9 @@ QString CKvBillDoc::CheckBeforeStore(bool saveAs, bool replaceStored, LineCount*
         *lines = CollectLines();
         m_rowFaults = recorder.Faults();
     }
+    m_rowsAtZero = lines->atZero;
+    for (const QString& row : std::as_const(m_rowsAtZero))
+        box.AddLine(row);
     box.AddLine(lines->faulty == 0 ? QStringLiteral("全部记录行正确！")
                                    : QStringLiteral("一共有 %1 行记录有问题").arg(lines->faulty));
     if (lines->valid == 0) {
@@ -175,6 +198,8 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
     }
     if (!problem.isEmpty()) {
         RefuseSave(problem, showBox);
+        if (!showBox && lines.valid == 0 && lines.faulty > 0)
+            KvMessageBox(NoValidRowsMessage(lines.faulty, m_rowFaults), MsgIcon::Warning);
         return false;
     }
 
@@ -201,8 +226,8 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
     const LogKind log = SaveLog();
     AppServices::WriteLog(log.module, log.operation, QStringLiteral("操作 ") + saved);
     m_rowsLeftOut = lines.faulty;
-    if (lines.faulty > 0)
-        KvMessageBox(RowsLeftOutMessage(lines.faulty, m_rowFaults), MsgIcon::Warning);
+    if (lines.faulty > 0 || !m_rowsAtZero.isEmpty())
+        KvMessageBox(SavedWithFindingsMessage(lines.faulty, m_rowFaults, m_rowsAtZero), MsgIcon::Warning);
     return true;
 }
 

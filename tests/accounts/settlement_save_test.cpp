@@ -97,9 +97,22 @@ TEST_F(SettlementSaveTest, FaultyRowsAreReportedAndLeftOutWhileValidOnesAreSaved
                                {{C::kGoodsNo, "12"}, {C::kAccountCode, ""}, {C::kPaidNow, "5"}},
                                {{C::kGoodsNo, "000012"}, {C::kAccountCode, "0001"}, {C::kPaidNow, "300"}}});
     ASSERT_TRUE(doc->SaveDocument(false));
-    EXPECT_EQ(Info(doc), (QStringList{"文档存盘信息：", "第1行：货单不存在！", "第2行：货单不存在！",
-                                      "第3行：账户不存在！", "一共有 3 行记录有问题", "有效记录：1行", "存盘成功！"}));
+    // A row the clerk filled in is a line or named, whatever it lacks.
+    EXPECT_EQ(Info(doc),
+              (QStringList{"文档存盘信息：", "第1行：货单不存在！", "第2行：货单不存在！", "第3行：账户不存在！",
+                           "第4行：没有本次金额！", "第5行：没有存货单号！", "第6行：没有账户代码！",
+                           "一共有 6 行记录有问题", "有效记录：1行", "存盘成功！"}));
     EXPECT_EQ(BillRows("000001"), QStringList{"0001|2026|03|20260305|000012|1|300.00"});
+    EXPECT_TRUE(m_sink.Last().contains(QStringLiteral("第6行：没有账户代码！")));
+
+    // A row with nothing but the year a new row starts with is passed over.
+    CKvonDocMoney* other = Bill({{{C::kGoodsNo, "12"}, {C::kAccountCode, "0001"}, {C::kPaidNow, "5"}}, {}});
+    ASSERT_EQ(other->GetRowCount(), 2);
+    EXPECT_FALSE(CellText(other, 1, C::kGoodsYear).isEmpty());
+    m_sink.Clear();
+    ASSERT_TRUE(other->SaveDocument(false));
+    EXPECT_EQ(Info(other).value(1), QStringLiteral("全部记录行正确！"));
+    EXPECT_EQ(m_sink.Texts(), QStringList());
 }
 
 TEST_F(SettlementSaveTest, RefusalsLeaveTheYearFileUnchanged)
@@ -166,7 +179,9 @@ TEST_F(SettlementSaveTest, FaultyOnlyRowKeepsTheStoredBillAndTheDocumentModified
     EXPECT_EQ(Stored(), before);
     QString prompt;
     EXPECT_TRUE(doc->IsDocModified(prompt));
-    EXPECT_TRUE(m_sink.Texts().isEmpty());
+    EXPECT_EQ(m_sink.Texts(),
+              QStringList{QStringLiteral("无有效记录！存盘失败！\n\n以下记录行有问题：\n第1行：账户不存在！"
+                                         "\n\n有问题的行仍在屏幕上，改正后请再存盘。")});
 }
 
 TEST_F(SettlementSaveTest, ChangedNumberMovesTheBill)
@@ -225,10 +240,13 @@ TEST_F(SettlementSaveTest, ModifiedTestComparesWhatWouldBeStored)
     SetRow(doc, 0, {{C::kPaidNow, "500.01"}});
     EXPECT_TRUE(doc->IsDocModified(prompt));
     EXPECT_TRUE(prompt.isEmpty());
-    // A new bill without a valid row asks nothing; with one it asks.
-    CKvonDocMoney* fresh = Bill({{{C::kGoodsNo, "12"}}});
+    // A new bill with nothing filled in asks nothing; a row with only a
+    // goods bill's number is faulty and asks, as does a valid one.
+    CKvonDocMoney* fresh = Bill({{}});
     MarkEdited(fresh);
     EXPECT_FALSE(fresh->IsDocModified(prompt));
+    SetRow(fresh, 0, {{C::kGoodsNo, "12"}});
+    EXPECT_TRUE(fresh->IsDocModified(prompt));
     SetRow(fresh, 0, {{C::kAccountCode, "0001"}, {C::kPaidNow, "5"}});
     EXPECT_TRUE(fresh->IsDocModified(prompt));
 }

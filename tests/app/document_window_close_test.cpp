@@ -186,13 +186,16 @@ TEST_F(DocumentWindowCloseTest, AProgramThatStaysOpenSaysWhyUnlessTheUserChoseIt
     EXPECT_TRUE(m_frame->isVisible());
     ExpectInFront(bill);
 
-    // Yes, and the save finds no valid line: the bill stays, and the
-    // program says why it goes on.
+    // Yes, and the save finds no valid line: the save names the faulty
+    // row, the bill stays, and the program says why it goes on.
     sink.Clear();
     sink.QueueAnswer(MsgAnswer::Yes);
     EXPECT_FALSE(m_frame->close());
-    EXPECT_EQ(sink.Texts(), (QStringList{kSaveQuestion,
-                                         QStringLiteral("文档“%1”没有关闭，程序不能退出！").arg(bill->windowTitle())}));
+    EXPECT_EQ(sink.Texts(),
+              (QStringList{kSaveQuestion,
+                           QStringLiteral("无有效记录！存盘失败！\n\n以下记录行有问题：\n第1行：存货代码不恰当"
+                                          "\n\n有问题的行仍在屏幕上，改正后请再存盘。"),
+                           QStringLiteral("文档“%1”没有关闭，程序不能退出！").arg(bill->windowTitle())}));
     EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Warning);
     EXPECT_TRUE(m_frame->isVisible());
     ExpectInFront(bill);

@@ -285,3 +285,74 @@ TEST_F(GoodsBillEntryTest, PastedColumnsBeyondTheLastAreNamed)
         Paste(shown, text);
     });
 }
+
+TEST_F(GoodsBillEntryTest, ARowWithoutQuantityIsNamedAndKeptAndARowAtZeroIsNamed)
+{
+    CKvonViewDj* view = NewSale();
+    ASSERT_NE(view, nullptr);
+    // The second line has an item and a price but no quantity (what a
+    // refused "2x" leaves); the third a quantity but no price or amount.
+    TypeLines(view, {{{BillCol::kWarehouse, QStringLiteral("1")},
+                      {BillCol::kItemCode, QStringLiteral("2-2")},
+                      {BillCol::kQuantity, QStringLiteral("2")},
+                      {BillCol::kPrice, QStringLiteral("60")}},
+                     {{BillCol::kWarehouse, QStringLiteral("1")},
+                      {BillCol::kItemCode, QStringLiteral("1-2")},
+                      {BillCol::kPrice, QStringLiteral("36")}},
+                     {{BillCol::kWarehouse, QStringLiteral("1")},
+                      {BillCol::kItemCode, QStringLiteral("2-2")},
+                      {BillCol::kQuantity, QStringLiteral("3")}}});
+    QMdiSubWindow* window = m_frame->MdiClient()->activeSubWindow();
+    const QString fault = QStringLiteral("第2行：没有数量和金额！");
+    const QString atZero = QStringLiteral("第3行：没有单价和金额，按0存盘");
+    const QString warning = QStringLiteral("以下记录行有问题，没有存盘：\n") + fault
+                            + QStringLiteral("\n\n其余记录行已存盘。有问题的行仍在屏幕上，改正后请再存盘。"
+                                             "\n\n以下记录行按0存盘：\n")
+                            + atZero;
+    CRecordingSink sink;
+    EXPECT_EQ(Save(),
+              (QStringList{QStringLiteral("文档存盘信息："), fault, atZero, QStringLiteral("一共有 1 行记录有问题"),
+                           QStringLiteral("有效记录：2行"), QStringLiteral("存盘成功！")}));
+    EXPECT_EQ(sink.Texts(), QStringList{warning});
+    EXPECT_EQ(sink.Messages().value(0).icon, MsgIcon::Warning);
+    EXPECT_EQ(StoredLines("000001"), (QStringList{"01|2-2|2|120|17.44", "01|2-2|3|0|0"}));
+    EXPECT_EQ(Line(view, 1), (QStringList{"01", "1-2", "螺母", "", "36", "", ""}));
+    EXPECT_TRUE(view->Bill()->IsViewModified());
+    Shot("bill_row_without_quantity", [this] { Save(); });
+
+    // Closing asks; No leaves the file as the save left it.
+    sink.Clear();
+    sink.QueueAnswer(MsgAnswer::No);
+    EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("关闭")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sink.Texts(), QStringList{kCloseQuestion});
+    EXPECT_FALSE(m_frame->MdiClient()->subWindowList().contains(window));
+    EXPECT_EQ(StoredLines("000001"), (QStringList{"01|2-2|2|120|17.44", "01|2-2|3|0|0"}));
+}
+
+TEST_F(GoodsBillEntryTest, ABillOfFaultyRowsOnlyIsRefusedInAWarningBox)
+{
+    CKvonViewDj* view = NewSale();
+    ASSERT_NE(view, nullptr);
+    TypeLines(view, {{{BillCol::kWarehouse, QStringLiteral("1")},
+                      {BillCol::kItemCode, QStringLiteral("1-2")},
+                      {BillCol::kPrice, QStringLiteral("36")}}});
+    CRecordingSink sink;
+    const QStringList info = Save();
+    EXPECT_EQ(info.mid(info.size() - 3), (QStringList{QStringLiteral("一共有 1 行记录有问题"),
+                                                      QStringLiteral("无有效记录！"), QStringLiteral("存盘失败！")}));
+    EXPECT_EQ(sink.Texts(),
+              QStringList{QStringLiteral("无有效记录！存盘失败！\n\n以下记录行有问题：\n"
+                                         "第1行：没有数量和金额！\n\n有问题的行仍在屏幕上，改正后请再存盘。")});
+    EXPECT_EQ(sink.Messages().value(0).icon, MsgIcon::Warning);
+    EXPECT_EQ(StoredLines("000001"), QStringList());
+    EXPECT_EQ(Line(view, 0).mid(1, 2), (QStringList{"1-2", "螺母"}));
+    Shot("bill_all_rows_faulty", [this] { Save(); });
+
+    // Closing asks, where it used to close without a word.
+    sink.Clear();
+    sink.QueueAnswer(MsgAnswer::No);
+    EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("关闭")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sink.Texts(), QStringList{kCloseQuestion});
+}

@@ -110,8 +110,9 @@ int ComputeIssueCostSummary(bool warehouseMode, const QString& month, bool reope
         }
         if (c < kLowestCost)
             c = 0;
+        row.pricedLines = g.pricedLines;
         double issueCost = c;
-        double issueAmount = c * q2;
+        double issueAmount = BookedIssueAmount(row, c);
         if (reopen) {
             issueAmount = a2;
             issueCost = std::fabs(q2) > 0 ? a2 / q2 : 0;
@@ -128,6 +129,11 @@ int ComputeIssueCostSummary(bool warehouseMode, const QString& month, bool reope
     }
     reading.Commit();
     return int(rows.size());
+}
+
+double BookedIssueAmount(const IssueCostRow& row, double unitCost)
+{
+    return IssueCostPricing::BookedIssueAmount(row.pricedLines, row.restQuantity, row.restValue, unitCost);
 }
 
 double GetFallbackUnitCost(bool warehouseMode, const QString& month, const QString& warehouse, const QString& item,

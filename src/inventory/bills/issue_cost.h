@@ -17,6 +17,20 @@ class CDaoDatabase;
 // The lines to be priced in a month are its P3 rows of types "1" to "3"
 // (warehouse mode) or "1" to "4" (company mode), either direction.
 
+// One of a group's lines to be priced in the month, as the pricing reads
+// it: its direction F and quantity NU (either may be null), and whether it
+// is one of the month's issues that the summary's issue figures add up.
+struct IssueCostLine
+{
+    bool hasDirection = false;
+    double direction = 0;
+    bool hasQuantity = false;
+    double quantity = 0;
+    bool issue = false;
+
+    bool operator==(const IssueCostLine& o) const = default;
+};
+
 // One summary row of a month, as the cost computation sheet shows it.
 struct IssueCostRow
 {
@@ -33,6 +47,8 @@ struct IssueCostRow
     // remainder of a used-up item.
     double restQuantity = 0;
     double restValue = 0;
+    // The group's lines to be priced in the month.
+    QList<IssueCostLine> pricedLines;
 
     // The figures that come from the stored bills alone (everything but the
     // issue cost and amount): equal when the month's bills did not change.
@@ -52,6 +68,13 @@ struct IssueCostRow
 // in that order.
 int ComputeIssueCostSummary(bool warehouseMode, const QString& month, bool reopen, QList<IssueCostRow>& rows,
                             CDaoDatabase* db);
+
+// The issue amount the pricing books for the row's group at the unit cost:
+// the amounts of its issue lines, each priced and rounded on its own, with
+// the remainder its last outgoing line takes when the group's stock is used
+// up. What a sheet shows as the issue amount of a unit cost, so that the
+// sheet and the lines agree to the cent.
+double BookedIssueAmount(const IssueCostRow& row, double unitCost);
 
 // The unit cost of an item (in a warehouse, in warehouse mode) whose
 // opening and receipts of the month net to no quantity: from its earlier

@@ -104,6 +104,36 @@ double LineAmount(double quantity, double unitCost)
     return double(sign * cents) / 100.0;
 }
 
+double UsedUpRemainder(double quantity, double value)
+{
+    if (std::fabs(quantity) > kNoQuantity || std::fabs(value) < kNoQuantity)
+        return 0;
+    return SixDecimals(value);
+}
+
+double BookedIssueAmount(const QList<IssueCostLine>& lines, double restQuantity, double restValue, double unitCost)
+{
+    const double cost = SixDecimals(unitCost);
+    double quantity = restQuantity;
+    double value = restValue;
+    double issued = 0;
+    bool outgoing = false;
+    for (const IssueCostLine& line : lines) {
+        if (!line.hasQuantity)
+            continue; // no amount: nothing booked, nothing counted
+        const double amount = LineAmount(line.quantity, cost);
+        if (line.hasDirection) {
+            quantity += line.direction * line.quantity;
+            value += line.direction * amount;
+            outgoing = outgoing || line.direction == -1;
+        }
+        if (line.issue)
+            issued += amount;
+    }
+    // The last outgoing line is one of the issues.
+    return outgoing ? issued + UsedUpRemainder(quantity, value) : issued;
+}
+
 void PriceMonth(bool warehouseMode, const QString& month, const QList<IssueLinePrice>& prices, CDaoDatabase* db)
 {
     // The groups to price, the last entry of a group deciding its cost.
@@ -170,11 +200,11 @@ void PriceMonth(bool warehouseMode, const QString& month, const QList<IssueLineP
 
     // An item used up with a value left puts it onto its last outgoing line.
     for (const Target& t : std::as_const(targets)) {
-        if (t.lastOutgoing < 0 || std::fabs(t.quantity) > kNoQuantity || std::fabs(t.value) < kNoQuantity)
+        if (t.lastOutgoing < 0)
             continue;
         Value& amount = lines[size_t(t.lastOutgoing)].amount;
-        if (!amount.null)
-            amount.value += SixDecimals(t.value);
+        if (const double remainder = UsedUpRemainder(t.quantity, t.value); !amount.null && remainder != 0)
+            amount.value += remainder;
     }
 
     CDaoStatement update(db, QStringLiteral("Update P3 Set MY = ?1 Where rowid = ?2"));

@@ -20,4 +20,14 @@ void PriceMonth(bool warehouseMode, const QString& month, const QList<IssueLineP
 // sgn(x) * Cast(100 * Abs(x) + 0.5 As Integer) / 100.0 for x = quantity * cost.
 double LineAmount(double quantity, double unitCost);
 
+// The value a group's last outgoing line takes on top of its amount: the
+// value the group's stock through the month is left with once its lines
+// are priced, when its quantity is used up; else 0.
+double UsedUpRemainder(double quantity, double value);
+
+// What PriceMonth books on a group's issue lines at the unit cost: their
+// amounts, and the remainder (UsedUpRemainder) when the group has an
+// outgoing line. rest is the group's stock but for the lines to be priced.
+double BookedIssueAmount(const QList<IssueCostLine>& lines, double restQuantity, double restValue, double unitCost);
+
 } // namespace IssueCostPricing

@@ -189,6 +189,14 @@ QList<Group> SumThroughMonth(bool warehouseMode, const QString& month, CDaoDatab
         const bool fIsMinus1 = !f.null && f.value == -1;
         if (priced)
             ++group->priced;
+        IssueCostLine* line = nullptr;
+        if (priced) {
+            line = &group->pricedLines.emplace_back();
+            line->hasDirection = !f.null;
+            line->direction = f.value;
+            line->hasQuantity = !nu.null;
+            line->quantity = nu.value;
+        }
         if (!inMonth || IsBlank(type)) {
             AddSigned(group->openingQuantity, f, nu);
             AddSigned(group->openingValue, f, my);
@@ -198,6 +206,8 @@ QList<Group> SumThroughMonth(bool warehouseMode, const QString& month, CDaoDatab
         } else if (Is(type, '1') || Is(type, '2') || Is(type, '3') || (!warehouseMode && Is(type, '4') && fIsMinus1)) {
             Add(group->issueQuantity, nu);
             Add(group->issueValue, my);
+            if (line)
+                line->issue = true;
         }
         if (!priced) {
             AddSigned(group->restQuantity, f, nu);

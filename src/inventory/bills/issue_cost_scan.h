@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inventory/bills/issue_cost.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -39,6 +41,7 @@ struct Group
     double issueValue = 0;
     double restQuantity = 0; // everything but the lines to be priced (F * NU)
     double restValue = 0;
+    QList<IssueCostLine> pricedLines; // the month's lines to be priced
 };
 
 // The groups with lines up to the month, ordered by warehouse and item.

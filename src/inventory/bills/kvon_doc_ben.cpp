@@ -11,6 +11,7 @@
 #include "core/session/operator.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
+#include "forms/form_column.h"
 #include "forms/form_host.h"
 #include "forms/form_services.h"
 #include "forms/kv_doc_template.h"
@@ -220,12 +221,24 @@ bool CKvonDocBen::CheckBillsProcessed(bool showBox)
     return false;
 }
 
+void CKvonDocBen::BuildSheetLayout()
+{
+    CKvDoc::BuildLayout();
+    // A sum of unit costs is no figure of the sheet: their columns show no
+    // total, whatever the layout says.
+    for (int k = 0; k < m_FormTemplate.m_aColumns.size() && k < m_aTotalKind.size(); ++k) {
+        const int id = m_FormTemplate.m_aColumns[k].Id();
+        if (id == kUnitCost || id == kIssueUnitCost)
+            m_aTotalKind[k] = CFormColumn::TotalNone;
+    }
+}
+
 bool CKvonDocBen::QueryCondition(int open)
 {
     // An opened sheet goes on; it is read-only while a bill is open.
     if (!open && IsBillEntryOpen(true))
         return false;
-    CKvDoc::BuildLayout();
+    BuildSheetLayout();
     const int last = GetLastCostedMonth(m_pDatabase);
     if (last > 12)
         return false;
@@ -275,7 +288,7 @@ bool CKvonDocBen::RestoreQuery(QStringList strings)
     SetMonth(month);
     if (CSysCsTab(m_pDatabase).GetValue(SysCsGroup::CostedMonths, month).isEmpty())
         return false;
-    CKvDoc::BuildLayout();
+    BuildSheetLayout();
     CBenWait wait;
     return BuildCostRows(true) > 0;
 }
@@ -394,12 +407,19 @@ bool CKvonDocBen::OnIssueCellChanged(int row, int id)
         if (GetShownColumnIndex(needed) < 0)
             return false;
     const double quantity = TextToDouble(ShownCell(row, kIssueQuantity));
+    // The amount shown is the one the lines are booked with at the unit
+    // cost: each line priced and rounded on its own.
+    const auto booked = [&](double unitCost) {
+        return row >= 0 && row < m_aSummary.size() ? BookedIssueAmount(m_aSummary[row], unitCost) : quantity * unitCost;
+    };
     bool other = false;
     if (id == kIssueUnitCost) {
-        SetShownCell(row, kIssueAmount, FormatPlainNumber(quantity * TextToDouble(ShownCell(row, kIssueUnitCost)), 0, 2));
+        SetShownCell(row, kIssueAmount, FormatPlainNumber(booked(TextToDouble(ShownCell(row, kIssueUnitCost))), 0, 2));
         other = true;
     } else if (id == kIssueAmount && std::abs(quantity) > 0.0000001) {
-        SetShownCell(row, kIssueUnitCost, FormatPlainNumber(TextToDouble(ShownCell(row, kIssueAmount)) / quantity, 0, 4));
+        const QString unitCost = FormatPlainNumber(TextToDouble(ShownCell(row, kIssueAmount)) / quantity, 0, 4);
+        SetShownCell(row, kIssueUnitCost, unitCost);
+        SetShownCell(row, kIssueAmount, FormatPlainNumber(booked(TextToDouble(unitCost)), 0, 2));
         other = true;
     }
     SetRowChanged(row, true);

@@ -74,8 +74,9 @@ public:
     // not yet processed (message box when asked, else the information box).
     bool CheckBillsProcessed(bool showBox);
     // After a body cell of the column was left changed: an issue unit cost
-    // gives the amount, an amount the unit cost, and the row is marked to be
-    // priced. Nothing happens while one of the issue columns is hidden.
+    // gives the amount, an amount the unit cost (to four decimals), and the
+    // row is marked to be priced. The amount shown is then the one saving
+    // books at the unit cost (BookedIssueAmount). Nothing happens while one of the issue columns is hidden.
     // True when another cell of the row changed.
     bool OnIssueCellChanged(int row, int id);
     // Body cells of the issue unit cost, the issue amount and the note
@@ -120,6 +121,8 @@ private:
     static void ShowWait(bool show);
     static void ReportProgress(int done, int total);
     void SetMonth(int month);
+    // The layout (CKvDoc::BuildLayout), with no total under the unit costs.
+    void BuildSheetLayout();
     // Whether the rows still show the month as stored: same groups, same
     // figures from the bills.
     bool RowsAreCurrent();

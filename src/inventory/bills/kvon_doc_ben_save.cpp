@@ -50,7 +50,10 @@ bool CKvonDocBen::RowsAreCurrent()
         return false;
     const bool warehouseMode = WarehouseMode();
     for (int r = 0; r < now.size(); ++r) {
-        if (!now[r].SameSource(m_aSummary[r]) || ShownCell(r, kItemCode) != now[r].item
+        // The issue amounts shown are those of the lines the rows were made
+        // from.
+        if (!now[r].SameSource(m_aSummary[r]) || now[r].pricedLines != m_aSummary[r].pricedLines
+            || ShownCell(r, kItemCode) != now[r].item
             || (warehouseMode && ShownCell(r, kWarehouse) != now[r].warehouse))
             return false;
     }

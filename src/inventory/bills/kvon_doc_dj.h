@@ -66,7 +66,9 @@ public:
     QString CheckHeader() override;
     // Makes the bill lines of the valid rows, in row order, reporting every
     // faulty row in the information box; returns the number of faulty rows.
-    int CheckLines(CGoodsBillLineArray& lines);
+    // The rows stored with an amount of 0 for want of a price and an amount
+    // go to atZero, each as "第%d行：" and the reason.
+    int CheckLines(CGoodsBillLineArray& lines, QStringList* atZero = nullptr);
 
     int StoredType() const { return GoodsBill::StoredType(m_nKind); }
     // A sale bill with discount columns (list-price sale switched off).

@@ -9,6 +9,7 @@
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "inventory/bills/cost_sheet.h"
+#include "inventory/bills/goods_row_verdict.h"
 #include "inventory/catalogue/ch_subt.h"
 #include "inventory/catalogue/warehouse.h"
 
@@ -161,9 +162,11 @@ QString CKvonDocDj::DefaultSummary()
     }
 }
 
-int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
+int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines, QStringList* atZero)
 {
     lines.clear();
+    if (atZero)
+        atZero->clear();
     CDaoDatabase* db = m_pDatabase;
     IInfoBox& box = InfoBox();
     box.AddLine(QStringLiteral("文档存盘信息："));
@@ -247,6 +250,17 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         const QString* cell = cellOf(row, id);
         return cell ? TextToDouble(*cell) : 0.0;
     };
+    // Whether the row shows anything in its shown cells.
+    const auto showsText = [&](const QStringList& row) {
+        for (int p = 0; p < m_nShownColumns && p < row.size(); ++p)
+            if (!row[p].trimmed().isEmpty())
+                return true;
+        return false;
+    };
+    // A requisition's lines are priced by the month's costing only.
+    const bool takesPrices =
+        type != BILL_ISSUE
+        && (GetShownColumnIndex(kPrice) >= 0 || GetShownColumnIndex(kAmount) >= 0 || GetShownColumnIndex(kGross) >= 0);
 
     for (int r = 0; r < rows; ++r) {
         const QStringList& row = cells[r];
@@ -274,8 +288,14 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         if (!cellOf(row, kGross) && std::fabs(kept) > kZero)
             g = s / kept;
         double t = number(row, kTax);
-        if (std::fabs(c) + std::fabs(s) + std::fabs(q) < kZero)
-            continue; // a blank row
+        const GoodsRowVerdict verdict =
+            JudgeGoodsRow({showsText(row), takesPrices, q, number(row, kPrice), std::fabs(c) + std::fabs(s), g});
+        if (verdict == GoodsRowVerdict::Blank)
+            continue;
+        if (verdict == GoodsRowVerdict::NoFigures) {
+            fault(r, QStringLiteral("没有数量和金额！"));
+            continue;
+        }
         if (type != BILL_LOSSGAIN && (c * q < 0 || s * q < 0 || g * q < 0 || t * q < 0)) {
             fault(r, QStringLiteral("数量、单价、金额等数值的符号不匹配！"));
             continue;
@@ -344,6 +364,8 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
         line.m_dMys = s;
         line.m_dTax = t;
         lines.append(line);
+        if (verdict == GoodsRowVerdict::LineAtZero && atZero)
+            atZero->append(QStringLiteral("第%1行：没有单价和金额，按0存盘").arg(r + 1));
         if (type == BILL_MOVE) {
             line.m_sCNo = target;
             line.m_nF = 1;
@@ -357,8 +379,10 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines)
 
 CKvBillDoc::LineCount CKvonDocDj::CollectLines()
 {
-    const int faulty = CheckLines(m_savingLines);
-    return {faulty, int(m_savingLines.size())};
+    LineCount count;
+    count.faulty = CheckLines(m_savingLines, &count.atZero);
+    count.valid = int(m_savingLines.size());
+    return count;
 }
 
 bool CKvonDocDj::HeaderChanged()

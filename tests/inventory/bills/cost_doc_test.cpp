@@ -4,6 +4,7 @@
 #include "core/param/sys_cs_tab.h"
 #include "fake_inventory_ui.h"
 #include "forms/form_kind_registry.h"
+#include "forms/grid_totals.h"
 #include "inventory/bills/cost_sheet.h"
 #include "inventory/bills/kvon_doc_ben.h"
 #include "inventory/catalogue/ch_data_type.h"
@@ -253,10 +254,13 @@ TEST_F(CostDocTest, EditingTheIssueCostOrAmountFillsTheOtherAndMarksTheRow)
         const char* amount;
     };
     const Case cases[] = {
-        {"3", CKvonDocBen::kIssueUnitCost, "1.005", true, "1.005", "3.02"},
         {"3", CKvonDocBen::kIssueAmount, "10", true, "3.3333", "10"},
         {"0", CKvonDocBen::kIssueAmount, "10", false, "7", "10"}, // no quantity: nothing else changes
-        {"", CKvonDocBen::kIssueUnitCost, "2", true, "2", ""}, // an empty quantity is 0
+        // The amount is what the row's lines are booked with: the three
+        // units of the month's sale at 1.005 are 3.01 (3.015 less its
+        // binary error, half away from zero), whatever the quantity cell.
+        {"3", CKvonDocBen::kIssueUnitCost, "1.005", true, "1.005", "3.01"},
+        {"", CKvonDocBen::kIssueUnitCost, "2", true, "2", "6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -275,6 +279,55 @@ TEST_F(CostDocTest, EditingTheIssueCostOrAmountFillsTheOtherAndMarksTheRow)
         if (doc->IsColumnEditable(p))
             editable << doc->m_FormTemplate.m_aColumns[doc->m_aShownIndex[p]].Name();
     EXPECT_EQ(editable, (QStringList{"本月出库单价", "本月出库金额"}));
+}
+
+TEST_F(CostDocTest, TheIssueAmountShownIsTheOneTheLinesAreBookedWithAndUnitCostsHaveNoTotal)
+{
+    // 2: 12 at 11.00 in all, a unit cost of 0.916667; the issue of 4 is
+    // booked at 3.67 and three of 1 at 0.92 each: 6.43, where 7 x 0.916667
+    // gives 6.42. 1-2: 3 at 1.00 used up by three issues of 0.33, the last
+    // taking the cent left.
+    Put({
+        {"", "", 0, "01", "01", "2", 1, 8, 1},
+        {"1", "000002", 1, "03", "01", "2", -1, 1, 0},
+        {"1", "000002", 2, "03", "01", "2", -1, 1, 0},
+        {"1", "000003", 1, "03", "01", "2", -1, 1, 0},
+        {"", "", 0, "01", "01", "1-2", 1, 3, 1},
+        {"1", "000003", 2, "03", "01", "1-2", -1, 1, 0},
+        {"1", "000004", 1, "03", "01", "1-2", -1, 1, 0},
+        {"1", "000004", 2, "03", "01", "1-2", -1, 1, 0},
+    });
+    CKvonDocBen* doc = NewSheet();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Sheet(doc), (QStringList{"1-1: 3.0000 10.000000 30.00 1", "1-2: 3.0000 0.333333 1.00 1",
+                                       "2: 7.0000 0.916667 6.43 1"}));
+    // A typed unit cost shows what the lines would be booked with: 0.54
+    // and 0.14 three times, where 7 x 0.135 gives 0.945.
+    doc->SetShownCell(2, CKvonDocBen::kIssueUnitCost, QStringLiteral("0.135"));
+    doc->OnIssueCellChanged(2, CKvonDocBen::kIssueUnitCost);
+    EXPECT_EQ(doc->ShownCell(2, CKvonDocBen::kIssueAmount), "0.96");
+    doc->SetShownCell(2, CKvonDocBen::kIssueUnitCost, QStringLiteral("0.916667"));
+    doc->OnIssueCellChanged(2, CKvonDocBen::kIssueUnitCost);
+    EXPECT_EQ(doc->ShownCell(2, CKvonDocBen::kIssueAmount), "6.43");
+
+    // The totals row sums quantities and amounts, never unit costs.
+    QStringList summed;
+    for (int p = 0; p < doc->m_nShownColumns; ++p)
+        if (CGridTotals::IsSummed(*doc, p))
+            summed << doc->m_FormTemplate.m_aColumns[doc->m_aShownIndex[p]].Name();
+    EXPECT_EQ(summed, (QStringList{"期初及本月购进数量", "期初及本月购进金额", "本月出库数量", "本月出库金额"}));
+    const QString total = doc->GetTotals(0, doc->GetRowCount())[doc->GetShownColumnIndex(CKvonDocBen::kIssueAmount)];
+    EXPECT_DOUBLE_EQ(total.toDouble(), 37.43);
+
+    ASSERT_TRUE(doc->SaveDocument(false));
+    for (int r = 0; r < doc->GetRowCount(); ++r) {
+        const QString item = doc->ShownCell(r, CKvonDocBen::kItemCode);
+        EXPECT_EQ(Rows(QStringLiteral("Select printf('%.2f', Total(MY)) From P3 Where KNO = ? And YW = '1'"), {item}),
+                  QStringList{doc->ShownCell(r, CKvonDocBen::kIssueAmount)})
+            << item.toStdString();
+    }
+    EXPECT_EQ(Amounts("1-2").mid(1),
+              (QStringList{"1 000003 2 01: 0.33", "1 000004 1 01: 0.33", "1 000004 2 01: 0.34"}));
 }
 
 TEST_F(CostDocTest, ReadOnlySheetsAreNotSaved)
@@ -349,6 +402,21 @@ TEST_F(CostDocTest, ABillSavedAfterTheRowsWereMadeIsPricedToo)
     EXPECT_EQ(Rows(QStringLiteral("Select KNO, MY From P3 Where YW In ('1', '3') Order By KNO")),
               (QStringList{"1-1|30", "1-2|10", "2|10"}));
     EXPECT_EQ(Sheets(), QStringList{"3||101"});
+}
+
+TEST_F(CostDocTest, ASaleSplitAfterTheRowsWereMadeGivesTheSheetAfresh)
+{
+    CKvonDocBen* doc = NewSheet();
+    ASSERT_NE(doc, nullptr);
+    // The sale of 3 of 1-1 becomes lines of 1 and 2: the sums stay, but the
+    // issue amount shown is that of the lines the rows were made from.
+    Exec(QStringLiteral("Update P3 Set NU = 1 Where YW = '1' And KNO = '1-1'"));
+    Put({{"1", "000001", 3, "03", "01", "1-1", -1, 2, 0}});
+    m_sink.Clear();
+    m_sink.QueueAnswer(MsgAnswer::Yes);
+    ASSERT_TRUE(doc->SaveDocument(false));
+    EXPECT_EQ(m_sink.Messages().value(0).buttons, MsgButtons::YesNo);
+    EXPECT_EQ(Sheet(doc).first(), "1-1: 3.0000 10.000000 30.00 1");
 }
 
 TEST_F(CostDocTest, AFailureWhileSavingLeavesEveryLineAndTheMonthAsBefore)

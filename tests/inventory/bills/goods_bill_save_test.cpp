@@ -223,6 +223,39 @@ TEST_F(GoodsBillSaveTest, FaultyRowsAreReportedAndLeftOutOfTheStoredBill)
     EXPECT_TRUE(m_log.lines.contains(QStringLiteral("715:操作 000001")));
 }
 
+TEST_F(GoodsBillSaveTest, RowsShowingSomethingWithoutFiguresStayOutAndRowsAtZeroAreNamed)
+{
+    CRecordingSink box;
+    CKvonDocDj* doc = Bill(BILL_PURCHASE, "1",
+                           {{{1, "1"}, {3, "1-1"}, {14, "36"}}, // an item and a price, no quantity
+                            {},
+                            {{1, "1"}, {3, "1-1"}, {10, "3"}}, // a quantity, no price or amount
+                            {{1, "2"}, {3, "1-2"}, {10, "2"}, {14, "5"}, {18, "10"}},
+                            {{1, "2"}}}); // a warehouse alone
+    EXPECT_TRUE(doc->SaveDocument(false));
+    EXPECT_EQ(Info(doc),
+              (QStringList{QStringLiteral("文档存盘信息："), QStringLiteral("第1行：没有数量和金额！"),
+                           QStringLiteral("第5行：没有数量和金额！"), QStringLiteral("第3行：没有单价和金额，按0存盘"),
+                           QStringLiteral("一共有 2 行记录有问题"), QStringLiteral("有效记录：2行"),
+                           QStringLiteral("存盘成功！")}));
+    EXPECT_EQ(Rows(QStringLiteral("Select Rn, KNO, NU, MY From P3 Order By Rn")),
+              (QStringList{QStringLiteral("1|1-1|3|0"), QStringLiteral("2|1-2|2|10")}));
+    EXPECT_EQ(box.Texts(), QStringList{QStringLiteral("以下记录行有问题，没有存盘：\n第1行：没有数量和金额！\n"
+                                                      "第5行：没有数量和金额！\n\n其余记录行已存盘。有问题的行仍在屏幕"
+                                                      "上，改正后请再存盘。\n\n以下记录行按0存盘：\n"
+                                                      "第3行：没有单价和金额，按0存盘")});
+    EXPECT_EQ(box.Messages().value(0).icon, MsgIcon::Warning);
+    EXPECT_EQ(doc->GetRowCount(), 5);
+
+    // A requisition's lines are priced by the month's costing: a quantity
+    // alone is a whole line there, and nothing is said.
+    box.Clear();
+    CKvonDocDj* issue = Bill(BILL_ISSUE, "", {{{1, "1"}, {3, "1-1"}, {10, "3"}}});
+    EXPECT_TRUE(issue->SaveDocument(false));
+    EXPECT_EQ(Info(issue).value(1), QStringLiteral("全部记录行正确！"));
+    EXPECT_EQ(box.Texts(), QStringList());
+}
+
 TEST_F(GoodsBillSaveTest, TaxOfAHiddenTaxColumnFollowsTheItemsRate)
 {
     SetOption(4, "0"); // the purchase's tax column is hidden
@@ -319,13 +352,20 @@ TEST_F(GoodsBillSaveTest, RefusedSavesLeaveTheFileAsItWas)
     const QStringList before = Stored();
     CRecordingSink box;
 
-    // Every row faulty or blank.
+    // Every row faulty or blank: the warning box names the faulty rows.
     SetRow(doc, 0, {{3, "1"}});
+    SetRow(doc, 1, {{3, "1-2"}, {14, "5"}});
     EXPECT_FALSE(doc->SaveDocument(false));
     EXPECT_EQ(Info(doc).mid(Info(doc).size() - 3),
-              (QStringList{QStringLiteral("一共有 1 行记录有问题"), QStringLiteral("无有效记录！"),
+              (QStringList{QStringLiteral("一共有 2 行记录有问题"), QStringLiteral("无有效记录！"),
                            QStringLiteral("存盘失败！")}));
+    EXPECT_EQ(box.Texts(),
+              QStringList{QStringLiteral("无有效记录！存盘失败！\n\n以下记录行有问题：\n第1行：存货代码不恰当"
+                                         "\n第2行：没有数量和金额！\n\n有问题的行仍在屏幕上，改正后请再存盘。")});
+    EXPECT_EQ(box.Messages().value(0).icon, MsgIcon::Warning);
     EXPECT_EQ(Stored(), before);
+    box.Clear();
+    doc->AppendRows(-1);
 
     // A costed month.
     SetRow(doc, 0, {{3, "1-1"}});

@@ -422,7 +422,10 @@ TEST_F(GoodsBillTwoProgramsTest, EachSaveReadsTheCostedMonthAndThePartyAnew)
         CRecordingSink box;
         EXPECT_FALSE(doc->SaveDocument(false)) << c.name;
         sqlite3_trace_v2(db->Handle(), 0, nullptr, nullptr);
-        EXPECT_EQ(box.Texts(), QStringList()) << c.name;
+        // The only row is faulty: the warning box names it.
+        ASSERT_EQ(box.Texts().size(), 1) << c.name;
+        EXPECT_TRUE(box.Last().startsWith(QStringLiteral("无有效记录！存盘失败！"))) << c.name;
+        box.Clear();
         EXPECT_EQ(Info(doc).last(), QStringLiteral("存盘失败！")) << c.name;
         EXPECT_EQ(reads.costed, 1) << c.name;
         EXPECT_LE(reads.party, 1) << c.name;

@@ -81,9 +81,9 @@ TEST_F(IssueCostTest, SummaryAveragesOpeningAndReceiptsAndFallsBackWithoutStock)
 
 TEST_F(IssueCostTest, AVeryLittleNegativeCostIsKept)
 {
+    // The issue is booked at 0: -0.000005 rounds to no cent.
     Put({{"", "", 0, "01", "01", "1-1", 1, -100000, 0.5}, {"1", "000001", 1, "01", "01", "1-1", -1, 1, 0}});
-    EXPECT_EQ(Summary(false, "01", false),
-              QStringList{"1-1 | -100000.0000 -0.000005 0.50 | 1.0000 -0.000005 -0.00"});
+    EXPECT_EQ(Summary(false, "01", false), QStringList{"1-1 | -100000.0000 -0.000005 0.50 | 1.0000 -0.000005 0.00"});
 }
 
 TEST_F(IssueCostTest, FallbackTakesPositiveThenNegativeOpeningAndIgnoresLaterMonths)

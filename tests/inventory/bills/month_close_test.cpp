@@ -1,6 +1,7 @@
 // The month close against the computation it replaced: on a generated book
 // every month is closed in turn both ways, and every summary row and every
-// amount of every line must come out the same, in both costing modes.
+// amount of every line must come out the same, in both costing modes; the
+// summary's issue amount is the one the issue lines are then booked with.
 #include "costing_fixture.h"
 
 #include "core/db/dao_statement.h"
@@ -93,11 +94,26 @@ QStringList Summary(bool warehouseMode, const QString& month, CDaoDatabase* db, 
         double c = std::fabs(q) >= 0.000001 ? a / q : Fallback(warehouseMode, month, warehouse, item, db);
         if (c < -0.00001)
             c = 0;
-        rows << QString::asprintf("%s %s | %.4lf %lf %.2lf | %.4lf %lf %.2lf", qPrintable(warehouse), qPrintable(item),
-                                  q, c, a, v[4], c, c * v[4]);
+        rows << QString::asprintf("%s %s | %.4lf %lf %.2lf | %.4lf %lf", qPrintable(warehouse), qPrintable(item), q, c,
+                                  a, v[4], c);
         prices->append({warehouse, item, c});
     }
     return rows;
+}
+
+// What the month's issue lines of a group are booked with.
+double IssueAmount(bool warehouseMode, const QString& month, const QString& warehouse, const QString& item,
+                   CDaoDatabase* db)
+{
+    const QString issues = warehouseMode ? QStringLiteral("YW In ('1', '2', '3') And CNO = ?3")
+                                         : QStringLiteral("(YW In ('1', '2', '3') Or (YW = '4' And F = -1))");
+    CDaoStatement st(db->Handle(),
+                     QStringLiteral("Select Total(MY) From P3 Where PTT = ?1 And KNO = ?2 And ") + issues);
+    QVariantList params{month, item};
+    if (warehouseMode)
+        params << warehouse;
+    st.Bind(params);
+    return st.Step() ? st.ColumnDouble(0) : 0;
 }
 
 void Price(bool warehouseMode, const QString& month, const QList<IssueLinePrice>& prices, CDaoDatabase* db)
@@ -186,9 +202,9 @@ TEST_F(MonthCloseTest, EveryMonthGivesTheFormerSummaryAndAmountsInBothModes)
             QStringList shown;
             QList<MonthCosting::Price> prices;
             for (const IssueCostRow& r : rows) {
-                shown << QStringLiteral("%1 %2 | %3 %4 %5 | %6 %7 %8")
+                shown << QStringLiteral("%1 %2 | %3 %4 %5 | %6 %7")
                              .arg(r.warehouse, r.item, r.quantity, r.unitCost, r.amount, r.issueQuantity,
-                                  r.issueUnitCost, r.issueAmount);
+                                  r.issueUnitCost);
                 prices.append({r.warehouse, r.item, r.unitCost.toDouble(), true, r.restQuantity, r.restValue});
             }
             ASSERT_EQ(shown, formerRows);
@@ -199,6 +215,11 @@ TEST_F(MonthCloseTest, EveryMonthGivesTheFormerSummaryAndAmountsInBothModes)
             }
             MonthCosting::Close(warehouseMode, m, prices, QStringLiteral("101"), db);
             ASSERT_EQ(Amounts(db), Amounts(&other));
+            // The sheet showed what the issue lines now hold, to the cent.
+            for (const IssueCostRow& r : rows)
+                EXPECT_NEAR(r.issueAmount.toDouble(),
+                            Former::IssueAmount(warehouseMode, month, r.warehouse, r.item, db), 0.001)
+                    << qPrintable(r.warehouse + u' ' + r.item);
             // The used-up item left no value behind.
             settled += StockValue("9-1", qPrintable(month), "01") == QLatin1String("0.00");
         }
