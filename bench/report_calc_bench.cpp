@@ -17,7 +17,7 @@
 // program waits for the user again), with the report open; a bare process;
 // a raw process holding the same figures.
 //
-// A pause, on the smaller book: the program's idle settle on its event loop
+// A pause, on the larger book: the program's idle settle on its event loop
 // (as the program installs it), a calculation straight after another (warm)
 // against the first one after the user paused 5 seconds, in turns; then the
 // user away (the settle's wait for an away user shortened from half a
@@ -38,6 +38,7 @@
 #include "raw_stock_sums.h"
 
 #include "core/app/idle_settle.h"
+#include "core/app/long_work.h"
 #include "core/app/year_file_settle.h"
 #include "core/text/number_format.h"
 #include "report/editor/kvar_step_run.h"
@@ -396,6 +397,8 @@ int RunPause(const QString& book)
     std::vector<double> warm, paused;
     int differ = 0;
     const auto calculate = [&](std::vector<double>& times) {
+        // Long work, as the calculation's dialog marks its slices.
+        const CKvLongWork work;
         CKvarDoc run;
         const Calculated c = Calculate(run, items, false);
         times.push_back(c.seconds);
@@ -486,9 +489,9 @@ int main(int argc, char** argv)
         r.memory = BenchChild::Run(self, {QStringLiteral("memory"), book}, 5);
         r.rawMemory = BenchChild::Run(self, {QStringLiteral("raw-memory"), book}, 3);
         r.bare = BenchChild::Run(self, {QStringLiteral("bare")}, 3);
-        if (results.empty())
+        if (lines == large)
             r.pause = BenchChild::Run(self, {QStringLiteral("pause"), book}, 7);
-        if (!r.Ok() || (results.empty() && r.pause.isEmpty()))
+        if (!r.Ok() || (lines == large && r.pause.isEmpty()))
             return 1;
         results.push_back({lines, r});
     }
@@ -533,7 +536,7 @@ int main(int argc, char** argv)
     }
     // The pause: its calculations against the warm ones, and the memory
     // once the user is away.
-    const BookResult& p = results.front().second;
+    const BookResult& p = results.back().second;
     const QStringList& pause = p.pause;
     std::printf("\nafter a pause, %d lines (the program's idle settle)        warm   paused  ratio   goal\n",
                 p.times[0].toInt());
