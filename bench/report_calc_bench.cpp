@@ -17,6 +17,14 @@
 // program waits for the user again), with the report open; a bare process;
 // a raw process holding the same figures.
 //
+// A pause, on the larger book: the program's idle settle on its event loop
+// (as the program installs it), a calculation straight after another (warm)
+// against the first one after the user paused 5 seconds, in turns; then the
+// user away (the settle's wait for an away user shortened from half a
+// minute to 2 seconds, SetAwayMs) and the process's memory once settled,
+// against the memory goal. The figures of every calculation are compared
+// with the first one's.
+//
 //   report_calc_bench [small lines] [large lines]   (default 100000 500000)
 //
 // The year files go to $KV_BENCH_DIR when set, else to a temporary folder.
@@ -29,16 +37,22 @@
 #include "bench_timing.h"
 #include "raw_stock_sums.h"
 
+#include "core/app/idle_settle.h"
+#include "core/app/long_work.h"
+#include "core/app/year_file_settle.h"
 #include "core/text/number_format.h"
 #include "report/editor/kvar_step_run.h"
 #include "report/engine/bb_data_type.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/report_cell_text.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -348,6 +362,65 @@ int RunMemory(const QString& book)
     return 0;
 }
 
+// The user's pause before a calculation, and the wait once the user is
+// away, shortened for the benchmark.
+constexpr int kPauseMs = 5000;
+constexpr int kAwayMs = 2000;
+
+// The event loop runs for ms, as while the program waits for the user.
+void WaitForUser(int ms)
+{
+    QEventLoop idle;
+    QTimer::singleShot(ms, &idle, &QEventLoop::quit);
+    idle.exec();
+}
+
+// Calculations after a pause and straight after another, in turns, with the
+// program's idle settle; then settled once the user is away: prints the
+// medians (warm, after the pause; seconds), the settles during the pauses
+// and after, the resident memory once settled and the report's cell texts
+// (MiB), and the calculations whose figures differ from the first one's.
+int RunPause(const QString& book)
+{
+    int argc = 1;
+    char name[] = "report_calc_bench";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    CBenchSession session;
+    session.App().AddDataType(std::make_unique<CBbDataType>());
+    if (!session.Open(book))
+        return 1;
+    CIdleSettle* settle = InstallYearFileSettle(session.App(), &app);
+    const QStringList items = Items(BenchBook::Spec());
+    CKvarDoc doc;
+    const std::vector<QString> first = Calculate(doc, items, false).figures;
+    std::vector<double> warm, paused;
+    int differ = 0;
+    const auto calculate = [&](std::vector<double>& times) {
+        // Long work, as the calculation's dialog marks its slices.
+        const CKvLongWork work;
+        CKvarDoc run;
+        const Calculated c = Calculate(run, items, false);
+        times.push_back(c.seconds);
+        differ += c.figures == first ? 0 : 1;
+    };
+    for (int run = 0; run < Runs(); ++run) {
+        WaitForUser(kPauseMs);
+        calculate(paused);
+        calculate(warm);
+    }
+    const int settledInPauses = settle->Count();
+    settle->SetAwayMs(kAwayMs);
+    WaitForUser(kAwayMs + 1500);
+    const double settled = BenchMemory::ResidentMiB();
+    double texts = 0;
+    for (const QString& t : doc.Sheet().arText)
+        texts += double(t.capacity()) * 2 + 32;
+    std::printf("%.6f %.6f %d %d %.1f %.2f %d\n", Median(warm), Median(paused), settledInPauses,
+                settle->Count() - settledInPauses, settled, texts / (1024.0 * 1024.0), differ);
+    return 0;
+}
+
 // A raw process holding the same figures (the engine's own cache), and a
 // bare one: prints the resident and peak memory.
 int RunRawMemory(const QString& book)
@@ -375,12 +448,14 @@ int Child(int argc, char** argv)
         return RunMemory(book);
     if (mode == "raw-memory")
         return RunRawMemory(book);
+    if (mode == "pause")
+        return RunPause(book);
     return RunBare();
 }
 
 struct BookResult
 {
-    QStringList times, memory, rawMemory, bare;
+    QStringList times, memory, rawMemory, bare, pause;
     bool Ok() const { return !times.isEmpty() && !memory.isEmpty() && !rawMemory.isEmpty() && !bare.isEmpty(); }
     double T(int i) const { return times.value(i).toDouble(); }
     double M(int i) const { return memory.value(i).toDouble(); }
@@ -414,7 +489,9 @@ int main(int argc, char** argv)
         r.memory = BenchChild::Run(self, {QStringLiteral("memory"), book}, 5);
         r.rawMemory = BenchChild::Run(self, {QStringLiteral("raw-memory"), book}, 3);
         r.bare = BenchChild::Run(self, {QStringLiteral("bare")}, 3);
-        if (!r.Ok())
+        if (lines == large)
+            r.pause = BenchChild::Run(self, {QStringLiteral("pause"), book}, 7);
+        if (!r.Ok() || (lines == large && r.pause.isEmpty()))
             return 1;
         results.push_back({lines, r});
     }
@@ -457,13 +534,34 @@ int main(int argc, char** argv)
         std::printf("  %-57s %6s %6s %6.1f %6.1f\n", "  a raw process holding the same figures", "", "",
                     r.rawMemory[1].toDouble(), r.rawMemory[0].toDouble());
     }
+    // The pause: its calculations against the warm ones, and the memory
+    // once the user is away.
+    const BookResult& p = results.back().second;
+    const QStringList& pause = p.pause;
+    std::printf("\nafter a pause, %d lines (the program's idle settle)        warm   paused  ratio   goal\n",
+                p.times[0].toInt());
+    std::printf("  %-53s %6.1f %8.1f %6.2f   at most 1.2\n",
+                "first calculation after 5 s, against straight after one, ms", pause[0].toDouble() * 1000,
+                pause[1].toDouble() * 1000, Ratio(pause[1].toDouble(), pause[0].toDouble()));
+    const double held = pause[4].toDouble() - p.bare[0].toDouble();
+    std::printf("  %-53s settled %d times during the pauses, %d once away; held %.1f MiB   at most 64 + the report's "
+                "%.1f\n",
+                "the user away (the wait shortened to 2 s)", pause[2].toInt(), pause[3].toInt(), held,
+                pause[5].toDouble());
     // A figure of the program that differs from the raw side's fails the
-    // benchmark: its times compare nothing.
+    // benchmark: its times compare nothing. So does a calculation after a
+    // pause that differs from the first, and memory not given back once the
+    // user is away.
     int differences = 0;
     for (const auto& [lines, r] : results)
         differences += r.times[7].toInt() + r.times[8].toInt() + r.times[9].toInt();
     if (differences > 0) {
         std::printf("\nFAILED: %d figures differ from the raw side\n", differences);
+        return 1;
+    }
+    if (pause[6].toInt() > 0 || pause[3].toInt() != 1) {
+        std::printf("\nFAILED: %d calculations after a pause differ from the first; settled %d times once away\n",
+                    pause[6].toInt(), pause[3].toInt());
         return 1;
     }
     return 0;

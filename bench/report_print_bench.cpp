@@ -10,22 +10,35 @@
 //   the job around it: what a page costs where it lies in the report.
 // The two sheets are measured in turns (one, long, one, long, ...) so that
 // a loaded machine slows both alike; medians of the runs after a warm-up.
+//
+// Beside them, in the same turns, the raw floor of printing: the words the
+// long report's PDF holds (as pdftotext reads them) drawn where they stand
+// by a bare QPainter into a PDF of the same pages, per page against the
+// long report's printing (goal: at most 1.5 times). The raw PDF must hold
+// the same text page for page, or the benchmark fails (exit status 1).
 #include "bench_offscreen.h"
 #include "bench_timing.h"
+#include "core/path/common_tools.h"
 #include "core/session/command_ids.h"
 #include "report/editor/kvar_print_layout.h"
 #include "report/editor_ui/kvar_print_job.h"
 #include "report/engine/kvar_doc.h"
 #include "ui/print/app_printer.h"
 #include "ui/print/page_preview_dlg.h"
+#include "ui/print/print_font.h"
 #include "ui/print/print_info.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -37,6 +50,7 @@ namespace {
 
 constexpr int kRuns = 5;
 constexpr double kGoal = 1.2;
+constexpr double kRawGoal = 1.5;
 
 // Columns of 15 mm and rows of 8 mm on A4 with the default margins and
 // fixed rows and columns; every cell shows a number, the first column a
@@ -148,6 +162,103 @@ bool RunOnce(Report& report, bool keep)
     return true;
 }
 
+// One word of a PDF page as pdftotext reads it, in points from the page's
+// top-left corner.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+struct PdfPage
+{
+    QSizeF size;
+    QList<PdfWord> words;
+};
+
+// Runs pdftotext on file with args; its output, empty when it is missing.
+QString PdfToText(const QString& file, const QStringList& args)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(tool, args + QStringList{file, QStringLiteral("-")});
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The pages of a PDF file with their words.
+QList<PdfPage> PdfPages(const QString& file)
+{
+    static const QRegularExpression tag(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" "
+                       "yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<PdfPage> pages;
+    const QString html = PdfToText(file, {QStringLiteral("-bbox")});
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.append({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+            continue;
+        }
+        if (pages.isEmpty())
+            continue;
+        QString text = m.captured(7);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
+        pages.last().words.append({text, QRectF(topLeft, bottomRight)});
+    }
+    return pages;
+}
+
+// The text of every page of a PDF file without white space.
+QStringList PdfPageTexts(const QString& file)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList pages = PdfToText(file, {}).split(QChar(u'\f'));
+    for (QString& page : pages)
+        page.remove(space);
+    if (!pages.isEmpty() && pages.last().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The raw side: the words drawn by a bare painter into a PDF of the same
+// pages, each word in the report's face at its box's height, its baseline
+// a fifth of that above the box's bottom. Seconds per page.
+double PrintRaw(const QList<PdfPage>& pages, const QString& file)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(file);
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF());
+    writer.setPageSize(QPageSize(pages.first().size, QPageSize::Point));
+    QPainter painter(&writer);
+    LogFont face;
+    CCommonTools::GetDefaultFont(&face);
+    QHash<int, QFont> fonts;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        for (const PdfWord& w : pages[p].words) {
+            const int height = std::max(1, qRound(w.box.height()));
+            auto font = fonts.find(height);
+            if (font == fonts.end())
+                font = fonts.insert(height, MakePrintFont(face, height));
+            painter.setFont(*font);
+            painter.drawText(QPointF(w.box.left(), w.box.bottom() - w.box.height() / 5), w.text);
+        }
+    }
+    painter.end();
+    return timer.nsecsElapsed() / 1e9 / pages.size();
+}
+
 double Ratio(double many, double one)
 {
     return one > 0 ? many / one : 0.0;
@@ -180,12 +291,29 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    QList<PdfPage> words;
+    const QString rawFile = dir.filePath(QStringLiteral("raw.pdf"));
+    std::vector<double> rawPerPage;
     for (int run = 0; run <= kRuns; ++run) {
         if (!RunOnce(one, run > 0) || !RunOnce(many, run > 0)) {
             std::fprintf(stderr, "a print job was refused or its preview did not show every page\n");
             return 1;
         }
+        if (run == 0)
+            words = PdfPages(many.file);
+        if (words.isEmpty()) {
+            std::printf("FAILED: the long report's PDF could not be read (pdftotext is needed)\n");
+            return 1;
+        }
+        const double raw = PrintRaw(words, rawFile);
+        if (run > 0)
+            rawPerPage.push_back(raw);
     }
+    // The raw PDF holds the long report's text, page for page.
+    const QStringList printedTexts = PdfPageTexts(many.file), rawTexts = PdfPageTexts(rawFile);
+    int differ = printedTexts.size() == many.pages ? 0 : 1;
+    for (qsizetype p = 0; p < std::max(printedTexts.size(), rawTexts.size()); ++p)
+        differ += printedTexts.value(p) != rawTexts.value(p) ? 1 : 0;
 
     const double printOne = BenchTiming::Median(one.printPerPage), printMany = BenchTiming::Median(many.printPerPage);
     const double pagedOne = BenchTiming::Median(one.previewPerPage),
@@ -205,5 +333,13 @@ int main(int argc, char** argv)
                 Ratio(drawnMany, drawnOne), kGoal);
     std::printf("%-34s %12.1f %12.1f %8.2f %6.1f\n", "preview up, first page (ms)", upOne * 1000, upMany * 1000,
                 Ratio(upMany, upOne), kGoal);
+    const double rawMany = BenchTiming::Median(rawPerPage);
+    std::printf("\n%-34s %12s %12s %8s %6s\n", "", "raw painter", "long", "ratio", "goal");
+    std::printf("%-34s %12.2f %12.2f %8.2f %6.1f\n", "printing to PDF, ms per page", rawMany * 1000, printMany * 1000,
+                Ratio(printMany, rawMany), kRawGoal);
+    if (differ > 0) {
+        std::printf("\nFAILED: %d pages of the raw PDF hold other text than the long report's\n", differ);
+        return 1;
+    }
     return 0;
 }

@@ -8,10 +8,10 @@
 #include "admin_ui/admin_ui_services.h"
 #include "admin_ui/kv_log_view.h"
 #include "admin_ui/system_command_set.h"
-#include "core/app/idle_settle.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/app/template_box_settings.h"
+#include "core/app/year_file_settle.h"
 #include "core/db/dao_exception.h"
 #include "forms_ui/template_list/kv_template_list.h"
 #include "formula_ui/calculator_dlg.h"
@@ -214,10 +214,8 @@ std::unique_ptr<CKvMainFrm> KvInitInstance(CKvApp& app, const QStringList& argum
         return nullptr;
     }
     frame->OnSessionChanged();
-    // What long work read is given back once the program has been idle for
-    // a second.
-    new CIdleSettle([program = &app] { return program->GetEnv().MemoryToSettle(); },
-                    [program = &app] { program->GetEnv().SettleMemory(); }, 1000, frame.get());
+    // What long work read is given back once the user is away.
+    InstallYearFileSettle(app, frame.get());
 
     CKvTemplateBox* box = frame->TemplateBox();
     const int tab = KvTemplateBoxSettings::RestoredTabIndex(app.GetSettingsDatabase(), box->TabCount());

@@ -72,27 +72,48 @@ protected:
 
 } // namespace
 
-// Long work fills the year file's page cache; once the program has waited
-// for the user a second, what the cache holds beyond the reads of a form
-// goes back, once.
-TEST_F(HeldMemory, TheYearFilesPageCacheIsGivenBackOnceTheProgramIsIdle)
+// Long work fills the year file's page cache; a pause of the user keeps
+// it, and once the user is away (the wait shortened to 3 seconds) what the
+// cache holds beyond the reads of a form goes back, once.
+TEST_F(HeldMemory, TheYearFilesPageCacheIsGivenBackOnceTheUserIsAway)
 {
     ASSERT_TRUE(Start());
+    Settle()->SetAwayMs(3000);
     const long total = FillCache();
     const int before = Settle()->Count();
+    Wait(2000);
+    EXPECT_EQ(Settle()->Count(), before);
+    EXPECT_GT(Db()->CacheBytes(), 24 * kMiB);
     Wait(2500);
     EXPECT_EQ(Settle()->Count(), before + 1);
     EXPECT_LT(Db()->CacheBytes(), 16 * kMiB);
     EXPECT_EQ(DaoSelectLong(Db(), kRead), total);
 }
 
+// A cache past its bound goes back once the program has waited for the
+// user a second, without waiting for the user to be away.
+TEST_F(HeldMemory, ACachePastItsBoundIsGivenBackAtTheFirstIdleSecond)
+{
+    ASSERT_TRUE(Start());
+    Db()->Execute(QStringLiteral("CREATE TABLE HeldMore AS SELECT A, B || B AS B FROM HeldFill"));
+    const QString readMore = QStringLiteral("SELECT sum(A + length(B)) FROM HeldMore");
+    const long total = DaoSelectLong(Db(), readMore) + FillCache();
+    ASSERT_GT(Db()->CacheBytes(), 64 * kMiB);
+    const int before = Settle()->Count();
+    Wait(2000);
+    EXPECT_EQ(Settle()->Count(), before + 1);
+    EXPECT_LT(Db()->CacheBytes(), 16 * kMiB);
+    EXPECT_EQ(DaoSelectLong(Db(), readMore) + DaoSelectLong(Db(), kRead), total);
+}
+
 // A calculation through its dialog runs in slices; nothing is given back
-// between them, and once it is done and the program idle, once.
+// between them, and once it is done and the user away, once.
 TEST_F(HeldMemory, NothingIsGivenBackBetweenTheSlicesOfACalculation)
 {
     CKvarChildFrm* window = OpenSubTable();
     ASSERT_TRUE(window);
     ASSERT_TRUE(window->Doc().IsSubTable());
+    Settle()->SetAwayMs(1500);
     FillCache();
     const int before = Settle()->Count();
     int during = -1;

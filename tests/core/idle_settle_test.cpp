@@ -75,7 +75,8 @@ TEST(IdleSettle, SettlesOnceTheLoopHasBeenIdleForAWholePeriod)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool held = true;
-        CIdleSettle settle([&held] { return held; }, [&held] { held = false; }, kIdleMs);
+        CIdleSettle settle([&held] { return held ? CIdleSettle::Soon : CIdleSettle::Nothing; },
+                           [&held] { held = false; }, kIdleMs, 20 * kIdleMs);
         // The loop waits a moment before the work, as before the command
         // that starts it.
         RunLoop(1);
@@ -85,4 +86,25 @@ TEST(IdleSettle, SettlesOnceTheLoopHasBeenIdleForAWholePeriod)
         EXPECT_EQ(settle.Count(), 1);
         EXPECT_FALSE(held);
     }
+}
+
+// Memory worth giving back waits for the user to be away the longer
+// period; memory past its bound goes back after the short one, also when it
+// passes the bound while the longer period runs.
+TEST(IdleSettle, WaitsForTheUserToBeAwayUnlessTheMemoryPassesItsBound)
+{
+    const int awayMs = 6 * kIdleMs;
+    CIdleSettle::Need need = CIdleSettle::WhenAway;
+    CIdleSettle settle([&need] { return need; }, [&need] { need = CIdleSettle::Nothing; }, kIdleMs, awayMs);
+    RunLoop(3 * kIdleMs);
+    EXPECT_EQ(settle.Count(), 0);
+    RunLoop(awayMs);
+    EXPECT_EQ(settle.Count(), 1);
+
+    need = CIdleSettle::WhenAway;
+    RunLoop(kIdleMs / 2);
+    need = CIdleSettle::Soon;
+    RunLoop(3 * kIdleMs);
+    EXPECT_EQ(settle.Count(), 2);
+    EXPECT_EQ(need, CIdleSettle::Nothing);
 }

@@ -23,6 +23,9 @@ constexpr int kYearFileCacheKiB = 128 * 1024;
 // What the page cache may keep between two pieces of work: the pages that
 // forms and reports read by their indexes.
 constexpr qint64 kHeldCacheBytes = 16 * 1024 * 1024;
+// What the page cache may hold while the user works, between one piece of
+// long work and the next.
+constexpr qint64 kCacheBoundBytes = 64 * 1024 * 1024;
 
 // Read-only: this user cannot write the file, or nobody may write it (a
 // file marked read-only for every user).
@@ -390,6 +393,11 @@ void CKvEnv::SettleMemory()
 bool CKvEnv::MemoryToSettle() const
 {
     return m_db.CacheBytes() > kHeldCacheBytes;
+}
+
+bool CKvEnv::MemoryPastBound() const
+{
+    return m_db.CacheBytes() > kCacheBoundBytes;
 }
 
 void CKvEnv::SetFileAndOperator(const QString& path, const QString& operatorNo)

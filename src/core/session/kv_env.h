@@ -81,10 +81,13 @@ public:
     // Once long work is done (the month close, a table of the whole book, a
     // report's calculation): when the year file's page cache holds more than
     // the reads of a form or a report need, it is given back. The program
-    // calls it once it has been idle for a second (CIdleSettle).
+    // calls it once the user is away, or once it has been idle a second when
+    // the cache passes its bound (InstallYearFileSettle).
     void SettleMemory();
     // The page cache holds more than SettleMemory leaves.
     bool MemoryToSettle() const;
+    // The page cache holds more than the program keeps while the user works.
+    bool MemoryPastBound() const;
 
     // Presets file and operator without opening.
     void SetFileAndOperator(const QString& path, const QString& operatorNo);

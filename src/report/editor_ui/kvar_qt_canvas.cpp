@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QPen>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <cstdlib>
 #include <memory>
@@ -111,32 +112,40 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
     m_painter.setFont(f.font);
     m_painter.setPen(ToQColor(fore));
     const QPointF baseline(bottomLeft.x(), bottomLeft.y() - f.height + f.ascent);
-    if (m_paged && box != line)
-        DrawClippedText(baseline, text, f.font, box, line);
+    // A run the clip leaves whole across, its line's middle shown, is text
+    // whole: every character's middle lies in the clip.
+    const bool wholeAcross = box.left() == line.left() && box.right() == line.right();
+    const double middleY = line.y() + line.height() / 2.0;
+    const bool lineInside = middleY >= box.top() && middleY < box.bottom() + 1;
+    if (m_paged && !(wholeAcross && lineInside))
+        DrawClippedText(baseline, text, f.font, box, lineInside);
     else
         m_painter.drawText(baseline, text);
     m_painter.restore();
 }
 
 void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const QFont& font, const QRect& box,
-                                    const QRect& line)
+                                    bool lineInside)
 {
     // A character belongs to the clip that holds its middle: there it is
-    // text; beside it only its visible part is painted, as a shape.
-    const QFontMetricsF metrics(font);
-    const double middleY = line.y() + line.height() / 2.0;
-    const bool lineInside = middleY >= box.top() && middleY < box.bottom() + 1;
-    QList<qsizetype> ends;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary())
-        ends.append(at);
+    // text; beside it only its visible part is painted, as a shape. The
+    // characters stand where the whole run, laid out once, puts them.
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    const QTextLine shaped = layout.createLine();
+    layout.endLayout();
+    if (!shaped.isValid())
+        return;
     qsizetype first = -1, last = -1;
     double firstX = 0;
     QPainterPath shapes;
     qsizetype start = 0;
     double x0 = baseline.x();
-    for (qsizetype end : ends) {
-        const double x1 = baseline.x() + metrics.horizontalAdvance(text.left(end));
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0 && x0 < box.right() + 1;
+         end = graphemes.toNextBoundary()) {
+        const double x1 = baseline.x() + shaped.cursorToX(int(end));
         const double middleX = (x0 + x1) / 2;
         if (lineInside && middleX >= box.left() && middleX < box.right() + 1) {
             if (first < 0) {
@@ -144,7 +153,7 @@ void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const
                 firstX = x0;
             }
             last = end;
-        } else if (x1 > box.left() && x0 < box.right() + 1) {
+        } else if (x1 > box.left()) {
             shapes.addText(QPointF(x0, baseline.y()), font, text.mid(start, end - start));
         }
         start = end;

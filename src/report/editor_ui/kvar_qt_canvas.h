@@ -44,8 +44,9 @@ public:
     void DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour) override;
 
 private:
-    // The run's characters, cut at box (the run's line box clipped).
-    void DrawClippedText(QPointF baseline, const QString& text, const QFont& font, const QRect& box, const QRect& line);
+    // The run's characters, cut at box (the run's line box clipped); none
+    // is text unless the line's middle lies in the box.
+    void DrawClippedText(QPointF baseline, const QString& text, const QFont& font, const QRect& box, bool lineInside);
 
     QPainter& m_painter;
     CQtTextMeasurer m_measurer;
