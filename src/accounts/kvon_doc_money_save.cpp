@@ -104,7 +104,7 @@ CKvBillDoc::LineCount CKvonDocMoney::CollectLines()
 {
     m_savingLines.clear();
     const int faulty = CheckLines(m_savingLines);
-    return {faulty, int(m_savingLines.size())};
+    return {faulty, int(m_savingLines.size()), {}};
 }
 
 bool CKvonDocMoney::HeaderChanged()

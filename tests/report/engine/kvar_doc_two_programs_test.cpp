@@ -450,8 +450,9 @@ TEST_F(ReportFilesTwoProgramsTest, ASubTableSaveAfterALayoutChangeThatKeepsTheCo
             return c.columns ? theirs.DeleteRowsColumns(11, 0, 1, 0) : theirs.DeleteRowsColumns(0, 11, 0, 1);
         };
         ASSERT_TRUE(insert());
-        if (c.twoSaves)
+        if (c.twoSaves) {
             ASSERT_TRUE(theirs.DoFileSave()) << sink.Last().toStdString();
+        }
         ASSERT_TRUE(remove());
         ASSERT_TRUE(theirs.DoFileSave()) << sink.Last().toStdString();
         ASSERT_EQ(theirs.Sheet().nRowNum, kSize);
