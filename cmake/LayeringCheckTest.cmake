@@ -214,12 +214,13 @@ file(APPEND ${project}/src/report/editor/CMakeLists.txt
 file(APPEND ${project}/src/inventory/catalogue/CMakeLists.txt
      "target_sources(kv_inventory_catalogue PRIVATE \${PROJECT_SOURCE_DIR}/app/startup/kv_startup.cpp)\n")
 # A header of app/ reached from src/: the compiler finds it through src/.
+# The file needs no moc step, which the copy's core therefore skips.
 file(APPEND ${project}/src/core/app/db_error_report.cpp "#include \"../app/startup/kv_startup.h\"\n")
+file(APPEND ${project}/src/core/CMakeLists.txt "set_target_properties(kv_core PROPERTIES AUTOMOC OFF)\n")
 if(NOT KV_NINJA)
   set(KV_NINJA ninja)
 endif()
-# Each file compiled on its own, so that the one compiled needs nothing but
-# core's moc step.
+# Each file compiled on its own, so that the one compiled needs no other.
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G Ninja -DCMAKE_MAKE_PROGRAM=${KV_NINJA}
                         -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF -DKV_UNITY_BUILD=OFF -DCMAKE_CXX_COMPILER_WORKS=ON
                         -DKV_LINKER_LLD=OFF -DKV_LINK_COMPRESSES_DEBUG=OFF
