@@ -1,17 +1,19 @@
-# The link graph of src/'s libraries, written at the end of configure for the
-# layering check (cmake/LayeringCheck.cmake, KV_LINK_GRAPH): what each
-# library's target really links and includes from, whichever CMake file of
-# the tree wrote it, with aliases resolved.
+# What the layering check (cmake/LayeringCheck.cmake, KV_BUILD_DIR) needs to
+# know of the targets, written at the end of configure into the build folder:
 #
-# The file sets, for each library folder <lib> of src/ (a folder whose
-# CMakeLists.txt defines a library target):
-#   kv_graph_libs               the library folders
-#   kv_graph_links_<lib>        libraries of src/ it links, as folders
-#   kv_graph_outside_<lib>      targets of the project outside src/ it links
-#   kv_graph_widgets_<lib>      Qt modules it links that are widgets (the
-#                               module reaches Qt's Widgets)
-#   kv_graph_includes_<lib>     include folders outside src/ and outside the
-#                               build folder
+# layering/link_graph.cmake sets
+#   kv_graph_libs                  the library folders of src/ (a folder whose
+#                                  CMakeLists.txt defines a library target)
+#   kv_graph_targets               the targets of those libraries
+#   kv_graph_lib_<target>          the library folder of such a target
+#   kv_graph_project_<target>      the folder, from the project root, of every
+#                                  other target the project defines
+#   kv_graph_foreign_sources_<lib> the files its target compiles from outside
+#                                  src/ and outside the build folder
+#
+# CMakeGraphVizOptions.cmake lets `cmake --graphviz=<file> <build folder>`
+# write the whole link graph, generator expressions evaluated, into that one
+# file: the check reads the links from there.
 set(KV_LINK_GRAPH_FILE ${PROJECT_BINARY_DIR}/layering/link_graph.cmake)
 
 # Every target of the folder and the folders below it.
@@ -25,124 +27,48 @@ function(kv_graph_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# The target a name stands for (an alias resolved), or "" when it names none.
-function(kv_graph_target name out)
-  set(${out} "" PARENT_SCOPE)
-  if(NOT TARGET ${name})
-    return()
-  endif()
-  get_target_property(aliased ${name} ALIASED_TARGET)
-  if(aliased)
-    set(name ${aliased})
-  endif()
-  set(${out} ${name} PARENT_SCOPE)
-endfunction()
-
-# Whether an imported target is Qt's Widgets or reaches it through the
-# libraries it brings along.
-function(kv_graph_reaches_widgets target out)
-  set(seen)
-  set(todo ${target})
-  while(todo)
-    list(POP_FRONT todo t)
-    if(t IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${t})
-    if(t MATCHES "^Qt[0-9]*::(Widgets|PrintSupport)$")
-      set(${out} TRUE PARENT_SCOPE)
-      return()
-    endif()
-    get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
-    if(NOT links)
-      continue()
-    endif()
-    string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" names "${links}")
-    foreach(n ${names})
-      kv_graph_target(${n} real)
-      if(real)
-        list(APPEND todo ${real})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} FALSE PARENT_SCOPE)
-endfunction()
-
 function(kv_write_link_graph)
   set(src ${PROJECT_SOURCE_DIR}/src)
   kv_graph_targets(${PROJECT_SOURCE_DIR} all)
-  # The library folder of each target of src/.
   set(libs)
+  set(lib_targets)
+  set(text "")
   foreach(t ${all})
     get_target_property(type ${t} TYPE)
     get_target_property(dir ${t} SOURCE_DIR)
     cmake_path(IS_PREFIX src "${dir}" NORMALIZE in_src)
     if(type MATCHES "LIBRARY$" AND in_src AND NOT dir STREQUAL src)
       file(RELATIVE_PATH lib ${src} ${dir})
-      set(folder_of_${t} ${lib})
       list(APPEND libs ${lib})
+      list(APPEND lib_targets ${t})
+      string(APPEND text "set(kv_graph_lib_${t} \"${lib}\")\n")
+      set(foreign)
+      get_target_property(sources ${t} SOURCES)
+      foreach(s ${sources})
+        if(s MATCHES "^\\$<")
+          continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${dir} NORMALIZE)
+        cmake_path(IS_PREFIX src "${s}" NORMALIZE s_in_src)
+        cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${s}" NORMALIZE s_in_build)
+        if(NOT s_in_src AND NOT s_in_build)
+          file(RELATIVE_PATH s ${PROJECT_SOURCE_DIR} ${s})
+          list(APPEND foreign ${s})
+        endif()
+      endforeach()
+      string(APPEND text "list(APPEND kv_graph_foreign_sources_${lib} \"${foreign}\")\n")
+    else()
+      file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${dir})
+      string(APPEND text "set(kv_graph_project_${t} \"${where}/\")\n")
     endif()
   endforeach()
   list(REMOVE_DUPLICATES libs)
-  set(text "set(kv_graph_libs \"${libs}\")\n")
-  foreach(t ${all})
-    if(NOT DEFINED folder_of_${t})
-      continue()
-    endif()
-    set(lib ${folder_of_${t}})
-    set(links)
-    set(outside)
-    set(widgets)
-    get_target_property(own ${t} LINK_LIBRARIES)
-    get_target_property(passed ${t} INTERFACE_LINK_LIBRARIES)
-    # Names inside generator expressions ($<LINK_ONLY:kv_forms>) count too.
-    string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" names "${own};${passed}")
-    list(REMOVE_DUPLICATES names)
-    foreach(n ${names})
-      kv_graph_target(${n} real)
-      if(NOT real)
-        continue()
-      endif()
-      get_target_property(imported ${real} IMPORTED)
-      if(DEFINED folder_of_${real})
-        list(APPEND links ${folder_of_${real}})
-      elseif(imported)
-        kv_graph_reaches_widgets(${real} widget)
-        if(widget)
-          list(APPEND widgets ${n})
-        endif()
-      else()
-        get_target_property(dir ${real} SOURCE_DIR)
-        file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${dir})
-        list(APPEND outside "${n} (${where}/)")
-      endif()
-    endforeach()
-    # Include folders; a relative one is the target's folder's.
-    set(includes)
-    get_target_property(own ${t} INCLUDE_DIRECTORIES)
-    get_target_property(passed ${t} INTERFACE_INCLUDE_DIRECTORIES)
-    foreach(d ${own} ${passed})
-      string(REGEX REPLACE "^\\$<BUILD_INTERFACE:(.*)>$" "\\1" d "${d}")
-      if(NOT d OR d MATCHES "^\\$<")
-        continue()
-      endif()
-      get_target_property(dir ${t} SOURCE_DIR)
-      cmake_path(ABSOLUTE_PATH d BASE_DIRECTORY ${dir} NORMALIZE)
-      string(REGEX REPLACE "/$" "" d "${d}")
-      cmake_path(IS_PREFIX src "${d}" NORMALIZE in_src)
-      cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${d}" NORMALIZE in_build)
-      if(NOT in_src AND NOT in_build)
-        list(APPEND includes ${d})
-      endif()
-    endforeach()
-    foreach(kind links outside widgets includes)
-      list(REMOVE_DUPLICATES ${kind})
-      string(APPEND text "list(APPEND kv_graph_${kind}_${lib} \"${${kind}}\")\n")
-    endforeach()
-  endforeach()
+  string(PREPEND text "set(kv_graph_libs \"${libs}\")\nset(kv_graph_targets \"${lib_targets}\")\n")
   file(WRITE ${KV_LINK_GRAPH_FILE}.new "${text}")
   file(COPY_FILE ${KV_LINK_GRAPH_FILE}.new ${KV_LINK_GRAPH_FILE} ONLY_IF_DIFFERENT)
   file(REMOVE ${KV_LINK_GRAPH_FILE}.new)
 endfunction()
 
+file(WRITE ${PROJECT_BINARY_DIR}/CMakeGraphVizOptions.cmake
+     "set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)\nset(GRAPHVIZ_GENERATE_DEPENDERS FALSE)\n")
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL kv_write_link_graph)

@@ -18,88 +18,53 @@ option(KV_UNITY_BUILD "Compile each target's sources in batches" ON)
 # processors); a change to one file compiles its whole batch again.
 set(KV_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per batch of a unity build")
 # Files compiled on their own even in a unity build (paths from the project
-# root).
+# root), each with the reason it cannot share a batch.
 set(KV_UNITY_ALONE
-    src/accounts/party_catalogue.cpp
-    src/accounts/settlement_directory.cpp
-    src/accounts/settlement_line.cpp
-    src/accounts/yue_fa_doc.cpp
-    src/accounts_ui/accounts_forms.cpp
-    src/admin_ui/business_month_dlg.cpp
-    src/admin_ui/log_query_dlg.cpp
-    src/admin_ui/operator_dlg.cpp
-    src/admin_ui/operator_edit_dlg.cpp
-    src/admin_ui/operator_password_dlg.cpp
-    src/admin_ui/sql_tool_dlg.cpp
-    src/admin_ui/year_end_dlg.cpp
-    src/admin_ui/year_file_info_dlg.cpp
-    src/core/login/version_stamp.cpp
-    src/forms/designer/form_props_model.cpp
-    src/forms/designer/head_note_edit.cpp
-    src/forms/designer/top_word_edit.cpp
-    src/forms_ui/kv_form_view_edit.cpp
-    src/forms_ui/pagesetup/form_page_setup_dlg.cpp
-    src/formula/caculate_builtins.cpp
-    src/formula/caculate_compile.cpp
-    src/inventory/bills/bill_line_recalc.cpp
-    src/inventory/bills/ch_report_doc.cpp
-    src/inventory/bills/frd_browse_doc.cpp
-    src/inventory/bills/issue_cost_pricing.cpp
-    src/inventory/bills/issue_cost_scan.cpp
-    src/inventory/bills/kvon_doc_ben_save.cpp
-    src/inventory/bills/kvon_doc_dj.cpp
-    src/inventory/bills/kvon_doc_dj_checks.cpp
-    src/inventory/bills/kvon_goods_doc.cpp
-    src/inventory/bills/stock_query_docs.cpp
-    src/inventory/bills_ui/goods_bill_dir_list.cpp
-    src/inventory/bills_ui/ledger_forms.cpp
-    src/inventory/catalogue/code_query.cpp
-    src/inventory/catalogue/data_format.cpp
-    src/inventory/catalogue/goods_entry.cpp
-    src/inventory/catalogue/inventory_params.cpp
-    src/inventory/catalogue/price_limit.cpp
-    src/inventory/catalogue/price_limit_edit.cpp
-    src/inventory/catalogue/warehouse.cpp
-    src/inventory/catalogue/warehouse_edit.cpp
-    src/inventory/catalogue_ui/warehouse_edit_dlg.cpp
-    src/report/editor/kvar_format_commands.cpp
-    src/report/editor_ui/bb_calc_dlg.cpp
-    src/report/editor_ui/bb_line_dlg.cpp
-    src/report/editor_ui/bb_page_setup_dlg.cpp
-    src/report/editor_ui/bb_row_col_dlg.cpp
-    src/report/editor_ui/bb_size_dlg.cpp
-    src/report/editor_ui/kvar_cmds_view.cpp
-    src/report/editor_ui/kvar_menus.cpp
-    src/report/engine/bb_sum_generator.cpp
-    src/report/engine/kvar_doc_save.cpp
-    src/report/engine_ui/bb_group_open_dlg.cpp
-    src/report/engine_ui/bb_password_check_dlg.cpp
-    src/report/engine_ui/bb_save_dlg.cpp
-    src/report/engine_ui/bb_sum_dlg.cpp
-    src/report/engine_ui/kvar_tree.cpp
-    src/ui/print/print_field_dlg.cpp
-    src/ui/print/special_print.cpp
-    tests/accounts/balance_table_test.cpp
-    tests/accounts/money_ledger_test.cpp
-    tests/accounts/settlement_save_test.cpp
-    tests/accounts/settlement_two_programs_test.cpp
-    tests/accounts_ui/customer_catalog_dlg_test.cpp
-    tests/accounts_ui/ledger_forms_test.cpp
-    tests/accounts_ui/money_account_dlg_test.cpp
-    tests/admin/file_compaction_test.cpp
-    tests/admin/interface_data_test.cpp
-    tests/admin/sql_maintenance_test.cpp
-    tests/core/file_replacement_test.cpp
-    tests/forms_ui/grid_view_test.cpp
-    tests/inventory/bills/goods_bill_two_programs_test.cpp
-    tests/inventory/bills_ui/item_ledger_ui_test.cpp
-    tests/inventory/catalogue_ui/goods_catalog_dlg_test.cpp
-    tests/inventory/catalogue_ui/price_limit_dlg_test.cpp
-    tests/report/editor/kvar_keys_test.cpp
-    tests/report/editor_ui/kvar_edit_window_test.cpp
-    tests/report/editor_ui/kvar_menus_test.cpp
-    tests/report/engine/kvar_rows_columns_test.cpp
-    tests/report/engine/report_interchange_test.cpp
+    # A file-private name that another file of the folder gives to something
+    # else (each file keeps its own meaning for it).
+    src/accounts/settlement_line.cpp # Type(), as settlement_header.cpp's
+    src/accounts/yue_fa_doc.cpp # kQueryStrings, a count of its own
+    src/forms/designer/form_props_model.cpp # RightTrimmed(), as column_edit.cpp's
+    src/forms/designer/head_note_edit.cpp # ReadInRange(), as column_edit.cpp's
+    src/forms/designer/top_word_edit.cpp # ReadInRange(), as column_edit.cpp's
+    src/forms_ui/kv_form_view_edit.cpp # IsFieldArea(), as kv_form_view.cpp's
+    src/forms_ui/pagesetup/form_page_setup_dlg.cpp # ToQColor(), beside ui's
+    src/formula/caculate_builtins.cpp # kEps, as caculate.cpp's
+    src/formula/caculate_compile.cpp # the OP_ operator codes of caculate.cpp
+    src/inventory/bills/ch_report_doc.cpp # kZero (another tolerance), kItemNoteGroup, kQueryStrings
+    src/inventory/bills/frd_browse_doc.cpp # kItemNoteGroup
+    src/inventory/bills/kvon_doc_ben_save.cpp # kLogCostSheet, as cost_sheet.cpp's
+    src/inventory/bills/kvon_doc_dj.cpp # CellNumber() and kZero of the bill editor's
+    src/inventory/bills/kvon_doc_dj_checks.cpp # kZero
+    src/inventory/bills/kvon_goods_doc.cpp # kItemNoteGroup, kQueryStrings
+    src/inventory/bills/stock_query_docs.cpp # kItemNoteGroup
+    src/inventory/catalogue_ui/warehouse_edit_dlg.cpp # kTextMask, as goods_edit_dlg.cpp's
+    src/report/editor_ui/bb_row_col_dlg.cpp # F, its own fields' enum
+    src/report/editor_ui/bb_size_dlg.cpp # F, its own fields' enum
+    src/report/editor_ui/kvar_cmds_edit.cpp # Register(), as kvar_cmds_view.cpp's
+    src/report/editor_ui/kvar_qt_canvas.cpp # KvarFontFor(), its font cache
+    src/report/engine/kvar_doc_save.cpp # kSaveFailed, as kvar_data_file.cpp's
+    src/ui/print/special_print.cpp # Runner(), as the calculator runner's
+    tests/accounts/balance_table_test.cpp # Doc, another document than the other tests'
+    tests/accounts/money_ledger_test.cpp # Doc, another document than the other tests'
+    tests/admin/file_compaction_test.cpp # Digest(), as copy_database_tables_test.cpp's
+    tests/admin/interface_data_test.cpp # Digest(), as copy_database_tables_test.cpp's
+    tests/admin/sql_maintenance_test.cpp # Result, another enum than operator_password_test.cpp's
+    tests/core/file_types_test.cpp # Read(), as file_replacement_test.cpp's
+    tests/forms_ui/grid_view_test.cpp # Change and Key(), as grid_commands_test.cpp's
+    tests/inventory/bills/goods_bill_two_programs_test.cpp # Col, as goods_bill_editor_test.cpp's
+    tests/inventory/bills/month_close_test.cpp # Summary(), beside issue_cost_test.cpp's: gcc mixes up their lambdas
+    tests/report/editor/kvar_keys_test.cpp # E, as kvar_format_test.cpp's
+    tests/report/editor_ui/kvar_menus_test.cpp # Key(), as kvar_edit_window_test.cpp's
+    tests/report/engine/kvar_rows_columns_test.cpp # Doc, as kvar_grid_format_test.cpp's
+    tests/report/engine/report_interchange_test.cpp # Rows(), as bb_catalog_entry_test.cpp's
+    # A using-directive at file scope, which would reach every later file of
+    # the batch.
+    src/report/editor_ui/kvar_cmds_format.cpp # using namespace KvarFormatCommands
+    src/report/editor_ui/kvar_menus.cpp # using namespace CommandId
+    src/report/engine_ui/kvar_tree.cpp # its command ids' names, as ReportGroups
+    tests/inventory/catalogue_ui/goods_catalog_dlg_test.cpp # using namespace CatalogueUi
+    tests/inventory/catalogue_ui/price_limit_dlg_test.cpp # using namespace CatalogueUi
 )
 
 function(kv_unity_build target)

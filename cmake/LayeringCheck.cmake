@@ -2,16 +2,26 @@
 # its layer. Run by ctest; see ARCHITECTURE.md for the layers.
 #
 #   cmake -DKV_SOURCE_DIR=<src> -DKV_WIDGET_INCLUDE_DIRS=<dirs>
-#         [-DKV_LINK_GRAPH=<file>] -P LayeringCheck.cmake
+#         [-DKV_BUILD_DIR=<build> [-DKV_NINJA=<ninja>]] -P LayeringCheck.cmake
 #
 # KV_SOURCE_DIR: the source folder, a relative one from the current folder.
 # KV_WIDGET_INCLUDE_DIRS: the include folders of Qt's widget modules
 # (QtWidgets, QtPrintSupport and every other Qt*Widgets); every header in
 # them is a widget header.
-# KV_LINK_GRAPH: the link graph configure wrote (cmake/KvLinkGraph.cmake):
-# what each library's target really links and takes headers from, wherever
-# in the tree that was written and through whatever alias. Without it only
-# the CMake files of src/ are read.
+# KV_BUILD_DIR: a Ninja build folder of the project, built. Without it only
+# the files of src/ are read, as written; with it the check also reads what
+# the build did, wherever in the tree that was written and however it was
+# spelled (generator expressions, aliases, imported targets, compile
+# options):
+#   - the link graph, from `cmake --graphviz` run on the build folder
+#     (generator expressions evaluated; an imported or interface target is
+#     followed to what it brings along), and the files each library's
+#     target compiles (layering/link_graph.cmake, cmake/KvLinkGraph.cmake);
+#   - the include folders (-I, -isystem, -iquote, -idirafter) each object
+#     of a library was compiled with, from build.ninja;
+#   - every header the compiler read for each object of a library, from
+#     `ninja -t deps` (the compiler's dependency files, which ninja keeps).
+# KV_NINJA: the ninja program (default: ninja from the PATH).
 #
 # Libraries are the folders of src/ with a CMakeLists.txt; a file belongs to
 # the deepest of them that holds it. "ui" and every folder named *_ui hold
@@ -44,13 +54,15 @@
 #     that module comes before it in the same chain of the module order;
 #   - no include leaves src/, and a header of src/ is named from src/ or
 #     beside the file, never through another include folder;
-#   - in the link graph: a library links only libraries of src/ (no target
-#     of app/ or elsewhere in the tree), a logic library no Qt module that
-#     brings Widgets along, and no library takes headers from a folder
-#     outside src/ (and the build folder).
+#   - in what the build did: a library links only libraries of src/ (no
+#     target of app/ or elsewhere in the tree), a logic library no Qt module
+#     that brings Widgets along; no object of a library is compiled with an
+#     include folder outside src/ (and the build folder), nor reads a header
+#     outside src/ or one of a library it may not use; no library compiles a
+#     file outside src/.
 # The check refuses to run on a folder that lacks a library of the layers or
-# of the module order, or without the widget headers, rather than pass on
-# nothing.
+# of the module order, without the widget headers, or on a build folder that
+# holds no dependency information, rather than pass on nothing.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -217,6 +229,25 @@ function(kv_use_violation lib dep what out)
   endif()
 endfunction()
 
+# Records the violation, if any, of lib using the library that owns path (a
+# file below src/), the use described by what, the violation's place by
+# where. A library's use of another that is allowed once is not checked
+# again.
+macro(kv_check_header lib path what where)
+  if(NOT DEFINED owner_of_${path})
+    kv_owner(${path} owner_of_${path})
+  endif()
+  set(dep "${owner_of_${path}}")
+  if(NOT dep STREQUAL "" AND NOT dep STREQUAL "${lib}" AND NOT allowed_${lib}_${dep})
+    kv_use_violation(${lib} "${dep}" "${what}" wrong)
+    if(wrong)
+      list(APPEND violations "${where}: ${wrong}")
+    else()
+      set(allowed_${lib}_${dep} TRUE)
+    endif()
+  endif()
+endmacro()
+
 # The files of src/: CMake files, and every other file as a source.
 file(GLOB_RECURSE files RELATIVE ${KV_SOURCE_DIR} ${KV_SOURCE_DIR}/*)
 list(SORT files)
@@ -359,9 +390,10 @@ foreach(src ${sources})
     elseif(inc MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(header ${CMAKE_MATCH_1})
       set(shown "\"${header}\"")
-      # Beside the including file first, then from src/.
+      # Beside the including file first, then from src/ (where
+      # "../app/x.h" leaves src/).
       cmake_path(SET beside NORMALIZE "${src_dir}/${header}")
-      if(EXISTS ${KV_SOURCE_DIR}/${beside} OR header MATCHES "^\\.\\.?/")
+      if(EXISTS ${KV_SOURCE_DIR}/${beside})
         set(path ${beside})
       else()
         set(path ${header})
@@ -395,51 +427,210 @@ foreach(src ${sources})
       endforeach()
       continue()
     endif()
-    if(NOT DEFINED owner_of_${path})
-      kv_owner(${path} owner_of_${path})
-    endif()
-    set(dep "${owner_of_${path}}")
-    if(dep STREQUAL "" OR dep STREQUAL lib OR allowed_${lib}_${dep})
-      continue()
-    endif()
-    kv_use_violation(${lib} "${dep}" "includes ${shown} of" wrong)
-    if(wrong)
-      list(APPEND violations "src/${src}: ${wrong}")
-    else()
-      set(allowed_${lib}_${dep} TRUE)
-    endif()
+    kv_check_header(${lib} ${path} "includes ${shown} of" "src/${src}")
   endforeach()
 endforeach()
 
-# The link graph: what the targets link and include after configure.
-if(DEFINED KV_LINK_GRAPH)
-  if(NOT EXISTS "${KV_LINK_GRAPH}")
-    message(FATAL_ERROR "Layering: no link graph\n  ${KV_LINK_GRAPH} does not exist (configure writes it)")
+# What the build did: the link graph with generator expressions evaluated,
+# the include folders and options each object was compiled with, and the
+# headers the compiler read for it.
+if(DEFINED KV_BUILD_DIR)
+  get_filename_component(KV_BUILD_DIR "${KV_BUILD_DIR}" ABSOLUTE)
+  get_filename_component(root ${KV_SOURCE_DIR} DIRECTORY)
+  set(graph ${KV_BUILD_DIR}/layering/link_graph.cmake)
+  if(NOT EXISTS ${graph} OR NOT EXISTS ${KV_BUILD_DIR}/build.ninja)
+    message(FATAL_ERROR "Layering: no build\n  ${KV_BUILD_DIR} has no ${graph} or no build.ninja (configure with Ninja writes them)")
   endif()
-  include(${KV_LINK_GRAPH})
+  include(${graph})
   if(NOT kv_graph_libs)
-    message(FATAL_ERROR "Layering: no link graph\n  ${KV_LINK_GRAPH} names no library")
+    message(FATAL_ERROR "Layering: no build\n  ${graph} names no library")
   endif()
-  foreach(lib ${kv_graph_libs})
-    kv_is_widget_lib(${lib} widget)
-    foreach(dep ${kv_graph_links_${lib}})
-      kv_use_violation(${lib} ${dep} "links" wrong)
-      if(wrong)
-        list(APPEND violations "link graph: ${wrong}")
-      endif()
-    endforeach()
-    foreach(target ${kv_graph_outside_${lib}})
-      list(APPEND violations "link graph: ${lib} links ${target}, a target outside src/")
-    endforeach()
-    if(NOT widget)
-      foreach(module ${kv_graph_widgets_${lib}})
-        list(APPEND violations "link graph: ${lib} (logic) links the widget library ${module}")
-      endforeach()
+
+  # Whether a folder may give headers: src/ itself, the build folder's, or
+  # one outside the project that does not hold it (Qt's, the system's).
+  function(kv_foreign_folder dir out)
+    cmake_path(SET dir NORMALIZE "${dir}")
+    string(REGEX REPLACE "(.)/$" "\\1" dir "${dir}")
+    cmake_path(IS_PREFIX KV_BUILD_DIR "${dir}" NORMALIZE in_build)
+    cmake_path(IS_PREFIX root "${dir}" NORMALIZE in_root)
+    cmake_path(IS_PREFIX dir "${root}" NORMALIZE holds_root)
+    if(dir STREQUAL KV_SOURCE_DIR OR in_build OR (NOT in_root AND NOT holds_root))
+      set(${out} "" PARENT_SCOPE)
+    else()
+      set(${out} "${dir}" PARENT_SCOPE)
     endif()
-    foreach(dir ${kv_graph_includes_${lib}})
-      list(APPEND violations "link graph: ${lib} takes headers from ${dir}, a folder outside src/")
+  endfunction()
+
+  foreach(lib ${kv_graph_libs})
+    foreach(f ${kv_graph_foreign_sources_${lib}})
+      list(APPEND violations "link graph: ${lib} compiles ${f}, a file outside src/")
     endforeach()
   endforeach()
+
+  # The links: the graph `cmake --graphviz` writes of the configured build.
+  set(dot ${KV_BUILD_DIR}/layering/links.dot)
+  file(REMOVE ${dot})
+  execute_process(COMMAND ${CMAKE_COMMAND} --graphviz=${dot} ${KV_BUILD_DIR}
+                  RESULT_VARIABLE rv OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rv EQUAL 0 OR NOT EXISTS ${dot})
+    message(FATAL_ERROR "Layering: no link graph\n  cmake --graphviz on ${KV_BUILD_DIR} failed:\n${err}")
+  endif()
+  file(STRINGS ${dot} dot_lines REGEX "^ *\"node[0-9]+\" (\\[ label|->)")
+  foreach(line ${dot_lines})
+    # A target's label is its name, followed by its aliases ("kv_ui\\n(kv::ui)").
+    if(line MATCHES "^ *\"(node[0-9]+)\" \\[ label = \"([^\"\\]*)")
+      set(name_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    elseif(line MATCHES "^ *\"(node[0-9]+)\" -> \"(node[0-9]+)\"")
+      list(APPEND edges_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  foreach(line ${dot_lines})
+    if(line MATCHES "^ *\"(node[0-9]+)\" \\[ label")
+      set(node_of_${name_of_${CMAKE_MATCH_1}} ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  foreach(t ${kv_graph_targets})
+    set(lib ${kv_graph_lib_${t}})
+    kv_is_widget_lib(${lib} widget)
+    foreach(node ${edges_${node_of_${t}}})
+      set(n "${name_of_${node}}")
+      # A library of src/ or another target of the project is the link
+      # itself; anything else (an imported or interface target) is followed
+      # to what it brings along.
+      set(todo ${node})
+      set(seen)
+      while(todo)
+        list(POP_FRONT todo at)
+        if(at IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen ${at})
+        set(reached "${name_of_${at}}")
+        set(via "")
+        if(NOT reached STREQUAL n)
+          set(via " (through ${n})")
+        endif()
+        if(DEFINED kv_graph_lib_${reached})
+          kv_use_violation(${lib} ${kv_graph_lib_${reached}} "links${via}" wrong)
+          if(wrong)
+            list(APPEND violations "link graph: ${wrong}")
+          endif()
+        elseif(DEFINED kv_graph_project_${reached})
+          list(APPEND violations "link graph: ${lib} links ${reached} (${kv_graph_project_${reached}})${via}, a target outside src/")
+        elseif(reached MATCHES "^Qt[0-9]*::(Widgets|PrintSupport)$")
+          if(NOT widget)
+            list(APPEND violations "link graph: ${lib} (logic) links the widget library ${n}")
+          endif()
+        else()
+          list(APPEND todo ${edges_${at}})
+        endif()
+      endwhile()
+    endforeach()
+  endforeach()
+
+  # The include folders and options each object of a library was compiled
+  # with.
+  file(STRINGS ${KV_BUILD_DIR}/build.ninja ninja_lines REGEX "^build [^:]+\\.o: |^  (INCLUDES|FLAGS) = ")
+  set(lib "")
+  foreach(line ${ninja_lines})
+    if(line MATCHES "^build ([^:]+/)?CMakeFiles/([^/]+)\\.dir/")
+      set(lib "${kv_graph_lib_${CMAKE_MATCH_2}}")
+      continue()
+    elseif(lib STREQUAL "" OR NOT line MATCHES "^  [A-Z]+ = (.*)$")
+      continue()
+    endif()
+    separate_arguments(words UNIX_COMMAND "${CMAKE_MATCH_1}")
+    set(take FALSE)
+    foreach(w ${words})
+      set(dir "")
+      if(take)
+        set(dir "${w}")
+        set(take FALSE)
+      elseif(w MATCHES "^-(I|isystem|iquote|idirafter)(.*)$")
+        if(CMAKE_MATCH_2 STREQUAL "")
+          set(take TRUE)
+        else()
+          set(dir "${CMAKE_MATCH_2}")
+        endif()
+      endif()
+      if(dir STREQUAL "" OR seen_folder_${lib}_${dir})
+        continue()
+      endif()
+      set(seen_folder_${lib}_${dir} TRUE)
+      kv_is_widget_lib(${lib} widget)
+      if(NOT widget AND dir IN_LIST KV_WIDGET_INCLUDE_DIRS)
+        list(APPEND violations "compile commands: ${lib} (logic) takes headers from the widget folder ${dir}")
+      endif()
+      kv_foreign_folder("${dir}" foreign)
+      if(foreign)
+        cmake_path(IS_PREFIX KV_SOURCE_DIR "${foreign}" below_src)
+        if(below_src)
+          list(APPEND violations "compile commands: ${lib} takes headers from ${foreign}, a folder below src/ (a header of src/ is named from src/)")
+        else()
+          list(APPEND violations "compile commands: ${lib} takes headers from ${foreign}, a folder outside src/")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+
+  # The headers the compiler read for each object (ninja keeps them from the
+  # compiler's dependency files), each mapped to the library that owns it.
+  if(NOT KV_NINJA)
+    set(KV_NINJA ninja)
+  endif()
+  set(deps_file ${KV_BUILD_DIR}/layering/deps.txt)
+  execute_process(COMMAND ${KV_NINJA} -C ${KV_BUILD_DIR} -t deps OUTPUT_FILE ${deps_file}
+                  RESULT_VARIABLE rv ERROR_VARIABLE err)
+  if(NOT rv EQUAL 0)
+    message(FATAL_ERROR "Layering: no dependency information\n  ${KV_NINJA} -t deps failed in ${KV_BUILD_DIR}:\n${err}")
+  endif()
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" root_re "${root}")
+  set(widget_re "")
+  foreach(dir ${KV_WIDGET_INCLUDE_DIRS})
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" d "${dir}")
+    string(APPEND widget_re "|${d}/")
+  endforeach()
+  # A path may be relative to the build folder (as a compiler cache writes
+  # those below its base folder).
+  file(STRINGS ${deps_file} deps_lines REGEX "^[^ ].*: #deps|^    ([^/]|${root_re}/${widget_re})")
+  file(REMOVE ${deps_file})
+  set(lib "")
+  set(objects 0)
+  foreach(line ${deps_lines})
+    if(line MATCHES "^([^ ].*/)?CMakeFiles/([^/]+)\\.dir/.*: #deps")
+      set(lib "${kv_graph_lib_${CMAKE_MATCH_2}}")
+      if(NOT lib STREQUAL "")
+        math(EXPR objects "${objects} + 1")
+        kv_is_widget_lib(${lib} widget)
+      endif()
+      continue()
+    elseif(lib STREQUAL "" OR line MATCHES "^[^ ]")
+      continue()
+    endif()
+    string(STRIP "${line}" header)
+    cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${KV_BUILD_DIR} NORMALIZE)
+    if(seen_header_${lib}_${header})
+      continue()
+    endif()
+    set(seen_header_${lib}_${header} TRUE)
+    cmake_path(IS_PREFIX KV_BUILD_DIR "${header}" NORMALIZE in_build)
+    cmake_path(IS_PREFIX KV_SOURCE_DIR "${header}" NORMALIZE in_src)
+    cmake_path(IS_PREFIX root "${header}" NORMALIZE in_root)
+    if(in_build)
+      continue()
+    elseif(in_src)
+      file(RELATIVE_PATH path ${KV_SOURCE_DIR} ${header})
+      kv_check_header(${lib} ${path} "includes src/${path} of" "compiled")
+    elseif(in_root)
+      file(RELATIVE_PATH path ${root} ${header})
+      list(APPEND violations "compiled: ${lib} includes ${path}, a file outside src/")
+    elseif(NOT widget)
+      list(APPEND violations "compiled: ${lib} (logic) includes the widget header ${header}")
+    endif()
+  endforeach()
+  if(objects EQUAL 0)
+    message(FATAL_ERROR "Layering: no dependency information\n  ninja knows no header of any object of src/'s libraries in ${KV_BUILD_DIR}: build them first")
+  endif()
 endif()
 
 if(violations)

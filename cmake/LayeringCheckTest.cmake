@@ -5,11 +5,12 @@
 # of the test verifies.
 #
 #   cmake -DKV_SOURCE_DIR=<src> -DKV_WORK_DIR=<scratch folder>
-#         -DKV_WIDGET_INCLUDE_DIRS=<dirs> [-DKV_GENERATOR=<generator>]
+#         -DKV_WIDGET_INCLUDE_DIRS=<dirs> [-DKV_NINJA=<ninja>]
 #         -P LayeringCheckTest.cmake
 #
-# The link graph's cases configure a copy of the project (src/, app/,
-# cmake/ and the top CMakeLists.txt) without tests or benchmarks.
+# The build's cases configure a copy of the project (src/, app/, cmake/ and
+# the top CMakeLists.txt) with Ninja, without tests or benchmarks, and
+# compile one file of it.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -169,60 +170,101 @@ run_check_on(${copy}/core "${KV_WIDGET_INCLUDE_DIRS}" FALSE "${copy}/core has no
 run_check_on(${copy} "" FALSE "no widget headers" "no widget include folders")
 run_check_on(${copy} "${KV_WORK_DIR}/no_such_folder" FALSE "no widget headers" "a wrong widget include folder")
 
-# The link graph: what configure made of the CMake files of the whole tree.
-# A link written in app/ onto a library of src/ (which closes a cycle through
-# the start-up), a link through a namespaced alias, a Qt widget module
-# besides Widgets and PrintSupport, and an include folder outside src/
-# given relative to the library's folder: none is seen in src/'s CMake
-# files as written, each in the targets' links and include folders.
+# What the build did: a copy of the project (src/, app/, cmake/ and the top
+# CMakeLists.txt) configured with the cases below and one file of it
+# compiled. None of them shows in src/'s files as written; each shows in the
+# link graph, the compile commands or the headers the compiler read.
 get_filename_component(root ${KV_SOURCE_DIR} DIRECTORY)
 set(project ${KV_WORK_DIR}/project)
 file(MAKE_DIRECTORY ${project})
 file(COPY ${root}/CMakeLists.txt ${root}/cmake ${root}/src ${root}/app DESTINATION ${project})
+# Links: one written in app/ onto a library of src/ (which closes a cycle
+# through the start-up), one through a namespaced alias, a Qt widget module
+# besides Widgets and PrintSupport (an imported target bringing Widgets
+# along, as Qt declares one, whether or not it is installed here), a
+# library's name made by a generator expression, and an imported interface
+# target that brings a library of src/ along.
 file(APPEND ${project}/app/startup/CMakeLists.txt "target_link_libraries(kv_report_engine PRIVATE kv_startup)\n")
 file(APPEND ${project}/src/ui/CMakeLists.txt "add_library(kv::ui ALIAS kv_ui)\n")
-# A Qt widget module as Qt declares one (an imported target bringing Widgets
-# along), whether or not it is installed here.
 file(APPEND ${project}/cmake/KvTargets.cmake
      "if(NOT TARGET Qt6::SvgWidgets)\n"
      "  add_library(Qt6::SvgWidgets INTERFACE IMPORTED)\n"
      "  target_link_libraries(Qt6::SvgWidgets INTERFACE Qt6::Widgets)\n"
-     "endif()\n")
-file(APPEND ${project}/src/formula/CMakeLists.txt "target_link_libraries(kv_formula PRIVATE Qt6::SvgWidgets)\n")
+     "endif()\n"
+     "add_library(KvAdmin INTERFACE IMPORTED)\n"
+     "target_link_libraries(KvAdmin INTERFACE kv_admin)\n"
+     "add_library(KvStartupHeaders INTERFACE IMPORTED)\n"
+     "target_include_directories(KvStartupHeaders INTERFACE \${PROJECT_SOURCE_DIR}/app/startup)\n")
+file(APPEND ${project}/src/formula/CMakeLists.txt
+     "target_link_libraries(kv_formula PRIVATE Qt6::SvgWidgets kv_$<1:forms>)\n")
 file(APPEND ${project}/src/forms/CMakeLists.txt
      "target_link_libraries(kv_forms PUBLIC kv::ui)\ntarget_include_directories(kv_forms PRIVATE ../../app)\n")
-if(NOT KV_GENERATOR)
-  set(KV_GENERATOR Ninja)
+file(APPEND ${project}/src/accounts/CMakeLists.txt "target_link_libraries(kv_accounts PRIVATE KvAdmin)\n")
+# Include folders outside src/: through a generator expression, a compile
+# option (-I, -isystem) and an imported target; and a file of app/ compiled
+# into a library of src/.
+file(APPEND ${project}/src/ui/CMakeLists.txt
+     "target_include_directories(kv_ui PRIVATE \"$<1:\${PROJECT_SOURCE_DIR}/app>\")\n")
+file(APPEND ${project}/src/admin/CMakeLists.txt
+     "target_compile_options(kv_admin PRIVATE -I\${PROJECT_SOURCE_DIR}/app/startup)\n")
+file(APPEND ${project}/src/admin_ui/CMakeLists.txt
+     "target_compile_options(kv_admin_ui PRIVATE \"SHELL:-isystem \${PROJECT_SOURCE_DIR}/app\")\n")
+file(APPEND ${project}/src/report/editor/CMakeLists.txt
+     "target_link_libraries(kv_report_editor PRIVATE KvStartupHeaders)\n")
+file(APPEND ${project}/src/inventory/catalogue/CMakeLists.txt
+     "target_sources(kv_inventory_catalogue PRIVATE \${PROJECT_SOURCE_DIR}/app/startup/kv_startup.cpp)\n")
+# A header of app/ reached from src/: the compiler finds it through src/.
+# The file needs no moc step, which the copy's core therefore skips.
+file(APPEND ${project}/src/core/app/db_error_report.cpp "#include \"../app/startup/kv_startup.h\"\n")
+file(APPEND ${project}/src/core/CMakeLists.txt "set_target_properties(kv_core PROPERTIES AUTOMOC OFF)\n")
+if(NOT KV_NINJA)
+  set(KV_NINJA ninja)
 endif()
-# The copy is only configured, never built: the compiler's and the linker's
-# checks are skipped.
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G ${KV_GENERATOR}
-                        -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER_WORKS=ON
+# Each file compiled on its own, so that the one compiled needs no other.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G Ninja -DCMAKE_MAKE_PROGRAM=${KV_NINJA}
+                        -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF -DKV_UNITY_BUILD=OFF -DCMAKE_CXX_COMPILER_WORKS=ON
                         -DKV_LINKER_LLD=OFF -DKV_LINK_COMPRESSES_DEBUG=OFF
                 RESULT_VARIABLE rv OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rv EQUAL 0)
-  list(APPEND failures "the copy of the project with the graph's cases does not configure:\n${err}")
+  list(APPEND failures "the copy of the project with the build's cases does not configure:\n${err}")
 else()
+  execute_process(COMMAND ${KV_NINJA} -C ${project}/build src/core/CMakeFiles/kv_core.dir/app/db_error_report.cpp.o
+                  RESULT_VARIABLE rv OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rv EQUAL 0)
+    list(APPEND failures "the copy's file with the header of app/ does not compile:\n${out}${err}")
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -DKV_SOURCE_DIR=${project}/src "-DKV_WIDGET_INCLUDE_DIRS=${KV_WIDGET_INCLUDE_DIRS}"
-                          -DKV_LINK_GRAPH=${project}/build/layering/link_graph.cmake
+                          -DKV_BUILD_DIR=${project}/build -DKV_NINJA=${KV_NINJA}
                           -P ${CMAKE_CURRENT_LIST_DIR}/LayeringCheck.cmake
                   RESULT_VARIABLE rv OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rv EQUAL 0)
-    list(APPEND failures "the link graph's cases: the check passed:\n${out}")
+    list(APPEND failures "the build's cases: the check passed:\n${out}")
   endif()
   foreach(expected
           "link graph: report/engine links kv_startup (app/startup/), a target outside src/"
           "link graph: forms (logic) links the widget library ui"
           "link graph: formula (logic) links the widget library Qt6::SvgWidgets"
-          "link graph: forms takes headers from ${project}/app, a folder outside src/")
+          "link graph: formula links forms, a higher layer"
+          "link graph: accounts links (through KvAdmin) admin, a module outside its chain of the module order"
+          "link graph: inventory/catalogue compiles app/startup/kv_startup.cpp, a file outside src/"
+          "compile commands: forms takes headers from ${project}/app, a folder outside src/"
+          "compile commands: ui takes headers from ${project}/app, a folder outside src/"
+          "compile commands: admin takes headers from ${project}/app/startup, a folder outside src/"
+          "compile commands: admin_ui takes headers from ${project}/app, a folder outside src/"
+          "compile commands: report/editor takes headers from ${project}/app/startup, a folder outside src/"
+          "compiled: core includes app/startup/kv_startup.h, a file outside src/")
     string(FIND "${err}" "${expected}" at)
     if(at LESS 0)
-      list(APPEND failures "the link graph's cases: no \"${expected}\" in:\n${err}")
+      list(APPEND failures "the build's cases: no \"${expected}\" in:\n${err}")
     endif()
   endforeach()
+  # A build folder whose libraries were never compiled is refused.
+  file(REMOVE_RECURSE ${project}/build/.ninja_deps ${project}/build/.ninja_log)
+  run_check_on(${copy} "${KV_WIDGET_INCLUDE_DIRS}" FALSE "no dependency information" "a build never compiled"
+               -DKV_BUILD_DIR=${project}/build -DKV_NINJA=${KV_NINJA})
 endif()
-run_check_on(${copy} "${KV_WIDGET_INCLUDE_DIRS}" FALSE "${KV_WORK_DIR}/no_graph.cmake does not exist"
-             "a missing link graph" -DKV_LINK_GRAPH=${KV_WORK_DIR}/no_graph.cmake)
+run_check_on(${copy} "${KV_WIDGET_INCLUDE_DIRS}" FALSE "${KV_WORK_DIR}/no_build has no"
+             "a missing build folder" -DKV_BUILD_DIR=${KV_WORK_DIR}/no_build)
 
 # The copy is the sources again, file for file.
 file(GLOB_RECURSE originals LIST_DIRECTORIES true RELATIVE ${KV_SOURCE_DIR} ${KV_SOURCE_DIR}/*)

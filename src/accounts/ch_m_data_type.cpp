@@ -60,7 +60,7 @@ void CChMDataType::Register()
 void CChMDataType::CreateTables(CDaoDatabase* db)
 {
     if (db->TableExists(QStringLiteral("Frd"))) {
-        // An older year file: the tables stay as they are; only the balance
+        // A year file that has the tables: they stay as they are; only the balance
         // tables' index is added to a MoneySheet that lacks it.
         const DaoIndexDef index = AccountsTables::BalanceIndex();
         if (db->TableExists(QStringLiteral("MoneySheet"))

@@ -27,8 +27,8 @@ public:
     int Stage() const { return m_stage; }
     // OK of the dialog: in stage 0 typed is the old password (confirm is
     // not used), in stage 1 the new one and its confirmation. A password
-    // stored as typed by an earlier version that passes stage 0 is stored
-    // as a digest from then on.
+    // stored as typed that passes stage 0 is stored as a digest from then
+    // on.
     Result Submit(const QString& typed, const QString& confirm);
 
 private:

@@ -12,10 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-constexpr int kDialogId = 817;
-} // namespace
-
 CBackupDlg::CBackupDlg(CKvApp& app, int mode, QWidget* parent)
     : CKvDlg(kDialogId, parent)
     , m_steps(app, mode)

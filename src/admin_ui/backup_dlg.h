@@ -19,6 +19,8 @@ class CBackupDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 817;
+
     CBackupDlg(CKvApp& app, int mode, QWidget* parent = nullptr);
 
     bool CheckInput() override;

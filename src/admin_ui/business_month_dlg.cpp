@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kDialogId = 814;
 constexpr int kDateColumn = 1;
 } // namespace
 

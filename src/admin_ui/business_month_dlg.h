@@ -17,6 +17,8 @@ class CBusinessMonthDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 814;
+
     CBusinessMonthDlg(CKvApp& app, CDaoDatabase* db, int year, QWidget* parent = nullptr);
 
     bool CheckInput() override { return false; }

@@ -13,7 +13,6 @@
 #include <QStandardItemModel>
 
 namespace {
-constexpr int kDialogId = 859;
 constexpr int kYear = 1065, kMonth = 1001, kDay = 1066, kComputer = 1067, kOperator = 1068, kOperation = 1069,
               kModule = 1070;
 } // namespace

@@ -15,6 +15,8 @@ class CLogQueryDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 859;
+
     CLogQueryDlg(const CKvLog& task, const QString& date, const QString& computer, const QString& op,
                  const QString& operation, QWidget* parent = nullptr);
 

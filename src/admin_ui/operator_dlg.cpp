@@ -10,10 +10,6 @@
 #include <QTabBar>
 #include <QTreeView>
 
-namespace {
-constexpr int kDialogId = 810;
-} // namespace
-
 COperatorDlg::COperatorDlg(CKvApp& app, QWidget* parent)
     : CKvDlg(kDialogId, parent)
     , m_admin(app)

@@ -18,6 +18,8 @@ class COperatorDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 810;
+
     explicit COperatorDlg(CKvApp& app, QWidget* parent = nullptr);
 
     int exec() override;

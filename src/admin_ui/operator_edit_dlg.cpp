@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kDialogId = 811;
 constexpr int kNameWidth = 8; // OPR.NA
 } // namespace
 

@@ -14,6 +14,8 @@ class COperatorEditDlg : public CPlacedDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 811;
+
     // In new mode the given code and name start the fields; in modify mode
     // they are the operator's and also the old ones.
     COperatorEditDlg(COperatorAdmin& admin, const QString& code, const QString& name, bool isNew,

@@ -10,7 +10,6 @@
 #include <QStyle>
 
 namespace {
-constexpr int kDialogId = 812;
 constexpr int kPasswordLength = 10;
 
 CMaskEdit* MakePasswordEdit(QWidget* parent, const char* id)

@@ -15,6 +15,8 @@ class COperatorPasswordDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 812;
+
     explicit COperatorPasswordDlg(CKvApp& app, QWidget* parent = nullptr);
 
     bool CheckInput() override;

@@ -10,10 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kDialogId = 795;
-} // namespace
-
 CSqlToolDlg::CSqlToolDlg(CKvApp& app, QWidget* parent)
     : CKvDlg(kDialogId, parent)
     , m_app(app)

@@ -15,6 +15,8 @@ class CSqlToolDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 795;
+
     explicit CSqlToolDlg(CKvApp& app, QWidget* parent = nullptr);
 
     // 执行SQL: runs the statement and keeps the dialog open.

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kDialogId = 809;
 constexpr int kBarStep = 3;
 const QString kWarningMark = QStringLiteral("警告：");
 } // namespace

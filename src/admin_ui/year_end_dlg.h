@@ -18,6 +18,8 @@ class CYearEndDlg : public CPlacedDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 809;
+
     explicit CYearEndDlg(CKvApp& app, QWidget* parent = nullptr);
 
     // Finds and opens the previous year's file; false (after the message)

@@ -14,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kDialogId = 816;
-
 CMaskEdit* TextEdit(QWidget* parent, const char* id, int bytes)
 {
     auto* edit = new CMaskEdit(parent);

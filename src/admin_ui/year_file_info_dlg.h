@@ -17,6 +17,8 @@ class CYearFileInfoDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 816;
+
     explicit CYearFileInfoDlg(CKvApp& app, QWidget* parent = nullptr);
 
     bool CheckInput() override;

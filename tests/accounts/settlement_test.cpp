@@ -255,7 +255,7 @@ TEST_F(SettlementTest, PaidSumsByDate)
 
 TEST_F(SettlementTest, SettledWithinTheMargin)
 {
-    // Amounts written past the store's two decimals, as older files hold them.
+    // Amounts stored past the store's two decimals, as some files hold them.
     const QString insert = QStringLiteral("Insert Into MoneySheet (Yw, JNo, FNo, JT, PY, GNo, F, MY) "
                                           "Values ('1', ?, '01', '20050101', '2005', ?, ?, ?)");
     m_db.Execute(insert, {QString(), QStringLiteral("000001"), 1, 100.0000005});

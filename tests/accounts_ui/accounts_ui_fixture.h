@@ -52,6 +52,9 @@ protected:
         SetKvApp(m_app.get());
         m_login.operatorNo = operatorNo;
         m_frame = KvInitInstance(*m_app, {QStringLiteral("kvon")}, TestStartupOptions(m_dir, &m_login));
+        // The login's own line (开始工作) is the start's; the tests read the
+        // lines of what they do.
+        m_log.clear();
         return m_frame.get();
     }
     CDaoDatabase* Db() { return m_app->GetEnv().GetDatabase(); }

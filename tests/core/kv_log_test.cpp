@@ -5,6 +5,7 @@
 #include "core/db/kv_dbset.h"
 #include "core/log/kv_log.h"
 #include "core/text/gbk.h"
+#include "log_lines.h"
 #include "temp_dir.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,21 @@ TEST_F(LogTest, SwitchOffOpensCreatesAndWritesNothing)
     CKvLog::CreateLogTables(&other);
     CKvLog::InsertLine(1, kAdmin, CKvLog::GetTimeStamp(), 0, QStringLiteral("x"), &other);
     EXPECT_EQ(Count(&other, QStringLiteral("KvLog")), 0);
+}
+
+// The work session's lines go through the one door for log lines, so an
+// installed writer sees them as it sees every other line.
+TEST_F(LogTest, WorkSessionLinesGoThroughTheLogWriter)
+{
+    LogLines log;
+    ASSERT_TRUE(CKvLog::BeginWork(QString()));
+    Login(2005, QStringLiteral("102"), QStringLiteral("×××"));
+    ASSERT_TRUE(CKvLog::BeginWork(kAdmin));
+    CKvLog::EndWork();
+    EXPECT_EQ(
+        log.lines,
+        (QStringList{QStringLiteral("0:操作员：管理员(101) 开始工作"), QStringLiteral("0:操作员：管理员(101) 结束工作"),
+                     QStringLiteral("0:操作员：×××(102) 开始工作"), QStringLiteral("1:操作员：×××(102) 结束工作")}));
 }
 
 TEST_F(LogTest, LoginsOfOneRunShareOneTask)

@@ -18,3 +18,9 @@ QString TempDir::write(const QString& name, const QByteArray& bytes) const
         f.write(bytes);
     return p;
 }
+
+QByteArray FileContents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

@@ -1,6 +1,7 @@
 #include "ui/font/color_picker_dlg.h"
 #include "ui/font/font_attr_dlg.h"
 #include "ui/font/font_attr_state.h"
+#include "ui/print/print_font.h"
 
 #include "core/path/common_tools.h"
 #include "qstring_printer.h"
@@ -155,6 +156,31 @@ TEST(FontAttrDlg, ReportsPickedFacesAndSizesOnly)
     EXPECT_EQ(attr, Codes("PQ"));
     EXPECT_EQ(out.lfHeight, 24);
     EXPECT_EQ(colour, KvRgb(255, 0, 0));
+}
+
+// The preview draws the font as the forms print it: a bold switch kept as
+// is keeps the stored weight, one set gives bold or normal.
+TEST(FontAttrDlg, PreviewDrawsTheFontAsPrinted)
+{
+    struct Case
+    {
+        int stored;
+        CFontAttrState::SwitchState bold;
+        int shown;
+    };
+    const Case cases[] = {{600, CFontAttrState::Keep, 600},
+                          {300, CFontAttrState::Keep, 300},
+                          {0, CFontAttrState::Keep, 400},
+                          {600, CFontAttrState::Yes, 700},
+                          {900, CFontAttrState::No, 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " " << int(c.bold));
+        FontDlg dlg(Font(c.stored), KvRgb(0, 0, 0), Codes("G"));
+        dlg.StateButton(c.bold)->click();
+        const QFont preview = dlg.PreviewFont();
+        EXPECT_EQ(int(preview.weight()), c.shown);
+        EXPECT_EQ(preview.families(), MakePrintFont(Font(c.shown), 16).families());
+    }
 }
 
 TEST(ColorPickerDlg, CellsKeepAndPlacement)

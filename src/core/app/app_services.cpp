@@ -24,12 +24,12 @@ void SetSettingsDatabase(CDaoDatabase* db)
     g_installedSettings = db;
 }
 
-void WriteLog(int module, int operation, const QString& note)
+void WriteLog(int module, int operation, const QString& note, const QString& op)
 {
     if (g_installedLogWriter)
         g_installedLogWriter(module, operation, note);
     else
-        CKvLog(module, operation, note);
+        CKvLog::Write(module * 100 + operation, note, op);
 }
 
 LogWriter SetLogWriter(LogWriter writer)

@@ -1,5 +1,6 @@
 #include "core/log/kv_log.h"
 
+#include "core/app/app_services.h"
 #include "core/app/identity.h"
 #include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
@@ -160,13 +161,13 @@ CKvLog::CKvLog(int module, int operation, const QString& note)
     Write(module * 100 + operation, note);
 }
 
-void CKvLog::Write(int category, const QString& note)
+void CKvLog::Write(int category, const QString& note, const QString& op)
 {
     CKvApp* app = KvApp();
     if (!app || !app->GetLogDatabase()->IsOpen())
         return;
-    InsertLine(app->GetLogTask().nTask, app->GetLogSessionInfo().OperatorLogName(), GetTimeStamp(), category, note,
-               app->GetLogDatabase());
+    InsertLine(app->GetLogTask().nTask, op.isEmpty() ? app->GetLogSessionInfo().OperatorLogName() : op, GetTimeStamp(),
+               category, note, app->GetLogDatabase());
 }
 
 void CKvLog::InsertLine(long task, const QString& op, const QString& time, int category, const QString& note,
@@ -279,7 +280,8 @@ bool CKvLog::StartWork(const QString& previousOperator)
         // Another operator on the same year file: the previous one's end
         // joins the same task, and so do the new operator's lines.
         if (!previousOperator.isEmpty())
-            InsertLine(task.nTask, previousOperator, GetTimeStamp(), 0, WorkNote(previousOperator, " 结束工作"), db);
+            AppServices::WriteLog(AppServices::kFrameworkModule, 0, WorkNote(previousOperator, " 结束工作"),
+                                  previousOperator);
     } else if (db->IsOpen()) {
         // Another year file: the task goes on as a new task of its log.
         EndWork(previousOperator);
@@ -295,7 +297,7 @@ bool CKvLog::StartWork(const QString& previousOperator)
         task.sT2 = task.sT1;
     }
     InsertTask(&task, db);
-    Write(0, WorkNote(current, " 开始工作"));
+    AppServices::WriteLog(AppServices::kFrameworkModule, 0, WorkNote(current, " 开始工作"));
     AddOperatorName(current, db);
     return true;
 }
@@ -312,7 +314,7 @@ void CKvLog::EndWork(const QString& op)
     const CKvLog& task = app->GetLogTask();
     db->Execute(QStringLiteral("UPDATE KvTask SET sT2 = ? WHERE nThreadID = ? AND sT1 = ?"),
                 {GetTimeStamp(), qint64(task.nThreadID), task.sT1});
-    InsertLine(task.nTask, who, GetTimeStamp(), 1, WorkNote(who, " 结束工作"), db);
+    AppServices::WriteLog(AppServices::kFrameworkModule, 1, WorkNote(who, " 结束工作"), who);
     db->Close();
 }
 

@@ -30,8 +30,9 @@ public:
     CKvLog& operator=(const CKvLog&) = default;
 
     // ---- Writing ----
-    // One line for the current session on the application's log.
-    static void Write(int category, const QString& note);
+    // One line for the current session on the application's log, written
+    // for op (empty: the operator logged in).
+    static void Write(int category, const QString& note, const QString& op = QString());
     // One line on the given log. An empty note is replaced by the category's
     // operation name; a note wider than 230 bytes keeps its first 230 bytes
     // (characters whole) followed by "...".

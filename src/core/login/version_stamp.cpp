@@ -7,7 +7,7 @@
 namespace {
 
 // The leading decimal integer of a text, 0 when it has none.
-int LeadingInt(const QString& text)
+int StampNumber(const QString& text)
 {
     const QString t = text.trimmed();
     qsizetype n = 0;
@@ -27,8 +27,8 @@ KvVersionStamp KvVersionStamp::Read(CDaoDatabase* db)
     CSysCsTab row;
     if (tab.SelectRow(SysCsGroup::FileStamp, 1, &row) != 1)
         return stamp;
-    stamp.version = LeadingInt(row.CsVal);
-    stamp.marker = LeadingInt(row.CsNa);
+    stamp.version = StampNumber(row.CsVal);
+    stamp.marker = StampNumber(row.CsNa);
     if (tab.SelectRow(SysCsGroup::FileStamp, 2, &row) == 1)
         stamp.product = row.CsVal.trimmed();
     return stamp;
@@ -43,8 +43,8 @@ void KvVersionStamp::Write(CDaoDatabase* db, const QString& productText)
 {
     CSysCsTab tab(db);
     CSysCsTab row;
-    if (tab.SelectRow(SysCsGroup::FileStamp, 1, &row) != 1 || LeadingInt(row.CsNa) != 0
-        || LeadingInt(row.CsVal) != CurrentLevel) {
+    if (tab.SelectRow(SysCsGroup::FileStamp, 1, &row) != 1 || StampNumber(row.CsNa) != 0
+        || StampNumber(row.CsVal) != CurrentLevel) {
         CSysCsTab level;
         level.SetValues(SysCsGroup::FileStamp, 1, QStringLiteral("0"), QString::number(CurrentLevel));
         tab.ReplaceRow(level);

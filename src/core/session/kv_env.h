@@ -60,8 +60,8 @@ public:
     // database is closed or there is no row.
     bool LoadRights();
     // Checks a typed password against the operator's stored verifier. A
-    // password kept as typed by an earlier version is replaced by the digest
-    // form in the file (and here) when it matches.
+    // password stored as typed is replaced by the digest form in the file
+    // (and here) when it matches.
     bool CheckPassword(const QString& typed);
     // Shows the message of a status code when show is set; returns 0.
     int ShowError(int code, bool show);

@@ -10,7 +10,7 @@ class COperatorArray;
 //
 // The verifier is empty when the operator has no password. Otherwise it is
 // either the digest form (a self-describing salted digest text starting with
-// "$") or, in files written by earlier versions, the password as typed.
+// "$") or the password stored as typed.
 class COperator
 {
 public:

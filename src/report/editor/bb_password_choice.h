@@ -5,9 +5,9 @@
 // The report password dialogs apart from their widgets. A stored password
 // is shown by a placeholder the edits' validator refuses, so it is kept or
 // replaced whole and never typed. The stored forms are digests
-// (COperator::MakePasswordText); a password an earlier version stored as
-// typed is never kept as such: whenever the forms are written it becomes a
-// digest of itself (one the digest cannot take is kept as it stands).
+// (COperator::MakePasswordText); a password stored as typed is never kept
+// as such: whenever the forms are written it becomes a digest of itself
+// (one the digest cannot take is kept as it stands).
 class CBbPasswordChoice
 {
 public:

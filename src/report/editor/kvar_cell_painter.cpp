@@ -1,5 +1,6 @@
 #include "report/editor/kvar_cell_painter.h"
 
+#include "report/editor/kvar_rect_ends.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_sheet_selection.h"
 
@@ -11,17 +12,6 @@ bool SpanHolds(int first, int last, int index, int count)
 {
     return first >= 0 && first <= index && index <= last && last < count;
 }
-
-int Right(const QRect& r)
-{
-    return r.x() + r.width();
-}
-
-int Bottom(const QRect& r)
-{
-    return r.y() + r.height();
-}
-
 } // namespace
 
 CKvarCellPainter::CKvarCellPainter(const CKvarDoc& doc, IKvarCanvas& canvas, const IKvarCellPlacer& placer,
@@ -155,8 +145,8 @@ void CKvarCellPainter::DrawLayout(const KvarTextLayout& layout, QPoint start, co
     // After the text, up to the area's right edge; a text ending left of
     // the area (a span's later cell) fills only the area.
     const int end = std::max(start.x() + layout.width, area.x());
-    if (end < Right(area))
-        m_canvas.FillRect(QRect(end, area.y(), Right(area) - end, area.height()), background);
+    if (end < RectEndX(area))
+        m_canvas.FillRect(QRect(end, area.y(), RectEndX(area) - end, area.height()), background);
 }
 
 CKvarCellPainter::Placed CKvarCellPainter::Place(const QString& text, const QRect& box, int horizontal, int vertical)
@@ -173,7 +163,7 @@ CKvarCellPainter::Placed CKvarCellPainter::Place(const QString& text, const QRec
     const int wt = box.width();
     const int ht = box.height();
     int x = box.x();
-    int y = Bottom(box);
+    int y = RectEndY(box);
     if (vertical == 0 && h < ht)
         y -= (ht - h) / 2;
     else if (vertical == 2 && h < ht)
@@ -299,7 +289,7 @@ void CKvarCellPainter::DrawSpanContent(int column, int row, QRect rect, const CK
         y += line.height;
         QRect box(span.x(), y - line.height, span.width(), line.height);
         const Placed placed = Place(line.text, box, base, 1);
-        QRect lineClip(QPoint(span.x() - 3, top - (i == 0 ? 3 : 0)), QPoint(Right(span) + 2, Bottom(clip) - 1));
+        QRect lineClip(QPoint(span.x() - 3, top - (i == 0 ? 3 : 0)), QPoint(RectEndX(span) + 2, RectEndY(clip) - 1));
         lineClip = lineClip.intersected(clip);
         if (!lineClip.isEmpty())
             DrawPlaced(placed, lineClip, background, selected);
@@ -313,8 +303,8 @@ void CKvarCellPainter::DrawCellBorders(int column, int row, const QRect& rect, c
 {
     const int left = rect.x();
     const int top = rect.y();
-    const int right = Right(rect);
-    const int bottom = Bottom(rect);
+    const int right = RectEndX(rect);
+    const int bottom = RectEndY(rect);
     const bool lastColumn = column == limits.lastColumn;
     const bool lastRow = row == limits.lastRow;
     const ColorRef window = m_canvas.System(IKvarCanvas::Window);

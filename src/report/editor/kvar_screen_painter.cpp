@@ -1,6 +1,7 @@
 #include "report/editor/kvar_screen_painter.h"
 
 #include "core/text/column_letters.h"
+#include "report/editor/kvar_rect_ends.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_sheet_selection.h"
 
@@ -11,17 +12,6 @@ namespace {
 // Lines straddle the grid by a pixel: cells this close to the part painted
 // are painted too.
 constexpr int kMargin = 2;
-
-int Right(const QRect& r)
-{
-    return r.x() + r.width();
-}
-
-int Bottom(const QRect& r)
-{
-    return r.y() + r.height();
-}
-
 } // namespace
 
 CKvarScreenPainter::CKvarScreenPainter(const CKvarDoc& doc, const CKvarPaneGeometry& pane, IKvarCanvas& canvas)
@@ -66,12 +56,12 @@ void CKvarScreenPainter::DrawBeyondSheet(const QRect& dirty)
     // Right of the last column and below the last row: the lines of the
     // last ones are drawn over it afterwards.
     const QPoint end = m_pane.CellOrigin(sheet.nColNum, sheet.nRowNum);
-    if (end.x() + 1 < Right(client))
+    if (end.x() + 1 < RectEndX(client))
         m_canvas.FillRect(
-            QRect(end.x() + 1, client.y(), Right(client) - end.x() - 1, client.height()).intersected(dirty), window);
-    if (end.y() + 1 < Bottom(client))
+            QRect(end.x() + 1, client.y(), RectEndX(client) - end.x() - 1, client.height()).intersected(dirty), window);
+    if (end.y() + 1 < RectEndY(client))
         m_canvas.FillRect(
-            QRect(client.x(), end.y() + 1, client.width(), Bottom(client) - end.y() - 1).intersected(dirty), window);
+            QRect(client.x(), end.y() + 1, client.width(), RectEndY(client) - end.y() - 1).intersected(dirty), window);
 }
 
 void CKvarScreenPainter::DrawHeaders(const QRect& dirty)
@@ -89,7 +79,7 @@ void CKvarScreenPainter::DrawHeaders(const QRect& dirty)
         int c = std::max(m_pane.FirstColumn(), columns.IndexAfter(dirty.x() - kMargin - header.width(), 0));
         for (; c < sheet.nColNum; ++c) {
             const QPoint origin = m_pane.CellOrigin(c, -1);
-            if (origin.x() > scroll.x() + client.width() || origin.x() > Right(dirty))
+            if (origin.x() > scroll.x() + client.width() || origin.x() > RectEndX(dirty))
                 break;
             DrawHeaderCell(c, -1, QRect(origin.x(), scroll.y(), columns.Size(c), header.height()));
         }
@@ -99,7 +89,7 @@ void CKvarScreenPainter::DrawHeaders(const QRect& dirty)
         int r = std::max(m_pane.FirstRow(), rows.IndexAfter(dirty.y() - kMargin - header.height(), 0));
         for (; r < sheet.nRowNum; ++r) {
             const QPoint origin = m_pane.CellOrigin(-1, r);
-            if (origin.y() > scroll.y() + client.height() || origin.y() > Bottom(dirty))
+            if (origin.y() > scroll.y() + client.height() || origin.y() > RectEndY(dirty))
                 break;
             DrawHeaderCell(-1, r, QRect(scroll.x(), origin.y(), header.width(), rows.Size(r)));
         }
@@ -137,7 +127,7 @@ void CKvarScreenPainter::DrawHeaderCell(int column, int row, const QRect& rect)
             LogFont font = KvarRichText::StartFont(1);
             font.lfHeight = KvarRichText::ZoomedHeight(m_pane.Sheet().ColumnHeaderHeight() - 4, 1);
             font.lfWeight = 600;
-            m_canvas.DrawCentredText(box, box.x() + box.width() / 2, Bottom(box) - 3, label, font, text);
+            m_canvas.DrawCentredText(box, box.x() + box.width() / 2, RectEndY(box) - 3, label, font, text);
         }
     }
     m_canvas.FillRect(QRect(l, t + h - 1, w, 1), text);
@@ -160,11 +150,11 @@ void CKvarScreenPainter::DrawBody(const QRect& dirty, bool skipCurrent)
     const KvarPair current = sheet.ptCurCell;
     for (int r = firstRow; r < sheet.nRowNum; ++r) {
         const int top = m_pane.CellOrigin(0, r).y();
-        if (top > Bottom(paint))
+        if (top > RectEndY(paint))
             break;
         for (int c = firstColumn; c < sheet.nColNum; ++c) {
             const QPoint origin(m_pane.CellOrigin(c, 0).x(), top);
-            if (origin.x() > Right(paint))
+            if (origin.x() > RectEndX(paint))
                 break;
             if (skipCurrent && c == current.first && r == current.second)
                 continue;
@@ -205,9 +195,9 @@ void CKvarScreenPainter::DrawCurrentCell()
     const QRect frame = rect.adjusted(2, 2, -2, -2);
     if (frame.width() > 0 && frame.height() > 0) {
         m_canvas.FillRect(QRect(frame.x(), frame.y(), frame.width(), 1), highlight);
-        m_canvas.FillRect(QRect(frame.x(), Bottom(frame) - 1, frame.width(), 1), highlight);
+        m_canvas.FillRect(QRect(frame.x(), RectEndY(frame) - 1, frame.width(), 1), highlight);
         m_canvas.FillRect(QRect(frame.x(), frame.y(), 1, frame.height()), highlight);
-        m_canvas.FillRect(QRect(Right(frame) - 1, frame.y(), 1, frame.height()), highlight);
+        m_canvas.FillRect(QRect(RectEndX(frame) - 1, frame.y(), 1, frame.height()), highlight);
     }
     QRect box = rect.adjusted(3, 3, -3, -3);
     if (!motherUnder && box.width() > 0 && box.height() > 0) {
@@ -217,7 +207,7 @@ void CKvarScreenPainter::DrawCurrentCell()
             walk.selFrom = sheet.nTextSelStart;
             walk.selTo = sheet.nTextSelEnd;
         }
-        QPoint start(box.x(), Bottom(box));
+        QPoint start(box.x(), RectEndY(box));
         // A centred (right-aligned) title that begins here stands where its
         // span shows it, whole, its caret with it.
         QPoint at;

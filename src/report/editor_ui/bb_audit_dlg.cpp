@@ -8,10 +8,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kDialogId = 838;
-} // namespace
-
 CBbAuditDlg::CBbAuditDlg(CKvarDoc& doc, QWidget* parent)
     : CKvarStepDlg(kDialogId, doc, CKvarStepRun::Audit, parent), m_list(new QTreeWidget(this)), m_area(new QLabel(this))
 {

@@ -11,6 +11,8 @@ class CBbAuditDlg final : public CKvarStepDlg
 {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 838;
+
     CBbAuditDlg(CKvarDoc& doc, QWidget* parent = nullptr);
 
     QTreeWidget* List() const { return m_list; }

@@ -9,8 +9,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kDialogId = 834;
-
 QLabel* Value(QWidget* parent, const char* id)
 {
     auto* label = new QLabel(parent);

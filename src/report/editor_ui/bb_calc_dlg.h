@@ -11,6 +11,8 @@ class CBbCalcDlg final : public CKvarStepDlg
 {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 834;
+
     CBbCalcDlg(CKvarDoc& doc, QWidget* parent = nullptr);
 
     QLineEdit* FormulaBox() const { return m_formula; }

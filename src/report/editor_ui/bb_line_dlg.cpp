@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kDialogId = 828;
 // Side buttons by side: top, bottom, left, right edges, inner lines.
 constexpr int kSideIds[CBbLineChoice::kSides] = {1021, 1022, 1023, 1024, 1020};
 const char* const kSideTexts[CBbLineChoice::kSides] = {"外框上边", "外框下边", "外框左边", "外框右边", "网格线"};

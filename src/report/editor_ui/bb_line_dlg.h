@@ -17,6 +17,8 @@ class CBbLineDlg final : public CKvDlg
 {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 828;
+
     CBbLineDlg(const KvarSelectionLines& current, QWidget* parent = nullptr);
 
     // The values to apply, in the document's order (left, top, right, bottom).

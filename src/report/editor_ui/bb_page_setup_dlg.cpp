@@ -15,7 +15,6 @@
 #include <QRadioButton>
 
 namespace {
-constexpr int kDialogId = 831;
 using F = CBbPageSetup::Field;
 
 QRadioButton* Radio(QWidget* parent, int id, const char* text)

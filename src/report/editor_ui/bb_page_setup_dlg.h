@@ -19,6 +19,8 @@ class CBbPageSetupDlg final : public CKvDlg
 {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 831;
+
     CBbPageSetupDlg(const CBbPageSetup& setup, QWidget* parent = nullptr);
 
     const CBbPageSetup& Setup() const { return m_setup; }

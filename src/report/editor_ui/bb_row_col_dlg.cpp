@@ -9,7 +9,6 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-constexpr int kDialogId = 825;
 using F = CBbRowColChoice::Field;
 } // namespace
 

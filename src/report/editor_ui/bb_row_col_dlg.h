@@ -11,6 +11,8 @@ class CBbRowColDlg final : public CKvDlg
 {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 825;
+
     CBbRowColDlg(bool insert, int rowCount, int columnCount, int currentRow, int currentColumn,
                  QWidget* parent = nullptr);
 

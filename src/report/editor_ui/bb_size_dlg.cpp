@@ -11,7 +11,6 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-constexpr int kDialogId = 829;
 using F = CBbSizeChoice::Field;
 constexpr int kSpinOf[CBbSizeChoice::FieldCount] = {1006, 1008, 1010, 1026, 1029, 1031};
 constexpr int kEditOf[CBbSizeChoice::FieldCount] = {1004, 1007, 1009, 1024, 1027, 1032};

@@ -13,6 +13,8 @@ class CBbSizeDlg final : public CKvDlg
 {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 829;
+
     CBbSizeDlg(const KvarSelectionSizes& current, const QList<qint32>& heights, const QList<qint32>& widths,
                int rowCount, int columnCount, QWidget* parent = nullptr);
 

@@ -3,8 +3,8 @@
 #include <QString>
 
 // The report password dialog's check of one typed password against a
-// stored one (a digest, or a password an earlier version kept as typed;
-// letter case counts).
+// stored one (a digest, or a password stored as typed; letter case
+// counts).
 namespace BbPasswordCheck {
 
 // Typed passwords hold digits and Latin letters only, at most 20.

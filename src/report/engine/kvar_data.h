@@ -43,9 +43,9 @@ public:
     static constexpr qint32 kGridColor = 0xC0C0C0;
     // The background of a cell without a stored or neighbouring one.
     static constexpr qint32 kWhite = 0xFFFFFF;
-    // A stored password as it is written: a password kept as typed by an
-    // earlier version goes out as its digest; a digest, "" or a damaged
-    // one (COperator::IsDamagedPassword) as it is.
+    // A stored password as it is written: a password stored as typed goes
+    // out as its digest; a digest, "" or a damaged one
+    // (COperator::IsDamagedPassword) as it is.
     static QString StoredPasswordForm(const QString& stored);
 
     // A new sheet: no rows or columns, one grid point, A4 portrait.

@@ -66,7 +66,8 @@ void CreateOrUpgrade(CDaoDatabase* db)
         KvMessageBox(QStringLiteral("需要为“报表的多级化”而升级本年度数据"), MsgIcon::Information);
         UpgradeToLevels(db);
     }
-    // Made once for a file of an earlier version; later a single look-up.
+    // Made once for a file whose bbInfo4 has only its own index; later a
+    // single look-up.
     db->CreateMissingIndexes(BbInfo4());
 }
 

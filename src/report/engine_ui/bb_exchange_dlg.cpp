@@ -26,8 +26,6 @@
 #include <QTreeView>
 
 namespace {
-
-constexpr int kDialogId = 794;
 constexpr int kUsable = 0, kUnusable = 1;
 
 const KvMenuEntry kExportMenu[] = {

@@ -90,6 +90,8 @@ class CBbExchangeDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 794;
+
     CBbExchangeDlg(CBbExchange::Mode mode, CDaoDatabase* yearDb, QWidget* parent = nullptr);
 
     bool CheckInput() override;

@@ -14,12 +14,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kDialogId = 841;
-
-} // namespace
-
 CBbGroupKeyList::CBbGroupKeyList(int key, const QString& name, CDaoDatabase* db, QWidget* parent)
     : CKvListCtrl(parent), m_nKey(key), m_sName(name), m_pDatabase(db)
 {

@@ -44,6 +44,8 @@ class CBbGroupOpenDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 841;
+
     CBbGroupOpenDlg(CDaoDatabase* db, QWidget* parent = nullptr);
 
     // Without any group "未定义格式化报表组！" and Rejected.

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kDialogId = 835;
 }
 
 CBbPasswordCheckDlg::CBbPasswordCheckDlg(const QString& name, const QString& stored, QWidget* parent)

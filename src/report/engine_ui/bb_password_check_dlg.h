@@ -13,6 +13,8 @@ class CBbPasswordCheckDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 835;
+
     CBbPasswordCheckDlg(const QString& name, const QString& stored, QWidget* parent = nullptr);
 
     bool CheckInput() override;

@@ -10,8 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kDialogId = 832;
 constexpr int kFirstControl = CBbSaveForm::MotherNo;
 
 struct Field

@@ -14,6 +14,8 @@ class CBbSaveDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 832;
+
     CBbSaveDlg(CBbSaveForm& form, QWidget* parent = nullptr);
 
     bool CheckInput() override;

@@ -51,8 +51,6 @@ private:
 
 namespace {
 
-constexpr int kDialogId = 839;
-
 QPushButton* Button(const QString& text, int id, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);

@@ -22,6 +22,8 @@ class CBbSumDlg : public CKvDlg
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 839;
+
     explicit CBbSumDlg(CKvarDoc& doc, QWidget* parent = nullptr);
     ~CBbSumDlg() override;
 

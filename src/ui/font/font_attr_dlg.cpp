@@ -1,6 +1,7 @@
 #include "ui/font/font_attr_dlg.h"
 
 #include "ui/font/color_picker_dlg.h"
+#include "ui/print/print_font.h"
 #include "ui/sys/colours.h"
 
 #include <QButtonGroup>
@@ -186,21 +187,24 @@ void CFontAttrDlg::GetResult(LogFont& font, ColorRef& colour, QString& attr) con
 
 QFont CFontAttrDlg::PreviewFont() const
 {
-    const LogFont& lf = m_state.Font();
-    QFont f;
+    // The description as the dialog would set it, drawn by the one rule that
+    // turns a stored font into a QFont; a switch kept as is keeps its weight.
+    LogFont lf = m_state.Font();
     const QString face = m_pFace->currentText();
-    f.setFamily(face.isEmpty() ? lf.lfFaceName : face);
+    if (!face.isEmpty())
+        lf.lfFaceName = face;
     const int size = m_pSize->currentText().toInt();
-    f.setPointSize(size > 0 ? size : (lf.lfHeight > 0 ? lf.lfHeight : 12));
-    const auto on = [this](int sw, bool given) {
-        const CFontAttrState::SwitchState s = m_state.State(sw);
-        return s == CFontAttrState::Keep ? given : s == CFontAttrState::Yes;
+    const int points = size > 0 ? size : (lf.lfHeight > 0 ? lf.lfHeight : 12);
+    const auto set = [this](int sw) { return m_state.State(sw); };
+    if (set(CFontAttrState::Bold) != CFontAttrState::Keep)
+        lf.lfWeight = set(CFontAttrState::Bold) == CFontAttrState::Yes ? 700 : 400;
+    const auto flag = [&](int sw, quint8 given) -> quint8 {
+        return set(sw) == CFontAttrState::Keep ? given : set(sw) == CFontAttrState::Yes;
     };
-    f.setBold(on(CFontAttrState::Bold, lf.lfWeight >= 700));
-    f.setItalic(on(CFontAttrState::Italic, lf.lfItalic != 0));
-    f.setUnderline(on(CFontAttrState::Underline, lf.lfUnderline != 0));
-    f.setStrikeOut(on(CFontAttrState::StrikeOut, lf.lfStrikeOut != 0));
-    return f;
+    lf.lfItalic = flag(CFontAttrState::Italic, lf.lfItalic);
+    lf.lfUnderline = flag(CFontAttrState::Underline, lf.lfUnderline);
+    lf.lfStrikeOut = flag(CFontAttrState::StrikeOut, lf.lfStrikeOut);
+    return MakePrintFont(lf, qRound(points * m_pPreview->logicalDpiY() / 72.0));
 }
 
 void CFontAttrDlg::PaintSwatch()

@@ -10,6 +10,7 @@
 
 #include "report/engine/report_cell_text.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScopeGuard>

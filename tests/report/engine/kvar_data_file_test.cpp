@@ -4,10 +4,10 @@
 #include "core/session/operator.h"
 #include "file_size_limit.h"
 #include "report_fixture.h"
+#include "temp_dir.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -24,12 +24,6 @@ QByteArray Bytes(const std::function<void(CTableDumpWriter&)>& write)
     write(out);
     out.Flush();
     return buffer.data();
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A sheet with its selection state and a landscape page, every item of the
@@ -85,7 +79,7 @@ TEST_F(KvarDataFile, ReportFileComesBackAsWritten)
         EXPECT_FALSE(read.IsSameInfo(sheet));
     }
     // The paper goes out in portrait form: item 21 follows the margins.
-    const QByteArray bytes = ReadAll(dir.file(QStringLiteral("a.JVQ")));
+    const QByteArray bytes = FileContents(dir.file(QStringLiteral("a.JVQ")));
     EXPECT_TRUE(bytes.contains(Bytes([](CTableDumpWriter& w) {
         for (int v : {1, 1, 0, 0, 2100, 2970})
             w.WriteLong(v);
@@ -111,7 +105,7 @@ TEST_F(KvarDataFile, TextLengthPrefixes)
         sheet.arText[0] = QString(c.length, QLatin1Char('a'));
         const QString path = dir.file(QStringLiteral("p.BSJ"));
         ASSERT_TRUE(sheet.WriteFile(path));
-        const QByteArray bytes = ReadAll(path);
+        const QByteArray bytes = FileContents(path);
         EXPECT_EQ(bytes.mid(8, c.prefix.size()), c.prefix) << c.length;
         EXPECT_EQ(bytes.size(), 8 + c.prefix.size() + c.length);
         CKvarData read;
@@ -329,7 +323,7 @@ TEST_F(KvarDataFile, HostileFilesFailFastAndChangeNothing)
     small.vars.m_vars.Add(CFormulaVar(QStringLiteral("#a"), QStringLiteral("1"), 4, QStringLiteral("n")));
     const QString valid = dir.file(QStringLiteral("v.JVQ"));
     ASSERT_TRUE(small.WriteFile(valid));
-    const QByteArray whole = ReadAll(valid);
+    const QByteArray whole = FileContents(valid);
     const QByteArray magic = Bytes([](CTableDumpWriter& w) { w.WriteText(CKvarData::Magic()); });
     const QByteArray header = Bytes([](CTableDumpWriter& w) {
         w.WriteText(CKvarData::Magic());
@@ -365,7 +359,7 @@ TEST_F(KvarDataFile, HostileFilesFailFastAndChangeNothing)
     // The variables' count at the very end claims far more than is left.
     CKvarData noVarSheet = small;
     ASSERT_TRUE(noVarSheet.WriteFile(valid));
-    const QByteArray lying = ReadAll(valid).chopped(4) + longs({0x7FFFFFF0});
+    const QByteArray lying = FileContents(valid).chopped(4) + longs({0x7FFFFFF0});
     cases.append({QStringLiteral("variable count"), lying, QStringLiteral("打开文档失败。")});
 
     const CKvarData before = SampleSheet();
@@ -388,7 +382,7 @@ TEST_F(KvarDataFile, FailedWriteKeepsTheOldFile)
 {
     const QString path = dir.file(QStringLiteral("k.JVQ"));
     ASSERT_TRUE(SampleSheet().WriteFile(path));
-    const QByteArray old = ReadAll(path);
+    const QByteArray old = FileContents(path);
 
     CKvarData big = BlankSheet(1, 1);
     big.arText[0] = QString(400000, QLatin1Char('x'));
@@ -401,7 +395,7 @@ TEST_F(KvarDataFile, FailedWriteKeepsTheOldFile)
 
     EXPECT_FALSE(written);
     EXPECT_EQ(sink.Last(), CKvarData::DiskFullMessage(path));
-    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(FileContents(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("k.JVQ")});
 }
 
@@ -455,7 +449,7 @@ TEST_F(KvarDataFile, WrittenReadAndWrittenAgainTheBytesStay)
         ASSERT_TRUE(read.ReadFile(first)) << name;
         const QString again = dir.file(QStringLiteral("again.") + QString::fromLatin1(name).right(3));
         ASSERT_TRUE(read.WriteFile(again));
-        EXPECT_EQ(ReadAll(again), ReadAll(first)) << name;
+        EXPECT_EQ(FileContents(again), FileContents(first)) << name;
     }
     // The cell block as bytes: counts, then each text behind its length.
     CKvarData cells;
@@ -463,6 +457,6 @@ TEST_F(KvarDataFile, WrittenReadAndWrittenAgainTheBytesStay)
     cells.nRowNum = 1;
     cells.arText = {QStringLiteral("库"), QString(255, QLatin1Char('a'))};
     ASSERT_TRUE(cells.WriteFile(dir.file(QStringLiteral("c.BSJ"))));
-    EXPECT_EQ(ReadAll(dir.file(QStringLiteral("c.BSJ"))),
+    EXPECT_EQ(FileContents(dir.file(QStringLiteral("c.BSJ"))),
               QByteArray("\x02\0\0\0\x01\0\0\0\x02\xBF\xE2\xFF\xFF\x00", 14) + QByteArray(255, 'a'));
 }

@@ -374,7 +374,7 @@ TEST_F(ReportFileDocTest, APasswordTheDigestCannotTakeIsDamagedAndKept)
         {false, QString(171, u'字'), true},  // 513
     };
     const QString path = dir.file(QStringLiteral("p.JVQ"));
-    // The report with its passwords as an earlier version stored them.
+    // The report with its passwords stored as given (typed or digests).
     const auto store = [&](bool file, const QString& write, const QString& read) {
         if (!file) {
             db.Execute(QStringLiteral("UPDATE bbInfo SET sWritePsd = ?, sReadPsd = ? WHERE nNo = 5"), {write, read});

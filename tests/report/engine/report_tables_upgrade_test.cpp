@@ -24,7 +24,7 @@ int FieldSize(CDaoDatabase* db, const QString& table, const QString& field)
     return -1;
 }
 
-// bbInfo4 as earlier versions made it: with its own index only.
+// A bbInfo4 with its own index only.
 DaoTableDef FormatsWithoutReadIndex()
 {
     DaoTableDef def = ReportTables::BbInfo4();
@@ -84,7 +84,7 @@ TEST_F(ReportTablesTest, CreateTablesTakesOneOfThreePaths)
         {"new file", [](CDaoDatabase*) {}, {}},
         {"current file", [](CDaoDatabase* d) { ReportTables::CreateOrUpgrade(d); }, {}},
         {"old file", MakeOldFile, {upgradeBox}},
-        {"current file of an earlier version",
+        {"current file without the formats' read index",
          [](CDaoDatabase* d) {
              ReportTables::CreateOrUpgrade(d);
              d->Execute(QStringLiteral("DROP INDEX %1").arg(DaoIndexName(ReportTables::kFormatReadIndex)));

@@ -3,9 +3,9 @@
 #include "report/engine/kvar_doc.h"
 #include "report/engine/sub_table_file_shift.h"
 #include "report_fixture.h"
+#include "temp_dir.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -37,12 +37,6 @@ QByteArray CellFile(int columns, int rows, const QList<QByteArray>& first = {})
     return out;
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The file as reading it, carrying the changes and writing it back leaves it.
 QByteArray WrittenBack(const TempDir& dir, const QByteArray& bytes, const QList<KvarRowColChange>& changes,
                        int columns, int rows)
@@ -51,7 +45,7 @@ QByteArray WrittenBack(const TempDir& dir, const QByteArray& bytes, const QList<
     EXPECT_TRUE(sheet.ReadFile(dir.write(QStringLiteral("in.BSJ"), bytes)));
     EXPECT_EQ(KvarCarryChanges(changes, columns, rows, sheet.nColNum, sheet.nRowNum, sheet.arText), 0);
     EXPECT_TRUE(sheet.WriteFile(dir.file(QStringLiteral("out.BSJ"))));
-    return ReadAll(dir.file(QStringLiteral("out.BSJ")));
+    return FileContents(dir.file(QStringLiteral("out.BSJ")));
 }
 
 const QList<KvarRowColChange> kRowAt1{{0, 1, 0, 1}};
@@ -129,7 +123,7 @@ TEST(SubTableFileShift, FilesAWriteBackWouldChangeGoThroughTheReader)
         ASSERT_TRUE(doc.InsertRowsColumns(0, 1, 0, 1));
         ASSERT_TRUE(doc.DoFileSave()) << c.what;
         const QByteArray expected = WrittenBack(dir, file, kRowAt1, 2, 3);
-        EXPECT_EQ(ReadAll(sub), expected) << c.what;
+        EXPECT_EQ(FileContents(sub), expected) << c.what;
         // Only the reader turns these files into what a write back leaves.
         const QByteArray moved = Long(2) + Long(3) + c.first + ShortText("v1") + QByteArray(2, '\0')
                                  + ShortText("v2") + ShortText("v3");

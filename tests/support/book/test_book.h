@@ -21,7 +21,7 @@
 struct TestGoodsRow
 {
     QString type = {};           // YW; empty for an opening row
-    QVariant number = QString(); // GNO; empty for an opening row (null as older files hold some)
+    QVariant number = QString(); // GNO; empty for an opening row (null, as some files hold it)
     int line = 1;                // Rn
     QString date = {};           // PT, yyyymmdd; PTT is its month
     QString warehouse = {};      // CNO
