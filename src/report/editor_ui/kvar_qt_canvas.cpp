@@ -31,6 +31,25 @@ StateKey KeyOf(const LogFont& f)
 // Enough for every state a screen shows; a sheet with more starts over.
 constexpr int kMaxCachedFonts = 1024;
 
+// A character's outline in a font, its origin on the baseline at the
+// character's left; a report's cut characters are few and repeat, so they
+// are made once. A larger set starts over.
+const QPainterPath& OutlineOf(const QFont& font, const QString& grapheme)
+{
+    static QHash<QPair<QFont, QString>, QPainterPath> cache;
+    constexpr int kMaxOutlines = 4096;
+    const QPair<QFont, QString> key(font, grapheme);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= kMaxOutlines)
+            cache.clear();
+        QPainterPath outline;
+        outline.addText(QPointF(0, 0), font, grapheme);
+        it = cache.insert(key, outline);
+    }
+    return it.value();
+}
+
 } // namespace
 
 const KvarCachedFont& KvarFontFor(const LogFont& state)
@@ -154,7 +173,11 @@ void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const
             }
             last = end;
         } else if (x1 > box.left()) {
-            shapes.addText(QPointF(x0, baseline.y()), font, text.mid(start, end - start));
+            // Only ink the clip shows is painted: a character beside the
+            // clip whose outline stays clear of it adds nothing to the page.
+            const QPainterPath& outline = OutlineOf(font, text.mid(start, end - start));
+            if (outline.controlPointRect().translated(x0, baseline.y()).intersects(box))
+                shapes.addPath(outline.translated(x0, baseline.y()));
         }
         start = end;
         x0 = x1;
