@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-// "第3行", "第3至5栏": a range of lines or columns counted from 1.
-QString NamedRange(int first, int last, const QString& unit)
-{
-    return first == last ? QStringLiteral("第%1%2").arg(first).arg(unit)
-                         : QStringLiteral("第%1至%2%3").arg(first).arg(last).arg(unit);
-}
-} // namespace
-
 CGridPaste::CGridPaste(const QString& text) : m_size(CountTextGrid(text))
 {
     const QStringList lines = text.split(u'\n');
@@ -48,7 +39,7 @@ QString CGridPaste::LeftOut(int placed, int firstColumn, int columnCount) const
     QStringList parts;
     if (placed < m_size.rows)
         parts << QStringLiteral("粘贴内容的%1超出表格的最后一行，没有粘贴！")
-                     .arg(NamedRange(placed + 1, m_size.rows, QStringLiteral("行")));
+                     .arg(TextGridRangeName(placed + 1, m_size.rows, QStringLiteral("行")));
     // The clipboard columns (counted from 0) that find no body column.
     const int firstBeyond = std::max(0, columnCount - firstColumn);
     int lastFilled = -1;
@@ -62,6 +53,6 @@ QString CGridPaste::LeftOut(int placed, int firstColumn, int columnCount) const
     }
     if (lastFilled >= firstBeyond)
         parts << QStringLiteral("粘贴内容的%1超出表格的最后一栏，没有粘贴！")
-                     .arg(NamedRange(firstBeyond + 1, lastFilled + 1, QStringLiteral("栏")));
+                     .arg(TextGridRangeName(firstBeyond + 1, lastFilled + 1, QStringLiteral("栏")));
     return parts.join(u'\n');
 }

@@ -53,3 +53,9 @@ QString GetTextGridCell(const QString& text, int row, int column)
         stop = end;
     return text.mid(start, stop - start);
 }
+
+QString TextGridRangeName(int first, int last, const QString& unit)
+{
+    return first == last ? QStringLiteral("第%1%2").arg(first).arg(unit)
+                         : QStringLiteral("第%1至%2%3").arg(first).arg(last).arg(unit);
+}

@@ -21,3 +21,7 @@ TextGridSize CountTextGrid(const QString& text);
 // line feed; empty when the line or the cell is missing. Carriage returns
 // are kept.
 QString GetTextGridCell(const QString& text, int row, int column);
+
+// A range of a pasted text's lines or columns in a message, counted from 1:
+// "第3行", "第3至5栏".
+QString TextGridRangeName(int first, int last, const QString& unit);

@@ -77,9 +77,7 @@ private:
     }
     static QString Span(const Range& range, const char* unit)
     {
-        const QString u = QString::fromUtf8(unit);
-        return range.first == range.second ? QStringLiteral("第%1").arg(range.first + 1) + u
-                                           : QStringLiteral("第%1至%2").arg(range.first + 1).arg(range.second + 1) + u;
+        return TextGridRangeName(range.first + 1, range.second + 1, QString::fromUtf8(unit));
     }
 
     Range m_rows{-1, -1};
