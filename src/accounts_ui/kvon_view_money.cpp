@@ -369,7 +369,7 @@ void CKvonViewMoney::OnAutoGenerate()
         return;
     Beep(r.beep);
     // The bills filled rows without undo records of their own.
-    m_undo.Clear();
+    CellsChangedWithoutUndo();
     m_layout.bodyRows = std::max(doc->GetRowCount(), 1);
     UpdateScrollSizes(true);
     MoveToCell(doc->GetRowCount() - 1, 0, 0, FormArea::kText, 0, 0, true);

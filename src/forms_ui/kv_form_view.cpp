@@ -3,9 +3,6 @@
 #include "forms_ui/form_view_commands.h"
 #include "ui/frame/kv_command_table.h"
 
-#include "core/mask/input_mask.h"
-#include "core/mask/masked_paste.h"
-#include "core/text/number_text.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/grid_line.h"
@@ -28,7 +25,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 const QString kTail = QStringLiteral("TAIL");
@@ -475,9 +471,6 @@ void CKvFormView::PaintEditingCell(QPainter* p)
     QString text, mask;
     int limit = 0, limit2 = 0;
     GetCellData(r, c, area, text, mask, limit, limit2, false);
-    m_strMask = mask;
-    m_nLimit = limit;
-    m_nLimit2 = limit2;
     const QRect cell = g.CellRect(r, c, area);
     const QRect box(QPoint(cell.left(), cell.top()), QPoint(cell.right() - 1, cell.bottom() - 1));
     p->save();
@@ -535,17 +528,6 @@ void CKvFormView::PaintTypedText(QPainter* p, const QString& text, const QRect& 
 
 // ---- Navigation -------------------------------------------------------------------
 
-void CKvFormView::LoadCurrentCell()
-{
-    m_nAnchorRow = m_nEnteredRow = m_nCurRow;
-    m_nAnchorCol = m_nEnteredCol = m_nCurCol;
-    m_strAnchorArea = m_strEnteredArea = m_strCurArea;
-    m_nAnchorCaret = m_nCurCaret;
-    QString mask;
-    GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, m_strEnteredText, mask, m_nLimit, m_nLimit2, true);
-    m_strMask = mask;
-}
-
 int CKvFormView::TextIndexAt(const QString& text, const QString& area, int distance) const
 {
     int index = 0;
@@ -555,69 +537,6 @@ int CKvFormView::TextIndexAt(const QString& text, const QString& area, int dista
         index = i;
     }
     return index;
-}
-
-void CKvFormView::MoveToCell(int row, int column, int caret, const QString& area, int clickX, int clickY,
-                             bool resetAnchor)
-{
-    if (area != FormArea::kText && !IsFieldArea(area))
-        return;
-    const bool entered = row == m_nEnteredRow && column == m_nEnteredCol && area == m_strEnteredArea;
-    // Moving from one cell to another with nothing changed repaints the two
-    // rows; a change or a selection of several cells repaints the page.
-    const int oldRow = m_nCurRow;
-    const QString oldArea = m_strCurArea;
-    bool onlyRows = m_nAnchorRow == m_nCurRow && m_nAnchorCol == m_nCurCol && m_strAnchorArea == m_strCurArea;
-    if (m_bEditable && !entered) {
-        QString text, mask;
-        int l1 = 0, l2 = 0;
-        GetCellData(m_nEnteredRow, m_nEnteredCol, m_strEnteredArea, text, mask, l1, l2, false);
-        onlyRows = onlyRows && text == m_strEnteredText;
-        if (text != m_strEnteredText)
-            OnCellChanged(text, m_nEnteredRow, m_nEnteredCol, m_strEnteredArea);
-        m_nEnteredRow = row;
-        m_nEnteredCol = column;
-        m_strEnteredArea = area;
-        GetCellData(row, column, area, m_strEnteredText, mask, l1, l2, true);
-    }
-    const bool same = row == m_nCurRow && column == m_nCurCol && area == m_strCurArea;
-    if (!same)
-        OnLeaveCell(m_nCurRow, m_nCurCol, m_strCurArea);
-
-    QString text, mask;
-    int limit = 0, limit2 = 0;
-    GetCellData(row, column, area, text, mask, limit, limit2, false);
-    m_strMask = mask;
-    m_nLimit = limit;
-    m_nLimit2 = limit2;
-    caret = std::clamp(caret, 0, int(text.size()));
-    if (clickX != 0 || clickY != 0) {
-        const CGridGeometry& g = Geometry();
-        const int left = g.FieldLeft(column, area, row, true);
-        caret = TextIndexAt(text, area, clickX - left);
-    }
-    const bool extending = m_bExtendSel || m_nMouseMode == 1 || (QApplication::keyboardModifiers() & Qt::ShiftModifier);
-    if (resetAnchor && !extending) {
-        m_nAnchorRow = row;
-        m_nAnchorCol = column;
-        m_strAnchorArea = area;
-        m_nAnchorCaret = caret;
-    }
-    m_nCurRow = row;
-    m_nCurCol = column;
-    m_strCurArea = area;
-    m_nCurCaret = caret;
-    if (!same)
-        ShowCellInfo(row, column, area);
-    // The window's buttons follow the selection and the undo stacks.
-    if (m_commands)
-        m_commands->Refresh();
-    if (onlyRows && m_nAnchorRow == row && m_nAnchorCol == column && m_strAnchorArea == area) {
-        UpdateRow(oldRow, oldArea);
-        UpdateRow(row, area);
-    } else {
-        viewport()->update();
-    }
 }
 
 void CKvFormView::UpdateRow(int row, const QString& area)
@@ -674,178 +593,47 @@ void CKvFormView::EnsureCellVisible()
 
 void CKvFormView::AutoAppendRow()
 {
-    if (!CanAutoAppendRow() || !m_bEditable)
-        return;
-    bool used = false;
-    for (int c = 0; c < m_layout.ColumnCount() && !used; ++c) {
-        QString text, mask;
-        int l1 = 0, l2 = 0;
-        GetCellData(m_nCurRow, c, FormArea::kText, text, mask, l1, l2, false);
-        if (mask.contains(QLatin1String("NUMBER")))
-            used = std::fabs(TextToDouble(text)) > 0.0000001;
-        else if (mask.contains(QLatin1String("CLASSNOSTRING")) || mask.contains(QLatin1String("STRING")))
-            used = !text.isEmpty();
-    }
-    if (!used)
-        return;
-    AppendRows(1);
-    m_layout.bodyRows += 1;
-    UpdateScrollSizes(false);
+    m_grid.AutoAppendRow();
 }
 
-void CKvFormView::NextField(bool enter)
+// ---- The grid editor's window hooks ----------------------------------------------
+
+int CKvFormView::GridScrollRow() const
 {
-    const int last = m_strCurArea == FormArea::kText ? m_layout.ColumnCount() - 1
-                                                      : m_layout.FieldCount(m_strCurArea, m_nCurRow) - 1;
-    if (m_nCurCol < last) {
-        MoveToCell(m_nCurRow, m_nCurCol + 1, 0, m_strCurArea, 0, 0, true);
-        return;
-    }
-    if (!enter)
-        return;
-    MoveToCell(m_nCurRow, 0, 0, m_strCurArea, 0, 0, true);
-    MoveDown();
+    return verticalScrollBar()->value();
 }
 
-void CKvFormView::PreviousField()
+void CKvFormView::GridScrollToCorner(bool home)
 {
-    if (m_nCurCol > 0)
-        MoveToCell(m_nCurRow, m_nCurCol - 1, 0, m_strCurArea, 0, 0, true);
+    horizontalScrollBar()->setValue(home ? 0 : horizontalScrollBar()->maximum());
+    verticalScrollBar()->setValue(home ? 0 : verticalScrollBar()->maximum());
 }
 
-void CKvFormView::MoveUp()
+void CKvFormView::GridRepaint()
 {
-    const int caret = m_nCurCaret;
-    const int R = Geometry().RowsPerPage();
-    if (m_strCurArea == FormArea::kText) {
-        if (m_nCurRow > 0) {
-            if (m_nCurRow == verticalScrollBar()->value())
-                ScrollToRow(m_nCurRow - 1);
-            MoveToCell(m_nCurRow - 1, m_nCurCol, caret, FormArea::kText, 0, 0, true);
-            return;
-        }
-        for (int r = m_layout.headRows - 1; r >= 0; --r)
-            if (HasFieldsIn(FormArea::kHead, r)) {
-                MoveToCell(r, std::min(m_nCurCol, m_layout.FieldCount(FormArea::kHead, r) - 1), caret,
-                           FormArea::kHead, 0, 0, true);
-                return;
-            }
-        return;
-    }
-    for (int r = m_nCurRow - 1; r >= 0; --r)
-        if (HasFieldsIn(m_strCurArea, r)) {
-            MoveToCell(r, std::min(m_nCurCol, m_layout.FieldCount(m_strCurArea, r) - 1), caret, m_strCurArea, 0, 0,
-                       true);
-            return;
-        }
-    if (m_strCurArea == FormArea::kFoot) {
-        const int s = verticalScrollBar()->value();
-        const int row = std::min(s + R, m_layout.bodyRows) - 1;
-        MoveToCell(row, std::min(m_nCurCol, m_layout.ColumnCount() - 1), caret, FormArea::kText, 0, 0, true);
-    }
+    viewport()->update();
 }
 
-void CKvFormView::MoveDown()
+void CKvFormView::GridSelectionMoved()
 {
-    const int caret = m_nCurCaret;
-    const int R = Geometry().RowsPerPage();
-    const int s = verticalScrollBar()->value();
-    if (m_strCurArea == FormArea::kText) {
-        if (m_nCurRow == m_layout.bodyRows - 1)
-            AutoAppendRow();
-        if (m_nCurRow + 1 < m_layout.bodyRows) {
-            if (m_nCurRow + 1 >= s + R)
-                ScrollToRow(s + 1);
-            MoveToCell(m_nCurRow + 1, m_nCurCol, caret, FormArea::kText, 0, 0, true);
-            return;
-        }
-        for (int r = 0; r < m_layout.footRows; ++r)
-            if (HasFieldsIn(FormArea::kFoot, r)) {
-                MoveToCell(r, std::min(m_nCurCol, m_layout.FieldCount(FormArea::kFoot, r) - 1), caret,
-                           FormArea::kFoot, 0, 0, true);
-                return;
-            }
-        return;
-    }
-    const int rows = m_strCurArea == FormArea::kHead ? m_layout.headRows : m_layout.footRows;
-    for (int r = m_nCurRow + 1; r < rows; ++r)
-        if (HasFieldsIn(m_strCurArea, r)) {
-            MoveToCell(r, std::min(m_nCurCol, m_layout.FieldCount(m_strCurArea, r) - 1), caret, m_strCurArea, 0, 0,
-                       true);
-            return;
-        }
-    if (m_strCurArea == FormArea::kHead)
-        MoveToCell(s, std::min(m_nCurCol, m_layout.ColumnCount() - 1), caret, FormArea::kText, 0, 0, true);
+    if (m_commands)
+        m_commands->Refresh();
 }
 
-// ---- Editing ------------------------------------------------------------------------
-
-bool CKvFormView::BeginCellInput()
+bool CKvFormView::GridExtendsSelection() const
 {
-    if (m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol || m_strAnchorArea != m_strCurArea) {
-        EnsureCellVisible();
-        return false;
-    }
-    if (m_nAnchorCaret != m_nCurCaret)
-        DeleteInCell();
-    return true;
+    return m_nMouseMode == 1 || (QApplication::keyboardModifiers() & Qt::ShiftModifier);
 }
 
-void CKvFormView::TypeText(const QString& input)
+int CKvFormView::GridClickedCaret(const QString& text, int row, int column, const QString& area, int x, int)
 {
-    if (!m_bEditable || !RowFits() || !IsCellEditable(m_nCurRow, m_nCurCol, m_strCurArea))
-        return;
-    QString typed;
-    for (QChar ch : input)
-        if (ch.unicode() >= 128 || ch.isPrint())
-            typed += ch;
-    if (typed.isEmpty())
-        return;
-    if (!BeginCellInput())
-        return;
-    QString text, mask;
-    int limit = 0, limit2 = 0;
-    GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text, mask, limit, limit2, false);
-    const int caret = std::clamp(m_nCurCaret, 0, int(text.size()));
-    const CFormUndoRecord before = NoteUndo();
-    if (mask.contains(QLatin1String("NUMBER")))
-        typed.replace(QStringLiteral("。"), QStringLiteral("."));
-    if (!IsValidInput(typed, text, caret, mask, limit, limit2)) {
-        KvShowStatusNote(this, MaskedPaste::RefusedKeyNote(typed, text, caret, mask, limit2));
-        return;
-    }
-    const QString changed = text.left(caret) + typed + text.mid(caret);
-    m_nAnchorCaret = caret + int(typed.size());
-    SetCellData(m_nCurRow, m_nCurCol, m_strCurArea, changed);
-    MoveToCell(m_nCurRow, m_nCurCol, caret + int(typed.size()), m_strCurArea, 0, 0, false);
-    EnsureCellVisible();
-    m_bModified = true;
-    PushUndo(before);
+    const int left = Geometry().FieldLeft(column, area, row, true);
+    return TextIndexAt(text, area, x - left);
 }
 
-void CKvFormView::DeleteChar(bool backspace)
+void CKvFormView::GridRefusedKey(const QString& note)
 {
-    if (!m_bEditable || !IsCellEditable(m_nCurRow, m_nCurCol, m_strCurArea))
-        return;
-    QString text, mask;
-    int limit = 0, limit2 = 0;
-    GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text, mask, limit, limit2, false);
-    int caret = std::clamp(m_nCurCaret, 0, int(text.size()));
-    const CFormUndoRecord before = NoteUndo();
-    if (backspace) {
-        if (caret == 0)
-            return;
-        text.remove(--caret, 1);
-    } else {
-        if (caret >= text.size())
-            return;
-        text.remove(caret, 1);
-    }
-    SetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text);
-    m_nAnchorCaret = caret;
-    MoveToCell(m_nCurRow, m_nCurCol, caret, m_strCurArea, 0, 0, false);
-    m_bModified = true;
-    PushUndo(before);
+    KvShowStatusNote(this, note);
 }
 
 // ---- Events -------------------------------------------------------------------------
@@ -877,88 +665,7 @@ void CKvFormView::keyPressEvent(QKeyEvent* event)
         return;
     if (!RowFits())
         return;
-    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const int R = Geometry().RowsPerPage();
-    switch (event->key()) {
-    case Qt::Key_Backspace:
-        DeleteChar(true);
-        break;
-    case Qt::Key_Delete:
-        DeleteChar(false);
-        break;
-    case Qt::Key_Backtab:
-        PreviousField();
-        break;
-    case Qt::Key_Tab:
-        if (mods & Qt::ShiftModifier)
-            PreviousField();
-        else
-            NextField(false);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        NextField(true);
-        break;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        if (m_strCurArea == FormArea::kText) {
-            const bool up = event->key() == Qt::Key_PageUp;
-            QScrollBar* v = verticalScrollBar();
-            v->setValue(v->value() + (up ? -R : R));
-            const int row = up ? std::max(m_nCurRow - R, 0) : std::min(m_nCurRow + R, m_layout.bodyRows - 1);
-            MoveToCell(row, m_nCurCol, m_nCurCaret, FormArea::kText, 0, 0, true);
-        }
-        break;
-    case Qt::Key_Home:
-    case Qt::Key_End: {
-        const bool home = event->key() == Qt::Key_Home;
-        if (mods & Qt::ControlModifier) {
-            horizontalScrollBar()->setValue(home ? 0 : horizontalScrollBar()->maximum());
-            verticalScrollBar()->setValue(home ? 0 : verticalScrollBar()->maximum());
-            if (home)
-                MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
-            else
-                MoveToCell(m_layout.bodyRows - 1, m_layout.ColumnCount() - 1, 0, FormArea::kText, 0, 0, true);
-        } else if (!m_bEditable) {
-            const int last = m_strCurArea == FormArea::kText ? m_layout.ColumnCount() - 1
-                                                              : m_layout.FieldCount(m_strCurArea, m_nCurRow) - 1;
-            MoveToCell(m_nCurRow, home ? 0 : last, 0, m_strCurArea, 0, 0, true);
-        } else {
-            QString text, mask;
-            int l1 = 0, l2 = 0;
-            GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text, mask, l1, l2, false);
-            MoveToCell(m_nCurRow, m_nCurCol, home ? 0 : int(text.size()), m_strCurArea, 0, 0, true);
-        }
-        break;
-    }
-    case Qt::Key_Left:
-        if (m_bEditable && m_nCurCaret > 0)
-            MoveToCell(m_nCurRow, m_nCurCol, m_nCurCaret - 1, m_strCurArea, 0, 0, true);
-        else
-            PreviousField();
-        break;
-    case Qt::Key_Right: {
-        QString text, mask;
-        int l1 = 0, l2 = 0;
-        GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text, mask, l1, l2, false);
-        if (m_bEditable && m_nCurCaret < text.size())
-            MoveToCell(m_nCurRow, m_nCurCol, m_nCurCaret + 1, m_strCurArea, 0, 0, true);
-        else
-            NextField(false);
-        break;
-    }
-    case Qt::Key_Up:
-        MoveUp();
-        break;
-    case Qt::Key_Down:
-        MoveDown();
-        break;
-    default:
-        if (!event->text().isEmpty() && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
-            TypeText(event->text());
-        return;
-    }
-    EnsureCellVisible();
+    m_grid.PressKey(event->key(), event->modifiers(), event->text());
 }
 
 void CKvFormView::inputMethodEvent(QInputMethodEvent* event)
@@ -987,26 +694,6 @@ QPoint CKvFormView::PagePoint(const QPoint& viewportPoint) const
     return viewportPoint + QPoint(horizontalScrollBar()->value(), 0);
 }
 
-void CKvFormView::HeaderSelect(const CGridHit& hit)
-{
-    int r1, c1, r2, c2;
-    const int lastRow = m_layout.bodyRows - 1;
-    const int lastCol = m_layout.ColumnCount() - 1;
-    if (hit.name == QLatin1String("TEXTL")) {
-        r1 = hit.row, c1 = lastCol, r2 = hit.row, c2 = 0;
-    } else if (hit.name == QLatin1String("FORMHEAD")) {
-        r1 = lastRow, c1 = hit.column, r2 = 0, c2 = hit.column;
-    } else {
-        r1 = lastRow, c1 = lastCol, r2 = 0, c2 = 0;
-    }
-    if (m_nMouseMode != 1 && !(QApplication::keyboardModifiers() & Qt::ShiftModifier))
-        MoveToCell(r1, c1, 0, FormArea::kText, 0, 0, true);
-    m_bExtendSel = true;
-    MoveToCell(r2, c2, 0, FormArea::kText, 0, 0, true);
-    EnsureCellVisible();
-    m_bExtendSel = false;
-}
-
 static bool IsHeaderHit(const QString& name)
 {
     return name == QLatin1String("TEXTL") || name == QLatin1String("FORMHEAD") || name == QLatin1String("FORMHEADL");
@@ -1019,27 +706,14 @@ void CKvFormView::mousePressEvent(QMouseEvent* event)
     const QPoint pt = PagePoint(event->position().toPoint());
     const CGridHit hit = Geometry().HitTest(pt.x(), pt.y());
     if (IsHeaderHit(hit.name))
-        HeaderSelect(hit);
+        m_grid.SelectHeading(hit.name, hit.row, hit.column, GridExtendsSelection());
     else if (hit.name == FormArea::kText || IsFieldArea(hit.name))
         MoveToCell(hit.row, hit.column, 0, hit.name, pt.x(), pt.y(), true);
     else if (const int column = Geometry().BlankLineColumn(pt.x(), pt.y()); column >= 0 && m_bEditable)
-        ClickBelowRows(column);
+        m_grid.ClickBelowRows(column);
     m_nMouseMode = 1;
     Resize(QStringLiteral("DOWN"), pt.x(), pt.y());
     setFocus();
-}
-
-void CKvFormView::ClickBelowRows(int column)
-{
-    // The next keys are meant for a new line, not for the cell being left:
-    // the click goes to the last row when it is blank, else to a row
-    // appended after it, as Down from the last row does.
-    const int last = m_layout.bodyRows - 1;
-    MoveToCell(last, column, 0, FormArea::kText, 0, 0, true);
-    AutoAppendRow();
-    if (m_layout.bodyRows > last + 1)
-        MoveToCell(last + 1, column, 0, FormArea::kText, 0, 0, true);
-    EnsureCellVisible();
 }
 
 void CKvFormView::mouseMoveEvent(QMouseEvent* event)
@@ -1067,7 +741,7 @@ void CKvFormView::mouseMoveEvent(QMouseEvent* event)
         Resize(QStringLiteral("MOVE"), pt.x(), pt.y());
     } else if (m_nMouseMode == 1) {
         if (IsHeaderHit(hit.name))
-            HeaderSelect(hit);
+            m_grid.SelectHeading(hit.name, hit.row, hit.column, GridExtendsSelection());
         else if (hit.name == FormArea::kText || IsFieldArea(hit.name))
             MoveToCell(hit.row, hit.column, 0, hit.name, pt.x(), pt.y(), true);
     }

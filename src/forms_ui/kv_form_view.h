@@ -3,6 +3,8 @@
 #include "core/mask/masked_paste.h"
 #include "core/pageset/page_set.h"
 #include "core/sys/color_ref.h"
+#include "forms/form_grid_cells.h"
+#include "forms/form_grid_editor.h"
 #include "forms/form_undo_stacks.h"
 #include "forms/grid_geometry.h"
 #include "forms/grid_layout.h"
@@ -16,7 +18,6 @@
 #include <optional>
 
 class CDaoDatabase;
-class CGridPaste;
 class CKvCommandTable;
 class CQtGridMetrics;
 class QPainter;
@@ -27,7 +28,10 @@ class QPainter;
 // One vertical scroll step is one body row; only the body scrolls.
 // The levels above and the concrete views customise it through the virtual
 // operations. Caret positions are character indexes into the cell text.
-class CKvFormView : public QAbstractScrollArea
+// What keys, typing, the clipboard and undo do is the grid editor's
+// (CFormGridEditor): the view turns its events into the editor's calls,
+// answers the editor's cell hooks with its virtual operations, and paints.
+class CKvFormView : public QAbstractScrollArea, public IFormGridCells
 {
     Q_OBJECT
 public:
@@ -36,17 +40,17 @@ public:
 
     // ---- Virtual operations ----------------------------------------------
     virtual void InitLayout();
-    virtual void AppendRows(int n) {}
+    void AppendRows(int n) override {}
     virtual void DrawPageExtras(QPainter* p) {}
     virtual void DrawCell(QPainter* p, int row, int column, const QString& area) {}
-    virtual void GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit,
-                             int& limit2, bool entering);
-    virtual void SetCellData(int row, int column, const QString& area, const QString& text) {}
-    virtual bool IsCellEditable(int row, int column, const QString& area) { return true; }
-    virtual void OnCellChanged(const QString& text, int row, int column, const QString& area) {}
-    virtual void InsertDeleteRows(int position, int lastRow, int count) {}
-    virtual void ShowCellInfo(int row, int column, const QString& area) {}
-    virtual void OnLeaveCell(int row, int column, const QString& area) {}
+    void GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit, int& limit2,
+                     bool entering) override;
+    void SetCellData(int row, int column, const QString& area, const QString& text) override {}
+    bool IsCellEditable(int row, int column, const QString& area) override { return true; }
+    void OnCellChanged(const QString& text, int row, int column, const QString& area) override {}
+    void InsertDeleteRows(int position, int lastRow, int count) override {}
+    void ShowCellInfo(int row, int column, const QString& area) override {}
+    void OnLeaveCell(int row, int column, const QString& area) override {}
     virtual void DrawBody(QPainter* p);
     virtual void DrawGridLines(QPainter* p);
     virtual void DrawAreaText(int row, QPainter* p, const QString& text, const QString& align, const QString& area);
@@ -57,8 +61,8 @@ public:
     virtual void DrawNotes(QPainter* p) {}
     virtual void InitView();
     virtual void ReleaseView();
-    virtual void AutoAppendRow();
-    virtual bool CanAutoAppendRow() { return true; }
+    void AutoAppendRow() override;
+    bool CanAutoAppendRow() override { return true; }
     virtual void OnBeforePrinting() {}
     // Shortcut keys of the upper levels; true when the key was handled.
     virtual bool HandleShortcut(QKeyEvent* event) { return false; }
@@ -116,16 +120,19 @@ public:
     bool IsOverprint() const { return m_bOverprint; }
 
     // ---- Navigation and editing ------------------------------------------
-    void MoveToCell(int row, int column, int caret, const QString& area, int clickX, int clickY, bool resetAnchor);
-    void LoadCurrentCell();
+    void MoveToCell(int row, int column, int caret, const QString& area, int clickX, int clickY, bool resetAnchor)
+    {
+        m_grid.MoveTo(row, column, caret, area, clickX, clickY, resetAnchor);
+    }
+    void LoadCurrentCell() { m_grid.LoadCurrentCell(); }
     // Repaints one row of an area across the window (the whole page for
     // an area without cells).
     void UpdateRow(int row, const QString& area);
     void EnsureCellVisible();
     // Inserts typed text at the caret of the current cell (keys and input
     // method).
-    void TypeText(const QString& typed);
-    void DeleteChar(bool backspace);
+    void TypeText(const QString& typed) { m_grid.TypeText(typed); }
+    void DeleteChar(bool backspace) { m_grid.DeleteChar(backspace); }
     void ScrollToRow(int row);
 
     // ---- Clipboard, delete, undo and the calculator --------------------------
@@ -135,28 +142,31 @@ public:
     void CutSelection();
     void PasteClipboard();
     // Delete (43007): text in the cell, a rectangle of cells or whole rows.
-    void DeleteSelection();
-    void Undo();
-    void Redo();
+    void DeleteSelection() { m_grid.DeleteSelection(); }
+    void Undo() { m_grid.Undo(); }
+    void Redo() { m_grid.Redo(); }
     void ShowCalculator();
     // The calculator's starting expression from the selection.
-    QString CalculatorExpression();
+    QString CalculatorExpression() { return m_grid.CalculatorExpression(); }
     // The current cell as an undo record (taken before a change).
-    CFormUndoRecord NoteUndo();
+    CFormUndoRecord NoteUndo() { return m_grid.NoteUndo(); }
     // Records a change of the record's cell (after the change).
-    void PushUndo(const CFormUndoRecord& before);
-    const CFormUndoStacks& UndoStacks() const { return m_undo; }
+    void PushUndo(const CFormUndoRecord& before) { m_grid.PushUndo(before); }
+    const CFormUndoStacks& UndoStacks() const { return m_grid.UndoStacks(); }
     // Anchor and current cell differ in row, column or caret.
-    bool HasSelection() const;
-    bool IsSelectionInOneArea() const { return m_strAnchorArea == m_strCurArea; }
+    bool HasSelection() const { return m_grid.HasSelection(); }
+    bool IsSelectionInOneArea() const { return m_grid.IsSelectionInOneArea(); }
     // The selected rectangle: rows and columns from the smaller to the larger.
-    void GetSelectedRect(int& row0, int& column0, int& row1, int& column1) const;
+    void GetSelectedRect(int& row0, int& column0, int& row1, int& column1) const
+    {
+        m_grid.GetSelectedRect(row0, column0, row1, column1);
+    }
     // Whether a cell of the area exists (head and foot rows have their own
     // field counts).
-    bool CellExists(int row, int column, const QString& area) const;
+    bool CellExists(int row, int column, const QString& area) const { return m_grid.CellExists(row, column, area); }
     // Moves the parts of a body row the grid does not show (hidden cells,
     // marks) to another row; from -1 gives the row those of a blank row.
-    virtual void MoveRowHiddenData(int from, int to) {}
+    void MoveRowHiddenData(int from, int to) override {}
 
     int CurrentRow() const { return m_nCurRow; }
     int CurrentColumn() const { return m_nCurCol; }
@@ -181,10 +191,6 @@ protected:
     // feed is dropped, so that rows copied from other programs leave no
     // stray CR. False when the clipboard holds no text.
     static bool ReadClipboardText(QString& text);
-    // Before text goes into the current cell: false (and the cell made
-    // visible) while the selection spans several cells; selected text in the
-    // cell is deleted first.
-    bool BeginCellInput();
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -208,52 +214,37 @@ protected:
     void PaintTypedText(QPainter* p, const QString& text, const QRect& cell);
     QRect SelectionRect() const;
     bool RowFits() const { return Geometry().RowsPerPage() > 0; }
-    void NextField(bool enter);
-    void PreviousField();
-    void MoveUp();
-    void MoveDown();
-    void HeaderSelect(const CGridHit& hit);
-    // A click on a blank line below the body rows, in that column.
-    void ClickBelowRows(int column);
     void Resize(const QString& phase, int x, int y);
     QPoint PagePoint(const QPoint& viewportPoint) const;
     int TextIndexAt(const QString& text, const QString& area, int distance) const;
-    bool HasFieldsIn(const QString& area, int row) const { return m_layout.FieldCount(area, row) > 0; }
-    QString CellText(int row, int column, const QString& area);
-    // Stores a text when the cell's input mask accepts it as a whole value
-    // typed into an empty cell; reports it with OnCellChanged.
-    bool StoreCheckedText(int row, int column, const QString& area, const QString& text);
-    // Stores one cell's text of a paste of several cells as the cell's mask
-    // takes it into an empty cell: whole, cut to fit a text field, or not at
-    // all when the mask refuses a character of it (never with the character
-    // taken out); reports it with OnCellChanged. A text not taken whole is
-    // added to notes, for SayPastedCells.
+    // The editing rules the levels above use (CFormGridEditor says what
+    // each does).
+    CFormGridEditor& GridEditor() { return m_grid; }
+    QString CellText(int row, int column, const QString& area) { return m_grid.CellText(row, column, area); }
+    bool StoreCheckedText(int row, int column, const QString& area, const QString& text)
+    {
+        return m_grid.StoreCheckedText(row, column, area, text);
+    }
     void StorePastedText(int row, int column, const QString& area, const QString& text,
-                         QList<MaskedPaste::CellFit>* notes);
-    // The one message after a paste of several cells: what comes before
-    // (lines left out), then the cells that did not take their text whole.
-    // Nothing when both are empty.
-    static void SayPastedCells(const QList<MaskedPaste::CellFit>& notes, const QString& before = QString());
-    // OnCellChanged for a change made by a command; when it is the entered
-    // cell, its entry text becomes the new text (reported already).
-    void ReportCellChange(const QString& text, int row, int column, const QString& area);
-    // Reports a change of the entered cell now, as leaving it would, before
-    // rows move under it.
-    void FlushEnteredCell();
-    // Pastes one line of a clipboard text into a body row from a column, as
-    // the user would type it, in the order CGridPaste::LineCells gives: the
-    // cells the line leaves empty are cleared first and the others entered
-    // after them, each reported with OnCellChanged. So an amount left empty
-    // is worked out from the quantity and price as when typed. Cells the
-    // view does not let the user type into are skipped; each text goes in
-    // as StorePastedText stores it.
-    void PasteLine(const CGridPaste& paste, int line, int row, int firstColumn, QList<MaskedPaste::CellFit>* notes);
-    void DeleteInCell();
-    void DeleteWholeRows(int row0, int row1);
-    void UndoFrom(bool redo);
+                         QList<MaskedPaste::CellFit>* notes)
+    {
+        m_grid.StorePastedText(row, column, area, text, notes);
+    }
+    static void SayPastedCells(const QList<MaskedPaste::CellFit>& notes, const QString& before = QString())
+    {
+        CFormGridEditor::SayPastedCells(notes, before);
+    }
+    void ReportCellChange(const QString& text, int row, int column, const QString& area)
+    {
+        m_grid.ReportCellChange(text, row, column, area);
+    }
+    void FlushEnteredCell() { m_grid.FlushEnteredCell(); }
+    // After an edit that changed cells without an undo record of its own
+    // (CFormGridEditor::CellsChangedWithoutUndo).
+    void CellsChangedWithoutUndo() { m_grid.CellsChangedWithoutUndo(); }
 
-    CFormUndoStacks m_undo;
     CGridLayout m_layout;
+    CFormGridEditor m_grid{*this, m_layout};
     CPageSet m_PageSet;
     CKvCommandTable* m_commands = nullptr;
     std::unique_ptr<CQtGridMetrics> m_metrics;
@@ -271,25 +262,20 @@ protected:
     };
     CellRun m_cellRun;
 
-    bool m_bEditable = false;
-    bool m_bModified = false;
-    bool m_bExtendSel = false;
-    QString m_strMask;
-    int m_nLimit = 0;
-    int m_nLimit2 = 0;
+    // The editor's caret, selection and flags under the names the levels
+    // above read and set.
+    bool& m_bEditable = m_grid.Cursor().editable;
+    bool& m_bModified = m_grid.Cursor().modified;
+    bool& m_bExtendSel = m_grid.Cursor().extending;
+    int& m_nCurCaret = m_grid.Cursor().caret;
+    int& m_nCurRow = m_grid.Cursor().row;
+    int& m_nCurCol = m_grid.Cursor().column;
+    QString& m_strCurArea = m_grid.Cursor().area;
+    int& m_nAnchorCaret = m_grid.Cursor().anchorCaret;
+    int& m_nAnchorRow = m_grid.Cursor().anchorRow;
+    int& m_nAnchorCol = m_grid.Cursor().anchorColumn;
+    QString& m_strAnchorArea = m_grid.Cursor().anchorArea;
     int m_nMouseMode = 0;
-    int m_nCurCaret = 0;
-    int m_nCurRow = 0;
-    int m_nCurCol = 0;
-    QString m_strCurArea = QStringLiteral("TEXT");
-    int m_nAnchorCaret = 0;
-    int m_nAnchorRow = 0;
-    int m_nAnchorCol = 0;
-    QString m_strAnchorArea = QStringLiteral("TEXT");
-    int m_nEnteredRow = 0;
-    int m_nEnteredCol = 0;
-    QString m_strEnteredArea = QStringLiteral("TEXT");
-    QString m_strEnteredText;
     bool m_bFocus = false;
     QRect m_caretRect;
     // Resize state.
@@ -298,4 +284,19 @@ protected:
     int m_nResizeCol = 0;
     QString m_strResizeHit;
     int m_nResizeLine = -1;
+
+private:
+    // The grid editor's window hooks.
+    int GridRowsPerPage() const override { return Geometry().RowsPerPage(); }
+    int GridScrollRow() const override;
+    void GridScrollTo(int row) override { ScrollToRow(row); }
+    void GridScrollToCorner(bool home) override;
+    void GridShowCurrentCell() override { EnsureCellVisible(); }
+    void GridRepaintRow(int row, const QString& area) override { UpdateRow(row, area); }
+    void GridRepaint() override;
+    void GridRowCountChanged(bool repaint) override { UpdateScrollSizes(repaint); }
+    void GridSelectionMoved() override;
+    bool GridExtendsSelection() const override;
+    int GridClickedCaret(const QString& text, int row, int column, const QString& area, int x, int y) override;
+    void GridRefusedKey(const QString& note) override;
 };

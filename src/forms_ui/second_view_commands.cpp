@@ -57,7 +57,7 @@ void CSecondView::PasteIntoCells()
         for (int c = c0; c <= c1; ++c)
             if (CellExists(r, c, area) && IsCellEditable(r, c, area))
                 StorePastedText(r, c, area, value, &notes);
-    m_undo.Clear();
+    CellsChangedWithoutUndo();
     m_nCurCaret = m_nAnchorCaret = 0;
     m_bModified = true;
     viewport()->update();
@@ -80,7 +80,7 @@ void CSecondView::FillColumn()
         if (used)
             StoreCheckedText(r, column, FormArea::kText, source);
     }
-    m_undo.Clear();
+    CellsChangedWithoutUndo();
     m_nCurCaret = m_nAnchorCaret = 0;
     m_bModified = true;
     viewport()->update();
@@ -94,7 +94,7 @@ void CSecondView::InsertBlankRow(bool after)
     AppendRows(1);
     InsertDeleteRows(after ? m_nCurRow + 1 : m_nCurRow, m_layout.bodyRows - 1, 1);
     m_layout.bodyRows += 1;
-    m_undo.Clear();
+    CellsChangedWithoutUndo();
     if (after)
         m_nCurRow += 1;
     m_nCurCaret = 0;
@@ -209,7 +209,7 @@ void CSecondView::Replace()
     });
     if (count == 0)
         return;
-    m_undo.Clear();
+    CellsChangedWithoutUndo();
     m_nCurCaret = m_nAnchorCaret = 0;
     viewport()->update();
     m_bModified = true;
