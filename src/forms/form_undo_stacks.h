@@ -24,12 +24,9 @@ public:
     // Puts a record on a stack without touching the other one.
     void AddUndo(const CFormUndoRecord& r) { m_undo.append(r); }
     void AddRedo(const CFormUndoRecord& r) { m_redo.append(r); }
-    // Empties both stacks. A grid calls it after every edit that changes
-    // cells without a record of its own: rows inserted or deleted, a block
-    // or whole lines pasted, several cells cleared, filled or replaced. Its
-    // records could otherwise name a cell that now holds another row's
-    // text, or undo a keystroke from before that edit; an undo never writes
-    // into a row other than the one its record was taken in.
+    // Empties both stacks. A grid's editor does it after every edit that
+    // changes cells without a record of its own
+    // (CFormGridEditor::CellsChangedWithoutUndo says when and why).
     void Clear();
 
     const QList<CFormUndoRecord>& UndoStack() const { return m_undo; }
