@@ -17,7 +17,7 @@
 #include <functional>
 
 // The cells of one area of the view; a text goes in through the command's
-// own store step.
+// own store step (a search has none: nothing is stored).
 class CSecondView::CAreaCells final : public IFormBodyCells
 {
 public:
@@ -29,7 +29,7 @@ public:
     bool CellExists(int row, int column) override { return m_view.CellExists(row, column, m_area); }
     QString CellText(int row, int column) override { return m_view.CellText(row, column, m_area); }
     bool IsCellEditable(int row, int column) override { return m_view.IsCellEditable(row, column, m_area); }
-    bool StoreText(int row, int column, const QString& text) override { return m_store(row, column, text); }
+    bool StoreText(int row, int column, const QString& text) override { return m_store && m_store(row, column, text); }
 
 private:
     CSecondView& m_view;

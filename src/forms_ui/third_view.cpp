@@ -1,5 +1,6 @@
 #include "forms_ui/third_view.h"
 
+#include "forms/form_note_fields.h"
 #include "forms/form_shortcut_keys.h"
 #include "forms/kv_doc.h"
 
@@ -32,10 +33,7 @@ void CThirdView::InitLayout()
         const QString area = side ? FormArea::kFoot : FormArea::kHead;
         const int rows = side ? m_layout.footRows : m_layout.headRows;
         for (int k = 0; k < rows; ++k) {
-            CIntPairArray pairs;
-            for (const CFormHeadNote& note : formTemplate.m_aHeadNotes)
-                if ((note.bIsTail != 0) == (side == 1) && note.nRow == k && note.bIsSystem != 0)
-                    pairs.append({(note.nColPecent % 100) * 10, note.nColPecent / 100});
+            const CIntPairArray pairs = CFormNoteFields::RowFields(formTemplate.m_aHeadNotes, side == 1, k);
             if (!pairs.isEmpty())
                 SetAreaFields(area, k, pairs);
         }
@@ -50,16 +48,15 @@ void CThirdView::OutputCellText(int row, int column, QPainter* p, const QString&
 
 bool CThirdView::HandleShortcut(QKeyEvent* event)
 {
-    const CFormShortcutKeys::Action action = CFormShortcutKeys::ForKey(event->key(), event->modifiers());
-    switch (action.kind) {
-    case CFormShortcutKeys::Action::EnterKey: return m_bEditable && OnEnterKey();
-    case CFormShortcutKeys::Action::Command: return RunCommand(action.command);
-    case CFormShortcutKeys::Action::MenuKey: {
-        // The keys shown in the menu texts of the other commands.
-        const int id = ShortcutCommand(event);
-        return id != 0 && RunCommand(id);
-    }
-    case CFormShortcutKeys::Action::None: break;
-    }
-    return false;
+    using Action = CFormShortcutKeys::Action;
+    const Action action = CFormShortcutKeys::ForKey(event->key(), event->modifiers());
+    if (action.kind == Action::EnterKey)
+        return m_bEditable && OnEnterKey();
+    if (action.kind == Action::Command)
+        return RunCommand(action.command);
+    if (action.kind != Action::MenuKey)
+        return false;
+    // The keys shown in the menu texts of the other commands.
+    const int id = ShortcutCommand(event);
+    return id != 0 && RunCommand(id);
 }

@@ -9,6 +9,7 @@
 #include "forms/form_page_setup.h"
 #include "forms/form_print_notes.h"
 #include "forms/form_print_pages.h"
+#include "forms/form_print_sheet.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_print_job.h"
 #include "forms_ui/form_view_commands.h"
@@ -33,9 +34,6 @@ CThirdView::PageSetupRunner& PageSetupRunnerSlot()
     static CThirdView::PageSetupRunner runner;
     return runner;
 }
-
-// Printer dots per inch to pixels per 0.1 mm.
-constexpr double kDotsPerTenthMm = 0.003937824;
 
 } // namespace
 
@@ -165,10 +163,9 @@ bool CThirdView::PreparePrintJob(CPrintInfo& info, CGridSurface& paper)
         KvMessageBox(text, MsgIcon::Error);
     };
 
-    // The sheet in portrait, short side first.
-    const bool landscape = m_PageSet.PageCopies == 0;
-    int width = landscape ? m_PageSet.PageLength : m_PageSet.PageWidth;
-    int length = landscape ? m_PageSet.PageWidth : m_PageSet.PageLength;
+    const CFormPrintSheet sheet(m_PageSet);
+    int width = sheet.Width();
+    int length = sheet.Length();
     int xDpi = 0, yDpi = 0;
     if (!AppPrinter().SetPrinterPaper(width, length, xDpi, yDpi)) {
         error(QStringLiteral("未安装打印机！"));
@@ -192,24 +189,23 @@ bool CThirdView::PreparePrintJob(CPrintInfo& info, CGridSurface& paper)
         wait.emplace();
     }
 
-    m_layout.hScale = xDpi * kDotsPerTenthMm;
-    m_layout.vScale = yDpi * kDotsPerTenthMm;
-    m_layout.fontScale = yDpi * 0.01;
+    CFormPrintSheet::SetPrinterScales(m_layout, xDpi, yDpi);
     m_metrics->Reset();
 
     OnBeforePrinting();
 
     const int pages = MakeGeometry(paper).PageCount();
-    if (pages == 0) {
+    const CFormPrintSheet::PageCheck check = CFormPrintSheet::CheckPageCount(pages, m_layout.bodyRows);
+    if (check == CFormPrintSheet::NoPage) {
         error(QStringLiteral("行距太大，或纸张太小！"));
         return false;
     }
-    if (pages > m_layout.bodyRows)
+    if (check == CFormPrintSheet::TooManyPages)
         return false;
 
     info.m_nMinPage = 1;
     info.m_nMaxPage = pages;
-    AppPrinter().SetLandscape(landscape);
+    AppPrinter().SetLandscape(sheet.IsLandscape());
     return true;
 }
 

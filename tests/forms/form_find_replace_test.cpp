@@ -6,7 +6,7 @@
 
 namespace {
 
-QList<QStringList> Table()
+QList<QStringList> FruitTable()
 {
     // Row 2 has no third cell.
     return {{QStringLiteral("苹果"), QStringLiteral("梨"), QStringLiteral("青苹果")},
@@ -16,7 +16,7 @@ QList<QStringList> Table()
 
 TEST(FormFindReplaceTest, FindInRangeLooksAtTheFirstCellFirstAndTheLastAtTheEnd)
 {
-    CFakeBodyCells cells(Table());
+    CFakeBodyCells cells(FruitTable());
     CFormFindReplace find;
     find.SetFind(QStringLiteral("苹果"), false);
     find.SetSearchRange(CFormSearchRange(1, 0, 2, 1));
@@ -39,7 +39,7 @@ TEST(FormFindReplaceTest, FindInRangeLooksAtTheFirstCellFirstAndTheLastAtTheEnd)
 
 TEST(FormFindReplaceTest, FindNextWrapsSkipsTheStartAndNeedsAFindText)
 {
-    CFakeBodyCells cells(Table());
+    CFakeBodyCells cells(FruitTable());
     CFormFindReplace find;
     find.SetSearchRange(CFormSearchRange(0, 0, 2, 2));
     int row = 0, column = 0;
@@ -71,7 +71,7 @@ TEST(FormFindReplaceTest, FindNextWrapsSkipsTheStartAndNeedsAFindText)
 
 TEST(FormFindReplaceTest, ReplaceTouchesOnlyEditableMatchingCellsAndCountsWhatWasStored)
 {
-    CFakeBodyCells cells(Table());
+    CFakeBodyCells cells(FruitTable());
     cells.readOnly = {QPoint(0, 0)};
     cells.refused = {QPoint(1, 1)};
     CFormFindReplace find;
@@ -86,7 +86,7 @@ TEST(FormFindReplaceTest, ReplaceTouchesOnlyEditableMatchingCellsAndCountsWhatWa
 
     // Whole matching takes only cells that are the text, visiting from the
     // start cell; no replace-find text replaces nothing.
-    CFakeBodyCells again(Table());
+    CFakeBodyCells again(FruitTable());
     find.SetReplace(QStringLiteral("苹果"), QStringLiteral("柿"), true);
     EXPECT_TRUE(find.IsWholeMatch());
     EXPECT_EQ(find.ReplaceIn(CFormSearchRange(0, 0, 2, 2), 1, 2, again), 3);

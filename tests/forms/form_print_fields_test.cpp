@@ -1,7 +1,11 @@
+#include "core/pageset/page_set.h"
 #include "forms/form_head_note.h"
+#include "forms/form_note_fields.h"
 #include "forms/form_print_notes.h"
 #include "forms/form_print_pages.h"
+#include "forms/form_print_sheet.h"
 #include "forms/form_system_fields.h"
+#include "forms/grid_layout.h"
 #include "qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +124,51 @@ TEST(FormPrintPagesTest, RangeAndOddEvenMode)
     for (const Case& c : cases)
         EXPECT_EQ(P::PageList(c.from, c.to, 1, 5, c.mode), c.pages)
             << c.from << "-" << c.to << " mode " << c.mode;
+}
+
+TEST(FormPrintSheetTest, TheSheetGoesToThePrinterInPortraitAndTheScalesFollowItsResolution)
+{
+    CPageSet set;
+    set.PageWidth = 2970;
+    set.PageLength = 2100;
+    set.PageCopies = 0;
+    const CFormPrintSheet landscape(set);
+    EXPECT_TRUE(landscape.IsLandscape());
+    EXPECT_EQ(landscape.Width(), 2100);
+    EXPECT_EQ(landscape.Length(), 2970);
+    set.PageWidth = 2100;
+    set.PageLength = 2970;
+    set.PageCopies = 1;
+    const CFormPrintSheet portrait(set);
+    EXPECT_FALSE(portrait.IsLandscape());
+    EXPECT_EQ(portrait.Width(), 2100);
+    EXPECT_EQ(portrait.Length(), 2970);
+
+    CGridLayout layout;
+    CFormPrintSheet::SetPrinterScales(layout, 600, 300);
+    EXPECT_DOUBLE_EQ(layout.hScale, 600 * 0.003937824);
+    EXPECT_DOUBLE_EQ(layout.vScale, 300 * 0.003937824);
+    EXPECT_DOUBLE_EQ(layout.fontScale, 3.0);
+
+    using S = CFormPrintSheet;
+    EXPECT_EQ(S::CheckPageCount(0, 10), S::NoPage);
+    EXPECT_EQ(S::CheckPageCount(1, 10), S::Prints);
+    EXPECT_EQ(S::CheckPageCount(10, 10), S::Prints);
+    EXPECT_EQ(S::CheckPageCount(11, 10), S::TooManyPages);
+}
+
+TEST(FormNoteFieldsTest, ARowsEntryFieldsAreItsSystemNotesInTemplateOrder)
+{
+    const QList<CFormHeadNote> notes = {
+        PrintNote(0, 0, 60, QStringLiteral("单号"), 1, 1), PrintNote(0, 0, 5, QStringLiteral("客户"), 1, 1),
+        PrintNote(0, 0, 30, QStringLiteral("标签")),       PrintNote(0, 1, 40, QStringLiteral("日期"), 1, 1),
+        PrintNote(1, 0, 20, QStringLiteral("制单"), 1, 1),
+    };
+    // PrintNote gives every note an edit length of 10.
+    EXPECT_EQ(CFormNoteFields::RowFields(notes, false, 0), (CIntPairArray{{600, 10}, {50, 10}}));
+    EXPECT_EQ(CFormNoteFields::RowFields(notes, false, 1), (CIntPairArray{{400, 10}}));
+    EXPECT_EQ(CFormNoteFields::RowFields(notes, true, 0), (CIntPairArray{{200, 10}}));
+    EXPECT_TRUE(CFormNoteFields::RowFields(notes, true, 1).isEmpty());
 }
 
 TEST(FormSystemFieldsTest, PageNumbersOnlyWhilePrintingInTheirMode)

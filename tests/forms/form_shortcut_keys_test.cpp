@@ -5,7 +5,7 @@
 
 namespace {
 
-using A = CFormShortcutKeys::Action;
+using KeyAction = CFormShortcutKeys::Action;
 
 TEST(FormShortcutKeysTest, FixedKeysGiveTheirCommandsOnlyWithTheirModifiers)
 {
@@ -16,46 +16,46 @@ TEST(FormShortcutKeysTest, FixedKeysGiveTheirCommandsOnlyWithTheirModifiers)
     {
         int key;
         Qt::KeyboardModifiers mods;
-        A::Kind kind;
+        KeyAction::Kind kind;
         int command;
     } cases[] = {
-        {Qt::Key_Return, none, A::EnterKey, 0},
-        {Qt::Key_Enter, none, A::EnterKey, 0},
+        {Qt::Key_Return, none, KeyAction::EnterKey, 0},
+        {Qt::Key_Enter, none, KeyAction::EnterKey, 0},
         // A keypad key counts as the key.
-        {Qt::Key_Enter, Qt::KeypadModifier, A::EnterKey, 0},
-        {Qt::Key_Return, shift, A::Command, CommandId::InsertRowAt},
-        {Qt::Key_Enter, ctrl, A::Command, CommandId::InsertRowAfter},
-        {Qt::Key_Return, Qt::AltModifier, A::None, 0},
-        {Qt::Key_B, ctrl, A::Command, CommandId::PasteMany},
-        {Qt::Key_L, ctrl, A::Command, CommandId::FillColumn},
-        {Qt::Key_F12, none, A::Command, CommandId::Calculator},
-        {Qt::Key_F12, ctrl, A::None, 0},
-        {Qt::Key_Delete, none, A::Command, CommandId::Delete},
-        {Qt::Key_Delete, shift, A::Command, CommandId::EditCut},
-        {Qt::Key_Delete, ctrl, A::None, 0},
-        {Qt::Key_F3, none, A::Command, CommandId::EditFindNext},
-        {Qt::Key_Insert, shift, A::Command, CommandId::EditPaste},
-        {Qt::Key_Insert, ctrl, A::Command, CommandId::EditCopy},
-        {Qt::Key_Insert, none, A::None, 0},
-        {Qt::Key_C, ctrl, A::Command, CommandId::EditCopy},
-        {Qt::Key_A, ctrl, A::Command, CommandId::EditSelectAll},
-        {Qt::Key_F, ctrl, A::Command, CommandId::EditFind},
-        {Qt::Key_H, ctrl, A::Command, CommandId::EditReplace},
-        {Qt::Key_V, ctrl, A::Command, CommandId::EditPaste},
-        {Qt::Key_X, ctrl, A::Command, CommandId::EditCut},
-        {Qt::Key_Y, ctrl, A::Command, CommandId::EditRedo},
-        {Qt::Key_Z, ctrl, A::Command, CommandId::EditUndo},
+        {Qt::Key_Enter, Qt::KeypadModifier, KeyAction::EnterKey, 0},
+        {Qt::Key_Return, shift, KeyAction::Command, CommandId::InsertRowAt},
+        {Qt::Key_Enter, ctrl, KeyAction::Command, CommandId::InsertRowAfter},
+        {Qt::Key_Return, Qt::AltModifier, KeyAction::None, 0},
+        {Qt::Key_B, ctrl, KeyAction::Command, CommandId::PasteMany},
+        {Qt::Key_L, ctrl, KeyAction::Command, CommandId::FillColumn},
+        {Qt::Key_F12, none, KeyAction::Command, CommandId::Calculator},
+        {Qt::Key_F12, ctrl, KeyAction::None, 0},
+        {Qt::Key_Delete, none, KeyAction::Command, CommandId::Delete},
+        {Qt::Key_Delete, shift, KeyAction::Command, CommandId::EditCut},
+        {Qt::Key_Delete, ctrl, KeyAction::None, 0},
+        {Qt::Key_F3, none, KeyAction::Command, CommandId::EditFindNext},
+        {Qt::Key_Insert, shift, KeyAction::Command, CommandId::EditPaste},
+        {Qt::Key_Insert, ctrl, KeyAction::Command, CommandId::EditCopy},
+        {Qt::Key_Insert, none, KeyAction::None, 0},
+        {Qt::Key_C, ctrl, KeyAction::Command, CommandId::EditCopy},
+        {Qt::Key_A, ctrl, KeyAction::Command, CommandId::EditSelectAll},
+        {Qt::Key_F, ctrl, KeyAction::Command, CommandId::EditFind},
+        {Qt::Key_H, ctrl, KeyAction::Command, CommandId::EditReplace},
+        {Qt::Key_V, ctrl, KeyAction::Command, CommandId::EditPaste},
+        {Qt::Key_X, ctrl, KeyAction::Command, CommandId::EditCut},
+        {Qt::Key_Y, ctrl, KeyAction::Command, CommandId::EditRedo},
+        {Qt::Key_Z, ctrl, KeyAction::Command, CommandId::EditUndo},
         // Meta is not looked at; Ctrl+Shift is not Ctrl.
-        {Qt::Key_Z, ctrl | Qt::MetaModifier, A::Command, CommandId::EditUndo},
-        {Qt::Key_Z, ctrl | shift, A::None, 0},
+        {Qt::Key_Z, ctrl | Qt::MetaModifier, KeyAction::Command, CommandId::EditUndo},
+        {Qt::Key_Z, ctrl | shift, KeyAction::None, 0},
         // Typing a fixed key's letter stays typing.
-        {Qt::Key_C, none, A::None, 0},
+        {Qt::Key_C, none, KeyAction::None, 0},
         // Any other key is one of the menu texts' keys or none.
-        {Qt::Key_P, ctrl, A::MenuKey, 0},
-        {Qt::Key_F5, none, A::MenuKey, 0},
+        {Qt::Key_P, ctrl, KeyAction::MenuKey, 0},
+        {Qt::Key_F5, none, KeyAction::MenuKey, 0},
     };
     for (const auto& c : cases) {
-        const A action = CFormShortcutKeys::ForKey(c.key, c.mods);
+        const KeyAction action = CFormShortcutKeys::ForKey(c.key, c.mods);
         EXPECT_EQ(action.kind, c.kind) << std::hex << c.key << " " << c.mods.toInt();
         EXPECT_EQ(action.command, c.command) << std::hex << c.key << " " << c.mods.toInt();
     }
