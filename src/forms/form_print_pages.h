@@ -17,4 +17,7 @@ public:
     // Every page printed for the range from..to (each kept within
     // minPage..maxPage), in printing order.
     static QList<int> PageList(int from, int to, int minPage, int maxPage, int mode);
+    // The mode after the odd- or even-pages command (chosen OddPages or
+    // EvenPages): the chosen mode, or every page when it was on already.
+    static int Toggled(int mode, int chosen) { return mode == chosen ? AllPages : chosen; }
 };

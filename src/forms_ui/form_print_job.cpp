@@ -38,7 +38,7 @@ void CFormPrintJob::OnPrepareDC(QPainter*, CPrintInfo& info)
     const int hi = std::max(info.m_nMinPage, info.m_nMaxPage);
     const int from = std::clamp(info.m_nFromPage, lo, hi);
     const int to = std::clamp(info.m_nToPage, lo, hi);
-    m_nPage = CFormPrintPages::PrintedPage(info.m_nCurPage, from, to, m_pView->m_nOddEven);
+    m_nPage = CFormPrintPages::PrintedPage(info.m_nCurPage, from, to, m_pView->OddEven());
     if (m_nPage == 0)
         info.m_bContinuePrinting = false;
 }

@@ -99,7 +99,7 @@ void CForthView::DrawCell(QPainter* p, int row, int column, const QString& area)
     if (!m_pDoc)
         return;
     const bool field = area == FormArea::kHead || area == FormArea::kFoot;
-    if (field && IsPrinting() && m_bOverprint) {
+    if (field && IsPrinting() && IsOverprint()) {
         const auto& index = area == FormArea::kHead ? m_pDoc->m_aHeadNoteIndex : m_pDoc->m_aTailNoteIndex;
         const int k = index.value(row).value(column, -1);
         if (k < 0 || k >= m_pDoc->m_FormTemplate.m_aHeadNotes.size() ||
@@ -185,7 +185,7 @@ void CForthView::DrawTotalsLines(QPainter* p)
 
 void CForthView::DrawTotalsColumnLines(int column, QPainter* p)
 {
-    if (m_bOverprint && IsPrinting())
+    if (IsOverprint() && IsPrinting())
         return;
     const CGridGeometry& g = Geometry();
     const int top = g.RowLineY(0, FormArea::kFormFoot);

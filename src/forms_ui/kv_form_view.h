@@ -182,6 +182,16 @@ public:
     // The caret rectangle in viewport coordinates (empty when not shown).
     QRect CaretRect() const { return m_caretRect; }
 
+    // The form template the view's page settings belong to.
+    int TemplateId() const { return m_nTemplateId; }
+    void SetTemplateId(int id) { m_nTemplateId = id; }
+    // The form number the page settings are kept under ("0" by default).
+    const QString& FieldMode() const { return m_strFieldMode; }
+    void SetFieldMode(const QString& mode) { m_strFieldMode = mode; }
+    // Printing onto a preprinted form: only the used labels and no lines.
+    void SetOverprint(bool overprint) { m_bOverprint = overprint; }
+
+private:
     int m_nTemplateId = 0;
     QString m_strFieldMode = QStringLiteral("0");
     bool m_bOverprint = false;

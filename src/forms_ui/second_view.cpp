@@ -18,7 +18,7 @@ void CSecondView::InitLayout()
     m_bTemplateLayout = true;
     m_layout.linesFromHeadings = false;
     if (m_FormTemplate.m_aColumns.isEmpty() && PageSetDatabase()) {
-        m_FormTemplate.Attach(PageSetDatabase(), m_nTemplateId, 0);
+        m_FormTemplate.Attach(PageSetDatabase(), TemplateId(), 0);
         m_FormTemplate.Load();
         m_FormTemplate.ReadColumns();
         m_FormTemplate.ReadTopWords();
@@ -29,9 +29,9 @@ void CSecondView::InitLayout()
     SetAreaCounts(m_layout.bodyRows, m_FormTemplate.nTopNum, m_layout.totalsRows,
                   m_FormTemplate.GetNoteRowCount(0, false), m_FormTemplate.GetNoteRowCount(1, false));
     SetColumnWidths(QList<int>(m_FormTemplate.m_aColumns.size(), 8));
-    m_strFieldMode = QString::number(m_FormTemplate.nForm);
+    SetFieldMode(QString::number(m_FormTemplate.nForm));
     if (CDaoDatabase* db = PageSetDatabase())
-        m_PageSet.Load(db, m_nTemplateId, m_strFieldMode);
+        m_PageSet.Load(db, TemplateId(), FieldMode());
     SyncColumnWidths();
 }
 

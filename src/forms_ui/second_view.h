@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/form_find_replace.h"
 #include "forms/form_search_range.h"
 #include "forms/form_template.h"
 #include "forms_ui/kv_form_view.h"
@@ -45,18 +46,29 @@ public:
     void FindNext();
     void Replace();
     // Asks for the texts of find (replace false) or replace with the find
-    // dialog and stores them into the view; false when cancelled.
+    // dialog and stores them into FindReplace(); false when cancelled.
     virtual bool AskFindTexts(bool replace);
     // The selection when it is several body cells, else every body cell.
     CFormSearchRange SearchRange() const;
+    // The find and replace texts and the range "find next" goes on in.
+    CFormFindReplace& FindReplace() { return m_findReplace; }
+    const CFormFindReplace& FindReplace() const { return m_findReplace; }
 
-    // Find and replace state.
-    QString m_strFind;
-    QString m_strReplaceFind;
-    QString m_strReplaceWith;
-    bool m_bWholeMatch = false;
-    CFormSearchRange m_searchRange;
+    // Whether the grid is laid out from a form template (title, labels and
+    // heading boxes drawn from it).
+    bool IsTemplateLayout() const { return m_bTemplateLayout; }
+    void SetTemplateLayout(bool on) { m_bTemplateLayout = on; }
+    // The template the layout was made from.
+    const CFormTemplate& FormTemplate() const { return m_FormTemplate; }
+    void SetFormTemplate(const CFormTemplate& formTemplate) { m_FormTemplate = formTemplate; }
 
+private:
+    // The body cells of one area as the editing rules reach them.
+    class CAreaCells;
+    // Selection is several body cells (anchor and current cell differ).
+    bool IsSeveralBodyCells() const;
+
+    CFormFindReplace m_findReplace;
     bool m_bTemplateLayout = false;
     CFormTemplate m_FormTemplate;
 };

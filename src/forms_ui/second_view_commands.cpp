@@ -4,8 +4,8 @@
 #include "forms_ui/second_view.h"
 
 #include "core/mask/input_mask.h"
-#include "core/text/text_grid.h"
-#include "core/text/text_helpers.h"
+#include "forms/form_body_cells.h"
+#include "forms/form_cell_fill.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/find/form_find_dlg.h"
 #include "forms_ui/form_view_commands.h"
@@ -13,6 +13,29 @@
 #include "ui/sys/clipboard_text.h"
 
 #include <QDialog>
+
+#include <functional>
+
+// The cells of one area of the view; a text goes in through the command's
+// own store step (a search has none: nothing is stored).
+class CSecondView::CAreaCells final : public IFormBodyCells
+{
+public:
+    using Store = std::function<bool(int row, int column, const QString& text)>;
+    CAreaCells(CSecondView& view, const QString& area, Store store)
+        : m_view(view), m_area(area), m_store(std::move(store))
+    {
+    }
+    bool CellExists(int row, int column) override { return m_view.CellExists(row, column, m_area); }
+    QString CellText(int row, int column) override { return m_view.CellText(row, column, m_area); }
+    bool IsCellEditable(int row, int column) override { return m_view.IsCellEditable(row, column, m_area); }
+    bool StoreText(int row, int column, const QString& text) override { return m_store && m_store(row, column, text); }
+
+private:
+    CSecondView& m_view;
+    QString m_area;
+    Store m_store;
+};
 
 void CSecondView::AddCommands(CKvCommandTable& table)
 {
@@ -33,7 +56,7 @@ void CSecondView::AddCommands(CKvCommandTable& table)
     AddCommand(
         table, CommandId::EditFind, [this] { this->Find(); }, [] { return true; });
     AddCommand(
-        table, CommandId::EditFindNext, [this] { this->FindNext(); }, [this] { return !m_strFind.isEmpty(); });
+        table, CommandId::EditFindNext, [this] { this->FindNext(); }, [this] { return m_findReplace.CanFindNext(); });
     AddCommand(
         table, CommandId::EditReplace, [this] { this->Replace(); }, editableText);
 }
@@ -45,18 +68,18 @@ void CSecondView::PasteIntoCells()
     QString text;
     if (!ReadClipboardText(text))
         return;
-    const TextGridSize size = CountTextGrid(text);
-    if (size.rows != 1 || size.columns != 1)
+    QString value;
+    if (!CFormCellFill::SingleClipboardCell(text, value))
         return;
-    const QString value = GetTextGridCell(text, 0, 0);
     int r0, c0, r1, c1;
     GetSelectedRect(r0, c0, r1, c1);
     const QString area = m_strCurArea;
     QList<MaskedPaste::CellFit> notes;
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
-            if (CellExists(r, c, area) && IsCellEditable(r, c, area))
-                StorePastedText(r, c, area, value, &notes);
+    CAreaCells cells(*this, area, [&](int r, int c, const QString& t) {
+        StorePastedText(r, c, area, t, &notes);
+        return true;
+    });
+    CFormCellFill::FillRect(cells, r0, c0, r1, c1, value);
     CellsChangedWithoutUndo();
     m_nCurCaret = m_nAnchorCaret = 0;
     m_bModified = true;
@@ -70,16 +93,9 @@ void CSecondView::FillColumn()
         return;
     const int column = m_nCurCol;
     const QString source = CellText(m_nCurRow, column, FormArea::kText);
-    const int n = m_layout.ColumnCount();
-    for (int r = 0; r < m_layout.bodyRows; ++r) {
-        if (!IsCellEditable(r, column, FormArea::kText))
-            continue;
-        bool used = false;
-        for (int c = 0; c < n && !used; ++c)
-            used = !CellText(r, c, FormArea::kText).isEmpty();
-        if (used)
-            StoreCheckedText(r, column, FormArea::kText, source);
-    }
+    CAreaCells cells(*this, FormArea::kText,
+                     [this](int r, int c, const QString& t) { return StoreCheckedText(r, c, FormArea::kText, t); });
+    CFormCellFill::FillColumn(cells, column, m_layout.bodyRows, m_layout.ColumnCount(), source);
     CellsChangedWithoutUndo();
     m_nCurCaret = m_nAnchorCaret = 0;
     m_bModified = true;
@@ -111,12 +127,16 @@ void CSecondView::SelectAll()
     m_bExtendSel = false;
 }
 
+bool CSecondView::IsSeveralBodyCells() const
+{
+    return m_strAnchorArea == FormArea::kText && m_strCurArea == FormArea::kText
+           && (m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol);
+}
+
 CFormSearchRange CSecondView::SearchRange() const
 {
-    const bool several = m_strAnchorArea == FormArea::kText && m_strCurArea == FormArea::kText &&
-                         (m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol);
-    return CFormSearchRange::FromSelection(several, m_nAnchorRow, m_nAnchorCol, m_nCurRow, m_nCurCol, m_layout.bodyRows,
-                                           m_layout.ColumnCount());
+    return CFormSearchRange::FromSelection(IsSeveralBodyCells(), m_nAnchorRow, m_nAnchorCol, m_nCurRow, m_nCurCol,
+                                           m_layout.bodyRows, m_layout.ColumnCount());
 }
 
 bool CSecondView::AskFindTexts(bool replace)
@@ -125,13 +145,10 @@ bool CSecondView::AskFindTexts(bool replace)
                      CellText(m_nCurRow, m_nCurCol, m_strCurArea), this);
     if (dlg.exec() != QDialog::Accepted)
         return false;
-    if (replace) {
-        m_strReplaceFind = dlg.FindText();
-        m_strReplaceWith = dlg.ReplaceText();
-    } else {
-        m_strFind = dlg.FindText();
-    }
-    m_bWholeMatch = dlg.WholeMatch();
+    if (replace)
+        m_findReplace.SetReplace(dlg.FindText(), dlg.ReplaceText(), dlg.WholeMatch());
+    else
+        m_findReplace.SetFind(dlg.FindText(), dlg.WholeMatch());
     return true;
 }
 
@@ -139,27 +156,16 @@ void CSecondView::Find()
 {
     if (!AskFindTexts(false))
         return;
-    const bool several = m_strAnchorArea == FormArea::kText && m_strCurArea == FormArea::kText &&
-                         (m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol);
-    m_searchRange = SearchRange();
+    const bool several = IsSeveralBodyCells();
+    m_findReplace.SetSearchRange(SearchRange());
     if (!several) {
         FindNext();
         return;
     }
-    // From the range's last cell, so that its first cell is examined first
-    // and the last one at the end.
-    int row = m_searchRange.nLastRow;
-    int column = m_searchRange.nLastCol;
-    const auto match = [this](int r, int c) {
-        if (!CellExists(r, c, FormArea::kText))
-            return false;
-        const QString text = CellText(r, c, FormArea::kText);
-        return m_bWholeMatch ? text == m_strFind : text.contains(m_strFind);
-    };
-    bool found = m_searchRange.FindNext(row, column, match);
-    if (!found && match(row, column))
-        found = true;
-    if (!found)
+    CAreaCells cells(*this, FormArea::kText, {});
+    int row = 0;
+    int column = 0;
+    if (!m_findReplace.FindInRange(cells, row, column))
         return;
     MoveToCell(row, column, 0, FormArea::kText, 0, 0, true);
     EnsureCellVisible();
@@ -168,17 +174,10 @@ void CSecondView::Find()
 
 void CSecondView::FindNext()
 {
-    if (m_strFind.isEmpty())
-        return;
+    CAreaCells cells(*this, FormArea::kText, {});
     int row = m_nCurRow;
     int column = m_nCurCol;
-    const bool found = m_searchRange.FindNext(row, column, [this](int r, int c) {
-        if (!CellExists(r, c, FormArea::kText))
-            return false;
-        const QString text = CellText(r, c, FormArea::kText);
-        return m_bWholeMatch ? text == m_strFind : text.contains(m_strFind);
-    });
-    if (!found)
+    if (!m_findReplace.FindNext(cells, row, column))
         return;
     MoveToCell(row, column, 0, FormArea::kText, 0, 0, true);
     EnsureCellVisible();
@@ -190,24 +189,14 @@ void CSecondView::Replace()
     if (!m_bEditable || m_strCurArea != FormArea::kText)
         return;
     const CFormSearchRange range = SearchRange();
-    const bool several = m_strAnchorArea == FormArea::kText && (m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol);
+    const bool several = IsSeveralBodyCells();
     const int startRow = several ? range.nFirstRow : 0;
     const int startCol = several ? range.nFirstCol : 0;
-    if (!AskFindTexts(true) || m_strReplaceFind.isEmpty())
+    if (!AskFindTexts(true))
         return;
-    int count = 0;
-    range.ForEach(startRow, startCol, [&](int r, int c) {
-        if (!CellExists(r, c, FormArea::kText) || !IsCellEditable(r, c, FormArea::kText))
-            return;
-        const QString text = CellText(r, c, FormArea::kText);
-        if (m_bWholeMatch && text != m_strReplaceFind)
-            return;
-        if (!text.contains(m_strReplaceFind))
-            return;
-        if (StoreCheckedText(r, c, FormArea::kText, ReplaceAll(text, m_strReplaceFind, m_strReplaceWith)))
-            ++count;
-    });
-    if (count == 0)
+    CAreaCells cells(*this, FormArea::kText,
+                     [this](int r, int c, const QString& t) { return StoreCheckedText(r, c, FormArea::kText, t); });
+    if (m_findReplace.ReplaceIn(range, startRow, startCol, cells) == 0)
         return;
     CellsChangedWithoutUndo();
     m_nCurCaret = m_nAnchorCaret = 0;

@@ -89,12 +89,15 @@ public:
     using PageSetupRunner = std::function<int(CFormPageSetupDlg&)>;
     static PageSetupRunner SetPageSetupRunner(PageSetupRunner runner);
 
-    // 0 every page, 1 odd pages only, 2 even pages only.
-    int m_nOddEven = 0;
+    // 0 every page, 1 odd pages only, 2 even pages only
+    // (CFormPrintPages::Mode).
+    int OddEven() const { return m_nOddEven; }
+    void SetOddEven(int mode) { m_nOddEven = mode; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    int m_nOddEven = 0;
     QMenu* m_pContextMenu = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "forms_ui/third_view.h"
 
+#include "forms/form_shortcut_keys.h"
 #include "forms_ui/form_view_commands.h"
 #include "ui/frame/kv_command_table.h"
 
@@ -10,6 +11,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+
+#include <optional>
 
 QMenu* CThirdView::ContextMenu()
 {
@@ -68,17 +71,7 @@ void CThirdView::contextMenuEvent(QContextMenuEvent* event)
 
 int CThirdView::ShortcutCommand(QKeyEvent* event)
 {
-    int key = event->key();
-    if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-        key == Qt::Key_Meta)
-        return 0;
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    // Typing is not a command.
-    if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !event->text().isEmpty() && event->text()[0].isPrint())
-        return 0;
-    if (key == Qt::Key_Return)
-        key = Qt::Key_Enter;
-    const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key)));
-    return Commands().CommandOfKeys(pressed);
+    const std::optional<QKeyCombination> keys =
+        CFormShortcutKeys::MenuKey(event->key(), event->modifiers(), event->text());
+    return keys ? Commands().CommandOfKeys(QKeySequence(*keys)) : 0;
 }

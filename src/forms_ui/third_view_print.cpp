@@ -7,6 +7,9 @@
 #include "core/session/kv_env.h"
 #include "forms/form_head_note.h"
 #include "forms/form_page_setup.h"
+#include "forms/form_print_notes.h"
+#include "forms/form_print_pages.h"
+#include "forms/form_print_sheet.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/form_print_job.h"
 #include "forms_ui/form_view_commands.h"
@@ -21,8 +24,6 @@
 #include <QPrinter>
 
 #include <algorithm>
-#include <cmath>
-#include <tuple>
 
 #include <optional>
 
@@ -34,18 +35,15 @@ CThirdView::PageSetupRunner& PageSetupRunnerSlot()
     return runner;
 }
 
-// Printer dots per inch to pixels per 0.1 mm.
-constexpr double kDotsPerTenthMm = 0.003937824;
-
 } // namespace
 
 // ---- Notes and system fields ---------------------------------------------------
 
 void CThirdView::DrawNotes(QPainter* p)
 {
-    if (!m_bTemplateLayout || Geometry().RowsPerPage() < 1)
+    if (!IsTemplateLayout() || Geometry().RowsPerPage() < 1)
         return;
-    OutputAreaText(0, p, m_FormTemplate.sFna, QStringLiteral("MID"), FormArea::kTopic);
+    OutputAreaText(0, p, FormTemplate().sFna, QStringLiteral("MID"), FormArea::kTopic);
     // The head and foot notes are drawn once, with the page's extras, which
     // every page draws after this.
     DrawHeadingBoxes(p);
@@ -53,7 +51,7 @@ void CThirdView::DrawNotes(QPainter* p)
 
 void CThirdView::DrawPageExtras(QPainter* p)
 {
-    if (m_bTemplateLayout)
+    if (IsTemplateLayout())
         DrawPrintNotes(p);
 }
 
@@ -65,43 +63,30 @@ void CThirdView::OutputAreaText(int row, QPainter* p, const QString& text, const
 
 void CThirdView::DrawPrintNotes(QPainter* p)
 {
-    const bool overprinting = IsPrinting() && m_bOverprint;
-    QList<CFormHeadNote> notes;
-    for (const CFormHeadNote& stored : m_FormTemplate.m_aHeadNotes) {
+    QList<CFormHeadNote> filled;
+    for (const CFormHeadNote& stored : FormTemplate().m_aHeadNotes) {
         CFormHeadNote note = stored;
         FillSystemNoteField(p, note);
         FormatNoteField(note);
-        if (note.sWords.isEmpty() || note.bIsSystem != 0 || (overprinting && !note.bIsUse))
-            continue;
-        notes.append(note);
+        filled.append(note);
     }
-    // Each note row in the order along it. The paper's font may take more
-    // of the page than the screen's does of the window: a note whose text
-    // would run into the next pushes that one on, in thousandths of the
-    // page's width between its margins as the notes are placed.
-    std::stable_sort(notes.begin(), notes.end(), [](const CFormHeadNote& a, const CFormHeadNote& b) {
-        return std::tie(a.bIsTail, a.nRow, a.nColPecent) < std::tie(b.bIsTail, b.nRow, b.nColPecent);
-    });
     const CGridGeometry& g = Geometry();
     int left = 0, top = 0, right = 0, bottom = 0;
     g.Margins(left, top, right, bottom);
     const double usable = std::max(g.PageSize().width() - left - right, 1);
-    const auto thousandths = [usable](int width) { return int(std::ceil(width * 1000.0 / usable)); };
-    for (qsizetype first = 0; first < notes.size();) {
-        qsizetype end = first;
-        QList<int> starts, widths;
-        const QString area = notes[first].bIsTail ? FormArea::kFoot : FormArea::kHead;
-        const QFontMetrics metrics(GetAreaFont(area, g.Printing()), p->device());
-        for (; end < notes.size() && notes[end].bIsTail == notes[first].bIsTail && notes[end].nRow == notes[first].nRow;
-             ++end) {
-            starts.append((notes[end].nColPecent % 100) * 10);
-            widths.append(thousandths(metrics.horizontalAdvance(notes[end].sWords)));
-        }
-        const QList<int> placed = KeepNotesApart(starts, widths, thousandths(metrics.horizontalAdvance(u' ')));
-        for (qsizetype k = first; k < end; ++k)
-            OutputCellText(notes[k].nRow, placed[k - first], p, notes[k].sWords, QStringLiteral("PERCENT"), area, 0);
-        first = end;
-    }
+    // Each side's font is measured in the printed page's resolution.
+    std::optional<QFontMetrics> fonts[2];
+    const auto width = [&](bool tail, const QString& text) {
+        std::optional<QFontMetrics>& font = fonts[tail ? 1 : 0];
+        if (!font)
+            font.emplace(GetAreaFont(tail ? FormArea::kFoot : FormArea::kHead, g.Printing()), p->device());
+        return font->horizontalAdvance(text);
+    };
+    const bool overprinting = IsPrinting() && IsOverprint();
+    for (const CFormPrintNotes::Placed& note :
+         CFormPrintNotes::Place(CFormPrintNotes::Printed(filled, overprinting), usable, width))
+        OutputCellText(note.row, note.position, p, note.text, QStringLiteral("PERCENT"),
+                       note.tail ? FormArea::kFoot : FormArea::kHead, 0);
 }
 
 void CThirdView::FillSystemNoteField(QPainter* p, CFormHeadNote& note)
@@ -118,7 +103,7 @@ void CThirdView::FillPageNumberField(QPainter*, CFormHeadNote& note)
 {
     const QString pattern = note.sWords;
     const CGridGeometry& g = Geometry();
-    note.sWords = CFormSystemFields::PageNumberText(note.sNote, pattern, g.Printing(), m_bOverprint,
+    note.sWords = CFormSystemFields::PageNumberText(note.sNote, pattern, g.Printing(), IsOverprint(),
                                                     g.Surface().scrollRow, g.RowsPerPage(), m_layout.bodyRows);
 }
 
@@ -147,18 +132,24 @@ void CThirdView::AddCommands(CKvCommandTable& table)
         viewport()->repaint();
     }, {});
     AddCommand(table, CommandId::FilePrintDirect, [this] { FilePrint(true); }, {});
-    AddCommand(table, CommandId::Overprint, [this] {
-        m_bOverprint = true;
-        FilePrint(false);
-        m_bOverprint = false;
-        viewport()->update();
-    }, {});
+    AddCommand(table, CommandId::Overprint,
+               [this] {
+                   SetOverprint(true);
+                   FilePrint(false);
+                   SetOverprint(false);
+                   viewport()->update();
+               },
+               {});
     AddCommand(table, CommandId::FilePrintPreview, [this] { FilePrintPreview(false); }, {});
     AddCommand(table, CommandId::OverprintPreview, [this] { FilePrintPreview(true); }, {});
     AddCommand(
-        table, CommandId::OddPages, [this] { m_nOddEven = m_nOddEven == 1 ? 0 : 1; }, {}, [this] { return m_nOddEven == 1; });
+        table, CommandId::OddPages,
+        [this] { m_nOddEven = CFormPrintPages::Toggled(m_nOddEven, CFormPrintPages::OddPages); }, {},
+        [this] { return m_nOddEven == CFormPrintPages::OddPages; });
     AddCommand(
-        table, CommandId::EvenPages, [this] { m_nOddEven = m_nOddEven == 2 ? 0 : 2; }, {}, [this] { return m_nOddEven == 2; });
+        table, CommandId::EvenPages,
+        [this] { m_nOddEven = CFormPrintPages::Toggled(m_nOddEven, CFormPrintPages::EvenPages); }, {},
+        [this] { return m_nOddEven == CFormPrintPages::EvenPages; });
     AddCommand(table, CommandId::FilePageSetup, [this] { OnPageSetup(); }, {});
 }
 
@@ -172,10 +163,9 @@ bool CThirdView::PreparePrintJob(CPrintInfo& info, CGridSurface& paper)
         KvMessageBox(text, MsgIcon::Error);
     };
 
-    // The sheet in portrait, short side first.
-    const bool landscape = m_PageSet.PageCopies == 0;
-    int width = landscape ? m_PageSet.PageLength : m_PageSet.PageWidth;
-    int length = landscape ? m_PageSet.PageWidth : m_PageSet.PageLength;
+    const CFormPrintSheet sheet(m_PageSet);
+    int width = sheet.Width();
+    int length = sheet.Length();
     int xDpi = 0, yDpi = 0;
     if (!AppPrinter().SetPrinterPaper(width, length, xDpi, yDpi)) {
         error(QStringLiteral("未安装打印机！"));
@@ -199,24 +189,23 @@ bool CThirdView::PreparePrintJob(CPrintInfo& info, CGridSurface& paper)
         wait.emplace();
     }
 
-    m_layout.hScale = xDpi * kDotsPerTenthMm;
-    m_layout.vScale = yDpi * kDotsPerTenthMm;
-    m_layout.fontScale = yDpi * 0.01;
+    CFormPrintSheet::SetPrinterScales(m_layout, xDpi, yDpi);
     m_metrics->Reset();
 
     OnBeforePrinting();
 
     const int pages = MakeGeometry(paper).PageCount();
-    if (pages == 0) {
+    const CFormPrintSheet::PageCheck check = CFormPrintSheet::CheckPageCount(pages, m_layout.bodyRows);
+    if (check == CFormPrintSheet::NoPage) {
         error(QStringLiteral("行距太大，或纸张太小！"));
         return false;
     }
-    if (pages > m_layout.bodyRows)
+    if (check == CFormPrintSheet::TooManyPages)
         return false;
 
     info.m_nMinPage = 1;
     info.m_nMaxPage = pages;
-    AppPrinter().SetLandscape(landscape);
+    AppPrinter().SetLandscape(sheet.IsLandscape());
     return true;
 }
 
@@ -229,7 +218,7 @@ bool CThirdView::FilePrint(bool direct)
 void CThirdView::FilePrintPreview(bool overprint)
 {
     if (overprint)
-        m_bOverprint = true;
+        SetOverprint(true);
     CFormPrintJob job(this);
     job.Preview(KvMainWindow());
     OnEndPrintPreview();
@@ -237,7 +226,7 @@ void CThirdView::FilePrintPreview(bool overprint)
 
 void CThirdView::OnEndPrintPreview()
 {
-    m_bOverprint = false;
+    SetOverprint(false);
     UpdateScrollSizes(true);
 }
 
@@ -254,7 +243,7 @@ void CThirdView::OnPageSetup()
 {
     m_PageSet.Widths = QList<qint32>(m_layout.widths.begin(), m_layout.widths.end());
     CPageSet copy = m_PageSet;
-    CFormPageSetupDlg dlg(&copy, m_nTemplateId, KvMainWindow());
+    CFormPageSetupDlg dlg(&copy, TemplateId(), KvMainWindow());
     const PageSetupRunner& runner = PageSetupRunnerSlot();
     const bool ok = (runner ? runner(dlg) : dlg.exec()) == QDialog::Accepted;
     if (ok && copy != m_PageSet) {
@@ -267,8 +256,8 @@ void CThirdView::OnPageSetup()
     if (!ok)
         return;
     m_PageSet = copy;
-    m_PageSet.FieldMode = m_strFieldMode;
+    m_PageSet.FieldMode = FieldMode();
     SyncColumnWidths();
     if (CDaoDatabase* db = PageSetDatabase())
-        CFormPageSetup::SaveSettings(db, m_nTemplateId, m_PageSet, m_FormTemplate.sFna, GetFormTemplate() != nullptr);
+        CFormPageSetup::SaveSettings(db, TemplateId(), m_PageSet, FormTemplate().sFna, GetFormTemplate() != nullptr);
 }

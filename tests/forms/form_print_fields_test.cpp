@@ -1,6 +1,11 @@
+#include "core/pageset/page_set.h"
 #include "forms/form_head_note.h"
+#include "forms/form_note_fields.h"
+#include "forms/form_print_notes.h"
 #include "forms/form_print_pages.h"
+#include "forms/form_print_sheet.h"
 #include "forms/form_system_fields.h"
+#include "forms/grid_layout.h"
 #include "qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +33,72 @@ TEST(PrintedNotesTest, ANoteWhoseTextWouldReachTheNextPushesItOn)
         EXPECT_EQ(KeepNotesApart(c.starts, c.widths, 5), c.placed);
 }
 
+CFormHeadNote PrintNote(int tail, int row, int percent, const QString& words, int use = 1, int system = 0)
+{
+    CFormHeadNote note;
+    note.Set(tail, row, 1000 + percent, use, system, QStringLiteral("n"), words);
+    return note;
+}
+
+TEST(PrintedNotesTest, PrintedLabelsAreTheShownOnesInRowOrder)
+{
+    const QList<CFormHeadNote> filled = {
+        PrintNote(1, 0, 10, QStringLiteral("制单")),       PrintNote(0, 1, 50, QStringLiteral("日期"), 0),
+        PrintNote(0, 1, 5, QStringLiteral("客户")),        PrintNote(0, 0, 40, QString()),
+        PrintNote(0, 0, 30, QStringLiteral("编号"), 1, 1), PrintNote(0, 0, 60, QStringLiteral("单号")),
+    };
+    const auto words = [](const QList<CFormHeadNote>& notes) {
+        QStringList out;
+        for (const CFormHeadNote& note : notes)
+            out << note.sWords;
+        return out;
+    };
+    EXPECT_EQ(
+        words(CFormPrintNotes::Printed(filled, false)),
+        (QStringList{QStringLiteral("单号"), QStringLiteral("客户"), QStringLiteral("日期"), QStringLiteral("制单")}));
+    // Overprinting prints only the used labels.
+    EXPECT_EQ(words(CFormPrintNotes::Printed(filled, true)),
+              (QStringList{QStringLiteral("单号"), QStringLiteral("客户"), QStringLiteral("制单")}));
+}
+
+TEST(PrintedNotesTest, LabelsArePlacedInThousandthsAndPushedOnWithinTheirRow)
+{
+    // Head labels measure 10 units a character, foot labels 20; widths are
+    // thousandths of the usable 3000 units, rounded up: the 26 head
+    // characters take 87 and a head space 4, the 5 foot characters 34 and a
+    // foot space 7.
+    const auto width = [](bool tail, const QString& text) { return int(text.size()) * (tail ? 20 : 10); };
+    const QList<CFormHeadNote> printed = {
+        PrintNote(0, 0, 10, QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六")),
+        PrintNote(0, 0, 15, QStringLiteral("甲")),
+        PrintNote(0, 1, 20, QStringLiteral("乙")),
+        PrintNote(1, 0, 0, QStringLiteral("一二三四五")),
+        PrintNote(1, 0, 3, QStringLiteral("丙")),
+    };
+    const QList<CFormPrintNotes::Placed> placed = CFormPrintNotes::Place(printed, 3000, width);
+    ASSERT_EQ(placed.size(), 5);
+    const struct
+    {
+        bool tail;
+        int row, position;
+    } expected[] = {{false, 0, 100}, {false, 0, 191}, {false, 1, 200}, {true, 0, 0}, {true, 0, 41}};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(placed[k].tail, expected[k].tail) << k;
+        EXPECT_EQ(placed[k].row, expected[k].row) << k;
+        EXPECT_EQ(placed[k].position, expected[k].position) << k;
+        EXPECT_EQ(placed[k].text, printed[k].sWords) << k;
+    }
+}
+
+TEST(FormPrintPagesTest, OddAndEvenCommandsToggleTheirMode)
+{
+    using P = CFormPrintPages;
+    EXPECT_EQ(P::Toggled(P::AllPages, P::OddPages), P::OddPages);
+    EXPECT_EQ(P::Toggled(P::OddPages, P::OddPages), P::AllPages);
+    EXPECT_EQ(P::Toggled(P::OddPages, P::EvenPages), P::EvenPages);
+    EXPECT_EQ(P::Toggled(P::EvenPages, P::EvenPages), P::AllPages);
+}
+
 TEST(FormPrintPagesTest, RangeAndOddEvenMode)
 {
     using P = CFormPrintPages;
@@ -53,6 +124,51 @@ TEST(FormPrintPagesTest, RangeAndOddEvenMode)
     for (const Case& c : cases)
         EXPECT_EQ(P::PageList(c.from, c.to, 1, 5, c.mode), c.pages)
             << c.from << "-" << c.to << " mode " << c.mode;
+}
+
+TEST(FormPrintSheetTest, TheSheetGoesToThePrinterInPortraitAndTheScalesFollowItsResolution)
+{
+    CPageSet set;
+    set.PageWidth = 2970;
+    set.PageLength = 2100;
+    set.PageCopies = 0;
+    const CFormPrintSheet landscape(set);
+    EXPECT_TRUE(landscape.IsLandscape());
+    EXPECT_EQ(landscape.Width(), 2100);
+    EXPECT_EQ(landscape.Length(), 2970);
+    set.PageWidth = 2100;
+    set.PageLength = 2970;
+    set.PageCopies = 1;
+    const CFormPrintSheet portrait(set);
+    EXPECT_FALSE(portrait.IsLandscape());
+    EXPECT_EQ(portrait.Width(), 2100);
+    EXPECT_EQ(portrait.Length(), 2970);
+
+    CGridLayout layout;
+    CFormPrintSheet::SetPrinterScales(layout, 600, 300);
+    EXPECT_DOUBLE_EQ(layout.hScale, 600 * 0.003937824);
+    EXPECT_DOUBLE_EQ(layout.vScale, 300 * 0.003937824);
+    EXPECT_DOUBLE_EQ(layout.fontScale, 3.0);
+
+    using S = CFormPrintSheet;
+    EXPECT_EQ(S::CheckPageCount(0, 10), S::NoPage);
+    EXPECT_EQ(S::CheckPageCount(1, 10), S::Prints);
+    EXPECT_EQ(S::CheckPageCount(10, 10), S::Prints);
+    EXPECT_EQ(S::CheckPageCount(11, 10), S::TooManyPages);
+}
+
+TEST(FormNoteFieldsTest, ARowsEntryFieldsAreItsSystemNotesInTemplateOrder)
+{
+    const QList<CFormHeadNote> notes = {
+        PrintNote(0, 0, 60, QStringLiteral("单号"), 1, 1), PrintNote(0, 0, 5, QStringLiteral("客户"), 1, 1),
+        PrintNote(0, 0, 30, QStringLiteral("标签")),       PrintNote(0, 1, 40, QStringLiteral("日期"), 1, 1),
+        PrintNote(1, 0, 20, QStringLiteral("制单"), 1, 1),
+    };
+    // PrintNote gives every note an edit length of 10.
+    EXPECT_EQ(CFormNoteFields::RowFields(notes, false, 0), (CIntPairArray{{600, 10}, {50, 10}}));
+    EXPECT_EQ(CFormNoteFields::RowFields(notes, false, 1), (CIntPairArray{{400, 10}}));
+    EXPECT_EQ(CFormNoteFields::RowFields(notes, true, 0), (CIntPairArray{{200, 10}}));
+    EXPECT_TRUE(CFormNoteFields::RowFields(notes, true, 1).isEmpty());
 }
 
 TEST(FormSystemFieldsTest, PageNumbersOnlyWhilePrintingInTheirMode)

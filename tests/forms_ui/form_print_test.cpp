@@ -195,7 +195,7 @@ TEST_F(FormPrintTest, OverprintPrintsValuesAndUsedLabelsOnly)
     if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     ASSERT_TRUE(PrintRange(CommandId::Overprint, 2, 2));
-    EXPECT_FALSE(view->m_bOverprint);
+    EXPECT_FALSE(view->IsOverprint());
     const QStringList pages = PdfPages();
     ASSERT_EQ(pages.size(), 1);
     const QString& text = pages[0];
@@ -235,7 +235,7 @@ TEST_F(FormPrintTest, OddAndEvenPagesOfTheChosenRange)
 
     // The same item again goes back to every page.
     ASSERT_TRUE(view->RunCommand(CommandId::EvenPages));
-    EXPECT_EQ(view->m_nOddEven, 0);
+    EXPECT_EQ(view->OddEven(), 0);
     ASSERT_TRUE(PrintRange(CommandId::FilePrint, 1, 5));
     EXPECT_EQ(PdfPages().size(), 5);
 }
@@ -278,7 +278,7 @@ TEST_F(FormPrintTest, PreviewHidesTheWindowBarsUntilItEnds)
         if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             during.dialog = QString::fromLatin1(dlg->metaObject()->className());
             during.toolBarHidden = frame.ToolBar()->isHidden();
-            during.overprint = shown->m_bOverprint;
+            during.overprint = shown->IsOverprint();
             dlg->reject();
         }
     });
@@ -289,7 +289,7 @@ TEST_F(FormPrintTest, PreviewHidesTheWindowBarsUntilItEnds)
     // Afterwards the bars that were shown are shown again, the others stay hidden.
     EXPECT_FALSE(frame.ToolBar()->isHidden());
     EXPECT_TRUE(frame.StatusBar()->isHidden());
-    EXPECT_FALSE(shown->m_bOverprint);
+    EXPECT_FALSE(shown->IsOverprint());
 }
 
 TEST_F(FormPrintTest, PageSetupOkSavesAndLogsCancelDoesNeither)

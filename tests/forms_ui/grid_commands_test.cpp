@@ -40,13 +40,10 @@ public:
     bool CanAutoAppendRow() override { return canAppend; }
     bool AskFindTexts(bool replace) override
     {
-        if (replace) {
-            m_strReplaceFind = find;
-            m_strReplaceWith = with;
-        } else {
-            m_strFind = find;
-        }
-        m_bWholeMatch = whole;
+        if (replace)
+            FindReplace().SetReplace(find, with, whole);
+        else
+            FindReplace().SetFind(find, whole);
         return true;
     }
     void Select(int anchorRow, int anchorColumn, int row, int column)

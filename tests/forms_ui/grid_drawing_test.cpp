@@ -188,7 +188,7 @@ TEST_F(GridDrawingTest, PaperShowsRunningOrPerPageTotals)
                     .contains(FormatNumber(sumTo(2 * R) - sumTo(R), 0, 0, 2)));
 
     // Overprinting leaves out the lines, the title and the headings.
-    view->m_bOverprint = true;
+    view->SetOverprint(true);
     page = Draw(paper);
     EXPECT_TRUE(page.lines.isEmpty());
     QStringList all;
