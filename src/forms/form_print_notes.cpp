@@ -10,8 +10,11 @@ QList<CFormHeadNote> CFormPrintNotes::Printed(const QList<CFormHeadNote>& filled
     for (const CFormHeadNote& note : filled)
         if (!note.sWords.isEmpty() && note.bIsSystem == 0 && (!overprinting || note.bIsUse))
             notes.append(note);
+    // Along a row by the place alone: the hundreds of nColPecent are the
+    // field's edit length.
     std::stable_sort(notes.begin(), notes.end(), [](const CFormHeadNote& a, const CFormHeadNote& b) {
-        return std::tie(a.bIsTail, a.nRow, a.nColPecent) < std::tie(b.bIsTail, b.nRow, b.nColPecent);
+        return std::make_tuple(a.bIsTail, a.nRow, a.nColPecent % 100)
+               < std::make_tuple(b.bIsTail, b.nRow, b.nColPecent % 100);
     });
     return notes;
 }

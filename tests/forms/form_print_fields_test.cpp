@@ -61,6 +61,25 @@ TEST(PrintedNotesTest, PrintedLabelsAreTheShownOnesInRowOrder)
               (QStringList{QStringLiteral("单号"), QStringLiteral("客户"), QStringLiteral("制单")}));
 }
 
+TEST(PrintedNotesTest, ALabelsPlaceAlongItsRowIsItsPercentWhateverItsEditLength)
+{
+    // A date 20 characters long at 45% stands before a page number of no
+    // stated length at 88%.
+    QList<CFormHeadNote> filled(3);
+    filled[0].Set(0, 0, 88, 1, 0, QStringLiteral("页码"), QStringLiteral("第 1 页"));
+    filled[1].Set(0, 0, 2045, 1, 0, QStringLiteral("当前时间"), QStringLiteral("2026年 1月 15日"));
+    filled[2].Set(0, 0, 0, 1, 0, QStringLiteral("主体名"), QStringLiteral("××单位"));
+    const auto width = [](bool, const QString& text) { return int(text.size()) * 10; };
+    const QList<CFormPrintNotes::Placed> placed =
+        CFormPrintNotes::Place(CFormPrintNotes::Printed(filled, false), 3000, width);
+    ASSERT_EQ(placed.size(), 3);
+    EXPECT_EQ(placed[0].text, QStringLiteral("××单位"));
+    EXPECT_EQ(placed[1].text, QStringLiteral("2026年 1月 15日"));
+    EXPECT_EQ(placed[1].position, 450);
+    EXPECT_EQ(placed[2].text, QStringLiteral("第 1 页"));
+    EXPECT_EQ(placed[2].position, 880);
+}
+
 TEST(PrintedNotesTest, LabelsArePlacedInThousandthsAndPushedOnWithinTheirRow)
 {
     // Head labels measure 10 units a character, foot labels 20; widths are

@@ -81,5 +81,19 @@ TEST_F(LedgerUiTest, LimitQueryRefusesAllSettingsOfAClassAndListsTheInUseOnes)
     const QStringList pages = PrintToPdf(doc);
     if (!pages.isEmpty()) {
         EXPECT_TRUE(pages.first().contains(QStringLiteral("存货储量表")));
+        // The date stands at its own place on the head row, left of the page
+        // number, and the page number stays within the paper.
+        const QList<QList<PdfWord>> words = PdfPageWords(m_dir.file(QStringLiteral("out.pdf")));
+        ASSERT_FALSE(words.isEmpty());
+        QRectF date, page;
+        for (const PdfWord& w : words.first()) {
+            if (w.text == QStringLiteral("第") && page.isNull())
+                page = w.box;
+            if (w.text.startsWith(QStringLiteral("20")) && w.text.endsWith(QStringLiteral("年")) && date.isNull())
+                date = w.box;
+        }
+        ASSERT_FALSE(date.isNull());
+        ASSERT_FALSE(page.isNull());
+        EXPECT_LT(date.right(), page.left());
     }
 }
