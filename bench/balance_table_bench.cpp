@@ -116,7 +116,7 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
             t.rows = doc->GetRowCount();
             shown = 0;
             for (int r = 0; r < doc->GetRowCount(); ++r)
-                shown += doc->m_aRows.cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraClosing).remove(u',').toDouble();
+                shown += doc->Rows().cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraClosing).remove(u',').toDouble();
             doc->OnCloseDocument();
             return opened;
         };

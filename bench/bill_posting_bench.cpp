@@ -64,7 +64,7 @@ SaveTimes TimeSaves(const QString& book, const BenchBook::Spec& spec)
         for (int r = 0; r < kSaveLines; ++r) {
             if (doc->GetRowCount() <= r)
                 doc->AddEmptyRow();
-            QStringList cells = doc->m_aRows.row(r);
+            QStringList cells = doc->Rows().row(r);
             const auto set = [&](int id, const QString& text) {
                 const int p = doc->GetShownColumnIndex(id);
                 if (p >= 0)
@@ -75,7 +75,8 @@ SaveTimes TimeSaves(const QString& book, const BenchBook::Spec& spec)
             set(CKvonDocDj::kQuantity, QString::number(r + 1));
             set(CKvonDocDj::kAmount, QString::number((r + 1) * 12.5));
             set(CKvonDocDj::kTax, QString::number((r + 1) * 1.82));
-            doc->m_aRows.setRow(r, cells);
+            for (int c = 0; c < cells.size(); ++c)
+                doc->SetCellText(r, c, cells[c]);
         }
         const auto t0 = Clock::now();
         const bool saved = doc->SaveDocument(false);

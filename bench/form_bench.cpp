@@ -144,7 +144,7 @@ Cells FirstScreen(CKvDoc* doc, int rows)
     for (int r = 0; r < std::min(rows, doc->GetRowCount()); ++r) {
         QStringList row;
         for (int i = 0; i < doc->m_nShownColumns; ++i)
-            row << doc->m_aRows.cell(r, i);
+            row << doc->Rows().cell(r, i);
         c.rows << row;
     }
     return c;
@@ -385,7 +385,7 @@ bool LedgerMatches(CDaoDatabase* db, CKvDoc* doc, const QString& item)
     const double quantity = st.Step() ? sqlite3_column_double(st.Handle(), 0) : 0;
     const int p = doc->GetShownColumnIndex(CKvonGoodsDoc::BalanceQuantity);
     const int last = doc->GetRowCount() - 1;
-    return p >= 0 && last >= 0 && std::fabs(doc->m_aRows.cell(last, p).remove(u',').toDouble() - quantity) < 1e-6;
+    return p >= 0 && last >= 0 && std::fabs(doc->Rows().cell(last, p).remove(u',').toDouble() - quantity) < 1e-6;
 }
 
 // The suppliers' balances at the year end, summed, against the table's.
@@ -405,7 +405,7 @@ bool PayablesMatch(CDaoDatabase* db, CKvDoc* doc, const QString& end)
     int rows = 0;
     const int cell = doc->m_nShownColumns + CYueFaDoc::ExtraClosing;
     for (int r = 0; r < doc->GetRowCount(); ++r, ++rows)
-        shown += doc->m_aRows.cell(r, cell).remove(u',').toDouble();
+        shown += doc->Rows().cell(r, cell).remove(u',').toDouble();
     // Payables are credit balances: the table may show them with either sign.
     const double off = std::min(std::fabs(shown - raw), std::fabs(shown + raw));
     if (off > 0.005 * std::max(parties, 1))
@@ -432,12 +432,12 @@ QStringList ShownPartyBalances(CKvDoc* doc)
     const int name = shownName >= 0 ? shownName : doc->m_nShownColumns + CYueFaDoc::ExtraName;
     QStringList rows;
     for (int r = 0; r < doc->GetRowCount(); ++r)
-        rows << QStringList{doc->m_aRows.cell(r, code).trimmed(),
-                            doc->m_aRows.cell(r, name),
-                            CellFigure(doc->m_aRows.cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraOpening)),
-                            CellFigure(doc->m_aRows.cell(r, debit)),
-                            CellFigure(doc->m_aRows.cell(r, credit)),
-                            CellFigure(doc->m_aRows.cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraClosing))}
+        rows << QStringList{doc->Rows().cell(r, code).trimmed(),
+                            doc->Rows().cell(r, name),
+                            CellFigure(doc->Rows().cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraOpening)),
+                            CellFigure(doc->Rows().cell(r, debit)),
+                            CellFigure(doc->Rows().cell(r, credit)),
+                            CellFigure(doc->Rows().cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraClosing))}
                     .join(u'|');
     rows.sort();
     return rows;
@@ -457,12 +457,12 @@ QStringList ShownLedgerLines(CKvDoc* doc)
     }
     QStringList rows;
     for (int r = 0; r < doc->GetRowCount(); ++r) {
-        const QString bill = doc->m_aRows.cell(r, at[0]).trimmed();
+        const QString bill = doc->Rows().cell(r, at[0]).trimmed();
         if (bill.isEmpty())
             continue;
         QStringList row{bill};
         for (int i = 1; i < at.size(); ++i)
-            row << CellFigure(doc->m_aRows.cell(r, at[i]));
+            row << CellFigure(doc->Rows().cell(r, at[i]));
         rows << row.join(u'|');
     }
     return rows;
@@ -553,7 +553,7 @@ SaveResult MeasureSaves(Program& program)
         for (int l = 0; l < kSaveLines; ++l) {
             if (doc->GetRowCount() <= l)
                 doc->AddEmptyRow();
-            QStringList cells = doc->m_aRows.row(l);
+            QStringList cells = doc->Rows().row(l);
             const auto set = [&](int id, const QString& text) {
                 const int p = doc->GetShownColumnIndex(id);
                 if (p >= 0)
@@ -564,7 +564,8 @@ SaveResult MeasureSaves(Program& program)
             set(CKvonDocDj::kQuantity, QString::number(l + 1));
             set(CKvonDocDj::kAmount, QString::number((l + 1) * 12.5));
             set(CKvonDocDj::kTax, QString::number((l + 1) * 1.82));
-            doc->m_aRows.setRow(l, cells);
+            for (int c = 0; c < cells.size(); ++c)
+                doc->SetCellText(l, c, cells[c]);
         }
         if (waiting) {
             writeRaw(*waiting);

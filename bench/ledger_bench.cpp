@@ -266,7 +266,7 @@ RawTable RawClassified(sqlite3* db, const QString& start, const QString& end)
 double CellNumber(CKvDoc* doc, int row, int id)
 {
     const int p = doc->GetShownColumnIndex(id);
-    return p < 0 ? 0 : doc->m_aRows.value(row).value(p).remove(u',').toDouble();
+    return p < 0 ? 0 : doc->Rows().value(row).value(p).remove(u',').toDouble();
 }
 
 struct Measure
@@ -440,7 +440,7 @@ public:
                     return seconds;
                 const int code = doc->GetShownColumnIndex(CChReportDoc::Code);
                 for (int r = 0; r < doc->GetRowCount(); ++r) {
-                    shownCodes << doc->m_aRows.value(r).value(code);
+                    shownCodes << doc->Rows().value(r).value(code);
                     shownClosing << CellNumber(doc, r, 24);
                 }
                 doc->OnCloseDocument();
@@ -660,7 +660,7 @@ int RunTableMemory(const QString& book)
     const double settled = BenchMemory::ResidentMiB();
     double texts = 0;
     for (int r = 0; r < doc->GetRowCount(); ++r)
-        for (const QString& cell : doc->m_aRows.row(r))
+        for (const QString& cell : doc->Rows().row(r))
             texts += double(cell.capacity()) * 2 + 32;
     std::printf("%.1f %.1f %.1f %.1f %.2f\n", start, peak, after, settled, texts / (1024.0 * 1024.0));
     doc->OnCloseDocument();

@@ -63,8 +63,9 @@ KV_FUZZ_TARGET(data, size)
         doc.MakeBlankRow(row, mark);
         for (int c = 0; c < row.size(); ++c)
             row[c] = QString::number(r * 10 + c);
-        doc.m_aRows.append(row);
-        doc.m_aRowMarks.append(mark);
+        doc.AppendRows(1);
+        for (int c = 0; c < row.size(); ++c)
+            doc.SetCellText(r, c, row[c]);
     }
     doc.ComputeFormulas();
     doc.GetTotals(0, doc.GetRowCount());

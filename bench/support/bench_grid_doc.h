@@ -59,8 +59,7 @@ public:
             w.Set(c, 1, c, 1, QStringLiteral("栏目") + QString::number(c));
             m_FormTemplate.m_aTopWords.append(w);
         }
-        m_aRows = BenchGridRows(rows, columns);
-        m_aRowMarks = QStringList(rows, QString());
+        MutableRows() = BenchGridRows(rows, columns);
     }
     bool IsReadOnly() override { return m_bReadOnly; }
 

@@ -220,34 +220,35 @@ void CKvonDocMoney::MakeNewHeader()
 std::optional<QString> CKvonDocMoney::Cell(int row, int id) const
 {
     const int position = GetShownColumnIndex(id);
-    if (row < 0 || row >= m_aRows.size() || position < 0 || position >= m_aRows.cellCount(row))
+    if (row < 0 || row >= Rows().size() || position < 0 || position >= Rows().cellCount(row))
         return std::nullopt;
-    return m_aRows.cell(row, position);
+    return Rows().cell(row, position);
 }
 
 void CKvonDocMoney::SetCell(int row, int id, const QString& text)
 {
     const int position = GetShownColumnIndex(id);
-    if (row >= 0 && row < m_aRows.size() && position >= 0)
-        m_aRows.setCell(row, position, text);
+    if (row >= 0 && row < Rows().size() && position >= 0)
+        MutableRows().setCell(row, position, text);
 }
 
 void CKvonDocMoney::SetMark(int row, int id, bool bad)
 {
     const int position = GetShownColumnIndex(id);
-    if (row < 0 || row >= m_aRowMarks.size() || position < 0)
+    if (row < 0 || row >= Rows().size() || position < 0)
         return;
-    QString& mark = m_aRowMarks[row];
+    QString mark = Rows().mark(row);
     while (mark.size() <= position)
         mark += u'0';
     mark[position] = bad ? u'1' : u'0';
+    MutableRows().setMark(row, mark);
 }
 
 bool CKvonDocMoney::IsMarked(int row, int id) const
 {
     const int position = GetShownColumnIndex(id);
-    return row >= 0 && row < m_aRowMarks.size() && position >= 0 && position < m_aRowMarks[row].size()
-           && m_aRowMarks[row][position] == u'1';
+    const QString mark = Rows().mark(row);
+    return position >= 0 && position < mark.size() && mark[position] == u'1';
 }
 
 void CKvonDocMoney::SetNoteMark(const QString& name, bool bad)
@@ -284,7 +285,7 @@ void CKvonDocMoney::LoadBillRows()
     CSettlementLine::LoadOfBill(m_nKind, m_Header.m_sJNo, lines, db);
     for (const CSettlementLine& line : lines) {
         AddEmptyRow();
-        const int r = int(m_aRows.size()) - 1;
+        const int r = int(Rows().size()) - 1;
         SetCell(r, kGoodsYear, line.m_sPy);
         SetCell(r, kGoodsNo, line.m_sGNo);
         CMoneyAccount account;
@@ -295,7 +296,7 @@ void CKvonDocMoney::LoadBillRows()
         if (GetShownColumnIndex(kAccountName) >= 0)
             SetCell(r, kAccountName, name);
         else
-            m_aRows.setCell(r, m_nShownColumns, name);
+            MutableRows().setCell(r, m_nShownColumns, name);
         double due = 0, settled = 0;
         CSettlementLine::GetPaidOfGoodsBill(m_nKind, line.m_sPy, line.m_sGNo, m_Header.m_sJt, due, settled,
                                             QString(), db);

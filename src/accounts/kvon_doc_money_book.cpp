@@ -85,8 +85,7 @@ bool CKvonDocMoneyBook::QueryCondition(int)
 void CKvonDocMoneyBook::LoadRows()
 {
     QueryStrings() = {m_sAccountCode};
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     CSettlementHeaderArray headers;
     CSettlementLineArray lines;
     if (m_pDatabase && !m_sAccountCode.isEmpty())
@@ -121,8 +120,7 @@ void CKvonDocMoneyBook::LoadRows()
         LedgerCells::Set(*this, row, Credit, l.m_nF > 0 ? LedgerCells::Amount(l.m_dMy) : QString());
         balance -= l.m_nF * l.m_dMy;
         LedgerCells::Set(*this, row, Balance, LedgerCells::Amount(balance));
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        MutableRows().append(row, mark);
     }
 }
 

@@ -71,8 +71,8 @@ CKvonDocMoney::EntryResult CKvonDocMoney::OnAccountCodeChanged(int row)
     const QString name = found ? account.m_sName : QString();
     if (GetShownColumnIndex(kAccountName) >= 0)
         SetCell(row, kAccountName, name);
-    else if (row < m_aRows.size() && m_nShownColumns < m_aRows.cellCount(row))
-        m_aRows.setCell(row, m_nShownColumns, name);
+    else if (row < Rows().size() && m_nShownColumns < Rows().cellCount(row))
+        MutableRows().setCell(row, m_nShownColumns, name);
     return result;
 }
 
@@ -104,11 +104,11 @@ CKvonDocMoney::EntryResult CKvonDocMoney::RecomputeAllRows()
     if (GetShownColumnIndex(kGoodsYear) < 0 || GetShownColumnIndex(kGoodsNo) < 0)
         return result;
     if (!CheckHeader().isEmpty()) {
-        for (int r = 0; r < m_aRows.size(); ++r)
+        for (int r = 0; r < Rows().size(); ++r)
             SetMark(r, kGoodsNo, true);
         return result;
     }
-    for (int r = 0; r < m_aRows.size(); ++r)
+    for (int r = 0; r < Rows().size(); ++r)
         LookUpRow(r, result);
     return result;
 }
@@ -156,7 +156,7 @@ int CKvonDocMoney::AutoGenerate(EntryResult& result)
     QString blankMark;
     MakeBlankRow(blank, blankMark);
     int first = GetRowCount();
-    while (first > 0 && m_aRows.row(first - 1) == blank)
+    while (first > 0 && Rows().row(first - 1) == blank)
         --first;
     AppendRows(std::max(0, first + int(bills.size()) - GetRowCount()));
     // A text the cell's mask refuses is left out, as when it is typed.

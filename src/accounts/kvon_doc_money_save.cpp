@@ -49,7 +49,7 @@ int CKvonDocMoney::CheckLines(CSettlementLineArray& lines)
         const std::optional<QString> cell = Cell(row, id);
         return cell && !cell->trimmed().isEmpty();
     };
-    for (int r = 0; r < m_aRows.size(); ++r) {
+    for (int r = 0; r < Rows().size(); ++r) {
         const QString prefix = QStringLiteral("第%1行：").arg(r + 1);
         const auto fault = [&](const QString& reason) {
             box.AddLine(prefix + reason);

@@ -110,8 +110,7 @@ bool CKvonDocMoneySheet::QueryCondition(int)
 
 void CKvonDocMoneySheet::LoadRows()
 {
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     CSettlementHeaderArray headers;
     CSettlementLineArray lines;
     if (m_pDatabase)
@@ -147,8 +146,7 @@ void CKvonDocMoneySheet::LoadRows()
         }
         balance += change;
         LedgerCells::Set(*this, row, Balance, LedgerCells::Amount(balance));
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        MutableRows().append(row, mark);
         previousKey = key;
     }
 }

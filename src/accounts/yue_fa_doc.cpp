@@ -168,8 +168,7 @@ void CYueFaDoc::LoadRows()
 void CYueFaDoc::BuildRows()
 {
     WaitWhile wait;
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     m_drillable.clear();
     InvalidateTotals();
     m_sPartyName.clear();
@@ -230,7 +229,7 @@ void CYueFaDoc::BuildRows()
             if (const int p = at[id]; p >= 0 && p < row.size())
                 row[p] = NumbersFormatted(p) ? NumberCellText(p, value) : LedgerCells::Amount(value);
         };
-        m_aRows.reserve(nodes.size());
+        MutableRows().reserve(nodes.size());
         for (int i = 0; i < nodes.size(); ++i) {
             const BalanceAccumulator& s = sums[i];
             const PartyNode& node = nodes[i];
@@ -254,8 +253,7 @@ void CYueFaDoc::BuildRows()
             number(row, Closing, closingSideShown ? std::fabs(s.closing) : s.closing);
             number(row, ClosingDebit, s.closing > kSide ? s.closing : 0);
             number(row, ClosingCredit, s.closing < -kSide ? -s.closing : 0);
-            m_aRows.append(row);
-            m_aRowMarks.append(mark);
+            MutableRows().append(row, mark);
         }
     });
     reading.Commit();
@@ -310,9 +308,9 @@ void CYueFaDoc::SetDefaultTopWords(CFormTemplate& t)
 QString CYueFaDoc::RowCode(int row) const
 {
     const int p = GetShownColumnIndex(Code);
-    if (p < 0 || row < 0 || row >= m_aRows.size())
+    if (p < 0 || row < 0 || row >= Rows().size())
         return QString();
-    return m_aRows.cell(row, p);
+    return Rows().cell(row, p);
 }
 
 bool CYueFaDoc::HasPartiesBelow(const QString& code) const
@@ -358,7 +356,7 @@ int CYueFaDoc::GoBack(int row)
     const QString left = m_sPartyCode;
     m_sPartyCode = TextBeforeLast(left, QLatin1Char('-'));
     BuildRows();
-    for (int r = 0; r < m_aRows.size(); ++r)
+    for (int r = 0; r < Rows().size(); ++r)
         if (RowCode(r) == left)
             return r;
     return 0;
@@ -389,7 +387,7 @@ QStringList CYueFaDoc::ComputeTotals(int first, int end) const
 {
     QStringList out(m_nShownColumns);
     first = std::max(first, 0);
-    end = std::min(end, int(m_aRows.size()));
+    end = std::min(end, int(Rows().size()));
     double opening = 0, closing = 0;
     QHash<int, double> sums;
     const int summed[] = {OpeningDebit, OpeningCredit, Debit, Credit, ClosingDebit, ClosingCredit};
@@ -398,11 +396,11 @@ QStringList CYueFaDoc::ComputeTotals(int first, int end) const
         at[k] = GetShownColumnIndex(summed[k]);
     // Only the cells summed are read of each row.
     for (int r = first; r < end; ++r) {
-        opening += TextToDouble(m_aRows.cell(r, m_nShownColumns + ExtraOpening));
-        closing += TextToDouble(m_aRows.cell(r, m_nShownColumns + ExtraClosing));
+        opening += TextToDouble(Rows().cell(r, m_nShownColumns + ExtraOpening));
+        closing += TextToDouble(Rows().cell(r, m_nShownColumns + ExtraClosing));
         for (size_t k = 0; k < std::size(summed); ++k)
             if (at[k] >= 0)
-                sums[summed[k]] += TextToDouble(m_aRows.cell(r, at[k]));
+                sums[summed[k]] += TextToDouble(Rows().cell(r, at[k]));
     }
     auto put = [&](int id, const QString& text) {
         if (const int p = GetShownColumnIndex(id); p >= 0)

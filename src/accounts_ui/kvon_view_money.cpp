@@ -190,8 +190,7 @@ bool CKvonViewMoney::DrawTextCell(QPainter* p, int row, int column, const QStrin
             || row >= doc->GetRowCount())
             return false;
         const int t = doc->m_aShownIndex.value(column);
-        OutputCellText(row, column, p, doc->m_aRows.cell(row, doc->m_nShownColumns), doc->m_aAlign.value(t),
-                       area, 0);
+        OutputCellText(row, column, p, doc->Rows().cell(row, doc->m_nShownColumns), doc->m_aAlign.value(t), area, 0);
         return true;
     }
     if (!IsField(area) || !C::IsPartyField(NoteName(row, column, area)))

@@ -181,7 +181,7 @@ bool CYueFaView::DrawTextCell(QPainter* p, int row, int column, const QString& a
         || column != doc->GetShownColumnIndex(CYueFaDoc::Code) || doc->GetShownColumnIndex(CYueFaDoc::Name) >= 0)
         return false;
     const int t = doc->m_aShownIndex.value(column);
-    OutputCellText(row, column, p, doc->m_aRows.cell(row, doc->m_nShownColumns + CYueFaDoc::ExtraName),
+    OutputCellText(row, column, p, doc->Rows().cell(row, doc->m_nShownColumns + CYueFaDoc::ExtraName),
                    doc->m_aAlign.value(t), FormArea::kText, 0);
     return true;
 }

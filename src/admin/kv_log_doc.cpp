@@ -127,8 +127,7 @@ bool CKvLogDoc::QueryCondition(int)
 
 void CKvLogDoc::LoadRows()
 {
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     CKvApp* app = KvApp();
     if (!app)
         return;
@@ -163,8 +162,7 @@ void CKvLogDoc::LoadRows()
             if (position >= 0 && position < row.size())
                 row[position] = text;
         }
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        MutableRows().append(row, mark);
     }
 }
 

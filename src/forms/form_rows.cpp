@@ -77,14 +77,14 @@ struct RowView
 
 CFormRows::CFormRows(const QList<QStringList>& rows)
 {
-    m_rows.reserve(rows.size());
+    reserve(rows.size());
     for (const QStringList& r : rows)
         append(r);
 }
 
 CFormRows::CFormRows(std::initializer_list<QStringList> rows)
 {
-    m_rows.reserve(qsizetype(rows.size()));
+    reserve(qsizetype(rows.size()));
     for (const QStringList& r : rows)
         append(r);
 }

@@ -138,7 +138,7 @@ QString CFormTextExport::BuildText(const QList<int>& positions, const QString& e
     QString text;
     if (!m_doc)
         return text;
-    for (const QStringList& row : m_doc->m_aRows) {
+    for (const QStringList& row : m_doc->Rows()) {
         bool first = true;
         for (int s = 0; s < ShownColumnCount(); ++s) {
             if (!positions.contains(s))

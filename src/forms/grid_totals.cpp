@@ -63,7 +63,7 @@ QList<double> CGridTotals::Sums(const CKvDoc& doc, int first, int end)
     end = std::min(end, doc.GetRowCount());
     for (int r = std::max(first, 0); r < end; ++r) {
         for (int s : std::as_const(summed))
-            sums[s] += TextToDouble(doc.m_aRows.cell(r, s));
+            sums[s] += TextToDouble(doc.Rows().cell(r, s));
     }
     return sums;
 }

@@ -64,8 +64,7 @@ void CKvBillDoc::LoadRows()
     const QString party = Fields(Header::Edited).party;
     if (!party.isEmpty())
         m_sPartyName = PartyName(party);
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     InvalidateTotals();
     LoadBillRows();
     m_storedMark = StoredMark(Fields(Header::Edited).number);

@@ -145,7 +145,23 @@ public:
     // returns false when there is no such field.
     bool GetNoteFieldText(QString& text) const;
     void ExchangeNoteFields(int direction);
-    int GetRowCount() const { return int(m_aRows.size()); }
+    int GetRowCount() const { return int(m_rows.size()); }
+
+    // ---- Rows -------------------------------------------------------------
+    // The rows of cells (shown columns, then the extra cells), each with its
+    // mark (one character per shown column, '1' where the cell is marked).
+    // They change only through the document's operations.
+    const CFormRows& Rows() const { return m_rows; }
+    // Writes one cell; nothing happens outside the row's cells. The kept
+    // totals follow a shown cell's change as they do an edit through
+    // SetCellData; the extra cells are in no total and leave them.
+    void SetCellText(int row, int column, const QString& text);
+    // Writes the row's extra cells from the first on, the row lengthened to
+    // hold them all; its shown cells, its later extra cells and the kept
+    // totals stay. Nothing happens outside the rows.
+    void SetExtraCells(int row, const QStringList& extras);
+    // Replaces the row's mark; nothing happens outside the rows.
+    void SetRowMark(int row, const QString& mark);
 
     // ---- Totals -----------------------------------------------------------
     // The totals row over rows first .. end - 1 (CGridTotals::Compute), kept
@@ -207,9 +223,6 @@ public:
     // Template positions of the formulas whose "@nn" references would make
     // them longer than any formula text may be: they are not computed.
     QList<int> m_aOverlongFormulas;
-    // Rows of cells (shown columns, then the extra cells) and their marks.
-    CFormRows m_aRows;
-    QStringList m_aRowMarks;
 
     // The text a number cell keeps for the value: the value times the
     // column's power of ten, at most the column's decimals, no group
@@ -220,9 +233,12 @@ public:
     bool NumbersFormatted(int shownPosition) const { return m_aNumbersFormatted.value(shownPosition, false); }
 
 protected:
+    // The rows, for the document's own building and editing of them. A
+    // change made here is not followed by the kept totals (InvalidateTotals).
+    CFormRows& MutableRows() { return m_rows; }
     // Forgets the shown columns and their decoded attributes.
     void ClearColumns();
-    // The rows (m_aRows, m_aRowMarks) as build() appends them, or as it
+    // The rows (MutableRows) as build() appends them, or as it
     // appended them before for the same figures (named by question) in the
     // same layout while the file is unchanged. Runs inside the read
     // transaction the figures were taken in.
@@ -261,6 +277,7 @@ private:
     void KeepTotals(const QList<double>& sums);
 
     QString m_strTitle;
+    CFormRows m_rows;
     KeptTotals m_totals;
     // Per shown column: its number cells are built in their final form.
     QList<bool> m_aNumbersFormatted;

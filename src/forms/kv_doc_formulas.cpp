@@ -43,7 +43,7 @@ bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& position
             formulas.append(m_aFormula[t]);
         }
     }
-    if (positions.isEmpty() || m_aRows.isEmpty())
+    if (positions.isEmpty() || m_rows.isEmpty())
         return false;
 
     QList<int> labels;
@@ -164,10 +164,10 @@ void CKvDoc::ComputeFormulas()
     const QList<int> summed = CGridTotals::SummedColumns(*this);
     QList<double> sums(m_nShownColumns, 0.0);
     qsizetype spentAt = -1;
-    for (qsizetype r = 0; r < m_aRows.size(); ++r) {
-        QStringList row = m_aRows.row(r);
+    for (qsizetype r = 0; r < m_rows.size(); ++r) {
+        QStringList row = m_rows.row(r);
         ComputeRowFormulas(calc, positions, formulas, row);
-        m_aRows.setRow(r, row);
+        m_rows.setRow(r, row);
         AddRowToTotals(sums, summed, row);
         if (spentAt < 0 && budget.Spent())
             spentAt = r;
@@ -209,11 +209,11 @@ void CKvDoc::FormatNumberColumns()
     const QList<int> summed = CGridTotals::SummedColumns(*this);
     QList<double> sums(m_nShownColumns, 0.0);
     // Each row is decoded and stored once for all its number columns.
-    for (qsizetype r = 0; r < m_aRows.size(); ++r) {
-        QStringList row = m_aRows.row(r);
+    for (qsizetype r = 0; r < m_rows.size(); ++r) {
+        QStringList row = m_rows.row(r);
         for (int s : std::as_const(numbers))
             row[s] = NumberCellText(s, TextToDouble(WithoutCommas(row[s])));
-        m_aRows.setRow(r, row);
+        m_rows.setRow(r, row);
         AddRowToTotals(sums, summed, row);
     }
     KeepTotals(sums);

@@ -19,8 +19,7 @@ void CKvDoc::ClearLayout()
     m_aHeadNoteMarks.clear();
     m_aTailNoteMarks.clear();
     ClearColumns();
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    m_rows.clear();
 }
 
 void CKvDoc::ClearColumns()
@@ -326,28 +325,17 @@ QString CKvDoc::CellLayoutKey() const
     return key;
 }
 
-namespace {
-
-// Rows as a document built them, kept with the figures they show.
-struct KeptRows
-{
-    CFormRows rows;
-    QStringList marks;
-};
-
-} // namespace
-
 void CKvDoc::BuildRowsKept(const QString& question, const std::function<void()>& build)
 {
-    const std::shared_ptr<const KeptRows> kept = KeptFileData().FindOrRead<KeptRows>(
+    // The rows as a document built them (their marks with them), kept with
+    // the figures they show.
+    const std::shared_ptr<const CFormRows> kept = KeptFileData().FindOrRead<CFormRows>(
         m_pDatabase, KeptKey({QStringLiteral("rows"), question, CellLayoutKey()}), [&] {
-            m_aRows.clear();
-            m_aRowMarks.clear();
+            m_rows.clear();
             build();
-            return KeptRows{m_aRows, m_aRowMarks};
+            return m_rows;
         });
-    m_aRows = kept->rows;
-    m_aRowMarks = kept->marks;
+    m_rows = *kept;
 }
 
 void CKvDoc::MakeBlankRow(QStringList& row, QString& mark)
@@ -361,8 +349,7 @@ void CKvDoc::AddEmptyRow()
     QStringList row;
     QString mark;
     MakeBlankRow(row, mark);
-    m_aRows.append(row);
-    m_aRowMarks.append(mark);
+    m_rows.append(row, mark);
 }
 
 void CKvDoc::AppendRows(int count)
@@ -373,10 +360,9 @@ void CKvDoc::AppendRows(int count)
             AddEmptyRow();
         return;
     }
-    const int remove = std::min<int>(-count, int(m_aRows.size()));
-    m_aRows.remove(m_aRows.size() - remove, remove);
-    m_aRowMarks.remove(m_aRowMarks.size() - remove, remove);
-    if (m_aRows.isEmpty())
+    const int remove = std::min<int>(-count, int(m_rows.size()));
+    m_rows.remove(m_rows.size() - remove, remove);
+    if (m_rows.isEmpty())
         AddEmptyRow();
 }
 
@@ -389,14 +375,10 @@ void CKvDoc::InsertDeleteRows(int end, int index, int count)
         QStringList row;
         QString mark;
         MakeBlankRow(row, mark);
-        m_aRows.insert(at, n, row);
-        m_aRowMarks.insert(at, n, mark);
+        m_rows.insert(at, n, row, mark);
     };
-    auto removeRange = [this](int from, int n) {
-        m_aRows.remove(from, n);
-        m_aRowMarks.remove(from, n);
-    };
-    const int rows = int(m_aRows.size());
+    auto removeRange = [this](int from, int n) { m_rows.remove(from, n); };
+    const int rows = int(m_rows.size());
     if (count > 0) {
         if (index < -1 || index + count >= rows || end < 0 || end > rows - count)
             return; // positions outside the rows: nothing moves
@@ -415,7 +397,7 @@ void CKvDoc::GetCellData(int row, int column, const QString& area, QString& text
                          int& limit2, bool)
 {
     if (area == FormArea::kText) {
-        text = m_aRows.cell(row, column);
+        text = m_rows.cell(row, column);
         const int t = m_aShownIndex[column];
         mask = m_aValueType[t];
         limit = m_aEditWidth[t];
@@ -435,11 +417,37 @@ void CKvDoc::GetCellData(int row, int column, const QString& area, QString& text
 void CKvDoc::SetCellData(int row, int column, const QString& area, const QString& text)
 {
     if (area == FormArea::kText) {
-        const QString before = m_aRows.cell(row, column);
-        m_aRows.setCell(row, column, text);
+        const QString before = m_rows.cell(row, column);
+        m_rows.setCell(row, column, text);
         UpdateTotals(row, column, before, text);
     } else if (area == FormArea::kHead)
         m_aHeadNoteTexts[row][column] = text;
     else
         m_aTailNoteTexts[row][column] = text;
+}
+
+void CKvDoc::SetCellText(int row, int column, const QString& text)
+{
+    const QString before = m_rows.cell(row, column);
+    m_rows.setCell(row, column, text);
+    if (column < m_nShownColumns)
+        UpdateTotals(row, column, before, text);
+}
+
+void CKvDoc::SetExtraCells(int row, const QStringList& extras)
+{
+    if (row < 0 || row >= GetRowCount() || extras.isEmpty())
+        return;
+    QStringList cells = m_rows.row(row);
+    const int first = m_nShownColumns;
+    while (cells.size() < first + extras.size())
+        cells.append(QString());
+    for (int k = 0; k < extras.size(); ++k)
+        cells[first + k] = extras[k];
+    m_rows.setRow(row, cells);
+}
+
+void CKvDoc::SetRowMark(int row, const QString& mark)
+{
+    m_rows.setMark(row, mark);
 }

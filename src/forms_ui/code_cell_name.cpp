@@ -11,7 +11,7 @@ bool DrawNameInCodeCell(CForthView& view, QPainter* p, int row, int column, cons
         return false;
     if (column != doc->GetShownColumnIndex(codeId) || row < 0 || row >= doc->GetRowCount())
         return false;
-    const QString name = doc->m_aRows.cell(row, doc->m_nShownColumns);
+    const QString name = doc->Rows().cell(row, doc->m_nShownColumns);
     view.OutputCellText(row, column, p, name, doc->m_aAlign.value(doc->m_aShownIndex.value(column)), area, 0);
     return true;
 }

@@ -111,7 +111,7 @@ void CForthView::DrawCell(QPainter* p, int row, int column, const QString& area)
     if (area == FormArea::kText) {
         if (row >= m_pDoc->GetRowCount() || column >= m_pDoc->m_nShownColumns)
             return;
-        QString text = m_pDoc->m_aRows.cell(row, column);
+        QString text = m_pDoc->Rows().cell(row, column);
         const int t = m_pDoc->m_aShownIndex.value(column);
         if (m_pDoc->m_aValueType.value(t).startsWith(QLatin1String("NUMBER")))
             text = FormatNumber(TextToDouble(text), 0, m_pDoc->m_aLessDecimals.value(t),

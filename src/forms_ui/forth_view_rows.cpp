@@ -12,16 +12,10 @@ void CForthView::MoveRowHiddenData(int from, int to)
     if (from < 0) {
         doc->MakeBlankRow(source, mark);
     } else {
-        source = doc->m_aRows.row(from);
-        mark = doc->m_aRowMarks.value(from);
+        source = doc->Rows().row(from);
+        mark = doc->Rows().mark(from);
     }
-    QStringList target = doc->m_aRows.row(to);
     const int shown = doc->m_nShownColumns;
-    while (target.size() < source.size())
-        target.append(QString());
-    for (int k = shown; k < source.size(); ++k)
-        target[k] = source[k];
-    doc->m_aRows.setRow(to, target);
-    if (to < doc->m_aRowMarks.size())
-        doc->m_aRowMarks[to] = mark;
+    doc->SetExtraCells(to, source.mid(shown));
+    doc->SetRowMark(to, mark);
 }

@@ -14,7 +14,7 @@ bool IsMarked(const QStringList& marks, int row, int column)
 ColorRef MarkedCellTextColor(const CForthView& view, int column, int row, const QString& area)
 {
     if (const CKvDoc* doc = view.GetDocument()) {
-        const QStringList* marks = area == FormArea::kText   ? &doc->m_aRowMarks
+        const QStringList* marks = area == FormArea::kText   ? &doc->Rows().marks()
                                    : area == FormArea::kHead ? &doc->m_aHeadNoteMarks
                                    : area == FormArea::kFoot ? &doc->m_aTailNoteMarks
                                                              : nullptr;

@@ -116,7 +116,7 @@ TEST_F(AccountLedgerTest, ABalanceBackAtZeroAndAPartyWithoutRows)
     Doc* empty = Ledger(0, "2", Doc::ByBill);
     ASSERT_NE(empty, nullptr);
     ASSERT_EQ(empty->GetRowCount(), 1);
-    EXPECT_EQ(empty->m_aRows.row(0).join(QString()), QString());
+    EXPECT_EQ(empty->Rows().row(0).join(QString()), QString());
 }
 
 TEST_F(AccountLedgerTest, TheRunningBalanceGoesOnWithItsColumnHidden)

@@ -197,7 +197,7 @@ TEST_F(BalanceTableTest, AllLevelsIndentsRollsUpAndHasNoTotalsRow)
     // The name column is hidden by default: the names, indented two blanks
     // per level, are the rows' extra texts.
     QStringList names;
-    for (const QStringList& row : doc->m_aRows)
+    for (const QStringList& row : doc->Rows())
         names << row.value(doc->m_nShownColumns + Doc::ExtraName);
     EXPECT_EQ(names, (QStringList{"华东", "  甲店", "    甲店一部", "  乙店", "  丙店", "丁店"}));
 }
@@ -213,7 +213,7 @@ TEST_F(BalanceTableTest, ASupplierAcrossThePeriod)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Figures(doc), QStringList{"1|贷|1000|400||贷|600"});
     EXPECT_EQ(Cells(doc, {Doc::OpeningCredit, Doc::ClosingDebit, Doc::ClosingCredit}), QStringList{"-|-|-"});
-    const QStringList& row = doc->m_aRows.row(0);
+    const QStringList& row = doc->Rows().row(0);
     EXPECT_EQ(row.mid(doc->m_nShownColumns), (QStringList{"甲厂", "-1000", "-600"}));
 
     hideOpeningSide = true;
@@ -234,7 +234,7 @@ TEST_F(BalanceTableTest, AmountsAsTheirColumnsShowThem)
     Doc* doc = Table(ChMFormKinds::kPayables, "", 1, 0);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Figures(doc), QStringList{"1|贷|1000|1235|9.9|贷|753.15"});
-    EXPECT_EQ(doc->m_aRows.row(0).mid(doc->m_nShownColumns), (QStringList{"甲厂", "-1000", "-753.15"}));
+    EXPECT_EQ(doc->Rows().row(0).mid(doc->m_nShownColumns), (QStringList{"甲厂", "-1000", "-753.15"}));
     // A column formula reads the amounts as built, before their columns'
     // decimals apply: a third of 1234.5, not of 1235.
     Party(1, "2", "乙店");
@@ -402,7 +402,7 @@ TEST_F(BalanceTableTest, TheNextBuildSeesEveryWriteOfThisProgramOrAnother)
     other.Open(db->GetName());
     const auto names = [](const Doc* doc) {
         QStringList out;
-        for (const QStringList& row : doc->m_aRows)
+        for (const QStringList& row : doc->Rows())
             out << row.value(doc->m_nShownColumns + Doc::ExtraName);
         return out;
     };

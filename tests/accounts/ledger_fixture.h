@@ -92,7 +92,7 @@ protected:
     static QStringList Cells(const CKvDoc* doc, std::initializer_list<int> ids)
     {
         QStringList out;
-        for (const QStringList& row : doc->m_aRows) {
+        for (const QStringList& row : doc->Rows()) {
             QStringList cells;
             for (int id : ids) {
                 const int p = doc->GetShownColumnIndex(id);

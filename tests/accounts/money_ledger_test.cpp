@@ -76,7 +76,7 @@ TEST_F(MoneyLedgerTest, ABalanceBackAtZeroAndAnAccountWithoutRows)
     Doc* empty = dynamic_cast<Doc*>(OpenWith(ChMFormKinds::kMoneyLedger, {QStringLiteral("0002")}));
     ASSERT_NE(empty, nullptr);
     ASSERT_EQ(empty->GetRowCount(), 1);
-    EXPECT_EQ(empty->m_aRows.row(0).join(QString()), QString());
+    EXPECT_EQ(empty->Rows().row(0).join(QString()), QString());
     EXPECT_TRUE(asked.isEmpty());
 }
 

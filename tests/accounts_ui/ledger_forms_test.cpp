@@ -144,7 +144,7 @@ protected:
     {
         QStringList out;
         const int p = doc->GetShownColumnIndex(id);
-        for (const QStringList& row : doc->m_aRows)
+        for (const QStringList& row : doc->Rows())
             out << row.value(p);
         return out;
     }

@@ -43,7 +43,7 @@ using C = CKvonDocMoney;
 QString CellText(C* doc, int row, int id)
 {
     const int position = doc->GetShownColumnIndex(id);
-    return position < 0 ? QStringLiteral("-") : doc->m_aRows.cell(row, position);
+    return position < 0 ? QStringLiteral("-") : doc->Rows().cell(row, position);
 }
 
 QString Note(C* doc, const QString& name)
@@ -386,7 +386,7 @@ TEST_F(PurchaseThenPaymentTest, PayingAPurchaseBillByAutomaticGenerationSettlesI
     const std::pair<int, const char*> cells[] = {{CKvonDocDj::kItemCode, "1"}, {CKvonDocDj::kQuantity, "10"},
                                                   {CKvonDocDj::kAmount, "640"}};
     for (const auto& [id, text] : cells)
-        purchase->m_aRows.setCell(0, purchase->GetShownColumnIndex(id), QString::fromLatin1(text));
+        purchase->SetCellText(0, purchase->GetShownColumnIndex(id), QString::fromLatin1(text));
     ASSERT_TRUE(purchase->SaveDocument(false));
     const QString number = purchase->m_Header.m_sGNo;
     purchase->OnCloseDocument();

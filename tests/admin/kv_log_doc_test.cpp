@@ -130,12 +130,12 @@ TEST_F(KvLogDocTest, DefaultFormShowsTimeOperatorOperationAndNoteByTimeThenDesce
     EXPECT_EQ(doc->m_nShownColumns, 4);
 
     ASSERT_EQ(doc->GetRowCount(), 3);
-    EXPECT_EQ(doc->m_aRows.row(0).mid(0, 4), (QStringList{QStringLiteral("08:00:00"), kAdmin,
-                                                      QStringLiteral("打开文档"), QStringLiteral("打开文档：操作日志")}));
-    EXPECT_EQ(doc->m_aRows.row(1).mid(0, 4), (QStringList{QStringLiteral("08:00:00"), kAdmin,
-                                                      QStringLiteral("操作员注册"), QStringLiteral("开始工作")}));
-    EXPECT_EQ(doc->m_aRows.cell(2, 0), QStringLiteral("09:00:00"));
-    EXPECT_EQ(doc->m_aRows.cell(2, 3), QStringLiteral("删除报表"));
+    EXPECT_EQ(doc->Rows().row(0).mid(0, 4), (QStringList{QStringLiteral("08:00:00"), kAdmin, QStringLiteral("打开文档"),
+                                                         QStringLiteral("打开文档：操作日志")}));
+    EXPECT_EQ(doc->Rows().row(1).mid(0, 4), (QStringList{QStringLiteral("08:00:00"), kAdmin,
+                                                         QStringLiteral("操作员注册"), QStringLiteral("开始工作")}));
+    EXPECT_EQ(doc->Rows().cell(2, 0), QStringLiteral("09:00:00"));
+    EXPECT_EQ(doc->Rows().cell(2, 3), QStringLiteral("删除报表"));
 }
 
 TEST_F(KvLogDocTest, EveryColumnIsCutFromTheTimeStamp)
@@ -147,12 +147,12 @@ TEST_F(KvLogDocTest, EveryColumnIsCutFromTheTimeStamp)
     CKvLogDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->GetRowCount(), 1);
-    EXPECT_EQ(doc->m_aRows.row(0).mid(0, 14),
-              (QStringList{QStringLiteral("2026"), QStringLiteral("03"), QStringLiteral("01"),
-                           QStringLiteral("2026.03.01"), QStringLiteral("03.01"), QStringLiteral("08:00:00"),
-                           QStringLiteral("08:00"), QStringLiteral("08"), QStringLiteral("00"), QStringLiteral("00"),
-                           kAdmin, QStringLiteral("5"), CKvLog::GetOperationName(5),
-                           QStringLiteral("建立年数据文件")}));
+    EXPECT_EQ(
+        doc->Rows().row(0).mid(0, 14),
+        (QStringList{QStringLiteral("2026"), QStringLiteral("03"), QStringLiteral("01"), QStringLiteral("2026.03.01"),
+                     QStringLiteral("03.01"), QStringLiteral("08:00:00"), QStringLiteral("08:00"), QStringLiteral("08"),
+                     QStringLiteral("00"), QStringLiteral("00"), kAdmin, QStringLiteral("5"),
+                     CKvLog::GetOperationName(5), QStringLiteral("建立年数据文件")}));
 }
 
 TEST_F(KvLogDocTest, NoteFieldsShowTheTask)

@@ -370,10 +370,10 @@ TEST_F(FirstDayTest, ASettlementBillNamesATypedAccountAndItsGeneratedLinesFillTh
     UiTest::Key(view, Qt::Key_Return);
     const int name = doc->GetShownColumnIndex(M::kAccountName);
     const QString shown =
-        name >= 0 ? doc->m_aRows.value(0).value(name) : doc->m_aRows.value(0).value(doc->m_nShownColumns);
+        name >= 0 ? doc->Rows().value(0).value(name) : doc->Rows().value(0).value(doc->m_nShownColumns);
     EXPECT_EQ(shown.trimmed(), QStringLiteral("现金"));
 
-    EXPECT_EQ(doc->m_aRows.value(0).value(doc->GetShownColumnIndex(M::kAccountCode)).trimmed(), QStringLiteral("0001"));
+    EXPECT_EQ(doc->Rows().value(0).value(doc->GetShownColumnIndex(M::kAccountCode)).trimmed(), QStringLiteral("0001"));
 
     // The supplier's purchase generated into the bill takes its blank first
     // line: no stray line holding only the default year stays.
@@ -398,8 +398,8 @@ TEST_F(FirstDayTest, ASettlementBillNamesATypedAccountAndItsGeneratedLinesFillTh
     ASSERT_TRUE(generated);
     QStringList lines;
     for (int r = 0; r < doc->GetRowCount(); ++r)
-        lines << doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsYear)).trimmed() + u'|'
-                     + doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsNo)).trimmed();
+        lines << doc->Rows().value(r).value(doc->GetShownColumnIndex(M::kGoodsYear)).trimmed() + u'|'
+                     + doc->Rows().value(r).value(doc->GetShownColumnIndex(M::kGoodsNo)).trimmed();
     EXPECT_EQ(lines, QStringList{QStringLiteral("2026|000001")});
 }
 

@@ -181,9 +181,9 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     ASSERT_GE(doc->GetRowCount(), 2);
     const int amount = doc->GetShownColumnIndex(CKvonDocDj::kAmount);
     const int name = doc->GetShownColumnIndex(CKvonDocDj::kItemName);
-    EXPECT_EQ(doc->m_aRows.cell(0, amount), QStringLiteral("25"));
-    EXPECT_EQ(doc->m_aRows.cell(1, amount), QStringLiteral("12"));
-    EXPECT_EQ(doc->m_aRows.cell(1, name), QStringLiteral("油漆"));
+    EXPECT_EQ(doc->Rows().cell(0, amount), QStringLiteral("25"));
+    EXPECT_EQ(doc->Rows().cell(1, amount), QStringLiteral("12"));
+    EXPECT_EQ(doc->Rows().cell(1, name), QStringLiteral("油漆"));
     view->viewport()->repaint();
     EXPECT_EQ(view->CapitalAmountText(), QStringLiteral("叁拾柒元整"));
 
@@ -199,7 +199,7 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     frame->OutBox()->List()->clear();
     EXPECT_TRUE(frame->Commands().Execute(CommandId::FileSave));
     EXPECT_TRUE(InfoLines().contains(QStringLiteral("存盘成功！")));
-    EXPECT_EQ(doc->m_aRows.cell(1, amount), QStringLiteral("15"));
+    EXPECT_EQ(doc->Rows().cell(1, amount), QStringLiteral("15"));
     doc->OnCloseDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -216,7 +216,7 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     EXPECT_EQ(doc->m_Header.m_sGNo, number);
     EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
     ASSERT_GE(doc->GetRowCount(), 2);
-    EXPECT_EQ(doc->m_aRows.cell(1, amount), QStringLiteral("15"));
+    EXPECT_EQ(doc->Rows().cell(1, amount), QStringLiteral("15"));
     EXPECT_EQ(doc->m_Header.m_aNotes.value(0), QStringLiteral("急件"));
     // The row's item opens its ledger, the supplier the account-current ledger.
     view = ViewOf(doc);
@@ -263,7 +263,7 @@ TEST_F(GoodsBillWindowTest, TheKeysAfterAClickGoIntoTheClickedCell)
         const QRect cell = view->Geometry().CellRect(row, column, FormArea::kText);
         UiTest::Click(view->viewport(), cell.center() - QPoint(view->horizontalScrollBar()->value(), 0));
     };
-    const auto cell = [doc](int row, int id) { return doc->m_aRows.cell(row, doc->GetShownColumnIndex(id)); };
+    const auto cell = [doc](int row, int id) { return doc->Rows().cell(row, doc->GetShownColumnIndex(id)); };
     // A click on the line under the last row goes into a new line; one on
     // a blank line further down into the same new line.
     const struct

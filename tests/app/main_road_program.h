@@ -308,7 +308,7 @@ protected:
             return {QStringLiteral("no ledger")};
         auto cell = [doc](int row, int id) {
             const int p = doc->GetShownColumnIndex(id);
-            return p < 0 ? QString() : doc->m_aRows.value(row).value(p).trimmed();
+            return p < 0 ? QString() : doc->Rows().value(row).value(p).trimmed();
         };
         QStringList rows;
         for (int r = 0; r < doc->GetRowCount(); ++r)
@@ -351,7 +351,7 @@ protected:
                     for (int r = 0; r < doc->GetRowCount(); ++r) {
                         QStringList cells;
                         for (int c = 0; c < doc->m_nShownColumns; ++c)
-                            cells << doc->m_aRows.row(r).value(c).trimmed();
+                            cells << doc->Rows().row(r).value(c).trimmed();
                         rows << cells.join(QLatin1Char('|'));
                     }
         CloseDocuments();
@@ -395,7 +395,7 @@ protected:
             return QStringLiteral("no bill");
         CKvonDocDj* bill = view->Bill();
         const auto cell = [bill](int id) {
-            return bill->m_aRows.value(0).value(bill->GetShownColumnIndex(id)).trimmed();
+            return bill->Rows().value(0).value(bill->GetShownColumnIndex(id)).trimmed();
         };
         return cell(CKvonDocDj::Column::kItemCode) + QLatin1Char('|') + cell(CKvonDocDj::Column::kQuantity);
     }

@@ -143,7 +143,7 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         {
             CKvonDocDj* bill = view->Bill();
             const auto cell = [bill](int row, int id) {
-                return bill->m_aRows.value(row).value(bill->GetShownColumnIndex(id)).trimmed();
+                return bill->Rows().value(row).value(bill->GetShownColumnIndex(id)).trimmed();
             };
             QStringList lines;
             for (int row = 0; row < 2; ++row)
@@ -348,8 +348,8 @@ TEST_F(MainRoadTest, FromAnEmptyFileThroughSettingsAPurchaseBackupRestoreAndTheN
         M* doc = view->Doc();
         QStringList lines;
         for (int r = 0; r < doc->GetRowCount(); ++r)
-            lines << doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kGoodsNo)).trimmed() + QLatin1Char('|')
-                         + doc->m_aRows.value(r).value(doc->GetShownColumnIndex(M::kPaidNow)).trimmed();
+            lines << doc->Rows().value(r).value(doc->GetShownColumnIndex(M::kGoodsNo)).trimmed() + QLatin1Char('|')
+                         + doc->Rows().value(r).value(doc->GetShownColumnIndex(M::kPaidNow)).trimmed();
         // The purchase bill, in the new bill's blank first line: 20 × 2.60 + 5 × 3.00 = 67.00.
         EXPECT_EQ(lines, (QStringList{"000001|67.00"}));
         for (int r = 0; r < doc->GetRowCount(); ++r) {

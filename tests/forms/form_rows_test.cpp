@@ -54,4 +54,31 @@ TEST(FormRowsTest, EditsTouchOnlyTheirCellOrRows)
     rows.clear();
     EXPECT_TRUE(rows.isEmpty());
 }
+
+TEST(FormRowsTest, EachRowKeepsItsMarkAsRowsComeAndGo)
+{
+    CFormRows rows;
+    rows.append({"a"}, QStringLiteral("10"));
+    rows.append({"b"}); // no mark given: an empty one
+    rows.insert(1, 2, {"x"}, QStringLiteral("00"));
+    rows.insert(0, {"p"}, QStringLiteral("01"));
+    EXPECT_EQ(rows.marks(), (QStringList{"01", "10", "00", "00", ""}));
+
+    rows.remove(1, 2); // "a" and the first "x" go with their marks
+    rows.setRow(0, {"q", "r"});
+    rows.setCell(1, 0, QStringLiteral("y"));
+    rows.setMark(2, QStringLiteral("11"));
+    rows.setMark(3, QStringLiteral("11")); // outside the rows: ignored
+    EXPECT_EQ(rows.toList(), (QList<QStringList>{{"q", "r"}, {"y"}, {"b"}}));
+    EXPECT_EQ(rows.marks(), (QStringList{"01", "00", "11"}));
+    EXPECT_EQ(rows.mark(0), QStringLiteral("01"));
+    EXPECT_TRUE(rows.mark(3).isNull());
+    EXPECT_TRUE(rows.mark(-1).isNull());
+
+    // Rows made from lists of cells have empty marks, one per row.
+    const CFormRows made{{"a"}, {"b"}};
+    EXPECT_EQ(made.marks(), (QStringList{QString(), QString()}));
+    rows.clear();
+    EXPECT_TRUE(rows.marks().isEmpty());
+}
 } // namespace

@@ -184,7 +184,7 @@ public:
         for (const QStringList& r : loadRows) {
             AddEmptyRow();
             for (int i = 0; i < r.size(); ++i)
-                m_aRows.setCell(m_aRows.size() - 1, i, r[i]);
+                MutableRows().setCell(Rows().size() - 1, i, r[i]);
         }
     }
     void NewDocument() override

@@ -25,8 +25,10 @@ protected:
         doc.m_nShownColumns = 3;
         doc.m_aShownIndex = {0, 1, 2};
         doc.m_aValueType = {QStringLiteral("STRING"), QStringLiteral("NUMBER"), QStringLiteral("NUMBER")};
-        doc.m_aRows = {{QStringLiteral("螺丝"), QString(), QStringLiteral("12.5")},
-                       {QString(), QStringLiteral("3"), QString()}};
+        doc.AppendRows(2);
+        doc.SetCellText(0, 0, QStringLiteral("螺丝"));
+        doc.SetCellText(0, 2, QStringLiteral("12.5"));
+        doc.SetCellText(1, 1, QStringLiteral("3"));
     }
 
     void AddColumn(const QString& name, const QString& type, const QString& align, int kind, int scale, int fact)

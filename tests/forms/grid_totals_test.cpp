@@ -60,7 +60,7 @@ TEST(GridTotalsTest, TheDocumentKeepsItsTotalsUntilItsRowsChange)
     EXPECT_EQ(doc.GetTotals(0, 2)[1], "3");
 
     // Kept while nothing goes through the document...
-    doc.m_aRows.setCell(0, 1, QStringLiteral("5"));
+    doc.MutableRows().setCell(0, 1, QStringLiteral("5"));
     EXPECT_EQ(doc.GetTotals(0, 2)[1], "3");
     doc.InvalidateTotals();
     EXPECT_EQ(doc.GetTotals(0, 2)[1], "7");
@@ -71,6 +71,34 @@ TEST(GridTotalsTest, TheDocumentKeepsItsTotalsUntilItsRowsChange)
     doc.AppendRows(1);
     doc.SetCellData(2, 1, QStringLiteral("TEXT"), QStringLiteral("1"));
     EXPECT_EQ(doc.GetTotals(0, 3)[1], "16");
+}
+
+TEST(GridTotalsTest, TheDocumentsRowOperationsKeepItsTotals)
+{
+    GridTestDoc doc;
+    doc.SetColumns({Text(8), Number(CFormColumn::TotalSum)});
+    doc.m_nExtraCells = 2;
+    doc.SetRows({{"a", "1", "x"}, {"b", "2", "y", "z"}});
+    EXPECT_EQ(doc.GetTotals(0, 2)[1], "3");
+
+    // A shown cell written through the document moves the kept totals.
+    doc.SetCellText(1, 1, QStringLiteral("12"));
+    EXPECT_EQ(doc.GetTotals(0, 2)[1], "13");
+
+    // Extra cells are in no total: writing them leaves the kept totals (a
+    // change made behind the document shows that they were not computed
+    // again) and the row's shown cells.
+    doc.MutableRows().setCell(0, 1, QStringLiteral("100"));
+    doc.SetCellText(1, 2, QStringLiteral("w"));
+    doc.SetExtraCells(0, {QStringLiteral("u"), QStringLiteral("v")});
+    doc.SetExtraCells(1, {QStringLiteral("t")});
+    doc.SetExtraCells(5, {QStringLiteral("t")}); // outside the rows: nothing
+    EXPECT_EQ(doc.GetTotals(0, 2)[1], "13");
+    EXPECT_EQ(doc.Rows().toList(), (QList<QStringList>{{"a", "100", "u", "v"}, {"b", "12", "t", "z"}}));
+
+    doc.SetRowMark(1, QStringLiteral("01"));
+    doc.SetRowMark(2, QStringLiteral("11")); // outside the rows: nothing
+    EXPECT_EQ(doc.Rows().marks(), (QStringList{QString(), "01"}));
 }
 
 TEST(GridTotalsTest, FormulaErrorsAreNotReportedByTheTotalsRow)

@@ -50,8 +50,8 @@ TEST_F(FormTest, EveryDocumentHasARow)
     EXPECT_EQ(created->GetRowCount(), 1);
     TestDoc* opened = Open(1);
     EXPECT_EQ(opened->GetRowCount(), 1);
-    EXPECT_EQ(opened->m_aRows.row(0).size(), 4);
-    EXPECT_EQ(opened->m_aRowMarks[0], QStringLiteral("0000"));
+    EXPECT_EQ(opened->Rows().row(0).size(), 4);
+    EXPECT_EQ(opened->Rows().mark(0), QStringLiteral("0000"));
 }
 
 TEST_F(FormTest, FormListOpensSelectedEntryWithinRights)

@@ -69,7 +69,7 @@ TEST_F(FormTest, AppendAndMoveRows)
     TestDoc* doc = Open(0);
     auto names = [doc] {
         QString s;
-        for (const QStringList& r : doc->m_aRows)
+        for (const QStringList& r : doc->Rows())
             s += r[0].isEmpty() ? QStringLiteral("_") : r[0];
         return s;
     };
@@ -78,7 +78,7 @@ TEST_F(FormTest, AppendAndMoveRows)
         doc->SetCellData(i, 0, FormArea::kText, QString(QChar(u'a' + i)));
     doc->AppendRows(-5);
     EXPECT_EQ(names(), QStringLiteral("_"));
-    EXPECT_EQ(doc->m_aRowMarks.size(), 1);
+    EXPECT_EQ(doc->Rows().marks().size(), 1);
 
     doc->AppendRows(4);
     for (int i = 0; i < 5; ++i)
@@ -90,7 +90,7 @@ TEST_F(FormTest, AppendAndMoveRows)
     // Deleting rows 2 and 3: blanks in after the last row, the two rows before 4 go.
     doc->InsertDeleteRows(4, 6, -2);
     EXPECT_EQ(names(), QStringLiteral("abcde__"));
-    EXPECT_EQ(doc->m_aRowMarks.size(), 7);
+    EXPECT_EQ(doc->Rows().marks().size(), 7);
     // Positions outside the rows move nothing.
     doc->InsertDeleteRows(0, 6, 3);
     EXPECT_EQ(doc->GetRowCount(), 7);
@@ -137,7 +137,7 @@ TEST_F(FormTest, ComputedColumnsFollowLabelsAndScale)
     CKvDoc* doc = t->OpenForm(t->m_aEntries[0], 1, true, false);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_aFormula[6], QStringLiteral("#c1+\"!\""));
-    const QStringList& r0 = doc->m_aRows.row(0);
+    const QStringList& r0 = doc->Rows().row(0);
     EXPECT_EQ(r0[1], QStringLiteral("1000"));
     EXPECT_EQ(r0[2], QStringLiteral("150")); // 1.5 with scale 2
     EXPECT_EQ(r0[4], QStringLiteral("1001.5"));
@@ -145,7 +145,7 @@ TEST_F(FormTest, ComputedColumnsFollowLabelsAndScale)
     EXPECT_EQ(r0[5], QStringLiteral("螺丝!"));
 
     // A cell holding a quote and a function call is a plain text value.
-    const QStringList& r1 = doc->m_aRows.row(1);
+    const QStringList& r1 = doc->Rows().row(1);
     EXPECT_EQ(r1[5], QStringLiteral("\"),sql(\"delete from OPR!"));
     EXPECT_EQ(r1[2], QString()); // not a number: 0, shown empty
     EXPECT_EQ(r1[4], QStringLiteral("2"));
@@ -191,7 +191,7 @@ TEST_F(FormTest, ColumnFormulasThatWouldGrowTooLongAreAFormulaError)
     EXPECT_EQ(doc->m_aOverlongFormulas, QList<int>{4});
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("栏公式：“%1”出错！").arg(GrowingFormulaDoc::Formula(4))});
     for (int c = 0; c < 7; ++c)
-        EXPECT_TRUE(doc->m_aRows.cell(0, c).isEmpty()) << c;
+        EXPECT_TRUE(doc->Rows().cell(0, c).isEmpty()) << c;
 }
 
 TEST_F(FormTest, ColumnFormulaErrors)
@@ -203,20 +203,20 @@ TEST_F(FormTest, ColumnFormulaErrors)
     doc->SetCellData(1, 1, FormArea::kText, QStringLiteral("5"));
     doc->SetCellData(1, 2, FormArea::kText, QStringLiteral("6"));
     doc->ComputeFormulas();
-    EXPECT_EQ(doc->m_aRows.cell(0, 3), QStringLiteral("12"));
+    EXPECT_EQ(doc->Rows().cell(0, 3), QStringLiteral("12"));
 
     // An unpaired quote: one message, no row computed.
     doc->m_aFormula[3] = QStringLiteral("#c2+\"x//y");
-    doc->m_aRows.setCell(0, 3, QString());
+    doc->SetCellText(0, 3, QString());
     doc->ComputeFormulas();
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("栏公式：“#c2+\"x//y”出错！")});
-    EXPECT_TRUE(doc->m_aRows.cell(0, 3).isEmpty());
+    EXPECT_TRUE(doc->Rows().cell(0, 3).isEmpty());
 
     // A failing evaluation empties that row's cell only.
     doc->m_aFormula[3] = QStringLiteral("#c2/(#c3-4)");
     doc->ComputeFormulas();
-    EXPECT_EQ(doc->m_aRows.cell(0, 3), QString());
-    EXPECT_EQ(doc->m_aRows.cell(1, 3), QStringLiteral("2.5"));
+    EXPECT_EQ(doc->Rows().cell(0, 3), QString());
+    EXPECT_EQ(doc->Rows().cell(1, 3), QStringLiteral("2.5"));
 
     // The totals row of the view uses the same two steps on its own row.
     CFormColumnCaculate calc;
@@ -243,14 +243,14 @@ TEST_F(FormTest, OneWorkBudgetServesTheWholeForm)
     ASSERT_EQ(sink.Texts().size(), 1);
     EXPECT_TRUE(sink.Last().startsWith(QStringLiteral("栏公式的计算量超出限制，从第"))) << sink.Last().toStdString();
     for (int r = 0; r < 60; ++r)
-        EXPECT_EQ(doc->m_aRows.cell(r, 3), QString()) << r;
+        EXPECT_EQ(doc->Rows().cell(r, 3), QString()) << r;
 
     // A form within the budget computes every row, and says nothing.
     doc->m_aFormula[3] = QStringLiteral("#c2+sql(\"select count(*) from OPR\", 0, zw())");
     sink.Clear();
     doc->ComputeFormulas();
     EXPECT_TRUE(sink.Texts().isEmpty());
-    EXPECT_EQ(doc->m_aRows.cell(59, 3), QStringLiteral("60"));
+    EXPECT_EQ(doc->Rows().cell(59, 3), QStringLiteral("60"));
 }
 
 TEST_F(FormTest, ShownColumnsAndGroups)

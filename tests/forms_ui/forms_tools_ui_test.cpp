@@ -196,7 +196,9 @@ TEST_F(FormsToolsUiTest, TextExportWizardPages)
         EXPECT_EQ(sheet.Page1()->Chosen(), (QList<int>{0, 2}));
         EXPECT_FALSE(sheet.Page1()->isComplete());
     }
-    doc.m_aRows = {{QStringLiteral("a"), QStringLiteral("1"), QString()}};
+    doc.AppendRows(1);
+    doc.SetCellText(0, 0, QStringLiteral("a"));
+    doc.SetCellText(0, 1, QStringLiteral("1"));
     CSaveAsTextSheet sheet(&doc);
     sheet.Page1()->initializePage();
     EXPECT_TRUE(sheet.Page1()->isComplete());

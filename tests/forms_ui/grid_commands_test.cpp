@@ -85,7 +85,7 @@ protected:
                          QStringLiteral("h%1").arg(i)});
         doc.SetRows(rows);
         for (int i = 0; i < 5; ++i)
-            doc.m_aRowMarks[i] = QStringLiteral("m%1").arg(i);
+            doc.MutableRows().setMark(i, QStringLiteral("m%1").arg(i));
         doc.m_FormTemplate.nTopNum = 1;
         view = std::make_unique<CmdView>(&doc);
         view->resize(700, 500);
@@ -98,7 +98,7 @@ protected:
     QStringList Column(int c) const
     {
         QStringList out;
-        for (const QStringList& row : doc.m_aRows)
+        for (const QStringList& row : doc.Rows())
             out.append(row.value(c));
         return out;
     }
@@ -125,7 +125,7 @@ TEST_F(GridCommandsTest, CopyOfABlockAndOfSelectedText)
     // Text selected inside a cell: the selected characters only.
     view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
     EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditCopy));
-    doc.m_aRows.setCell(0, 0, QStringLiteral("xyz"));
+    doc.MutableRows().setCell(0, 0, QStringLiteral("xyz"));
     view->MoveToCell(0, 0, 1, FormArea::kText, 0, 0, true);
     view->MoveToCell(0, 0, 3, FormArea::kText, 0, 0, false);
     Key(view.get(), Qt::Key_C, Qt::ControlModifier);
@@ -148,8 +148,8 @@ TEST_F(GridCommandsTest, PasteInsertsRowsAtColumnZeroAndOverwritesElsewhere)
     // below the last row gets a row added at the end.
     view->MoveToCell(6, 1, 0, FormArea::kText, 0, 0, true);
     view->RunCommand(CommandId::EditPaste);
-    EXPECT_EQ(doc.m_aRows.row(6), QStringList({"a4", "p", "q", "h4"}));
-    EXPECT_EQ(doc.m_aRows.row(7), QStringList({"", "s", "t", ""}));
+    EXPECT_EQ(doc.Rows().row(6), QStringList({"a4", "p", "q", "h4"}));
+    EXPECT_EQ(doc.Rows().row(7), QStringList({"", "s", "t", ""}));
     EXPECT_EQ(view->Layout().bodyRows, 8);
 
     // A single value goes in at the caret, replacing selected text.
@@ -157,14 +157,14 @@ TEST_F(GridCommandsTest, PasteInsertsRowsAtColumnZeroAndOverwritesElsewhere)
     view->MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
     view->MoveToCell(0, 0, 1, FormArea::kText, 0, 0, false);
     view->RunCommand(CommandId::EditPaste);
-    EXPECT_EQ(doc.m_aRows.cell(0, 0), QStringLiteral("Z0"));
+    EXPECT_EQ(doc.Rows().cell(0, 0), QStringLiteral("Z0"));
     EXPECT_EQ(view->CurrentCaret(), 1);
 
     // TABs without a line feed are no row: nothing is pasted.
     CopyTextToClipboard(QStringLiteral("x\ty"), kClipFormatText);
     view->MoveToCell(2, 1, 0, FormArea::kText, 0, 0, true);
     view->RunCommand(CommandId::EditPaste);
-    EXPECT_EQ(doc.m_aRows.cell(2, 1), QStringLiteral("t"));
+    EXPECT_EQ(doc.Rows().cell(2, 1), QStringLiteral("t"));
 }
 
 TEST_F(GridCommandsTest, PastedLinesThatFindNoRowAreNamed)
@@ -187,14 +187,14 @@ TEST_F(GridCommandsTest, PastedLinesThatFindNoRowAreNamed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        doc.m_aRows.setCell(4, 1, QStringLiteral("b4"));
-        doc.m_aRows.setCell(4, 2, QStringLiteral("c4"));
+        doc.MutableRows().setCell(4, 1, QStringLiteral("b4"));
+        doc.MutableRows().setCell(4, 2, QStringLiteral("c4"));
         CopyTextToClipboard(QString::fromUtf8(c.text), kClipFormatText);
         view->MoveToCell(4, c.column, 0, FormArea::kText, 0, 0, true);
         CRecordingSink sink;
         view->RunCommand(CommandId::EditPaste);
         EXPECT_EQ(doc.GetRowCount(), 5);
-        EXPECT_EQ(doc.m_aRows.row(4), c.lastRow);
+        EXPECT_EQ(doc.Rows().row(4), c.lastRow);
         EXPECT_EQ(sink.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
     }
 }
@@ -230,7 +230,7 @@ TEST_F(GridCommandsTest, ClipboardColumnsBeyondTheLastAreNamed)
         view->MoveToCell(4, c.column, 0, FormArea::kText, 0, 0, true);
         CRecordingSink sink;
         Key(view.get(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(doc.m_aRows.row(4), c.row4);
+        EXPECT_EQ(doc.Rows().row(4), c.row4);
         EXPECT_EQ(sink.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
         if (c.message) {
             EXPECT_EQ(sink.Messages().last().icon, MsgIcon::Warning);
@@ -326,8 +326,8 @@ TEST_F(GridCommandsTest, WholeRowDeleteMovesHiddenCellsWithTheirRows)
     Key(view.get(), Qt::Key_Delete);
     ASSERT_EQ(doc.GetRowCount(), 3);
     EXPECT_EQ(view->Layout().bodyRows, 3);
-    EXPECT_EQ(doc.m_aRows.row(2), QStringList({"a4", "b4", "c4", "h4"}));
-    EXPECT_EQ(doc.m_aRowMarks, QStringList({"m0", "m1", "m4"}));
+    EXPECT_EQ(doc.Rows().row(2), QStringList({"a4", "b4", "c4", "h4"}));
+    EXPECT_EQ(doc.Rows().marks(), QStringList({"m0", "m1", "m4"}));
     EXPECT_EQ(view->CurrentRow(), 2);
     // Cleared cells and moved cells are reported.
     bool movedReported = false;
@@ -343,14 +343,14 @@ TEST_F(GridCommandsTest, WholeRowDeleteKeepsARowWithAReadOnlyCell)
     view->Select(2, 0, 3, 2);
     view->RunCommand(CommandId::Delete);
     ASSERT_EQ(doc.GetRowCount(), 4);
-    EXPECT_EQ(doc.m_aRows.row(2), QStringList({"", "b2", "", "h2"}));
-    EXPECT_EQ(doc.m_aRows.row(3), QStringList({"a4", "b4", "c4", "h4"}));
-    EXPECT_EQ(doc.m_aRowMarks, QStringList({"m0", "m1", "m2", "m4"}));
+    EXPECT_EQ(doc.Rows().row(2), QStringList({"", "b2", "", "h2"}));
+    EXPECT_EQ(doc.Rows().row(3), QStringList({"a4", "b4", "c4", "h4"}));
+    EXPECT_EQ(doc.Rows().marks(), QStringList({"m0", "m1", "m2", "m4"}));
 
     // A rectangle short of the whole width only clears its cells.
     view->Select(0, 1, 1, 2);
     view->RunCommand(CommandId::Delete);
-    EXPECT_EQ(doc.m_aRows.row(1), QStringList({"a1", "", "", "h1"}));
+    EXPECT_EQ(doc.Rows().row(1), QStringList({"a1", "", "", "h1"}));
     EXPECT_EQ(doc.GetRowCount(), 4);
     EXPECT_EQ(view->CurrentRow(), 0);
     EXPECT_EQ(view->CurrentColumn(), 1);
@@ -360,12 +360,12 @@ TEST_F(GridCommandsTest, UndoRedoAndANewEditClearsRedo)
 {
     view->MoveToCell(1, 0, 2, FormArea::kText, 0, 0, true);
     view->TypeText(QStringLiteral("x"));
-    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a1x"));
+    EXPECT_EQ(doc.Rows().cell(1, 0), QStringLiteral("a1x"));
     view->MoveToCell(3, 2, 0, FormArea::kText, 0, 0, true);
     view->changes.clear();
 
     Key(view.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a1"));
+    EXPECT_EQ(doc.Rows().cell(1, 0), QStringLiteral("a1"));
     EXPECT_EQ(view->CurrentRow(), 1);
     EXPECT_EQ(view->CurrentCaret(), 2);
     EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditUndo));
@@ -375,15 +375,15 @@ TEST_F(GridCommandsTest, UndoRedoAndANewEditClearsRedo)
     EXPECT_EQ(view->changes[0].text, QStringLiteral("a1"));
 
     Key(view.get(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a1x"));
+    EXPECT_EQ(doc.Rows().cell(1, 0), QStringLiteral("a1x"));
     view->RunCommand(CommandId::EditUndo);
     EXPECT_TRUE(view->Commands().IsEnabled(CommandId::EditRedo));
     Key(view.get(), Qt::Key_End);
     Key(view.get(), Qt::Key_Backspace);
-    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a"));
+    EXPECT_EQ(doc.Rows().cell(1, 0), QStringLiteral("a"));
     EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditRedo));
     view->RunCommand(CommandId::EditUndo);
-    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("a1"));
+    EXPECT_EQ(doc.Rows().cell(1, 0), QStringLiteral("a1"));
 }
 
 TEST_F(GridCommandsTest, AnEditOfSeveralCellsEmptiesTheUndoList)
@@ -444,17 +444,17 @@ TEST_F(GridCommandsTest, AnEditOfSeveralCellsEmptiesTheUndoList)
         view->TypeText(QStringLiteral("x"));
         ASSERT_TRUE(view->Commands().IsEnabled(CommandId::EditUndo));
         c.edit(*view);
-        const QList<QStringList> after = doc.m_aRows.toList();
+        const QList<QStringList> after = doc.Rows().toList();
         Key(view.get(), Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(doc.m_aRows.toList(), after);
+        EXPECT_EQ(doc.Rows().toList(), after);
         EXPECT_FALSE(view->Commands().IsEnabled(CommandId::EditUndo));
     }
 }
 
 TEST_F(GridCommandsTest, FindWrapsAndSkipsTheCurrentCell)
 {
-    doc.m_aRows.setCell(1, 2, QStringLiteral("key"));
-    doc.m_aRows.setCell(3, 0, QStringLiteral("a key"));
+    doc.MutableRows().setCell(1, 2, QStringLiteral("key"));
+    doc.MutableRows().setCell(3, 0, QStringLiteral("a key"));
     view->find = QStringLiteral("key");
     view->MoveToCell(3, 1, 0, FormArea::kText, 0, 0, true);
     view->RunCommand(CommandId::EditFind);
@@ -490,14 +490,14 @@ TEST_F(GridCommandsTest, ReplaceWholeCellsOnlyAndSkipsReadOnlyCells)
     view->with = QStringLiteral("z");
     view->whole = true;
     view->RunCommand(CommandId::EditReplace);
-    EXPECT_EQ(doc.m_aRows.row(0), QStringList({"z", "abc", "ab", ""}));
-    EXPECT_EQ(doc.m_aRows.row(1), QStringList({"xab", "z", "", ""}));
+    EXPECT_EQ(doc.Rows().row(0), QStringList({"z", "abc", "ab", ""}));
+    EXPECT_EQ(doc.Rows().row(1), QStringList({"xab", "z", "", ""}));
     EXPECT_EQ(view->changes.size(), 2);
 
     view->whole = false;
     view->RunCommand(CommandId::EditReplace);
-    EXPECT_EQ(doc.m_aRows.cell(0, 1), QStringLiteral("zc"));
-    EXPECT_EQ(doc.m_aRows.cell(1, 0), QStringLiteral("xz"));
+    EXPECT_EQ(doc.Rows().cell(0, 1), QStringLiteral("zc"));
+    EXPECT_EQ(doc.Rows().cell(1, 0), QStringLiteral("xz"));
 }
 
 TEST_F(GridCommandsTest, CalculatorStartsFromTheSelectionAndSendsBack)
@@ -520,16 +520,16 @@ TEST_F(GridCommandsTest, CalculatorStartsFromTheSelectionAndSendsBack)
     Key(view.get(), Qt::Key_F12);
     EXPECT_EQ(expression, QStringLiteral("1000+2"));
     EXPECT_TRUE(canSend);
-    EXPECT_EQ(doc.m_aRows.cell(0, 1), QStringLiteral("1002"));
+    EXPECT_EQ(doc.Rows().cell(0, 1), QStringLiteral("1002"));
     view->RunCommand(CommandId::EditUndo);
-    EXPECT_EQ(doc.m_aRows.cell(0, 1), QStringLiteral("1,000"));
+    EXPECT_EQ(doc.Rows().cell(0, 1), QStringLiteral("1,000"));
 
     // A text cell only shows the result.
     view->MoveToCell(1, 0, 0, FormArea::kText, 0, 0, true);
     view->RunCommand(CommandId::Calculator);
     EXPECT_FALSE(canSend);
     EXPECT_EQ(expression, QString());
-    EXPECT_EQ(doc.m_aRows.cell(1, 0), QString());
+    EXPECT_EQ(doc.Rows().cell(1, 0), QString());
     SetCalculatorRunner(previous);
 }
 
@@ -551,8 +551,8 @@ TEST_F(GridCommandsTest, RowCommandsAndPasteIntoSeveralCells)
     CopyTextToClipboard(QStringLiteral("v\n"), kClipFormatText);
     view->Select(3, 0, 4, 2);
     Key(view.get(), Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(doc.m_aRows.row(3), QStringList({"v", "v", "v", "h1"}));
-    EXPECT_EQ(doc.m_aRows.row(4), QStringList({"v", "v", "v", "h2"}));
+    EXPECT_EQ(doc.Rows().row(3), QStringList({"v", "v", "v", "h1"}));
+    EXPECT_EQ(doc.Rows().row(4), QStringList({"v", "v", "v", "h2"}));
 }
 
 TEST_F(GridCommandsTest, ReadOnlyViewCopiesAndSelectsButDoesNotEdit)

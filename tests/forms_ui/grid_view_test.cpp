@@ -89,7 +89,7 @@ protected:
         QApplication::processEvents();
     }
 
-    QString Cell(int row, int column) const { return doc.m_aRows.cell(row, column); }
+    QString Cell(int row, int column) const { return doc.Rows().cell(row, column); }
 
     GridTestDoc doc;
     std::unique_ptr<TestView> view;
@@ -160,7 +160,7 @@ TEST_F(GridViewTest, EnterOnTheLastCellAppendsOnlyAUsedRow)
     EXPECT_EQ(view->CurrentArea(), FormArea::kFoot);
 
     // Filled, it grows by one row and the new row's column 0 is current.
-    doc.m_aRows.setCell(2, 0, QStringLiteral("c"));
+    doc.MutableRows().setCell(2, 0, QStringLiteral("c"));
     view->MoveToCell(2, 1, 0, FormArea::kText, 0, 0, true);
     Key(view.get(), Qt::Key_Return);
     EXPECT_EQ(doc.GetRowCount(), 4);

@@ -34,7 +34,8 @@ protected:
     {
         doc.SetColumns({GridTestColumn(), GridTestColumn()});
         doc.SetRows({{QStringLiteral("a0"), QStringLiteral("b0")}, {QStringLiteral("a1"), QStringLiteral("b1")}});
-        doc.m_aRowMarks = {QStringLiteral("00"), QStringLiteral("01")};
+        doc.SetRowMark(0, QStringLiteral("00"));
+        doc.SetRowMark(1, QStringLiteral("01"));
         doc.m_FormTemplate.nTopNum = 1;
         doc.m_FormTemplate.m_aHeadNotes = {GridTestNote(0, 0, 10, 6), GridTestNote(0, 0, 50, 6),
                                            GridTestNote(1, 0, 10, 6)};

@@ -45,14 +45,14 @@ protected:
         for (const auto& [id, text] : cells) {
             const int position = doc->GetShownColumnIndex(id);
             ASSERT_GE(position, 0) << "column " << id << " is not shown";
-            doc->m_aRows.setCell(row, position, QString::fromUtf8(text));
+            doc->SetCellText(row, position, QString::fromUtf8(text));
         }
     }
     // The text of a shown cell by column id; "-" when the column is hidden.
     static QString CellText(CKvDoc* doc, int row, int id)
     {
         const int position = doc->GetShownColumnIndex(id);
-        return position < 0 ? QStringLiteral("-") : doc->m_aRows.cell(row, position);
+        return position < 0 ? QStringLiteral("-") : doc->Rows().cell(row, position);
     }
     // Sets a note field's text by name.
     static void SetNote(CKvDoc* doc, const QString& name, const QString& text)

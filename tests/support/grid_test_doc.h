@@ -68,13 +68,10 @@ public:
         }
     }
 
-    void SetRows(const QList<QStringList>& rows)
-    {
-        m_aRows = rows;
-        m_aRowMarks = QStringList();
-        for (int i = 0; i < rows.size(); ++i)
-            m_aRowMarks.append(QString());
-    }
+    void SetRows(const QList<QStringList>& rows) { MutableRows() = rows; }
+    // The rows as the document's own building reaches them, for a test to
+    // change them behind the document's operations.
+    using CKvDoc::MutableRows;
 
     bool readOnly = false;
 };

@@ -173,8 +173,7 @@ bool CChReportDoc::QueryCondition(int)
 
 void CChReportDoc::LoadRows()
 {
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     CDaoDatabase* db = m_pDatabase;
     if (!db)
         return;
@@ -277,8 +276,7 @@ void CChReportDoc::LoadDatedRows()
         SetCell(row, Code, r.label);
         if (!PutFigures(row, FirstDatedFigure, r.values.data(), DatedTurnoverRow::Count) && m_Query.removeEmpty)
             continue;
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        MutableRows().append(row, mark);
     }
 }
 
@@ -294,8 +292,7 @@ void CChReportDoc::LoadClassifiedRows()
     BalanceQueries::QueryClassifiedBalances(m_pDatabase, ToBalanceQuery(m_Query), m_Query.removeEmpty != 0,
                                             m_Query.mode == 1, &rows, &nodes, notes);
     const bool nameShown = m_aPositions.value(Name, -1) >= 0;
-    m_aRows.reserve(rows.size());
-    m_aRowMarks.reserve(rows.size());
+    MutableRows().reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const ClassifiedNode& node = nodes[i];
         QStringList row;
@@ -312,16 +309,15 @@ void CChReportDoc::LoadClassifiedRows()
         SetNumber(row, TaxRate, node.taxRate, 0, kTaxRateDecimals);
         for (int n = 0; n < node.notes.size(); ++n)
             SetCell(row, FirstNote + n, node.notes[n]);
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        MutableRows().append(row, mark);
     }
 }
 
 QString CChReportDoc::HiddenName(int row) const
 {
-    if (GetShownColumnIndex(Name) >= 0 || row < 0 || row >= m_aRows.size() || m_nExtraCells < 1)
+    if (GetShownColumnIndex(Name) >= 0 || row < 0 || row >= Rows().size() || m_nExtraCells < 1)
         return QString();
-    return m_aRows.cell(row, m_nShownColumns);
+    return Rows().cell(row, m_nShownColumns);
 }
 
 void CChReportDoc::SetDefaultTopWords(CFormTemplate& t)

@@ -127,8 +127,7 @@ void CFrdBrowseDoc::LoadRows()
 void CFrdBrowseDoc::ReloadRows()
 {
     ExchangeNoteFields(1);
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     m_aRowCodes.clear();
     InvalidateTotals();
     if (!m_pDatabase)
@@ -164,11 +163,10 @@ void CFrdBrowseDoc::ReloadRows()
                                : FormatNumber(n.Double(CChSubt::kReferenceCost), 0, 2, 2).remove(u','));
         for (int i = 0; i < m_aNoteCaptions.size() && noteIndex + i < n.TextCount(); ++i)
             set(FirstNote + i, n.Text(noteIndex + i));
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        MutableRows().append(row, mark);
         m_aRowCodes.append(code);
     }
-    if (m_aRows.isEmpty())
+    if (Rows().isEmpty())
         AddEmptyRow();
 }
 

@@ -57,7 +57,7 @@ QString CGoodsBillEditor::Cell(int row, int id) const
     const int position = m_doc.GetShownColumnIndex(id);
     if (position < 0 || row < 0 || row >= m_doc.GetRowCount())
         return QString();
-    return m_doc.m_aRows.cell(row, position);
+    return m_doc.Rows().cell(row, position);
 }
 
 void CGoodsBillEditor::SetCell(int row, int id, const QString& text)
@@ -65,27 +65,28 @@ void CGoodsBillEditor::SetCell(int row, int id, const QString& text)
     const int position = m_doc.GetShownColumnIndex(id);
     if (position < 0 || row < 0 || row >= m_doc.GetRowCount())
         return;
-    m_doc.m_aRows.setCell(row, position, text);
+    m_doc.SetCellText(row, position, text);
     m_doc.InvalidateTotals();
 }
 
 void CGoodsBillEditor::MarkCell(int row, int id, bool wrong)
 {
     const int position = m_doc.GetShownColumnIndex(id);
-    if (position < 0 || row < 0 || row >= m_doc.m_aRowMarks.size())
+    if (position < 0 || row < 0 || row >= m_doc.GetRowCount())
         return;
-    QString& mark = m_doc.m_aRowMarks[row];
+    QString mark = m_doc.Rows().mark(row);
     if (mark.size() <= position)
         mark = mark.leftJustified(position + 1, u'0');
     mark[position] = wrong ? u'1' : u'0';
+    m_doc.SetRowMark(row, mark);
 }
 
 bool CGoodsBillEditor::IsCellMarked(int row, int id) const
 {
     const int position = m_doc.GetShownColumnIndex(id);
-    if (position < 0 || row < 0 || row >= m_doc.m_aRowMarks.size())
+    if (position < 0 || row < 0 || row >= m_doc.GetRowCount())
         return false;
-    const QString& mark = m_doc.m_aRowMarks[row];
+    const QString mark = m_doc.Rows().mark(row);
     return position < mark.size() && mark[position] != u'0';
 }
 
@@ -171,8 +172,8 @@ void CGoodsBillEditor::OnItemCodeChanged(int row, const QString& text)
     const QString name = found ? item.Name() : QString();
     if (IsShown(Col::kItemName))
         SetCell(row, Col::kItemName, name);
-    else if (row >= 0 && row < m_doc.GetRowCount() && m_doc.m_aRows.cellCount(row) > m_doc.m_nShownColumns)
-        m_doc.m_aRows.setCell(row, m_doc.m_nShownColumns, name);
+    else if (row >= 0 && row < m_doc.GetRowCount() && m_doc.Rows().cellCount(row) > m_doc.m_nShownColumns)
+        m_doc.SetExtraCells(row, {name});
     for (int n = 0; n < m_doc.m_aItemNoteCaptions.size() && n < CChSubt::kNotes; ++n)
         if (IsShown(Col::kFirstItemNote + n))
             SetCell(row, Col::kFirstItemNote + n, found ? item.Text(CChSubt::kFirstNote + n) : QString());

@@ -253,7 +253,7 @@ bool CKvonDocBen::QueryCondition(int open)
             while (BuildCostRows(false) == 0 && m_nMonth < 12)
                 SetMonth(m_nMonth + 1);
         }
-        if (m_aRows.isEmpty()) {
+        if (Rows().isEmpty()) {
             KvMessageBox(QStringLiteral("目前尚未发生出库业务！"), MsgIcon::Warning);
             return false;
         }
@@ -295,8 +295,7 @@ bool CKvonDocBen::RestoreQuery(QStringList strings)
 
 int CKvonDocBen::BuildCostRows(bool reopen)
 {
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     InvalidateTotals();
     // Taken first: a write while the summary is made moves it.
     m_summaryStamp = m_pDatabase->ChangeStamp();
@@ -323,7 +322,7 @@ int CKvonDocBen::BuildCostRows(bool reopen)
     for (int id = 0; id < at.size(); ++id)
         at[id] = GetShownColumnIndex(id);
     const int nameCell = at[kItemName] >= 0 ? at[kItemName] : m_nShownColumns + kNameCell;
-    m_aRows.reserve(m_aSummary.size());
+    MutableRows().reserve(m_aSummary.size());
     for (const IssueCostRow& s : m_aSummary) {
         QStringList row;
         QString mark;
@@ -346,8 +345,7 @@ int CKvonDocBen::BuildCostRows(bool reopen)
         for (int i = 0; i < m_aItemNoteCaptions.size(); ++i)
             set(at[kFirstItemNote + i], found ? entry->value(1 + i) : QString());
         set(m_nShownColumns + kChangedCell, changed);
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        MutableRows().append(row, mark);
     }
     return int(m_aSummary.size());
 }
@@ -372,27 +370,27 @@ void CKvonDocBen::LoadRows()
 QString CKvonDocBen::ShownCell(int row, int id) const
 {
     const int p = GetShownColumnIndex(id);
-    return p >= 0 ? m_aRows.cell(row, p) : QString();
+    return p >= 0 ? Rows().cell(row, p) : QString();
 }
 
 void CKvonDocBen::SetShownCell(int row, int id, const QString& text)
 {
     const int p = GetShownColumnIndex(id);
     if (p >= 0)
-        m_aRows.setCell(row, p, text);
+        MutableRows().setCell(row, p, text);
 }
 
 bool CKvonDocBen::IsRowChanged(int row) const
 {
     const int cell = m_nShownColumns + kChangedCell;
-    return row >= 0 && row < m_aRows.size() && cell < m_aRows.cellCount(row)
-           && m_aRows.cell(row, cell) != QLatin1String("0");
+    return row >= 0 && row < Rows().size() && cell < Rows().cellCount(row)
+           && Rows().cell(row, cell) != QLatin1String("0");
 }
 
 void CKvonDocBen::SetRowChanged(int row, bool changed)
 {
     const int cell = m_nShownColumns + kChangedCell;
-    m_aRows.setCell(row, cell, ChangedMark(changed));
+    MutableRows().setCell(row, cell, ChangedMark(changed));
 }
 
 bool CKvonDocBen::IsColumnEditable(int shownColumn) const

@@ -39,14 +39,14 @@ void CKvonDocBen::RefuseSave(const QString& reason)
 
 bool CKvonDocBen::RowsAreCurrent()
 {
-    if (m_aRows.size() != m_aSummary.size())
+    if (Rows().size() != m_aSummary.size())
         return false;
     // Nothing written to the book since the summary was made: it stands.
     if (m_summaryStamp.IsValid() && m_pDatabase->ChangeStamp() == m_summaryStamp)
         return true;
     QList<IssueCostRow> now;
     ComputeIssueCostSummary(WarehouseMode(), m_sMonthText, m_bSummaryReopened, now, m_pDatabase);
-    if (now.size() != m_aSummary.size() || m_aRows.size() != m_aSummary.size())
+    if (now.size() != m_aSummary.size() || Rows().size() != m_aSummary.size())
         return false;
     const bool warehouseMode = WarehouseMode();
     for (int r = 0; r < now.size(); ++r) {
@@ -69,7 +69,7 @@ QList<MonthCosting::Price> CKvonDocBen::ChangedPrices() const
 {
     QList<MonthCosting::Price> prices;
     const bool warehouseMode = WarehouseMode();
-    for (int r = 0; r < m_aRows.size(); ++r) {
+    for (int r = 0; r < Rows().size(); ++r) {
         if (!IsRowChanged(r))
             continue;
         MonthCosting::Price p{warehouseMode ? ShownCell(r, kWarehouse) : QString(), ShownCell(r, kItemCode),
@@ -127,7 +127,7 @@ bool CKvonDocBen::SaveDocument(bool saveAs)
             BuildCostRows(false);
             for (IFormFrame* f : Frames())
                 f->MoveToCurrentCell();
-            if (rebuilt >= kRebuilds || m_aRows.isEmpty()) {
+            if (rebuilt >= kRebuilds || Rows().isEmpty()) {
                 RefuseSave(QStringLiteral("本月单据已发生变化，请重新打开成本计算表！"));
                 return false;
             }
@@ -158,10 +158,10 @@ bool CKvonDocBen::IsDocModified(QString& prompt)
     prompt.clear();
     UpdateReadOnly();
     if (!m_bOpen)
-        return !m_aRows.isEmpty();
+        return !Rows().isEmpty();
     if (!IsViewModified())
         return false;
-    for (int r = 0; r < m_aRows.size(); ++r)
+    for (int r = 0; r < Rows().size(); ++r)
         if (IsRowChanged(r))
             return true;
     return false;

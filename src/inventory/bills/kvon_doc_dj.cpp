@@ -331,6 +331,5 @@ void CKvonDocDj::AppendLoadedRow(const CGoodsBillLine& first, const CGoodsBillLi
     }
     SetCell(row, kPrice, CellNumber(std::fabs(quantity) > kZero ? priced / quantity : priced, 6));
     SetCell(row, kTax, CellNumber(line.m_dTax, 2));
-    m_aRows.append(row);
-    m_aRowMarks.append(mark);
+    MutableRows().append(row, mark);
 }

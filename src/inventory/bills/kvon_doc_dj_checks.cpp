@@ -235,7 +235,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines, QStringList* atZero)
     cells.reserve(rows);
     QStringList items;
     for (int r = 0; r < rows; ++r) {
-        cells << m_aRows.row(r);
+        cells << Rows().row(r);
         if (const QString* item = cellOf(cells.back(), kItemCode); item && !item->isEmpty())
             items << *item;
     }

@@ -176,8 +176,7 @@ bool CKvonGoodsDoc::QueryCondition(int open)
 
 void CKvonGoodsDoc::LoadRows()
 {
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     CDaoDatabase* db = m_pDatabase;
     if (!db)
         return;
@@ -291,8 +290,7 @@ void CKvonGoodsDoc::AppendLine(const LedgerRow& l, const QString& lastCosted, co
     number(BalanceAmount, l.balanceAmount);
     number(Income, l.income);
     number(Tax, l.tax);
-    m_aRows.append(row);
-    m_aRowMarks.append(mark);
+    MutableRows().append(row, mark);
 }
 
 bool CKvonGoodsDoc::FormatNoteField(const QString& note, QString& words) const

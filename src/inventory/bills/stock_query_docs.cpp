@@ -129,8 +129,7 @@ void CKvonGdNumWaringDoc::NewDocument()
 
 void CKvonGdNumWaringDoc::LoadRows()
 {
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     m_sStatusMarks.clear();
     ExchangeNoteFields(1);
     QList<CStockStatus> all;
@@ -153,8 +152,7 @@ void CKvonGdNumWaringDoc::LoadRows()
         m_sStatusMarks += s.m_sStatus == QStringLiteral("偏低")   ? u'1'
                           : s.m_sStatus == QStringLiteral("偏高") ? u'2'
                                                                    : u'0';
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        MutableRows().append(row, mark);
     }
 }
 
@@ -265,8 +263,7 @@ bool CKvonGdNumSerchDoc::QueryCondition(int open)
 
 void CKvonGdNumSerchDoc::LoadRows()
 {
-    m_aRows.clear();
-    m_aRowMarks.clear();
+    MutableRows().clear();
     QueryStrings() = QStringList{m_Query.code};
     ExchangeNoteFields(1);
     QList<CPriceLimit> settings;
@@ -289,7 +286,6 @@ void CKvonGdNumSerchDoc::LoadRows()
             for (int i = 0; i < m_aPriceCaptions.size(); ++i)
                 SetCell(*this, row, FirstPrice + i, Figure(s.m_dValues.value(i)));
         }
-        m_aRows.append(row);
-        m_aRowMarks.append(mark);
+        MutableRows().append(row, mark);
     }
 }

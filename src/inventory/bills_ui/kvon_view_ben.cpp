@@ -83,7 +83,7 @@ bool CKvonViewBen::DrawTextCell(QPainter* p, int row, int column, const QString&
     if (area != FormArea::kText || row >= doc->GetRowCount() || doc->GetShownColumnIndex(CKvonDocBen::kItemName) >= 0
         || column != doc->GetShownColumnIndex(CKvonDocBen::kItemCode))
         return false;
-    const QString name = doc->m_aRows.cell(row, doc->m_nShownColumns + CKvonDocBen::kNameCell);
+    const QString name = doc->Rows().cell(row, doc->m_nShownColumns + CKvonDocBen::kNameCell);
     OutputCellText(row, column, p, name, doc->m_aAlign.value(doc->m_aShownIndex.value(column)), area, 0);
     return true;
 }

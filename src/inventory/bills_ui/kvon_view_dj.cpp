@@ -217,8 +217,8 @@ bool CKvonViewDj::DrawTextCell(QPainter* p, int row, int column, const QString& 
         if (ColumnId(column) != Col::kItemCode || m_editor.IsShown(Col::kItemName) || row >= m_pBill->GetRowCount())
             return false;
         const int t = m_pBill->m_aShownIndex.value(column);
-        OutputCellText(row, column, p, m_pBill->m_aRows.cell(row, m_pBill->m_nShownColumns),
-                       m_pBill->m_aAlign.value(t), area, 0);
+        OutputCellText(row, column, p, m_pBill->Rows().cell(row, m_pBill->m_nShownColumns), m_pBill->m_aAlign.value(t),
+                       area, 0);
         return true;
     }
     if (!IsNoteArea(area) || !CGoodsBillEditor::IsPartyField(m_editor.NoteName(row, column, area == kFoot)))

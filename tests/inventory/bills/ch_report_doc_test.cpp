@@ -126,7 +126,7 @@ protected:
                 continue;
             QStringList& column = cells[c.Id()];
             for (int r = 0; r < doc->GetRowCount(); ++r)
-                column << doc->m_aRows.cell(r, p);
+                column << doc->Rows().cell(r, p);
             column << totals.value(p);
         }
         doc->OnCloseDocument();

@@ -309,7 +309,7 @@ TEST_F(GoodsBillDocTest, LoadedRowsShowSignsPricesAndMarks)
         QStringList cells;
         for (int id : {1, 3, 4, 10, 14, 18, 22})
             cells << CellText(doc, r, id);
-        return cells.join(u'|') + QLatin1Char(' ') + doc->m_aRowMarks[r];
+        return cells.join(u'|') + QLatin1Char(' ') + doc->Rows().mark(r);
     };
     EXPECT_EQ(row(0), QStringLiteral("01|1-1|螺钉|4|2.5|10|1.45 0000000"));
     EXPECT_EQ(row(1), QStringLiteral("02|1-2|螺母||7.5|7.5| 0000000")); // no quantity: the amount is the price

@@ -173,9 +173,9 @@ TEST_F(ItemLedgerTest, TheLedgerFormShowsPricesOnlyForCostedMonthsAndMarksTotals
     EXPECT_EQ(Cell(doc, 10, C::BalancePrice), QString());
     // The opening and total lines are marked on their numbers only.
     const int quantity = doc->GetShownColumnIndex(C::BalanceQuantity);
-    EXPECT_EQ(doc->m_aRowMarks[0][quantity], u'1');
-    EXPECT_EQ(doc->m_aRowMarks[0][doc->GetShownColumnIndex(C::Abstract)], u'0');
-    EXPECT_EQ(doc->m_aRowMarks[1][quantity], u'0');
+    EXPECT_EQ(doc->Rows().mark(0)[quantity], u'1');
+    EXPECT_EQ(doc->Rows().mark(0)[doc->GetShownColumnIndex(C::Abstract)], u'0');
+    EXPECT_EQ(doc->Rows().mark(1)[quantity], u'0');
 
     auto* ledger = static_cast<CKvonGoodsDoc*>(doc);
     QString words;

@@ -47,7 +47,7 @@ protected:
     static QString Cell(CKvDoc* doc, int row, int id)
     {
         const int p = doc->GetShownColumnIndex(id);
-        return p < 0 ? QStringLiteral("-") : doc->m_aRows.value(row).value(p);
+        return p < 0 ? QStringLiteral("-") : doc->Rows().value(row).value(p);
     }
 
     NullFrameFactory frames;
