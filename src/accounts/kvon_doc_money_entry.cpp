@@ -71,8 +71,8 @@ CKvonDocMoney::EntryResult CKvonDocMoney::OnAccountCodeChanged(int row)
     const QString name = found ? account.m_sName : QString();
     if (GetShownColumnIndex(kAccountName) >= 0)
         SetCell(row, kAccountName, name);
-    else if (row < m_aRows.size() && m_nShownColumns < m_aRows.cellCount(row))
-        m_aRows.setCell(row, m_nShownColumns, name);
+    else if (row < m_aRows.size() && Columns().ShownCount() < m_aRows.cellCount(row))
+        m_aRows.setCell(row, Columns().ShownCount(), name);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/command_ids.h"
+#include "forms/form_column_model.h"
 #include "forms/form_entry.h"
 #include "forms/form_rows.h"
 #include "forms/form_template.h"
@@ -34,7 +35,7 @@ inline const QString kFoot = QStringLiteral("FOOT");
 // template calls them in a fixed order when a form is opened or created.
 //
 // Three numberings of columns meet here: the template position (index into
-// the layout's columns and into every per-column array below), the shown
+// the layout's columns and of the column model's attributes), the shown
 // position (index into a row's cells; the grid shows exactly these columns)
 // and the column id (nType % 100, the business meaning of a fixed column).
 // Numbers are held in the cells as text.
@@ -162,6 +163,11 @@ public:
     // through the document's own operations.
     void InvalidateTotals() { m_totals.valid = false; }
 
+    // ---- Columns ----------------------------------------------------------
+    // The decoded columns of the layout and their shown order, built by
+    // BuildLayout.
+    const CFormColumnModel& Columns() const { return m_columns; }
+
     // ---- Frames -----------------------------------------------------------
     void AddFrame(IFormFrame* frame) { m_aFrames.append(frame); }
     void RemoveFrame(IFormFrame* frame) { m_aFrames.removeAll(frame); }
@@ -189,24 +195,6 @@ public:
     // Per note row: one mark character per field.
     QStringList m_aHeadNoteMarks;
     QStringList m_aTailNoteMarks;
-    int m_nShownColumns = 0;
-    int m_nExtraCells = 0;
-    // Per shown column.
-    QList<int> m_aShownWidths;
-    QList<int> m_aShownIndex;
-    // Per template column.
-    QStringList m_aAlign;
-    QStringList m_aValueType;
-    QList<int> m_aEditWidth;
-    QList<int> m_aMoreDecimals;
-    QList<int> m_aLessDecimals;
-    QList<int> m_aColumnKind;
-    QList<int> m_aScale;
-    QList<int> m_aTotalKind;
-    QStringList m_aFormula;
-    // Template positions of the formulas whose "@nn" references would make
-    // them longer than any formula text may be: they are not computed.
-    QList<int> m_aOverlongFormulas;
     // Rows of cells (shown columns, then the extra cells) and their marks.
     CFormRows m_aRows;
     QStringList m_aRowMarks;
@@ -222,6 +210,10 @@ public:
 protected:
     // Forgets the shown columns and their decoded attributes.
     void ClearColumns();
+    // The columns for a document that sets its extra cells or adjusts an
+    // attribute of the layout it built (a total it does not show, decimals
+    // it needs).
+    CFormColumnModel& MutableColumns() { return m_columns; }
     // The rows (m_aRows, m_aRowMarks) as build() appends them, or as it
     // appended them before for the same figures (named by question) in the
     // same layout while the file is unchanged. Runs inside the read
@@ -261,6 +253,7 @@ private:
     void KeepTotals(const QList<double>& sums);
 
     QString m_strTitle;
+    CFormColumnModel m_columns;
     KeptTotals m_totals;
     // Per shown column: its number cells are built in their final form.
     QList<bool> m_aNumbersFormatted;

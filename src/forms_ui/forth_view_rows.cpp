@@ -16,7 +16,7 @@ void CForthView::MoveRowHiddenData(int from, int to)
         mark = doc->m_aRowMarks.value(from);
     }
     QStringList target = doc->m_aRows.row(to);
-    const int shown = doc->m_nShownColumns;
+    const int shown = doc->Columns().ShownCount();
     while (target.size() < source.size())
         target.append(QString());
     for (int k = shown; k < source.size(); ++k)

@@ -171,8 +171,8 @@ void CGoodsBillEditor::OnItemCodeChanged(int row, const QString& text)
     const QString name = found ? item.Name() : QString();
     if (IsShown(Col::kItemName))
         SetCell(row, Col::kItemName, name);
-    else if (row >= 0 && row < m_doc.GetRowCount() && m_doc.m_aRows.cellCount(row) > m_doc.m_nShownColumns)
-        m_doc.m_aRows.setCell(row, m_doc.m_nShownColumns, name);
+    else if (row >= 0 && row < m_doc.GetRowCount() && m_doc.m_aRows.cellCount(row) > m_doc.Columns().ShownCount())
+        m_doc.m_aRows.setCell(row, m_doc.Columns().ShownCount(), name);
     for (int n = 0; n < m_doc.m_aItemNoteCaptions.size() && n < CChSubt::kNotes; ++n)
         if (IsShown(Col::kFirstItemNote + n))
             SetCell(row, Col::kFirstItemNote + n, found ? item.Text(CChSubt::kFirstNote + n) : QString());
