@@ -81,8 +81,9 @@ TEST(FormColumnModelTest, DecodesEveryColumnAndShowsTheShownOnesInOrder)
         EXPECT_EQ(model.Formula(k), c.formula);
         EXPECT_FALSE(model.IsOverlong(k));
         EXPECT_EQ(model.ShownPosition(k), c.shown);
-        if (c.shown >= 0)
+        if (c.shown >= 0) {
             EXPECT_EQ(model.TemplatePosition(c.shown), k);
+        }
     }
 
     // Outside the columns every reader answers empty.

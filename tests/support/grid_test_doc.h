@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/form_column.h"
+#include "forms/form_column_model.h"
 #include "forms/form_head_note.h"
 #include "forms/kv_doc.h"
 
