@@ -116,7 +116,8 @@ Times Measure(const QString& book, const BenchBook::Spec& spec)
             t.rows = doc->GetRowCount();
             shown = 0;
             for (int r = 0; r < doc->GetRowCount(); ++r)
-                shown += doc->Rows().cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraClosing).remove(u',').toDouble();
+                shown +=
+                    doc->Rows().cell(r, doc->Columns().ShownCount() + CYueFaDoc::ExtraClosing).remove(u',').toDouble();
             doc->OnCloseDocument();
             return opened;
         };

@@ -139,11 +139,11 @@ void UntilFormPainted(PaintWatch& watch)
 Cells FirstScreen(CKvDoc* doc, int rows)
 {
     Cells c;
-    for (int i = 0; i < doc->m_nShownColumns; ++i)
+    for (int i = 0; i < doc->Columns().ShownCount(); ++i)
         c.captions << QStringLiteral("栏目%1").arg(i + 1);
     for (int r = 0; r < std::min(rows, doc->GetRowCount()); ++r) {
         QStringList row;
-        for (int i = 0; i < doc->m_nShownColumns; ++i)
+        for (int i = 0; i < doc->Columns().ShownCount(); ++i)
             row << doc->Rows().cell(r, i);
         c.rows << row;
     }
@@ -403,7 +403,7 @@ bool PayablesMatch(CDaoDatabase* db, CKvDoc* doc, const QString& end)
     // The signed closing balance of each row, kept after its shown cells.
     double shown = 0;
     int rows = 0;
-    const int cell = doc->m_nShownColumns + CYueFaDoc::ExtraClosing;
+    const int cell = doc->Columns().ShownCount() + CYueFaDoc::ExtraClosing;
     for (int r = 0; r < doc->GetRowCount(); ++r, ++rows)
         shown += doc->Rows().cell(r, cell).remove(u',').toDouble();
     // Payables are credit balances: the table may show them with either sign.
@@ -429,15 +429,15 @@ QStringList ShownPartyBalances(CKvDoc* doc)
     if (code < 0 || debit < 0 || credit < 0)
         return {};
     const int shownName = doc->GetShownColumnIndex(CYueFaDoc::Name);
-    const int name = shownName >= 0 ? shownName : doc->m_nShownColumns + CYueFaDoc::ExtraName;
+    const int name = shownName >= 0 ? shownName : doc->Columns().ShownCount() + CYueFaDoc::ExtraName;
     QStringList rows;
     for (int r = 0; r < doc->GetRowCount(); ++r)
         rows << QStringList{doc->Rows().cell(r, code).trimmed(),
                             doc->Rows().cell(r, name),
-                            CellFigure(doc->Rows().cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraOpening)),
+                            CellFigure(doc->Rows().cell(r, doc->Columns().ShownCount() + CYueFaDoc::ExtraOpening)),
                             CellFigure(doc->Rows().cell(r, debit)),
                             CellFigure(doc->Rows().cell(r, credit)),
-                            CellFigure(doc->Rows().cell(r, doc->m_nShownColumns + CYueFaDoc::ExtraClosing))}
+                            CellFigure(doc->Rows().cell(r, doc->Columns().ShownCount() + CYueFaDoc::ExtraClosing))}
                     .join(u'|');
     rows.sort();
     return rows;

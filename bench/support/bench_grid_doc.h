@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/form_column.h"
+#include "forms/form_column_model.h"
 #include "forms/kv_doc.h"
 #include "forms_ui/forth_view.h"
 
@@ -35,21 +36,19 @@ public:
     CBenchGridDoc(const QString& name, int columns, int rows, bool readOnly, bool computed = false)
         : m_bReadOnly(readOnly)
     {
-        m_nShownColumns = columns;
         for (int i = 0; i < columns; ++i) {
             const bool number = i >= 2;
             const bool computedHere = computed && i == columns - 1;
-            m_aShownWidths.append(number ? 12 : 16);
-            m_aShownIndex.append(i);
-            m_aAlign.append(number ? QStringLiteral("RIGHT") : QStringLiteral("LEFT"));
-            m_aValueType.append(number ? QStringLiteral("NUMBER") : QStringLiteral("STRING"));
-            m_aEditWidth.append(16);
-            m_aMoreDecimals.append(2);
-            m_aLessDecimals.append(2);
-            m_aColumnKind.append(computedHere ? CFormColumn::KindComputed : 0);
-            m_aScale.append(0);
-            m_aTotalKind.append(number ? CFormColumn::TotalSum : 0);
-            m_aFormula.append(computedHere ? QStringLiteral("#c3*#c4") : QString());
+            CFormColumnModel::Column a;
+            a.align = number ? QStringLiteral("RIGHT") : QStringLiteral("LEFT");
+            a.valueType = number ? QStringLiteral("NUMBER") : QStringLiteral("STRING");
+            a.editWidth = 16;
+            a.moreDecimals = 2;
+            a.lessDecimals = 2;
+            a.kind = computedHere ? CFormColumn::KindComputed : 0;
+            a.totalKind = number ? CFormColumn::TotalSum : 0;
+            a.formula = computedHere ? QStringLiteral("#c3*#c4") : QString();
+            MutableColumns().AppendShown(a, number ? 12 : 16);
             m_FormTemplate.m_aColumns.append(CFormColumn());
         }
         m_FormTemplate.sFna = name;

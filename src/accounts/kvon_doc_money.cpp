@@ -45,7 +45,7 @@ void CKvonDocMoney::OnInitDocument()
     m_sTypeText = QString::number(m_nKind);
     CSysCsTab(m_pDatabase).GetList(SysCsGroup::PartyCaptionsFirst + m_nKind, m_aPartyNoteCaptions);
     // The money account's name while its column is hidden.
-    m_nExtraCells = 1;
+    MutableColumns().SetExtraCells(1);
 
     QStringList& strings = QueryStrings();
     if (strings.size() != kQueryStrings) {
@@ -296,7 +296,7 @@ void CKvonDocMoney::LoadBillRows()
         if (GetShownColumnIndex(kAccountName) >= 0)
             SetCell(r, kAccountName, name);
         else
-            MutableRows().setCell(r, m_nShownColumns, name);
+            MutableRows().setCell(r, Columns().ShownCount(), name);
         double due = 0, settled = 0;
         CSettlementLine::GetPaidOfGoodsBill(m_nKind, line.m_sPy, line.m_sGNo, m_Header.m_sJt, due, settled,
                                             QString(), db);

@@ -71,8 +71,8 @@ CKvonDocMoney::EntryResult CKvonDocMoney::OnAccountCodeChanged(int row)
     const QString name = found ? account.m_sName : QString();
     if (GetShownColumnIndex(kAccountName) >= 0)
         SetCell(row, kAccountName, name);
-    else if (row < Rows().size() && m_nShownColumns < Rows().cellCount(row))
-        MutableRows().setCell(row, m_nShownColumns, name);
+    else if (row < Rows().size() && Columns().ShownCount() < Rows().cellCount(row))
+        MutableRows().setCell(row, Columns().ShownCount(), name);
     return result;
 }
 

@@ -67,7 +67,7 @@ void CYueFaDoc::OnInitDocument()
     if (IFormHost* host = FormServices::Host())
         host->ShowInfoBox(false);
     m_sKind = QString::number(m_nTemplateId == 163 ? 1 : 0);
-    m_nExtraCells = ExtraCount;
+    MutableColumns().SetExtraCells(ExtraCount);
     const QStringList& strings = QueryStrings();
     if (strings.size() == kQueryStrings) {
         m_sStart = strings[0].trimmed();
@@ -236,13 +236,13 @@ void CYueFaDoc::BuildRows()
             QStringList row;
             QString mark;
             MakeBlankRow(row, mark);
-            row[m_nShownColumns + ExtraOpening] = LedgerCells::Amount(s.opening);
-            row[m_nShownColumns + ExtraClosing] = LedgerCells::Amount(s.closing);
+            row[Columns().ShownCount() + ExtraOpening] = LedgerCells::Amount(s.opening);
+            row[Columns().ShownCount() + ExtraClosing] = LedgerCells::Amount(s.closing);
             LedgerCells::Set(*this, row, Code, node.code.trimmed());
             if (nameShown)
                 LedgerCells::Set(*this, row, Name, node.name);
             else
-                row[m_nShownColumns + ExtraName] = node.name;
+                row[Columns().ShownCount() + ExtraName] = node.name;
             LedgerCells::Set(*this, row, OpeningSide, BalanceDirection(s.opening));
             number(row, Opening, openingSideShown ? std::fabs(s.opening) : s.opening);
             number(row, OpeningDebit, s.opening > kSide ? s.opening : 0);
@@ -385,7 +385,7 @@ bool CYueFaDoc::FormatNoteField(const QString& note, QString& words) const
 
 QStringList CYueFaDoc::ComputeTotals(int first, int end) const
 {
-    QStringList out(m_nShownColumns);
+    QStringList out(Columns().ShownCount());
     first = std::max(first, 0);
     end = std::min(end, int(Rows().size()));
     double opening = 0, closing = 0;
@@ -396,8 +396,8 @@ QStringList CYueFaDoc::ComputeTotals(int first, int end) const
         at[k] = GetShownColumnIndex(summed[k]);
     // Only the cells summed are read of each row.
     for (int r = first; r < end; ++r) {
-        opening += TextToDouble(Rows().cell(r, m_nShownColumns + ExtraOpening));
-        closing += TextToDouble(Rows().cell(r, m_nShownColumns + ExtraClosing));
+        opening += TextToDouble(Rows().cell(r, Columns().ShownCount() + ExtraOpening));
+        closing += TextToDouble(Rows().cell(r, Columns().ShownCount() + ExtraClosing));
         for (size_t k = 0; k < std::size(summed); ++k)
             if (at[k] >= 0)
                 sums[summed[k]] += TextToDouble(Rows().cell(r, at[k]));

@@ -52,7 +52,7 @@ QString CKvonViewMoney::NoteName(int row, int column, const QString& area) const
 int CKvonViewMoney::ColumnId(int column) const
 {
     const CKvonDocMoney* doc = Doc();
-    const int t = doc ? doc->m_aShownIndex.value(column, -1) : -1;
+    const int t = doc ? doc->Columns().TemplatePosition(column) : -1;
     return t >= 0 ? doc->m_FormTemplate.m_aColumns[t].Id() : 0;
 }
 
@@ -189,8 +189,9 @@ bool CKvonViewMoney::DrawTextCell(QPainter* p, int row, int column, const QStrin
         if (ColumnId(column) != C::kAccountCode || doc->GetShownColumnIndex(C::kAccountName) >= 0
             || row >= doc->GetRowCount())
             return false;
-        const int t = doc->m_aShownIndex.value(column);
-        OutputCellText(row, column, p, doc->Rows().cell(row, doc->m_nShownColumns), doc->m_aAlign.value(t), area, 0);
+        const int t = doc->Columns().TemplatePosition(column);
+        OutputCellText(row, column, p, doc->Rows().cell(row, doc->Columns().ShownCount()), doc->Columns().Align(t),
+                       area, 0);
         return true;
     }
     if (!IsField(area) || !C::IsPartyField(NoteName(row, column, area)))

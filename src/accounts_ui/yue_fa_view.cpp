@@ -180,9 +180,9 @@ bool CYueFaView::DrawTextCell(QPainter* p, int row, int column, const QString& a
     if (!doc || area != FormArea::kText || row >= doc->GetRowCount()
         || column != doc->GetShownColumnIndex(CYueFaDoc::Code) || doc->GetShownColumnIndex(CYueFaDoc::Name) >= 0)
         return false;
-    const int t = doc->m_aShownIndex.value(column);
-    OutputCellText(row, column, p, doc->Rows().cell(row, doc->m_nShownColumns + CYueFaDoc::ExtraName),
-                   doc->m_aAlign.value(t), FormArea::kText, 0);
+    const int t = doc->Columns().TemplatePosition(column);
+    OutputCellText(row, column, p, doc->Rows().cell(row, doc->Columns().ShownCount() + CYueFaDoc::ExtraName),
+                   doc->Columns().Align(t), FormArea::kText, 0);
     return true;
 }
 

@@ -55,7 +55,7 @@ QStringList CFormTextExport::ColumnHeadings()
 
 int CFormTextExport::ShownColumnCount() const
 {
-    return m_doc ? m_doc->m_nShownColumns : 0;
+    return m_doc ? m_doc->Columns().ShownCount() : 0;
 }
 
 int CFormTextExport::RowCount() const
@@ -67,7 +67,7 @@ QList<QStringList> CFormTextExport::ColumnRows() const
 {
     QList<QStringList> rows;
     for (int s = 0; s < ShownColumnCount(); ++s) {
-        const int t = m_doc->m_aShownIndex.value(s, -1);
+        const int t = m_doc->Columns().TemplatePosition(s);
         if (t < 0 || t >= m_doc->m_FormTemplate.m_aColumns.size())
             continue;
         const CFormColumn& column = m_doc->m_FormTemplate.m_aColumns[t];
@@ -129,8 +129,8 @@ void CFormTextExport::StoreChoice(const QList<int>& positions) const
 
 bool CFormTextExport::IsNumberColumn(int shownPosition) const
 {
-    const int t = m_doc->m_aShownIndex.value(shownPosition, -1);
-    return t >= 0 && m_doc->m_aValueType.value(t).startsWith(QLatin1String("NUMBER"));
+    const int t = m_doc->Columns().TemplatePosition(shownPosition);
+    return t >= 0 && m_doc->Columns().IsNumber(t);
 }
 
 QString CFormTextExport::BuildText(const QList<int>& positions, const QString& eol) const

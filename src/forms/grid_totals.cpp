@@ -31,15 +31,16 @@ QString SumText(double sum)
 
 bool CGridTotals::IsTotalColumn(const CKvDoc& doc, int shown)
 {
-    const int t = doc.m_aShownIndex.value(shown, -1);
+    const int t = doc.Columns().TemplatePosition(shown);
     if (t < 0)
         return false;
-    return doc.m_aValueType.value(t).startsWith(QLatin1String("NUMBER")) || doc.m_aColumnKind.value(t) != 0;
+    return doc.Columns().IsNumber(t) || doc.Columns().Kind(t) != 0;
 }
 
 bool CGridTotals::IsSummed(const CKvDoc& doc, int shown)
 {
-    return IsTotalColumn(doc, shown) && doc.m_aTotalKind.value(doc.m_aShownIndex[shown]) == CFormColumn::TotalSum;
+    return IsTotalColumn(doc, shown)
+           && doc.Columns().TotalKind(doc.Columns().TemplatePosition(shown)) == CFormColumn::TotalSum;
 }
 
 QStringList CGridTotals::Compute(CKvDoc& doc, int first, int end)
@@ -50,7 +51,7 @@ QStringList CGridTotals::Compute(CKvDoc& doc, int first, int end)
 QList<int> CGridTotals::SummedColumns(const CKvDoc& doc)
 {
     QList<int> summed;
-    for (int s = 0; s < doc.m_nShownColumns; ++s)
+    for (int s = 0; s < doc.Columns().ShownCount(); ++s)
         if (IsSummed(doc, s))
             summed.append(s);
     return summed;
@@ -58,7 +59,7 @@ QList<int> CGridTotals::SummedColumns(const CKvDoc& doc)
 
 QList<double> CGridTotals::Sums(const CKvDoc& doc, int first, int end)
 {
-    QList<double> sums(doc.m_nShownColumns, 0.0);
+    QList<double> sums(doc.Columns().ShownCount(), 0.0);
     const QList<int> summed = SummedColumns(doc);
     end = std::min(end, doc.GetRowCount());
     for (int r = std::max(first, 0); r < end; ++r) {
@@ -70,7 +71,7 @@ QList<double> CGridTotals::Sums(const CKvDoc& doc, int first, int end)
 
 QStringList CGridTotals::FromSums(CKvDoc& doc, const QList<double>& sums)
 {
-    const int n = doc.m_nShownColumns;
+    const int n = doc.Columns().ShownCount();
     QStringList totals;
     for (int s = 0; s < n; ++s)
         totals.append(QString());
@@ -96,13 +97,13 @@ int CGridTotals::CaptionColumn(const CKvDoc& doc)
 {
     int chosen = -1;
     int widest = -1;
-    for (int s = 0; s < doc.m_nShownColumns; ++s) {
+    for (int s = 0; s < doc.Columns().ShownCount(); ++s) {
         if (IsTotalColumn(doc, s)) {
             if (chosen >= 0)
                 break;
             continue;
         }
-        const int w = doc.m_aShownWidths.value(s);
+        const int w = doc.Columns().ShownWidth(s);
         if (w > widest) {
             widest = w;
             chosen = s;
@@ -121,6 +122,6 @@ QString CGridTotals::CaptionText(int width, bool running)
 
 QString CGridTotals::Display(const CKvDoc& doc, int shown, const QString& total)
 {
-    const int t = doc.m_aShownIndex.value(shown, 0);
-    return FormatNumber(TextToDouble(total), 0, doc.m_aLessDecimals.value(t), doc.m_aMoreDecimals.value(t));
+    const int t = doc.Columns().TemplatePosition(shown);
+    return FormatNumber(TextToDouble(total), 0, doc.Columns().LessDecimals(t), doc.Columns().MoreDecimals(t));
 }

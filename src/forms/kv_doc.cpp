@@ -38,7 +38,7 @@ void CKvDoc::InitDocument()
 {
     m_pDatabase = KvApp() ? KvApp()->GetEnv().GetDatabase() : nullptr;
     m_FormTemplate.Attach(m_pDatabase, m_nTemplateId, m_FormEntry.nForm);
-    m_nExtraCells = 0;
+    m_columns.SetExtraCells(0);
     if (m_pDocTemplate) {
         QStringList strings;
         if (CDaoDatabase* settings = AppServices::SettingsDatabase())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/command_ids.h"
+#include "forms/form_column_model.h"
 #include "forms/form_entry.h"
 #include "forms/form_rows.h"
 #include "forms/form_template.h"
@@ -34,7 +35,7 @@ inline const QString kFoot = QStringLiteral("FOOT");
 // template calls them in a fixed order when a form is opened or created.
 //
 // Three numberings of columns meet here: the template position (index into
-// the layout's columns and into every per-column array below), the shown
+// the layout's columns and of the column model's attributes), the shown
 // position (index into a row's cells; the grid shows exactly these columns)
 // and the column id (nType % 100, the business meaning of a fixed column).
 // Numbers are held in the cells as text.
@@ -178,6 +179,11 @@ public:
     // through the document's own operations.
     void InvalidateTotals() { m_totals.valid = false; }
 
+    // ---- Columns ----------------------------------------------------------
+    // The decoded columns of the layout and their shown order, built by
+    // BuildLayout.
+    const CFormColumnModel& Columns() const { return m_columns; }
+
     // ---- Frames -----------------------------------------------------------
     void AddFrame(IFormFrame* frame) { m_aFrames.append(frame); }
     void RemoveFrame(IFormFrame* frame) { m_aFrames.removeAll(frame); }
@@ -205,24 +211,6 @@ public:
     // Per note row: one mark character per field.
     QStringList m_aHeadNoteMarks;
     QStringList m_aTailNoteMarks;
-    int m_nShownColumns = 0;
-    int m_nExtraCells = 0;
-    // Per shown column.
-    QList<int> m_aShownWidths;
-    QList<int> m_aShownIndex;
-    // Per template column.
-    QStringList m_aAlign;
-    QStringList m_aValueType;
-    QList<int> m_aEditWidth;
-    QList<int> m_aMoreDecimals;
-    QList<int> m_aLessDecimals;
-    QList<int> m_aColumnKind;
-    QList<int> m_aScale;
-    QList<int> m_aTotalKind;
-    QStringList m_aFormula;
-    // Template positions of the formulas whose "@nn" references would make
-    // them longer than any formula text may be: they are not computed.
-    QList<int> m_aOverlongFormulas;
 
     // The text a number cell keeps for the value: the value times the
     // column's power of ten, at most the column's decimals, no group
@@ -238,6 +226,10 @@ protected:
     CFormRows& MutableRows() { return m_rows; }
     // Forgets the shown columns and their decoded attributes.
     void ClearColumns();
+    // The columns for a document that sets its extra cells or adjusts an
+    // attribute of the layout it built (a total it does not show, decimals
+    // it needs).
+    CFormColumnModel& MutableColumns() { return m_columns; }
     // The rows (MutableRows) as build() appends them, or as it
     // appended them before for the same figures (named by question) in the
     // same layout while the file is unchanged. Runs inside the read
@@ -278,6 +270,7 @@ private:
 
     QString m_strTitle;
     CFormRows m_rows;
+    CFormColumnModel m_columns;
     KeptTotals m_totals;
     // Per shown column: its number cells are built in their final form.
     QList<bool> m_aNumbersFormatted;

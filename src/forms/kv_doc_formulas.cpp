@@ -31,16 +31,16 @@ void AddRowToTotals(QList<double>& sums, const QList<int>& summed, const QString
 
 bool CKvDoc::IsNumberColumn(int shownPosition) const
 {
-    return m_aValueType[m_aShownIndex[shownPosition]].startsWith(QLatin1String("NUMBER"));
+    return m_columns.IsNumber(m_columns.TemplatePosition(shownPosition));
 }
 
 bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& positions, QStringList& formulas)
 {
-    for (int s = 0; s < m_nShownColumns; ++s) {
-        const int t = m_aShownIndex[s];
-        if (m_aColumnKind[t] == CFormColumn::KindComputed) {
+    for (int s = 0; s < m_columns.ShownCount(); ++s) {
+        const int t = m_columns.TemplatePosition(s);
+        if (m_columns.Kind(t) == CFormColumn::KindComputed) {
             positions.append(s);
-            formulas.append(m_aFormula[t]);
+            formulas.append(m_columns.Formula(t));
         }
     }
     if (positions.isEmpty() || m_rows.isEmpty())
@@ -51,8 +51,8 @@ bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& position
         QString& f = formulas[k];
         QString text = f;
         int label = 0;
-        if (m_aOverlongFormulas.contains(m_aShownIndex[positions[k]])
-            || !ColumnFormula::Prepare(calc, text, m_nShownColumns, &label)) {
+        if (m_columns.IsOverlong(m_columns.TemplatePosition(positions[k]))
+            || !ColumnFormula::Prepare(calc, text, m_columns.ShownCount(), &label)) {
             KvMessageBox(QStringLiteral("栏公式：“") + f + QStringLiteral("”出错！"), MsgIcon::Warning);
             return false;
         }
@@ -68,7 +68,7 @@ bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& position
             }
 
     calc.ClearColumnValues();
-    for (int s = 0; s < m_nShownColumns; ++s)
+    for (int s = 0; s < m_columns.ShownCount(); ++s)
         calc.SetColumnValue(ColumnFormula::Variable(s), QString(), IsNumberColumn(s) ? CALC_TYPE_NUMBER : CALC_TYPE_STRING);
     if (m_pDatabase && m_pDatabase->IsOpen())
         calc.SetDataFile(m_pDatabase->GetName());
@@ -86,7 +86,7 @@ void CKvDoc::ComputeRowFormulas(CFormColumnCaculate& calc, const QList<int>& pos
         calc.SetColumnCell(s + 1, s < row.size() ? row[s] : QString(),
                            IsNumberColumn(s) ? CALC_TYPE_NUMBER : CALC_TYPE_STRING);
     };
-    for (int s = 0; s < m_nShownColumns; ++s)
+    for (int s = 0; s < m_columns.ShownCount(); ++s)
         setVariable(s);
 
     calc.m_nSelectedCase = 0;
@@ -162,7 +162,7 @@ void CKvDoc::ComputeFormulas()
     if (!ParseColumnFormulas(calc, positions, formulas))
         return;
     const QList<int> summed = CGridTotals::SummedColumns(*this);
-    QList<double> sums(m_nShownColumns, 0.0);
+    QList<double> sums(m_columns.ShownCount(), 0.0);
     qsizetype spentAt = -1;
     for (qsizetype r = 0; r < m_rows.size(); ++r) {
         QStringList row = m_rows.row(r);
@@ -181,33 +181,33 @@ void CKvDoc::ComputeFormulas()
 
 QString CKvDoc::NumberCellText(int shownPosition, double value) const
 {
-    const int t = m_aShownIndex[shownPosition];
-    if (const int scale = m_aScale[t]; scale != 0)
+    const int t = m_columns.TemplatePosition(shownPosition);
+    if (const int scale = m_columns.Scale(t); scale != 0)
         value *= std::pow(10.0, scale);
-    return FormatUngroupedNumber(value, 0, m_aMoreDecimals[t]);
+    return FormatUngroupedNumber(value, 0, m_columns.MoreDecimals(t));
 }
 
 void CKvDoc::SetNumbersFormatted(const QList<int>& shownPositions)
 {
-    m_aNumbersFormatted = QList<bool>(m_nShownColumns, false);
-    for (int s = 0; s < m_nShownColumns; ++s)
-        if (m_aColumnKind[m_aShownIndex[s]] == CFormColumn::KindComputed)
+    m_aNumbersFormatted = QList<bool>(m_columns.ShownCount(), false);
+    for (int s = 0; s < m_columns.ShownCount(); ++s)
+        if (m_columns.Kind(m_columns.TemplatePosition(s)) == CFormColumn::KindComputed)
             return; // a formula reads the cells as the rows hold them
     for (int s : shownPositions)
-        if (s >= 0 && s < m_nShownColumns && IsNumberColumn(s))
+        if (s >= 0 && s < m_columns.ShownCount() && IsNumberColumn(s))
             m_aNumbersFormatted[s] = true;
 }
 
 void CKvDoc::FormatNumberColumns()
 {
     QList<int> numbers;
-    for (int s = 0; s < m_nShownColumns; ++s)
+    for (int s = 0; s < m_columns.ShownCount(); ++s)
         if (IsNumberColumn(s) && !NumbersFormatted(s))
             numbers.append(s);
     if (numbers.isEmpty())
         return;
     const QList<int> summed = CGridTotals::SummedColumns(*this);
-    QList<double> sums(m_nShownColumns, 0.0);
+    QList<double> sums(m_columns.ShownCount(), 0.0);
     // Each row is decoded and stored once for all its number columns.
     for (qsizetype r = 0; r < m_rows.size(); ++r) {
         QStringList row = m_rows.row(r);

@@ -3,7 +3,6 @@
 
 #include "core/db/fetch_run_cache.h"
 #include "forms/designer/heading_cells.h"
-#include "formula/column_formula.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,19 +23,7 @@ void CKvDoc::ClearLayout()
 
 void CKvDoc::ClearColumns()
 {
-    m_nShownColumns = 0;
-    m_aShownWidths.clear();
-    m_aShownIndex.clear();
-    m_aAlign.clear();
-    m_aValueType.clear();
-    m_aEditWidth.clear();
-    m_aMoreDecimals.clear();
-    m_aLessDecimals.clear();
-    m_aColumnKind.clear();
-    m_aScale.clear();
-    m_aTotalKind.clear();
-    m_aFormula.clear();
-    m_aOverlongFormulas.clear();
+    m_columns.Clear();
     m_aNumbersFormatted.clear();
 }
 
@@ -79,13 +66,7 @@ void CKvDoc::BuildLayout()
     if (t.m_aColumns.isEmpty())
         return;
 
-    for (int i = 0; i < t.m_aColumns.size(); ++i) {
-        if (t.m_aColumns[i].IsShown()) {
-            m_aShownWidths.append(t.m_aColumns[i].DisplayWidth());
-            m_aShownIndex.append(i);
-            ++m_nShownColumns;
-        }
-    }
+    m_columns.SetShownOrder(t.m_aColumns);
 
     // A form gets its stored layout the first time it is opened.
     if (!stored) {
@@ -94,21 +75,7 @@ void CKvDoc::BuildLayout()
     }
     OnLayoutBuilt(t);
 
-    for (const CFormColumn& c : t.m_aColumns) {
-        QString name, type, align, formula;
-        int kind = 0, scale = 0, total = 0;
-        c.ParseSpec(&name, &type, &align, &kind, &formula, &scale, &total);
-        m_aValueType.append(type);
-        m_aAlign.append(align);
-        m_aColumnKind.append(kind);
-        m_aFormula.append(formula);
-        m_aScale.append(scale);
-        m_aTotalKind.append(total);
-        m_aEditWidth.append(c.EditWidth());
-        m_aMoreDecimals.append(c.nMore);
-        m_aLessDecimals.append(c.nLess);
-    }
-    m_aOverlongFormulas = ColumnFormula::ExpandReferences(m_aFormula);
+    m_columns.DecodeAttributes(t.m_aColumns);
 
     BuildNoteRows(1, m_aTailNoteIndex, m_aTailNoteTexts, m_aTailNoteMarks);
     BuildNoteRows(0, m_aHeadNoteIndex, m_aHeadNoteTexts, m_aHeadNoteMarks);
@@ -291,7 +258,7 @@ QString CKvDoc::CellLayoutKey() const
 {
     // Asked at every open: the numbers are written without a text of their own.
     QString key;
-    key.reserve(48 + 40 * m_nShownColumns);
+    key.reserve(48 + 40 * m_columns.ShownCount());
     const auto number = [&key](qint64 n) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
@@ -299,28 +266,28 @@ QString CKvDoc::CellLayoutKey() const
     };
     key.append(QLatin1StringView(typeid(*this).name()));
     key.append(u'|');
-    number(m_nShownColumns);
+    number(m_columns.ShownCount());
     key.append(u'|');
-    number(m_nExtraCells);
-    for (int s = 0; s < m_nShownColumns; ++s) {
-        const int t = m_aShownIndex.value(s, -1);
-        const QString type = m_aValueType.value(t);
+    number(m_columns.ExtraCells());
+    for (int s = 0; s < m_columns.ShownCount(); ++s) {
+        const int t = m_columns.TemplatePosition(s);
+        const QString type = m_columns.ValueType(t);
         key.append(u'|');
         number(t);
         key.append(u':');
         number(m_FormTemplate.m_aColumns.value(t).Id());
         key.append(u':');
-        number(m_aColumnKind.value(t));
+        number(m_columns.Kind(t));
         key.append(u':');
         number(type.size());
         key.append(u'#');
         key.append(type);
         key.append(u':');
-        number(m_aLessDecimals.value(t));
+        number(m_columns.LessDecimals(t));
         key.append(u':');
-        number(m_aMoreDecimals.value(t));
+        number(m_columns.MoreDecimals(t));
         key.append(u':');
-        number(m_aScale.value(t));
+        number(m_columns.Scale(t));
     }
     return key;
 }
@@ -340,8 +307,8 @@ void CKvDoc::BuildRowsKept(const QString& question, const std::function<void()>&
 
 void CKvDoc::MakeBlankRow(QStringList& row, QString& mark)
 {
-    row = QStringList(m_nShownColumns + m_nExtraCells);
-    mark = QString(m_nShownColumns, QLatin1Char('0'));
+    row = QStringList(m_columns.ShownCount() + m_columns.ExtraCells());
+    mark = QString(m_columns.ShownCount(), QLatin1Char('0'));
 }
 
 void CKvDoc::AddEmptyRow()
@@ -397,11 +364,11 @@ void CKvDoc::GetCellData(int row, int column, const QString& area, QString& text
                          int& limit2, bool)
 {
     if (area == FormArea::kText) {
-        text = m_rows.cell(row, column);
-        const int t = m_aShownIndex[column];
-        mask = m_aValueType[t];
-        limit = m_aEditWidth[t];
-        limit2 = m_aMoreDecimals[t];
+        text = Rows().cell(row, column);
+        const int t = m_columns.TemplatePosition(column);
+        mask = m_columns.ValueType(t);
+        limit = m_columns.EditWidth(t);
+        limit2 = m_columns.MoreDecimals(t);
         return;
     }
     const bool head = area == FormArea::kHead;
@@ -430,7 +397,7 @@ void CKvDoc::SetCellText(int row, int column, const QString& text)
 {
     const QString before = m_rows.cell(row, column);
     m_rows.setCell(row, column, text);
-    if (column < m_nShownColumns)
+    if (column < m_columns.ShownCount())
         UpdateTotals(row, column, before, text);
 }
 
@@ -439,7 +406,7 @@ void CKvDoc::SetExtraCells(int row, const QStringList& extras)
     if (row < 0 || row >= GetRowCount() || extras.isEmpty())
         return;
     QStringList cells = m_rows.row(row);
-    const int first = m_nShownColumns;
+    const int first = m_columns.ShownCount();
     while (cells.size() < first + extras.size())
         cells.append(QString());
     for (int k = 0; k < extras.size(); ++k)

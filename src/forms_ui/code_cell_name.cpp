@@ -7,11 +7,11 @@ bool DrawNameInCodeCell(CForthView& view, QPainter* p, int row, int column, cons
                         int nameId)
 {
     const CKvDoc* doc = view.GetDocument();
-    if (!doc || area != FormArea::kText || doc->m_nExtraCells < 1 || doc->GetShownColumnIndex(nameId) >= 0)
+    if (!doc || area != FormArea::kText || doc->Columns().ExtraCells() < 1 || doc->GetShownColumnIndex(nameId) >= 0)
         return false;
     if (column != doc->GetShownColumnIndex(codeId) || row < 0 || row >= doc->GetRowCount())
         return false;
-    const QString name = doc->Rows().cell(row, doc->m_nShownColumns);
-    view.OutputCellText(row, column, p, name, doc->m_aAlign.value(doc->m_aShownIndex.value(column)), area, 0);
+    const QString name = doc->Rows().cell(row, doc->Columns().ShownCount());
+    view.OutputCellText(row, column, p, name, doc->Columns().Align(doc->Columns().TemplatePosition(column)), area, 0);
     return true;
 }

@@ -39,8 +39,8 @@ void CForthView::InitLayout()
         m_layout.left = m_layout.top = m_layout.right = m_layout.bottom = 10;
         m_bEditable = !m_pDoc->m_bReadOnly;
         m_layout.bodyRows = std::max(m_pDoc->GetRowCount(), 1);
-        if (m_pDoc->m_nShownColumns > 0)
-            SetColumnWidths(m_pDoc->m_aShownWidths.mid(0, m_pDoc->m_nShownColumns));
+        if (m_pDoc->Columns().ShownCount() > 0)
+            SetColumnWidths(m_pDoc->Columns().ShownWidths());
         // An editable form shows the information box for its messages; the
         // box starts empty either way.
         IFormHost* host = FormServices::Host();
@@ -74,7 +74,7 @@ void CForthView::GetCellData(int row, int column, const QString& area, QString& 
                              int& limit2, bool entering)
 {
     const bool valid = m_pDoc && ((area == FormArea::kText && row >= 0 && row < m_pDoc->GetRowCount() &&
-                                   column >= 0 && column < m_pDoc->m_nShownColumns) ||
+                                   column >= 0 && column < m_pDoc->Columns().ShownCount()) ||
                                   (area == FormArea::kHead && row < m_pDoc->m_aHeadNoteTexts.size() &&
                                    column < m_pDoc->m_aHeadNoteTexts[row].size()) ||
                                   (area == FormArea::kFoot && row < m_pDoc->m_aTailNoteTexts.size() &&
@@ -109,14 +109,14 @@ void CForthView::DrawCell(QPainter* p, int row, int column, const QString& area)
     if (DrawTextCell(p, row, column, area))
         return;
     if (area == FormArea::kText) {
-        if (row >= m_pDoc->GetRowCount() || column >= m_pDoc->m_nShownColumns)
+        if (row >= m_pDoc->GetRowCount() || column >= m_pDoc->Columns().ShownCount())
             return;
         QString text = m_pDoc->Rows().cell(row, column);
-        const int t = m_pDoc->m_aShownIndex.value(column);
-        if (m_pDoc->m_aValueType.value(t).startsWith(QLatin1String("NUMBER")))
-            text = FormatNumber(TextToDouble(text), 0, m_pDoc->m_aLessDecimals.value(t),
-                                m_pDoc->m_aMoreDecimals.value(t));
-        OutputCellText(row, column, p, text, m_pDoc->m_aAlign.value(t), FormArea::kText, 0);
+        const int t = m_pDoc->Columns().TemplatePosition(column);
+        if (m_pDoc->Columns().IsNumber(t))
+            text = FormatNumber(TextToDouble(text), 0, m_pDoc->Columns().LessDecimals(t),
+                                m_pDoc->Columns().MoreDecimals(t));
+        OutputCellText(row, column, p, text, m_pDoc->Columns().Align(t), FormArea::kText, 0);
         return;
     }
     if (field) {
@@ -167,7 +167,7 @@ void CForthView::DrawTotalsCaption(QPainter* p)
     if (column < 0)
         return;
     const bool running = IsPrinting() && !IsPerPageSums(*m_pDoc);
-    OutputCellText(0, column, p, CGridTotals::CaptionText(m_pDoc->m_aShownWidths.value(column), running),
+    OutputCellText(0, column, p, CGridTotals::CaptionText(m_pDoc->Columns().ShownWidth(column), running),
                    QStringLiteral("MID"), FormArea::kFormFoot, 0);
 }
 
@@ -177,7 +177,7 @@ void CForthView::DrawTotalsLines(QPainter* p)
         return;
     p->save();
     p->setPen(QPen(ToQColor(m_PageSet.FormLine), GetPrintScale(p->device()), Qt::SolidLine, Qt::FlatCap));
-    for (int s = 0; s < m_pDoc->m_nShownColumns; ++s)
+    for (int s = 0; s < m_pDoc->Columns().ShownCount(); ++s)
         if (CGridTotals::IsTotalColumn(*m_pDoc, s))
             DrawTotalsColumnLines(s, p);
     p->restore();
@@ -219,9 +219,9 @@ void CForthView::RedrawTotals()
 
 void CForthView::DrawTotalsValues(const QStringList& totals, QPainter* p)
 {
-    for (int s = 0; s < m_pDoc->m_nShownColumns && s < totals.size(); ++s) {
-        const int t = m_pDoc->m_aShownIndex.value(s);
-        if (!CGridTotals::IsTotalColumn(*m_pDoc, s) || m_pDoc->m_aTotalKind.value(t) == 0)
+    for (int s = 0; s < m_pDoc->Columns().ShownCount() && s < totals.size(); ++s) {
+        const int t = m_pDoc->Columns().TemplatePosition(s);
+        if (!CGridTotals::IsTotalColumn(*m_pDoc, s) || m_pDoc->Columns().TotalKind(t) == 0)
             continue;
         OutputCellText(0, s, p, CGridTotals::Display(*m_pDoc, s, totals[s]), QStringLiteral("RIGHT"),
                        FormArea::kFormFoot, 0);

@@ -15,7 +15,7 @@ void CForthView::MoveRowHiddenData(int from, int to)
         source = doc->Rows().row(from);
         mark = doc->Rows().mark(from);
     }
-    const int shown = doc->m_nShownColumns;
+    const int shown = doc->Columns().ShownCount();
     doc->SetExtraCells(to, source.mid(shown));
     doc->SetRowMark(to, mark);
 }

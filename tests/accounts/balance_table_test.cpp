@@ -198,7 +198,7 @@ TEST_F(BalanceTableTest, AllLevelsIndentsRollsUpAndHasNoTotalsRow)
     // per level, are the rows' extra texts.
     QStringList names;
     for (const QStringList& row : doc->Rows())
-        names << row.value(doc->m_nShownColumns + Doc::ExtraName);
+        names << row.value(doc->Columns().ShownCount() + Doc::ExtraName);
     EXPECT_EQ(names, (QStringList{"华东", "  甲店", "    甲店一部", "  乙店", "  丙店", "丁店"}));
 }
 
@@ -214,7 +214,7 @@ TEST_F(BalanceTableTest, ASupplierAcrossThePeriod)
     EXPECT_EQ(Figures(doc), QStringList{"1|贷|1000|400||贷|600"});
     EXPECT_EQ(Cells(doc, {Doc::OpeningCredit, Doc::ClosingDebit, Doc::ClosingCredit}), QStringList{"-|-|-"});
     const QStringList& row = doc->Rows().row(0);
-    EXPECT_EQ(row.mid(doc->m_nShownColumns), (QStringList{"甲厂", "-1000", "-600"}));
+    EXPECT_EQ(row.mid(doc->Columns().ShownCount()), (QStringList{"甲厂", "-1000", "-600"}));
 
     hideOpeningSide = true;
     Doc* signedDoc = Table(ChMFormKinds::kPayables, "", 1, 0);
@@ -234,7 +234,7 @@ TEST_F(BalanceTableTest, AmountsAsTheirColumnsShowThem)
     Doc* doc = Table(ChMFormKinds::kPayables, "", 1, 0);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Figures(doc), QStringList{"1|贷|1000|1235|9.9|贷|753.15"});
-    EXPECT_EQ(doc->Rows().row(0).mid(doc->m_nShownColumns), (QStringList{"甲厂", "-1000", "-753.15"}));
+    EXPECT_EQ(doc->Rows().row(0).mid(doc->Columns().ShownCount()), (QStringList{"甲厂", "-1000", "-753.15"}));
     // A column formula reads the amounts as built, before their columns'
     // decimals apply: a third of 1234.5, not of 1235.
     Party(1, "2", "乙店");
@@ -403,7 +403,7 @@ TEST_F(BalanceTableTest, TheNextBuildSeesEveryWriteOfThisProgramOrAnother)
     const auto names = [](const Doc* doc) {
         QStringList out;
         for (const QStringList& row : doc->Rows())
-            out << row.value(doc->m_nShownColumns + Doc::ExtraName);
+            out << row.value(doc->Columns().ShownCount() + Doc::ExtraName);
         return out;
     };
     Doc* doc = Table(ChMFormKinds::kReceivables, "01", 1, 0);

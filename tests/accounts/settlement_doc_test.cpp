@@ -109,12 +109,12 @@ TEST_F(SettlementBillDocTest, HiddenAccountNameColumnKeepsTheNameInTheRowsExtraT
     CKvonDocMoney* doc = OpenBill(0, QStringLiteral("000001"));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetShownColumnIndex(CKvonDocMoney::kAccountName), -1);
-    EXPECT_EQ(doc->Rows().cell(0, doc->m_nShownColumns), QStringLiteral("现金"));
+    EXPECT_EQ(doc->Rows().cell(0, doc->Columns().ShownCount()), QStringLiteral("现金"));
     // Typed codes too.
     SetRow(doc, 1, {{CKvonDocMoney::kAccountCode, "1"}});
     doc->OnAccountCodeChanged(1);
     EXPECT_EQ(CellText(doc, 1, CKvonDocMoney::kAccountCode), QStringLiteral("0001"));
-    EXPECT_EQ(doc->Rows().cell(1, doc->m_nShownColumns), QStringLiteral("现金"));
+    EXPECT_EQ(doc->Rows().cell(1, doc->Columns().ShownCount()), QStringLiteral("现金"));
 }
 
 TEST_F(SettlementBillDocTest, HeadingWordsForOneAndFourHeadingRows)

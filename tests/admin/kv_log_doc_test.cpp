@@ -127,7 +127,7 @@ TEST_F(KvLogDocTest, DefaultFormShowsTimeOperatorOperationAndNoteByTimeThenDesce
     EXPECT_EQ(t.m_aColumns[3].sFormula, QStringLiteral("年月日/STRING/MID"));
     EXPECT_EQ(t.m_aColumns[13].nFact, 5050);
     EXPECT_EQ(t.m_aHeadNotes.size(), 16);
-    EXPECT_EQ(doc->m_nShownColumns, 4);
+    EXPECT_EQ(doc->Columns().ShownCount(), 4);
 
     ASSERT_EQ(doc->GetRowCount(), 3);
     EXPECT_EQ(doc->Rows().row(0).mid(0, 4), (QStringList{QStringLiteral("08:00:00"), kAdmin, QStringLiteral("打开文档"),

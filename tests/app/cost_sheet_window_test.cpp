@@ -62,9 +62,9 @@ protected:
     {
         const QStringList& totals = sheet->GetTotals(0, sheet->GetRowCount());
         QStringList shown;
-        for (int s = 0; s < sheet->m_nShownColumns; ++s) {
-            const int t = sheet->m_aShownIndex[s];
-            if (CGridTotals::IsTotalColumn(*sheet, s) && sheet->m_aTotalKind.value(t) != 0)
+        for (int s = 0; s < sheet->Columns().ShownCount(); ++s) {
+            const int t = sheet->Columns().TemplatePosition(s);
+            if (CGridTotals::IsTotalColumn(*sheet, s) && sheet->Columns().TotalKind(t) != 0)
                 shown << sheet->m_FormTemplate.m_aColumns[t].Name() + u'='
                              + CGridTotals::Display(*sheet, s, totals.value(s));
         }

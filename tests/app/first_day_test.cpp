@@ -370,7 +370,7 @@ TEST_F(FirstDayTest, ASettlementBillNamesATypedAccountAndItsGeneratedLinesFillTh
     UiTest::Key(view, Qt::Key_Return);
     const int name = doc->GetShownColumnIndex(M::kAccountName);
     const QString shown =
-        name >= 0 ? doc->Rows().value(0).value(name) : doc->Rows().value(0).value(doc->m_nShownColumns);
+        name >= 0 ? doc->Rows().value(0).value(name) : doc->Rows().value(0).value(doc->Columns().ShownCount());
     EXPECT_EQ(shown.trimmed(), QStringLiteral("现金"));
 
     EXPECT_EQ(doc->Rows().value(0).value(doc->GetShownColumnIndex(M::kAccountCode)).trimmed(), QStringLiteral("0001"));

@@ -150,7 +150,7 @@ TEST_F(GoodsBillEntryTest, PastedLinesAreTheLinesTypingTheirCellsGives)
         CRecordingSink sink;
         CKvonViewDj* view = NewSale();
         ASSERT_NE(view, nullptr);
-        ASSERT_EQ(view->Bill()->m_nShownColumns, 7);
+        ASSERT_EQ(view->Bill()->Columns().ShownCount(), 7);
         Paste(view, c.text);
         ASSERT_GE(view->Bill()->GetRowCount(), c.shown.size());
         for (int r = 0; r < c.shown.size(); ++r)

@@ -350,7 +350,7 @@ protected:
                 for (CKvDoc* doc : t->GetDocuments())
                     for (int r = 0; r < doc->GetRowCount(); ++r) {
                         QStringList cells;
-                        for (int c = 0; c < doc->m_nShownColumns; ++c)
+                        for (int c = 0; c < doc->Columns().ShownCount(); ++c)
                             cells << doc->Rows().row(r).value(c).trimmed();
                         rows << cells.join(QLatin1Char('|'));
                     }

@@ -134,6 +134,8 @@ public:
 class TestDoc : public CKvDoc
 {
 public:
+    using CKvDoc::MutableColumns;
+
     enum Column { Name = 1, Quantity = 2, Price = 3, Code = 4 };
 
     void SetDefaultFormName(CFormTemplate& t) override

@@ -2,6 +2,7 @@
 #include "forms/form_text_export.h"
 #include "forms/kv_doc.h"
 #include "form_tools_fixture.h"
+#include "hand_laid_doc.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,9 +23,7 @@ protected:
         AddColumn(QStringLiteral("名称"), QStringLiteral("STRING"), QStringLiteral("LEFT"), 0, 0, 1210);
         AddColumn(QStringLiteral("数量"), QStringLiteral("NUMBER"), QStringLiteral("RIGHT"), 1, 0, 1008);
         AddColumn(QStringLiteral("金额"), QStringLiteral("NUMBER"), QStringLiteral("CENTER"), 2, 5, 1412);
-        doc.m_nShownColumns = 3;
-        doc.m_aShownIndex = {0, 1, 2};
-        doc.m_aValueType = {QStringLiteral("STRING"), QStringLiteral("NUMBER"), QStringLiteral("NUMBER")};
+        doc.ShowColumns({QStringLiteral("STRING"), QStringLiteral("NUMBER"), QStringLiteral("NUMBER")});
         doc.AppendRows(2);
         doc.SetCellText(0, 0, QStringLiteral("螺丝"));
         doc.SetCellText(0, 2, QStringLiteral("12.5"));
@@ -45,7 +44,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    CKvDoc doc;
+    HandLaidDoc doc;
 };
 
 } // namespace

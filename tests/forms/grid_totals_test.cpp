@@ -77,7 +77,7 @@ TEST(GridTotalsTest, TheDocumentsRowOperationsKeepItsTotals)
 {
     GridTestDoc doc;
     doc.SetColumns({Text(8), Number(CFormColumn::TotalSum)});
-    doc.m_nExtraCells = 2;
+    doc.MutableColumns().SetExtraCells(2);
     doc.SetRows({{"a", "1", "x"}, {"b", "2", "y", "z"}});
     EXPECT_EQ(doc.GetTotals(0, 2)[1], "3");
 

@@ -20,11 +20,14 @@ TEST_F(FormTest, FirstOpeningStoresDefaultsSecondReadsThem)
     TestDoc* again = Open(1);
     EXPECT_EQ(again->m_FormTemplate.sFna, QStringLiteral("改名单"));
     EXPECT_EQ(again->m_FormEntry.bPageSum, 1);
-    EXPECT_EQ(again->m_nShownColumns, 3);
-    EXPECT_EQ(again->m_aShownIndex, (QList<int>{0, 1, 3}));
-    EXPECT_EQ(again->m_aShownWidths, (QList<int>{10, 12, 14}));
-    EXPECT_EQ(again->m_aValueType[4], QStringLiteral("STRING"));
-    EXPECT_EQ(again->m_aTotalKind, (QList<int>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(again->Columns().ShownCount(), 3);
+    EXPECT_EQ(again->Columns().ShownOrder(), (QList<int>{0, 1, 3}));
+    EXPECT_EQ(again->Columns().ShownWidths(), (QList<int>{10, 12, 14}));
+    EXPECT_EQ(again->Columns().ValueType(4), QStringLiteral("STRING"));
+    QList<int> totalKinds;
+    for (int k = 0; k < again->Columns().TemplateCount(); ++k)
+        totalKinds.append(again->Columns().TotalKind(k));
+    EXPECT_EQ(totalKinds, (QList<int>{0, 1, 0, 1, 0}));
     EXPECT_EQ(again->GetShownColumnIndex(TestDoc::Price), -1);
     EXPECT_EQ(again->FindColumn(TestDoc::Price + 300), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KvFormFormula WHERE nFlag = 150")), 5);
@@ -136,7 +139,7 @@ TEST_F(FormTest, ComputedColumnsFollowLabelsAndScale)
 
     CKvDoc* doc = t->OpenForm(t->m_aEntries[0], 1, true, false);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_aFormula[6], QStringLiteral("#c1+\"!\""));
+    EXPECT_EQ(doc->Columns().Formula(6), QStringLiteral("#c1+\"!\""));
     const QStringList& r0 = doc->Rows().row(0);
     EXPECT_EQ(r0[1], QStringLiteral("1000"));
     EXPECT_EQ(r0[2], QStringLiteral("150")); // 1.5 with scale 2
@@ -188,7 +191,7 @@ TEST_F(FormTest, ColumnFormulasThatWouldGrowTooLongAreAFormulaError)
     ASSERT_NE(doc, nullptr);
     // The fifth column would pass the limit: its stored formula is the
     // error, and no column is computed.
-    EXPECT_EQ(doc->m_aOverlongFormulas, QList<int>{4});
+    EXPECT_EQ(doc->Columns().OverlongFormulas(), QList<int>{4});
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("栏公式：“%1”出错！").arg(GrowingFormulaDoc::Formula(4))});
     for (int c = 0; c < 7; ++c)
         EXPECT_TRUE(doc->Rows().cell(0, c).isEmpty()) << c;
@@ -206,14 +209,14 @@ TEST_F(FormTest, ColumnFormulaErrors)
     EXPECT_EQ(doc->Rows().cell(0, 3), QStringLiteral("12"));
 
     // An unpaired quote: one message, no row computed.
-    doc->m_aFormula[3] = QStringLiteral("#c2+\"x//y");
+    doc->MutableColumns().SetFormula(3, QStringLiteral("#c2+\"x//y"));
     doc->SetCellText(0, 3, QString());
     doc->ComputeFormulas();
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("栏公式：“#c2+\"x//y”出错！")});
     EXPECT_TRUE(doc->Rows().cell(0, 3).isEmpty());
 
     // A failing evaluation empties that row's cell only.
-    doc->m_aFormula[3] = QStringLiteral("#c2/(#c3-4)");
+    doc->MutableColumns().SetFormula(3, QStringLiteral("#c2/(#c3-4)"));
     doc->ComputeFormulas();
     EXPECT_EQ(doc->Rows().cell(0, 3), QString());
     EXPECT_EQ(doc->Rows().cell(1, 3), QStringLiteral("2.5"));
@@ -236,8 +239,9 @@ TEST_F(FormTest, OneWorkBudgetServesTheWholeForm)
         doc->SetCellData(r, 1, FormArea::kText, QString::number(r));
     // A query that runs until its work budget stops it, on every row: with a
     // budget per cell the window stays busy for minutes on a long form.
-    doc->m_aFormula[3] = QStringLiteral("#c2+sql(\"with recursive r(x) as (select 1 union all select x + 1 from r) "
-                                        "select count(*) from r\", 0, zw())");
+    doc->MutableColumns().SetFormula(
+        3, QStringLiteral("#c2+sql(\"with recursive r(x) as (select 1 union all select x + 1 from r) "
+                          "select count(*) from r\", 0, zw())"));
     sink.Clear();
     doc->ComputeFormulas();
     ASSERT_EQ(sink.Texts().size(), 1);
@@ -246,7 +250,7 @@ TEST_F(FormTest, OneWorkBudgetServesTheWholeForm)
         EXPECT_EQ(doc->Rows().cell(r, 3), QString()) << r;
 
     // A form within the budget computes every row, and says nothing.
-    doc->m_aFormula[3] = QStringLiteral("#c2+sql(\"select count(*) from OPR\", 0, zw())");
+    doc->MutableColumns().SetFormula(3, QStringLiteral("#c2+sql(\"select count(*) from OPR\", 0, zw())"));
     sink.Clear();
     doc->ComputeFormulas();
     EXPECT_TRUE(sink.Texts().isEmpty());

@@ -7,6 +7,7 @@
 #include "forms_ui/export/save_as_text_sheet.h"
 #include "forms_ui/find/form_find_dlg.h"
 #include "forms_ui/pagesetup/form_page_setup_dlg.h"
+#include "hand_laid_doc.h"
 #include "qstring_printer.h"
 #include "temp_dir.h"
 #include "test_year_file.h"
@@ -173,7 +174,7 @@ TEST_F(FormsToolsUiTest, PageSetupDialogRefusesBadInputAndEditsRegions)
 
 TEST_F(FormsToolsUiTest, TextExportWizardPages)
 {
-    CKvDoc doc;
+    HandLaidDoc doc;
     doc.m_pDatabase = &db;
     doc.m_nTemplateId = 150;
     doc.m_FormTemplate.sFna = QStringLiteral("库存表");
@@ -184,9 +185,7 @@ TEST_F(FormsToolsUiTest, TextExportWizardPages)
                   QString(), 0, QString(), 0, 0);
         doc.m_FormTemplate.m_aColumns.append(c);
     }
-    doc.m_nShownColumns = 3;
-    doc.m_aShownIndex = {0, 1, 2};
-    doc.m_aValueType = {QStringLiteral("STRING"), QStringLiteral("NUMBER"), QStringLiteral("NUMBER")};
+    doc.ShowColumns({QStringLiteral("STRING"), QStringLiteral("NUMBER"), QStringLiteral("NUMBER")});
     CFormTextExport(&doc).StoreChoice({0, 2});
 
     {

@@ -78,7 +78,7 @@ protected:
         GridTestColumn text;
         text.width = 8;
         doc.SetColumns({text, text, text});
-        doc.m_nExtraCells = 1;
+        doc.MutableColumns().SetExtraCells(1);
         QList<QStringList> rows;
         for (int i = 0; i < 5; ++i)
             rows.append({QStringLiteral("a%1").arg(i), QStringLiteral("b%1").arg(i), QStringLiteral("c%1").arg(i),

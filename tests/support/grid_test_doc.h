@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/form_column.h"
+#include "forms/form_column_model.h"
 #include "forms/form_head_note.h"
 #include "forms/kv_doc.h"
 
@@ -44,26 +45,26 @@ inline CFormHeadNote GridTestNote(int tail, int row, int position, int length, c
 class GridTestDoc : public CKvDoc
 {
 public:
+    using CKvDoc::MutableColumns;
+
     bool IsReadOnly() override { return readOnly; }
 
     void SetColumns(const QList<GridTestColumn>& columns)
     {
         ClearColumns();
-        m_nShownColumns = int(columns.size());
         m_FormTemplate.m_aColumns.clear();
         for (int i = 0; i < columns.size(); ++i) {
             const GridTestColumn& c = columns[i];
-            m_aShownWidths.append(c.width);
-            m_aShownIndex.append(i);
-            m_aAlign.append(c.align);
-            m_aValueType.append(c.type);
-            m_aEditWidth.append(c.width);
-            m_aMoreDecimals.append(c.moreDecimals);
-            m_aLessDecimals.append(c.lessDecimals);
-            m_aColumnKind.append(c.kind);
-            m_aScale.append(0);
-            m_aTotalKind.append(c.total);
-            m_aFormula.append(c.formula);
+            CFormColumnModel::Column a;
+            a.align = c.align;
+            a.valueType = c.type;
+            a.editWidth = c.width;
+            a.moreDecimals = c.moreDecimals;
+            a.lessDecimals = c.lessDecimals;
+            a.kind = c.kind;
+            a.totalKind = c.total;
+            a.formula = c.formula;
+            MutableColumns().AppendShown(a, c.width);
             m_FormTemplate.m_aColumns.append(CFormColumn());
         }
     }

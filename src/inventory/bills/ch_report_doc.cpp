@@ -71,7 +71,7 @@ QString CChReportDoc::DateText(const QString& date)
 
 void CChReportDoc::OnInitDocument()
 {
-    m_nExtraCells = 1;
+    MutableColumns().SetExtraCells(1);
     CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, m_aNoteCaptions);
     QStringList& s = QueryStrings();
     if (s.size() != kQueryStrings) {
@@ -96,11 +96,12 @@ void CChReportDoc::BuildLayout()
     // The totals row of the classified table sums the amounts only.
     for (int k = 0; k < m_FormTemplate.m_aColumns.size(); ++k) {
         const int id = m_FormTemplate.m_aColumns[k].Id();
-        if (k < m_aTotalKind.size() && m_aTotalKind[k] == CFormColumn::TotalSum && (!IsClassified() || id % 3 != 0))
-            m_aTotalKind[k] = CFormColumn::TotalNone;
+        if (k < Columns().TemplateCount() && Columns().TotalKind(k) == CFormColumn::TotalSum
+            && (!IsClassified() || id % 3 != 0))
+            MutableColumns().SetTotalKind(k, CFormColumn::TotalNone);
         // The tax rate keeps its decimals whatever its column was given.
-        if (IsClassified() && id == TaxRate && k < m_aMoreDecimals.size())
-            m_aMoreDecimals[k] = std::max(m_aMoreDecimals[k], kTaxRateDecimals);
+        if (IsClassified() && id == TaxRate && k < Columns().TemplateCount())
+            MutableColumns().SetMoreDecimals(k, std::max(Columns().MoreDecimals(k), kTaxRateDecimals));
     }
 }
 
@@ -199,8 +200,8 @@ void CChReportDoc::LoadRows()
     // The figures are written once, as their columns show them, where no
     // column formula reads them first.
     QList<int> figures;
-    for (int s = 0; s < m_nShownColumns; ++s)
-        if (IsLoadedNumber(m_FormTemplate.m_aColumns[m_aShownIndex[s]].Id()))
+    for (int s = 0; s < Columns().ShownCount(); ++s)
+        if (IsLoadedNumber(m_FormTemplate.m_aColumns[Columns().TemplatePosition(s)].Id()))
             figures.append(s);
     SetNumbersFormatted(figures);
     if (IsClassified())
@@ -226,9 +227,10 @@ bool CChReportDoc::IsLoadedNumber(int id) const
 QString CChReportDoc::NumberText(int position, double value, int minDecimals, int maxDecimals) const
 {
     if (NumbersFormatted(position)) {
-        const int t = m_aShownIndex[position];
-        const int scale = m_aScale[t];
-        return FigureColumnText(value, maxDecimals, scale == 0 ? 1.0 : std::pow(10.0, scale), m_aMoreDecimals[t]);
+        const int t = Columns().TemplatePosition(position);
+        const int scale = Columns().Scale(t);
+        return FigureColumnText(value, maxDecimals, scale == 0 ? 1.0 : std::pow(10.0, scale),
+                                Columns().MoreDecimals(t));
     }
     return FigureText(value, minDecimals, maxDecimals);
 }
@@ -315,9 +317,9 @@ void CChReportDoc::LoadClassifiedRows()
 
 QString CChReportDoc::HiddenName(int row) const
 {
-    if (GetShownColumnIndex(Name) >= 0 || row < 0 || row >= Rows().size() || m_nExtraCells < 1)
+    if (GetShownColumnIndex(Name) >= 0 || row < 0 || row >= Rows().size() || Columns().ExtraCells() < 1)
         return QString();
-    return Rows().cell(row, m_nShownColumns);
+    return Rows().cell(row, Columns().ShownCount());
 }
 
 void CChReportDoc::SetDefaultTopWords(CFormTemplate& t)

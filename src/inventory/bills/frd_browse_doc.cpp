@@ -49,7 +49,7 @@ void CFrdBrowseDoc::OnInitDocument()
         s = QStringList{QString(), QStringLiteral("0")};
     m_sQueryCode = s[0];
     m_nListingMode = s[1].toInt() == 1 ? 1 : 0;
-    m_nExtraCells = 1;
+    MutableColumns().SetExtraCells(1);
 }
 
 void CFrdBrowseDoc::SetDefaultFormName(CFormTemplate& t)
@@ -155,8 +155,8 @@ void CFrdBrowseDoc::ReloadRows()
         set(Code, code);
         if (nameShown)
             set(Name, n.Text(nameIndex));
-        else if (row.size() > m_nShownColumns)
-            row[m_nShownColumns] = n.Text(nameIndex);
+        else if (row.size() > Columns().ShownCount())
+            row[Columns().ShownCount()] = n.Text(nameIndex);
         set(Kind, IsLeafNode(n) ? (IsParties() ? QStringLiteral("客户") : QStringLiteral("存货")) : QStringLiteral("类组"));
         set(Level, QString::number(n.Long(0)));
         set(Extra, IsParties() ? n.Text(CFrd::kSpare)

@@ -172,7 +172,7 @@ void CGoodsBillEditor::OnItemCodeChanged(int row, const QString& text)
     const QString name = found ? item.Name() : QString();
     if (IsShown(Col::kItemName))
         SetCell(row, Col::kItemName, name);
-    else if (row >= 0 && row < m_doc.GetRowCount() && m_doc.Rows().cellCount(row) > m_doc.m_nShownColumns)
+    else if (row >= 0 && row < m_doc.GetRowCount() && m_doc.Rows().cellCount(row) > m_doc.Columns().ShownCount())
         m_doc.SetExtraCells(row, {name});
     for (int n = 0; n < m_doc.m_aItemNoteCaptions.size() && n < CChSubt::kNotes; ++n)
         if (IsShown(Col::kFirstItemNote + n))

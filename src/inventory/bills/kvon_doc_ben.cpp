@@ -76,7 +76,7 @@ void CKvonDocBen::OnInitDocument()
     CSysCsTab(m_pDatabase).GetList(SysCsGroup::ItemCaptions, m_aItemNoteCaptions);
     while (m_aItemNoteCaptions.size() > kMaxNotes)
         m_aItemNoteCaptions.removeLast();
-    m_nExtraCells = 2;
+    MutableColumns().SetExtraCells(2);
     if (const QString damaged = DamagedCostSheetMessage(m_pDatabase); !damaged.isEmpty())
         KvMessageBox(damaged, MsgIcon::Warning);
     const int last = GetLastCostedMonth(m_pDatabase);
@@ -226,10 +226,10 @@ void CKvonDocBen::BuildSheetLayout()
     CKvDoc::BuildLayout();
     // A sum of unit costs is no figure of the sheet: their columns show no
     // total, whatever the layout says.
-    for (int k = 0; k < m_FormTemplate.m_aColumns.size() && k < m_aTotalKind.size(); ++k) {
+    for (int k = 0; k < m_FormTemplate.m_aColumns.size() && k < Columns().TemplateCount(); ++k) {
         const int id = m_FormTemplate.m_aColumns[k].Id();
         if (id == kUnitCost || id == kIssueUnitCost)
-            m_aTotalKind[k] = CFormColumn::TotalNone;
+            MutableColumns().SetTotalKind(k, CFormColumn::TotalNone);
     }
 }
 
@@ -321,7 +321,7 @@ int CKvonDocBen::BuildCostRows(bool reopen)
     QList<int> at(kFirstItemNote + m_aItemNoteCaptions.size(), -1);
     for (int id = 0; id < at.size(); ++id)
         at[id] = GetShownColumnIndex(id);
-    const int nameCell = at[kItemName] >= 0 ? at[kItemName] : m_nShownColumns + kNameCell;
+    const int nameCell = at[kItemName] >= 0 ? at[kItemName] : Columns().ShownCount() + kNameCell;
     MutableRows().reserve(m_aSummary.size());
     for (const IssueCostRow& s : m_aSummary) {
         QStringList row;
@@ -344,7 +344,7 @@ int CKvonDocBen::BuildCostRows(bool reopen)
         set(at[kIssueAmount], s.issueAmount);
         for (int i = 0; i < m_aItemNoteCaptions.size(); ++i)
             set(at[kFirstItemNote + i], found ? entry->value(1 + i) : QString());
-        set(m_nShownColumns + kChangedCell, changed);
+        set(Columns().ShownCount() + kChangedCell, changed);
         MutableRows().append(row, mark);
     }
     return int(m_aSummary.size());
@@ -382,21 +382,21 @@ void CKvonDocBen::SetShownCell(int row, int id, const QString& text)
 
 bool CKvonDocBen::IsRowChanged(int row) const
 {
-    const int cell = m_nShownColumns + kChangedCell;
+    const int cell = Columns().ShownCount() + kChangedCell;
     return row >= 0 && row < Rows().size() && cell < Rows().cellCount(row)
            && Rows().cell(row, cell) != QLatin1String("0");
 }
 
 void CKvonDocBen::SetRowChanged(int row, bool changed)
 {
-    const int cell = m_nShownColumns + kChangedCell;
+    const int cell = Columns().ShownCount() + kChangedCell;
     MutableRows().setCell(row, cell, ChangedMark(changed));
 }
 
 bool CKvonDocBen::IsColumnEditable(int shownColumn) const
 {
-    return shownColumn >= 0 && shownColumn < m_aShownIndex.size()
-           && m_FormTemplate.m_aColumns[m_aShownIndex[shownColumn]].Id() > kIssueQuantity;
+    return shownColumn >= 0 && shownColumn < Columns().ShownCount()
+           && m_FormTemplate.m_aColumns[Columns().TemplatePosition(shownColumn)].Id() > kIssueQuantity;
 }
 
 bool CKvonDocBen::OnIssueCellChanged(int row, int id)

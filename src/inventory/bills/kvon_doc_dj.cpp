@@ -67,7 +67,7 @@ void CKvonDocDj::OnInitDocument()
     lists.GetList(SysCsGroup::ItemCaptions, m_aItemNoteCaptions);
     lists.GetList(SysCsGroup::SalePriceKinds, m_aPriceKindNames);
     // The item name when its column is hidden.
-    m_nExtraCells = 1;
+    MutableColumns().SetExtraCells(1);
 
     QStringList& strings = QueryStrings();
     if (strings.size() != kQueryStrings) {
@@ -305,7 +305,7 @@ void CKvonDocDj::AppendLoadedRow(const CGoodsBillLine& first, const CGoodsBillLi
     if (GetShownColumnIndex(kItemName) >= 0)
         SetCell(row, kItemName, name);
     else
-        row[m_nShownColumns] = name;
+        row[Columns().ShownCount()] = name;
     for (int i = 0; i < m_aItemNoteCaptions.size() && i < CChSubt::kNotes; ++i)
         SetCell(row, kFirstItemNote + i, found ? item.Text(CChSubt::kFirstNote + i) : QString());
     if ((m_nKind == BILL_SALE || m_nKind == BILL_TRANSFER) && found && item.IsGoods()) {

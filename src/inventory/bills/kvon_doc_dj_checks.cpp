@@ -252,7 +252,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines, QStringList* atZero)
     };
     // Whether the row shows anything in its shown cells.
     const auto showsText = [&](const QStringList& row) {
-        for (int p = 0; p < m_nShownColumns && p < row.size(); ++p)
+        for (int p = 0; p < Columns().ShownCount() && p < row.size(); ++p)
             if (!row[p].trimmed().isEmpty())
                 return true;
         return false;

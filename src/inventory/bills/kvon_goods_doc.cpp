@@ -68,7 +68,7 @@ void CKvonGoodsDoc::OnInitDocument()
     m_Query.endMonth = s[1];
     m_Query.warehouse = s[2];
     m_Query.item = s[3];
-    m_nExtraCells = 1;
+    MutableColumns().SetExtraCells(1);
 }
 
 void CKvonGoodsDoc::SetDefaultFormName(CFormTemplate& t)
@@ -257,8 +257,8 @@ void CKvonGoodsDoc::AppendLine(const LedgerRow& l, const QString& lastCosted, co
         if (NumbersFormatted(p)) {
             row[p] = NumberCellText(p, value);
         } else {
-            const int t = m_aShownIndex.value(p);
-            row[p] = FormatUngroupedNumber(value, m_aLessDecimals.value(t), m_aMoreDecimals.value(t));
+            const int t = Columns().TemplatePosition(p);
+            row[p] = FormatUngroupedNumber(value, Columns().LessDecimals(t), Columns().MoreDecimals(t));
         }
         if (total && p < mark.size())
             mark[p] = u'1';

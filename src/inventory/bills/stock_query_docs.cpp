@@ -44,8 +44,8 @@ void SetName(const CKvDoc& doc, QStringList& row, int id, const QString& name)
 {
     if (doc.GetShownColumnIndex(id) >= 0)
         SetCell(doc, row, id, name);
-    else if (doc.m_nExtraCells > 0 && row.size() > doc.m_nShownColumns)
-        row[doc.m_nShownColumns] = name;
+    else if (doc.Columns().ExtraCells() > 0 && row.size() > doc.Columns().ShownCount())
+        row[doc.Columns().ShownCount()] = name;
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void AddStockQueryNotes(CFormTemplate& t)
 void CKvonGdNumWaringDoc::OnInitDocument()
 {
     CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, m_aNoteCaptions);
-    m_nExtraCells = 1;
+    MutableColumns().SetExtraCells(1);
     QStringList& s = QueryStrings();
     if (s.size() != 1)
         s = QStringList{QString()};
@@ -195,7 +195,7 @@ void CKvonGdNumSerchDoc::OnInitDocument()
     m_Query.code = s[0];
     m_nKind = m_FormEntry.nForm == Prices ? Prices : Limits;
     CSysCsTab(m_pDatabase).GetList(kPriceKindGroup, m_aPriceCaptions);
-    m_nExtraCells = 1;
+    MutableColumns().SetExtraCells(1);
 }
 
 void CKvonGdNumSerchDoc::SetDefaultFormName(CFormTemplate& t)

@@ -15,7 +15,7 @@ CKvonViewBen::CKvonViewBen(CKvonDocBen* doc, QWidget* parent) : CForthView(doc, 
         if (!view || view->CurrentArea() != FormArea::kText)
             return -1;
         const CKvonDocBen* d = view->Doc();
-        const int id = d->m_FormTemplate.m_aColumns.value(d->m_aShownIndex.value(view->CurrentColumn(), -1)).Id();
+        const int id = d->m_FormTemplate.m_aColumns.value(d->Columns().TemplatePosition(view->CurrentColumn())).Id();
         return id == CKvonDocBen::kIssueUnitCost || id == CKvonDocBen::kIssueAmount ? view->CurrentRow() : -1;
     });
 }
@@ -42,7 +42,7 @@ void CKvonViewBen::OnCellChanged(const QString&, int row, int column, const QStr
 {
     if (area != FormArea::kText || !Doc()->IsColumnEditable(column))
         return;
-    const int id = Doc()->m_FormTemplate.m_aColumns.value(Doc()->m_aShownIndex.value(column)).Id();
+    const int id = Doc()->m_FormTemplate.m_aColumns.value(Doc()->Columns().TemplatePosition(column)).Id();
     Doc()->OnIssueCellChanged(row, id);
     viewport()->update();
     RedrawTotals();
@@ -83,7 +83,7 @@ bool CKvonViewBen::DrawTextCell(QPainter* p, int row, int column, const QString&
     if (area != FormArea::kText || row >= doc->GetRowCount() || doc->GetShownColumnIndex(CKvonDocBen::kItemName) >= 0
         || column != doc->GetShownColumnIndex(CKvonDocBen::kItemCode))
         return false;
-    const QString name = doc->Rows().cell(row, doc->m_nShownColumns + CKvonDocBen::kNameCell);
-    OutputCellText(row, column, p, name, doc->m_aAlign.value(doc->m_aShownIndex.value(column)), area, 0);
+    const QString name = doc->Rows().cell(row, doc->Columns().ShownCount() + CKvonDocBen::kNameCell);
+    OutputCellText(row, column, p, name, doc->Columns().Align(doc->Columns().TemplatePosition(column)), area, 0);
     return true;
 }

@@ -86,7 +86,7 @@ void CKvonViewDj::InitLayout()
 
 int CKvonViewDj::ColumnId(int shownPosition) const
 {
-    const int t = m_pBill->m_aShownIndex.value(shownPosition, -1);
+    const int t = m_pBill->Columns().TemplatePosition(shownPosition);
     if (t < 0 || t >= m_pBill->m_FormTemplate.m_aColumns.size())
         return -1;
     return m_pBill->m_FormTemplate.m_aColumns[t].nType % 100;
@@ -216,9 +216,9 @@ bool CKvonViewDj::DrawTextCell(QPainter* p, int row, int column, const QString& 
     if (area == kText) {
         if (ColumnId(column) != Col::kItemCode || m_editor.IsShown(Col::kItemName) || row >= m_pBill->GetRowCount())
             return false;
-        const int t = m_pBill->m_aShownIndex.value(column);
-        OutputCellText(row, column, p, m_pBill->Rows().cell(row, m_pBill->m_nShownColumns), m_pBill->m_aAlign.value(t),
-                       area, 0);
+        const int t = m_pBill->Columns().TemplatePosition(column);
+        OutputCellText(row, column, p, m_pBill->Rows().cell(row, m_pBill->Columns().ShownCount()),
+                       m_pBill->Columns().Align(t), area, 0);
         return true;
     }
     if (!IsNoteArea(area) || !CGoodsBillEditor::IsPartyField(m_editor.NoteName(row, column, area == kFoot)))
@@ -244,10 +244,10 @@ QString CKvonViewDj::CapitalAmountText() const
 void CKvonViewDj::DrawTotalsCaption(QPainter* p)
 {
     const QString capital = CapitalAmountText();
-    if (m_pBill->m_nShownColumns < 1)
+    if (m_pBill->Columns().ShownCount() < 1)
         return;
     OutputCellText(0, 0, p, QStringLiteral("合计"), QStringLiteral("MID"), QStringLiteral("FORMFOOT"), 0);
-    const int last = std::min(3, m_pBill->m_nShownColumns - 1);
+    const int last = std::min(3, m_pBill->Columns().ShownCount() - 1);
     if (last >= 1 && !capital.isEmpty())
         DrawSpanText(p, capital, 1, 0, last, 0, QStringLiteral("FORMFOOT"), QStringLiteral("LEFT"));
 }
@@ -256,7 +256,7 @@ void CKvonViewDj::DrawTotalsLines(QPainter* p)
 {
     CForthView::DrawTotalsLines(p);
     // The caption's cell is framed too.
-    if (m_pBill->m_nShownColumns < 1 || CGridTotals::IsTotalColumn(*m_pBill, 0))
+    if (m_pBill->Columns().ShownCount() < 1 || CGridTotals::IsTotalColumn(*m_pBill, 0))
         return;
     p->save();
     p->setPen(QPen(ToQColor(m_PageSet.FormLine), GetPrintScale(p->device()), Qt::SolidLine, Qt::FlatCap));
@@ -269,10 +269,10 @@ void CKvonViewDj::DrawTotalsValues(const QStringList& totals, QPainter* p)
     // Of the plain columns only the amounts and the tax are summed;
     // quantity and unit price are not.
     QStringList shown = totals;
-    for (int s = 0; s < shown.size() && s < m_pBill->m_nShownColumns; ++s) {
-        const int t = m_pBill->m_aShownIndex.value(s);
+    for (int s = 0; s < shown.size() && s < m_pBill->Columns().ShownCount(); ++s) {
+        const int t = m_pBill->Columns().TemplatePosition(s);
         const int id = ColumnId(s);
-        if (m_pBill->m_aColumnKind.value(t) == 0 && id != Col::kAmount && id != Col::kGross && id != Col::kTax)
+        if (m_pBill->Columns().Kind(t) == 0 && id != Col::kAmount && id != Col::kGross && id != Col::kTax)
             shown[s].clear();
     }
     CForthView::DrawTotalsValues(shown, p);

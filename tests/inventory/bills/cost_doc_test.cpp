@@ -275,9 +275,9 @@ TEST_F(CostDocTest, EditingTheIssueCostOrAmountFillsTheOtherAndMarksTheRow)
     }
     // Only the issue unit cost, the issue amount and the note columns are edited.
     QStringList editable;
-    for (int p = 0; p < doc->m_nShownColumns; ++p)
+    for (int p = 0; p < doc->Columns().ShownCount(); ++p)
         if (doc->IsColumnEditable(p))
-            editable << doc->m_FormTemplate.m_aColumns[doc->m_aShownIndex[p]].Name();
+            editable << doc->m_FormTemplate.m_aColumns[doc->Columns().TemplatePosition(p)].Name();
     EXPECT_EQ(editable, (QStringList{"本月出库单价", "本月出库金额"}));
 }
 
@@ -312,9 +312,9 @@ TEST_F(CostDocTest, TheIssueAmountShownIsTheOneTheLinesAreBookedWithAndUnitCosts
 
     // The totals row sums quantities and amounts, never unit costs.
     QStringList summed;
-    for (int p = 0; p < doc->m_nShownColumns; ++p)
+    for (int p = 0; p < doc->Columns().ShownCount(); ++p)
         if (CGridTotals::IsSummed(*doc, p))
-            summed << doc->m_FormTemplate.m_aColumns[doc->m_aShownIndex[p]].Name();
+            summed << doc->m_FormTemplate.m_aColumns[doc->Columns().TemplatePosition(p)].Name();
     EXPECT_EQ(summed, (QStringList{"期初及本月购进数量", "期初及本月购进金额", "本月出库数量", "本月出库金额"}));
     const QString total = doc->GetTotals(0, doc->GetRowCount())[doc->GetShownColumnIndex(CKvonDocBen::kIssueAmount)];
     EXPECT_DOUBLE_EQ(total.toDouble(), 37.43);

@@ -104,7 +104,7 @@ TEST_F(FrdBrowseTest, HiddenNamesGoToTheExtraCellAndAnEmptyLevelHasOneBlankRow)
     doc = Open();
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->GetShownColumnIndex(CFrdBrowseDoc::Name), -1);
-    EXPECT_EQ(doc->Rows().row(0).value(doc->m_nShownColumns), QStringLiteral("螺钉"));
+    EXPECT_EQ(doc->Rows().row(0).value(doc->Columns().ShownCount()), QStringLiteral("螺钉"));
 }
 
 TEST_F(FrdBrowseTest, APartyFormListsOnlyItsTypeUnderItsOwnName)

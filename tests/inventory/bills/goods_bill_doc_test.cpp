@@ -14,8 +14,8 @@ protected:
     static QString ShownColumns(const CKvonDocDj* doc)
     {
         QStringList names;
-        for (int s = 0; s < doc->m_nShownColumns; ++s)
-            names << doc->m_FormTemplate.m_aColumns[doc->m_aShownIndex[s]].Name();
+        for (int s = 0; s < doc->Columns().ShownCount(); ++s)
+            names << doc->m_FormTemplate.m_aColumns[doc->Columns().TemplatePosition(s)].Name();
         return names.join(u',');
     }
     static QString NoteNames(const CKvonDocDj* doc, int tail)

@@ -157,6 +157,6 @@ TEST_F(StockQueryTest, PriceQueryHasAColumnPerPriceKind)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_FormTemplate.sFna, QStringLiteral("存货售价表"));
     EXPECT_EQ(doc->m_FormTemplate.m_aColumns.size(), 6);
-    EXPECT_EQ(doc->m_nShownColumns, 6);
+    EXPECT_EQ(doc->Columns().ShownCount(), 6);
     EXPECT_EQ(Cell(doc, 0, CKvonGdNumSerchDoc::FirstPrice + 1).toDouble(), 15);
 }

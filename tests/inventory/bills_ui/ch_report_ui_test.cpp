@@ -87,7 +87,7 @@ TEST_F(LedgerUiTest, ClassifiedTableOpensFromTheTemplateBoxThroughItsQuery)
     // while the name column is hidden, and the code column is headed "存货".
     ASSERT_EQ(doc->GetRowCount(), 2);
     EXPECT_EQ(Cell(doc, 0, CChReportDoc::Code), QStringLiteral("1-1"));
-    EXPECT_EQ(doc->Rows().row(0).value(doc->m_nShownColumns), QStringLiteral("螺钉"));
+    EXPECT_EQ(doc->Rows().row(0).value(doc->Columns().ShownCount()), QStringLiteral("螺钉"));
     EXPECT_EQ(Cell(doc, 0, 12), QStringLiteral("150"));
     EXPECT_EQ(Cell(doc, 0, 15), QStringLiteral("80"));
     EXPECT_EQ(Cell(doc, 0, 18), QStringLiteral("45"));

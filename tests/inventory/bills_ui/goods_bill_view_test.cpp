@@ -388,7 +388,7 @@ TEST_F(GoodsBillViewTest, RefusedKeysAndPastesAreSaidAndTheCellsAreStoredAsShown
 TEST_F(GoodsBillViewTest, APastedBlockNamesTheCellsNotTakenAsPasted)
 {
     Show(NewBill(BILL_LOSSGAIN));
-    const int n = view->Bill()->m_nShownColumns;
+    const int n = view->Bill()->Columns().ShownCount();
     const auto line = [&](std::initializer_list<std::pair<int, QString>> cells) {
         QStringList texts(n);
         for (const auto& [id, text] : cells)
