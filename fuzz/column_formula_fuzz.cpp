@@ -53,7 +53,7 @@ KV_FUZZ_TARGET(data, size)
     }
 
     CKvDoc doc;
-    doc.m_pDatabase = g_db;
+    doc.SetSession(CKvSession(g_db));
     doc.m_nTemplateId = kTemplateId;
     doc.m_FormEntry.nForm = kForm;
     doc.BuildLayout();

@@ -20,7 +20,7 @@ struct BenchItemQuery final : IInventoryUiServices
 struct BenchBalanceQuery final : IAccountsUiServices
 {
     QString start, end;
-    bool AskBalanceQuery(CDaoDatabase*, CYueFaDoc::Query& q) override
+    bool AskBalanceQuery(const CKvSession&, CYueFaDoc::Query& q) override
     {
         q.start = start;
         q.end = end;

@@ -31,8 +31,9 @@ public:
     virtual bool PickMoneyAccount(CDaoDatabase* db, QString& code) { return false; }
     // The party catalogue in picking mode with the two ledger kinds.
     virtual bool PickLedgerParty(CDaoDatabase* db, CKvonDocMoneySheet::Query& query) { return false; }
-    // The balance query of the payables and receivables tables.
-    virtual bool AskBalanceQuery(CDaoDatabase* db, CYueFaDoc::Query& query) { return false; }
+    // The balance query of the payables and receivables tables in the
+    // session's year file (whose year it shows).
+    virtual bool AskBalanceQuery(const CKvSession& session, CYueFaDoc::Query& query) { return false; }
     // The please-wait popup around a rebuild of a table's rows (true
     // before, false after).
     virtual void ShowWait(bool wait) {}

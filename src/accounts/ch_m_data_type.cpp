@@ -53,7 +53,7 @@ void CChMDataType::Register()
     m_nResourceId = kResourceId;
     m_sTabLabel = QStringLiteral("货款");
     m_aSettingsCommands = {CommandId::CustomerCatalog, CommandId::MoneyAccounts, 0, CommandId::AccountOpening};
-    CFormKindRegistry::OfModule(kModuleId).AddTemplates(kResourceId, m_nModuleId, Kinds(), Entries());
+    CFormKindRegistry::OfModule(kModuleId).AddTemplates(kResourceId, m_nModuleId, Kinds(), Entries(), SessionSource());
     CFormDataType::Register();
 }
 

@@ -6,7 +6,6 @@
 #include "accounts/frd.h"
 #include "accounts/money_account.h"
 #include "core/app/kv_app.h"
-#include "core/app/kv_session.h"
 #include "core/calendar/business_months.h"
 #include "core/calendar/local_date.h"
 #include "core/param/sys_cs_groups.h"
@@ -18,7 +17,7 @@
 
 int CKvonDocMoney::GetBusinessMonth(const QString& date) const
 {
-    return ::GetBusinessMonth(m_pDatabase, date);
+    return ::GetBusinessMonth(Database(), date);
 }
 
 QString CKvonDocMoney::PartyFieldName() const
@@ -43,13 +42,13 @@ void CKvonDocMoney::OnInitDocument()
     CKvBillDoc::OnInitDocument();
     m_nKind = m_FormEntry.nForm;
     m_sTypeText = QString::number(m_nKind);
-    CSysCsTab(m_pDatabase).GetList(SysCsGroup::PartyCaptionsFirst + m_nKind, m_aPartyNoteCaptions);
+    CSysCsTab(Database()).GetList(SysCsGroup::PartyCaptionsFirst + m_nKind, m_aPartyNoteCaptions);
     // The money account's name while its column is hidden.
     MutableColumns().SetExtraCells(1);
 
     QStringList& strings = QueryStrings();
     if (strings.size() != kQueryStrings) {
-        const int month = GetBusinessMonth(KvDateInYear(KvSession::DataYear(), KvToday()));
+        const int month = GetBusinessMonth(KvDateInYear(Session().DataYear(), KvToday()));
         strings = QStringList(kQueryStrings);
         strings[1] = QString::asprintf("%02d", month >= 1 && month <= 12 ? month : 1);
         strings[4] = QStringLiteral("0");
@@ -180,7 +179,7 @@ void CKvonDocMoney::MakeBlankRow(QStringList& row, QString& mark)
     CKvDoc::MakeBlankRow(row, mark);
     const int position = GetShownColumnIndex(kGoodsYear);
     if (position >= 0 && position < row.size())
-        row[position] = QString::asprintf("%4d", KvSession::DataYear());
+        row[position] = QString::asprintf("%4d", Session().DataYear());
 }
 
 bool CKvonDocMoney::IsReadOnly()
@@ -188,14 +187,14 @@ bool CKvonDocMoney::IsReadOnly()
     if (!m_bOpen)
         return false;
     CSettlementHeader stored;
-    if (!stored.Load(m_nKind, m_StoredHeader.m_sJNo, m_pDatabase))
+    if (!stored.Load(m_nKind, m_StoredHeader.m_sJNo, Database()))
         return false;
-    return stored.m_sOp2 != KvSession::OperatorNo() || !stored.m_sTt.isEmpty();
+    return stored.m_sOp2 != Session().OperatorNo() || !stored.m_sTt.isEmpty();
 }
 
 bool CKvonDocMoney::LoadHeader(const QString& number)
 {
-    return m_Header.Load(m_nKind, number, m_pDatabase) > 0;
+    return m_Header.Load(m_nKind, number, Database()) > 0;
 }
 
 bool CKvonDocMoney::QueryCondition(int open)
@@ -212,9 +211,9 @@ bool CKvonDocMoney::QueryCondition(int open)
 
 void CKvonDocMoney::MakeNewHeader()
 {
-    m_Header.InitNew(m_nKind, KvSession::DataYear(), KvSession::OperatorNo(), KvToday(), m_pDatabase);
+    m_Header.InitNew(m_nKind, Session().DataYear(), Session().OperatorNo(), KvToday(), Database());
     m_StoredHeader = m_Header;
-    m_sOperatorText = COperator::DisplayName(KvSession::OperatorName(), m_Header.m_sOp2);
+    m_sOperatorText = COperator::DisplayName(Session().OperatorName(), m_Header.m_sOp2);
 }
 
 std::optional<QString> CKvonDocMoney::Cell(int row, int id) const
@@ -267,7 +266,7 @@ void CKvonDocMoney::TakeLoadedHeader()
 {
     m_StoredHeader = m_Header;
     COperator op;
-    m_sOperatorText = !m_Header.m_sOp2.isEmpty() && COperator::LoadByNumber(m_Header.m_sOp2, &op, m_pDatabase)
+    m_sOperatorText = !m_Header.m_sOp2.isEmpty() && COperator::LoadByNumber(m_Header.m_sOp2, &op, Database())
                           ? COperator::DisplayName(op.m_sName, m_Header.m_sOp2)
                           : QString();
 }
@@ -275,12 +274,12 @@ void CKvonDocMoney::TakeLoadedHeader()
 QString CKvonDocMoney::PartyName(const QString& code)
 {
     CFrd party(m_nKind, code);
-    return party.Select(m_pDatabase, kvWhereSelf, false) > 0 ? party.Name() : QString();
+    return party.Select(Database(), kvWhereSelf, false) > 0 ? party.Name() : QString();
 }
 
 void CKvonDocMoney::LoadBillRows()
 {
-    CDaoDatabase* db = m_pDatabase;
+    CDaoDatabase* db = Database();
     CSettlementLineArray lines;
     CSettlementLine::LoadOfBill(m_nKind, m_Header.m_sJNo, lines, db);
     for (const CSettlementLine& line : lines) {

@@ -12,10 +12,10 @@
 bool CKvonDocMoneyBook::ReadAccount()
 {
     m_sAccountName.clear();
-    if (!m_pDatabase || m_sAccountCode.isEmpty())
+    if (!Database() || m_sAccountCode.isEmpty())
         return false;
     CMoneyAccount account;
-    if (CMoneyAccount::Read(m_sAccountCode, account, m_pDatabase) <= 0)
+    if (CMoneyAccount::Read(m_sAccountCode, account, Database()) <= 0)
         return false;
     m_sAccountName = account.m_sName;
     return true;
@@ -76,7 +76,7 @@ bool CKvonDocMoneyBook::RestoreQuery(QStringList strings)
 bool CKvonDocMoneyBook::QueryCondition(int)
 {
     QString code = m_sAccountCode;
-    if (!AccountsUi().PickMoneyAccount(m_pDatabase, code))
+    if (!AccountsUi().PickMoneyAccount(Database(), code))
         return false;
     m_sAccountCode = code.trimmed();
     return ReadAccount();
@@ -88,8 +88,8 @@ void CKvonDocMoneyBook::LoadRows()
     MutableRows().clear();
     CSettlementHeaderArray headers;
     CSettlementLineArray lines;
-    if (m_pDatabase && !m_sAccountCode.isEmpty())
-        CSettlementLine::LoadOfAccount(m_sAccountCode, headers, lines, m_pDatabase);
+    if (Database() && !m_sAccountCode.isEmpty())
+        CSettlementLine::LoadOfAccount(m_sAccountCode, headers, lines, Database());
     if (lines.isEmpty()) {
         AddEmptyRow();
         return;
@@ -109,8 +109,8 @@ void CKvonDocMoneyBook::LoadRows()
             auto it = partyNames.constFind(key);
             if (it == partyNames.constEnd()) {
                 CFrd party(h.m_sYw.toInt(), h.m_sFNo);
-                it = partyNames.insert(key, party.Select(m_pDatabase, kvWhereSelf, false) > 0 ? party.Name()
-                                                                                              : QString());
+                it =
+                    partyNames.insert(key, party.Select(Database(), kvWhereSelf, false) > 0 ? party.Name() : QString());
             }
             LedgerCells::Set(*this, row, Party, QLatin1Char('(') + h.m_sFNo + QLatin1Char(')') + *it);
         }

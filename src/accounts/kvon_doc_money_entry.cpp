@@ -25,8 +25,8 @@ void CKvonDocMoney::LookUpRow(int row, EntryResult& result)
     double due = 0, settled = 0;
     if (number.isEmpty()) {
         SetMark(row, kGoodsNo, false);
-    } else if (CSettlementLine::GetPaidOfGoodsBill(m_nKind, yearCell->trimmed(), number, m_Header.m_sJt, due,
-                                                   settled, m_Header.m_sFNo, m_pDatabase)
+    } else if (CSettlementLine::GetPaidOfGoodsBill(m_nKind, yearCell->trimmed(), number, m_Header.m_sJt, due, settled,
+                                                   m_Header.m_sFNo, Database())
                > 0) {
         SetMark(row, kGoodsNo, false);
     } else {
@@ -65,7 +65,7 @@ CKvonDocMoney::EntryResult CKvonDocMoney::OnAccountCodeChanged(int row)
     const QString code = CMoneyAccount::PadCode(*cell);
     SetCell(row, kAccountCode, code);
     CMoneyAccount account;
-    const bool found = !code.isEmpty() && CMoneyAccount::Read(code, account, m_pDatabase) > 0;
+    const bool found = !code.isEmpty() && CMoneyAccount::Read(code, account, Database()) > 0;
     result.beep = !found && !code.isEmpty();
     SetMark(row, kAccountCode, result.beep);
     const QString name = found ? account.m_sName : QString();
@@ -80,7 +80,7 @@ CKvonDocMoney::EntryResult CKvonDocMoney::OnPartyChanged(const QString& text)
 {
     EntryResult result;
     CFrd party(m_nKind, text);
-    const bool found = !text.isEmpty() && party.Select(m_pDatabase, kvWhereSelf, false) > 0;
+    const bool found = !text.isEmpty() && party.Select(Database(), kvWhereSelf, false) > 0;
     if (!text.isEmpty() && !found) {
         result.beep = true;
         m_sPartyName.clear();
@@ -145,7 +145,7 @@ int CKvonDocMoney::AutoGenerate(EntryResult& result)
         return 0;
     }
     QList<CSettlementLine::UnsettledBill> bills;
-    CSettlementLine::ListUnsettledGoodsBills(m_nKind, bills, m_Header.m_sJt, m_Header.m_sFNo, m_pDatabase);
+    CSettlementLine::ListUnsettledGoodsBills(m_nKind, bills, m_Header.m_sJt, m_Header.m_sFNo, Database());
     if (bills.isEmpty()) {
         result.message = QStringLiteral("无此客户的待结算货单！");
         return 0;
@@ -191,7 +191,7 @@ int CKvonDocMoney::AutoGenerate(EntryResult& result)
 QStringList CKvonDocMoney::PartyInfo(const QString& code, bool& found)
 {
     CFrd party(m_nKind, code);
-    found = !code.isEmpty() && party.Select(m_pDatabase, kvWhereSelf, false) > 0;
+    found = !code.isEmpty() && party.Select(Database(), kvWhereSelf, false) > 0;
     QStringList lines;
     lines << QStringLiteral("代码：") + code;
     lines << QStringLiteral("名称：") + (found ? party.Name() : QString());

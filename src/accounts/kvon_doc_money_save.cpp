@@ -6,7 +6,6 @@
 #include "accounts/frd.h"
 #include "accounts/money_account.h"
 #include "core/app/kv_app.h"
-#include "core/app/kv_session.h"
 #include "core/session/operator.h"
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
@@ -31,7 +30,7 @@ QString CKvonDocMoney::CheckHeader()
     if (!date.isEmpty())
         return date;
     CFrd party(m_nKind, m_Header.m_sFNo);
-    if (!m_Header.m_sFNo.isEmpty() && party.Select(m_pDatabase, kvWhereSelf, false) > 0
+    if (!m_Header.m_sFNo.isEmpty() && party.Select(Database(), kvWhereSelf, false) > 0
         && party.Text(CFrd::kIsParty) != QLatin1String("0"))
         return QString();
     return m_nKind == 0 ? QStringLiteral("收款方客户代码不对！") : QStringLiteral("付款方客户代码不对！");
@@ -39,7 +38,7 @@ QString CKvonDocMoney::CheckHeader()
 
 int CKvonDocMoney::CheckLines(CSettlementLineArray& lines)
 {
-    CDaoDatabase* db = m_pDatabase;
+    CDaoDatabase* db = Database();
     IInfoBox& box = InfoBox();
     box.AddLine(QStringLiteral("文档存盘信息："));
     int faulty = 0;
@@ -115,7 +114,7 @@ bool CKvonDocMoney::HeaderChanged()
 bool CKvonDocMoney::StoredLinesDiffer(const QString& number)
 {
     CSettlementLineArray storedLines;
-    CSettlementLine::LoadOfBill(m_nKind, number, storedLines, m_pDatabase);
+    CSettlementLine::LoadOfBill(m_nKind, number, storedLines, Database());
     if (storedLines.size() != m_savingLines.size())
         return true;
     for (int i = 0; i < m_savingLines.size(); ++i) {
@@ -139,38 +138,38 @@ CKvBillDoc::HeaderFields CKvonDocMoney::Fields(Header which)
 bool CKvonDocMoney::IsStored(const QString& number)
 {
     CSettlementHeader stored;
-    return stored.Load(m_nKind, number, m_pDatabase) > 0;
+    return stored.Load(m_nKind, number, Database()) > 0;
 }
 
 QString CKvonDocMoney::FreeNumber(bool firstFree)
 {
-    return firstFree ? CSettlementHeader::NextNumberFree(m_nKind, m_pDatabase)
-                     : CSettlementHeader::NextNumberMax(m_nKind, m_pDatabase);
+    return firstFree ? CSettlementHeader::NextNumberFree(m_nKind, Database())
+                     : CSettlementHeader::NextNumberMax(m_nKind, Database());
 }
 
 QByteArray CKvonDocMoney::StoredMark(const QString& number)
 {
-    return CSettlementHeader::ChangeMark(m_nKind, number, m_pDatabase);
+    return CSettlementHeader::ChangeMark(m_nKind, number, Database());
 }
 
 void CKvonDocMoney::TakeHeaderToSave(bool saveAs)
 {
     m_savingHeader = m_Header;
     if (saveAs)
-        m_savingHeader.m_sOp2 = KvSession::OperatorNo();
+        m_savingHeader.m_sOp2 = Session().OperatorNo();
 }
 
 void CKvonDocMoney::DeleteStored()
 {
-    CSettlementHeader::Delete(m_nKind, m_StoredHeader.m_sJNo, m_pDatabase);
-    CSettlementLine::DeleteOfBill(m_nKind, m_StoredHeader.m_sJNo, m_pDatabase);
+    CSettlementHeader::Delete(m_nKind, m_StoredHeader.m_sJNo, Database());
+    CSettlementLine::DeleteOfBill(m_nKind, m_StoredHeader.m_sJNo, Database());
 }
 
 bool CKvonDocMoney::InsertSaving()
 {
-    if (!m_savingHeader.Insert(m_pDatabase))
+    if (!m_savingHeader.Insert(Database()))
         return false;
-    CSettlementLine::InsertLines(m_savingHeader, m_savingLines, m_pDatabase);
+    CSettlementLine::InsertLines(m_savingHeader, m_savingLines, Database());
     return true;
 }
 
@@ -179,7 +178,7 @@ void CKvonDocMoney::OnSaved(bool saveAs)
     m_Header = m_savingHeader;
     m_StoredHeader = m_savingHeader;
     if (saveAs)
-        m_sOperatorText = COperator::DisplayName(KvSession::OperatorName(), m_savingHeader.m_sOp2);
+        m_sOperatorText = COperator::DisplayName(Session().OperatorName(), m_savingHeader.m_sOp2);
 }
 
 CKvBillDoc::LogKind CKvonDocMoney::SaveLog() const

@@ -35,10 +35,10 @@ void CKvonDocMoneySheet::StoreQuery()
 bool CKvonDocMoneySheet::ReadParty()
 {
     m_sPartyName.clear();
-    if (!m_pDatabase || m_sPartyCode.isEmpty())
+    if (!Database() || m_sPartyCode.isEmpty())
         return false;
     CFrd party(m_nPartyType, m_sPartyCode);
-    if (party.Select(m_pDatabase, kvWhereSelf, false) <= 0)
+    if (party.Select(Database(), kvWhereSelf, false) <= 0)
         return false;
     m_sPartyName = party.Name();
     return true;
@@ -101,7 +101,7 @@ bool CKvonDocMoneySheet::RestoreQuery(QStringList strings)
 bool CKvonDocMoneySheet::QueryCondition(int)
 {
     Query query{m_nPartyType, m_sPartyCode, m_nLedgerKind};
-    if (!AccountsUi().PickLedgerParty(m_pDatabase, query))
+    if (!AccountsUi().PickLedgerParty(Database(), query))
         return false;
     TakeQuery({QString::number(query.partyType), query.partyCode, QString::number(query.ledgerKind)});
     StoreQuery();
@@ -113,9 +113,8 @@ void CKvonDocMoneySheet::LoadRows()
     MutableRows().clear();
     CSettlementHeaderArray headers;
     CSettlementLineArray lines;
-    if (m_pDatabase)
-        CSettlementLine::LoadOfParty(m_nPartyType, m_sPartyCode, m_nLedgerKind == ByDate, headers, lines,
-                                     m_pDatabase);
+    if (Database())
+        CSettlementLine::LoadOfParty(m_nPartyType, m_sPartyCode, m_nLedgerKind == ByDate, headers, lines, Database());
     if (lines.isEmpty()) {
         AddEmptyRow();
         return;

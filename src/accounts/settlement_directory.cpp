@@ -4,19 +4,11 @@
 #include "accounts/frd.h"
 #include "accounts/settlement_line.h"
 #include "core/app/app_services.h"
-#include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/text/number_text.h"
 
-namespace {
-QString OperatorNo()
-{
-    return KvApp() ? KvApp()->GetEnv().GetOperatorNo() : QString();
-}
-} // namespace
-
-CSettlementDirectory::CSettlementDirectory(int type, const QStringList& strings, CDaoDatabase* db)
-    : m_nType(type), m_pDb(db)
+CSettlementDirectory::CSettlementDirectory(int type, const QStringList& strings, const CKvSession& session)
+    : m_nType(type), m_pDb(session.Database()), m_session(session)
 {
     m_sSelect = strings.value(0);
     m_sMonth = strings.value(1);
@@ -127,7 +119,7 @@ bool CSettlementDirectory::CanChange(const QString& number) const
     if (m_nType >= 7)
         return false;
     CSettlementHeader h;
-    return h.Load(m_nType, number, m_pDb) > 0 && h.m_sOp2 == OperatorNo() && h.m_sTt.isEmpty();
+    return h.Load(m_nType, number, m_pDb) > 0 && h.m_sOp2 == m_session.OperatorNo() && h.m_sTt.isEmpty();
 }
 
 bool CSettlementDirectory::Choose(const QString& number)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/settlement_header.h"
+#include "core/session/kv_session.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,9 @@ class CDaoDatabase;
 class CSettlementDirectory
 {
 public:
-    CSettlementDirectory(int type, const QStringList& strings, CDaoDatabase* db);
+    // The bills of the session's year file; the session's operator is the
+    // one CanChange lets change a bill.
+    CSettlementDirectory(int type, const QStringList& strings, const CKvSession& session);
 
     // The bills meeting the filters, by number; the one-shot filter is used
     // once and then forgotten.
@@ -73,6 +76,8 @@ public:
 
 private:
     void NameParty();
+
+    CKvSession m_session;
 
     bool m_bSameVoucher = false;
     QString m_sVoucherMonth;

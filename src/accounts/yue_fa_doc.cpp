@@ -77,8 +77,8 @@ void CYueFaDoc::OnInitDocument()
         m_nDropIdle = Flag(strings[4], 0).toInt();
     } else {
         const int month = KvToday().month();
-        m_sStart = m_pDatabase ? GetDateText(m_pDatabase, month, false) : QString();
-        m_sEnd = m_pDatabase ? GetDateText(m_pDatabase, month, true) : QString();
+        m_sStart = Database() ? GetDateText(Database(), month, false) : QString();
+        m_sEnd = Database() ? GetDateText(Database(), month, true) : QString();
         m_sPartyCode.clear();
         m_nNextLevel = 1;
         m_nDropIdle = 0;
@@ -149,7 +149,7 @@ void CYueFaDoc::SetDefaultHeadNotes(CFormTemplate& t)
 bool CYueFaDoc::QueryCondition(int)
 {
     Query q{m_sKind, m_sStart, m_sEnd, m_sPartyCode, m_nNextLevel, m_nDropIdle};
-    if (!AccountsUi().AskBalanceQuery(m_pDatabase, q))
+    if (!AccountsUi().AskBalanceQuery(Session(), q))
         return false;
     m_sStart = q.start;
     m_sEnd = q.end;
@@ -172,31 +172,31 @@ void CYueFaDoc::BuildRows()
     m_drillable.clear();
     InvalidateTotals();
     m_sPartyName.clear();
-    if (!m_pDatabase)
+    if (!Database())
         return;
     // The parties and their figures from one state of the book, under one
     // lock of the file; the same question of an unchanged book is answered
     // as before.
-    CDaoReadTransaction reading(m_pDatabase);
+    CDaoReadTransaction reading(Database());
     const QString question = KeptKey({QStringLiteral("CYueFaDoc"), m_sKind, m_sPartyCode, m_sStart, m_sEnd,
                                       QString::number(m_nNextLevel), QString::number(m_nDropIdle)});
     const std::shared_ptr<const PartyFigures> figures =
-        KeptFileData().FindOrRead<PartyFigures>(m_pDatabase, question, [&] {
+        KeptFileData().FindOrRead<PartyFigures>(Database(), question, [&] {
             PartyFigures read;
             CFrd group(PartyType(), m_sPartyCode);
-            if (!m_sPartyCode.isEmpty() && group.Select(m_pDatabase, kvWhereSelf, false) > 0)
+            if (!m_sPartyCode.isEmpty() && group.Select(Database(), kvWhereSelf, false) > 0)
                 read.groupName = group.Name();
             if (m_nNextLevel) {
-                read.nodes = CFrd(PartyType(), m_sPartyCode).LoadChildNodes(m_pDatabase);
+                read.nodes = CFrd(PartyType(), m_sPartyCode).LoadChildNodes(Database());
             } else {
                 CKvDataArray subtree;
-                CFrd(PartyType(), m_sPartyCode).LoadSubtree(m_pDatabase, &subtree);
+                CFrd(PartyType(), m_sPartyCode).LoadSubtree(Database(), &subtree);
                 read.nodes.reserve(subtree.size());
                 for (const CKvData& node : subtree)
                     read.nodes.append({node.Text(CFrd::kCode), node.Text(CFrd::kName)});
             }
             ComputePartyBalances(m_nDropIdle != 0, m_sKind, m_sPartyCode, read.nodes, read.sums, m_sStart, m_sEnd,
-                                 m_pDatabase);
+                                 Database());
             if (!read.nodes.isEmpty())
                 if (const QString first = read.nodes.first().code.trimmed(); !first.isEmpty())
                     read.drillable.insert(first, HasPartiesBelow(first));
@@ -315,9 +315,9 @@ QString CYueFaDoc::RowCode(int row) const
 
 bool CYueFaDoc::HasPartiesBelow(const QString& code) const
 {
-    if (code.isEmpty() || !m_pDatabase)
+    if (code.isEmpty() || !Database())
         return false;
-    return CFrd(PartyType(), code).Count(m_pDatabase, kvWhereSubtree) > 1;
+    return CFrd(PartyType(), code).Count(Database(), kvWhereSubtree) > 1;
 }
 
 bool CYueFaDoc::CanDrillDown(int row) const
@@ -325,7 +325,7 @@ bool CYueFaDoc::CanDrillDown(int row) const
     // Asked on every refresh of the commands: the catalogue is read once
     // per code until the rows are built again.
     const QString code = RowCode(row);
-    if (code.isEmpty() || !m_pDatabase)
+    if (code.isEmpty() || !Database())
         return false;
     auto it = m_drillable.constFind(code);
     if (it == m_drillable.constEnd())

@@ -14,7 +14,7 @@ CAccountsUiServices::~CAccountsUiServices() = default;
 
 bool CAccountsUiServices::ChooseSettlement(CKvonDocMoney& doc, QStringList& strings, CSettlementHeader& chosen)
 {
-    CSettlementDirectory directory(doc.m_nKind, strings, doc.m_pDatabase);
+    CSettlementDirectory directory(doc.m_nKind, strings, doc.Session());
     CSettlementDirDlg dlg(directory, doc.m_FormEntry.sName, doc.m_FormEntry.nIcon, KvMainWindow());
     if (dlg.exec() != QDialog::Accepted)
         return false;
@@ -41,9 +41,9 @@ bool CAccountsUiServices::PickLedgerParty(CDaoDatabase* db, CKvonDocMoneySheet::
     return true;
 }
 
-bool CAccountsUiServices::AskBalanceQuery(CDaoDatabase* db, CYueFaDoc::Query& q)
+bool CAccountsUiServices::AskBalanceQuery(const CKvSession& session, CYueFaDoc::Query& q)
 {
-    CBalanceQueryDlg dlg(db, q.kind, q.start, q.end, q.partyCode, q.nextLevel, q.dropIdle, KvMainWindow());
+    CBalanceQueryDlg dlg(session, q.kind, q.start, q.end, q.partyCode, q.nextLevel, q.dropIdle, KvMainWindow());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     q.start = dlg.Start();

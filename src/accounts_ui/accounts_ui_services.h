@@ -19,7 +19,7 @@ public:
     // A party of any type but the consuming units' is offered, with the two
     // ledger kinds as the catalogue's ledger styles.
     bool PickLedgerParty(CDaoDatabase* db, CKvonDocMoneySheet::Query& query) override;
-    bool AskBalanceQuery(CDaoDatabase* db, CYueFaDoc::Query& query) override;
+    bool AskBalanceQuery(const CKvSession& session, CYueFaDoc::Query& query) override;
     void ShowWait(bool wait) override;
 
 private:

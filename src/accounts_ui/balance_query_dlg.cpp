@@ -2,8 +2,8 @@
 
 #include "accounts/balance_query.h"
 #include "core/app/identity.h"
-#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
+#include "core/session/kv_session.h"
 #include "core/text/text_helpers.h"
 #include "ui/dialog/buddy_label.h"
 #include "ui/dialog/ok_cancel_layout.h"
@@ -34,11 +34,11 @@ CBalanceQueryDlg::Browser CBalanceQueryDlg::SetBrowser(Browser browser)
     return std::exchange(CurrentBrowser(), std::move(browser));
 }
 
-CBalanceQueryDlg::CBalanceQueryDlg(CDaoDatabase* db, const QString& partyType, const QString& start,
+CBalanceQueryDlg::CBalanceQueryDlg(const CKvSession& session, const QString& partyType, const QString& start,
                                    const QString& end, const QString& code, int nextLevel, int dropIdle,
                                    QWidget* parent)
     : CKvDlg(922, parent)
-    , m_pDb(db)
+    , m_pDb(session.Database())
     , m_sType(partyType)
     , m_sStart(start)
     , m_sEnd(end)
@@ -53,7 +53,7 @@ CBalanceQueryDlg::CBalanceQueryDlg(CDaoDatabase* db, const QString& partyType, c
 {
     setWindowTitle(QStringLiteral("往来款项余额发生额表"));
     auto* fields = new QGridLayout;
-    auto* year = new QLabel(QString::number(KvApp() ? KvApp()->GetEnv().GetYear() : 0), this);
+    auto* year = new QLabel(QString::number(session.Year()), this);
     year->setObjectName(QStringLiteral("1094"));
     fields->addWidget(new QLabel(QStringLiteral("年度："), this), 0, 0);
     fields->addWidget(year, 0, 1);

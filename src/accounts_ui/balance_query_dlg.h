@@ -7,6 +7,7 @@
 #include <functional>
 
 class CDaoDatabase;
+class CKvSession;
 class CMaskEdit;
 class QCheckBox;
 class QLineEdit;
@@ -27,7 +28,8 @@ public:
     static Browser SetBrowser(Browser browser);
 
     // Dates are "yyyymmdd"; nextLevel 1 the next level only, 0 all levels.
-    CBalanceQueryDlg(CDaoDatabase* db, const QString& partyType, const QString& start, const QString& end,
+    // The parties are the session's year file's; its year is shown.
+    CBalanceQueryDlg(const CKvSession& session, const QString& partyType, const QString& start, const QString& end,
                      const QString& code, int nextLevel, int dropIdle, QWidget* parent = nullptr);
 
     QString Start() const { return m_sStart; }

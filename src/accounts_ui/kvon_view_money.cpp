@@ -269,7 +269,7 @@ bool CKvonViewMoney::OnEnterKey()
         if (!code.isEmpty()) {
             CFrd probe(doc->m_nKind, code);
             CKvDataArray found;
-            if (probe.SelectAll(doc->m_pDatabase, &found, kvWhereSubtree) == 1)
+            if (probe.SelectAll(doc->Database(), &found, kvWhereSubtree) == 1)
                 return false;
         }
         RunCommand(CommandId::CustomerCatalog);
@@ -283,7 +283,7 @@ bool CKvonViewMoney::OnEnterKey()
         doc->SetCell(CurrentRow(), C::kAccountCode, *cell);
         LoadCurrentCell();
         CMoneyAccount account;
-        if (!cell->isEmpty() && CMoneyAccount::Read(*cell, account, doc->m_pDatabase) > 0) {
+        if (!cell->isEmpty() && CMoneyAccount::Read(*cell, account, doc->Database()) > 0) {
             // The cell now counts as entered with its padded code: the change
             // (the account's name) is taken here, as leaving the cell does.
             OnCellChanged(*cell, CurrentRow(), CurrentColumn(), FormArea::kText);
@@ -318,13 +318,13 @@ void CKvonViewMoney::OnPartyCatalogue()
     const bool onField = C::IsPartyField(CurrentNoteName());
     if (!onField || !IsEditable()) {
         // Keeping the parties of the bill's type.
-        CCustomerCatalogDlg dlg(doc->m_pDatabase, 0, doc->m_nKind, QString(), 0, this);
+        CCustomerCatalogDlg dlg(doc->Database(), 0, doc->m_nKind, QString(), 0, this);
         dlg.exec();
         return;
     }
     doc->ExchangeNoteFields(C::kToDocument);
     QString code = doc->m_Header.m_sFNo;
-    if (!PartyPicker::Pick(doc->m_pDatabase, this, PartyPicker::kParty, doc->m_nKind, code))
+    if (!PartyPicker::Pick(doc->Database(), this, PartyPicker::kParty, doc->m_nKind, code))
         return;
     doc->m_Header.m_sFNo = code;
     doc->ExchangeNoteFields(C::kToFields);
@@ -345,7 +345,7 @@ void CKvonViewMoney::OnMoneyAccounts()
     QString code;
     if (picking)
         code = *doc->Cell(CurrentRow(), C::kAccountCode);
-    CMoneyAccountListDlg dlg(doc->m_pDatabase, code, picking, this);
+    CMoneyAccountListDlg dlg(doc->Database(), code, picking, this);
     if (dlg.exec() != QDialog::Accepted || !picking)
         return;
     SetCellData(CurrentRow(), CurrentColumn(), FormArea::kText, dlg.Code());

@@ -64,6 +64,7 @@ void CFormDataType::RegisterLogTemplate()
             return;
     auto t = std::make_unique<CKvDocTemplate>(kLogMenuId, g_logDocFactory, g_logFrameFactory, kLogTemplateId, 1);
     t->m_nGroupId = 0;
+    t->SetSessionSource(SessionSource());
     CKvDocTemplate* added = KvDocTemplates().Add(std::move(t));
     added->AddFormEntry(0, QStringLiteral("操作日志"), QStringLiteral("操作日志查询"), 1, QStringLiteral("0001"),
                         kLogIcon, 0);

@@ -37,7 +37,8 @@ IFormFrameFactory* CFormKindRegistry::FrameFactory(int templateId) const
 }
 
 void CFormKindRegistry::AddTemplates(unsigned resourceId, int groupId, const QList<FormKind>& kinds,
-                                     const QList<FormKindEntry>& entries) const
+                                     const QList<FormKindEntry>& entries,
+                                     std::shared_ptr<const CKvSessionSource> sessions) const
 {
     for (const FormKind& kind : kinds) {
         if (!IsInstalled(kind.templateId))
@@ -45,6 +46,7 @@ void CFormKindRegistry::AddTemplates(unsigned resourceId, int groupId, const QLi
         auto t = std::make_unique<CKvDocTemplate>(resourceId, DocFactory(kind.templateId),
                                                   FrameFactory(kind.templateId), kind.templateId, kind.userForms);
         t->m_nGroupId = groupId;
+        t->SetSessionSource(sessions);
         CKvDocTemplate* added = KvDocTemplates().Add(std::move(t));
         for (const FormKindEntry& e : entries)
             if (e.templateId == kind.templateId)

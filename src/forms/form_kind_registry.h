@@ -47,9 +47,10 @@ public:
     IFormFrameFactory* FrameFactory(int templateId) const;
 
     // Adds a document template to the template list for every installed
-    // kind, in the order of kinds, with the kind's entries in list order.
+    // kind, in the order of kinds, with the kind's entries in list order;
+    // their documents take their session from sessions (the module's).
     void AddTemplates(unsigned resourceId, int groupId, const QList<FormKind>& kinds,
-                      const QList<FormKindEntry>& entries) const;
+                      const QList<FormKindEntry>& entries, std::shared_ptr<const CKvSessionSource> sessions) const;
 
 private:
     struct Installed

@@ -74,7 +74,7 @@ void Log(const QString& note)
 
 CFormListOps::CFormListOps(CFormDataType* type, CDaoDatabase* db)
     : m_pType(type)
-    , m_pDb(db ? db : (KvApp() ? KvApp()->GetEnv().GetDatabase() : nullptr))
+    , m_pDb(db ? db : (type ? type->Session().Database() : nullptr))
 {
 }
 

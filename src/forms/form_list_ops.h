@@ -20,7 +20,8 @@ class CPageSet;
 class CFormListOps
 {
 public:
-    // The year file is the session's when db is null.
+    // The year file is the module's session's (CKvDataType::Session) when db
+    // is null.
     explicit CFormListOps(CFormDataType* type, CDaoDatabase* db = nullptr);
 
     // The structure file's extension ("chdtempl") and the temporary

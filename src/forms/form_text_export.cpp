@@ -99,11 +99,11 @@ bool CFormTextExport::ChoiceHolds(const QString& stored, int position)
 QList<int> CFormTextExport::LoadChoice() const
 {
     QList<int> positions;
-    if (!m_doc || !m_doc->m_pDatabase)
+    if (!m_doc || !m_doc->Database())
         return positions;
-    const std::optional<QString> stored = CSysCsTab(m_doc->m_pDatabase)
-                                              .GetValueByName(kChoiceGroup, m_doc->m_nTemplateId,
-                                                              QString::number(m_doc->m_FormTemplate.nForm));
+    const std::optional<QString> stored =
+        CSysCsTab(m_doc->Database())
+            .GetValueByName(kChoiceGroup, m_doc->m_nTemplateId, QString::number(m_doc->m_FormTemplate.nForm));
     if (!stored)
         return positions;
     for (int s = 0; s < ShownColumnCount(); ++s)
@@ -114,7 +114,7 @@ QList<int> CFormTextExport::LoadChoice() const
 
 void CFormTextExport::StoreChoice(const QList<int>& positions) const
 {
-    CDaoDatabase* db = m_doc ? m_doc->m_pDatabase : nullptr;
+    CDaoDatabase* db = m_doc ? m_doc->Database() : nullptr;
     if (!db)
         return;
     const QString form = QString::number(m_doc->m_FormTemplate.nForm);

@@ -122,7 +122,7 @@ QString CKvBillDoc::CheckDate()
     case -4: return QStringLiteral("日期超界");
     default: break;
     }
-    const int month = GetBusinessMonth(m_pDatabase, date);
+    const int month = GetBusinessMonth(Database(), date);
     SetBusinessMonth(month);
     if (month < 1 || month > 12)
         return QStringLiteral("时间不在本年度内");

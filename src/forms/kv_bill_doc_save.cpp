@@ -183,7 +183,7 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
         // booked or saved elsewhere, the number taken) changes before the
         // bill is stored. A refusal is shown only after the rollback, so no
         // lock is held while the user reads it.
-        CDaoTransaction tr(m_pDatabase, true);
+        CDaoTransaction tr(Database(), true);
         {
             const QScopedValueRollback<quint64> checking(m_lockedChecks, ++m_saves);
             problem = CheckBeforeStore(saveAs, replaceStored, &lines, &showBox);

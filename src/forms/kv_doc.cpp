@@ -36,17 +36,16 @@ CKvDoc::~CKvDoc()
 
 void CKvDoc::InitDocument()
 {
-    m_pDatabase = KvApp() ? KvApp()->GetEnv().GetDatabase() : nullptr;
-    m_FormTemplate.Attach(m_pDatabase, m_nTemplateId, m_FormEntry.nForm);
+    m_FormTemplate.Attach(Database(), m_nTemplateId, m_FormEntry.nForm);
     m_columns.SetExtraCells(0);
     if (m_pDocTemplate) {
         QStringList strings;
         if (CDaoDatabase* settings = AppServices::SettingsDatabase())
             CSysCsTab().GetNamedList(SysCsGroup::QueryStrings, m_nTemplateId, m_FormEntry.nForm, strings, settings);
         const QList<int> dated = RememberedDatePositions();
-        if (m_pDatabase && !dated.isEmpty()) {
-            const QString yearStart = GetDateText(m_pDatabase, 1, false);
-            const QString yearEnd = GetDateText(m_pDatabase, 12, true);
+        if (Database() && !dated.isEmpty()) {
+            const QString yearStart = GetDateText(Database(), 1, false);
+            const QString yearEnd = GetDateText(Database(), 12, true);
             for (int k : dated)
                 if (k >= 0 && k < strings.size())
                     strings[k] = KvDateIntoYear(strings[k], yearStart, yearEnd);

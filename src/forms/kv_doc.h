@@ -2,6 +2,7 @@
 
 #include "core/session/command_ids.h"
 #include "forms/form_column_model.h"
+#include "core/session/kv_session.h"
 #include "forms/form_entry.h"
 #include "forms/form_rows.h"
 #include "forms/form_template.h"
@@ -48,9 +49,16 @@ public:
     CKvDoc& operator=(const CKvDoc&) = delete;
 
     // ---- Set-up, called by the template -------------------------------
-    // Takes the year file, attaches the layout, reads the form's saved query
-    // strings into the template (their dates brought into the open year) and
-    // calls OnInitDocument. Never overridden.
+    // The session the document works in (year file, year, operator, unit),
+    // given by whoever makes it (its template) before InitDocument and read
+    // from here for the document's whole life.
+    void SetSession(const CKvSession& session) { m_session = session; }
+    const CKvSession& Session() const { return m_session; }
+    // The session's year file.
+    CDaoDatabase* Database() const { return m_session.Database(); }
+    // Attaches the layout in the session's year file, reads the form's saved
+    // query strings into the template (their dates brought into the open
+    // year) and calls OnInitDocument. Never overridden.
     void InitDocument();
     virtual void OnInitDocument() {}
     // The positions of the query strings that hold a date ("yyyymmdd"). As
@@ -195,7 +203,6 @@ public:
     QStringList& QueryStrings();
 
     // ---- Data -------------------------------------------------------------
-    CDaoDatabase* m_pDatabase = nullptr;
     int m_nGroupId = 0;
     int m_nTemplateId = 0;
     CFormEntry m_FormEntry;
@@ -268,6 +275,7 @@ private:
     // that the first paint reads no row again.
     void KeepTotals(const QList<double>& sums);
 
+    CKvSession m_session;
     QString m_strTitle;
     CFormRows m_rows;
     CFormColumnModel m_columns;

@@ -70,8 +70,8 @@ bool CKvDoc::ParseColumnFormulas(CFormColumnCaculate& calc, QList<int>& position
     calc.ClearColumnValues();
     for (int s = 0; s < m_columns.ShownCount(); ++s)
         calc.SetColumnValue(ColumnFormula::Variable(s), QString(), IsNumberColumn(s) ? CALC_TYPE_NUMBER : CALC_TYPE_STRING);
-    if (m_pDatabase && m_pDatabase->IsOpen())
-        calc.SetDataFile(m_pDatabase->GetName());
+    if (Database() && Database()->IsOpen())
+        calc.SetDataFile(Database()->GetName());
     calc.m_bPrepass = true;
     calc.m_bSelectCase = true;
     calc.m_nCaseLabel = 0;

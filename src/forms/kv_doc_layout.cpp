@@ -30,16 +30,16 @@ void CKvDoc::ClearColumns()
 void CKvDoc::BuildLayout()
 {
     CFormTemplate& t = m_FormTemplate;
-    t.Attach(m_pDatabase, m_nTemplateId, m_FormEntry.nForm);
+    t.Attach(Database(), m_nTemplateId, m_FormEntry.nForm);
     ClearLayout();
 
     // A stored layout is read in one read of the file, and taken as read
     // before while the file is unchanged.
-    CDaoReadTransaction reads(m_pDatabase);
+    CDaoReadTransaction reads(Database());
     ReadWithLayout();
     const QString layout = KeptKey(
         {QStringLiteral("CFormTemplate"), QString::number(m_nTemplateId), QString::number(m_FormEntry.nForm)});
-    const std::shared_ptr<const CFormTemplate> kept = KeptFileData().Find<CFormTemplate>(m_pDatabase, layout);
+    const std::shared_ptr<const CFormTemplate> kept = KeptFileData().Find<CFormTemplate>(Database(), layout);
     const bool stored = kept || t.ReadFormRow() == 1;
     if (kept) {
         t = *kept;
@@ -47,7 +47,7 @@ void CKvDoc::BuildLayout()
         t.ReadColumns();
         t.ReadTopWords();
         t.ReadHeadNotes();
-        KeptFileData().Keep(m_pDatabase, layout, std::make_shared<CFormTemplate>(t));
+        KeptFileData().Keep(Database(), layout, std::make_shared<CFormTemplate>(t));
     }
     if (stored)
         m_FormEntry.bPageSum = t.m_bPageSum;
@@ -297,7 +297,7 @@ void CKvDoc::BuildRowsKept(const QString& question, const std::function<void()>&
     // The rows as a document built them (their marks with them), kept with
     // the figures they show.
     const std::shared_ptr<const CFormRows> kept = KeptFileData().FindOrRead<CFormRows>(
-        m_pDatabase, KeptKey({QStringLiteral("rows"), question, CellLayoutKey()}), [&] {
+        Database(), KeptKey({QStringLiteral("rows"), question, CellLayoutKey()}), [&] {
             m_rows.clear();
             build();
             return m_rows;

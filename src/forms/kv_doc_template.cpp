@@ -60,6 +60,7 @@ std::unique_ptr<CKvDoc> CKvDocTemplate::CreateDocument(const CFormEntry& entry, 
     doc->m_FormEntry = entry;
     doc->m_bOpen = open;
     doc->SetDocTemplate(this);
+    doc->SetSession(Session());
     doc->InitDocument();
     return doc;
 }
@@ -132,7 +133,7 @@ CKvDoc* CKvDocTemplate::FinishOpen(int open, std::unique_ptr<CKvDoc> owned, bool
     // Ended before the window's first paint, and before a failure is told.
     std::optional<CDaoReadTransaction> reads;
     if (open && doc->OpensByReadingOnly())
-        reads.emplace(doc->m_pDatabase);
+        reads.emplace(doc->Database());
     try {
         if (open)
             doc->LoadRows();

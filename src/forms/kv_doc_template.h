@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/kv_session_source.h"
 #include "forms/form_entry.h"
 
 #include <QList>
@@ -51,6 +52,13 @@ public:
     // The frame of a document from the factory, or null.
     virtual IFormFrame* CreateNewFrame(CKvDoc* doc);
 
+    // Where the template's documents take their session from as each is
+    // made (its module's, CKvDataType::SessionSource); without one they are
+    // made with an empty session.
+    void SetSessionSource(std::shared_ptr<const CKvSessionSource> source) { m_sessionSource = std::move(source); }
+    // The session a document made now is given.
+    CKvSession Session() const { return m_sessionSource ? m_sessionSource->Current() : CKvSession(); }
+
     unsigned GetResourceId() const { return m_nMenuId; }
     void SetFrameFactory(IFormFrameFactory* factory) { m_pFrameFactory = factory; }
 
@@ -73,5 +81,6 @@ private:
     unsigned m_nMenuId;
     DocFactory m_docFactory;
     IFormFrameFactory* m_pFrameFactory;
+    std::shared_ptr<const CKvSessionSource> m_sessionSource;
     std::vector<std::unique_ptr<CKvDoc>> m_docs;
 };

@@ -150,7 +150,7 @@ const CFormTemplate* CForthView::GetFormTemplate()
 
 CDaoDatabase* CForthView::PageSetDatabase()
 {
-    return m_pDoc ? m_pDoc->m_pDatabase : nullptr;
+    return m_pDoc ? m_pDoc->Database() : nullptr;
 }
 
 void CForthView::DrawTotalsRow(QPainter* p)

@@ -47,10 +47,10 @@ TEST_F(SettlementDirectoryTest, FiltersFromTheQueryStrings)
         {{"", "", "", "9", "0"}, {"000001", "000002", "000003", "000004"}}, // no such party: dropped
     };
     for (const Case& c : cases) {
-        CSettlementDirectory dir(0, c.strings, db);
+        CSettlementDirectory dir(0, c.strings, app.Session());
         EXPECT_EQ(Numbers(dir.Fill()), c.numbers) << c.strings.join(u',').toStdString();
     }
-    CSettlementDirectory dir(0, {"", "03", "", "2", "0"}, db);
+    CSettlementDirectory dir(0, {"", "03", "", "2", "0"}, app.Session());
     EXPECT_EQ(dir.m_nMonth, 3);
     EXPECT_EQ(dir.m_sPartyText, QStringLiteral("2 乙组"));
     EXPECT_EQ(CSettlementDirectory::RowTexts(dir.Fill().first()),
@@ -59,7 +59,7 @@ TEST_F(SettlementDirectoryTest, FiltersFromTheQueryStrings)
 
 TEST_F(SettlementDirectoryTest, MonthOperatorAndVoucherSwitches)
 {
-    CSettlementDirectory dir(0, {"", "03", "", "", "0"}, db);
+    CSettlementDirectory dir(0, {"", "03", "", "", "0"}, app.Session());
     EXPECT_FALSE(dir.SetMonthItem(3));
     ASSERT_TRUE(dir.SetMonthItem(0));
     EXPECT_EQ(dir.Fill().size(), 4);
@@ -84,7 +84,7 @@ TEST_F(SettlementDirectoryTest, MonthOperatorAndVoucherSwitches)
 
 TEST_F(SettlementDirectoryTest, SameVoucherHoldsForOneRefill)
 {
-    CSettlementDirectory dir(0, {"", "", "", "", "0"}, db);
+    CSettlementDirectory dir(0, {"", "", "", "", "0"}, app.Session());
     ASSERT_TRUE(dir.ShowSameVoucher(QStringLiteral("000004")));
     EXPECT_EQ(Numbers(dir.Fill()), (QStringList{"000001", "000004"}));
     EXPECT_EQ(dir.m_sSelect, QStringLiteral("000004"));
@@ -98,7 +98,7 @@ TEST_F(SettlementDirectoryTest, DeleteSkipsOtherOperatorsAndBookedBillsAndLogsOn
     PutGoodsBill(0, "000012", "20260301", "1", 100);
     PutSettlement(0, "000005", "20260405", "1", "101", {{"000012", 10}});
     Exec(QStringLiteral("Update MoneySheetDir Set TT = '05' Where Yw = '0' And JNo = '000004'"));
-    CSettlementDirectory dir(0, {"", "", "", "", "0"}, db);
+    CSettlementDirectory dir(0, {"", "", "", "", "0"}, app.Session());
     EXPECT_TRUE(dir.CanChange(QStringLiteral("000001")));
     EXPECT_FALSE(dir.CanChange(QStringLiteral("000003"))); // operator 104
     EXPECT_FALSE(dir.CanChange(QStringLiteral("000004"))); // booked

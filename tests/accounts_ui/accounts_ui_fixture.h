@@ -5,6 +5,7 @@
 #include "core/app/user_settings.h"
 #include "core/db/dao_database.h"
 #include "core/log/kv_log.h"
+#include "forms/kv_doc_template_list.h"
 #include "log_lines.h"
 #include "product/kvon_app.h"
 #include "program_start.h"
@@ -34,6 +35,8 @@ protected:
         TestYearFile(&db)
             .Operator(QStringLiteral("103"), QStringLiteral("出纳"))
             .GrantAllBut(QStringLiteral("103"), QStringLiteral("102"), {QStringLiteral("0802")});
+        // The templates of the maker's modules go with them.
+        KvDocTemplates().Clear();
     }
     void TearDown() override
     {

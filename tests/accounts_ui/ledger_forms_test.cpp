@@ -321,7 +321,7 @@ TEST_F(LedgerFormsTest, TheQueryDialogRefusesAndBrowsesAtTheParentGroup)
 {
     ASSERT_TRUE(Run());
     CRecordingSink sink;
-    CBalanceQueryDlg dlg(Db(), QStringLiteral("1"), QStringLiteral("20050201"), QStringLiteral("20050228"),
+    CBalanceQueryDlg dlg(m_app->Session(), QStringLiteral("1"), QStringLiteral("20050201"), QStringLiteral("20050228"),
                          QStringLiteral("01-2"), 1, 0, m_frame.get());
     dlg.show();
     // 01-2 has nothing below it.

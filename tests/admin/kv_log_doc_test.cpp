@@ -44,6 +44,7 @@ protected:
         };
         module = std::make_unique<CFormDataType>();
         module->m_nModuleId = 0;
+        module->SessionSource()->Set([this] { return app.Session(); });
         module->RegisterLogTemplate();
     }
     void TearDown() override

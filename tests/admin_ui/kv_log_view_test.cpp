@@ -49,6 +49,7 @@ protected:
         };
         module = std::make_unique<CFormDataType>();
         module->m_nModuleId = 0;
+        module->SessionSource()->Set([this] { return app.Session(); });
         module->RegisterLogTemplate();
 
         frame = std::make_unique<CKvMainFrm>(app);

@@ -444,7 +444,7 @@ protected:
     std::unique_ptr<TestDoc> UserForm()
     {
         auto d = std::make_unique<TestDoc>();
-        d->m_pDatabase = db;
+        d->SetSession(CKvSession(db));
         d->m_nTemplateId = 150;
         d->m_nGroupId = 7;
         d->m_FormEntry.nForm = 5;

@@ -233,11 +233,13 @@ public:
         auto make = [] { return std::unique_ptr<CKvDoc>(new TestDoc); };
         auto a = std::make_unique<CKvDocTemplate>(314, make, m_frames, 150, 1);
         a->m_nGroupId = m_nModuleId;
+        a->SetSessionSource(SessionSource());
         CKvDocTemplate* t = KvDocTemplates().Add(std::move(a));
         t->AddFormEntry(0, QStringLiteral("购货单"), QString(), 0, QStringLiteral("0713"), 1, 0);
         t->AddFormEntry(1, QStringLiteral("明细账"), QStringLiteral("明细账查询"), 1, QStringLiteral("0720"), 2, 0);
         auto b = std::make_unique<CKvDocTemplate>(314, make, m_frames, 151, 0);
         b->m_nGroupId = m_nModuleId;
+        b->SetSessionSource(SessionSource());
         t = KvDocTemplates().Add(std::move(b));
         t->AddFormEntry(0, QStringLiteral("余额表"), QString(), 1, QStringLiteral("0730"), 3, 0);
         CFormDataType::Register();

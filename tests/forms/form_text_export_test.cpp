@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         FormToolsTest::SetUp();
-        doc.m_pDatabase = &db;
+        doc.SetSession(CKvSession(&db));
         doc.m_nTemplateId = 150;
         doc.m_FormTemplate.nForm = 0;
         doc.m_FormTemplate.sFna = QStringLiteral("库存表");

@@ -142,6 +142,7 @@ TEST_F(FormTest, FailedOpeningsLeaveNoDocument)
         },
         &frames, 152, 0);
     t->m_nGroupId = 7;
+    t->SetSessionSource(module->SessionSource());
     KvDocTemplates().Add(std::unique_ptr<CKvDocTemplate>(t));
     t->AddFormEntry(0, QStringLiteral("查询"), QString(), 0, QStringLiteral("0740"), 1, 0);
     sink.Clear();

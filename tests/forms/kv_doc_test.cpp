@@ -132,6 +132,7 @@ TEST_F(FormTest, ComputedColumnsFollowLabelsAndScale)
 {
     auto* t = new CKvDocTemplate(314, [] { return std::unique_ptr<CKvDoc>(new FormulaDoc); }, &frames, 153, 0);
     t->m_nGroupId = 7;
+    t->SetSessionSource(module->SessionSource());
     KvDocTemplates().Add(std::unique_ptr<CKvDocTemplate>(t));
     t->AddFormEntry(0, QStringLiteral("公式单"), QString(), 0, QStringLiteral("0750"), 1, 0);
     TestDoc::nextRows = {{QStringLiteral("螺丝"), QStringLiteral("1,000"), QStringLiteral("1.5")},
@@ -184,6 +185,7 @@ TEST_F(FormTest, ColumnFormulasThatWouldGrowTooLongAreAFormulaError)
 {
     auto* t = new CKvDocTemplate(314, [] { return std::unique_ptr<CKvDoc>(new GrowingFormulaDoc); }, &frames, 154, 0);
     t->m_nGroupId = 7;
+    t->SetSessionSource(module->SessionSource());
     KvDocTemplates().Add(std::unique_ptr<CKvDocTemplate>(t));
     t->AddFormEntry(0, QStringLiteral("长公式单"), QString(), 0, QStringLiteral("0750"), 1, 0);
     TestDoc::nextRows = {{}};

@@ -64,7 +64,7 @@ protected:
         qty.align = QStringLiteral("RIGHT");
         doc.SetColumns({name, qty});
         SetRowCount(25);
-        doc.m_pDatabase = &db;
+        doc.SetSession(CKvSession(&db));
         doc.m_FormTemplate.nFlag = 150;
         doc.m_FormTemplate.sFna = QStringLiteral("测试打印表");
         doc.m_FormTemplate.nTopNum = 1;

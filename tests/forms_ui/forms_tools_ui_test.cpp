@@ -175,7 +175,7 @@ TEST_F(FormsToolsUiTest, PageSetupDialogRefusesBadInputAndEditsRegions)
 TEST_F(FormsToolsUiTest, TextExportWizardPages)
 {
     HandLaidDoc doc;
-    doc.m_pDatabase = &db;
+    doc.SetSession(CKvSession(&db));
     doc.m_nTemplateId = 150;
     doc.m_FormTemplate.sFna = QStringLiteral("库存表");
     for (int i = 0; i < 3; ++i) {

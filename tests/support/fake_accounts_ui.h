@@ -28,9 +28,9 @@ public:
     {
         return pickLedgerParty && pickLedgerParty(db, query);
     }
-    bool AskBalanceQuery(CDaoDatabase* db, CYueFaDoc::Query& query) override
+    bool AskBalanceQuery(const CKvSession& session, CYueFaDoc::Query& query) override
     {
-        return askBalanceQuery && askBalanceQuery(db, query);
+        return askBalanceQuery && askBalanceQuery(session.Database(), query);
     }
     void ShowWait(bool wait) override
     {

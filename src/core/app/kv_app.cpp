@@ -38,10 +38,17 @@ CKvApp::CKvApp()
 {
 }
 
-CKvApp::~CKvApp() = default;
+CKvApp::~CKvApp()
+{
+    // Templates a module made may outlive it; their documents then open
+    // without a year file.
+    for (const auto& t : m_types)
+        t->SessionSource()->Set({});
+}
 
 void CKvApp::AddDataType(std::unique_ptr<CKvDataType> type)
 {
+    type->SessionSource()->Set([this] { return Session(); });
     m_types.push_back(std::move(type));
 }
 

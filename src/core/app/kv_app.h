@@ -29,7 +29,8 @@ public:
     CKvApp(const CKvApp&) = delete;
     CKvApp& operator=(const CKvApp&) = delete;
 
-    // Appends a descriptor (owned) to the module list.
+    // Appends a descriptor (owned) to the module list; from then on the
+    // module's session (CKvDataType::Session) is this application's.
     void AddDataType(std::unique_ptr<CKvDataType> type);
     const std::vector<std::unique_ptr<CKvDataType>>& DataTypes() const { return m_types; }
     // The first descriptor with that id, or null.
@@ -125,6 +126,8 @@ public:
     // The session of the open year file.
     CKvEnv& GetEnv() { return m_env; }
     const CKvEnv& GetEnv() const { return m_env; }
+    // The session the modules' documents are given (CKvDataType::Session).
+    CKvSession Session() { return CKvSession::Of(m_env); }
     // True when the session's rights string holds the four-character code.
     bool HasRight(const QString& code) const;
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/session/kv_session_source.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CDaoDatabase;
 class CPageSet;
@@ -109,10 +112,18 @@ public:
         }
     }
 
+    // The session the module's documents, lists and dialogs are given: the
+    // application's while it keeps the descriptor (CKvApp::AddDataType),
+    // empty before and after. The source is shared with the document
+    // templates the module makes, so they read the same.
+    CKvSession Session() const { return m_sessionSource->Current(); }
+    const std::shared_ptr<CKvSessionSource>& SessionSource() const { return m_sessionSource; }
+
     ModuleId m_nModuleId = -1;
     unsigned m_nResourceId = 0;
     QString m_sTabLabel;
 
 private:
     std::function<void()> m_makeWindow;
+    std::shared_ptr<CKvSessionSource> m_sessionSource = std::make_shared<CKvSessionSource>();
 };

@@ -33,15 +33,15 @@ void CFormPropsModel::Init(CKvDoc* doc)
     m_pDoc = doc;
     m_nNewForm = doc->m_FormEntry.nForm;
     m_Layout = CFormTemplate();
-    m_Layout.Attach(doc->m_pDatabase, doc->m_nTemplateId, doc->m_FormEntry.nForm);
-    if (doc->m_pDatabase && m_Layout.ReadFormRow()) {
+    m_Layout.Attach(doc->Database(), doc->m_nTemplateId, doc->m_FormEntry.nForm);
+    if (doc->Database() && m_Layout.ReadFormRow()) {
         m_Layout.ReadColumns();
         m_Layout.ReadTopWords();
         m_Layout.ReadHeadNotes();
         doc->SelectShownColumns(m_Layout);
     } else {
         m_Layout = doc->m_FormTemplate;
-        m_Layout.Attach(doc->m_pDatabase, doc->m_nTemplateId, doc->m_FormEntry.nForm);
+        m_Layout.Attach(doc->Database(), doc->m_nTemplateId, doc->m_FormEntry.nForm);
     }
 }
 
@@ -57,7 +57,8 @@ bool CFormPropsModel::CanRenumber() const
 
 bool CFormPropsModel::IsFormNumberTaken(int form) const
 {
-    if (DaoSelectLong(m_pDoc->m_pDatabase, QStringLiteral("SELECT COUNT(*) FROM KvFormList WHERE nFlag = ? AND nForm = ?"),
+    if (DaoSelectLong(m_pDoc->Database(),
+                      QStringLiteral("SELECT COUNT(*) FROM KvFormList WHERE nFlag = ? AND nForm = ?"),
                       {m_pDoc->m_nTemplateId, form})
         > 0)
         return true;
@@ -97,7 +98,7 @@ CFormPropsModel::Result CFormPropsModel::Confirm(const QString& topNumText)
     // else changed, or its layout would stay behind under the old one.
     if (renumber || !m_Layout.IsEqual(m_pDoc->m_FormTemplate)) {
         m_pDoc->SelectShownColumns(m_Layout);
-        m_Layout.Attach(m_pDoc->m_pDatabase, m_pDoc->m_nTemplateId, m_nNewForm);
+        m_Layout.Attach(m_pDoc->Database(), m_pDoc->m_nTemplateId, m_nNewForm);
         const QString tooLong = m_Layout.CheckLengths();
         if (!tooLong.isEmpty()) {
             KvMessageBox(tooLong, MsgIcon::Error);
@@ -116,7 +117,7 @@ CFormPropsModel::Result CFormPropsModel::Confirm(const QString& topNumText)
 
 void CFormPropsModel::Store(int oldForm)
 {
-    CDaoDatabase* db = m_pDoc->m_pDatabase;
+    CDaoDatabase* db = m_pDoc->Database();
     const int kind = m_pDoc->m_nTemplateId;
     const QString oldMode = QString::number(oldForm);
     const QString newMode = QString::number(m_nNewForm);

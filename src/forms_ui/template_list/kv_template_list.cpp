@@ -58,10 +58,6 @@ QString StructureFilter()
     return QStringLiteral("文档结构文件(*.%1)").arg(ext);
 }
 
-QString UnitName()
-{
-    return KvApp() ? KvApp()->GetEnv().GetUnitName() : QString();
-}
 } // namespace
 
 CKvTemplateList::FileDialog CKvTemplateList::SetFileDialog(FileDialog dialog)
@@ -428,8 +424,8 @@ void CKvTemplateList::OnUnload()
         return;
     const QString last = CFormListOps::LastUnloadPath();
     const QString folder = last.isEmpty() ? QStringLiteral("A:") : QFileInfo(last).absolutePath();
-    const QString path =
-        RunFileDialog(true, CFormListOps::DefaultStructurePath(folder, UnitName()), StructureFilter());
+    const QString path = RunFileDialog(true, CFormListOps::DefaultStructurePath(folder, m_pType->Session().UnitName()),
+                                       StructureFilter());
     if (path.isEmpty())
         return;
     const QList<int> positions = GetSelectedPositions();
@@ -442,7 +438,7 @@ void CKvTemplateList::OnLoad()
         return;
     QString start = CFormListOps::LastLoadPath();
     if (start.isEmpty())
-        start = CFormListOps::DefaultStructurePath(QStringLiteral("A:"), UnitName());
+        start = CFormListOps::DefaultStructurePath(QStringLiteral("A:"), m_pType->Session().UnitName());
     const QString path = RunFileDialog(false, start, StructureFilter());
     if (path.isEmpty())
         return;

@@ -2,7 +2,6 @@
 
 #include "accounts/frd.h"
 #include "core/app/kv_app.h"
-#include "core/app/kv_session.h"
 #include "core/calendar/business_months.h"
 #include "core/param/sys_cs_tab.h"
 #include "core/session/operator.h"
@@ -72,12 +71,12 @@ QString CChReportDoc::DateText(const QString& date)
 void CChReportDoc::OnInitDocument()
 {
     MutableColumns().SetExtraCells(1);
-    CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, m_aNoteCaptions);
+    CSysCsTab(Database()).GetList(kItemNoteGroup, m_aNoteCaptions);
     QStringList& s = QueryStrings();
     if (s.size() != kQueryStrings) {
         s = QStringList{QStringLiteral("1"), QString(), QString(), QString(),
-                        m_pDatabase ? GetDateText(m_pDatabase, 1, false) : QString(),
-                        m_pDatabase ? GetDateText(m_pDatabase, 12, true) : QString(),
+                        Database() ? GetDateText(Database(), 1, false) : QString(),
+                        Database() ? GetDateText(Database(), 12, true) : QString(),
                         QStringLiteral("1"), QStringLiteral("0")};
     }
     m_Query.type = s[0].toInt();
@@ -175,7 +174,7 @@ bool CChReportDoc::QueryCondition(int)
 void CChReportDoc::LoadRows()
 {
     MutableRows().clear();
-    CDaoDatabase* db = m_pDatabase;
+    CDaoDatabase* db = Database();
     if (!db)
         return;
     m_sWarehouseCaption.clear();
@@ -270,7 +269,7 @@ static BalanceQuery ToBalanceQuery(const CChReportDoc::Query& q)
 void CChReportDoc::LoadDatedRows()
 {
     QList<DatedTurnoverRow> rows;
-    BalanceQueries::QueryDatedTurnover(m_pDatabase, ToBalanceQuery(m_Query), m_Query.mode == 1, &rows);
+    BalanceQueries::QueryDatedTurnover(Database(), ToBalanceQuery(m_Query), m_Query.mode == 1, &rows);
     for (const DatedTurnoverRow& r : rows) {
         QStringList row;
         QString mark;
@@ -291,7 +290,7 @@ void CChReportDoc::LoadClassifiedRows()
             notes = n + 1;
     QList<ClassifiedBalanceRow> rows;
     QList<ClassifiedNode> nodes;
-    BalanceQueries::QueryClassifiedBalances(m_pDatabase, ToBalanceQuery(m_Query), m_Query.removeEmpty != 0,
+    BalanceQueries::QueryClassifiedBalances(Database(), ToBalanceQuery(m_Query), m_Query.removeEmpty != 0,
                                             m_Query.mode == 1, &rows, &nodes, notes);
     const bool nameShown = m_aPositions.value(Name, -1) >= 0;
     MutableRows().reserve(rows.size());
@@ -379,7 +378,7 @@ bool CChReportDoc::FormatNoteField(const QString& note, QString& words) const
         words = TypeName(m_Query.type);
     else if (note == QStringLiteral("操作员(制表)"))
         // The table is made by the operator who opened it.
-        words = COperator::DisplayName(KvSession::OperatorName(), KvSession::OperatorNo());
+        words = COperator::DisplayName(Session().OperatorName(), Session().OperatorNo());
     else
         return false;
     return true;

@@ -43,7 +43,7 @@ void CFrdBrowseDoc::OnCloseDocument()
 void CFrdBrowseDoc::OnInitDocument()
 {
     m_nPartyType = IsParties() ? m_FormEntry.nForm : 0;
-    CSysCsTab(m_pDatabase).GetList(IsParties() ? kPartyNoteGroup + m_nPartyType : kItemNoteGroup, m_aNoteCaptions);
+    CSysCsTab(Database()).GetList(IsParties() ? kPartyNoteGroup + m_nPartyType : kItemNoteGroup, m_aNoteCaptions);
     QStringList& s = QueryStrings();
     if (s.size() != 2)
         s = QStringList{QString(), QStringLiteral("0")};
@@ -111,7 +111,7 @@ bool CFrdBrowseDoc::QueryCondition(int)
 {
     // The code query asked before the list is shown.
     QString code = m_sQueryCode;
-    if (!InventoryUi().AskCode(m_pDatabase, IsParties() ? m_nPartyType : -1, code))
+    if (!InventoryUi().AskCode(Database(), IsParties() ? m_nPartyType : -1, code))
         return false;
     m_sQueryCode = code;
     QStringList& s = QueryStrings();
@@ -130,14 +130,14 @@ void CFrdBrowseDoc::ReloadRows()
     MutableRows().clear();
     m_aRowCodes.clear();
     InvalidateTotals();
-    if (!m_pDatabase)
+    if (!Database())
         return;
     std::unique_ptr<CKvData> node = MakeNode(m_sQueryCode);
     CKvDataArray nodes;
     if (m_nListingMode == 1)
-        node->LoadSubtree(m_pDatabase, &nodes);
+        node->LoadSubtree(Database(), &nodes);
     else
-        node->SelectAll(m_pDatabase, &nodes, kvWhereChildren);
+        node->SelectAll(Database(), &nodes, kvWhereChildren);
     const int codeIndex = IsParties() ? int(CFrd::kCode) : CChSubt::kCode;
     const int nameIndex = IsParties() ? int(CFrd::kName) : CChSubt::kName;
     const int noteIndex = IsParties() ? int(CFrd::kFirstNote) : CChSubt::kFirstNote;
@@ -188,18 +188,18 @@ int CFrdBrowseDoc::GoBack(int row)
 
 bool CFrdBrowseDoc::CanGoForward(int row) const
 {
-    if (GetShownColumnIndex(Code) < 0 || row < 0 || row >= m_aRowCodes.size() || !m_pDatabase)
+    if (GetShownColumnIndex(Code) < 0 || row < 0 || row >= m_aRowCodes.size() || !Database())
         return false;
     std::unique_ptr<CKvData> node = MakeNode(m_aRowCodes[row]);
-    return node->Select(m_pDatabase, kvWhereSelf, false) > 0 && !IsLeafNode(*node);
+    return node->Select(Database(), kvWhereSelf, false) > 0 && !IsLeafNode(*node);
 }
 
 bool CFrdBrowseDoc::GoForward(int row)
 {
-    if (row < 0 || row >= m_aRowCodes.size() || !m_pDatabase)
+    if (row < 0 || row >= m_aRowCodes.size() || !Database())
         return false;
     std::unique_ptr<CKvData> node = MakeNode(m_aRowCodes[row]);
-    if (node->Select(m_pDatabase, kvWhereSubtree, false) <= 1)
+    if (node->Select(Database(), kvWhereSubtree, false) <= 1)
         return false;
     m_sQueryCode = m_aRowCodes[row];
     ReloadRows();

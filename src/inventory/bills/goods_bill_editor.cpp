@@ -144,7 +144,7 @@ void CGoodsBillEditor::OnWarehouseChanged(int row, int id, const QString& text)
     QString code = text;
     PadNumberText(&code, CWarehouse::kCodeWidth, false);
     CWarehouse warehouse;
-    if (!code.isEmpty() && !CWarehouse::Read(code, warehouse, m_doc.m_pDatabase)) {
+    if (!code.isEmpty() && !CWarehouse::Read(code, warehouse, m_doc.Database())) {
         QuestionBeep();
         MarkCell(row, id, true);
         return;
@@ -162,7 +162,7 @@ void CGoodsBillEditor::OnWarehouseChanged(int row, int id, const QString& text)
 
 void CGoodsBillEditor::OnItemCodeChanged(int row, const QString& text)
 {
-    CDaoDatabase* db = m_doc.m_pDatabase;
+    CDaoDatabase* db = m_doc.Database();
     CChSubt item;
     const bool found = SelectItem(text, item, db);
     const bool wrong = (!found && !text.isEmpty()) || (found && !item.IsGoods());
@@ -234,7 +234,7 @@ void CGoodsBillEditor::OnNoteChanged(int noteRow, int position, bool tail, const
 void CGoodsBillEditor::OnPartyChanged(int noteRow, int position, bool tail, const QString& text)
 {
     CFrd party;
-    const bool found = SelectParty(Type(), text, party, m_doc.m_pDatabase);
+    const bool found = SelectParty(Type(), text, party, m_doc.Database());
     QStringList& marks = tail ? m_doc.m_aTailNoteMarks : m_doc.m_aHeadNoteMarks;
     const auto mark = [&](bool wrong) {
         if (noteRow < 0 || noteRow >= marks.size())
@@ -267,7 +267,7 @@ QString CGoodsBillEditor::PartyFieldText(int noteRow, int position, bool tail) c
 QStringList CGoodsBillEditor::WarehouseInfo(const QString& code) const
 {
     CWarehouse w;
-    if (!CWarehouse::Read(code, w, m_doc.m_pDatabase) && !code.isEmpty())
+    if (!CWarehouse::Read(code, w, m_doc.Database()) && !code.isEmpty())
         QuestionBeep();
     QStringList lines{QStringLiteral("代码：") + code, QStringLiteral("名称：") + w.m_sName};
     for (int i = 0; i < m_doc.m_aWarehouseNoteCaptions.size(); ++i)
@@ -278,7 +278,7 @@ QStringList CGoodsBillEditor::WarehouseInfo(const QString& code) const
 QStringList CGoodsBillEditor::ItemInfo(const QString& code) const
 {
     CChSubt item;
-    const bool found = SelectItem(code, item, m_doc.m_pDatabase);
+    const bool found = SelectItem(code, item, m_doc.Database());
     if (!found && !code.isEmpty())
         QuestionBeep();
     QStringList lines{QStringLiteral("代码：") + code, QStringLiteral("名称：") + (found ? item.Name() : QString()),
@@ -294,7 +294,7 @@ QStringList CGoodsBillEditor::ItemInfo(const QString& code) const
 QStringList CGoodsBillEditor::PartyInfo(const QString& code) const
 {
     CFrd party;
-    const bool found = SelectParty(Type(), code, party, m_doc.m_pDatabase);
+    const bool found = SelectParty(Type(), code, party, m_doc.Database());
     if (!found && !code.isEmpty())
         QuestionBeep();
     QStringList lines{QStringLiteral("代码：") + code, QStringLiteral("名称：") + (found ? party.Name() : QString()),
@@ -309,7 +309,7 @@ bool CGoodsBillEditor::PriceInfo(int row, QStringList& lines)
     if (m_doc.m_bReadOnly || (m_doc.m_nKind != BILL_SALE && m_doc.m_nKind != BILL_TRANSFER) ||
         !IsShown(Col::kItemCode))
         return false;
-    CDaoDatabase* db = m_doc.m_pDatabase;
+    CDaoDatabase* db = m_doc.Database();
     const int billing = BillPriceKind::Current(db);
     if (billing < 0)
         return false;
@@ -358,7 +358,7 @@ QString CGoodsBillEditor::StockLine(const QString& item, const QString& warehous
         params << warehouse;
         prefix = warehouse + QStringLiteral("库");
     }
-    const double sum = DaoSelectDouble(m_doc.m_pDatabase, sql, params);
+    const double sum = DaoSelectDouble(m_doc.Database(), sql, params);
     QString number = FormatNumber(sum, 0, 0, 4);
     if (number.trimmed().isEmpty())
         number = QStringLiteral("0");
@@ -384,7 +384,7 @@ bool CGoodsBillEditor::IsSinglePartyCode(const QString& code) const
     if (code.isEmpty())
         return false;
     CFrd party(Type(), code);
-    return party.Select(m_doc.m_pDatabase, kvWhereSubtree, false) == 1;
+    return party.Select(m_doc.Database(), kvWhereSubtree, false) == 1;
 }
 
 bool CGoodsBillEditor::IsSingleGoodsCode(const QString& code) const
@@ -392,11 +392,11 @@ bool CGoodsBillEditor::IsSingleGoodsCode(const QString& code) const
     if (code.isEmpty())
         return false;
     CChSubt item(code);
-    return item.Select(m_doc.m_pDatabase, kvWhereSubtree, false) == 1 && item.IsGoods();
+    return item.Select(m_doc.Database(), kvWhereSubtree, false) == 1 && item.IsGoods();
 }
 
 bool CGoodsBillEditor::IsWarehouse(const QString& code) const
 {
     CWarehouse w;
-    return !code.isEmpty() && CWarehouse::Read(code, w, m_doc.m_pDatabase);
+    return !code.isEmpty() && CWarehouse::Read(code, w, m_doc.Database());
 }

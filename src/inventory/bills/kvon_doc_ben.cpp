@@ -1,7 +1,6 @@
 // Set-up, layout, preconditions and rows of the cost computation sheet.
 #include "inventory/bills/kvon_doc_ben.h"
 
-#include "core/app/kv_session.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_statement.h"
@@ -72,14 +71,14 @@ void CKvonDocBen::OnInitDocument()
         if (IInfoBox* box = host->InfoBox())
             m_pInfoBox = box;
     }
-    m_Options.Load(m_pDatabase);
-    CSysCsTab(m_pDatabase).GetList(SysCsGroup::ItemCaptions, m_aItemNoteCaptions);
+    m_Options.Load(Database());
+    CSysCsTab(Database()).GetList(SysCsGroup::ItemCaptions, m_aItemNoteCaptions);
     while (m_aItemNoteCaptions.size() > kMaxNotes)
         m_aItemNoteCaptions.removeLast();
     MutableColumns().SetExtraCells(2);
-    if (const QString damaged = DamagedCostSheetMessage(m_pDatabase); !damaged.isEmpty())
+    if (const QString damaged = DamagedCostSheetMessage(Database()); !damaged.isEmpty())
         KvMessageBox(damaged, MsgIcon::Warning);
-    const int last = GetLastCostedMonth(m_pDatabase);
+    const int last = GetLastCostedMonth(Database());
     if (last > 12)
         return;
     if (!m_bOpen) {
@@ -212,7 +211,7 @@ bool CKvonDocBen::IsBillEntryOpen(bool showBox)
 bool CKvonDocBen::CheckBillsProcessed(bool showBox)
 {
     if (!m_Options.IsOn(CAccountingMethod::CostAfterWarehouse)
-        || CGoodsBillHeader::CountUnconfirmed(m_sMonthText, QStringLiteral("Op1"), m_pDatabase) == 0)
+        || CGoodsBillHeader::CountUnconfirmed(m_sMonthText, QStringLiteral("Op1"), Database()) == 0)
         return true;
     if (showBox)
         KvMessageBox(kNotProcessed, MsgIcon::Warning);
@@ -239,7 +238,7 @@ bool CKvonDocBen::QueryCondition(int open)
     if (!open && IsBillEntryOpen(true))
         return false;
     BuildSheetLayout();
-    const int last = GetLastCostedMonth(m_pDatabase);
+    const int last = GetLastCostedMonth(Database());
     if (last > 12)
         return false;
     if (!open) {
@@ -286,7 +285,7 @@ bool CKvonDocBen::RestoreQuery(QStringList strings)
     if (month < 1 || month > 12)
         return false;
     SetMonth(month);
-    if (CSysCsTab(m_pDatabase).GetValue(SysCsGroup::CostedMonths, month).isEmpty())
+    if (CSysCsTab(Database()).GetValue(SysCsGroup::CostedMonths, month).isEmpty())
         return false;
     BuildSheetLayout();
     CBenWait wait;
@@ -298,8 +297,8 @@ int CKvonDocBen::BuildCostRows(bool reopen)
     MutableRows().clear();
     InvalidateTotals();
     // Taken first: a write while the summary is made moves it.
-    m_summaryStamp = m_pDatabase->ChangeStamp();
-    ComputeIssueCostSummary(WarehouseMode(), m_sMonthText, reopen, m_aSummary, m_pDatabase);
+    m_summaryStamp = Database()->ChangeStamp();
+    ComputeIssueCostSummary(WarehouseMode(), m_sMonthText, reopen, m_aSummary, Database());
     m_bSummaryReopened = reopen;
     // The names and notes of the catalogue in one read.
     QHash<QString, QStringList> catalogue;
@@ -307,7 +306,7 @@ int CKvonDocBen::BuildCostRows(bool reopen)
         QString columns = QStringLiteral("KNO, NA");
         for (int i = 0; i < m_aItemNoteCaptions.size(); ++i)
             columns += QStringLiteral(", NT%1").arg(i);
-        CDaoStatement st(m_pDatabase->Handle(), QStringLiteral("Select %1 From CH").arg(columns));
+        CDaoStatement st(Database()->Handle(), QStringLiteral("Select %1 From CH").arg(columns));
         while (st.Step()) {
             QStringList texts;
             for (int c = 1; c < st.ColumnCount(); ++c)
@@ -352,18 +351,18 @@ int CKvonDocBen::BuildCostRows(bool reopen)
 
 void CKvonDocBen::NewDocument()
 {
-    m_sPreparer = COperator::DisplayName(KvSession::OperatorName(), KvSession::OperatorNo());
+    m_sPreparer = COperator::DisplayName(Session().OperatorName(), Session().OperatorNo());
 }
 
 void CKvonDocBen::LoadRows()
 {
     CSysCsTab sheet;
     m_sPreparer.clear();
-    if (CSysCsTab().SelectRow(SysCsGroup::CostedMonths, m_nMonth, &sheet, m_pDatabase) != 1)
+    if (CSysCsTab().SelectRow(SysCsGroup::CostedMonths, m_nMonth, &sheet, Database()) != 1)
         return;
     COperator op;
     const QString number = sheet.CsVal.trimmed();
-    if (!number.isEmpty() && COperator::LoadByNumber(number, &op, m_pDatabase))
+    if (!number.isEmpty() && COperator::LoadByNumber(number, &op, Database()))
         m_sPreparer = COperator::DisplayName(op.m_sName, number);
 }
 
@@ -428,7 +427,7 @@ bool CKvonDocBen::OnIssueCellChanged(int row, int id)
 QStringList CKvonDocBen::ItemInfoLines(const QString& code, bool& found) const
 {
     CChSubt item(code);
-    found = !code.isEmpty() && item.Select(m_pDatabase, kvWhereSelf, false) > 0;
+    found = !code.isEmpty() && item.Select(Database(), kvWhereSelf, false) > 0;
     QStringList lines{QStringLiteral("代码：") + code, QStringLiteral("名称：") + (found ? item.Name() : QString()),
                       QStringLiteral("是存货吗：") + (found ? (item.IsGoods() ? QStringLiteral("是") : QStringLiteral("否")) : QString()),
                       QStringLiteral("参考成本：")

@@ -2,7 +2,6 @@
 #include "inventory/bills/kvon_doc_ben.h"
 
 #include "core/app/app_services.h"
-#include "core/app/kv_session.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
@@ -23,7 +22,7 @@ bool CKvonDocBen::IsReadOnly()
     if (IsBillEntryOpen(false) || !CheckBillsProcessed(false))
         return true;
     QString reason;
-    if (!CheckCostSheetChange(m_nMonth, reason, false, KvSession::OperatorNo(), m_pDatabase)) {
+    if (!CheckCostSheetChange(m_nMonth, reason, false, Session().OperatorNo(), Database())) {
         InfoBox().AddLine(reason);
         return true;
     }
@@ -42,10 +41,10 @@ bool CKvonDocBen::RowsAreCurrent()
     if (Rows().size() != m_aSummary.size())
         return false;
     // Nothing written to the book since the summary was made: it stands.
-    if (m_summaryStamp.IsValid() && m_pDatabase->ChangeStamp() == m_summaryStamp)
+    if (m_summaryStamp.IsValid() && Database()->ChangeStamp() == m_summaryStamp)
         return true;
     QList<IssueCostRow> now;
-    ComputeIssueCostSummary(WarehouseMode(), m_sMonthText, m_bSummaryReopened, now, m_pDatabase);
+    ComputeIssueCostSummary(WarehouseMode(), m_sMonthText, m_bSummaryReopened, now, Database());
     if (now.size() != m_aSummary.size() || Rows().size() != m_aSummary.size())
         return false;
     const bool warehouseMode = WarehouseMode();
@@ -113,10 +112,10 @@ bool CKvonDocBen::SaveDocument(bool saveAs)
     QList<MonthCosting::Price> prices;
     try {
         for (int rebuilt = 0;; ++rebuilt) {
-            CDaoTransaction tr(m_pDatabase, true);
+            CDaoTransaction tr(Database(), true);
             if (RowsAreCurrent()) {
                 prices = ChangedPrices();
-                MonthCosting::Close(WarehouseMode(), m_nMonth, prices, KvSession::OperatorNo(), m_pDatabase,
+                MonthCosting::Close(WarehouseMode(), m_nMonth, prices, Session().OperatorNo(), Database(),
                                     &CKvonDocBen::ReportProgress);
                 tr.Commit();
                 break;

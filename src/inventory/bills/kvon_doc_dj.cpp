@@ -3,7 +3,6 @@
 #include "inventory/bills/kvon_doc_dj.h"
 
 #include "accounts/frd.h"
-#include "core/app/kv_session.h"
 #include "core/calendar/business_months.h"
 #include "core/calendar/local_date.h"
 #include "core/db/kv_dbset.h"
@@ -58,7 +57,7 @@ void CKvonDocDj::OnInitDocument()
     CKvBillDoc::OnInitDocument();
     m_nKind = m_FormEntry.nForm;
     m_sFormNumber = QString::number(m_nKind);
-    CDaoDatabase* db = m_pDatabase;
+    CDaoDatabase* db = Database();
     m_Options.Load(db);
     CGoodsBillHeader::GetNoteCaptions(m_nKind, m_aHeaderNoteCaptions, db);
     const CSysCsTab lists(db);
@@ -72,7 +71,7 @@ void CKvonDocDj::OnInitDocument()
     QStringList& strings = QueryStrings();
     if (strings.size() != kQueryStrings) {
         const QDate today = KvToday();
-        const int year = KvSession::DataYear();
+        const int year = Session().DataYear();
         const int month = GetBusinessMonth(db, QString::number(year * 10000 + today.month() * 100 + today.day()));
         strings = QStringList(kQueryStrings);
         strings[1] = QString::asprintf("%02d", month >= 1 && month <= 12 ? month : 1);
@@ -213,12 +212,12 @@ void CKvonDocDj::ExchangeOwnNoteField(const QString& name, QString& text, bool t
 
 bool CKvonDocDj::LoadHeader(const QString& number)
 {
-    return m_Header.Load(StoredType(), number, m_pDatabase);
+    return m_Header.Load(StoredType(), number, Database());
 }
 
 bool CKvonDocDj::QueryCondition(int open)
 {
-    if (m_nKind == BILL_MOVE && !CWarehouse::GetDefaultCode(m_pDatabase).isEmpty())
+    if (m_nKind == BILL_MOVE && !CWarehouse::GetDefaultCode(Database()).isEmpty())
         return false; // a move needs two warehouses
     if (!open)
         return true;
@@ -232,16 +231,16 @@ bool CKvonDocDj::QueryCondition(int open)
 
 void CKvonDocDj::MakeNewHeader()
 {
-    m_Header.InitNew(StoredType(), KvSession::DataYear(), KvSession::OperatorNo(), KvToday(), m_pDatabase);
+    m_Header.InitNew(StoredType(), Session().DataYear(), Session().OperatorNo(), KvToday(), Database());
     m_StoredHeader = m_Header;
-    m_sBillerText = COperator::DisplayName(KvSession::OperatorName(), m_Header.m_sOp0);
+    m_sBillerText = COperator::DisplayName(Session().OperatorName(), m_Header.m_sOp0);
     m_sKeeperText.clear();
 }
 
 int CKvonDocDj::WarehouseCount() const
 {
     QList<CWarehouse> all;
-    return CWarehouse::ReadAll(all, m_pDatabase);
+    return CWarehouse::ReadAll(all, Database());
 }
 
 const QString* CKvonDocDj::Cell(const QStringList& row, int id) const
@@ -260,8 +259,8 @@ void CKvonDocDj::SetCell(QStringList& row, int id, const QString& text) const
 void CKvonDocDj::TakeLoadedHeader()
 {
     m_StoredHeader = m_Header;
-    m_sBillerText = OperatorText(m_Header.m_sOp0, m_pDatabase);
-    m_sKeeperText = OperatorText(m_Header.m_sOp1, m_pDatabase);
+    m_sBillerText = OperatorText(m_Header.m_sOp0, Database());
+    m_sKeeperText = OperatorText(m_Header.m_sOp1, Database());
 }
 
 QString CKvonDocDj::PartyName(const QString& code)
@@ -270,13 +269,13 @@ QString CKvonDocDj::PartyName(const QString& code)
     if (!GoodsBill::HasParty(type))
         return QString();
     CFrd party(type, code);
-    return party.Select(m_pDatabase, kvWhereSelf, false) > 0 ? party.Name() : QString();
+    return party.Select(Database(), kvWhereSelf, false) > 0 ? party.Name() : QString();
 }
 
 void CKvonDocDj::LoadBillRows()
 {
     CGoodsBillLineArray lines;
-    CGoodsBillLine::LoadLines(StoredType(), m_Header.m_sGNo, lines, m_pDatabase);
+    CGoodsBillLine::LoadLines(StoredType(), m_Header.m_sGNo, lines, Database());
     // A move stores each row as its issue and its receipt.
     const int step = m_nKind == BILL_MOVE ? 2 : 1;
     for (int i = 0; i < lines.size(); i += step)
@@ -285,7 +284,7 @@ void CKvonDocDj::LoadBillRows()
 
 void CKvonDocDj::AppendLoadedRow(const CGoodsBillLine& first, const CGoodsBillLine& line)
 {
-    CDaoDatabase* db = m_pDatabase;
+    CDaoDatabase* db = Database();
     QStringList row;
     QString mark;
     MakeBlankRow(row, mark);

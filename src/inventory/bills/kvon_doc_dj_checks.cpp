@@ -3,7 +3,6 @@
 #include "inventory/bills/kvon_doc_dj.h"
 
 #include "accounts/frd.h"
-#include "core/app/kv_session.h"
 #include "core/calendar/business_months.h"
 #include "core/db/kv_dbset.h"
 #include "core/text/number_format.h"
@@ -31,7 +30,7 @@ const CKvonDocDj::PartyFacts& CKvonDocDj::ReadParty(int type, const QString& cod
     const bool same = type == m_party.type && code == m_party.code;
     if (same && checks != 0 && m_party.checks == checks)
         return m_party;
-    const DaoChangeStamp stamp = m_pDatabase->ChangeStamp();
+    const DaoChangeStamp stamp = Database()->ChangeStamp();
     if (same && stamp.IsValid() && stamp == m_party.stamp) {
         m_party.checks = checks;
         return m_party;
@@ -41,7 +40,7 @@ const CKvonDocDj::PartyFacts& CKvonDocDj::ReadParty(int type, const QString& cod
     facts.code = code;
     facts.stamp = stamp;
     facts.checks = checks;
-    facts.found = !code.isEmpty() && CFrd::ReadFacts(type, code, &facts.isParty, &facts.name, m_pDatabase);
+    facts.found = !code.isEmpty() && CFrd::ReadFacts(type, code, &facts.isParty, &facts.name, Database());
     m_party = facts;
     return m_party;
 }
@@ -50,7 +49,7 @@ int CKvonDocDj::LastCostedMonth()
 {
     const quint64 checks = LockedChecks();
     if (checks == 0 || checks != m_lastCostedChecks) {
-        m_lastCosted = GetLastCostedMonth(m_pDatabase);
+        m_lastCosted = GetLastCostedMonth(Database());
         m_lastCostedChecks = checks;
     }
     return m_lastCosted;
@@ -63,7 +62,7 @@ bool CKvonDocDj::IsOfCostedMonth()
         return true;
     if (!m_bOpen)
         return false;
-    const int month = GetBusinessMonth(m_pDatabase, m_StoredHeader.m_sPt);
+    const int month = GetBusinessMonth(Database(), m_StoredHeader.m_sPt);
     return month >= 1 && month <= last;
 }
 
@@ -71,7 +70,7 @@ bool CKvonDocDj::IsReadOnly()
 {
     if (m_nKind == BILL_SALE_COST || m_nKind == BILL_TRANSFER_COST)
         return true;
-    CDaoDatabase* db = m_pDatabase;
+    CDaoDatabase* db = Database();
     if (IsOfCostedMonth())
         return true;
     if (m_bOpen) {
@@ -84,7 +83,7 @@ bool CKvonDocDj::IsReadOnly()
         m_StoredHeader = stored;
         // Only the clerk who made a bill changes it, and only before the
         // warehouse keeper or an accounting step took it up.
-        if (stored.m_sOp0 != KvSession::OperatorNo())
+        if (stored.m_sOp0 != Session().OperatorNo())
             return true;
         if (!stored.m_sOp1.isEmpty() || !stored.m_sOp2.isEmpty() || !stored.m_sTt.isEmpty()
             || !stored.m_sStt.isEmpty())
@@ -95,7 +94,7 @@ bool CKvonDocDj::IsReadOnly()
 
 double CKvonDocDj::GetTaxRate(const QString& item)
 {
-    KV_Dbset rs(0, 1, 0, m_pDatabase);
+    KV_Dbset rs(0, 1, 0, Database());
     rs.SetNames({}, {QStringLiteral("TaxRate")}, {});
     rs.Open(QStringLiteral("Select TaxRate From CH Where KNO = ?"), {item});
     return rs.IsEOF() ? kDefaultTaxRate : rs.m_dValues[0];
@@ -167,7 +166,7 @@ int CKvonDocDj::CheckLines(CGoodsBillLineArray& lines, QStringList* atZero)
     lines.clear();
     if (atZero)
         atZero->clear();
-    CDaoDatabase* db = m_pDatabase;
+    CDaoDatabase* db = Database();
     IInfoBox& box = InfoBox();
     box.AddLine(QStringLiteral("文档存盘信息："));
     const int type = StoredType();
@@ -393,7 +392,7 @@ bool CKvonDocDj::HeaderChanged()
 bool CKvonDocDj::StoredLinesDiffer(const QString& number)
 {
     CGoodsBillLineArray storedLines;
-    CGoodsBillLine::LoadLines(StoredType(), number, storedLines, m_pDatabase);
+    CGoodsBillLine::LoadLines(StoredType(), number, storedLines, Database());
     if (storedLines.size() != m_savingLines.size())
         return true;
     // Compared as they would be stored: rounded, with the bill's party.

@@ -141,9 +141,9 @@ void CKvonGoodsDoc::ReadWithLayout()
 {
     // Taken as read before while the file is unchanged.
     m_aNoteCaptions = *KeptFileData().FindOrRead<QStringList>(
-        m_pDatabase, KeptKey({QStringLiteral("CKvonGoodsDoc"), QStringLiteral("captions")}), [&] {
+        Database(), KeptKey({QStringLiteral("CKvonGoodsDoc"), QStringLiteral("captions")}), [&] {
             QStringList captions;
-            CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, captions);
+            CSysCsTab(Database()).GetList(kItemNoteGroup, captions);
             return captions;
         });
 }
@@ -156,7 +156,7 @@ bool CKvonGoodsDoc::RestoreQuery(QStringList strings)
     m_Query.warehouse = strings.value(1).trimmed();
     m_Query.startMonth = strings.size() > 2 ? strings[2] : QStringLiteral("01");
     m_Query.endMonth = strings.size() > 3 ? strings[3] : QStringLiteral("12");
-    if (!IsItemCode(m_Query.item, m_pDatabase))
+    if (!IsItemCode(m_Query.item, Database()))
         return false;
     StoreQuery();
     return true;
@@ -177,10 +177,10 @@ bool CKvonGoodsDoc::QueryCondition(int open)
 void CKvonGoodsDoc::LoadRows()
 {
     MutableRows().clear();
-    CDaoDatabase* db = m_pDatabase;
+    CDaoDatabase* db = Database();
     if (!db)
         return;
-    const int year = KvApp() ? KvApp()->GetEnv().GetYear() : 0;
+    const int year = Session().Year();
     m_sTitle = QStringLiteral("时间：%1 年").arg(year, 4) + m_Query.startMonth;
     m_sTitle += m_Query.startMonth == m_Query.endMonth ? QStringLiteral(" 月")
                                                        : QStringLiteral(" 月至 ") + m_Query.endMonth + QStringLiteral(" 月");
@@ -305,7 +305,7 @@ bool CKvonGoodsDoc::FormatNoteField(const QString& note, QString& words) const
     if (!lead && !cost && caption < 0)
         return false;
     if (!m_bItemRead || m_sItemRead != m_Query.item)
-        ReadItem(m_pDatabase);
+        ReadItem(Database());
     const CChSubt& item = m_item;
     if (lead)
         words = QStringLiteral("存货：(%1)%2").arg(m_Query.item, item.Text(CChSubt::kName));

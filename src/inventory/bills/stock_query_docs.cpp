@@ -69,7 +69,7 @@ void AddStockQueryNotes(CFormTemplate& t)
 
 void CKvonGdNumWaringDoc::OnInitDocument()
 {
-    CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, m_aNoteCaptions);
+    CSysCsTab(Database()).GetList(kItemNoteGroup, m_aNoteCaptions);
     MutableColumns().SetExtraCells(1);
     QStringList& s = QueryStrings();
     if (s.size() != 1)
@@ -114,7 +114,7 @@ void CKvonGdNumWaringDoc::SetDefaultHeadNotes(CFormTemplate& t)
 bool CKvonGdNumWaringDoc::QueryCondition(int)
 {
     QString code = m_sClassCode;
-    if (!InventoryUi().AskCode(m_pDatabase, CodeQuery::StockLimits, code))
+    if (!InventoryUi().AskCode(Database(), CodeQuery::StockLimits, code))
         return false;
     m_sClassCode = code;
     QueryStrings() = QStringList{code};
@@ -133,13 +133,13 @@ void CKvonGdNumWaringDoc::LoadRows()
     m_sStatusMarks.clear();
     ExchangeNoteFields(1);
     QList<CStockStatus> all;
-    CStockStatus::ReadAll(m_sClassCode, &all, m_pDatabase);
+    CStockStatus::ReadAll(m_sClassCode, &all, Database());
     for (const CStockStatus& s : all) {
         QStringList row;
         QString mark;
         MakeBlankRow(row, mark);
         CChSubt item(s.m_sKNo);
-        item.Select(m_pDatabase, kvWhereSelf, false);
+        item.Select(Database(), kvWhereSelf, false);
         SetCell(*this, row, Code, s.m_sKNo);
         SetName(*this, row, Name, item.Text(CChSubt::kName));
         SetCell(*this, row, Low, Figure(s.m_dLow));
@@ -194,7 +194,7 @@ void CKvonGdNumSerchDoc::OnInitDocument()
         s = QStringList{QString()};
     m_Query.code = s[0];
     m_nKind = m_FormEntry.nForm == Prices ? Prices : Limits;
-    CSysCsTab(m_pDatabase).GetList(kPriceKindGroup, m_aPriceCaptions);
+    CSysCsTab(Database()).GetList(kPriceKindGroup, m_aPriceCaptions);
     MutableColumns().SetExtraCells(1);
 }
 
@@ -208,7 +208,7 @@ void CKvonGdNumSerchDoc::SetDefaultFormName(CFormTemplate& t)
 void CKvonGdNumSerchDoc::SetDefaultColumns(CFormTemplate& t)
 {
     QStringList notes;
-    CSysCsTab(m_pDatabase).GetList(kItemNoteGroup, notes);
+    CSysCsTab(Database()).GetList(kItemNoteGroup, notes);
     QString name = QStringLiteral("存货名称");
     for (const QString& n : notes)
         name += QLatin1Char(' ') + n;
@@ -243,14 +243,14 @@ bool CKvonGdNumSerchDoc::RestoreQuery(QStringList strings)
     m_Query.code = strings[0].trimmed();
     m_Query.inUse = 1;
     m_Query.allSettings = 0;
-    return CountSettings(m_nKind, m_Query.code, m_pDatabase) > 0;
+    return CountSettings(m_nKind, m_Query.code, Database()) > 0;
 }
 
 bool CKvonGdNumSerchDoc::QueryCondition(int open)
 {
     if (!open)
         return true;
-    if (CountSettings(m_nKind, m_Query.code, m_pDatabase) == 0) {
+    if (CountSettings(m_nKind, m_Query.code, Database()) == 0) {
         KvMessageBox(NothingSetMessage(m_nKind), MsgIcon::Warning);
         return false;
     }
@@ -268,9 +268,9 @@ void CKvonGdNumSerchDoc::LoadRows()
     ExchangeNoteFields(1);
     QList<CPriceLimit> settings;
     if (m_nKind == Limits)
-        CPriceLimit::ReadLimits(m_Query.code, m_Query.inUse != 0, m_Query.allSettings != 0, &settings, m_pDatabase);
+        CPriceLimit::ReadLimits(m_Query.code, m_Query.inUse != 0, m_Query.allSettings != 0, &settings, Database());
     else
-        CPriceLimit::ReadPrices(m_Query.code, m_Query.inUse != 0, m_Query.allSettings != 0, &settings, m_pDatabase);
+        CPriceLimit::ReadPrices(m_Query.code, m_Query.inUse != 0, m_Query.allSettings != 0, &settings, Database());
     for (const CPriceLimit& s : settings) {
         QStringList row;
         QString mark;

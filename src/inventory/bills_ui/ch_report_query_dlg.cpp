@@ -181,7 +181,7 @@ bool CChReportQueryDlg::CheckInput()
 
 bool CChReportQueryDlg::Run(CChReportDoc& doc, CChReportDoc::Query& query)
 {
-    CChReportQueryDlg dlg(doc.m_pDatabase, query, doc.IsClassified(), KvMainWindow());
+    CChReportQueryDlg dlg(doc.Database(), query, doc.IsClassified(), KvMainWindow());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     query = dlg.Query();

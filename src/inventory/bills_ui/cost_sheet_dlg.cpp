@@ -5,10 +5,11 @@
 
 #include <QVBoxLayout>
 
-CCostSheetDlg::CCostSheetDlg(int month, const QString& caption, int iconId, CDaoDatabase* db, QWidget* parent)
+CCostSheetDlg::CCostSheetDlg(int month, const QString& caption, int iconId, const CKvSession& session,
+                             QWidget* parent)
     : CKvDlg(932, parent, iconId)
     , m_nMonth(month)
-    , m_pList(new CCostSheetList(db, this))
+    , m_pList(new CCostSheetList(session, this))
 {
     setWindowTitle(caption);
     auto* fields = new QVBoxLayout;

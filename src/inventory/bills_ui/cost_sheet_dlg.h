@@ -5,7 +5,7 @@
 #include <QString>
 
 class CCostSheetList;
-class CDaoDatabase;
+class CKvSession;
 
 // "出库存货成本计算单" (dialog 932): the costed months, of which the user
 // opens one ("打开(&S)") or deletes the last (Delete or the context menu).
@@ -16,7 +16,7 @@ class CCostSheetDlg : public CKvDlg
     Q_OBJECT
 
 public:
-    CCostSheetDlg(int month, const QString& caption, int iconId, CDaoDatabase* db, QWidget* parent = nullptr);
+    CCostSheetDlg(int month, const QString& caption, int iconId, const CKvSession& session, QWidget* parent = nullptr);
 
     int Month() const { return m_nMonth; }
     CCostSheetList* List() const { return m_pList; }

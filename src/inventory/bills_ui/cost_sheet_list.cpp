@@ -1,6 +1,5 @@
 #include "inventory/bills_ui/cost_sheet_list.h"
 
-#include "core/app/kv_app.h"
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
 #include "inventory/bills/cost_sheet.h"
@@ -11,14 +10,8 @@
 #include <QStyle>
 #include <QTreeView>
 
-namespace {
-QString OperatorNo()
-{
-    return KvApp() ? KvApp()->GetEnv().GetOperatorNo() : QString();
-}
-} // namespace
-
-CCostSheetList::CCostSheetList(CDaoDatabase* db, QWidget* parent) : CKvListCtrl(parent), m_pDb(db)
+CCostSheetList::CCostSheetList(const CKvSession& session, QWidget* parent)
+    : CKvListCtrl(parent), m_pDb(session.Database()), m_session(session)
 {
     setObjectName(QStringLiteral("1012"));
     // Grid lines between the cells; whole rows are selected.
@@ -62,7 +55,8 @@ bool CCostSheetList::IsCommandAllowed(int command)
     if (command != CommandId::Delete)
         return true;
     QString reason;
-    return SelectedCount() == 1 && CheckCostSheetChange(MonthAt(GetFirstSelected()), reason, true, OperatorNo(), m_pDb);
+    return SelectedCount() == 1
+           && CheckCostSheetChange(MonthAt(GetFirstSelected()), reason, true, m_session.OperatorNo(), m_pDb);
 }
 
 QString CCostSheetList::GetDatabaseName()
@@ -80,6 +74,6 @@ void CCostSheetList::OnDelete()
     if (!IsCommandEnabled(CommandId::Delete))
         return;
     const int month = MonthAt(GetFirstSelected());
-    if (CostSheets::Delete(month, OperatorNo(), m_pDb))
+    if (CostSheets::Delete(month, m_session.OperatorNo(), m_pDb))
         Fill(month);
 }

@@ -2,6 +2,8 @@
 
 #include "ui/list/kv_list_ctrl.h"
 
+#include "core/session/kv_session.h"
+
 class CDaoDatabase;
 
 // The list of the cost sheets (control 1012 of "出库存货成本计算单"): one row
@@ -14,7 +16,8 @@ class CCostSheetList : public CKvListCtrl
     Q_OBJECT
 
 public:
-    CCostSheetList(CDaoDatabase* db, QWidget* parent = nullptr);
+    // The cost sheets of the session's year file, changed as its operator.
+    CCostSheetList(const CKvSession& session, QWidget* parent = nullptr);
 
     // Reloads the cost sheets and selects the row of the month (the first
     // row when there is none), made visible.
@@ -30,4 +33,5 @@ public:
 
 private:
     CDaoDatabase* m_pDb;
+    CKvSession m_session;
 };

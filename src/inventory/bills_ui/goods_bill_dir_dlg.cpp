@@ -38,12 +38,12 @@ void FillOperators(QComboBox* box, const COperatorArray& operators, const QStrin
 }
 } // namespace
 
-CGoodsBillDirDlg::CGoodsBillDirDlg(int kind, const QStringList& strings, const QString& caption, CDaoDatabase* db,
-                                   QWidget* parent)
+CGoodsBillDirDlg::CGoodsBillDirDlg(int kind, const QStringList& strings, const QString& caption,
+                                   const CKvSession& session, QWidget* parent)
     : CKvDlg(927, parent, 128)
     , m_nKind(kind)
-    , m_pDb(db)
-    , m_pList(new CGoodsBillDirList(Dir::State::FromStrings(kind, strings), db, this))
+    , m_pDb(session.Database())
+    , m_pList(new CGoodsBillDirList(Dir::State::FromStrings(kind, strings), session, this))
     , m_pMonth(new QComboBox(this))
     , m_pBiller(new QComboBox(this))
     , m_pKeeper(new QComboBox(this))
@@ -65,7 +65,7 @@ CGoodsBillDirDlg::CGoodsBillDirDlg(int kind, const QStringList& strings, const Q
         m_pMonth->addItem(QString::fromUtf8(m));
     m_pMonth->setCurrentIndex(state.MonthNumber());
     COperatorArray operators;
-    COperator::LoadList(&operators, db, true);
+    COperator::LoadList(&operators, m_pDb, true);
     FillOperators(m_pBiller, operators, state.biller);
     FillOperators(m_pKeeper, operators, state.keeper);
     m_pParty->setReadOnly(true);
@@ -166,7 +166,7 @@ bool CGoodsBillDirDlg::CheckInput()
 
 bool CGoodsBillDirDlg::Run(CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen)
 {
-    CGoodsBillDirDlg dlg(doc.m_nKind, strings, doc.m_FormEntry.sName, doc.m_pDatabase, KvMainWindow());
+    CGoodsBillDirDlg dlg(doc.m_nKind, strings, doc.m_FormEntry.sName, doc.Session(), KvMainWindow());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     chosen = dlg.Chosen();

@@ -19,7 +19,8 @@ class CGoodsBillDirDlg : public CKvDlg
 {
     Q_OBJECT
 public:
-    CGoodsBillDirDlg(int kind, const QStringList& strings, const QString& caption, CDaoDatabase* db,
+    // The bills of the session's year file, listed for its operator.
+    CGoodsBillDirDlg(int kind, const QStringList& strings, const QString& caption, const CKvSession& session,
                      QWidget* parent = nullptr);
 
     CGoodsBillDirList* List() const { return m_pList; }

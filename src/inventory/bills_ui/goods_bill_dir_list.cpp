@@ -2,7 +2,6 @@
 
 #include "core/app/app_services.h"
 #include "core/app/kv_app.h"
-#include "core/app/kv_session.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
@@ -28,11 +27,11 @@ QString DateText(const QString& pt)
 }
 } // namespace
 
-CGoodsBillDirList::CGoodsBillDirList(const GoodsBillDirectory::State& state, CDaoDatabase* db, QWidget* parent)
-    : CKvListCtrl(parent), m_state(state), m_pDb(db)
+CGoodsBillDirList::CGoodsBillDirList(const GoodsBillDirectory::State& state, const CKvSession& session, QWidget* parent)
+    : CKvListCtrl(parent), m_state(state), m_pDb(session.Database()), m_session(session)
 {
     setObjectName(QStringLiteral("1004"));
-    m_options.Load(db);
+    m_options.Load(m_pDb);
     KvShowGridLines(this);
     Init();
     const int kind = m_state.kind;
@@ -49,17 +48,12 @@ CGoodsBillDirList::CGoodsBillDirList(const GoodsBillDirectory::State& state, CDa
         widths << 120;
     }
     QStringList captions;
-    CGoodsBillHeader::GetNoteCaptions(GoodsBill::StoredType(kind), captions, db);
+    CGoodsBillHeader::GetNoteCaptions(GoodsBill::StoredType(kind), captions, m_pDb);
     for (const QString& c : captions) {
         titles << c;
         widths << 80;
     }
     AddColumns(titles, widths);
-}
-
-QString CGoodsBillDirList::OperatorNo() const
-{
-    return KvSession::OperatorNo();
 }
 
 int CGoodsBillDirList::LastCostedMonth() const
@@ -195,7 +189,8 @@ bool CGoodsBillDirList::IsCommandAllowed(int command)
         CGoodsBillHeader bill;
         if (!bill.Load(GoodsBill::StoredType(kind), NumberAt(GetFirstSelected()), m_pDb))
             return false;
-        return receipt ? Dir::MayChangeReceipt(bill, OperatorNo(), after) : Dir::MayDelete(bill, OperatorNo());
+        return receipt ? Dir::MayChangeReceipt(bill, m_session.OperatorNo(), after)
+                       : Dir::MayDelete(bill, m_session.OperatorNo());
     }
     case CommandId::ShowSameVoucherBills: {
         if (selected != 1 || !Dir::HasVoucher(kind))
@@ -241,7 +236,7 @@ void CGoodsBillDirList::OnDelete()
     if (KvMessageBox(QStringLiteral("真的要删除此单据吗？"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     const Dir::Outcome out =
-        Dir::DeleteBills(m_state.kind, SelectedNumbers(), OperatorNo(), KvSession::DataYear(), m_pDb);
+        Dir::DeleteBills(m_state.kind, SelectedNumbers(), m_session.OperatorNo(), m_session.DataYear(), m_pDb);
     if (out.done == 0) {
         KvMessageBox(QStringLiteral("所选单据都不能删除！"), MsgIcon::Warning);
         return;
@@ -256,7 +251,7 @@ void CGoodsBillDirList::OnChangeReceipt()
 {
     if (!IsCommandEnabled(CommandId::ChangeReceipt))
         return;
-    const Dir::Outcome out = Dir::ChangeReceipts(m_state.kind, SelectedNumbers(), OperatorNo(),
+    const Dir::Outcome out = Dir::ChangeReceipts(m_state.kind, SelectedNumbers(), m_session.OperatorNo(),
                                                  m_options.IsOn(CAccountingMethod::CostAfterWarehouse), m_pDb);
     if (out.done == 0) {
         KvMessageBox(QStringLiteral("所选单据都不能变动！"), MsgIcon::Warning);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/kv_session.h"
 #include "inventory/bills/goods_bill_directory.h"
 #include "inventory/catalogue/accounting_method.h"
 #include "ui/list/kv_list_ctrl.h"
@@ -18,7 +19,9 @@ class CGoodsBillDirList : public CKvListCtrl
 {
     Q_OBJECT
 public:
-    CGoodsBillDirList(const GoodsBillDirectory::State& state, CDaoDatabase* db, QWidget* parent = nullptr);
+    // The bills of the session's year file; its operator and year are the
+    // ones bills are changed and deleted as.
+    CGoodsBillDirList(const GoodsBillDirectory::State& state, const CKvSession& session, QWidget* parent = nullptr);
 
     GoodsBillDirectory::State& State() { return m_state; }
     // Lists the bills again and selects the row of the number (exact).
@@ -45,11 +48,11 @@ Q_SIGNALS:
 
 private:
     void UpdateChecks();
-    QString OperatorNo() const;
     int LastCostedMonth() const;
 
     GoodsBillDirectory::State m_state;
     CDaoDatabase* m_pDb;
+    CKvSession m_session;
     CAccountingMethod m_options;
     CGoodsBillFilter m_extra; // the voucher command's filter, used once
     bool m_bUseExtra = false;

@@ -1,6 +1,5 @@
 #include "inventory/bills_ui/inventory_ui_services.h"
 
-#include "core/app/kv_app.h"
 #include "inventory/bills/kvon_doc_ben.h"
 #include "inventory/bills_ui/ch_report_query_dlg.h"
 #include "inventory/bills_ui/cost_sheet_dlg.h"
@@ -24,7 +23,7 @@ bool CInventoryUiServices::ChooseBill(CKvonDocDj& doc, QStringList& strings, CGo
 
 bool CInventoryUiServices::ChooseCostSheet(CKvonDocBen& doc, int& month)
 {
-    CCostSheetDlg dlg(month, doc.m_FormEntry.sName, doc.m_FormEntry.nIcon, doc.m_pDatabase, KvMainWindow());
+    CCostSheetDlg dlg(month, doc.m_FormEntry.sName, doc.m_FormEntry.nIcon, doc.Session(), KvMainWindow());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     month = dlg.Month();
@@ -42,11 +41,11 @@ bool CInventoryUiServices::AskCode(CDaoDatabase* db, int mode, QString& code)
 
 bool CInventoryUiServices::AskItemLedger(CKvonGoodsDoc& doc, CKvonGoodsDoc::Query& query)
 {
-    const int year = KvApp() ? KvApp()->GetEnv().GetYear() : 0;
+    const int year = doc.Session().Year();
     QString period = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')) + query.startMonth + query.endMonth;
     QString code = query.item;
     QString warehouse = query.warehouse;
-    if (!GoodsPicker::PickWithPeriod(doc.m_pDatabase, KvMainWindow(), code, period, warehouse))
+    if (!GoodsPicker::PickWithPeriod(doc.Database(), KvMainWindow(), code, period, warehouse))
         return false;
     query.item = code;
     query.warehouse = warehouse;

@@ -1,6 +1,5 @@
 #include "inventory/bills_ui/kvon_view_ben.h"
 
-#include "core/app/kv_app.h"
 #include "forms/form_head_note.h"
 #include "inventory/bills/kvon_doc_ben.h"
 
@@ -70,7 +69,7 @@ void CKvonViewBen::ShowItemInfo(int, const QString& code)
 void CKvonViewBen::FormatNoteField(CFormHeadNote& note)
 {
     if (note.sNote == QStringLiteral("时间")) {
-        const int year = KvApp() ? KvApp()->GetEnv().GetYear() : 0;
+        const int year = Doc()->Session().Year();
         note.sWords = QStringLiteral("%1 年 %2 月").arg(year).arg(Doc()->m_nMonth);
     } else if (note.sNote == QStringLiteral("制表员")) {
         note.sWords = Doc()->m_sPreparer;

@@ -469,7 +469,7 @@ void CKvonViewDj::OnWarehouseList()
     const int id = CurrentColumnId();
     const bool picking = m_bEditable && (id == Col::kWarehouse || id == Col::kTargetWarehouse);
     QString code = picking ? m_editor.Cell(m_nCurRow, id) : QString();
-    if (GoodsBillPickers::PickWarehouse(m_pBill->m_pDatabase, code, picking, this) && picking)
+    if (GoodsBillPickers::PickWarehouse(m_pBill->Database(), code, picking, this) && picking)
         CommitPicked(code);
 }
 
@@ -479,7 +479,7 @@ void CKvonViewDj::OnCatalogue()
         return;
     const bool picking = m_bEditable && CurrentColumnId() == Col::kItemCode;
     QString code = picking ? m_editor.Cell(m_nCurRow, Col::kItemCode) : QString();
-    if (GoodsBillPickers::PickItem(m_pBill->m_pDatabase, code, picking, this) && picking)
+    if (GoodsBillPickers::PickItem(m_pBill->Database(), code, picking, this) && picking)
         CommitPicked(code);
 }
 
@@ -493,7 +493,7 @@ void CKvonViewDj::OnPartyCatalogue()
         m_pBill->ExchangeNoteFields(CKvonDocDj::kToDocument);
         code = m_pBill->m_Header.m_sFNo;
     }
-    if (!GoodsBillPickers::PickParty(m_pBill->m_pDatabase, m_pBill->StoredType(), code, picking, this) || !picking)
+    if (!GoodsBillPickers::PickParty(m_pBill->Database(), m_pBill->StoredType(), code, picking, this) || !picking)
         return;
     m_pBill->m_Header.m_sFNo = code;
     m_pBill->ExchangeNoteFields(CKvonDocDj::kToFields);

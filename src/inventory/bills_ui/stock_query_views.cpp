@@ -123,7 +123,7 @@ bool CGdNumSerchDlg::CheckInput()
 
 bool CGdNumSerchDlg::Run(CKvonGdNumSerchDoc& doc, CKvonGdNumSerchDoc::Query& query)
 {
-    CGdNumSerchDlg dlg(doc.m_pDatabase, doc.m_nKind, query, KvMainWindow());
+    CGdNumSerchDlg dlg(doc.Database(), doc.m_nKind, query, KvMainWindow());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     query = dlg.Query();

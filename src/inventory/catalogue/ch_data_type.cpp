@@ -1,6 +1,5 @@
 #include "inventory/catalogue/ch_data_type.h"
 
-#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/kv_dbset.h"
@@ -75,10 +74,10 @@ const QList<FormKindEntry>& Entries()
     return entries;
 }
 
-CDaoDatabase* SessionDatabase()
+// The session's year file while it is open, else null.
+CDaoDatabase* OpenYearFileOf(const CKvSession& session)
 {
-    CKvApp* app = KvApp();
-    CDaoDatabase* db = app ? app->GetEnv().GetDatabase() : nullptr;
+    CDaoDatabase* db = session.Database();
     return db && db->IsOpen() ? db : nullptr;
 }
 } // namespace
@@ -91,14 +90,14 @@ void CChDataType::Register()
     using namespace CommandId;
     m_aSettingsCommands = {Warehouses, GoodsCatalog,  SalePrices, StockLimits,     0, GoodsOpening,
                            0,          DataFormat,    CommandId::BillPriceKind, 0,            AccountingMethod};
-    CFormKindRegistry::OfModule(kModuleId).AddTemplates(kResourceId, m_nModuleId, Kinds(), Entries());
+    CFormKindRegistry::OfModule(kModuleId).AddTemplates(kResourceId, m_nModuleId, Kinds(), Entries(), SessionSource());
     CFormDataType::Register();
 }
 
 void CChDataType::RefreshModuleWindow()
 {
     CFormDataType::RefreshModuleWindow();
-    CDaoDatabase* db = SessionDatabase();
+    CDaoDatabase* db = OpenYearFileOf(Session());
     m_nBillPriceKind = db ? BillPriceKind::Stored(db) : -1;
 }
 
@@ -183,7 +182,7 @@ bool CChDataType::CanChangeMonthStart(int calendarItem, const QString& newDate, 
 {
     if (calendarItem == kYearEndItem && newDate > oldDate)
         return true;
-    CDaoDatabase* db = SessionDatabase();
+    CDaoDatabase* db = OpenYearFileOf(Session());
     if (!db)
         return true;
     const long bills = DaoSelectLong(db, QStringLiteral("Select Count(*) From GDDIR Where PT >= ? And PT <= ?"),
@@ -196,7 +195,7 @@ bool CChDataType::CanChangeMonthStart(int calendarItem, const QString& newDate, 
 
 void CChDataType::OnMonthStartChanged(int calendarItem, const QString& newDate, const QString&)
 {
-    CDaoDatabase* db = SessionDatabase();
+    CDaoDatabase* db = OpenYearFileOf(Session());
     if (calendarItem != 1 || !db)
         return;
     db->Execute(QStringLiteral("Update P3 Set PT = ? Where ") + InventoryTables::OpeningRowCondition(), {newDate});

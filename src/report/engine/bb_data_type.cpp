@@ -1,6 +1,5 @@
 #include "report/engine/bb_data_type.h"
 
-#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "formula/formula_var_set.h"
 #include "report/engine/kvar_report_data.h"
@@ -11,19 +10,6 @@
 #include <QDate>
 
 namespace {
-
-// The open year file and its year, as the interface data commands see them.
-CDaoDatabase* SessionDatabase()
-{
-    CKvApp* app = KvApp();
-    return app ? app->GetEnv().GetDatabase() : nullptr;
-}
-
-int SessionYear()
-{
-    CKvApp* app = KvApp();
-    return app ? app->GetEnv().GetYear() : 0;
-}
 
 struct DefaultVariable
 {
@@ -108,18 +94,18 @@ int CBbDataType::CarryForward(int group, int item, CDaoDatabase* previous, CDaoD
 
 QString CBbDataType::GetInterfaceText()
 {
-    CDaoDatabase* db = SessionDatabase();
+    CDaoDatabase* db = Session().Database();
     return db ? ReportInterchange::DescriptionText(db) : QString();
 }
 
 bool CBbDataType::ExportInterfaceData(const QString& folder, QString* summary)
 {
-    CDaoDatabase* db = SessionDatabase();
+    CDaoDatabase* db = Session().Database();
     if (!db)
         return true;
     QString error;
     ReportInterchange::ExportCounts counts;
-    if (ReportInterchange::Export(db, SessionYear(), folder, &error, &counts)) {
+    if (ReportInterchange::Export(db, Session().Year(), folder, &error, &counts)) {
         *summary = ReportInterchange::ExportSummary(counts);
         return true;
     }
@@ -129,12 +115,12 @@ bool CBbDataType::ExportInterfaceData(const QString& folder, QString* summary)
 
 bool CBbDataType::ImportInterfaceData(const QString& text, const QString& folder, QString* summary)
 {
-    CDaoDatabase* db = SessionDatabase();
+    CDaoDatabase* db = Session().Database();
     if (!db)
         return true;
     QString error;
     ReportInterchange::ImportCounts counts;
-    if (ReportInterchange::Import(db, SessionYear(), text, folder, &error, &counts)) {
+    if (ReportInterchange::Import(db, Session().Year(), text, folder, &error, &counts)) {
         *summary = ReportInterchange::ImportSummary(counts);
         return true;
     }

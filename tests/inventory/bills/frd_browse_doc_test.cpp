@@ -118,6 +118,7 @@ TEST_F(FrdBrowseTest, APartyFormListsOnlyItsTypeUnderItsOwnName)
     CFrdBrowseDoc doc;
     doc.m_nTemplateId = CFrdBrowseDoc::kPartyTemplate;
     doc.m_FormEntry.nForm = 2;
+    doc.SetSession(app.Session());
     doc.InitDocument();
     doc.BuildLayout();
     ASSERT_TRUE(doc.QueryCondition(1));

@@ -281,7 +281,7 @@ TEST_F(GoodsBillDocTest, OpeningAsksTheDirectoryUnlessANumberIsGiven)
     ui.chooseBill = [&](CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen) {
         seen = strings;
         strings[0] = QStringLiteral("000004");
-        return chosen.Load(doc.StoredType(), strings[0], doc.m_pDatabase);
+        return chosen.Load(doc.StoredType(), strings[0], doc.Database());
     };
     auto* doc = static_cast<CKvonDocDj*>(m_template->OpenForm(Entry(BILL_PURCHASE), 1, false, false));
     ASSERT_NE(doc, nullptr);

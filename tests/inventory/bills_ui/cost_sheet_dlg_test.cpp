@@ -52,7 +52,7 @@ protected:
 TEST_F(CostSheetDlgTest, ListsTheCostedMonthsAndOpensTheChosenOne)
 {
     CostMonths("101");
-    CCostSheetDlg dlg(4, QStringLiteral("出库成本计算表"), 659, db);
+    CCostSheetDlg dlg(4, QStringLiteral("出库成本计算表"), 659, app.Session());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("出库成本计算表"));
     CCostSheetList* list = dlg.List();
     EXPECT_EQ(Rows(list), (QStringList{QStringLiteral("3  月|101||||"),
@@ -64,7 +64,7 @@ TEST_F(CostSheetDlgTest, ListsTheCostedMonthsAndOpensTheChosenOne)
     EXPECT_EQ(dlg.Month(), 4);
 
     // A month without a cost sheet selects the first; nothing selected, OK stays.
-    CCostSheetDlg other(9, QStringLiteral("出库成本计算表"), 659, db);
+    CCostSheetDlg other(9, QStringLiteral("出库成本计算表"), 659, app.Session());
     EXPECT_EQ(other.List()->GetSelectedIndexes(), QList<int>{0});
     other.List()->ClearSelection();
     other.OkButton()->click();
@@ -75,7 +75,7 @@ TEST_F(CostSheetDlgTest, ListsTheCostedMonthsAndOpensTheChosenOne)
 TEST_F(CostSheetDlgTest, DeletesOnlyTheLastMonthOfItsOwnOperator)
 {
     CostMonths("102");
-    CCostSheetDlg dlg(5, QStringLiteral("出库成本计算表"), 659, db);
+    CCostSheetDlg dlg(5, QStringLiteral("出库成本计算表"), 659, app.Session());
     CCostSheetList* list = dlg.List();
     QMenu* menu = list->PrepareContextMenu();
     EXPECT_EQ(MenuAction(menu, CommandId::EditCopy), nullptr);

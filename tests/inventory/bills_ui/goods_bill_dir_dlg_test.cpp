@@ -57,7 +57,7 @@ protected:
 TEST_F(GoodsBillDirDlgTest, QueryStringsSetTheFiltersAndTheSelection)
 {
     const QStringList strings{"000003", "03", "", "", "", "0", "0"};
-    CGoodsBillDirDlg dlg(BILL_PURCHASE, strings, QStringLiteral("购货单"), db);
+    CGoodsBillDirDlg dlg(BILL_PURCHASE, strings, QStringLiteral("购货单"), app.Session());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("购货单"));
     EXPECT_EQ(dlg.MonthBox()->currentIndex(), 3);
     EXPECT_EQ(Numbers(dlg.List()), (QStringList{"000001", "000003"}));
@@ -86,7 +86,7 @@ TEST_F(GoodsBillDirDlgTest, QueryStringsSetTheFiltersAndTheSelection)
 
 TEST_F(GoodsBillDirDlgTest, ContextMenuByKindAndTheReceiptRight)
 {
-    CGoodsBillDirDlg purchase(BILL_PURCHASE, {}, QStringLiteral("购货单"), db);
+    CGoodsBillDirDlg purchase(BILL_PURCHASE, {}, QStringLiteral("购货单"), app.Session());
     purchase.List()->SelectRow(0);
     QStringList texts = MenuTexts(purchase.List());
     EXPECT_TRUE(texts.contains(QStringLiteral("显示未作会计凭证的单据")));
@@ -109,7 +109,7 @@ TEST_F(GoodsBillDirDlgTest, ContextMenuByKindAndTheReceiptRight)
     EXPECT_EQ(purchase.List()->State().receipt, CGoodsBillFilter::Confirmed);
 
     // A move has neither a party nor vouchers.
-    CGoodsBillDirDlg move(BILL_MOVE, {}, QStringLiteral("移库单"), db);
+    CGoodsBillDirDlg move(BILL_MOVE, {}, QStringLiteral("移库单"), app.Session());
     EXPECT_FALSE(MenuTexts(move.List()).contains(QStringLiteral("显示未作会计凭证的单据")));
     EXPECT_TRUE(move.PartyText()->isHidden());
     EXPECT_TRUE(move.PartyButton()->isHidden());
@@ -119,7 +119,7 @@ TEST_F(GoodsBillDirDlgTest, ContextMenuByKindAndTheReceiptRight)
 TEST_F(GoodsBillDirDlgTest, DeletingOwnBillsWritesTheLogAndListsTheRefused)
 {
     CRecordingSink sink;
-    CGoodsBillDirDlg dlg(BILL_PURCHASE, {}, QStringLiteral("购货单"), db);
+    CGoodsBillDirDlg dlg(BILL_PURCHASE, {}, QStringLiteral("购货单"), app.Session());
     for (int r = 0; r < 3; ++r)
         dlg.List()->SelectRow(r);
     dlg.List()->RunCommand(CommandId::Delete);
@@ -163,7 +163,7 @@ TEST_F(GoodsBillDirDlgTest, ThePartyFilterIsPickedFromTheCatalogueAndTakesItsSub
         return picking;
     };
     const GoodsBillPickers::Hooks previous = GoodsBillPickers::SetHooks(hooks);
-    CGoodsBillDirDlg dlg(BILL_PURCHASE, {"", "", "", "", "2-1", "0", "0"}, QStringLiteral("购货单"), db);
+    CGoodsBillDirDlg dlg(BILL_PURCHASE, {"", "", "", "", "2-1", "0", "0"}, QStringLiteral("购货单"), app.Session());
     EXPECT_EQ(dlg.PartyText()->text(), QStringLiteral("2-1 乙厂"));
     EXPECT_EQ(Numbers(dlg.List()), QStringList{"000002"});
     dlg.PartyButton()->click();
@@ -173,7 +173,7 @@ TEST_F(GoodsBillDirDlgTest, ThePartyFilterIsPickedFromTheCatalogueAndTakesItsSub
     EXPECT_EQ(dlg.PartyText()->text(), QStringLiteral("2 乙组"));
     EXPECT_EQ(Numbers(dlg.List()), QStringList{"000002"});
     // An unknown party filter is dropped.
-    CGoodsBillDirDlg unknown(BILL_PURCHASE, {"", "", "", "", "9", "0", "0"}, QStringLiteral("购货单"), db);
+    CGoodsBillDirDlg unknown(BILL_PURCHASE, {"", "", "", "", "9", "0", "0"}, QStringLiteral("购货单"), app.Session());
     EXPECT_EQ(unknown.PartyText()->text(), QString());
     EXPECT_EQ(Numbers(unknown.List()).size(), 3);
 }
@@ -181,7 +181,7 @@ TEST_F(GoodsBillDirDlgTest, ThePartyFilterIsPickedFromTheCatalogueAndTakesItsSub
 TEST_F(GoodsBillDirDlgTest, BillsOfTheSameVoucherAreListedOnce)
 {
     Exec(QStringLiteral("Update GDDIR Set TT = '03', CER = '0007', OP3 = '101' Where GNO In ('000001', '000002')"));
-    CGoodsBillDirDlg dlg(BILL_PURCHASE, {}, QStringLiteral("购货单"), db);
+    CGoodsBillDirDlg dlg(BILL_PURCHASE, {}, QStringLiteral("购货单"), app.Session());
     dlg.List()->SelectRow(2);
     // 000003 is on no voucher.
     EXPECT_FALSE(dlg.List()->IsCommandEnabled(CommandId::ShowSameVoucherBills));

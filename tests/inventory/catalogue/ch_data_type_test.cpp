@@ -25,7 +25,8 @@ public:
 class ChDataTypeTest : public InventoryYearTest
 {
 protected:
-    // A fresh descriptor registered after the given kinds were installed.
+    // A fresh descriptor registered after the given kinds were installed,
+    // its documents given the application's session.
     std::unique_ptr<CChDataType> Registered(const QList<int>& kinds)
     {
         KvDocTemplates().Clear();
@@ -33,6 +34,7 @@ protected:
         for (int id : kinds)
             CFormKindRegistry::OfModule(CChDataType::kModuleId).Install(id, [] { return std::make_unique<CKvDoc>(); }, &frames);
         auto type = std::make_unique<CChDataType>();
+        type->SessionSource()->Set([this] { return app.Session(); });
         type->Initialize();
         return type;
     }
