@@ -50,14 +50,14 @@ public:
             m_aScale.append(0);
             m_aTotalKind.append(number ? CFormColumn::TotalSum : 0);
             m_aFormula.append(computedHere ? QStringLiteral("#c3*#c4") : QString());
-            m_FormTemplate.m_aColumns.append(CFormColumn());
+            EditFormTemplate().m_aColumns.append(CFormColumn());
         }
-        m_FormTemplate.sFna = name;
-        m_FormTemplate.nTopNum = 1;
+        EditFormTemplate().sFna = name;
+        EditFormTemplate().nTopNum = 1;
         for (int c = 1; c <= columns; ++c) {
             CFormTopWord w;
             w.Set(c, 1, c, 1, QStringLiteral("栏目") + QString::number(c));
-            m_FormTemplate.m_aTopWords.append(w);
+            EditFormTemplate().m_aTopWords.append(w);
         }
         m_aRows = BenchGridRows(rows, columns);
         m_aRowMarks = QStringList(rows, QString());

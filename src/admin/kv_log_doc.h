@@ -37,7 +37,13 @@ public:
     // when the framework's text stays.
     bool FormatNoteField(const QString& note, QString& words) const;
 
-    CKvLog m_Task;
+    const CKvLog& Task() const { return m_Task; }
+    // The task the form shows the log of, as if opened on it.
+    void SetTask(const CKvLog& task) { m_Task = task; }
     // Date, machine, operator and operation filter.
+    const QStringList& Filters() const { return m_aFilters; }
+
+private:
+    CKvLog m_Task;
     QStringList m_aFilters;
 };

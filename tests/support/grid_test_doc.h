@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 // A form document laid out by hand for the grid tests: shown columns with
 // their type, alignment, width, decimals, kind, total kind and formula, and
 // the rows.
@@ -41,16 +43,28 @@ inline CFormHeadNote GridTestNote(int tail, int row, int position, int length, c
     return n;
 }
 
+// Note rows laid out by hand: per row the layout positions of its fields,
+// their texts and marks.
+inline CFormNoteRows GridTestNotes(const QList<QList<int>>& positions, const QList<QStringList>& texts,
+                                   const QStringList& marks = {})
+{
+    CFormNoteRows rows;
+    for (qsizetype r = 0; r < std::max(positions.size(), texts.size()); ++r)
+        rows.AppendRow(positions.value(r), texts.value(r), marks.value(r));
+    return rows;
+}
+
 class GridTestDoc : public CKvDoc
 {
 public:
+    void SetNotes(const CFormNoteRows& head, const CFormNoteRows& tail) { SetNoteRows(head, tail); }
     bool IsReadOnly() override { return readOnly; }
 
     void SetColumns(const QList<GridTestColumn>& columns)
     {
         ClearColumns();
         m_nShownColumns = int(columns.size());
-        m_FormTemplate.m_aColumns.clear();
+        EditFormTemplate().m_aColumns.clear();
         for (int i = 0; i < columns.size(); ++i) {
             const GridTestColumn& c = columns[i];
             m_aShownWidths.append(c.width);
@@ -64,7 +78,7 @@ public:
             m_aScale.append(0);
             m_aTotalKind.append(c.total);
             m_aFormula.append(c.formula);
-            m_FormTemplate.m_aColumns.append(CFormColumn());
+            EditFormTemplate().m_aColumns.append(CFormColumn());
         }
     }
 

@@ -54,7 +54,7 @@ constexpr Figure kFigures[] = {
 
 bool CChReportDoc::IsClassified() const
 {
-    return m_nTemplateId == TEMPLATE_CLASSIFIED_TABLE;
+    return TemplateId() == TEMPLATE_CLASSIFIED_TABLE;
 }
 
 QString CChReportDoc::TypeName(int type)
@@ -94,8 +94,8 @@ void CChReportDoc::BuildLayout()
 {
     CKvDoc::BuildLayout();
     // The totals row of the classified table sums the amounts only.
-    for (int k = 0; k < m_FormTemplate.m_aColumns.size(); ++k) {
-        const int id = m_FormTemplate.m_aColumns[k].Id();
+    for (int k = 0; k < FormTemplate().m_aColumns.size(); ++k) {
+        const int id = FormTemplate().m_aColumns[k].Id();
         if (k < m_aTotalKind.size() && m_aTotalKind[k] == CFormColumn::TotalSum && (!IsClassified() || id % 3 != 0))
             m_aTotalKind[k] = CFormColumn::TotalNone;
         // The tax rate keeps its decimals whatever its column was given.
@@ -201,7 +201,7 @@ void CChReportDoc::LoadRows()
     // column formula reads them first.
     QList<int> figures;
     for (int s = 0; s < m_nShownColumns; ++s)
-        if (IsLoadedNumber(m_FormTemplate.m_aColumns[m_aShownIndex[s]].Id()))
+        if (IsLoadedNumber(FormTemplate().m_aColumns[m_aShownIndex[s]].Id()))
             figures.append(s);
     SetNumbersFormatted(figures);
     if (IsClassified())

@@ -195,7 +195,7 @@ void CKvonGdNumSerchDoc::OnInitDocument()
     if (s.size() != 1)
         s = QStringList{QString()};
     m_Query.code = s[0];
-    m_nKind = m_FormEntry.nForm == Prices ? Prices : Limits;
+    m_nKind = FormEntry().nForm == Prices ? Prices : Limits;
     CSysCsTab(m_pDatabase).GetList(kPriceKindGroup, m_aPriceCaptions);
     m_nExtraCells = 1;
 }

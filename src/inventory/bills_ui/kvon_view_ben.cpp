@@ -15,7 +15,7 @@ CKvonViewBen::CKvonViewBen(CKvonDocBen* doc, QWidget* parent) : CForthView(doc, 
         if (!view || view->CurrentArea() != FormArea::kText)
             return -1;
         const CKvonDocBen* d = view->Doc();
-        const int id = d->m_FormTemplate.m_aColumns.value(d->m_aShownIndex.value(view->CurrentColumn(), -1)).Id();
+        const int id = d->FormTemplate().m_aColumns.value(d->m_aShownIndex.value(view->CurrentColumn(), -1)).Id();
         return id == CKvonDocBen::kIssueUnitCost || id == CKvonDocBen::kIssueAmount ? view->CurrentRow() : -1;
     });
 }
@@ -42,7 +42,7 @@ void CKvonViewBen::OnCellChanged(const QString&, int row, int column, const QStr
 {
     if (area != FormArea::kText || !Doc()->IsColumnEditable(column))
         return;
-    const int id = Doc()->m_FormTemplate.m_aColumns.value(Doc()->m_aShownIndex.value(column)).Id();
+    const int id = Doc()->FormTemplate().m_aColumns.value(Doc()->m_aShownIndex.value(column)).Id();
     Doc()->OnIssueCellChanged(row, id);
     viewport()->update();
     RedrawTotals();
@@ -71,9 +71,9 @@ void CKvonViewBen::FormatNoteField(CFormHeadNote& note)
 {
     if (note.sNote == QStringLiteral("时间")) {
         const int year = KvApp() ? KvApp()->GetEnv().GetYear() : 0;
-        note.sWords = QStringLiteral("%1 年 %2 月").arg(year).arg(Doc()->m_nMonth);
+        note.sWords = QStringLiteral("%1 年 %2 月").arg(year).arg(Doc()->Month());
     } else if (note.sNote == QStringLiteral("制表员")) {
-        note.sWords = Doc()->m_sPreparer;
+        note.sWords = Doc()->Preparer();
     }
 }
 
