@@ -105,15 +105,18 @@ public:
     static QString AmountText(double value, int minDecimals = 0);
 
     // ---- Data ------------------------------------------------------------------
-    int Kind() const { return m_nKind; } // 0 payable, 1 receivable; the party type too
-    const QString& TypeText() const { return m_sTypeText; }
-    const CSettlementHeader& BillHeader() const { return m_Header; } // the bill as edited
+    // 0 payable, 1 receivable; the party type too
+    int Kind() const { return m_nKind; }
+    // The bill as edited
+    const CSettlementHeader& BillHeader() const { return m_Header; }
     // The party code of the edited header, as a picker chose it.
     void SetPartyCode(const QString& code) { m_Header.m_sFNo = code; }
     // The edited header to fill in directly, as the note fields would.
     CSettlementHeader& EditBillHeader() { return m_Header; }
-    const CSettlementHeader& StoredHeader() const { return m_StoredHeader; } // as last read from or written to the file
-    const QString& OperatorText() const { return m_sOperatorText; }          // 出纳: name(number)
+    // As last read from or written to the file
+    const CSettlementHeader& StoredHeader() const { return m_StoredHeader; }
+    // 出纳: name(number)
+    const QString& OperatorText() const { return m_sOperatorText; }
     const QStringList& PartyNoteCaptions() const { return m_aPartyNoteCaptions; }
     // The captions of the party notes PartyInfo shows; read from the year
     // file as the document opens.

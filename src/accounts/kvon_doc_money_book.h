@@ -27,7 +27,6 @@ public:
     // The text of "账户名称": "(code)name"; false for other fields.
     bool FormatNoteField(const QString& note, QString& words) const;
 
-    const QString& AccountCode() const { return m_sAccountCode; }
     const QString& AccountName() const { return m_sAccountName; }
 
 private:

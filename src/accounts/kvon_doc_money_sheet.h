@@ -38,8 +38,6 @@ public:
     // The text of "客户名称": "(code)name"; false for other fields.
     bool FormatNoteField(const QString& note, QString& words) const;
 
-    int PartyType() const { return m_nPartyType; }
-    const QString& PartyTypeText() const { return m_sPartyType; }
     const QString& PartyCode() const { return m_sPartyCode; }
     const QString& ShownPartyName() const { return m_sPartyName; }
     int GetLedgerKind() const { return m_nLedgerKind; }

@@ -76,11 +76,8 @@ public:
     // zeros).
     QStringList ComputeTotals(int first, int end) const;
 
-    const QString& KindText() const { return m_sKind; }
     const QString& PartyCode() const { return m_sPartyCode; }
     const QString& ShownPartyName() const { return m_sPartyName; }
-    const QString& StartDate() const { return m_sStart; }
-    const QString& EndDate() const { return m_sEnd; }
     int NextLevel() const { return m_nNextLevel; }
     int DropIdle() const { return m_nDropIdle; }
     // 1: the group's next level with the totals row, 0: every level below

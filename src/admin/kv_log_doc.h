@@ -40,10 +40,9 @@ public:
     const CKvLog& Task() const { return m_Task; }
     // The task the form shows the log of, as if opened on it.
     void SetTask(const CKvLog& task) { m_Task = task; }
-    // Date, machine, operator and operation filter.
-    const QStringList& Filters() const { return m_aFilters; }
 
 private:
     CKvLog m_Task;
+    // Date, machine, operator and operation filter.
     QStringList m_aFilters;
 };

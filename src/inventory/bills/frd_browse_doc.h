@@ -46,12 +46,12 @@ public:
 
     QString RowCode(int row) const { return m_aRowCodes.value(row); }
 
-    int PartyType() const { return m_nPartyType; }
     const QString& QueryCode() const { return m_sQueryCode; }
     // The code the rows list below (empty: the top), from the next
     // ReloadRows on.
     void SetQueryCode(const QString& code) { m_sQueryCode = code; }
-    int ListingMode() const { return m_nListingMode; } // 0 the children, 1 the whole subtree
+    // 0 the children, 1 the whole subtree
+    int ListingMode() const { return m_nListingMode; }
     const QStringList& NoteCaptions() const { return m_aNoteCaptions; }
     const QStringList& RowCodes() const { return m_aRowCodes; }
 

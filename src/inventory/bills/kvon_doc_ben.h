@@ -98,15 +98,9 @@ public:
 
     // ---- Data ----------------------------------------------------------------
     int Month() const { return m_nMonth; }
-    const QString& MonthText() const { return m_sMonthText; }
     const QString& Preparer() const { return m_sPreparer; }
     const QStringList& ItemNoteCaptions() const { return m_aItemNoteCaptions; }
     const CAccountingMethod& Options() const { return m_Options; }
-    // The summary the rows were built from, row for row.
-    const QList<IssueCostRow>& Summary() const { return m_aSummary; }
-    bool IsSummaryReopened() const { return m_bSummaryReopened; }
-    // The book's write stamp when the summary was made.
-    const DaoChangeStamp& SummaryStamp() const { return m_summaryStamp; }
 
 private:
     int m_nMonth = 0;
@@ -114,8 +108,10 @@ private:
     QString m_sPreparer;
     QStringList m_aItemNoteCaptions;
     CAccountingMethod m_Options;
+    // The summary the rows were built from, row for row.
     QList<IssueCostRow> m_aSummary;
     bool m_bSummaryReopened = false;
+    // The book's write stamp when the summary was made.
     DaoChangeStamp m_summaryStamp;
     // Shows the please-wait popup while it lives.
     class CBenWait

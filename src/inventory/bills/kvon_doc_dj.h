@@ -79,18 +79,18 @@ public:
 
     // ---- Data ----------------------------------------------------------------
     int Kind() const { return m_nKind; }
-    const QString& FormNumber() const { return m_sFormNumber; }
-    const CGoodsBillHeader& BillHeader() const { return m_Header; } // the bill as shown and edited
+    // The bill as shown and edited
+    const CGoodsBillHeader& BillHeader() const { return m_Header; }
     // The party code of the edited header, as a picker chose it.
     void SetPartyCode(const QString& code) { m_Header.m_sFNo = code; }
     // The edited header to fill in directly, as the note fields would.
     CGoodsBillHeader& EditBillHeader() { return m_Header; }
-    const CGoodsBillHeader& StoredHeader() const
-    {
-        return m_StoredHeader;
-    }                                                           // as last loaded from or written to the file
-    const QString& BillerText() const { return m_sBillerText; } // the biller's name and number, e.g. 管理员(101)
-    const QString& KeeperText() const { return m_sKeeperText; } // the same for the warehouse keeper
+    // As last loaded from or written to the file
+    const CGoodsBillHeader& StoredHeader() const { return m_StoredHeader; }
+    // The biller's name and number, e.g. 管理员(101)
+    const QString& BillerText() const { return m_sBillerText; }
+    // The same for the warehouse keeper
+    const QString& KeeperText() const { return m_sKeeperText; }
     const CAccountingMethod& Options() const { return m_Options; }
     const QStringList& HeaderNoteCaptions() const { return m_aHeaderNoteCaptions; }
     const QStringList& PartyNoteCaptions() const { return m_aPartyNoteCaptions; }
