@@ -60,7 +60,7 @@ SaveTimes TimeSaves(const QString& book, const BenchBook::Spec& spec)
         int row = 0, position = 0;
         bool tail = false;
         doc->FindNoteField(QStringLiteral("供货方名称"), row, position, tail);
-        doc->m_aHeadNoteTexts[row][position] = m.parties[0].first();
+        doc->SetNoteText(false, row, position, m.parties[0].first());
         for (int r = 0; r < kSaveLines; ++r) {
             if (doc->GetRowCount() <= r)
                 doc->AddEmptyRow();
@@ -88,8 +88,8 @@ SaveTimes TimeSaves(const QString& book, const BenchBook::Spec& spec)
 
         // The same bill's statements, raw, under the next number.
         CGoodsBillLineArray lines;
-        CGoodsBillLine::LoadLines(BILL_PURCHASE, doc->m_Header.m_sGNo, lines, db);
-        BenchBook::Bill bill{doc->m_Header, lines};
+        CGoodsBillLine::LoadLines(BILL_PURCHASE, doc->BillHeader().m_sGNo, lines, db);
+        BenchBook::Bill bill{doc->BillHeader(), lines};
         bill.header.m_sGNo = CGoodsBillHeader::FormatSerialNo(900000 + i);
         doc->OnCloseDocument();
         RawPoster poster(db);

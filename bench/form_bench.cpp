@@ -549,7 +549,7 @@ SaveResult MeasureSaves(Program& program)
         int row = 0, position = 0;
         bool tail = false;
         doc->FindNoteField(QStringLiteral("供货方名称"), row, position, tail);
-        doc->m_aHeadNoteTexts[row][position] = m.parties[0].first();
+        doc->SetNoteText(false, row, position, m.parties[0].first());
         for (int l = 0; l < kSaveLines; ++l) {
             if (doc->GetRowCount() <= l)
                 doc->AddEmptyRow();
@@ -576,14 +576,14 @@ SaveResult MeasureSaves(Program& program)
         program.Frame().Commands().Execute(CommandId::FileSave);
         const double seconds = Since(t0);
         const SyncCounter::Counts syncs = SyncCounter::Since(before);
-        if (!doc->m_bOpen) {
+        if (!doc->IsOpened()) {
             std::fprintf(stderr, "the bill was not saved: %s\n", qPrintable(program.Messages()));
             r.ok = false;
             return r;
         }
         CGoodsBillLineArray lines;
-        CGoodsBillLine::LoadLines(BILL_PURCHASE, doc->m_Header.m_sGNo, lines, program.Db());
-        BenchBook::Bill bill{doc->m_Header, lines};
+        CGoodsBillLine::LoadLines(BILL_PURCHASE, doc->BillHeader().m_sGNo, lines, program.Db());
+        BenchBook::Bill bill{doc->BillHeader(), lines};
         Copy copy{bill, bill.header.m_sGNo, i > 0};
         copy.bill.header.m_sGNo = CGoodsBillHeader::FormatSerialNo(900000 + i);
         program.Frame().Commands().Execute(CommandId::FileClose);

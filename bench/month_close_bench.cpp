@@ -58,7 +58,7 @@ SheetTimes CloseThroughSheet(CBenchSession& session, int expectedMonth)
     SheetTimes t;
     const auto t0 = Clock::now();
     CKvonDocBen* doc = session.NewCostSheet();
-    if (!doc || doc->m_nMonth != expectedMonth)
+    if (!doc || doc->Month() != expectedMonth)
         return t;
     t.open = Since(t0);
     const auto t1 = Clock::now();

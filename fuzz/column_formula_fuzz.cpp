@@ -54,8 +54,9 @@ KV_FUZZ_TARGET(data, size)
 
     CKvDoc doc;
     doc.SetSession(CKvSession(g_db));
-    doc.m_nTemplateId = kTemplateId;
-    doc.m_FormEntry.nForm = kForm;
+    CFormEntry entry;
+    entry.nForm = kForm;
+    doc.SetIdentity(0, kTemplateId, entry, false);
     doc.BuildLayout();
     for (int r = 0; r < 3; ++r) {
         QString mark;

@@ -49,7 +49,7 @@ void MakeForm()
     computed.formula = QStringLiteral("#c2*2+len(#c1)");
     g_doc = new GridTestDoc;
     g_doc->SetColumns({text, number, date, code, computed});
-    g_doc->m_FormTemplate.nTopNum = 1;
+    g_doc->EditFormTemplate().nTopNum = 1;
     g_view = new FuzzView(g_doc);
     g_view->resize(700, 500);
     g_view->show();

@@ -49,14 +49,14 @@ public:
             a.totalKind = number ? CFormColumn::TotalSum : 0;
             a.formula = computedHere ? QStringLiteral("#c3*#c4") : QString();
             MutableColumns().AppendShown(a, number ? 12 : 16);
-            m_FormTemplate.m_aColumns.append(CFormColumn());
+            EditFormTemplate().m_aColumns.append(CFormColumn());
         }
-        m_FormTemplate.sFna = name;
-        m_FormTemplate.nTopNum = 1;
+        EditFormTemplate().sFna = name;
+        EditFormTemplate().nTopNum = 1;
         for (int c = 1; c <= columns; ++c) {
             CFormTopWord w;
             w.Set(c, 1, c, 1, QStringLiteral("栏目") + QString::number(c));
-            m_FormTemplate.m_aTopWords.append(w);
+            EditFormTemplate().m_aTopWords.append(w);
         }
         MutableRows() = BenchGridRows(rows, columns);
     }

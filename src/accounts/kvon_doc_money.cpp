@@ -40,7 +40,7 @@ CKvonDocMoney::CKvonDocMoney() : CKvBillDoc(QStringLiteral("款方名称"), QStr
 void CKvonDocMoney::OnInitDocument()
 {
     CKvBillDoc::OnInitDocument();
-    m_nKind = m_FormEntry.nForm;
+    m_nKind = FormEntry().nForm;
     m_sTypeText = QString::number(m_nKind);
     CSysCsTab(Database()).GetList(SysCsGroup::PartyCaptionsFirst + m_nKind, m_aPartyNoteCaptions);
     // The money account's name while its column is hidden.
@@ -184,7 +184,7 @@ void CKvonDocMoney::MakeBlankRow(QStringList& row, QString& mark)
 
 bool CKvonDocMoney::IsReadOnly()
 {
-    if (!m_bOpen)
+    if (!IsOpened())
         return false;
     CSettlementHeader stored;
     if (!stored.Load(m_nKind, m_StoredHeader.m_sJNo, Database()))
@@ -256,10 +256,7 @@ void CKvonDocMoney::SetNoteMark(const QString& name, bool bad)
     bool tail = false;
     if (!FindNoteField(name, row, position, tail))
         return;
-    QString& marks = (tail ? m_aTailNoteMarks : m_aHeadNoteMarks)[row];
-    while (marks.size() <= position)
-        marks += u'0';
-    marks[position] = bad ? u'1' : u'0';
+    SetNoteFieldMark(tail, row, position, bad);
 }
 
 void CKvonDocMoney::TakeLoadedHeader()

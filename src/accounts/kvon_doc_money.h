@@ -105,12 +105,22 @@ public:
     static QString AmountText(double value, int minDecimals = 0);
 
     // ---- Data ------------------------------------------------------------------
-    int m_nKind = 0;            // 0 payable, 1 receivable; the party type too
-    QString m_sTypeText;
-    CSettlementHeader m_Header;       // the bill as edited
-    CSettlementHeader m_StoredHeader; // as last read from or written to the file
-    QString m_sOperatorText;          // 出纳: name(number)
-    QStringList m_aPartyNoteCaptions;
+    // 0 payable, 1 receivable; the party type too
+    int Kind() const { return m_nKind; }
+    // The bill as edited
+    const CSettlementHeader& BillHeader() const { return m_Header; }
+    // The party code of the edited header, as a picker chose it.
+    void SetPartyCode(const QString& code) { m_Header.m_sFNo = code; }
+    // The edited header to fill in directly, as the note fields would.
+    CSettlementHeader& EditBillHeader() { return m_Header; }
+    // As last read from or written to the file
+    const CSettlementHeader& StoredHeader() const { return m_StoredHeader; }
+    // 出纳: name(number)
+    const QString& OperatorText() const { return m_sOperatorText; }
+    const QStringList& PartyNoteCaptions() const { return m_aPartyNoteCaptions; }
+    // The captions of the party notes PartyInfo shows; read from the year
+    // file as the document opens.
+    void SetPartyNoteCaptions(const QStringList& captions) { m_aPartyNoteCaptions = captions; }
 
 protected:
     // ---- CKvBillDoc: opening (kvon_doc_money.cpp) -------------------------------
@@ -139,6 +149,12 @@ protected:
     LogKind SaveLog() const override;
 
 private:
+    int m_nKind = 0;
+    QString m_sTypeText;
+    CSettlementHeader m_Header;
+    CSettlementHeader m_StoredHeader;
+    QString m_sOperatorText;
+    QStringList m_aPartyNoteCaptions;
     // The goods bill's figures of one row into its amount cells.
     void LookUpRow(int row, EntryResult& result);
 

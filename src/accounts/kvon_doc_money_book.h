@@ -27,10 +27,11 @@ public:
     // The text of "账户名称": "(code)name"; false for other fields.
     bool FormatNoteField(const QString& note, QString& words) const;
 
-    QString m_sAccountCode;
-    QString m_sAccountName;
+    const QString& AccountName() const { return m_sAccountName; }
 
 private:
+    QString m_sAccountCode;
+    QString m_sAccountName;
     bool ReadAccount();
 
 };

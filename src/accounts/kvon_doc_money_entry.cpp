@@ -92,7 +92,7 @@ CKvonDocMoney::EntryResult CKvonDocMoney::OnPartyChanged(const QString& text)
     int noteRow = 0, position = 0;
     bool tail = false;
     if (FindNoteField(PartyFieldName(), noteRow, position, tail))
-        (tail ? m_aTailNoteTexts : m_aHeadNoteTexts)[noteRow][position] = text;
+        SetNoteText(tail, noteRow, position, text);
     const EntryResult rows = RecomputeAllRows();
     result.beep = result.beep || rows.beep;
     return result;
@@ -119,8 +119,9 @@ void CKvonDocMoney::OnSerialNoChanged()
     bool tail = false;
     if (!FindNoteField(QStringLiteral("流水号"), noteRow, position, tail))
         return;
-    QString& text = (tail ? m_aTailNoteTexts : m_aHeadNoteTexts)[noteRow][position];
+    QString text = NoteRows(tail).Text(noteRow, position);
     PadNumberText(&text, 6, false);
+    SetNoteText(tail, noteRow, position, text);
 }
 
 bool CKvonDocMoney::FillSerialNumber(bool firstFree, EntryResult& result)

@@ -38,13 +38,16 @@ public:
     // The text of "客户名称": "(code)name"; false for other fields.
     bool FormatNoteField(const QString& note, QString& words) const;
 
+    const QString& PartyCode() const { return m_sPartyCode; }
+    const QString& ShownPartyName() const { return m_sPartyName; }
+    int GetLedgerKind() const { return m_nLedgerKind; }
+
+private:
     int m_nPartyType = 0;
     QString m_sPartyType = QStringLiteral("0");
     QString m_sPartyCode;
     QString m_sPartyName;
     int m_nLedgerKind = ByBill;
-
-private:
     void TakeQuery(const QStringList& strings);
     void StoreQuery();
     // Reads the party of the type and code; false when there is none.

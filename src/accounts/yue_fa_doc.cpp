@@ -66,7 +66,7 @@ void CYueFaDoc::OnInitDocument()
 {
     if (IFormHost* host = FormServices::Host())
         host->ShowInfoBox(false);
-    m_sKind = QString::number(m_nTemplateId == 163 ? 1 : 0);
+    m_sKind = QString::number(TemplateId() == 163 ? 1 : 0);
     MutableColumns().SetExtraCells(ExtraCount);
     const QStringList& strings = QueryStrings();
     if (strings.size() == kQueryStrings) {

@@ -76,6 +76,18 @@ public:
     // zeros).
     QStringList ComputeTotals(int first, int end) const;
 
+    const QString& PartyCode() const { return m_sPartyCode; }
+    const QString& ShownPartyName() const { return m_sPartyName; }
+    int NextLevel() const { return m_nNextLevel; }
+    int DropIdle() const { return m_nDropIdle; }
+    // 1: the group's next level with the totals row, 0: every level below
+    // it; the rows follow at the next BuildRows.
+    void SetNextLevel(int nextLevel) { m_nNextLevel = nextLevel; }
+    // Drops parties without turnover, or shows them again, from the next
+    // BuildRows on.
+    void ToggleDropIdle() { m_nDropIdle = m_nDropIdle ? 0 : 1; }
+
+private:
     QString m_sKind = QStringLiteral("0");
     QString m_sPartyCode;
     QString m_sPartyName;
@@ -83,8 +95,6 @@ public:
     QString m_sEnd;
     int m_nNextLevel = 1;
     int m_nDropIdle = 0;
-
-private:
     int PartyType() const { return m_sKind.toInt(); }
     // The catalogue holds parties below the code (read now).
     bool HasPartiesBelow(const QString& code) const;

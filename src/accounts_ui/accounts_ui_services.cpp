@@ -14,8 +14,8 @@ CAccountsUiServices::~CAccountsUiServices() = default;
 
 bool CAccountsUiServices::ChooseSettlement(CKvonDocMoney& doc, QStringList& strings, CSettlementHeader& chosen)
 {
-    CSettlementDirectory directory(doc.m_nKind, strings, doc.Session());
-    CSettlementDirDlg dlg(directory, doc.m_FormEntry.sName, doc.m_FormEntry.nIcon, KvMainWindow());
+    CSettlementDirectory directory(doc.Kind(), strings, doc.Session());
+    CSettlementDirDlg dlg(directory, doc.FormEntry().sName, doc.FormEntry().nIcon, KvMainWindow());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     directory.WriteBack(strings);

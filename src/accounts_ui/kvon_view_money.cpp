@@ -43,17 +43,16 @@ QString CKvonViewMoney::NoteName(int row, int column, const QString& area) const
     const CKvonDocMoney* doc = Doc();
     if (!doc || !IsField(area))
         return QString();
-    const auto& index = area == FormArea::kHead ? doc->m_aHeadNoteIndex : doc->m_aTailNoteIndex;
-    const int k = index.value(row).value(column, -1);
-    return k >= 0 && k < doc->m_FormTemplate.m_aHeadNotes.size() ? doc->m_FormTemplate.m_aHeadNotes[k].sNote
-                                                                   : QString();
+    const int k = doc->NoteRows(area != FormArea::kHead).Position(row, column);
+    return k >= 0 && k < doc->FormTemplate().m_aHeadNotes.size() ? doc->FormTemplate().m_aHeadNotes[k].sNote
+                                                                 : QString();
 }
 
 int CKvonViewMoney::ColumnId(int column) const
 {
     const CKvonDocMoney* doc = Doc();
     const int t = doc ? doc->Columns().TemplatePosition(column) : -1;
-    return t >= 0 ? doc->m_FormTemplate.m_aColumns[t].Id() : 0;
+    return t >= 0 ? doc->FormTemplate().m_aColumns[t].Id() : 0;
 }
 
 void CKvonViewMoney::Beep(bool beep)
@@ -73,7 +72,7 @@ void CKvonViewMoney::InitLayout()
 {
     m_layout.totalsRows = 1;
     CKvonDocMoney* doc = Doc();
-    if (doc && !doc->m_bOpen) {
+    if (doc && !doc->IsOpened()) {
         int row = 0, position = 0;
         bool tail = false;
         if (doc->FindNoteField(doc->PartyFieldName(), row, position, tail)) {
@@ -172,7 +171,7 @@ void CKvonViewMoney::ShowCellInfo(int row, int column, const QString& area)
 void CKvonViewMoney::FormatNoteField(CFormHeadNote& note)
 {
     if (note.sNote == QStringLiteral("出纳员") && Doc())
-        note.sWords = Doc()->m_sOperatorText;
+        note.sWords = Doc()->OperatorText();
 }
 
 ColorRef CKvonViewMoney::GetCellTextColor(int column, int row, const QString& area)
@@ -196,7 +195,7 @@ bool CKvonViewMoney::DrawTextCell(QPainter* p, int row, int column, const QStrin
     }
     if (!IsField(area) || !C::IsPartyField(NoteName(row, column, area)))
         return false;
-    OutputCellText(row, column, p, doc->m_sPartyName, QStringLiteral("FIELD"), area, 0);
+    OutputCellText(row, column, p, doc->ShownPartyName(), QStringLiteral("FIELD"), area, 0);
     return true;
 }
 
@@ -265,9 +264,9 @@ bool CKvonViewMoney::OnEnterKey()
         return false;
     if (C::IsPartyField(CurrentNoteName())) {
         doc->ExchangeNoteFields(C::kToDocument);
-        const QString code = doc->m_Header.m_sFNo;
+        const QString code = doc->BillHeader().m_sFNo;
         if (!code.isEmpty()) {
-            CFrd probe(doc->m_nKind, code);
+            CFrd probe(doc->Kind(), code);
             CKvDataArray found;
             if (probe.SelectAll(doc->Database(), &found, kvWhereSubtree) == 1)
                 return false;
@@ -318,15 +317,15 @@ void CKvonViewMoney::OnPartyCatalogue()
     const bool onField = C::IsPartyField(CurrentNoteName());
     if (!onField || !IsEditable()) {
         // Keeping the parties of the bill's type.
-        CCustomerCatalogDlg dlg(doc->Database(), 0, doc->m_nKind, QString(), 0, this);
+        CCustomerCatalogDlg dlg(doc->Database(), 0, doc->Kind(), QString(), 0, this);
         dlg.exec();
         return;
     }
     doc->ExchangeNoteFields(C::kToDocument);
-    QString code = doc->m_Header.m_sFNo;
-    if (!PartyPicker::Pick(doc->Database(), this, PartyPicker::kParty, doc->m_nKind, code))
+    QString code = doc->BillHeader().m_sFNo;
+    if (!PartyPicker::Pick(doc->Database(), this, PartyPicker::kParty, doc->Kind(), code))
         return;
-    doc->m_Header.m_sFNo = code;
+    doc->SetPartyCode(code);
     doc->ExchangeNoteFields(C::kToFields);
     OnCellChanged(code, CurrentRow(), CurrentColumn(), CurrentArea());
     LoadCurrentCell();

@@ -62,13 +62,13 @@ void CYueFaView::AddCommands(CKvCommandTable& table)
         Refresh, QStringLiteral("刷新\tF5"), Qt::WidgetShortcut, [this] { OnRefresh(); }, [] { return true; });
     table.Define(
         NextLevelAccounts, QStringLiteral("下级同级账户"), Qt::WindowShortcut, [this] { OnNextLevel(); },
-        [] { return true; }, [this] { return Doc() && Doc()->m_nNextLevel == 1; });
+        [] { return true; }, [this] { return Doc() && Doc()->NextLevel() == 1; });
     table.Define(
         AllLevelAccounts, QStringLiteral("所有下级账户"), Qt::WindowShortcut, [this] { OnAllLevels(); },
-        [] { return true; }, [this] { return Doc() && Doc()->m_nNextLevel == 0; });
+        [] { return true; }, [this] { return Doc() && Doc()->NextLevel() == 0; });
     table.Define(
         DropIdleAccounts, QStringLiteral("去掉零发生额的账户"), Qt::WindowShortcut, [this] { OnToggleDropIdle(); },
-        [] { return true; }, [this] { return Doc() && Doc()->m_nDropIdle == 1; });
+        [] { return true; }, [this] { return Doc() && Doc()->DropIdle() == 1; });
 }
 
 void CYueFaView::BuildContextMenu(QMenu* menu)
@@ -153,7 +153,7 @@ void CYueFaView::OnRefresh()
 void CYueFaView::OnNextLevel()
 {
     if (CYueFaDoc* doc = Doc()) {
-        doc->m_nNextLevel = 1;
+        doc->SetNextLevel(1);
         OnRefresh();
     }
 }
@@ -161,7 +161,7 @@ void CYueFaView::OnNextLevel()
 void CYueFaView::OnAllLevels()
 {
     if (CYueFaDoc* doc = Doc()) {
-        doc->m_nNextLevel = 0;
+        doc->SetNextLevel(0);
         OnRefresh();
     }
 }
@@ -169,7 +169,7 @@ void CYueFaView::OnAllLevels()
 void CYueFaView::OnToggleDropIdle()
 {
     if (CYueFaDoc* doc = Doc()) {
-        doc->m_nDropIdle = doc->m_nDropIdle ? 0 : 1;
+        doc->ToggleDropIdle();
         OnRefresh();
     }
 }
@@ -217,7 +217,7 @@ void CYueFaView::DrawTotals(QPainter* p)
     if (g.Printing()) {
         first = g.Surface().scrollRow;
         end = std::min(first + g.RowsPerPage(), end);
-        if (!doc->m_FormEntry.bPageSum && !doc->m_FormTemplate.m_bPageSum)
+        if (!doc->FormEntry().bPageSum && !doc->FormTemplate().m_bPageSum)
             first = 0;
     } else {
         first = GetScrollRow();

@@ -37,6 +37,11 @@ public:
     // when the framework's text stays.
     bool FormatNoteField(const QString& note, QString& words) const;
 
+    const CKvLog& Task() const { return m_Task; }
+    // The task the form shows the log of, as if opened on it.
+    void SetTask(const CKvLog& task) { m_Task = task; }
+
+private:
     CKvLog m_Task;
     // Date, machine, operator and operation filter.
     QStringList m_aFilters;

@@ -68,9 +68,9 @@ QList<QStringList> CFormTextExport::ColumnRows() const
     QList<QStringList> rows;
     for (int s = 0; s < ShownColumnCount(); ++s) {
         const int t = m_doc->Columns().TemplatePosition(s);
-        if (t < 0 || t >= m_doc->m_FormTemplate.m_aColumns.size())
+        if (t < 0 || t >= m_doc->FormTemplate().m_aColumns.size())
             continue;
-        const CFormColumn& column = m_doc->m_FormTemplate.m_aColumns[t];
+        const CFormColumn& column = m_doc->FormTemplate().m_aColumns[t];
         QString name, type, align, formula;
         int kind = 0, scale = 0, total = 0;
         column.ParseSpec(&name, &type, &align, &kind, &formula, &scale, &total);
@@ -103,7 +103,7 @@ QList<int> CFormTextExport::LoadChoice() const
         return positions;
     const std::optional<QString> stored =
         CSysCsTab(m_doc->Database())
-            .GetValueByName(kChoiceGroup, m_doc->m_nTemplateId, QString::number(m_doc->m_FormTemplate.nForm));
+            .GetValueByName(kChoiceGroup, m_doc->TemplateId(), QString::number(m_doc->FormTemplate().nForm));
     if (!stored)
         return positions;
     for (int s = 0; s < ShownColumnCount(); ++s)
@@ -117,12 +117,12 @@ void CFormTextExport::StoreChoice(const QList<int>& positions) const
     CDaoDatabase* db = m_doc ? m_doc->Database() : nullptr;
     if (!db)
         return;
-    const QString form = QString::number(m_doc->m_FormTemplate.nForm);
+    const QString form = QString::number(m_doc->FormTemplate().nForm);
     CDaoTransaction tr(db);
     db->Execute(QStringLiteral("DELETE FROM SysCsTab WHERE CS = ? AND CSN = ? AND CSNA = ?"),
-                {qint64(kChoiceGroup), qint64(m_doc->m_nTemplateId), form});
+                {qint64(kChoiceGroup), qint64(m_doc->TemplateId()), form});
     CSysCsTab row;
-    row.SetValues(kChoiceGroup, m_doc->m_nTemplateId, form, ChoiceText(positions));
+    row.SetValues(kChoiceGroup, m_doc->TemplateId(), form, ChoiceText(positions));
     CSysCsTab(db).InsertRow(row, db, dbFailOnError);
     tr.Commit();
 }

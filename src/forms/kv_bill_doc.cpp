@@ -73,9 +73,9 @@ void CKvBillDoc::LoadRows()
 
 void CKvBillDoc::ExchangeNoteField(int notePosition, QString& text, int direction)
 {
-    if (notePosition < 0 || notePosition >= m_FormTemplate.m_aHeadNotes.size())
+    if (notePosition < 0 || notePosition >= FormTemplate().m_aHeadNotes.size())
         return;
-    const QString& name = m_FormTemplate.m_aHeadNotes[notePosition].sNote;
+    const QString& name = FormTemplate().m_aHeadNotes[notePosition].sNote;
     const bool toFields = direction == kToFields;
     const HeaderFields h = Fields(Header::Edited);
     // Characters from..from+width of the bill date.
@@ -132,11 +132,11 @@ QString CKvBillDoc::CheckDate()
 QString CKvBillDoc::NumberCellFault(const QString& text, int id, bool sized) const
 {
     const int t = FindColumn(id);
-    const QString name = t >= 0 ? m_FormTemplate.m_aColumns[t].Name() : QString();
+    const QString name = t >= 0 ? FormTemplate().m_aColumns[t].Name() : QString();
     if (!IsNumberText(text, -1, -1))
         return name + QStringLiteral("不是数字！");
     if (sized && t >= 0) {
-        const CFormColumn& c = m_FormTemplate.m_aColumns[t];
+        const CFormColumn& c = FormTemplate().m_aColumns[t];
         const int digits = c.EditWidth() - c.nMore;
         if (digits > 0 && !IsNumberText(text, digits, -1))
             return name + QStringLiteral("超出栏宽！");
@@ -155,9 +155,9 @@ bool CKvBillDoc::IsDocModified(QString& prompt)
     const LineCount lines = CollectLines();
     if (lines.faulty > 0)
         return true;
-    if (!m_bOpen && lines.valid == 0)
+    if (!IsOpened() && lines.valid == 0)
         return false;
-    if (!CheckHeader().isEmpty() || !m_bOpen)
+    if (!CheckHeader().isEmpty() || !IsOpened())
         return true;
     const QString number = Fields(Header::Edited).number;
     if (IsStored(number) && HeaderChanged())

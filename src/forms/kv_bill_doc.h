@@ -75,9 +75,12 @@ public:
 
     IInfoBox& InfoBox() { return *m_pInfoBox; }
 
-    QString m_sPartyName; // the name of the header's party
+    // The name of the header's party, as the party field shows it.
+    const QString& ShownPartyName() const { return m_sPartyName; }
+    void SetShownPartyName(const QString& name) { m_sPartyName = name; }
 
 protected:
+    QString m_sPartyName; // the name of the header's party
     // The note-field names of the party code ("收货方名称": the name without
     // its first character) and the date parts ("开单": "开单年", "开单月",
     // "开单日"). The serial number's field is "流水号".

@@ -171,7 +171,7 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
 {
     IInfoBox& box = InfoBox();
     // A new bill, or one saved as new, replaces nothing.
-    const bool replaceStored = m_bOpen && !saveAs;
+    const bool replaceStored = IsOpened() && !saveAs;
     LineCount lines;
     bool showBox = true;
     QString problem;
@@ -204,8 +204,8 @@ bool CKvBillDoc::SaveDocument(bool saveAs)
     }
 
     OnSaved(saveAs);
-    m_bOpen = 1;
-    m_bReadOnly = 0;
+    SetOpened();
+    SetReadOnly(false);
     m_proposedNumber.clear();
     const QString saved = Fields(Header::Stored).number;
     if (!taken.isEmpty()) {

@@ -218,3 +218,11 @@ QString CKvDoc::GetDefaultTextFileName(QString& name)
     name = QDir(QDir::homePath()).filePath(m_FormTemplate.sFna + QStringLiteral(".TXT"));
     return name;
 }
+
+void CKvDoc::SetIdentity(int groupId, int templateId, const CFormEntry& entry, bool opened)
+{
+    m_nGroupId = groupId;
+    m_nTemplateId = templateId;
+    m_FormEntry = entry;
+    m_bOpen = opened ? 1 : 0;
+}

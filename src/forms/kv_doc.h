@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/session/command_ids.h"
-#include "forms/form_column_model.h"
 #include "core/session/kv_session.h"
+#include "forms/form_column_model.h"
 #include "forms/form_entry.h"
+#include "forms/form_note_rows.h"
 #include "forms/form_rows.h"
 #include "forms/form_template.h"
 
@@ -202,23 +203,38 @@ public:
     // template's, or the document's own when it has no template.
     QStringList& QueryStrings();
 
-    // ---- Data -------------------------------------------------------------
-    int m_nGroupId = 0;
-    int m_nTemplateId = 0;
-    CFormEntry m_FormEntry;
-    int m_bOpen = 0;
-    int m_bReadOnly = 0;
-    CFormTemplate m_FormTemplate;
-    // Per note row: positions in the layout's note fields of the row's fields.
-    QList<QList<int>> m_aHeadNoteIndex;
-    QList<QList<int>> m_aTailNoteIndex;
-    // Per note row: the current text of each field on it.
-    QList<QStringList> m_aHeadNoteTexts;
-    QList<QStringList> m_aTailNoteTexts;
-    // Per note row: one mark character per field.
-    QStringList m_aHeadNoteMarks;
-    QStringList m_aTailNoteMarks;
+    // ---- Identity ---------------------------------------------------------
+    // Given by the template that makes the document, before InitDocument:
+    // the module's form group, the form kind, the entry opened and whether a
+    // stored form is opened (true) or a new one made (false).
+    void SetIdentity(int groupId, int templateId, const CFormEntry& entry, bool opened);
+    int GroupId() const { return m_nGroupId; }
+    int TemplateId() const { return m_nTemplateId; }
+    // The entry opened; its bPageSum is the layout's per-page-sums option
+    // once the layout is built.
+    const CFormEntry& FormEntry() const { return m_FormEntry; }
+    // True once the document holds a stored form: opened as one, or saved.
+    bool IsOpened() const { return m_bOpen != 0; }
+    // Whether the form refuses edits, as UpdateReadOnly last decided (or a
+    // save or SetReadOnly set since).
+    bool IsReadOnlyNow() const { return m_bReadOnly != 0; }
+    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly ? 1 : 0; }
 
+    // ---- Layout and note fields -------------------------------------------
+    // The form's layout as built by BuildLayout.
+    const CFormTemplate& FormTemplate() const { return m_FormTemplate; }
+    // The layout to change in place, for a form laid out by hand rather than
+    // read from the year file; the document's columns and note rows are not
+    // built again from it.
+    CFormTemplate& EditFormTemplate() { return m_FormTemplate; }
+    // The note rows of the head (tail false) or the foot (tail true).
+    const CFormNoteRows& NoteRows(bool tail) const { return tail ? m_tailNotes : m_headNotes; }
+    const CFormNoteRows& HeadNotes() const { return m_headNotes; }
+    const CFormNoteRows& TailNotes() const { return m_tailNotes; }
+    void SetNoteText(bool tail, int noteRow, int field, const QString& text);
+    void SetNoteFieldMark(bool tail, int noteRow, int field, bool marked);
+
+    // ---- Number cells -----------------------------------------------------
     // The text a number cell keeps for the value: the value times the
     // column's power of ten, at most the column's decimals, no group
     // separators.
@@ -231,6 +247,10 @@ protected:
     // The rows, for the document's own building and editing of them. A
     // change made here is not followed by the kept totals (InvalidateTotals).
     CFormRows& MutableRows() { return m_rows; }
+    // A document reopened as a stored form (after its first save).
+    void SetOpened() { m_bOpen = 1; }
+    // Note rows laid out by hand instead of from the layout.
+    void SetNoteRows(const CFormNoteRows& head, const CFormNoteRows& tail);
     // Forgets the shown columns and their decoded attributes.
     void ClearColumns();
     // The columns for a document that sets its extra cells or adjusts an
@@ -255,7 +275,7 @@ private:
     // class, the cells of a row, and each shown column's place, kind, type,
     // decimals and scale.
     QString CellLayoutKey() const;
-    void BuildNoteRows(int side, QList<QList<int>>& index, QList<QStringList>& texts, QStringList& marks);
+    void BuildNoteRows(int side, CFormNoteRows& rows);
     bool IsNumberColumn(int shownPosition) const;
 
     // The last totals asked for, with the rows they cover.
@@ -276,6 +296,14 @@ private:
     void KeepTotals(const QList<double>& sums);
 
     CKvSession m_session;
+    int m_nGroupId = 0;
+    int m_nTemplateId = 0;
+    CFormEntry m_FormEntry;
+    int m_bOpen = 0;
+    int m_bReadOnly = 0;
+    CFormTemplate m_FormTemplate;
+    CFormNoteRows m_headNotes;
+    CFormNoteRows m_tailNotes;
     QString m_strTitle;
     CFormRows m_rows;
     CFormColumnModel m_columns;

@@ -11,12 +11,8 @@
 void CKvDoc::ClearLayout()
 {
     InvalidateTotals();
-    m_aHeadNoteIndex.clear();
-    m_aTailNoteIndex.clear();
-    m_aHeadNoteTexts.clear();
-    m_aTailNoteTexts.clear();
-    m_aHeadNoteMarks.clear();
-    m_aTailNoteMarks.clear();
+    m_headNotes.Clear();
+    m_tailNotes.Clear();
     ClearColumns();
     m_rows.clear();
 }
@@ -77,29 +73,45 @@ void CKvDoc::BuildLayout()
 
     m_columns.DecodeAttributes(t.m_aColumns);
 
-    BuildNoteRows(1, m_aTailNoteIndex, m_aTailNoteTexts, m_aTailNoteMarks);
-    BuildNoteRows(0, m_aHeadNoteIndex, m_aHeadNoteTexts, m_aHeadNoteMarks);
+    BuildNoteRows(1, m_tailNotes);
+    BuildNoteRows(0, m_headNotes);
 }
 
-void CKvDoc::BuildNoteRows(int side, QList<QList<int>>& index, QList<QStringList>& texts, QStringList& marks)
+void CKvDoc::BuildNoteRows(int side, CFormNoteRows& notes)
 {
     const CFormTemplate& t = m_FormTemplate;
     const int rows = t.GetNoteRowCount(side, true);
-    index = QList<QList<int>>(rows);
-    texts = QList<QStringList>(rows);
-    marks = QStringList();
+    notes.Clear();
     for (int r = 0; r < rows; ++r) {
+        QList<int> positions;
+        QStringList texts;
         QString mark;
         for (int k = 0; k < t.m_aHeadNotes.size(); ++k) {
             const CFormHeadNote& n = t.m_aHeadNotes[k];
             if (n.bIsTail != side || n.nRow != r || !n.bIsSystem)
                 continue;
-            index[r].append(k);
-            texts[r].append(QString());
+            positions.append(k);
+            texts.append(QString());
             mark += QLatin1Char('0');
         }
-        marks.append(mark);
+        notes.AppendRow(positions, texts, mark);
     }
+}
+
+void CKvDoc::SetNoteRows(const CFormNoteRows& head, const CFormNoteRows& tail)
+{
+    m_headNotes = head;
+    m_tailNotes = tail;
+}
+
+void CKvDoc::SetNoteText(bool tail, int noteRow, int field, const QString& text)
+{
+    (tail ? m_tailNotes : m_headNotes).SetText(noteRow, field, text);
+}
+
+void CKvDoc::SetNoteFieldMark(bool tail, int noteRow, int field, bool marked)
+{
+    (tail ? m_tailNotes : m_headNotes).SetMark(noteRow, field, marked);
 }
 
 void CKvDoc::SetDefaultColumns(CFormTemplate& t)
@@ -213,12 +225,12 @@ bool CKvDoc::GetColumnGroup(const CFormTemplate& t, int& first, QList<int>& foun
 
 bool CKvDoc::FindNoteField(const QString& name, int& noteRow, int& position, bool& tail) const
 {
-    const QList<QList<int>>* sides[2] = {&m_aHeadNoteIndex, &m_aTailNoteIndex};
+    const CFormNoteRows* sides[2] = {&m_headNotes, &m_tailNotes};
     for (int side = 0; side < 2; ++side) {
-        const QList<QList<int>>& rows = *sides[side];
-        for (int r = 0; r < rows.size(); ++r) {
-            for (int p = 0; p < rows[r].size(); ++p) {
-                if (m_FormTemplate.m_aHeadNotes[rows[r][p]].sNote == name) {
+        const CFormNoteRows& rows = *sides[side];
+        for (int r = 0; r < rows.RowCount(); ++r) {
+            for (int p = 0; p < rows.FieldCount(r); ++p) {
+                if (m_FormTemplate.m_aHeadNotes[rows.Position(r, p)].sNote == name) {
                     noteRow = r;
                     position = p;
                     tail = side == 1;
@@ -238,18 +250,22 @@ bool CKvDoc::GetNoteFieldText(QString& text) const
         text.clear();
         return false;
     }
-    text = tail ? m_aTailNoteTexts[row][pos] : m_aHeadNoteTexts[row][pos];
+    text = NoteRows(tail).Text(row, pos);
     return true;
 }
 
 void CKvDoc::ExchangeNoteFields(int direction)
 {
-    for (int r = 0; r < m_aHeadNoteIndex.size(); ++r)
-        for (int p = 0; p < m_aHeadNoteIndex[r].size(); ++p)
-            ExchangeNoteField(m_aHeadNoteIndex[r][p], m_aHeadNoteTexts[r][p], direction);
-    for (int r = 0; r < m_aTailNoteIndex.size(); ++r)
-        for (int p = 0; p < m_aTailNoteIndex[r].size(); ++p)
-            ExchangeNoteField(m_aTailNoteIndex[r][p], m_aTailNoteTexts[r][p], direction);
+    // Each field's text goes in and comes back through a copy, head first.
+    for (CFormNoteRows* rows : {&m_headNotes, &m_tailNotes}) {
+        for (int r = 0; r < rows->RowCount(); ++r) {
+            for (int p = 0; p < rows->FieldCount(r); ++p) {
+                QString text = rows->Text(r, p);
+                ExchangeNoteField(rows->Position(r, p), text, direction);
+                rows->SetText(r, p, text);
+            }
+        }
+    }
 }
 
 // ---- Rows and cells -----------------------------------------------------
@@ -372,8 +388,8 @@ void CKvDoc::GetCellData(int row, int column, const QString& area, QString& text
         return;
     }
     const bool head = area == FormArea::kHead;
-    const int k = head ? m_aHeadNoteIndex[row][column] : m_aTailNoteIndex[row][column];
-    text = head ? m_aHeadNoteTexts[row][column] : m_aTailNoteTexts[row][column];
+    const int k = NoteRows(!head).Position(row, column);
+    text = NoteRows(!head).Text(row, column);
     // A bare "STRING" mask refuses every typed character; note fields take
     // any text up to their edit length.
     mask = QStringLiteral("STRING NOT");
@@ -387,10 +403,8 @@ void CKvDoc::SetCellData(int row, int column, const QString& area, const QString
         const QString before = m_rows.cell(row, column);
         m_rows.setCell(row, column, text);
         UpdateTotals(row, column, before, text);
-    } else if (area == FormArea::kHead)
-        m_aHeadNoteTexts[row][column] = text;
-    else
-        m_aTailNoteTexts[row][column] = text;
+    } else
+        SetNoteText(area != FormArea::kHead, row, column, text);
 }
 
 void CKvDoc::SetCellText(int row, int column, const QString& text)

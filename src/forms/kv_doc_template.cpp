@@ -55,10 +55,7 @@ std::unique_ptr<CKvDoc> CKvDocTemplate::CreateDocument(const CFormEntry& entry, 
         KvMessageBox(kCreateFailed, MsgIcon::Warning);
         return nullptr;
     }
-    doc->m_nGroupId = m_nGroupId;
-    doc->m_nTemplateId = m_nTemplateId;
-    doc->m_FormEntry = entry;
-    doc->m_bOpen = open;
+    doc->SetIdentity(m_nGroupId, m_nTemplateId, entry, open != 0);
     doc->SetDocTemplate(this);
     doc->SetSession(Session());
     doc->InitDocument();
@@ -171,9 +168,9 @@ CKvDoc* CKvDocTemplate::FinishOpen(int open, std::unique_ptr<CKvDoc> owned, bool
     }
     frame->MergeMenu();
     if (open)
-        AppServices::WriteLog(0, kLogOpenDocument, QStringLiteral("打开文档：") + doc->m_FormEntry.sName);
+        AppServices::WriteLog(0, kLogOpenDocument, QStringLiteral("打开文档：") + doc->FormEntry().sName);
     else
-        AppServices::WriteLog(0, kLogNewDocument, QStringLiteral("新建文档：") + doc->m_FormEntry.sName);
+        AppServices::WriteLog(0, kLogNewDocument, QStringLiteral("新建文档：") + doc->FormEntry().sName);
     return doc;
 }
 

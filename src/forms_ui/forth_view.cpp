@@ -24,7 +24,7 @@ constexpr int kOpen = CommandId::FileOpen;
 
 bool IsPerPageSums(const CKvDoc& doc)
 {
-    return doc.m_FormEntry.bPageSum != 0 || doc.m_FormTemplate.m_bPageSum != 0;
+    return doc.FormEntry().bPageSum != 0 || doc.FormTemplate().m_bPageSum != 0;
 }
 } // namespace
 
@@ -37,7 +37,7 @@ void CForthView::InitLayout()
         // columns as they are (opening kept them over every row).
         m_pDoc->UpdateReadOnly();
         m_layout.left = m_layout.top = m_layout.right = m_layout.bottom = 10;
-        m_bEditable = !m_pDoc->m_bReadOnly;
+        m_bEditable = !m_pDoc->IsReadOnlyNow();
         m_layout.bodyRows = std::max(m_pDoc->GetRowCount(), 1);
         if (m_pDoc->Columns().ShownCount() > 0)
             SetColumnWidths(m_pDoc->Columns().ShownWidths());
@@ -73,12 +73,11 @@ void CForthView::InsertDeleteRows(int position, int lastRow, int count)
 void CForthView::GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit,
                              int& limit2, bool entering)
 {
-    const bool valid = m_pDoc && ((area == FormArea::kText && row >= 0 && row < m_pDoc->GetRowCount() &&
-                                   column >= 0 && column < m_pDoc->Columns().ShownCount()) ||
-                                  (area == FormArea::kHead && row < m_pDoc->m_aHeadNoteTexts.size() &&
-                                   column < m_pDoc->m_aHeadNoteTexts[row].size()) ||
-                                  (area == FormArea::kFoot && row < m_pDoc->m_aTailNoteTexts.size() &&
-                                   column < m_pDoc->m_aTailNoteTexts[row].size()));
+    const bool valid = m_pDoc
+                       && ((area == FormArea::kText && row >= 0 && row < m_pDoc->GetRowCount() && column >= 0
+                            && column < m_pDoc->Columns().ShownCount())
+                           || (area == FormArea::kHead && column < m_pDoc->HeadNotes().FieldCount(row))
+                           || (area == FormArea::kFoot && column < m_pDoc->TailNotes().FieldCount(row)));
     if (!valid) {
         text.clear();
         mask = QStringLiteral("STRING");
@@ -100,10 +99,8 @@ void CForthView::DrawCell(QPainter* p, int row, int column, const QString& area)
         return;
     const bool field = area == FormArea::kHead || area == FormArea::kFoot;
     if (field && IsPrinting() && IsOverprint()) {
-        const auto& index = area == FormArea::kHead ? m_pDoc->m_aHeadNoteIndex : m_pDoc->m_aTailNoteIndex;
-        const int k = index.value(row).value(column, -1);
-        if (k < 0 || k >= m_pDoc->m_FormTemplate.m_aHeadNotes.size() ||
-            !m_pDoc->m_FormTemplate.m_aHeadNotes[k].bIsUse)
+        const int k = m_pDoc->NoteRows(area != FormArea::kHead).Position(row, column);
+        if (k < 0 || k >= m_pDoc->FormTemplate().m_aHeadNotes.size() || !m_pDoc->FormTemplate().m_aHeadNotes[k].bIsUse)
             return;
     }
     if (DrawTextCell(p, row, column, area))
@@ -120,10 +117,10 @@ void CForthView::DrawCell(QPainter* p, int row, int column, const QString& area)
         return;
     }
     if (field) {
-        const auto& texts = area == FormArea::kHead ? m_pDoc->m_aHeadNoteTexts : m_pDoc->m_aTailNoteTexts;
         if (column >= m_layout.FieldCount(area, row))
             return;
-        OutputCellText(row, column, p, texts.value(row).value(column), QStringLiteral("FIELD"), area, 0);
+        OutputCellText(row, column, p, m_pDoc->NoteRows(area != FormArea::kHead).Text(row, column),
+                       QStringLiteral("FIELD"), area, 0);
     }
 }
 
@@ -145,7 +142,7 @@ void CForthView::DrawNotes(QPainter* p)
 
 const CFormTemplate* CForthView::GetFormTemplate()
 {
-    return m_pDoc ? &m_pDoc->m_FormTemplate : nullptr;
+    return m_pDoc ? &m_pDoc->FormTemplate() : nullptr;
 }
 
 CDaoDatabase* CForthView::PageSetDatabase()
@@ -255,7 +252,7 @@ void CForthView::ReopenForm(int command)
     CKvDoc* doc = m_pDoc;
     if (!doc)
         return;
-    const CFormEntry entry = doc->m_FormEntry;
+    const CFormEntry entry = doc->FormEntry();
     CKvDocTemplate* docTemplate = doc->GetDocTemplate();
     QPointer<CForthView> self(this);
     doc->OnCommand(CommandId::FileClose);

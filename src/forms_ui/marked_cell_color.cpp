@@ -4,9 +4,8 @@
 #include "forms_ui/forth_view.h"
 
 namespace {
-bool IsMarked(const QStringList& marks, int row, int column)
+bool IsMarkedText(const QString& mark, int column)
 {
-    const QString mark = marks.value(row);
     return column >= 0 && column < mark.size() && mark[column] != u'0';
 }
 } // namespace
@@ -14,11 +13,11 @@ bool IsMarked(const QStringList& marks, int row, int column)
 ColorRef MarkedCellTextColor(const CForthView& view, int column, int row, const QString& area)
 {
     if (const CKvDoc* doc = view.GetDocument()) {
-        const QStringList* marks = area == FormArea::kText   ? &doc->Rows().marks()
-                                   : area == FormArea::kHead ? &doc->m_aHeadNoteMarks
-                                   : area == FormArea::kFoot ? &doc->m_aTailNoteMarks
-                                                             : nullptr;
-        if (marks && IsMarked(*marks, row, column))
+        const bool marked = area == FormArea::kText ? IsMarkedText(doc->Rows().mark(row), column)
+                            : area == FormArea::kHead
+                                ? IsMarkedText(doc->HeadNotes().Marks(row), column)
+                                : area == FormArea::kFoot && IsMarkedText(doc->TailNotes().Marks(row), column);
+        if (marked)
             return kMarkedCellColor;
     }
     return view.GetAreaTextColor(area);

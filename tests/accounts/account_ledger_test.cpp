@@ -76,7 +76,7 @@ TEST_F(AccountLedgerTest, ASuppliersPurchasesAndPaymentsByBill)
 
     Doc* doc = Ledger(0, "1", Doc::ByBill);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("甲厂"));
     EXPECT_EQ(Amounts(doc), (QStringList{"(2026)000001|||1000|1000|1000", "(2026)000001|000001|400||600|600", "(2026)000002|||300|300|900"}));
     EXPECT_EQ(Cells(doc, {2, 3}), (QStringList{"01|05", "01|10", "01|07"}));
     QString words;
@@ -138,8 +138,8 @@ TEST_F(AccountLedgerTest, TheQueryAsksForThePartyAndKeepsItsThreeStrings)
     Doc* doc = dynamic_cast<Doc*>(Open(ChMFormKinds::kAccountLedger));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(asked, QStringList{"0//0"});
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("丙店"));
-    EXPECT_EQ(doc->m_nLedgerKind, Doc::ByDate);
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("丙店"));
+    EXPECT_EQ(doc->GetLedgerKind(), Doc::ByDate);
     EXPECT_EQ(module->FindTemplate(ChMFormKinds::kAccountLedger)->m_aQueryStrings, (QStringList{"1", "1", "1"}));
 
     // A party that is not there (deleted since, or never of that type)
@@ -159,5 +159,5 @@ TEST_F(AccountLedgerTest, SavedStringsOfADeletedPartyAskAgain)
     Doc* doc = dynamic_cast<Doc*>(OpenWith(ChMFormKinds::kAccountLedger, {QStringLiteral("0")}));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(asked.size(), 2);
-    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("2"));
+    EXPECT_EQ(doc->PartyCode(), QStringLiteral("2"));
 }

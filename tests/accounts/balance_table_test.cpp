@@ -147,7 +147,7 @@ TEST_F(BalanceTableTest, NextLevelListsTheGroupsPartiesAndDropsTheIdleOnes)
     Customers();
     Doc* doc = Table(ChMFormKinds::kReceivables, "01", 1, 0);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("华东"));
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("华东"));
     EXPECT_TRUE(doc->ShowsTotals());
     EXPECT_EQ(Figures(doc), (QStringList{"01-1|平||500||借|500", "01-2|平||||平|", "01-3|借|80|||借|80"}));
 
@@ -301,16 +301,16 @@ TEST_F(BalanceTableTest, BackAndDrillDown)
     EXPECT_TRUE(doc->CanDrillDown(0));
 
     ASSERT_TRUE(doc->DrillDown(0));
-    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("01"));
+    EXPECT_EQ(doc->PartyCode(), QStringLiteral("01"));
     ASSERT_TRUE(doc->DrillDown(0));
-    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("01-1"));
+    EXPECT_EQ(doc->PartyCode(), QStringLiteral("01-1"));
     EXPECT_EQ(Figures(doc), QStringList{"01-1-1|平||||平|"});
     // Back to 01 with its row 01-1 current, then to the top with 01 current.
     EXPECT_EQ(doc->GoBack(0), 0);
-    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("01"));
+    EXPECT_EQ(doc->PartyCode(), QStringLiteral("01"));
     ASSERT_TRUE(doc->CanGoBack(2));
     EXPECT_EQ(doc->GoBack(2), 0);
-    EXPECT_EQ(doc->m_sPartyCode, QString());
+    EXPECT_EQ(doc->PartyCode(), QString());
 }
 
 TEST_F(BalanceTableTest, DrillDownIsOfferedAsTheCatalogueWasWhenTheRowsWereBuilt)
@@ -328,14 +328,14 @@ TEST_F(BalanceTableTest, DrillDownIsOfferedAsTheCatalogueWasWhenTheRowsWereBuilt
     EXPECT_TRUE(doc->CanDrillDown(0));
     EXPECT_FALSE(doc->CanDrillDown(1));
     EXPECT_FALSE(doc->DrillDown(0));
-    EXPECT_EQ(doc->m_sPartyCode, QString());
+    EXPECT_EQ(doc->PartyCode(), QString());
     // Built again, the rows answer from the catalogue as it is.
     doc->BuildRows();
     ASSERT_EQ(doc->RowCode(1), QStringLiteral("02"));
     EXPECT_FALSE(doc->CanDrillDown(0));
     EXPECT_TRUE(doc->CanDrillDown(1));
     ASSERT_TRUE(doc->DrillDown(1));
-    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("02"));
+    EXPECT_EQ(doc->PartyCode(), QStringLiteral("02"));
     EXPECT_EQ(doc->RowCode(0), QStringLiteral("02-1"));
 }
 
@@ -350,7 +350,7 @@ TEST_F(BalanceTableTest, BackFromADeepRowInAllLevelsGoesToTheParentOfTheGroupSho
     // Not to 01-1-1 (the parent of the row's parent) but to 01, the group
     // above 01-1, with the row of 01-1 current.
     const int row = doc->GoBack(1);
-    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("01"));
+    EXPECT_EQ(doc->PartyCode(), QStringLiteral("01"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(doc->RowCode(row), QStringLiteral("01-1"));
 }
@@ -372,7 +372,7 @@ TEST_F(BalanceTableTest, TheQueryStringsAndTheDateLine)
     QString words;
     ASSERT_TRUE(doc->FormatNoteField(QStringLiteral("日期"), words));
     EXPECT_EQ(words, QStringLiteral("2026年03月01日至2026年03月31日"));
-    EXPECT_EQ(doc->m_FormTemplate.sFna, QStringLiteral("应付账款余额及发生额表"));
+    EXPECT_EQ(doc->FormTemplate().sFna, QStringLiteral("应付账款余额及发生额表"));
 
     // Cancel: nothing opens.
     answer.reset();
@@ -384,7 +384,7 @@ TEST_F(BalanceTableTest, TheHeadingWordsOfTheDefaultLayout)
     Doc* doc = Table(ChMFormKinds::kPayables, "", 1, 0);
     ASSERT_NE(doc, nullptr);
     QStringList words;
-    for (const CFormTopWord& w : doc->m_FormTemplate.m_aTopWords)
+    for (const CFormTopWord& w : doc->FormTemplate().m_aTopWords)
         words << QStringLiteral("%1,%2-%3,%4 %5").arg(w.nCol1).arg(w.nRow1).arg(w.nCol2).arg(w.nRow2).arg(w.sWords);
     // Shown: code, opening side and balance, debit, credit, closing side
     // and balance; the name column is hidden.
@@ -434,7 +434,7 @@ TEST_F(BalanceTableTest, TheNextBuildSeesEveryWriteOfThisProgramOrAnother)
             by->Execute(QStringLiteral("Delete From FRD Where YW = '1' And KNO = '01-1-1'"));
         doc->BuildRows();
         EXPECT_EQ(doc->CanDrillDown(0), here);
-        EXPECT_EQ(doc->m_sPartyName, here ? QStringLiteral("华东甲") : QStringLiteral("华东乙"));
+        EXPECT_EQ(doc->ShownPartyName(), here ? QStringLiteral("华东甲") : QStringLiteral("华东乙"));
         EXPECT_EQ(names(doc), here ? (QStringList{"甲店", "乙店", "丙店甲", "新店"})
                                    : (QStringList{"甲店", "乙店", "丙店乙", "新店", "新店"}));
     }

@@ -55,7 +55,7 @@ TEST_F(MoneyLedgerTest, AReceiptThenAPaymentOnlyTheAccountsSettlementLines)
     answer = QStringLiteral("0001");
     Doc* doc = dynamic_cast<Doc*>(Open(ChMFormKinds::kMoneyLedger));
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_sAccountName, QStringLiteral("现金"));
+    EXPECT_EQ(doc->AccountName(), QStringLiteral("现金"));
     EXPECT_EQ(Amounts(doc), (QStringList{"01|05|(2026)000004|000001|(1)丙店|500||500",
                                          "01|10|(2026)000001|000001|(1)甲厂||200|300",
                                          "01|20|(2026)000005|000003|(7)|300||600"}));

@@ -14,18 +14,18 @@ TEST_F(SettlementBillDocTest, NewPayableBillIsDatedTodayWithTheFirstFreeNumberAn
     CKvonDocMoney* doc = NewBill(0);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("应付账款结算单"));
-    EXPECT_EQ(doc->m_FormTemplate.m_aHeadNotes[0].sWords, QStringLiteral("收款方："));
+    EXPECT_EQ(doc->FormTemplate().m_aHeadNotes[0].sWords, QStringLiteral("收款方："));
     EXPECT_EQ(Note(doc, QStringLiteral("结算年")) + Note(doc, QStringLiteral("结算月")) + Note(doc, QStringLiteral("结算日")),
               QStringLiteral("20260315"));
     EXPECT_EQ(Note(doc, QStringLiteral("流水号")), QStringLiteral("000003"));
     ASSERT_EQ(doc->GetRowCount(), 1);
     EXPECT_EQ(CellText(doc, 0, CKvonDocMoney::kGoodsYear), QStringLiteral("2026"));
-    EXPECT_EQ(doc->m_sOperatorText, QStringLiteral("%1(101)").arg(app.GetEnv().GetOperatorName()));
-    EXPECT_FALSE(doc->m_bReadOnly);
+    EXPECT_EQ(doc->OperatorText(), QStringLiteral("%1(101)").arg(app.GetEnv().GetOperatorName()));
+    EXPECT_FALSE(doc->IsReadOnlyNow());
     // The receivable bill names the other side and counts its own numbers.
     CKvonDocMoney* receivable = NewBill(1);
-    EXPECT_EQ(receivable->m_FormTemplate.m_aHeadNotes[0].sWords, QStringLiteral("付款方："));
-    EXPECT_EQ(receivable->m_FormTemplate.m_aHeadNotes[1].sNote, QStringLiteral("付款方名称"));
+    EXPECT_EQ(receivable->FormTemplate().m_aHeadNotes[0].sWords, QStringLiteral("付款方："));
+    EXPECT_EQ(receivable->FormTemplate().m_aHeadNotes[1].sNote, QStringLiteral("付款方名称"));
     EXPECT_EQ(Note(receivable, QStringLiteral("流水号")), QStringLiteral("000001"));
 }
 
@@ -34,7 +34,7 @@ TEST_F(SettlementBillDocTest, TwentyNinthOfFebruaryIsCarriedIntoTheDataYearAsThe
     m_today = QDate(2028, 2, 29);
     CKvonDocMoney* doc = NewBill(0);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_Header.m_sJt, QStringLiteral("20260228"));
+    EXPECT_EQ(doc->BillHeader().m_sJt, QStringLiteral("20260228"));
     EXPECT_EQ(doc->CheckDate(), QString());
     EXPECT_EQ(doc->QueryStrings()[1], QStringLiteral("02"));
 }
@@ -42,18 +42,18 @@ TEST_F(SettlementBillDocTest, TwentyNinthOfFebruaryIsCarriedIntoTheDataYearAsThe
 TEST_F(SettlementBillDocTest, NoteFieldsTypeIntoTheHeaderPadded)
 {
     CKvonDocMoney* doc = NewBill(0);
-    doc->m_Header.m_sJt = QStringLiteral("20261213");
+    doc->EditBillHeader().m_sJt = QStringLiteral("20261213");
     doc->ExchangeNoteFields(CKvonDocMoney::kToFields);
     SetNote(doc, QStringLiteral("结算月"), QStringLiteral("7"));
     SetNote(doc, QStringLiteral("流水号"), QStringLiteral("3"));
     SetNote(doc, QStringLiteral("收款方名称"), QStringLiteral("2-1"));
     doc->ExchangeNoteFields(CKvonDocMoney::kToDocument);
-    EXPECT_EQ(doc->m_Header.m_sJt, QStringLiteral("20260713"));
-    EXPECT_EQ(doc->m_Header.m_sJNo, QStringLiteral("000003"));
-    EXPECT_EQ(doc->m_Header.m_sFNo, QStringLiteral("2-1"));
+    EXPECT_EQ(doc->BillHeader().m_sJt, QStringLiteral("20260713"));
+    EXPECT_EQ(doc->BillHeader().m_sJNo, QStringLiteral("000003"));
+    EXPECT_EQ(doc->BillHeader().m_sFNo, QStringLiteral("2-1"));
     SetNote(doc, QStringLiteral("流水号"), QStringLiteral("0"));
     doc->ExchangeNoteFields(CKvonDocMoney::kToDocument);
-    EXPECT_EQ(doc->m_Header.m_sJNo, QString());
+    EXPECT_EQ(doc->BillHeader().m_sJNo, QString());
 }
 
 TEST_F(SettlementBillDocTest, ReadOnlyForAnotherOperatorsBillAndForABookedOne)
@@ -92,8 +92,8 @@ TEST_F(SettlementBillDocTest, StoredLineShowsDueSettledBeforeAndPaidNow)
     EXPECT_EQ(CellText(doc, 0, CKvonDocMoney::kDue), QStringLiteral("1000"));
     EXPECT_EQ(CellText(doc, 0, CKvonDocMoney::kSettledBefore), QStringLiteral("200"));
     EXPECT_EQ(CellText(doc, 0, CKvonDocMoney::kPaidNow), QStringLiteral("300"));
-    EXPECT_EQ(doc->m_sOperatorText, QStringLiteral("出纳甲(104)"));
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
+    EXPECT_EQ(doc->OperatorText(), QStringLiteral("出纳甲(104)"));
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("甲厂"));
 }
 
 TEST_F(SettlementBillDocTest, HiddenAccountNameColumnKeepsTheNameInTheRowsExtraText)
@@ -101,7 +101,7 @@ TEST_F(SettlementBillDocTest, HiddenAccountNameColumnKeepsTheNameInTheRowsExtraT
     PutGoodsBill(0, "000012", "20260305", "1", 1000);
     PutSettlement(0, "000001", "20260310", "1", "101", {{"000012", 200}});
     CKvonDocMoney* first = NewBill(0);
-    CFormTemplate t = first->m_FormTemplate;
+    CFormTemplate t = first->FormTemplate();
     const int accountName = first->FindColumn(CKvonDocMoney::kAccountName, &t);
     first->OnCloseDocument(); // the document is gone now
     t.m_aColumns[accountName].nType = CKvonDocMoney::kAccountName;
@@ -126,13 +126,13 @@ TEST_F(SettlementBillDocTest, HeadingWordsForOneAndFourHeadingRows)
             out << QStringLiteral("%1,%2-%3,%4 %5").arg(w.nCol1).arg(w.nRow1).arg(w.nCol2).arg(w.nRow2).arg(w.sWords);
         return out;
     };
-    CFormTemplate one = doc->m_FormTemplate;
+    CFormTemplate one = doc->FormTemplate();
     one.nTopNum = 1;
     doc->SetDefaultTopWords(one);
     EXPECT_EQ(words(one), (QStringList{"1,1-1,1 存货单年度", "2,1-2,1 存货单号", "3,1-3,1 付款账户代码",
                                        "4,1-4,1 付款账户名称", "5,1-5,1 应付金额", "6,1-6,1 已付金额",
                                        "7,1-7,1 本次实付金额"}));
-    CFormTemplate four = doc->m_FormTemplate;
+    CFormTemplate four = doc->FormTemplate();
     four.nTopNum = 4;
     doc->SetDefaultTopWords(four);
     EXPECT_EQ(words(four), (QStringList{"1,1-2,2 货  单", "1,3-1,4 年度", "2,3-2,4 单号", "3,1-4,2 货币资金账户",

@@ -26,7 +26,7 @@ protected:
         int row = 0, position = 0;
         bool tail = false;
         doc->FindNoteField(doc->PartyFieldName(), row, position, tail);
-        return doc->m_aHeadNoteMarks[row][position] == u'1';
+        return doc->HeadNotes().Marks(row)[position] == u'1';
     }
     static QString Amounts(CKvonDocMoney* doc, int row)
     {
@@ -102,18 +102,18 @@ TEST_F(SettlementEntryTest, NewPartyRecomputesEveryRowAndKeepsPaidNow)
     const C::EntryResult r = doc->OnPartyChanged(QStringLiteral("2-1"));
     EXPECT_TRUE(r.beep);
     EXPECT_FALSE(PartyMarked(doc));
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("乙厂"));
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("乙厂"));
     EXPECT_EQ(Amounts(doc, 0), QStringLiteral("000007|||800|1"));
     EXPECT_EQ(Amounts(doc, 1), QStringLiteral("000008|800||50|0"));
     // An unknown party: no name, the field marked, every number marked.
     doc->OnPartyChanged(QStringLiteral("9"));
-    EXPECT_EQ(doc->m_sPartyName, QString());
+    EXPECT_EQ(doc->ShownPartyName(), QString());
     EXPECT_TRUE(PartyMarked(doc));
     EXPECT_TRUE(doc->IsMarked(0, C::kGoodsNo));
     EXPECT_TRUE(doc->IsMarked(1, C::kGoodsNo));
     // A group is named but marked.
     doc->OnPartyChanged(QStringLiteral("2"));
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("乙组"));
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("乙组"));
     EXPECT_TRUE(PartyMarked(doc));
 }
 
@@ -173,7 +173,7 @@ TEST_F(SettlementEntryTest, PartyInformationLines)
 {
     Exec(QStringLiteral("Update FRD Set FNO = '2121', NT0 = '北街1号' Where YW = '0' And KNO = '1'"));
     CKvonDocMoney* doc = Bill("1");
-    doc->m_aPartyNoteCaptions = QStringList{QStringLiteral("地址")};
+    doc->SetPartyNoteCaptions(QStringList{QStringLiteral("地址")});
     bool found = false;
     const QStringList lines = doc->PartyInfo(QStringLiteral("1"), found);
     EXPECT_TRUE(found);

@@ -54,10 +54,10 @@ TEST_F(SettlementSaveTest, DateAndPartyChecksGiveTheirReasons)
         {"20260301", "", "03"},           {"20261231", "", "12"},
     };
     for (const auto& c : dates) {
-        doc->m_Header.m_sJt = QString::fromLatin1(c[0]);
-        doc->m_Header.m_sJtt.clear();
+        doc->EditBillHeader().m_sJt = QString::fromLatin1(c[0]);
+        doc->EditBillHeader().m_sJtt.clear();
         EXPECT_EQ(doc->CheckDate(), QString::fromUtf8(c[1])) << c[0];
-        EXPECT_EQ(doc->m_Header.m_sJtt, QString::fromLatin1(c[2])) << c[0];
+        EXPECT_EQ(doc->BillHeader().m_sJtt, QString::fromLatin1(c[2])) << c[0];
     }
     const char* const parties[][2] = {
         {"1", ""}, {"2-1", ""}, {"2", "收款方客户代码不对！"}, {"9", "收款方客户代码不对！"}, {"", "收款方客户代码不对！"}};
@@ -83,7 +83,7 @@ TEST_F(SettlementSaveTest, OneRowPayableBillStoresHeaderAndLineAndLogs)
     EXPECT_EQ(Logged(), QStringList{"804:操作 000001"});
     EXPECT_EQ(Info(doc).last(), QStringLiteral("存盘成功！"));
     EXPECT_TRUE(Info(doc).contains(QStringLiteral("有效记录：1行")));
-    EXPECT_EQ(doc->m_bOpen, 1);
+    EXPECT_TRUE(doc->IsOpened());
     EXPECT_EQ(doc->QueryStrings()[0], QStringLiteral("000001"));
 }
 
@@ -155,11 +155,11 @@ TEST_F(SettlementSaveTest, RefusalsLeaveTheYearFileUnchanged)
         m_sink.Clear();
         CKvonDocMoney* doc = c.make();
         ASSERT_NE(doc, nullptr) << c.name;
-        const int open = doc->m_bOpen;
+        const bool open = doc->IsOpened();
         EXPECT_FALSE(doc->SaveDocument(c.saveAs)) << c.name;
         EXPECT_EQ(m_sink.Last(), QString::fromUtf8(c.reason)) << c.name;
         EXPECT_EQ(Info(doc).last(), QStringLiteral("存盘失败！")) << c.name;
-        EXPECT_EQ(doc->m_bOpen, open) << c.name;
+        EXPECT_EQ(doc->IsOpened(), open) << c.name;
         EXPECT_EQ(Stored(), before) << c.name;
         doc->OnCloseDocument();
     }
@@ -192,7 +192,7 @@ TEST_F(SettlementSaveTest, ChangedNumberMovesTheBill)
     ASSERT_TRUE(doc->SaveDocument(false));
     EXPECT_EQ(Rows(QStringLiteral("Select JNo From MoneySheetDir")), QStringList{"000007"});
     EXPECT_EQ(Rows(QStringLiteral("Select JNo From MoneySheet Where JNo <> '' Order By JNo")), QStringList{"000007"});
-    EXPECT_EQ(doc->m_StoredHeader.m_sJNo, QStringLiteral("000007"));
+    EXPECT_EQ(doc->StoredHeader().m_sJNo, QStringLiteral("000007"));
 }
 
 TEST_F(SettlementSaveTest, SaveAsOfAnotherOperatorsBillStoresANewBillOfThisOperator)
@@ -222,7 +222,7 @@ TEST_F(SettlementSaveTest, FailureInsideTheSaveLeavesTheStoredBillAsBefore)
         Exec(QStringLiteral("Drop Trigger fail"));
         EXPECT_EQ(Stored(), before) << table;
         EXPECT_EQ(Info(doc).last(), QStringLiteral("存盘失败！"));
-        EXPECT_EQ(doc->m_StoredHeader.m_sJNo, QStringLiteral("000001"));
+        EXPECT_EQ(doc->StoredHeader().m_sJNo, QStringLiteral("000001"));
         doc->OnCloseDocument();
     }
     EXPECT_TRUE(Logged().isEmpty());

@@ -111,7 +111,7 @@ TEST_F(SettlementTwoProgramsTest, AProposedNumberTakenMeanwhileGivesWayToTheNext
     ASSERT_EQ(Note(asked, QStringLiteral("流水号")), QStringLiteral("000004"));
     OtherSavesPayment(other->Db(), QStringLiteral("000004"));
     ASSERT_TRUE(asked->SaveDocument(false));
-    EXPECT_EQ(asked->m_StoredHeader.m_sJNo, QStringLiteral("000005"));
+    EXPECT_EQ(asked->StoredHeader().m_sJNo, QStringLiteral("000005"));
 
     CKvonDocMoney* typed = NewPayment();
     SetNote(typed, QStringLiteral("流水号"), QStringLiteral("9"));

@@ -215,7 +215,7 @@ TEST_F(LedgerFormsTest, TheGoodsBillLinkOpensThePartysLedgerWithoutAsking)
     ASSERT_TRUE(AccountsForms::OpenPartyLedger(0, QStringLiteral("1")));
     auto* doc = OpenDoc<CKvonDocMoneySheet>(ChMFormKinds::kAccountLedger);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("甲厂"));
     // A party that is not there: the catalogue asks, and its cancel opens nothing.
     WhenModal<CCustomerCatalogDlg>([](CCustomerCatalogDlg* dlg) { dlg->Button(1066)->click(); });
     EXPECT_FALSE(AccountsForms::OpenPartyLedger(0, QStringLiteral("9")));
@@ -228,8 +228,8 @@ TEST_F(LedgerFormsTest, TheGoodsBillLinkOpensThePartysLedgerWithoutAsking)
     ASSERT_TRUE(AccountsForms::OpenPartyLedger(0, QStringLiteral("9")));
     doc = OpenDoc<CKvonDocMoneySheet>(ChMFormKinds::kAccountLedger);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("1"));
-    EXPECT_EQ(doc->m_nLedgerKind, CKvonDocMoneySheet::ByDate);
+    EXPECT_EQ(doc->PartyCode(), QStringLiteral("1"));
+    EXPECT_EQ(doc->GetLedgerKind(), CKvonDocMoneySheet::ByDate);
     EXPECT_EQ(Column(doc, CKvonDocMoneySheet::Balance), (QStringList{"1000", "600"}));
     EXPECT_EQ(Column(doc, CKvonDocMoneySheet::BillBalance), (QStringList{"", ""}));
 }
@@ -291,7 +291,7 @@ TEST_F(LedgerFormsTest, ReceivablesTableFromTheTemplateBoxMovesThroughTheGroupsA
     ASSERT_TRUE(view->IsContextCommandEnabled(CommandId::LevelDown));
 
     UiTest::Key(view, Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(doc->m_sPartyCode, QStringLiteral("01"));
+    EXPECT_EQ(doc->PartyCode(), QStringLiteral("01"));
     EXPECT_EQ(Column(doc, CYueFaDoc::Code), (QStringList{"01-1", "01-2"}));
     EXPECT_FALSE(view->IsContextCommandEnabled(CommandId::LevelDown));
 
@@ -311,7 +311,7 @@ TEST_F(LedgerFormsTest, ReceivablesTableFromTheTemplateBoxMovesThroughTheGroupsA
     }
 
     UiTest::Key(view, Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(doc->m_sPartyCode, QString());
+    EXPECT_EQ(doc->PartyCode(), QString());
     EXPECT_EQ(view->CurrentRow(), 0);
     EXPECT_TRUE(view->RunCommand(CommandId::AllLevelAccounts));
     EXPECT_FALSE(doc->ShowsTotals());

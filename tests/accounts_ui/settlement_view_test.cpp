@@ -160,7 +160,7 @@ TEST_F(SettlementViewTest, NewPayableBillStartsOnThePartyFieldAndPaysABillTypedB
 
     UiTest::Type(view, QStringLiteral("1"));
     GoTo(view, 0, C::kGoodsNo);
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("甲厂"));
     UiTest::Type(view, QStringLiteral("12"));
     GoTo(view, 0, C::kAccountCode);
     EXPECT_EQ(CellText(doc, 0, C::kGoodsNo), QStringLiteral("000012"));
@@ -325,8 +325,8 @@ TEST_F(SettlementViewTest, OpeningShowsTheDirectoryWhichFiltersDeletesAndOpensTh
     EXPECT_TRUE(m_sink.Texts().contains(QStringLiteral("下列单据不能删除：\n  000003")));
     EXPECT_TRUE(m_log.contains(QStringLiteral("804:删除：000002 ")));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Doc()->m_Header.m_sJNo, QStringLiteral("000001"));
-    EXPECT_EQ(view->Doc()->m_bOpen, 1);
+    EXPECT_EQ(view->Doc()->BillHeader().m_sJNo, QStringLiteral("000001"));
+    EXPECT_TRUE(view->Doc()->IsOpened());
 }
 
 TEST_F(SettlementViewTest, F2OnThePartyFieldPicksFromThePartyCatalogue)
@@ -341,7 +341,7 @@ TEST_F(SettlementViewTest, F2OnThePartyFieldPicksFromThePartyCatalogue)
     UiTest::Key(view, Qt::Key_F2);
     EXPECT_EQ(type, 0);
     EXPECT_EQ(Note(view->Doc(), QStringLiteral("收款方名称")), QStringLiteral("1"));
-    EXPECT_EQ(view->Doc()->m_sPartyName, QStringLiteral("甲厂"));
+    EXPECT_EQ(view->Doc()->ShownPartyName(), QStringLiteral("甲厂"));
     EXPECT_TRUE(view->IsModified());
     // The picker items show no key of another command.
     for (QAction* a : view->ContextMenu()->actions())
@@ -382,13 +382,13 @@ TEST_F(PurchaseThenPaymentTest, PayingAPurchaseBillByAutomaticGenerationSettlesI
     int noteRow = 0, position = 0;
     bool tail = false;
     ASSERT_TRUE(purchase->FindNoteField(QStringLiteral("供货方名称"), noteRow, position, tail));
-    purchase->m_aHeadNoteTexts[noteRow][position] = QStringLiteral("1");
+    purchase->SetNoteText(false, noteRow, position, QStringLiteral("1"));
     const std::pair<int, const char*> cells[] = {{CKvonDocDj::kItemCode, "1"}, {CKvonDocDj::kQuantity, "10"},
                                                   {CKvonDocDj::kAmount, "640"}};
     for (const auto& [id, text] : cells)
         purchase->SetCellText(0, purchase->GetShownColumnIndex(id), QString::fromLatin1(text));
     ASSERT_TRUE(purchase->SaveDocument(false));
-    const QString number = purchase->m_Header.m_sGNo;
+    const QString number = purchase->BillHeader().m_sGNo;
     purchase->OnCloseDocument();
 
     CKvonViewMoney* view = OpenEntry(QStringLiteral("应付账款结算单"));

@@ -104,8 +104,8 @@ TEST_F(KvLogDocTest, FirstOpeningStartsOnThisMonthAndKeepsTheChoice)
     EXPECT_EQ(asked[0], (QStringList{month, QString(), QString(), QString()}));
     EXPECT_EQ(askedTask, 0);
 
-    EXPECT_EQ(doc->m_Task.nTask, 1);
-    EXPECT_EQ(doc->m_Task.sComputer, QStringLiteral("PC-A"));
+    EXPECT_EQ(doc->Task().nTask, 1);
+    EXPECT_EQ(doc->Task().sComputer, QStringLiteral("PC-A"));
     EXPECT_EQ(Kind()->m_aQueryStrings, (QStringList{QStringLiteral("20260210"), QStringLiteral("PC-A"), QString(),
                                                      QStringLiteral("301 报表删除"), QStringLiteral("1")}));
 
@@ -121,7 +121,7 @@ TEST_F(KvLogDocTest, DefaultFormShowsTimeOperatorOperationAndNoteByTimeThenDesce
 {
     CKvLogDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
-    const CFormTemplate& t = doc->m_FormTemplate;
+    const CFormTemplate& t = doc->FormTemplate();
     EXPECT_EQ(t.sFna, QStringLiteral("操作日志"));
     EXPECT_EQ(t.nTopNum, 1);
     ASSERT_EQ(t.m_aColumns.size(), 14);
@@ -178,7 +178,9 @@ TEST_F(KvLogDocTest, NoteFieldsShowTheTask)
     EXPECT_EQ(words, QStringLiteral("x"));
 
     // A task still running: the end is unknown.
-    doc->m_Task.sT2 = doc->m_Task.sT1;
+    CKvLog running = doc->Task();
+    running.sT2 = running.sT1;
+    doc->SetTask(running);
     doc->FormatNoteField(QStringLiteral("操作时间"), words);
     EXPECT_EQ(words, QStringLiteral("2026年02月10日08:00:00至 ?"));
 }

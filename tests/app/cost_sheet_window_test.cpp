@@ -65,7 +65,7 @@ protected:
         for (int s = 0; s < sheet->Columns().ShownCount(); ++s) {
             const int t = sheet->Columns().TemplatePosition(s);
             if (CGridTotals::IsTotalColumn(*sheet, s) && sheet->Columns().TotalKind(t) != 0)
-                shown << sheet->m_FormTemplate.m_aColumns[t].Name() + u'='
+                shown << sheet->FormTemplate().m_aColumns[t].Name() + u'='
                              + CGridTotals::Display(*sheet, s, totals.value(s));
         }
         return shown;
@@ -81,7 +81,7 @@ TEST_F(CostSheetWindowTest, TheSheetShowsNoTotalOfUnitCostsAndTheIssueAmountTheL
     EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("新建")));
     CKvonDocBen* sheet = Sheet();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->m_nMonth, 3);
+    EXPECT_EQ(sheet->Month(), 3);
     ASSERT_EQ(sheet->GetRowCount(), 1);
     EXPECT_EQ(Row(sheet, 0), "1-1|3.0000|0.125000|0.39");
     EXPECT_EQ(Totals(sheet), totals);
@@ -103,7 +103,7 @@ TEST_F(CostSheetWindowTest, TheSheetShowsNoTotalOfUnitCostsAndTheIssueAmountTheL
     EXPECT_TRUE(Choose(*m_frame, QStringLiteral("文件"), QStringLiteral("打开")));
     sheet = Sheet();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->m_bOpen, 1);
+    EXPECT_TRUE(sheet->IsOpened());
     EXPECT_EQ(Row(sheet, 0).section(u'|', 3), "0.39");
     EXPECT_EQ(Totals(sheet), totals);
     KvScreenShot("cost_sheet_costed");

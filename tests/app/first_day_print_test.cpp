@@ -116,7 +116,7 @@ protected:
     void TakeHeadings(CForthView* view)
     {
         m_headings.clear();
-        for (const CFormTopWord& w : view->GetDocument()->m_FormTemplate.m_aTopWords)
+        for (const CFormTopWord& w : view->GetDocument()->FormTemplate().m_aTopWords)
             for (QString part : w.sWords.split(u'\\'))
                 if (!part.remove(u' ').isEmpty())
                     m_headings << part;

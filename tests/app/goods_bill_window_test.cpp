@@ -140,7 +140,7 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     EXPECT_EQ(view->CurrentFieldName(), QStringLiteral("供货方名称"));
     UiTest::Type(view, QStringLiteral("1"));
     UiTest::Key(view, Qt::Key_Return);
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("甲厂"));
     // Back on the supplier, the information box shows it.
     GoToField(view, QStringLiteral("供货方名称"));
     EXPECT_TRUE(InfoLines().contains(QStringLiteral("名称：甲厂"))) << InfoLines().join(u'|').toStdString();
@@ -190,7 +190,7 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     // Saved with the key, then once more from the menu.
     UiTest::Key(view, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(InfoLines().contains(QStringLiteral("存盘成功！"))) << InfoLines().join(u'|').toStdString();
-    const QString number = doc->m_Header.m_sGNo;
+    const QString number = doc->BillHeader().m_sGNo;
     EXPECT_EQ(number, QStringLiteral("000001"));
     GoToCell(view, 1, CKvonDocDj::kQuantity, true);
     UiTest::Key(view, Qt::Key_Backspace);
@@ -213,11 +213,11 @@ TEST_F(GoodsBillWindowTest, APurchaseIsTypedSavedReopenedAndDeleted)
     ChooseEntry(0, Qt::Key_O);
     doc = OpenBill();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_Header.m_sGNo, number);
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
+    EXPECT_EQ(doc->BillHeader().m_sGNo, number);
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("甲厂"));
     ASSERT_GE(doc->GetRowCount(), 2);
     EXPECT_EQ(doc->Rows().cell(1, amount), QStringLiteral("15"));
-    EXPECT_EQ(doc->m_Header.m_aNotes.value(0), QStringLiteral("急件"));
+    EXPECT_EQ(doc->BillHeader().m_aNotes.value(0), QStringLiteral("急件"));
     // The row's item opens its ledger, the supplier the account-current ledger.
     view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
@@ -312,7 +312,7 @@ TEST_F(GoodsBillWindowTest, ABillSavedUnderTheNextNumberShowsItAtOnce)
     GoToCell(view, 0, CKvonDocDj::kPrice);
     UiTest::Type(view, QStringLiteral("2.5"));
     GoToCell(view, 0, CKvonDocDj::kAmount);
-    ASSERT_EQ(doc->m_Header.m_sGNo, QStringLiteral("000001"));
+    ASSERT_EQ(doc->BillHeader().m_sGNo, QStringLiteral("000001"));
     {
         CDaoDatabase other;
         other.Open(login.file);
@@ -353,7 +353,7 @@ TEST_F(GoodsBillWindowTest, ABillSavedUnderTheNextNumberShowsItAtOnce)
     view->viewport()->removeEventFilter(&watch);
     EXPECT_TRUE(paintedUnderTheBox) << "the number field was not painted while the box stood";
     EXPECT_EQ(sink.Texts(), QStringList{QStringLiteral("流水号000001已被其他单据占用，本单改用流水号000002存盘！")});
-    EXPECT_EQ(doc->m_Header.m_sGNo, QStringLiteral("000002"));
+    EXPECT_EQ(doc->BillHeader().m_sGNo, QStringLiteral("000002"));
     // What the window shows: the number field as the screen holds it is
     // the field drawn afresh, once the screen had its moment to catch up.
     KvScreenShot("bill_number_after_save");
@@ -410,10 +410,9 @@ TEST_F(GoodsBillWindowTest, AHeadFieldBeingEditedShowsItsWholeValue)
         int row = 0, position = 0;
         bool tail = false;
         ASSERT_TRUE(doc->FindNoteField(name, row, position, tail)) << f.field;
-        QString& text = doc->m_aHeadNoteTexts[row][position];
         if (*f.value)
-            text = QString::fromUtf8(f.value);
-        ASSERT_FALSE(text.isEmpty()) << f.field;
+            doc->SetNoteText(false, row, position, QString::fromUtf8(f.value));
+        ASSERT_FALSE(doc->HeadNotes().Text(row, position).isEmpty()) << f.field;
         GoToField(view, name);
         view->viewport()->repaint();
         KvScreenShot(QStringLiteral("goods_bill_field_%1").arg(&f - fields).toLatin1().constData());
@@ -425,6 +424,6 @@ TEST_F(GoodsBillWindowTest, AHeadFieldBeingEditedShowsItsWholeValue)
         }
         const QStringList drawn = device.Texts(device.PageCount() - 1);
         ASSERT_FALSE(drawn.isEmpty());
-        EXPECT_EQ(drawn.last(), text) << f.field;
+        EXPECT_EQ(drawn.last(), doc->HeadNotes().Text(row, position)) << f.field;
     }
 }

@@ -473,7 +473,7 @@ protected:
                     sheet = ben;
         if (!sheet)
             return {QStringLiteral("no cost sheet")};
-        EXPECT_EQ(sheet->m_nMonth, month);
+        EXPECT_EQ(sheet->Month(), month);
         using Col = CKvonDocBen::Column;
         QStringList rows;
         for (int r = 0; r < sheet->GetRowCount(); ++r) {

@@ -445,11 +445,11 @@ protected:
     {
         auto d = std::make_unique<TestDoc>();
         d->SetSession(CKvSession(db));
-        d->m_nTemplateId = 150;
-        d->m_nGroupId = 7;
-        d->m_FormEntry.nForm = 5;
-        d->m_FormEntry.bUserForm = 1;
-        CFormTemplate& t = d->m_FormTemplate;
+        CFormEntry entry;
+        entry.nForm = 5;
+        entry.bUserForm = 1;
+        d->SetIdentity(7, 150, entry, false);
+        CFormTemplate& t = d->EditFormTemplate();
         t.Attach(db, 150, 5);
         d->SetDefaultFormName(t);
         t.sFna = QStringLiteral("自定义单");

@@ -17,9 +17,9 @@ protected:
     {
         FormToolsTest::SetUp();
         doc.SetSession(CKvSession(&db));
-        doc.m_nTemplateId = 150;
-        doc.m_FormTemplate.nForm = 0;
-        doc.m_FormTemplate.sFna = QStringLiteral("库存表");
+        doc.SetIdentity(0, 150, CFormEntry(), false);
+        doc.EditFormTemplate().nForm = 0;
+        doc.EditFormTemplate().sFna = QStringLiteral("库存表");
         AddColumn(QStringLiteral("名称"), QStringLiteral("STRING"), QStringLiteral("LEFT"), 0, 0, 1210);
         AddColumn(QStringLiteral("数量"), QStringLiteral("NUMBER"), QStringLiteral("RIGHT"), 1, 0, 1008);
         AddColumn(QStringLiteral("金额"), QStringLiteral("NUMBER"), QStringLiteral("CENTER"), 2, 5, 1412);
@@ -33,9 +33,9 @@ protected:
     void AddColumn(const QString& name, const QString& type, const QString& align, int kind, int scale, int fact)
     {
         CFormColumn c;
-        c.Set(100 + doc.m_FormTemplate.m_aColumns.size(), fact, 0, 2, QString());
+        c.Set(100 + doc.FormTemplate().m_aColumns.size(), fact, 0, 2, QString());
         c.SetSpec(name, type, align, kind, kind ? QStringLiteral("#c1*2") : QString(), scale, 0);
-        doc.m_FormTemplate.m_aColumns.append(c);
+        doc.EditFormTemplate().m_aColumns.append(c);
     }
 
     QByteArray Read(const QString& path)
@@ -73,11 +73,11 @@ TEST_F(ExportTest, ChoiceKeptPerForm)
     EXPECT_EQ(exp.LoadChoice(), (QList<int>{0, 2}));
     EXPECT_EQ(Values(CFormTextExport::kChoiceGroup).size(), 1);
 
-    doc.m_FormTemplate.nForm = 3; // another form of the same kind
+    doc.EditFormTemplate().nForm = 3; // another form of the same kind
     EXPECT_TRUE(exp.LoadChoice().isEmpty());
     exp.StoreChoice({1});
     EXPECT_EQ(exp.LoadChoice(), QList<int>{1});
-    doc.m_FormTemplate.nForm = 0;
+    doc.EditFormTemplate().nForm = 0;
     EXPECT_EQ(exp.LoadChoice(), (QList<int>{0, 2}));
 
     EXPECT_TRUE(CFormTextExport::ChoiceHolds(QStringLiteral(" 12 "), 12));

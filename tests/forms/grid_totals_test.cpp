@@ -169,7 +169,7 @@ TEST(GridTotalsTest, EditsKeepTheTotalsEqualToAFullComputation)
                         Number(CFormColumn::TotalNone)});
         doc.SetRows({{"a", "1.25", "10", "", "5"}, {"b", "2.5", "20", "", "5"}, {"c", "-3", "0.1", "", "5"},
                      {"d", "4", "0.2", "", "5"}});
-        doc.m_aHeadNoteTexts = {{QString()}};
+        doc.SetNotes(GridTestNotes({}, {{QString()}}), CFormNoteRows());
         doc.GetTotals(first, end);
         for (const Edit& e : edits) {
             SCOPED_TRACE(e.what);

@@ -63,7 +63,7 @@ TEST_F(FormTest, FormListOpensSelectedEntryWithinRights)
     EXPECT_TRUE(logLines.isEmpty());
     module->OpenForm();
     ASSERT_EQ(Kind(150)->GetDocuments().size(), 1);
-    EXPECT_EQ(Kind(150)->GetDocuments()[0]->m_FormEntry.sName, QStringLiteral("明细账"));
+    EXPECT_EQ(Kind(150)->GetDocuments()[0]->FormEntry().sName, QStringLiteral("明细账"));
     EXPECT_FALSE(host.templateBarVisible);
 
     // A disabled entry does nothing; nor does a selection of two.

@@ -10,16 +10,16 @@ TEST_F(FormTest, FirstOpeningStoresDefaultsSecondReadsThem)
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KvFormFormula WHERE nFlag = 150")), 5);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM KvFormHeadNote WHERE nFlag = 150")), 3);
     // Default heading words: one per shown column with its name.
-    ASSERT_EQ(doc->m_FormTemplate.m_aTopWords.size(), 4);
-    EXPECT_EQ(doc->m_FormTemplate.m_aTopWords[3].sWords, QStringLiteral("金额"));
-    EXPECT_EQ(doc->m_FormTemplate.m_aTopWords[3].nCol1, 4);
+    ASSERT_EQ(doc->FormTemplate().m_aTopWords.size(), 4);
+    EXPECT_EQ(doc->FormTemplate().m_aTopWords[3].sWords, QStringLiteral("金额"));
+    EXPECT_EQ(doc->FormTemplate().m_aTopWords[3].nCol1, 4);
 
     // The user hides the price and renames the form; the next opening reads that.
     db->Execute(QStringLiteral("UPDATE KvFormFormula SET nType = 3 WHERE nFlag = 150 AND nCol = 2"));
     db->Execute(QStringLiteral("UPDATE KvFormList SET sFna = '\t改名单' WHERE nFlag = 150"));
     TestDoc* again = Open(1);
-    EXPECT_EQ(again->m_FormTemplate.sFna, QStringLiteral("改名单"));
-    EXPECT_EQ(again->m_FormEntry.bPageSum, 1);
+    EXPECT_EQ(again->FormTemplate().sFna, QStringLiteral("改名单"));
+    EXPECT_EQ(again->FormEntry().bPageSum, 1);
     EXPECT_EQ(again->Columns().ShownCount(), 3);
     EXPECT_EQ(again->Columns().ShownOrder(), (QList<int>{0, 1, 3}));
     EXPECT_EQ(again->Columns().ShownWidths(), (QList<int>{10, 12, 14}));
@@ -37,11 +37,11 @@ TEST_F(FormTest, NoteFieldsOfTheDocument)
 {
     TestDoc* doc = Open(1);
     // The fixed prompt takes no place but its row counts.
-    ASSERT_EQ(doc->m_aHeadNoteIndex.size(), 1);
-    EXPECT_EQ(doc->m_aHeadNoteIndex[0], QList<int>{0});
-    EXPECT_EQ(doc->m_aHeadNoteMarks, QStringList{QStringLiteral("0")});
-    ASSERT_EQ(doc->m_aTailNoteIndex.size(), 1);
-    EXPECT_EQ(doc->m_aTailNoteIndex[0], QList<int>{2});
+    ASSERT_EQ(doc->HeadNotes().RowCount(), 1);
+    EXPECT_EQ(doc->HeadNotes().Positions(0), QList<int>{0});
+    EXPECT_EQ(doc->HeadNotes().Marks(0), QStringLiteral("0"));
+    ASSERT_EQ(doc->TailNotes().RowCount(), 1);
+    EXPECT_EQ(doc->TailNotes().Positions(0), QList<int>{2});
 
     doc->SetCellData(0, 0, FormArea::kFoot, QStringLiteral("李四"));
     doc->SetCellData(0, 0, FormArea::kHead, QStringLiteral("2026-07-01"));
@@ -262,7 +262,7 @@ TEST_F(FormTest, OneWorkBudgetServesTheWholeForm)
 TEST_F(FormTest, ShownColumnsAndGroups)
 {
     TestDoc* doc = Open(1);
-    CFormTemplate t = doc->m_FormTemplate;
+    CFormTemplate t = doc->FormTemplate();
     // All hidden: the first column without an id or with stored show mode is rescued.
     for (CFormColumn& c : t.m_aColumns)
         c.nType %= 100;
@@ -283,7 +283,7 @@ TEST_F(FormTest, ShownColumnsAndGroups)
 
     int first = 0;
     QList<int> found;
-    t = doc->m_FormTemplate; // shown: 1 2 3 (computed) - hidden 4
+    t = doc->FormTemplate(); // shown: 1 2 3 (computed) - hidden 4
     EXPECT_TRUE(doc->GetColumnGroup(t, first, found, {TestDoc::Quantity, TestDoc::Price}));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(found, (QList<int>{TestDoc::Quantity, TestDoc::Price}));
@@ -316,7 +316,9 @@ TEST_F(FormTest, TitleIsCutToThirtyBytes)
     };
     for (const auto& c : cases) {
         TestDoc doc;
-        doc.m_FormEntry.sName = c.name;
+        CFormEntry entry;
+        entry.sName = c.name;
+        doc.SetIdentity(0, 0, entry, false);
         doc.SetTitle(QStringLiteral("ignored"));
         EXPECT_EQ(doc.GetTitle(), c.title);
     }
@@ -371,7 +373,7 @@ TEST_F(FormTest, PropertiesCommandNeedsHeadingRows)
     doc->OnCommand(CommandId::Properties);
     EXPECT_EQ(host.sheets, 1);
     EXPECT_EQ(frames.Last()->moved, 1);
-    doc->m_FormTemplate.nTopNum = 0;
+    doc->EditFormTemplate().nTopNum = 0;
     EXPECT_FALSE(doc->IsCommandEnabled(CommandId::Properties));
 
     QString name;

@@ -214,7 +214,9 @@ struct TitledDoc : GridTestDoc
 {
     TitledDoc(const QString& title, const QString& cell)
     {
-        m_FormEntry.sName = title;
+        CFormEntry entry;
+        entry.sName = title;
+        SetIdentity(0, 0, entry, false);
         SetTitle(title);
         GridTestColumn c;
         SetColumns({c, c});

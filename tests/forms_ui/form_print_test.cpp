@@ -65,12 +65,12 @@ protected:
         doc.SetColumns({name, qty});
         SetRowCount(25);
         doc.SetSession(CKvSession(&db));
-        doc.m_FormTemplate.nFlag = 150;
-        doc.m_FormTemplate.sFna = QStringLiteral("测试打印表");
-        doc.m_FormTemplate.nTopNum = 1;
-        doc.m_FormTemplate.m_aTopWords.append(CFormTopWord());
-        doc.m_FormTemplate.m_aTopWords.last().Set(1, 1, 1, 1, QStringLiteral("名称"));
-        doc.m_FormTemplate.m_aHeadNotes = {
+        doc.EditFormTemplate().nFlag = 150;
+        doc.EditFormTemplate().sFna = QStringLiteral("测试打印表");
+        doc.EditFormTemplate().nTopNum = 1;
+        doc.EditFormTemplate().m_aTopWords.append(CFormTopWord());
+        doc.EditFormTemplate().m_aTopWords.last().Set(1, 1, 1, 1, QStringLiteral("名称"));
+        doc.EditFormTemplate().m_aHeadNotes = {
             Note(0, 0, 10, 1, 1, QStringLiteral("客户"), QString()),
             Note(0, 0, 60, 0, 1, QStringLiteral("经手"), QString()),
             Note(0, 1, 10, 1, 0, QStringLiteral("单位"), QStringLiteral("单位甲")),
@@ -79,10 +79,7 @@ protected:
             Note(1, 0, 40, 0, 0, QStringLiteral("页码"), QStringLiteral("#pp/#pt")),
             Note(1, 0, 70, 1, 0, QStringLiteral("套打页码"), QStringLiteral("P#pp")),
         };
-        doc.m_aHeadNoteIndex = {{0, 1}, {}};
-        doc.m_aHeadNoteTexts = {{"值甲", "值乙"}, {}};
-        doc.m_aTailNoteIndex = {{}};
-        doc.m_aTailNoteTexts = {{}};
+        doc.SetNotes(GridTestNotes({{0, 1}, {}}, {{"值甲", "值乙"}, {}}), GridTestNotes({{}}, {{}}));
         view = std::make_unique<CForthView>(&doc);
         view->resize(700, 500);
         view->InitView();

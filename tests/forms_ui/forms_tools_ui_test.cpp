@@ -176,14 +176,14 @@ TEST_F(FormsToolsUiTest, TextExportWizardPages)
 {
     HandLaidDoc doc;
     doc.SetSession(CKvSession(&db));
-    doc.m_nTemplateId = 150;
-    doc.m_FormTemplate.sFna = QStringLiteral("库存表");
+    doc.SetIdentity(0, 150, CFormEntry(), false);
+    doc.EditFormTemplate().sFna = QStringLiteral("库存表");
     for (int i = 0; i < 3; ++i) {
         CFormColumn c;
         c.Set(100 + i, 1010, 0, 2, QString());
         c.SetSpec(QStringLiteral("栏%1").arg(i), i ? QStringLiteral("NUMBER") : QStringLiteral("STRING"),
                   QString(), 0, QString(), 0, 0);
-        doc.m_FormTemplate.m_aColumns.append(c);
+        doc.EditFormTemplate().m_aColumns.append(c);
     }
     doc.ShowColumns({QStringLiteral("STRING"), QStringLiteral("NUMBER"), QStringLiteral("NUMBER")});
     CFormTextExport(&doc).StoreChoice({0, 2});

@@ -86,7 +86,7 @@ protected:
         doc.SetRows(rows);
         for (int i = 0; i < 5; ++i)
             doc.MutableRows().setMark(i, QStringLiteral("m%1").arg(i));
-        doc.m_FormTemplate.nTopNum = 1;
+        doc.EditFormTemplate().nTopNum = 1;
         view = std::make_unique<CmdView>(&doc);
         view->resize(700, 500);
         view->InitView();

@@ -54,25 +54,22 @@ protected:
         for (int i = 0; i < 200; ++i)
             rows.append({QStringLiteral("r%1").arg(i), QString::number(i), QStringLiteral("1")});
         doc.SetRows(rows);
-        doc.m_FormTemplate.sFna = QStringLiteral("测试表");
-        doc.m_FormTemplate.nTopNum = 1;
+        doc.EditFormTemplate().sFna = QStringLiteral("测试表");
+        doc.EditFormTemplate().nTopNum = 1;
         CFormTopWord w;
         w.Set(1, 1, 1, 1, QStringLiteral("名称"));
-        doc.m_FormTemplate.m_aTopWords.append(w);
+        doc.EditFormTemplate().m_aTopWords.append(w);
         w.Set(2, 1, 9, 1, QStringLiteral("a\\\\b\\c"));
-        doc.m_FormTemplate.m_aTopWords.append(w);
-        doc.m_FormTemplate.m_aHeadNotes = {GridTestNote(0, 0, 10, 6, QStringLiteral("单位：")),
-                                           GridTestNote(1, 0, 10, 6, QStringLiteral("制表："))};
+        doc.EditFormTemplate().m_aTopWords.append(w);
+        doc.EditFormTemplate().m_aHeadNotes = {GridTestNote(0, 0, 10, 6, QStringLiteral("单位：")),
+                                               GridTestNote(1, 0, 10, 6, QStringLiteral("制表："))};
         // The labels (not input fields) are what the notes draw.
-        for (CFormHeadNote label : QList<CFormHeadNote>(doc.m_FormTemplate.m_aHeadNotes)) {
+        for (CFormHeadNote label : QList<CFormHeadNote>(doc.FormTemplate().m_aHeadNotes)) {
             label.bIsSystem = 0;
             label.nColPecent = label.nColPecent / 100 * 100 + 2;
-            doc.m_FormTemplate.m_aHeadNotes.append(label);
+            doc.EditFormTemplate().m_aHeadNotes.append(label);
         }
-        doc.m_aHeadNoteIndex = {{0}};
-        doc.m_aHeadNoteTexts = {{"h0"}};
-        doc.m_aTailNoteIndex = {{1}};
-        doc.m_aTailNoteTexts = {{"f0"}};
+        doc.SetNotes(GridTestNotes({{0}}, {{"h0"}}), GridTestNotes({{1}}, {{"f0"}}));
         view = std::make_unique<DrawView>(&doc);
         view->resize(700, 500);
         view->InitView();
@@ -180,7 +177,9 @@ TEST_F(GridDrawingTest, PaperShowsRunningOrPerPageTotals)
                     .contains(FormatNumber(sumTo(2 * R), 0, 0, 2)));
     EXPECT_TRUE(page.TextsIn(g.CellRect(R, 0, FormArea::kText)).contains(QStringLiteral("r%1").arg(R)));
 
-    doc.m_FormEntry.bPageSum = 1;
+    CFormEntry pageSums = doc.FormEntry();
+    pageSums.bPageSum = 1;
+    doc.SetIdentity(doc.GroupId(), doc.TemplateId(), pageSums, doc.IsOpened());
     page = Draw(paper);
     EXPECT_TRUE(page.TextsIn(g.CellRect(0, 0, FormArea::kFormFoot)).join(QString()).remove(u' ') == QStringLiteral("合计"));
     EXPECT_TRUE(page.TextsIn(g.CellRect(0, 2, FormArea::kFormFoot)).contains(QString::number(R)));

@@ -69,18 +69,15 @@ protected:
         const GridTestColumn number = GridTestColumn::SummedNumber();
         doc.SetColumns({text, number});
         doc.SetRows({{"a", "1"}, {"b", "2"}, {"", ""}});
-        doc.m_FormTemplate.sFna = QStringLiteral("测试表");
-        doc.m_FormTemplate.nTopNum = 1;
-        doc.m_FormTemplate.m_aTopWords.append(CFormTopWord());
-        doc.m_FormTemplate.m_aTopWords.last().Set(1, 1, 1, 1, QStringLiteral("名称"));
-        doc.m_FormTemplate.m_aTopWords.append(CFormTopWord());
-        doc.m_FormTemplate.m_aTopWords.last().Set(2, 1, 2, 1, QStringLiteral("数量"));
-        doc.m_FormTemplate.m_aHeadNotes = {GridTestNote(0, 0, 10, 6), GridTestNote(0, 2, 50, 6),
-                                           GridTestNote(1, 0, 10, 6)};
-        doc.m_aHeadNoteIndex = {{0}, {}, {1}};
-        doc.m_aHeadNoteTexts = {{"h0"}, {}, {"h2"}};
-        doc.m_aTailNoteIndex = {{2}};
-        doc.m_aTailNoteTexts = {{"f0"}};
+        doc.EditFormTemplate().sFna = QStringLiteral("测试表");
+        doc.EditFormTemplate().nTopNum = 1;
+        doc.EditFormTemplate().m_aTopWords.append(CFormTopWord());
+        doc.EditFormTemplate().m_aTopWords.last().Set(1, 1, 1, 1, QStringLiteral("名称"));
+        doc.EditFormTemplate().m_aTopWords.append(CFormTopWord());
+        doc.EditFormTemplate().m_aTopWords.last().Set(2, 1, 2, 1, QStringLiteral("数量"));
+        doc.EditFormTemplate().m_aHeadNotes = {GridTestNote(0, 0, 10, 6), GridTestNote(0, 2, 50, 6),
+                                               GridTestNote(1, 0, 10, 6)};
+        doc.SetNotes(GridTestNotes({{0}, {}, {1}}, {{"h0"}, {}, {"h2"}}), GridTestNotes({{2}}, {{"f0"}}));
         view = std::make_unique<TestView>(&doc);
         view->resize(700, 500);
         view->InitView();

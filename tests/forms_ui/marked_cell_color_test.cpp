@@ -36,15 +36,11 @@ protected:
         doc.SetRows({{QStringLiteral("a0"), QStringLiteral("b0")}, {QStringLiteral("a1"), QStringLiteral("b1")}});
         doc.SetRowMark(0, QStringLiteral("00"));
         doc.SetRowMark(1, QStringLiteral("01"));
-        doc.m_FormTemplate.nTopNum = 1;
-        doc.m_FormTemplate.m_aHeadNotes = {GridTestNote(0, 0, 10, 6), GridTestNote(0, 0, 50, 6),
-                                           GridTestNote(1, 0, 10, 6)};
-        doc.m_aHeadNoteIndex = {{0, 1}};
-        doc.m_aHeadNoteTexts = {{QStringLiteral("h0"), QStringLiteral("h1")}};
-        doc.m_aHeadNoteMarks = {QStringLiteral("10")};
-        doc.m_aTailNoteIndex = {{2}};
-        doc.m_aTailNoteTexts = {{QStringLiteral("f0")}};
-        doc.m_aTailNoteMarks = {QStringLiteral("0")};
+        doc.EditFormTemplate().nTopNum = 1;
+        doc.EditFormTemplate().m_aHeadNotes = {GridTestNote(0, 0, 10, 6), GridTestNote(0, 0, 50, 6),
+                                               GridTestNote(1, 0, 10, 6)};
+        doc.SetNotes(GridTestNotes({{0, 1}}, {{QStringLiteral("h0"), QStringLiteral("h1")}}, {QStringLiteral("10")}),
+                     GridTestNotes({{2}}, {{QStringLiteral("f0")}}, {QStringLiteral("0")}));
         view = std::make_unique<MarkingView>(&doc);
         view->resize(700, 500);
         view->InitView();

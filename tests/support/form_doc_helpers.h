@@ -60,7 +60,7 @@ protected:
         int row = 0, position = 0;
         bool tail = false;
         ASSERT_TRUE(doc->FindNoteField(name, row, position, tail)) << name.toStdString();
-        (tail ? doc->m_aTailNoteTexts : doc->m_aHeadNoteTexts)[row][position] = text;
+        doc->SetNoteText(tail, row, position, text);
     }
     // A note field's text as the document fills it.
     static QString Note(CKvDoc* doc, const QString& name)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 // A form document laid out by hand for the grid tests: shown columns with
 // their type, alignment, width, decimals, kind, total kind and formula, and
 // the rows.
@@ -42,6 +44,17 @@ inline CFormHeadNote GridTestNote(int tail, int row, int position, int length, c
     return n;
 }
 
+// Note rows laid out by hand: per row the layout positions of its fields,
+// their texts and marks.
+inline CFormNoteRows GridTestNotes(const QList<QList<int>>& positions, const QList<QStringList>& texts,
+                                   const QStringList& marks = {})
+{
+    CFormNoteRows rows;
+    for (qsizetype r = 0; r < std::max(positions.size(), texts.size()); ++r)
+        rows.AppendRow(positions.value(r), texts.value(r), marks.value(r));
+    return rows;
+}
+
 class GridTestDoc : public CKvDoc
 {
 public:
@@ -52,7 +65,7 @@ public:
     void SetColumns(const QList<GridTestColumn>& columns)
     {
         ClearColumns();
-        m_FormTemplate.m_aColumns.clear();
+        EditFormTemplate().m_aColumns.clear();
         for (int i = 0; i < columns.size(); ++i) {
             const GridTestColumn& c = columns[i];
             CFormColumnModel::Column a;
@@ -65,7 +78,7 @@ public:
             a.totalKind = c.total;
             a.formula = c.formula;
             MutableColumns().AppendShown(a, c.width);
-            m_FormTemplate.m_aColumns.append(CFormColumn());
+            EditFormTemplate().m_aColumns.append(CFormColumn());
         }
     }
 

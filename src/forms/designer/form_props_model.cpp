@@ -16,7 +16,7 @@ namespace {
 CFormDataType* ModuleOf(const CKvDoc* doc)
 {
     CKvApp* app = KvApp();
-    return app ? dynamic_cast<CFormDataType*>(app->FindDataType(doc->m_nGroupId)) : nullptr;
+    return app ? dynamic_cast<CFormDataType*>(app->FindDataType(doc->GroupId())) : nullptr;
 }
 
 QString RightTrimmed(const QString& s)
@@ -31,17 +31,17 @@ QString RightTrimmed(const QString& s)
 void CFormPropsModel::Init(CKvDoc* doc)
 {
     m_pDoc = doc;
-    m_nNewForm = doc->m_FormEntry.nForm;
+    m_nNewForm = doc->FormEntry().nForm;
     m_Layout = CFormTemplate();
-    m_Layout.Attach(doc->Database(), doc->m_nTemplateId, doc->m_FormEntry.nForm);
+    m_Layout.Attach(doc->Database(), doc->TemplateId(), doc->FormEntry().nForm);
     if (doc->Database() && m_Layout.ReadFormRow()) {
         m_Layout.ReadColumns();
         m_Layout.ReadTopWords();
         m_Layout.ReadHeadNotes();
         doc->SelectShownColumns(m_Layout);
     } else {
-        m_Layout = doc->m_FormTemplate;
-        m_Layout.Attach(doc->Database(), doc->m_nTemplateId, doc->m_FormEntry.nForm);
+        m_Layout = doc->FormTemplate();
+        m_Layout.Attach(doc->Database(), doc->TemplateId(), doc->FormEntry().nForm);
     }
 }
 
@@ -52,19 +52,19 @@ int CFormPropsModel::TopRowMinimum() const
 
 bool CFormPropsModel::CanRenumber() const
 {
-    return m_pDoc && m_pDoc->m_FormEntry.bUserForm;
+    return m_pDoc && m_pDoc->FormEntry().bUserForm;
 }
 
 bool CFormPropsModel::IsFormNumberTaken(int form) const
 {
     if (DaoSelectLong(m_pDoc->Database(),
                       QStringLiteral("SELECT COUNT(*) FROM KvFormList WHERE nFlag = ? AND nForm = ?"),
-                      {m_pDoc->m_nTemplateId, form})
+                      {m_pDoc->TemplateId(), form})
         > 0)
         return true;
     CFormEntry entry;
     CFormDataType* type = ModuleOf(m_pDoc);
-    return type && type->FindFormEntry(entry, m_pDoc->m_nTemplateId, form);
+    return type && type->FindFormEntry(entry, m_pDoc->TemplateId(), form);
 }
 
 CFormPropsModel::Result CFormPropsModel::Confirm(const QString& topNumText)
@@ -87,7 +87,7 @@ CFormPropsModel::Result CFormPropsModel::Confirm(const QString& topNumText)
         && KvMessageBox(warning, MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
         return Stay;
 
-    const int oldForm = m_pDoc->m_FormEntry.nForm;
+    const int oldForm = m_pDoc->FormEntry().nForm;
     const bool renumber = m_nNewForm != oldForm;
     if (renumber && IsFormNumberTaken(m_nNewForm)) {
         KvMessageBox(QStringLiteral("文档模板的序号已被使用，返回修改！"), MsgIcon::Error);
@@ -96,9 +96,9 @@ CFormPropsModel::Result CFormPropsModel::Confirm(const QString& topNumText)
 
     // A renumbered form is stored under its new number even when nothing
     // else changed, or its layout would stay behind under the old one.
-    if (renumber || !m_Layout.IsEqual(m_pDoc->m_FormTemplate)) {
+    if (renumber || !m_Layout.IsEqual(m_pDoc->FormTemplate())) {
         m_pDoc->SelectShownColumns(m_Layout);
-        m_Layout.Attach(m_pDoc->Database(), m_pDoc->m_nTemplateId, m_nNewForm);
+        m_Layout.Attach(m_pDoc->Database(), m_pDoc->TemplateId(), m_nNewForm);
         const QString tooLong = m_Layout.CheckLengths();
         if (!tooLong.isEmpty()) {
             KvMessageBox(tooLong, MsgIcon::Error);
@@ -109,7 +109,7 @@ CFormPropsModel::Result CFormPropsModel::Confirm(const QString& topNumText)
             MoveQueryStrings(oldForm, m_nNewForm);
     }
 
-    if (!renumber && m_Layout.sFna == m_pDoc->m_FormTemplate.sFna)
+    if (!renumber && m_Layout.sFna == m_pDoc->FormTemplate().sFna)
         return Closed;
     RefreshFormList();
     return Closed;
@@ -118,7 +118,7 @@ CFormPropsModel::Result CFormPropsModel::Confirm(const QString& topNumText)
 void CFormPropsModel::Store(int oldForm)
 {
     CDaoDatabase* db = m_pDoc->Database();
-    const int kind = m_pDoc->m_nTemplateId;
+    const int kind = m_pDoc->TemplateId();
     const QString oldMode = QString::number(oldForm);
     const QString newMode = QString::number(m_nNewForm);
     const bool hasPages = db->TableExists(QStringLiteral("KVPAGESET"));
@@ -153,9 +153,9 @@ void CFormPropsModel::MoveQueryStrings(int oldForm, int newForm)
     CDaoDatabase* settings = AppServices::SettingsDatabase();
     if (!settings || !settings->TableExists(QStringLiteral("SysCsTab")))
         return;
-    settings->Execute(QStringLiteral("UPDATE SysCsTab SET CSNA = ? WHERE CS = ? AND CSN = ? AND rtrim(CSNA) = ?"),
-                      {QString::number(newForm), int(SysCsGroup::QueryStrings), m_pDoc->m_nTemplateId,
-                       QString::number(oldForm)});
+    settings->Execute(
+        QStringLiteral("UPDATE SysCsTab SET CSNA = ? WHERE CS = ? AND CSN = ? AND rtrim(CSNA) = ?"),
+        {QString::number(newForm), int(SysCsGroup::QueryStrings), m_pDoc->TemplateId(), QString::number(oldForm)});
 }
 
 void CFormPropsModel::RefreshFormList()
@@ -164,7 +164,7 @@ void CFormPropsModel::RefreshFormList()
     if (!type || !type->FormList())
         return;
     type->FormList()->Refill();
-    const int position = type->GetFormIndex(m_pDoc->m_nTemplateId, m_nNewForm);
+    const int position = type->GetFormIndex(m_pDoc->TemplateId(), m_nNewForm);
     if (position >= 0)
         type->FormList()->SelectPosition(position);
 }

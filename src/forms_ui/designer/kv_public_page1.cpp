@@ -24,8 +24,7 @@ CKvPublicPage1::CKvPublicPage1(CFormPropsModel* model, QWidget* parent) : QWidge
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("标题名称："), m_pName);
-    form->addRow(QStringLiteral("模 板 号："),
-                 new QLabel(QString::number(model->Document()->m_nTemplateId), this));
+    form->addRow(QStringLiteral("模 板 号："), new QLabel(QString::number(model->Document()->TemplateId()), this));
     form->addRow(QStringLiteral("序    号："), m_pNumber);
     form->addRow(QStringLiteral("栏头行数："), m_pTopRows);
     form->addRow(m_pPageSum);

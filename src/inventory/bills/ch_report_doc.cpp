@@ -53,7 +53,7 @@ constexpr Figure kFigures[] = {
 
 bool CChReportDoc::IsClassified() const
 {
-    return m_nTemplateId == TEMPLATE_CLASSIFIED_TABLE;
+    return TemplateId() == TEMPLATE_CLASSIFIED_TABLE;
 }
 
 QString CChReportDoc::TypeName(int type)
@@ -93,8 +93,8 @@ void CChReportDoc::BuildLayout()
 {
     CKvDoc::BuildLayout();
     // The totals row of the classified table sums the amounts only.
-    for (int k = 0; k < m_FormTemplate.m_aColumns.size(); ++k) {
-        const int id = m_FormTemplate.m_aColumns[k].Id();
+    for (int k = 0; k < FormTemplate().m_aColumns.size(); ++k) {
+        const int id = FormTemplate().m_aColumns[k].Id();
         if (k < Columns().TemplateCount() && Columns().TotalKind(k) == CFormColumn::TotalSum
             && (!IsClassified() || id % 3 != 0))
             MutableColumns().SetTotalKind(k, CFormColumn::TotalNone);
@@ -200,7 +200,7 @@ void CChReportDoc::LoadRows()
     // column formula reads them first.
     QList<int> figures;
     for (int s = 0; s < Columns().ShownCount(); ++s)
-        if (IsLoadedNumber(m_FormTemplate.m_aColumns[Columns().TemplatePosition(s)].Id()))
+        if (IsLoadedNumber(FormTemplate().m_aColumns[Columns().TemplatePosition(s)].Id()))
             figures.append(s);
     SetNumbersFormatted(figures);
     if (IsClassified())

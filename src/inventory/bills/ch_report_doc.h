@@ -54,12 +54,13 @@ public:
     // "yyyymmdd" as "yyyy年mm月dd日".
     static QString DateText(const QString& date);
 
+    const QStringList& NoteCaptions() const { return m_aNoteCaptions; }
+
+private:
     Query m_Query;
     QString m_sWarehouseCaption, m_sItemCaption, m_sPartyCaption;
     QString m_sStartText, m_sEndText;
     QStringList m_aNoteCaptions;
-
-private:
     void LoadDatedRows();
     void LoadClassifiedRows();
     // Writes the figures into the row by column id; false when every shown

@@ -42,7 +42,7 @@ void CFrdBrowseDoc::OnCloseDocument()
 
 void CFrdBrowseDoc::OnInitDocument()
 {
-    m_nPartyType = IsParties() ? m_FormEntry.nForm : 0;
+    m_nPartyType = IsParties() ? FormEntry().nForm : 0;
     CSysCsTab(Database()).GetList(IsParties() ? kPartyNoteGroup + m_nPartyType : kItemNoteGroup, m_aNoteCaptions);
     QStringList& s = QueryStrings();
     if (s.size() != 2)

@@ -20,7 +20,7 @@ public:
     static constexpr int kGoodsTemplate = 157;
     static constexpr int kPartyTemplate = 165;
 
-    bool IsParties() const { return m_nTemplateId == kPartyTemplate; }
+    bool IsParties() const { return TemplateId() == kPartyTemplate; }
 
     void OnCloseDocument() override;
     void OnInitDocument() override;
@@ -46,13 +46,21 @@ public:
 
     QString RowCode(int row) const { return m_aRowCodes.value(row); }
 
-    int m_nPartyType = 0;
-    QString m_sQueryCode;
-    int m_nListingMode = 0; // 0 the children, 1 the whole subtree
-    QStringList m_aNoteCaptions;
-    QStringList m_aRowCodes;
+    const QString& QueryCode() const { return m_sQueryCode; }
+    // The code the rows list below (empty: the top), from the next
+    // ReloadRows on.
+    void SetQueryCode(const QString& code) { m_sQueryCode = code; }
+    // 0 the children, 1 the whole subtree
+    int ListingMode() const { return m_nListingMode; }
+    const QStringList& NoteCaptions() const { return m_aNoteCaptions; }
+    const QStringList& RowCodes() const { return m_aRowCodes; }
 
 private:
+    int m_nPartyType = 0;
+    QString m_sQueryCode;
+    int m_nListingMode = 0;
+    QStringList m_aNoteCaptions;
+    QStringList m_aRowCodes;
     std::unique_ptr<CKvData> MakeNode(const QString& code) const;
     bool IsLeafNode(const CKvData& node) const;
 

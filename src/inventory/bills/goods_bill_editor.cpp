@@ -92,17 +92,14 @@ bool CGoodsBillEditor::IsCellMarked(int row, int id) const
 
 QString CGoodsBillEditor::NoteName(int noteRow, int position, bool tail) const
 {
-    const QList<QList<int>>& index = tail ? m_doc.m_aTailNoteIndex : m_doc.m_aHeadNoteIndex;
-    if (noteRow < 0 || noteRow >= index.size() || position < 0 || position >= index[noteRow].size())
-        return QString();
-    const int k = index[noteRow][position];
-    return k >= 0 && k < m_doc.m_FormTemplate.m_aHeadNotes.size() ? m_doc.m_FormTemplate.m_aHeadNotes[k].sNote
+    const int k = m_doc.NoteRows(tail).Position(noteRow, position);
+    return k >= 0 && k < m_doc.FormTemplate().m_aHeadNotes.size() ? m_doc.FormTemplate().m_aHeadNotes[k].sNote
                                                                   : QString();
 }
 
 QString CGoodsBillEditor::PartyFieldName() const
 {
-    return m_doc.m_nKind == BILL_PURCHASE ? QStringLiteral("供货方名称") : QStringLiteral("收货方名称");
+    return m_doc.Kind() == BILL_PURCHASE ? QStringLiteral("供货方名称") : QStringLiteral("收货方名称");
 }
 
 bool CGoodsBillEditor::IsPartyField(const QString& name)
@@ -112,14 +109,14 @@ bool CGoodsBillEditor::IsPartyField(const QString& name)
 
 bool CGoodsBillEditor::IsHeaderNoteCaption(const QString& name) const
 {
-    return m_doc.m_aHeaderNoteCaptions.contains(name);
+    return m_doc.HeaderNoteCaptions().contains(name);
 }
 
 bool CGoodsBillEditor::IsBodyCellEditable(int id) const
 {
     if (id == Col::kItemName || id > 49)
         return false;
-    if (m_doc.m_nKind == BILL_ISSUE)
+    if (m_doc.Kind() == BILL_ISSUE)
         return id < Col::kPrice;
     // A move takes price and amount in both costing modes: costing per
     // warehouse prices the receipt from the stored value and never reprices
@@ -151,7 +148,7 @@ void CGoodsBillEditor::OnWarehouseChanged(int row, int id, const QString& text)
     }
     MarkCell(row, id, false);
     SetCell(row, id, code);
-    if (m_doc.m_nKind != BILL_MOVE)
+    if (m_doc.Kind() != BILL_MOVE)
         return;
     const int other = id == Col::kWarehouse ? Col::kTargetWarehouse : Col::kWarehouse;
     if (IsShown(other) && Cell(row, other) == code) {
@@ -174,15 +171,15 @@ void CGoodsBillEditor::OnItemCodeChanged(int row, const QString& text)
         SetCell(row, Col::kItemName, name);
     else if (row >= 0 && row < m_doc.GetRowCount() && m_doc.Rows().cellCount(row) > m_doc.Columns().ShownCount())
         m_doc.SetExtraCells(row, {name});
-    for (int n = 0; n < m_doc.m_aItemNoteCaptions.size() && n < CChSubt::kNotes; ++n)
+    for (int n = 0; n < m_doc.ItemNoteCaptions().size() && n < CChSubt::kNotes; ++n)
         if (IsShown(Col::kFirstItemNote + n))
             SetCell(row, Col::kFirstItemNote + n, found ? item.Text(CChSubt::kFirstNote + n) : QString());
-    if (m_doc.m_nKind != BILL_SALE && m_doc.m_nKind != BILL_TRANSFER)
+    if (m_doc.Kind() != BILL_SALE && m_doc.Kind() != BILL_TRANSFER)
         return;
     QList<CPriceLimit> prices;
     if (found)
         CPriceLimit::ReadPrices(text, true, false, &prices, db);
-    for (int n = 0; n < m_doc.m_aPriceKindNames.size(); ++n) {
+    for (int n = 0; n < m_doc.PriceKindNames().size(); ++n) {
         if (!IsShown(Col::kFirstPriceKind + n))
             continue;
         const bool has = !prices.isEmpty() && n < prices.first().m_dValues.size();
@@ -193,7 +190,7 @@ void CGoodsBillEditor::OnItemCodeChanged(int row, const QString& text)
 void CGoodsBillEditor::RecalculateLine(int row, int id, const QString& text)
 {
     CBillLineRecalc in;
-    in.kind = m_doc.m_nKind;
+    in.kind = m_doc.Kind();
     in.changed = id;
     for (int c : {int(Col::kItemCode), int(Col::kQuantity), int(Col::kPrice), int(Col::kAmount), int(Col::kDiscount),
                   int(Col::kGross), int(Col::kTax)})
@@ -205,11 +202,11 @@ void CGoodsBillEditor::RecalculateLine(int row, int id, const QString& text)
     in.amount = value(Col::kAmount);
     in.discount = value(Col::kDiscount);
     in.gross = value(Col::kGross);
-    const CAccountingMethod& o = m_doc.m_Options;
-    if (m_doc.m_nKind == BILL_PURCHASE) {
+    const CAccountingMethod& o = m_doc.Options();
+    if (m_doc.Kind() == BILL_PURCHASE) {
         in.taxPerBill = o.IsOn(CAccountingMethod::InputTaxPerBill);
         in.priceIncludesTax = o.IsOn(CAccountingMethod::CostIncludesTax);
-    } else if (m_doc.m_nKind == BILL_SALE) {
+    } else if (m_doc.Kind() == BILL_SALE) {
         in.taxPerBill = o.IsOn(CAccountingMethod::OutputTaxPerBill);
         in.priceIncludesTax = o.IsOn(CAccountingMethod::SalesIncludeTax);
     }
@@ -227,7 +224,7 @@ void CGoodsBillEditor::OnNoteChanged(int noteRow, int position, bool tail, const
     } else if (name == QStringLiteral("流水号")) {
         QString number = text;
         PadNumberText(&number, 6, false);
-        (tail ? m_doc.m_aTailNoteTexts : m_doc.m_aHeadNoteTexts)[noteRow][position] = number;
+        m_doc.SetNoteText(tail, noteRow, position, number);
     }
 }
 
@@ -235,31 +232,23 @@ void CGoodsBillEditor::OnPartyChanged(int noteRow, int position, bool tail, cons
 {
     CFrd party;
     const bool found = SelectParty(Type(), text, party, m_doc.Database());
-    QStringList& marks = tail ? m_doc.m_aTailNoteMarks : m_doc.m_aHeadNoteMarks;
-    const auto mark = [&](bool wrong) {
-        if (noteRow < 0 || noteRow >= marks.size())
-            return;
-        if (marks[noteRow].size() <= position)
-            marks[noteRow] = marks[noteRow].leftJustified(position + 1, u'0');
-        marks[noteRow][position] = wrong ? u'1' : u'0';
-    };
+    const auto mark = [&](bool wrong) { m_doc.SetNoteFieldMark(tail, noteRow, position, wrong); };
     if (!text.isEmpty() && !found) {
         QuestionBeep();
-        m_doc.m_sPartyName.clear();
+        m_doc.SetShownPartyName(QString());
         mark(true);
         return;
     }
-    m_doc.m_sPartyName = found ? party.Name() : QString();
+    m_doc.SetShownPartyName(found ? party.Name() : QString());
     mark(!(found && party.IsParty()));
-    (tail ? m_doc.m_aTailNoteTexts : m_doc.m_aHeadNoteTexts)[noteRow][position] = text;
+    m_doc.SetNoteText(tail, noteRow, position, text);
 }
 
 QString CGoodsBillEditor::PartyFieldText(int noteRow, int position, bool tail) const
 {
-    if (!m_doc.m_sPartyName.isEmpty())
-        return m_doc.m_sPartyName;
-    const QList<QStringList>& texts = tail ? m_doc.m_aTailNoteTexts : m_doc.m_aHeadNoteTexts;
-    return noteRow >= 0 && noteRow < texts.size() ? texts[noteRow].value(position) : QString();
+    if (!m_doc.ShownPartyName().isEmpty())
+        return m_doc.ShownPartyName();
+    return m_doc.NoteRows(tail).Text(noteRow, position);
 }
 
 // ---- Hints -------------------------------------------------------------------------
@@ -270,8 +259,8 @@ QStringList CGoodsBillEditor::WarehouseInfo(const QString& code) const
     if (!CWarehouse::Read(code, w, m_doc.Database()) && !code.isEmpty())
         QuestionBeep();
     QStringList lines{QStringLiteral("代码：") + code, QStringLiteral("名称：") + w.m_sName};
-    for (int i = 0; i < m_doc.m_aWarehouseNoteCaptions.size(); ++i)
-        lines << m_doc.m_aWarehouseNoteCaptions[i] + QStringLiteral("：") + w.m_aNotes.value(i);
+    for (int i = 0; i < m_doc.WarehouseNoteCaptions().size(); ++i)
+        lines << m_doc.WarehouseNoteCaptions()[i] + QStringLiteral("：") + w.m_aNotes.value(i);
     return lines;
 }
 
@@ -285,9 +274,9 @@ QStringList CGoodsBillEditor::ItemInfo(const QString& code) const
                       QStringLiteral("是存货吗：") + (found && item.IsGoods() ? QStringLiteral("是") : QStringLiteral("否")),
                       QStringLiteral("参考成本：") +
                           FormatNumber(found ? item.Double(CChSubt::kReferenceCost) : 0, 12, 2, 4)};
-    for (int i = 0; i < m_doc.m_aItemNoteCaptions.size() && i < CChSubt::kNotes; ++i)
-        lines << m_doc.m_aItemNoteCaptions[i] + QStringLiteral("：") +
-                     (found ? item.Text(CChSubt::kFirstNote + i) : QString());
+    for (int i = 0; i < m_doc.ItemNoteCaptions().size() && i < CChSubt::kNotes; ++i)
+        lines << m_doc.ItemNoteCaptions()[i] + QStringLiteral("：")
+                     + (found ? item.Text(CChSubt::kFirstNote + i) : QString());
     return lines;
 }
 
@@ -299,15 +288,15 @@ QStringList CGoodsBillEditor::PartyInfo(const QString& code) const
         QuestionBeep();
     QStringList lines{QStringLiteral("代码：") + code, QStringLiteral("名称：") + (found ? party.Name() : QString()),
                       QStringLiteral("会计科目：") + (found ? party.Text(CFrd::kSpare) : QString())};
-    for (int i = 0; i < m_doc.m_aPartyNoteCaptions.size(); ++i)
-        lines << m_doc.m_aPartyNoteCaptions[i] + QStringLiteral("：") + (found ? party.Note(i) : QString());
+    for (int i = 0; i < m_doc.PartyNoteCaptions().size(); ++i)
+        lines << m_doc.PartyNoteCaptions()[i] + QStringLiteral("：") + (found ? party.Note(i) : QString());
     return lines;
 }
 
 bool CGoodsBillEditor::PriceInfo(int row, QStringList& lines)
 {
-    if (m_doc.m_bReadOnly || (m_doc.m_nKind != BILL_SALE && m_doc.m_nKind != BILL_TRANSFER) ||
-        !IsShown(Col::kItemCode))
+    if (m_doc.IsReadOnlyNow() || (m_doc.Kind() != BILL_SALE && m_doc.Kind() != BILL_TRANSFER)
+        || !IsShown(Col::kItemCode))
         return false;
     CDaoDatabase* db = m_doc.Database();
     const int billing = BillPriceKind::Current(db);
@@ -327,9 +316,9 @@ bool CGoodsBillEditor::PriceInfo(int row, QStringList& lines)
     const QList<double>& prices = settings.first().m_dValues;
     if (Cell(row, Col::kPrice).isEmpty())
         SetCell(row, Col::kPrice, CellNumber(prices[billing], 2, 4));
-    for (int n = 0; n < m_doc.m_aPriceKindNames.size() && n < prices.size(); ++n)
-        lines << (n == billing ? QStringLiteral("●") : QStringLiteral("○")) + m_doc.m_aPriceKindNames[n] +
-                     QStringLiteral("：") + FormatNumber(prices[n], 0, 2, 4);
+    for (int n = 0; n < m_doc.PriceKindNames().size() && n < prices.size(); ++n)
+        lines << (n == billing ? QStringLiteral("●") : QStringLiteral("○")) + m_doc.PriceKindNames()[n]
+                     + QStringLiteral("：") + FormatNumber(prices[n], 0, 2, 4);
     return true;
 }
 
@@ -337,7 +326,7 @@ bool CGoodsBillEditor::PriceInfo(int row, QStringList& lines)
 
 QString CGoodsBillEditor::FillSerialNumber(int mode)
 {
-    if (m_doc.m_bReadOnly)
+    if (m_doc.IsReadOnlyNow())
         return QString();
     m_doc.ExchangeNoteFields(CKvonDocDj::kToDocument);
     const QString problem = m_doc.CheckDate();
@@ -374,7 +363,7 @@ QString CGoodsBillEditor::StockQuantityMessage(int row) const
         return QString();
     const auto line = [&](int id) { return StockLine(item, IsShown(id) ? Cell(row, id) : QString()); };
     QString message = item + QStringLiteral("\n\t") + line(Col::kWarehouse) + QStringLiteral("\t\t");
-    if (m_doc.m_nKind == BILL_MOVE)
+    if (m_doc.Kind() == BILL_MOVE)
         message += QStringLiteral("\n\t") + line(Col::kTargetWarehouse);
     return message;
 }

@@ -81,7 +81,7 @@ void CKvonDocBen::OnInitDocument()
     const int last = GetLastCostedMonth(Database());
     if (last > 12)
         return;
-    if (!m_bOpen) {
+    if (!IsOpened()) {
         if (last < 12)
             SetMonth(last + 1);
         return;
@@ -97,7 +97,7 @@ void CKvonDocBen::OnInitDocument()
 
 void CKvonDocBen::SetDefaultFormName(CFormTemplate& t)
 {
-    t.sFna = m_FormEntry.sName;
+    t.sFna = FormEntry().sName;
     t.nOpen = 0;
     t.nTopNum = 2;
 }
@@ -225,8 +225,8 @@ void CKvonDocBen::BuildSheetLayout()
     CKvDoc::BuildLayout();
     // A sum of unit costs is no figure of the sheet: their columns show no
     // total, whatever the layout says.
-    for (int k = 0; k < m_FormTemplate.m_aColumns.size() && k < Columns().TemplateCount(); ++k) {
-        const int id = m_FormTemplate.m_aColumns[k].Id();
+    for (int k = 0; k < FormTemplate().m_aColumns.size() && k < Columns().TemplateCount(); ++k) {
+        const int id = FormTemplate().m_aColumns[k].Id();
         if (id == kUnitCost || id == kIssueUnitCost)
             MutableColumns().SetTotalKind(k, CFormColumn::TotalNone);
     }
@@ -395,7 +395,7 @@ void CKvonDocBen::SetRowChanged(int row, bool changed)
 bool CKvonDocBen::IsColumnEditable(int shownColumn) const
 {
     return shownColumn >= 0 && shownColumn < Columns().ShownCount()
-           && m_FormTemplate.m_aColumns[Columns().TemplatePosition(shownColumn)].Id() > kIssueQuantity;
+           && FormTemplate().m_aColumns[Columns().TemplatePosition(shownColumn)].Id() > kIssueQuantity;
 }
 
 bool CKvonDocBen::OnIssueCellChanged(int row, int id)

@@ -97,6 +97,12 @@ public:
     IInfoBox& InfoBox() { return *m_pInfoBox; }
 
     // ---- Data ----------------------------------------------------------------
+    int Month() const { return m_nMonth; }
+    const QString& Preparer() const { return m_sPreparer; }
+    const QStringList& ItemNoteCaptions() const { return m_aItemNoteCaptions; }
+    const CAccountingMethod& Options() const { return m_Options; }
+
+private:
     int m_nMonth = 0;
     QString m_sMonthText;
     QString m_sPreparer;
@@ -107,8 +113,6 @@ public:
     bool m_bSummaryReopened = false;
     // The book's write stamp when the summary was made.
     DaoChangeStamp m_summaryStamp;
-
-private:
     // Shows the please-wait popup while it lives.
     class CBenWait
     {

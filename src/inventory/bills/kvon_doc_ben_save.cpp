@@ -143,7 +143,7 @@ bool CKvonDocBen::SaveDocument(bool saveAs)
     }
     // The month is stored: from now on the sheet is the costed month's own,
     // changed only by what is edited after this.
-    m_bOpen = 1;
+    SetOpened();
     for (const MonthCosting::Price& p : prices)
         InfoBox().AddLine(p.item);
     InfoBox().AddLine(QStringLiteral("存盘成功！"));
@@ -156,7 +156,7 @@ bool CKvonDocBen::IsDocModified(QString& prompt)
 {
     prompt.clear();
     UpdateReadOnly();
-    if (!m_bOpen)
+    if (!IsOpened())
         return !Rows().isEmpty();
     if (!IsViewModified())
         return false;

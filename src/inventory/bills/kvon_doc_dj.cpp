@@ -55,7 +55,7 @@ CKvonDocDj::CKvonDocDj() : CKvBillDoc(QStringLiteral("货方名称"), QStringLit
 void CKvonDocDj::OnInitDocument()
 {
     CKvBillDoc::OnInitDocument();
-    m_nKind = m_FormEntry.nForm;
+    m_nKind = FormEntry().nForm;
     m_sFormNumber = QString::number(m_nKind);
     CDaoDatabase* db = Database();
     m_Options.Load(db);

@@ -78,18 +78,25 @@ public:
     }
 
     // ---- Data ----------------------------------------------------------------
-    int m_nKind = BILL_PURCHASE;
-    QString m_sFormNumber;
-    CGoodsBillHeader m_Header;       // the bill as shown and edited
-    CGoodsBillHeader m_StoredHeader; // as last loaded from or written to the file
-    QString m_sBillerText; // the biller's name and number, e.g. 管理员(101)
-    QString m_sKeeperText; // the same for the warehouse keeper
-    CAccountingMethod m_Options;
-    QStringList m_aHeaderNoteCaptions;
-    QStringList m_aPartyNoteCaptions;
-    QStringList m_aWarehouseNoteCaptions;
-    QStringList m_aItemNoteCaptions;
-    QStringList m_aPriceKindNames;
+    int Kind() const { return m_nKind; }
+    // The bill as shown and edited
+    const CGoodsBillHeader& BillHeader() const { return m_Header; }
+    // The party code of the edited header, as a picker chose it.
+    void SetPartyCode(const QString& code) { m_Header.m_sFNo = code; }
+    // The edited header to fill in directly, as the note fields would.
+    CGoodsBillHeader& EditBillHeader() { return m_Header; }
+    // As last loaded from or written to the file
+    const CGoodsBillHeader& StoredHeader() const { return m_StoredHeader; }
+    // The biller's name and number, e.g. 管理员(101)
+    const QString& BillerText() const { return m_sBillerText; }
+    // The same for the warehouse keeper
+    const QString& KeeperText() const { return m_sKeeperText; }
+    const CAccountingMethod& Options() const { return m_Options; }
+    const QStringList& HeaderNoteCaptions() const { return m_aHeaderNoteCaptions; }
+    const QStringList& PartyNoteCaptions() const { return m_aPartyNoteCaptions; }
+    const QStringList& WarehouseNoteCaptions() const { return m_aWarehouseNoteCaptions; }
+    const QStringList& ItemNoteCaptions() const { return m_aItemNoteCaptions; }
+    const QStringList& PriceKindNames() const { return m_aPriceKindNames; }
 
 protected:
     // ---- CKvBillDoc: opening and note fields (kvon_doc_dj.cpp) ------------------
@@ -123,6 +130,18 @@ protected:
     LogKind SaveLog() const override;
 
 private:
+    int m_nKind = BILL_PURCHASE;
+    QString m_sFormNumber;
+    CGoodsBillHeader m_Header;
+    CGoodsBillHeader m_StoredHeader;
+    QString m_sBillerText;
+    QString m_sKeeperText;
+    CAccountingMethod m_Options;
+    QStringList m_aHeaderNoteCaptions;
+    QStringList m_aPartyNoteCaptions;
+    QStringList m_aWarehouseNoteCaptions;
+    QStringList m_aItemNoteCaptions;
+    QStringList m_aPriceKindNames;
     int WarehouseCount() const;
     // The rows' cell of a column id, or null when the column is not shown.
     const QString* Cell(const QStringList& row, int id) const;

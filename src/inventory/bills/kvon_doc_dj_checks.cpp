@@ -60,7 +60,7 @@ bool CKvonDocDj::IsOfCostedMonth()
     const int last = LastCostedMonth();
     if (last >= 12)
         return true;
-    if (!m_bOpen)
+    if (!IsOpened())
         return false;
     const int month = GetBusinessMonth(Database(), m_StoredHeader.m_sPt);
     return month >= 1 && month <= last;
@@ -73,7 +73,7 @@ bool CKvonDocDj::IsReadOnly()
     CDaoDatabase* db = Database();
     if (IsOfCostedMonth())
         return true;
-    if (m_bOpen) {
+    if (IsOpened()) {
         const int month = GetBusinessMonth(db, m_StoredHeader.m_sPt);
         if (month < 1 || month > 12)
             return true;

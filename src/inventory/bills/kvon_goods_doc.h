@@ -49,11 +49,13 @@ public:
     // True when code names exactly one catalogue row with nothing below it.
     static bool IsItemCode(const QString& code, CDaoDatabase* db);
 
+    const QString& TitleText() const { return m_sTitle; }
+    const QStringList& NoteCaptions() const { return m_aNoteCaptions; }
+
+private:
     Query m_Query;
     QString m_sTitle;
     QStringList m_aNoteCaptions;
-
-private:
     void StoreQuery();
     // The item's catalogue row, read with the rows.
     void ReadItem(CDaoDatabase* db) const;

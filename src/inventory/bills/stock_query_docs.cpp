@@ -193,7 +193,7 @@ void CKvonGdNumSerchDoc::OnInitDocument()
     if (s.size() != 1)
         s = QStringList{QString()};
     m_Query.code = s[0];
-    m_nKind = m_FormEntry.nForm == Prices ? Prices : Limits;
+    m_nKind = FormEntry().nForm == Prices ? Prices : Limits;
     CSysCsTab(Database()).GetList(kPriceKindGroup, m_aPriceCaptions);
     MutableColumns().SetExtraCells(1);
 }

@@ -27,9 +27,13 @@ public:
     void NewDocument() override;
     void LoadRows() override;
 
+    const QStringList& NoteCaptions() const { return m_aNoteCaptions; }
+    // One character per row: "0" 正常, "1" 偏低, "2" 偏高.
+    const QString& StatusMarks() const { return m_sStatusMarks; }
+
+private:
     QString m_sClassCode;
     QStringList m_aNoteCaptions;
-    // One character per row: "0" 正常, "1" 偏低, "2" 偏高.
     QString m_sStatusMarks;
 };
 
@@ -68,6 +72,10 @@ public:
     // The refusal when the year file holds no setting of the kind at all.
     static QString NothingSetMessage(int kind);
 
+    // Limits or Prices, as the form opened.
+    int QueryKind() const { return m_nKind; }
+
+private:
     int m_nKind = Limits;
     Query m_Query;
     QStringList m_aPriceCaptions;

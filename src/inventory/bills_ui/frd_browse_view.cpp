@@ -36,10 +36,12 @@ void CFrdBrowseView::AddCommands(CKvCommandTable& table)
     AddCommand(table, kBack, [this] { OnBack(); }, [this] { return IsContextCommandEnabled(kBack); });
     AddCommand(table, kForward, [this] { OnForward(); }, [this] { return IsContextCommandEnabled(kForward); });
     AddCommand(table, kRefresh, [this] { OnRefresh(); }, [] { return true; });
-    AddCommand(table, kChildren, [this] { OnListingMode(0); }, [] { return true; },
-               [this] { return BrowseDoc() && BrowseDoc()->m_nListingMode == 0; });
-    AddCommand(table, kSubtree, [this] { OnListingMode(1); }, [] { return true; },
-               [this] { return BrowseDoc() && BrowseDoc()->m_nListingMode == 1; });
+    AddCommand(
+        table, kChildren, [this] { OnListingMode(0); }, [] { return true; },
+        [this] { return BrowseDoc() && BrowseDoc()->ListingMode() == 0; });
+    AddCommand(
+        table, kSubtree, [this] { OnListingMode(1); }, [] { return true; },
+        [this] { return BrowseDoc() && BrowseDoc()->ListingMode() == 1; });
 }
 
 void CFrdBrowseView::BuildContextMenu(QMenu* menu)

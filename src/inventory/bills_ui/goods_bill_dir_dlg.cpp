@@ -166,7 +166,7 @@ bool CGoodsBillDirDlg::CheckInput()
 
 bool CGoodsBillDirDlg::Run(CKvonDocDj& doc, QStringList& strings, CGoodsBillHeader& chosen)
 {
-    CGoodsBillDirDlg dlg(doc.m_nKind, strings, doc.m_FormEntry.sName, doc.Session(), KvMainWindow());
+    CGoodsBillDirDlg dlg(doc.Kind(), strings, doc.FormEntry().sName, doc.Session(), KvMainWindow());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     chosen = dlg.Chosen();

@@ -23,7 +23,7 @@ bool CInventoryUiServices::ChooseBill(CKvonDocDj& doc, QStringList& strings, CGo
 
 bool CInventoryUiServices::ChooseCostSheet(CKvonDocBen& doc, int& month)
 {
-    CCostSheetDlg dlg(month, doc.m_FormEntry.sName, doc.m_FormEntry.nIcon, doc.Session(), KvMainWindow());
+    CCostSheetDlg dlg(month, doc.FormEntry().sName, doc.FormEntry().nIcon, doc.Session(), KvMainWindow());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     month = dlg.Month();

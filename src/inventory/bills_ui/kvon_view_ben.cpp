@@ -14,7 +14,7 @@ CKvonViewBen::CKvonViewBen(CKvonDocBen* doc, QWidget* parent) : CForthView(doc, 
         if (!view || view->CurrentArea() != FormArea::kText)
             return -1;
         const CKvonDocBen* d = view->Doc();
-        const int id = d->m_FormTemplate.m_aColumns.value(d->Columns().TemplatePosition(view->CurrentColumn())).Id();
+        const int id = d->FormTemplate().m_aColumns.value(d->Columns().TemplatePosition(view->CurrentColumn())).Id();
         return id == CKvonDocBen::kIssueUnitCost || id == CKvonDocBen::kIssueAmount ? view->CurrentRow() : -1;
     });
 }
@@ -41,7 +41,7 @@ void CKvonViewBen::OnCellChanged(const QString&, int row, int column, const QStr
 {
     if (area != FormArea::kText || !Doc()->IsColumnEditable(column))
         return;
-    const int id = Doc()->m_FormTemplate.m_aColumns.value(Doc()->Columns().TemplatePosition(column)).Id();
+    const int id = Doc()->FormTemplate().m_aColumns.value(Doc()->Columns().TemplatePosition(column)).Id();
     Doc()->OnIssueCellChanged(row, id);
     viewport()->update();
     RedrawTotals();
@@ -72,7 +72,7 @@ void CKvonViewBen::FormatNoteField(CFormHeadNote& note)
         const int year = Doc()->Session().Year();
         note.sWords = QStringLiteral("%1 年 %2 月").arg(year).arg(Doc()->m_nMonth);
     } else if (note.sNote == QStringLiteral("制表员")) {
-        note.sWords = Doc()->m_sPreparer;
+        note.sWords = Doc()->Preparer();
     }
 }
 

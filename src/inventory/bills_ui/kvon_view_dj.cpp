@@ -64,11 +64,11 @@ CKvonViewDj::FormOpener CKvonViewDj::SetFormOpener(FormOpener opener)
 void CKvonViewDj::InitLayout()
 {
     m_layout.totalsRows = 1;
-    if (!m_pBill->m_bOpen) {
+    if (!m_pBill->IsOpened()) {
         QString name;
-        if (m_pBill->m_nKind == BILL_PURCHASE)
+        if (m_pBill->Kind() == BILL_PURCHASE)
             name = QStringLiteral("供货方名称");
-        else if (m_pBill->m_nKind <= BILL_ISSUE)
+        else if (m_pBill->Kind() <= BILL_ISSUE)
             name = QStringLiteral("收货方名称");
         else
             name = QStringLiteral("开单年");
@@ -87,9 +87,9 @@ void CKvonViewDj::InitLayout()
 int CKvonViewDj::ColumnId(int shownPosition) const
 {
     const int t = m_pBill->Columns().TemplatePosition(shownPosition);
-    if (t < 0 || t >= m_pBill->m_FormTemplate.m_aColumns.size())
+    if (t < 0 || t >= m_pBill->FormTemplate().m_aColumns.size())
         return -1;
-    return m_pBill->m_FormTemplate.m_aColumns[t].nType % 100;
+    return m_pBill->FormTemplate().m_aColumns[t].nType % 100;
 }
 
 bool CKvonViewDj::IsNoteArea(const QString& area) const
@@ -201,9 +201,9 @@ void CKvonViewDj::OnLeaveCell(int row, int column, const QString& area)
 void CKvonViewDj::FormatNoteField(CFormHeadNote& note)
 {
     if (note.sNote == QStringLiteral("开单员"))
-        note.sWords = m_pBill->m_sBillerText;
+        note.sWords = m_pBill->BillerText();
     else if (note.sNote == QStringLiteral("仓管员"))
-        note.sWords = m_pBill->m_sKeeperText;
+        note.sWords = m_pBill->KeeperText();
 }
 
 ColorRef CKvonViewDj::GetCellTextColor(int column, int row, const QString& area)
@@ -368,7 +368,7 @@ bool CKvonViewDj::IsContextCommandEnabled(int command)
     switch (command) {
     case CommandId::FindFirstFreeSerialNo:
     case CommandId::FindMaxNumber:
-        return !IsBodyCell() && !m_pBill->m_bReadOnly && CurrentFieldName() == kSerialField;
+        return !IsBodyCell() && !m_pBill->IsReadOnlyNow() && CurrentFieldName() == kSerialField;
     case CommandId::Warehouses:
         return HasRight("0701");
     case CommandId::GoodsCatalog:
@@ -386,7 +386,7 @@ bool CKvonViewDj::OnEnterKey()
         if (!CGoodsBillEditor::IsPartyField(CurrentFieldName()))
             return false;
         m_pBill->ExchangeNoteFields(CKvonDocDj::kToDocument);
-        if (m_editor.IsSinglePartyCode(m_pBill->m_Header.m_sFNo))
+        if (m_editor.IsSinglePartyCode(m_pBill->BillHeader().m_sFNo))
             return false;
         OnPartyCatalogue();
         return true;
@@ -491,11 +491,11 @@ void CKvonViewDj::OnPartyCatalogue()
     QString code;
     if (picking) {
         m_pBill->ExchangeNoteFields(CKvonDocDj::kToDocument);
-        code = m_pBill->m_Header.m_sFNo;
+        code = m_pBill->BillHeader().m_sFNo;
     }
     if (!GoodsBillPickers::PickParty(m_pBill->Database(), m_pBill->StoredType(), code, picking, this) || !picking)
         return;
-    m_pBill->m_Header.m_sFNo = code;
+    m_pBill->SetPartyCode(code);
     m_pBill->ExchangeNoteFields(CKvonDocDj::kToFields);
     ReportCellChange(code, m_nCurRow, m_nCurCol, m_strCurArea);
     LoadCurrentCell();

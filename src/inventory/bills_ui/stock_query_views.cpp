@@ -23,11 +23,11 @@ ColorRef CKvonGdNumWaringView::GetCellTextColor(int column, int row, const QStri
 {
     auto* doc = dynamic_cast<CKvonGdNumWaringDoc*>(GetDocument());
     if (doc && area == FormArea::kText) {
-        if (column == doc->GetShownColumnIndex(CKvonGdNumWaringDoc::Status) && row >= 0 &&
-            row < doc->m_sStatusMarks.size()) {
-            if (doc->m_sStatusMarks[row] == u'1')
+        if (column == doc->GetShownColumnIndex(CKvonGdNumWaringDoc::Status) && row >= 0
+            && row < doc->StatusMarks().size()) {
+            if (doc->StatusMarks()[row] == u'1')
                 return KvRgb(0, 0, 255);
-            if (doc->m_sStatusMarks[row] == u'2')
+            if (doc->StatusMarks()[row] == u'2')
                 return KvRgb(255, 0, 0);
         }
         return GetAreaTextColor(area);
@@ -123,7 +123,7 @@ bool CGdNumSerchDlg::CheckInput()
 
 bool CGdNumSerchDlg::Run(CKvonGdNumSerchDoc& doc, CKvonGdNumSerchDoc::Query& query)
 {
-    CGdNumSerchDlg dlg(doc.Database(), doc.m_nKind, query, KvMainWindow());
+    CGdNumSerchDlg dlg(doc.Database(), doc.QueryKind(), query, KvMainWindow());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     query = dlg.Query();

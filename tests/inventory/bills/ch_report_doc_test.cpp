@@ -120,7 +120,7 @@ protected:
             return {};
         Cells cells;
         const QStringList totals = doc->GetTotals(0, doc->GetRowCount());
-        for (const CFormColumn& c : doc->m_FormTemplate.m_aColumns) {
+        for (const CFormColumn& c : doc->FormTemplate().m_aColumns) {
             const int p = doc->GetShownColumnIndex(c.Id());
             if (c.Id() == 0 || p < 0)
                 continue;

@@ -85,12 +85,12 @@ TEST_F(CostDocTest, ANewSheetIsTheFirstUncostedMonthWithIssues)
     CostMonth(1);
     CKvonDocBen* doc = NewSheet();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_nMonth, 3);
+    EXPECT_EQ(doc->Month(), 3);
     EXPECT_EQ(m_sheets->m_aQueryStrings, QStringList{"03"});
     EXPECT_EQ(Sheet(doc), (QStringList{"1-1: 3.0000 10.000000 30.00 1", "2: 4.0000 2.500000 10.00 1"}));
     EXPECT_EQ(doc->ShownCell(0, CKvonDocBen::kItemName), "螺钉");
     EXPECT_EQ(doc->ShownCell(0, CKvonDocBen::kWarehouse), QString()); // company mode: no warehouse column
-    EXPECT_EQ(doc->m_sPreparer, "管理员(101)");
+    EXPECT_EQ(doc->Preparer(), "管理员(101)");
     QString prompt;
     EXPECT_TRUE(doc->IsDocModified(prompt));
     EXPECT_TRUE(doc->IsCommandEnabled(CommandId::FileSave));
@@ -109,7 +109,7 @@ TEST_F(CostDocTest, ANewSheetIsTheFirstUncostedMonthWithIssues)
     Put({{"3", "000001", 1, "06", "01", "2", -1, 1, 0}});
     CKvonDocBen* next = NewSheet();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->m_nMonth, 6);
+    EXPECT_EQ(next->Month(), 6);
 }
 
 TEST_F(CostDocTest, ADamagedCostSheetRowIsToldWhenASheetOpens)
@@ -118,7 +118,7 @@ TEST_F(CostDocTest, ADamagedCostSheetRowIsToldWhenASheetOpens)
     Exec(QStringLiteral("Insert Into SysCsTab (CS, CSN, CSNA, CSVAL) Values (6, 'x', '', '101')"));
     CKvonDocBen* doc = NewSheet();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_nMonth, 3);
+    EXPECT_EQ(doc->Month(), 3);
     ASSERT_FALSE(m_sink.Messages().isEmpty());
     EXPECT_EQ(m_sink.Messages().first().text,
               QStringLiteral("参数表中成本单记录的月份“x”不是整数，这些记录已损坏，不计入已计算成本的月份！"));
@@ -136,7 +136,7 @@ TEST_F(CostDocTest, WarehouseModeShowsTheWarehouseUnderTwoLevelHeadings)
         rows << doc->ShownCell(r, CKvonDocBen::kWarehouse) + QLatin1Char(' ') + doc->ShownCell(r, CKvonDocBen::kItemCode);
     EXPECT_EQ(rows, (QStringList{"01 1-1", "01 2", "02 1-1"}));
     QStringList words;
-    for (const CFormTopWord& w : doc->m_FormTemplate.m_aTopWords)
+    for (const CFormTopWord& w : doc->FormTemplate().m_aTopWords)
         words << QStringLiteral("%1-%2/%3-%4 %5").arg(w.nCol1).arg(w.nCol2).arg(w.nRow1).arg(w.nRow2).arg(w.sWords);
     EXPECT_EQ(words, (QStringList{"1-1/1-2 仓\\库", "3-3/1-2 存货名称", "2-2/1-2 存货代码", "4-6/1-1 期初余额及本月购进",
                                   "4-4/2-2 数量", "5-5/2-2 单价", "6-6/2-2 金额", "7-9/1-1 本月出库", "7-7/2-2 数量",
@@ -223,8 +223,8 @@ TEST_F(CostDocTest, AnOpenedSheetShowsStoredAmountsAndRepricesOnlyEditedRows)
 
     CKvonDocBen* doc = OpenSheet(3);
     ASSERT_NE(doc, nullptr);
-    EXPECT_FALSE(doc->m_bReadOnly);
-    EXPECT_EQ(doc->m_sPreparer, "管理员(101)");
+    EXPECT_FALSE(doc->IsReadOnlyNow());
+    EXPECT_EQ(doc->Preparer(), "管理员(101)");
     // Opened rows are shown with the columns' decimals.
     EXPECT_EQ(Sheet(doc), (QStringList{"1-1: 3 10 30 0", "2: 4 2.75 11 0"}));
     QString prompt;
@@ -277,7 +277,7 @@ TEST_F(CostDocTest, EditingTheIssueCostOrAmountFillsTheOtherAndMarksTheRow)
     QStringList editable;
     for (int p = 0; p < doc->Columns().ShownCount(); ++p)
         if (doc->IsColumnEditable(p))
-            editable << doc->m_FormTemplate.m_aColumns[doc->Columns().TemplatePosition(p)].Name();
+            editable << doc->FormTemplate().m_aColumns[doc->Columns().TemplatePosition(p)].Name();
     EXPECT_EQ(editable, (QStringList{"本月出库单价", "本月出库金额"}));
 }
 
@@ -314,7 +314,7 @@ TEST_F(CostDocTest, TheIssueAmountShownIsTheOneTheLinesAreBookedWithAndUnitCosts
     QStringList summed;
     for (int p = 0; p < doc->Columns().ShownCount(); ++p)
         if (CGridTotals::IsSummed(*doc, p))
-            summed << doc->m_FormTemplate.m_aColumns[doc->Columns().TemplatePosition(p)].Name();
+            summed << doc->FormTemplate().m_aColumns[doc->Columns().TemplatePosition(p)].Name();
     EXPECT_EQ(summed, (QStringList{"期初及本月购进数量", "期初及本月购进金额", "本月出库数量", "本月出库金额"}));
     const QString total = doc->GetTotals(0, doc->GetRowCount())[doc->GetShownColumnIndex(CKvonDocBen::kIssueAmount)];
     EXPECT_DOUBLE_EQ(total.toDouble(), 37.43);
@@ -354,7 +354,7 @@ TEST_F(CostDocTest, ReadOnlySheetsAreNotSaved)
         CKvonDocBen* doc = OpenSheet(3);
         ASSERT_NE(doc, nullptr);
         doc->UpdateReadOnly();
-        EXPECT_TRUE(doc->m_bReadOnly);
+        EXPECT_TRUE(doc->IsReadOnlyNow());
         EXPECT_TRUE(Info(doc).contains(QString::fromUtf8(c.reason)));
         doc->SetRowChanged(0, true);
         m_sink.Clear();
@@ -373,7 +373,8 @@ TEST_F(CostDocTest, ASheetWithoutItsCostOrItemColumnIsNotSaved)
     CKvonDocBen* doc = NewSheet();
     ASSERT_NE(doc, nullptr);
     // A stored layout that lacks the issue unit cost column.
-    doc->m_FormTemplate.m_aColumns[doc->FindColumn(CKvonDocBen::kIssueUnitCost)].nType = CKvonDocBen::kIssueUnitCost;
+    doc->EditFormTemplate().m_aColumns[doc->FindColumn(CKvonDocBen::kIssueUnitCost)].nType =
+        CKvonDocBen::kIssueUnitCost;
     EXPECT_FALSE(doc->SaveDocument(false));
     EXPECT_EQ(m_sink.Texts(), QStringList{"无单价栏或无存货栏，不能存盘！"});
     EXPECT_EQ(Info(doc).mid(Info(doc).size() - 2), (QStringList{"无单价栏或无存货栏，不能存盘！", "存盘失败！"}));

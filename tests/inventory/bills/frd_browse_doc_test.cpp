@@ -52,7 +52,7 @@ TEST_F(FrdBrowseTest, TopLevelClassesFirstAndLevelByLevel)
     CFrdBrowseDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(askedMode, -1);
-    EXPECT_EQ(doc->m_FormTemplate.sFna, QStringLiteral("存货目录表"));
+    EXPECT_EQ(doc->FormTemplate().sFna, QStringLiteral("存货目录表"));
     EXPECT_EQ(Column(doc, CFrdBrowseDoc::Code), (QStringList{"1", "2"}));
     EXPECT_EQ(Column(doc, CFrdBrowseDoc::Kind), (QStringList{"类组", "存货"}));
     EXPECT_EQ(Cell(doc, 1, CFrdBrowseDoc::Extra).toDouble(), 4);
@@ -67,23 +67,23 @@ TEST_F(FrdBrowseTest, TopLevelClassesFirstAndLevelByLevel)
     EXPECT_EQ(Column(doc, CFrdBrowseDoc::Code), (QStringList{"1-2", "1-10"}));
     ASSERT_TRUE(doc->CanGoBack(1));
     EXPECT_EQ(doc->GoBack(1), 0);
-    EXPECT_EQ(doc->m_sQueryCode, QString());
+    EXPECT_EQ(doc->QueryCode(), QString());
 
     // The whole subtree, depth first, names indented.
-    doc->m_sQueryCode = QStringLiteral("1");
+    doc->SetQueryCode(QStringLiteral("1"));
     doc->SetListingMode(1);
     doc->ReloadRows();
     EXPECT_EQ(Column(doc, CFrdBrowseDoc::Code), (QStringList{"1-2", "1-2-5", "1-2-7", "1-10"}));
     EXPECT_EQ(Cell(doc, 1, CFrdBrowseDoc::Name), QStringLiteral("    螺钉"));
     EXPECT_EQ(doc->GoBack(1), 0);
-    EXPECT_EQ(doc->m_sQueryCode, QStringLiteral("1"));
+    EXPECT_EQ(doc->QueryCode(), QStringLiteral("1"));
 
     // The level and mode are offered again next time.
     doc->OnCloseDocument();
     doc = Open();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(offered, QStringLiteral("1"));
-    EXPECT_EQ(doc->m_nListingMode, 1);
+    EXPECT_EQ(doc->ListingMode(), 1);
 }
 
 TEST_F(FrdBrowseTest, HiddenNamesGoToTheExtraCellAndAnEmptyLevelHasOneBlankRow)
@@ -95,10 +95,10 @@ TEST_F(FrdBrowseTest, HiddenNamesGoToTheExtraCellAndAnEmptyLevelHasOneBlankRow)
     EXPECT_EQ(Cell(doc, 0, CFrdBrowseDoc::Code), QString());
 
     // Hidden name column: the names stand in the rows' extra cells.
-    for (CFormColumn& c : doc->m_FormTemplate.m_aColumns)
+    for (CFormColumn& c : doc->EditFormTemplate().m_aColumns)
         if (c.Id() == CFrdBrowseDoc::Name)
             c.nType = c.Id();
-    doc->m_FormTemplate.Save();
+    doc->EditFormTemplate().Save();
     doc->OnCloseDocument();
     answer = QStringLiteral("1-2");
     doc = Open();
@@ -116,16 +116,17 @@ TEST_F(FrdBrowseTest, APartyFormListsOnlyItsTypeUnderItsOwnName)
     // The form of the retail points (party type 2), opened as its kind
     // opens it.
     CFrdBrowseDoc doc;
-    doc.m_nTemplateId = CFrdBrowseDoc::kPartyTemplate;
-    doc.m_FormEntry.nForm = 2;
+    CFormEntry entry;
+    entry.nForm = 2;
+    doc.SetIdentity(0, CFrdBrowseDoc::kPartyTemplate, entry, false);
     doc.SetSession(app.Session());
     doc.InitDocument();
     doc.BuildLayout();
     ASSERT_TRUE(doc.QueryCondition(1));
     EXPECT_EQ(askedMode, 2);
     doc.LoadRows();
-    EXPECT_EQ(doc.m_FormTemplate.sFna, QStringLiteral("零售点表"));
-    EXPECT_EQ(doc.m_aRowCodes, (QStringList{"1", "2"}));
+    EXPECT_EQ(doc.FormTemplate().sFna, QStringLiteral("零售点表"));
+    EXPECT_EQ(doc.RowCodes(), (QStringList{"1", "2"}));
     EXPECT_EQ(Cell(&doc, 0, CFrdBrowseDoc::Name), QStringLiteral("东门店"));
     EXPECT_EQ(Cell(&doc, 0, CFrdBrowseDoc::Kind), QStringLiteral("客户"));
     EXPECT_EQ(Cell(&doc, 0, CFrdBrowseDoc::Extra), QStringLiteral("1131"));

@@ -15,13 +15,13 @@ protected:
     {
         QStringList names;
         for (int s = 0; s < doc->Columns().ShownCount(); ++s)
-            names << doc->m_FormTemplate.m_aColumns[doc->Columns().TemplatePosition(s)].Name();
+            names << doc->FormTemplate().m_aColumns[doc->Columns().TemplatePosition(s)].Name();
         return names.join(u',');
     }
     static QString NoteNames(const CKvonDocDj* doc, int tail)
     {
         QStringList names;
-        for (const CFormHeadNote& n : doc->m_FormTemplate.m_aHeadNotes)
+        for (const CFormHeadNote& n : doc->FormTemplate().m_aHeadNotes)
             if (n.bIsTail == tail)
                 names << QStringLiteral("%1@%2:%3").arg(n.sNote).arg(n.nRow).arg(n.nColPecent);
         return names.join(u' ');
@@ -64,10 +64,10 @@ TEST_F(GoodsBillDocTest, EachKindGetsItsColumnsAndShowRules)
     CKvonDocDj* sale = NewBill(BILL_SALE);
     const int gross = sale->FindColumn(CKvonDocDj::kGross);
     ASSERT_GE(gross, 0);
-    EXPECT_EQ(sale->m_FormTemplate.m_aColumns[gross].Name(), QStringLiteral("金额"));
-    EXPECT_FALSE(sale->m_FormTemplate.m_aColumns[gross].IsShown());
-    EXPECT_EQ(sale->m_FormTemplate.sFna, QStringLiteral("销货清单"));
-    EXPECT_EQ(sale->m_FormTemplate.nTopNum, 1);
+    EXPECT_EQ(sale->FormTemplate().m_aColumns[gross].Name(), QStringLiteral("金额"));
+    EXPECT_FALSE(sale->FormTemplate().m_aColumns[gross].IsShown());
+    EXPECT_EQ(sale->FormTemplate().sFna, QStringLiteral("销货清单"));
+    EXPECT_EQ(sale->FormTemplate().nTopNum, 1);
 
     // With a single warehouse the warehouse column is hidden.
     Exec(QStringLiteral("Delete From GDLIB Where KNO = '02'"));
@@ -81,7 +81,7 @@ TEST_F(GoodsBillDocTest, EachKindGetsItsColumnsAndShowRules)
 TEST_F(GoodsBillDocTest, TheHeadingFollowsTheWarehouseColumnAsWarehousesComeAndGo)
 {
     const auto heading = [](const CKvonDocDj* doc) {
-        QList<CFormTopWord> words = doc->m_FormTemplate.m_aTopWords;
+        QList<CFormTopWord> words = doc->FormTemplate().m_aTopWords;
         std::sort(words.begin(), words.end(),
                   [](const CFormTopWord& a, const CFormTopWord& b) { return a.nCol1 < b.nCol1; });
         QStringList names;
@@ -116,7 +116,7 @@ TEST_F(GoodsBillDocTest, TheHeadingFollowsTheWarehouseColumnAsWarehousesComeAndG
         ASSERT_NE(then, nullptr);
         EXPECT_EQ(ShownColumns(then), QString::fromUtf8(c.then)) << c.twoFirst;
         EXPECT_EQ(heading(then), QString::fromUtf8(c.then)) << c.twoFirst;
-        EXPECT_EQ(CHeadingCells::CheckCoverage(then->m_FormTemplate), QString()) << c.twoFirst;
+        EXPECT_EQ(CHeadingCells::CheckCoverage(then->FormTemplate()), QString()) << c.twoFirst;
         then->OnCloseDocument();
     }
 }
@@ -148,13 +148,13 @@ TEST_F(GoodsBillDocTest, NewBillFillsItsFieldsAndQueryStrings)
     PutBill(BILL_PURCHASE, "000001", "20260301", "101", "", {Line("01", "1-1", 1, 1, 1)});
     CKvonDocDj* doc = NewBill(BILL_PURCHASE);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_Header.m_sPt, QStringLiteral("20260315"));
+    EXPECT_EQ(doc->BillHeader().m_sPt, QStringLiteral("20260315"));
     EXPECT_EQ(Note(doc, QStringLiteral("流水号")), QStringLiteral("000002"));
     EXPECT_EQ(Note(doc, QStringLiteral("开单年")), QStringLiteral("2026"));
     EXPECT_EQ(Note(doc, QStringLiteral("开单月")), QStringLiteral("03"));
     EXPECT_EQ(Note(doc, QStringLiteral("开单日")), QStringLiteral("15"));
-    EXPECT_EQ(doc->m_sBillerText, QStringLiteral("管理员(101)"));
-    EXPECT_TRUE(doc->m_StoredHeader.IsEqual(doc->m_Header));
+    EXPECT_EQ(doc->BillerText(), QStringLiteral("管理员(101)"));
+    EXPECT_TRUE(doc->StoredHeader().IsEqual(doc->BillHeader()));
     EXPECT_EQ(doc->GetRowCount(), 1);
     EXPECT_EQ(m_template->m_aQueryStrings,
               (QStringList{QString(), QStringLiteral("03"), QString(), QString(), QString(), QStringLiteral("0"),
@@ -190,15 +190,15 @@ TEST_F(GoodsBillDocTest, NoteFieldsSpliceTheDateAndPadTheNumber)
     for (const Case& c : cases) {
         SetNote(doc, QString::fromUtf8(c.field), QString::fromUtf8(c.text));
         doc->ExchangeNoteFields(CKvonDocDj::kToDocument);
-        EXPECT_EQ(doc->m_Header.m_sPt, QString::fromLatin1(c.date)) << c.field;
-        EXPECT_EQ(doc->m_Header.m_sGNo, QString::fromLatin1(c.number)) << c.field;
+        EXPECT_EQ(doc->BillHeader().m_sPt, QString::fromLatin1(c.date)) << c.field;
+        EXPECT_EQ(doc->BillHeader().m_sGNo, QString::fromLatin1(c.number)) << c.field;
     }
-    EXPECT_EQ(doc->m_Header.m_sFNo, QStringLiteral("2-1"));
+    EXPECT_EQ(doc->BillHeader().m_sFNo, QStringLiteral("2-1"));
     // A date that is not eight characters long is started afresh.
-    doc->m_Header.m_sPt = QStringLiteral("2026");
+    doc->EditBillHeader().m_sPt = QStringLiteral("2026");
     SetNote(doc, QStringLiteral("开单月"), QStringLiteral("12"));
     doc->ExchangeNoteFields(CKvonDocDj::kToDocument);
-    EXPECT_EQ(doc->m_Header.m_sPt, QStringLiteral("00261200"));
+    EXPECT_EQ(doc->BillHeader().m_sPt, QStringLiteral("00261200"));
 }
 
 TEST_F(GoodsBillDocTest, ReadOnlyRuleAsATable)
@@ -286,8 +286,8 @@ TEST_F(GoodsBillDocTest, OpeningAsksTheDirectoryUnlessANumberIsGiven)
     auto* doc = static_cast<CKvonDocDj*>(m_template->OpenForm(Entry(BILL_PURCHASE), 1, false, false));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(seen.size(), CKvonDocDj::kQueryStrings);
-    EXPECT_EQ(doc->m_Header.m_sGNo, QStringLiteral("000004"));
-    EXPECT_EQ(doc->m_sPartyName, QStringLiteral("甲厂"));
+    EXPECT_EQ(doc->BillHeader().m_sGNo, QStringLiteral("000004"));
+    EXPECT_EQ(doc->ShownPartyName(), QStringLiteral("甲厂"));
     EXPECT_EQ(m_template->m_aQueryStrings.value(0), QStringLiteral("000004"));
     doc->OnCloseDocument();
 
@@ -315,8 +315,8 @@ TEST_F(GoodsBillDocTest, LoadedRowsShowSignsPricesAndMarks)
     EXPECT_EQ(row(1), QStringLiteral("02|1-2|螺母||7.5|7.5| 0000000")); // no quantity: the amount is the price
     EXPECT_EQ(row(2), QStringLiteral("01|1|五金|1|2|2| 0100000"));     // a class is marked
     EXPECT_EQ(row(3), QStringLiteral("01|9||1|3|3| 0100000"));         // so is a missing item
-    EXPECT_EQ(doc->m_sBillerText, QStringLiteral("管理员(101)"));
-    EXPECT_TRUE(doc->m_sKeeperText.isEmpty());
+    EXPECT_EQ(doc->BillerText(), QStringLiteral("管理员(101)"));
+    EXPECT_TRUE(doc->KeeperText().isEmpty());
     EXPECT_EQ(Note(doc, QStringLiteral("供货方名称")), QStringLiteral("1"));
 
     struct Case

@@ -36,7 +36,7 @@ protected:
         int row = 0, position = 0;
         bool tail = false;
         doc->FindNoteField(field, row, position, tail);
-        const QString mark = (tail ? doc->m_aTailNoteMarks : doc->m_aHeadNoteMarks).value(row);
+        const QString mark = doc->NoteRows(tail).Marks(row);
         return position < mark.size() && mark[position] != u'0';
     }
     static void TypeNote(CGoodsBillEditor& e, CKvonDocDj* doc, const QString& field, const char* text)
@@ -44,7 +44,7 @@ protected:
         int row = 0, position = 0;
         bool tail = false;
         ASSERT_TRUE(doc->FindNoteField(field, row, position, tail));
-        (tail ? doc->m_aTailNoteTexts : doc->m_aHeadNoteTexts)[row][position] = QString::fromUtf8(text);
+        doc->SetNoteText(tail, row, position, QString::fromUtf8(text));
         e.OnNoteChanged(row, position, tail, QString::fromUtf8(text));
     }
 
@@ -154,7 +154,7 @@ TEST_F(GoodsBillEditorTest, PartyFieldMarksGroupsUnknownAndEmptyCodes)
                           {"2-1", "乙厂", false, 1}, {"", "", true, 1}};
     for (const Case& c : cases) {
         TypeNote(e, doc, field, c.code);
-        EXPECT_EQ(doc->m_sPartyName, QString::fromUtf8(c.name)) << c.code;
+        EXPECT_EQ(doc->ShownPartyName(), QString::fromUtf8(c.name)) << c.code;
         EXPECT_EQ(Marked(doc, field), c.marked) << c.code;
         EXPECT_EQ(beeps, c.beeps) << c.code;
     }
@@ -197,7 +197,7 @@ TEST_F(GoodsBillEditorTest, SerialNumbersFirstFreeOrLargestPlusOne)
     EXPECT_EQ(Note(doc, QStringLiteral("流水号")), QStringLiteral("000005"));
     // So does a read-only bill, without a word.
     SetNote(doc, QStringLiteral("开单月"), QStringLiteral("03"));
-    doc->m_bReadOnly = 1;
+    doc->SetReadOnly(true);
     SetNote(doc, QStringLiteral("流水号"), QStringLiteral("000009"));
     EXPECT_EQ(e.FillSerialNumber(1), QString());
     EXPECT_EQ(Note(doc, QStringLiteral("流水号")), QStringLiteral("000009"));

@@ -62,10 +62,10 @@ TEST_F(GoodsBillSaveTest, DateCheckGivesItsReasonsInOrder)
         {"20261231", "", "12"},
     };
     for (const Case& c : cases) {
-        doc->m_Header.m_sPt = QString::fromLatin1(c.date);
-        doc->m_Header.m_sPtt.clear();
+        doc->EditBillHeader().m_sPt = QString::fromLatin1(c.date);
+        doc->EditBillHeader().m_sPtt.clear();
         EXPECT_EQ(doc->CheckDate(), QString::fromUtf8(c.reason)) << c.date;
-        EXPECT_EQ(doc->m_Header.m_sPtt, QString::fromLatin1(c.month)) << c.date;
+        EXPECT_EQ(doc->BillHeader().m_sPtt, QString::fromLatin1(c.month)) << c.date;
     }
 }
 
@@ -100,7 +100,7 @@ TEST_F(GoodsBillSaveTest, HeaderCheckWantsANumberAndAPartyOfTheBillsType)
     }
     // Bills without a party ignore the field's value.
     CKvonDocDj* loss = NewBill(BILL_LOSSGAIN);
-    loss->m_Header.m_sFNo = QStringLiteral("9");
+    loss->EditBillHeader().m_sFNo = QStringLiteral("9");
     EXPECT_EQ(loss->CheckHeader(), QString());
 }
 
@@ -209,9 +209,9 @@ TEST_F(GoodsBillSaveTest, FaultyRowsAreReportedAndLeftOutOfTheStoredBill)
     EXPECT_EQ(Rows(QStringLiteral("Select Rn, KNO From P3 Order By Rn")),
               (QStringList{QStringLiteral("1|1-1"), QStringLiteral("2|1-2")}));
     EXPECT_EQ(doc->GetRowCount(), 3); // the document still shows every row
-    EXPECT_EQ(doc->m_bOpen, 1);
-    EXPECT_TRUE(doc->m_StoredHeader.IsEqual(doc->m_Header));
-    EXPECT_EQ(doc->m_StoredHeader.m_sPtt, QStringLiteral("03"));
+    EXPECT_TRUE(doc->IsOpened());
+    EXPECT_TRUE(doc->StoredHeader().IsEqual(doc->BillHeader()));
+    EXPECT_EQ(doc->StoredHeader().m_sPtt, QStringLiteral("03"));
     EXPECT_EQ(m_template->m_aQueryStrings.value(0), QStringLiteral("000001"));
     EXPECT_TRUE(m_log.lines.contains(QStringLiteral("709:操作 000001")));
     // The supplier's payable line: 14 with the tax kept in the cost.
@@ -307,26 +307,26 @@ TEST_F(GoodsBillSaveTest, SaveAsStoresANewBillOnlyUnderAFreeNumber)
     CKvonDocDj* doc = OpenBill(BILL_PURCHASE, QStringLiteral("000001"));
     ASSERT_NE(doc, nullptr);
     // Save as makes the bill this operator's and not yet confirmed.
-    doc->m_Header.m_sOp0 = QStringLiteral("102");
-    doc->m_Header.m_sOp1 = QStringLiteral("102");
+    doc->EditBillHeader().m_sOp0 = QStringLiteral("102");
+    doc->EditBillHeader().m_sOp1 = QStringLiteral("102");
     const QStringList before = Stored();
     CRecordingSink box;
     EXPECT_FALSE(doc->SaveDocument(true)); // under its own number
     EXPECT_EQ(box.Texts(), QStringList{QStringLiteral("该流水号已存在，不能存盘！")});
     EXPECT_EQ(Stored(), before);
-    EXPECT_EQ(doc->m_bOpen, 1);
-    EXPECT_EQ(doc->m_Header.m_sOp0, QStringLiteral("102"));
-    EXPECT_EQ(doc->m_Header.m_sOp1, QStringLiteral("102"));
+    EXPECT_TRUE(doc->IsOpened());
+    EXPECT_EQ(doc->BillHeader().m_sOp0, QStringLiteral("102"));
+    EXPECT_EQ(doc->BillHeader().m_sOp1, QStringLiteral("102"));
 
     SetNote(doc, QStringLiteral("流水号"), QStringLiteral("2"));
     ASSERT_TRUE(doc->SaveDocument(true));
     EXPECT_EQ(Rows(QStringLiteral("Select GNO, OP0, coalesce(OP1, '') From GDDIR Order By GNO")),
               (QStringList{QStringLiteral("000001|101|"), QStringLiteral("000002|101|")}));
-    EXPECT_EQ(doc->m_bOpen, 1);
-    EXPECT_EQ(doc->m_Header.m_sOp0, QStringLiteral("101"));
-    EXPECT_TRUE(doc->m_Header.m_sOp1.isEmpty());
-    EXPECT_EQ(doc->m_StoredHeader.m_sGNo, QStringLiteral("000002"));
-    EXPECT_EQ(doc->m_sBillerText, QStringLiteral("管理员(101)"));
+    EXPECT_TRUE(doc->IsOpened());
+    EXPECT_EQ(doc->BillHeader().m_sOp0, QStringLiteral("101"));
+    EXPECT_TRUE(doc->BillHeader().m_sOp1.isEmpty());
+    EXPECT_EQ(doc->StoredHeader().m_sGNo, QStringLiteral("000002"));
+    EXPECT_EQ(doc->BillerText(), QStringLiteral("管理员(101)"));
     EXPECT_EQ(Rows(QStringLiteral("Select GNo From MoneySheet")), QStringList{QStringLiteral("000002")});
 }
 
@@ -383,7 +383,7 @@ TEST_F(GoodsBillSaveTest, RefusedSavesLeaveTheFileAsItWas)
     EXPECT_FALSE(doc->SaveDocument(false));
     EXPECT_EQ(Info(doc).first(), QStringLiteral("流水号不能为空！\n\n不能存盘！"));
     EXPECT_EQ(Stored(), before);
-    EXPECT_EQ(doc->m_bOpen, 1);
+    EXPECT_TRUE(doc->IsOpened());
 }
 
 TEST_F(GoodsBillSaveTest, AFailureInsideTheSaveLeavesTheStoredBillAndItsSettlementLine)
@@ -400,7 +400,7 @@ TEST_F(GoodsBillSaveTest, AFailureInsideTheSaveLeavesTheStoredBillAndItsSettleme
         CKvonDocDj* doc = OpenBill(BILL_PURCHASE, QStringLiteral("000001"));
         ASSERT_NE(doc, nullptr);
         SetRow(doc, 0, {{10, "5"}, {18, "25"}});
-        const CGoodsBillHeader stored = doc->m_StoredHeader;
+        const CGoodsBillHeader stored = doc->StoredHeader();
         m_template->m_aQueryStrings[0] = QStringLiteral("000009");
         Exec(QStringLiteral("Create Trigger fail Before Insert On %1 Begin Select Raise(Abort, '磁盘已满'); End")
                  .arg(QLatin1String(table)));
@@ -410,7 +410,7 @@ TEST_F(GoodsBillSaveTest, AFailureInsideTheSaveLeavesTheStoredBillAndItsSettleme
         EXPECT_EQ(box.Texts().size(), 1) << table;
         EXPECT_TRUE(box.Last().contains(QStringLiteral("磁盘已满"))) << table;
         EXPECT_EQ(Info(doc).last(), QStringLiteral("存盘失败！"));
-        EXPECT_TRUE(doc->m_StoredHeader.IsEqual(stored)) << table;
+        EXPECT_TRUE(doc->StoredHeader().IsEqual(stored)) << table;
         EXPECT_EQ(m_template->m_aQueryStrings.value(0), QStringLiteral("000009"));
         EXPECT_EQ(db->TransactionDepth(), 0);
         Exec(QStringLiteral("Drop Trigger fail"));

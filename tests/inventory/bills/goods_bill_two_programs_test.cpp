@@ -169,7 +169,7 @@ TEST_F(GoodsBillTwoProgramsTest, AProposedNumberTakenMeanwhileGivesWayToTheNextF
         EXPECT_TRUE(Info(doc).contains(said));
         EXPECT_EQ(Info(doc).last(), QStringLiteral("存盘成功！"));
         EXPECT_EQ(Note(doc, QStringLiteral("流水号")), next);
-        EXPECT_EQ(doc->m_StoredHeader.m_sGNo, next);
+        EXPECT_EQ(doc->StoredHeader().m_sGNo, next);
         EXPECT_EQ(m_template->m_aQueryStrings.value(0), next);
         EXPECT_EQ(Rows(QStringLiteral("Select OP0 From GDDIR Where GNO = ?"), {taken}),
                   QStringList{QStringLiteral("102")});

@@ -203,7 +203,7 @@ TEST_F(ItemLedgerTest, AClassCodeAsksForTheItem)
     ASSERT_NE(doc, nullptr);
     // No movement: one empty line; one month in the title.
     EXPECT_EQ(doc->GetRowCount(), 1);
-    EXPECT_EQ(static_cast<CKvonGoodsDoc*>(doc)->m_sTitle, QStringLiteral("时间：2026 年04 月"));
+    EXPECT_EQ(static_cast<CKvonGoodsDoc*>(doc)->TitleText(), QStringLiteral("时间：2026 年04 月"));
     EXPECT_EQ(doc->GetDocTemplate()->m_aQueryStrings,
               (QStringList{"04", "04", "", "1-10"}));
 }
@@ -250,11 +250,11 @@ TEST_F(ItemLedgerTest, TheNextOpenSeesEveryWriteOfThisProgramOrAnother)
         TestBook(by).DescriptionList(11, captions);
         doc = open();
         ASSERT_NE(doc, nullptr);
-        EXPECT_EQ(doc->m_aNoteCaptions, captions);
+        EXPECT_EQ(doc->NoteCaptions(), captions);
 
         by->Execute(QStringLiteral("Update KvFormList Set nTopNum = ? Where nFlag = ?"), {2 + day, TEMPLATE_ITEM_LEDGER});
         doc = open();
         ASSERT_NE(doc, nullptr);
-        EXPECT_EQ(doc->m_FormTemplate.nTopNum, 2 + day);
+        EXPECT_EQ(doc->FormTemplate().nTopNum, 2 + day);
     }
 }

@@ -67,7 +67,7 @@ TEST_F(StockQueryTest, StatusListsTheLimitsInUseOfTheSubtree)
     EXPECT_EQ(Column(doc, S::Code), (QStringList{"1-2-5", "1-2-7", "2"}));
     // Equal to a limit is normal; no movement gives an empty quantity.
     EXPECT_EQ(Column(doc, S::Status), (QStringList{"正常", "偏高", "偏低"}));
-    EXPECT_EQ(static_cast<S*>(doc)->m_sStatusMarks, QStringLiteral("021"));
+    EXPECT_EQ(static_cast<S*>(doc)->StatusMarks(), QStringLiteral("021"));
     EXPECT_EQ(Cell(doc, 2, S::Quantity), QString());
     EXPECT_EQ(Cell(doc, 0, S::Low).toDouble(), 10);
     EXPECT_EQ(Cell(doc, 0, S::Name), QStringLiteral("螺钉"));
@@ -86,7 +86,7 @@ TEST_F(StockQueryTest, StatusNoteColumnsNameTheUnusedOnesByNumber)
     CKvDoc* doc = OpenForm(TEMPLATE_STOCK_STATUS, 0);
     ASSERT_NE(doc, nullptr);
     QStringList names;
-    for (const CFormColumn& c : doc->m_FormTemplate.m_aColumns)
+    for (const CFormColumn& c : doc->FormTemplate().m_aColumns)
         if (c.Id() >= CKvonGdNumWaringDoc::FirstNote)
             names << c.Name();
     EXPECT_EQ(names, (QStringList{"规格", "产地", "颜色", "第4栏(未用)", "第5栏(未用)", "第6栏(未用)", "第7栏(未用)",
@@ -155,8 +155,8 @@ TEST_F(StockQueryTest, PriceQueryHasAColumnPerPriceKind)
     CPriceLimit::UpdateInUse(kSalePrices, QStringLiteral("1-10"), db);
     CKvDoc* doc = OpenForm(TEMPLATE_LIMIT_QUERY, CKvonGdNumSerchDoc::Prices);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_FormTemplate.sFna, QStringLiteral("存货售价表"));
-    EXPECT_EQ(doc->m_FormTemplate.m_aColumns.size(), 6);
+    EXPECT_EQ(doc->FormTemplate().sFna, QStringLiteral("存货售价表"));
+    EXPECT_EQ(doc->FormTemplate().m_aColumns.size(), 6);
     EXPECT_EQ(doc->Columns().ShownCount(), 6);
     EXPECT_EQ(Cell(doc, 0, CKvonGdNumSerchDoc::FirstPrice + 1).toDouble(), 15);
 }

@@ -93,7 +93,7 @@ TEST_F(LedgerUiTest, ClassifiedTableOpensFromTheTemplateBoxThroughItsQuery)
     EXPECT_EQ(Cell(doc, 0, 18), QStringLiteral("45"));
     EXPECT_EQ(Cell(doc, 0, 24), QStringLiteral("185"));
     bool headed = false;
-    for (const CFormTopWord& w : doc->m_FormTemplate.m_aTopWords)
+    for (const CFormTopWord& w : doc->FormTemplate().m_aTopWords)
         headed = headed || (w.sWords == QStringLiteral("存货") && w.nCol1 == 1);
     EXPECT_TRUE(headed);
     // The totals sum the amount columns.
@@ -303,7 +303,7 @@ TEST_F(LedgerUiTest, AColumnShownGetsItsOwnHeadingAndTheOthersStayOverTheirFigur
 
     doc = open();
     ASSERT_NE(doc, nullptr);
-    const CFormTemplate& t = doc->m_FormTemplate;
+    const CFormTemplate& t = doc->FormTemplate();
     ASSERT_GE(doc->GetShownColumnIndex(CChReportDoc::TaxRate), 0);
     // The heading's lowest row names each shown column (the code's block,
     // over code and name, names the items).

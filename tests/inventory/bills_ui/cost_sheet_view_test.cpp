@@ -119,7 +119,7 @@ TEST_F(CostSheetViewTest, NewFromTheListCostsTheMonthAsEditedAndSaved)
     ASSERT_NE(doc, nullptr);
     CKvonViewBen* view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(doc->m_nMonth, 3);
+    EXPECT_EQ(doc->Month(), 3);
     EXPECT_EQ(view->Layout().totalsRows, 1);
     QApplication::processEvents();
 
@@ -166,7 +166,7 @@ TEST_F(CostSheetViewTest, OpenShowsTheCostSheetListAndTheChosenMonth)
     module->OpenForm();
     CKvonDocBen* doc = Sheet();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_bOpen, 1);
+    EXPECT_TRUE(doc->IsOpened());
     EXPECT_EQ(doc->ShownCell(0, CKvonDocBen::kIssueAmount), "7.5");
     ASSERT_NE(ViewOf(doc), nullptr);
     EXPECT_TRUE(ViewOf(doc)->IsEditable());

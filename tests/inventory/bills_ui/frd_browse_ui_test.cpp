@@ -21,7 +21,7 @@ TEST_F(LedgerUiTest, CatalogueBrowseMovesThroughTheLevelsFromItsContextMenu)
     auto* doc = static_cast<CFrdBrowseDoc*>(docs.first());
     auto* view = dynamic_cast<CFrdBrowseView*>(ViewOf(doc));
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(doc->m_aRowCodes, (QStringList{"1", "2"}));
+    ASSERT_EQ(doc->RowCodes(), (QStringList{"1", "2"}));
 
     // The browse items stand before the clipboard items, refresh before
     // select-all.
@@ -39,13 +39,13 @@ TEST_F(LedgerUiTest, CatalogueBrowseMovesThroughTheLevelsFromItsContextMenu)
     EXPECT_FALSE(view->IsContextCommandEnabled(CommandId::LevelUp));   // the top
     view->MoveToCell(0, 0, 0, FormArea::kText, -1, -1, true);
     ASSERT_TRUE(view->RunCommand(CommandId::LevelDown));
-    EXPECT_EQ(doc->m_aRowCodes, (QStringList{"1-1", "1-2"}));
+    EXPECT_EQ(doc->RowCodes(), (QStringList{"1-1", "1-2"}));
     view->MoveToCell(1, 0, 0, FormArea::kText, -1, -1, true);
     ASSERT_TRUE(view->RunCommand(CommandId::LevelUp));
-    EXPECT_EQ(doc->m_aRowCodes, (QStringList{"1", "2"}));
+    EXPECT_EQ(doc->RowCodes(), (QStringList{"1", "2"}));
     EXPECT_EQ(view->CurrentRow(), 0);
     ASSERT_TRUE(view->RunCommand(CommandId::AllLevelAccounts));
-    EXPECT_EQ(doc->m_aRowCodes, (QStringList{"1", "1-1", "1-2", "2"}));
+    EXPECT_EQ(doc->RowCodes(), (QStringList{"1", "1-1", "1-2", "2"}));
 
     const QStringList pages = PrintToPdf(doc);
     if (!pages.isEmpty()) {
@@ -72,7 +72,7 @@ TEST_F(LedgerUiTest, ThePartyFormOfATypeOpensFromTheAccountsTab)
     const QList<CKvDoc*> docs = Documents(CFrdBrowseDoc::kPartyTemplate);
     ASSERT_EQ(docs.size(), 1);
     auto* doc = static_cast<CFrdBrowseDoc*>(docs.first());
-    EXPECT_EQ(doc->m_FormTemplate.sFna, QStringLiteral("零售点表"));
-    EXPECT_EQ(doc->m_aRowCodes, QStringList{"1"});
+    EXPECT_EQ(doc->FormTemplate().sFna, QStringLiteral("零售点表"));
+    EXPECT_EQ(doc->RowCodes(), QStringList{"1"});
     EXPECT_EQ(Cell(doc, 0, CFrdBrowseDoc::Name), QStringLiteral("东门店"));
 }

@@ -149,7 +149,7 @@ TEST_F(GoodsBillDirDlgTest, TheDocumentOpensTheBillChosenInTheDirectory)
     });
     CKvonDocDj* doc = static_cast<CKvonDocDj*>(m_template->OpenForm(Entry(BILL_PURCHASE), 1, false, false));
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_Header.m_sGNo, QStringLiteral("000003"));
+    EXPECT_EQ(doc->BillHeader().m_sGNo, QStringLiteral("000003"));
     EXPECT_EQ(doc->QueryStrings().value(0), QStringLiteral("000003"));
 }
 

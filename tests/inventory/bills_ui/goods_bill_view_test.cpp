@@ -180,7 +180,7 @@ TEST_F(GoodsBillViewTest, EnterAndF2OpenThePickersWhereACodeIsMissing)
     UiTest::Type(view.get(), QStringLiteral("9"));
     UiTest::Key(view.get(), Qt::Key_Return);
     EXPECT_EQ(picked.takeFirst(), QStringLiteral("0:9"));
-    EXPECT_EQ(view->Bill()->m_sPartyName, QStringLiteral("乙厂"));
+    EXPECT_EQ(view->Bill()->ShownPartyName(), QStringLiteral("乙厂"));
     EXPECT_EQ(view->GetCellTextColor(view->CurrentColumn(), view->CurrentRow(), view->CurrentArea()),
               view->GetAreaTextColor(view->CurrentArea()));
 

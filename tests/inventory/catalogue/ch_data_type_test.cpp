@@ -129,7 +129,7 @@ TEST_F(ChDataTypeTest, NewReachesTheCostSheetButNotAnOpenOnlyEntry)
     type->SetFormList(&list);
     type->NewForm();
     ASSERT_EQ(type->FindTemplate(151)->GetDocuments().size(), 1);
-    EXPECT_EQ(type->FindTemplate(151)->GetDocuments().first()->m_bOpen, 0);
+    EXPECT_FALSE(type->FindTemplate(151)->GetDocuments().first()->IsOpened());
     list.position = 1;
     type->NewForm();
     EXPECT_TRUE(type->FindTemplate(152)->GetDocuments().isEmpty());
