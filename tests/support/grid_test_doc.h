@@ -59,7 +59,7 @@ class GridTestDoc : public CKvDoc
 {
 public:
     using CKvDoc::MutableColumns;
-
+    void SetNotes(const CFormNoteRows& head, const CFormNoteRows& tail) { SetNoteRows(head, tail); }
     bool IsReadOnly() override { return readOnly; }
 
     void SetColumns(const QList<GridTestColumn>& columns)

@@ -70,7 +70,7 @@ void CKvonViewBen::FormatNoteField(CFormHeadNote& note)
 {
     if (note.sNote == QStringLiteral("时间")) {
         const int year = Doc()->Session().Year();
-        note.sWords = QStringLiteral("%1 年 %2 月").arg(year).arg(Doc()->m_nMonth);
+        note.sWords = QStringLiteral("%1 年 %2 月").arg(year).arg(Doc()->Month());
     } else if (note.sNote == QStringLiteral("制表员")) {
         note.sWords = Doc()->Preparer();
     }
