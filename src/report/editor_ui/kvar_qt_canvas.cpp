@@ -32,20 +32,63 @@ StateKey KeyOf(const LogFont& f)
 constexpr int kMaxCachedFonts = 1024;
 
 // A character's outline in a font, its origin on the baseline at the
-// character's left; a report's cut characters are few and repeat, so they
-// are made once. A larger set starts over.
-const QPainterPath& OutlineOf(const QFont& font, const QString& grapheme)
+// character's left, with the rectangle its control points span; a report's
+// cut characters are few and repeat, so they are made once. A larger set
+// starts over.
+struct KvarGlyphOutline
 {
-    static QHash<QPair<QFont, QString>, QPainterPath> cache;
+    QPainterPath path;
+    QRectF bounds;
+};
+
+const KvarGlyphOutline& OutlineOf(const KvarCachedFont& font, const QString& grapheme)
+{
+    static QHash<QPair<quint32, QString>, KvarGlyphOutline> cache;
     constexpr int kMaxOutlines = 4096;
-    const QPair<QFont, QString> key(font, grapheme);
+    const QPair<quint32, QString> key(font.serial, grapheme);
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() >= kMaxOutlines)
             cache.clear();
-        QPainterPath outline;
-        outline.addText(QPointF(0, 0), font, grapheme);
+        KvarGlyphOutline outline;
+        outline.path.addText(QPointF(0, 0), font.font, grapheme);
+        outline.bounds = outline.path.controlPointRect();
         it = cache.insert(key, outline);
+    }
+    return it.value();
+}
+
+// Where a text's characters end when it is laid out whole in a font: for
+// each grapheme its end in the text and the distance of that end from the
+// text's start. A report repeats its texts (a column's numbers, its
+// headings), so each is laid out once; a larger set starts over.
+struct KvarTextStop
+{
+    qsizetype end;
+    double x;
+};
+
+const QList<KvarTextStop>& StopsOf(const KvarCachedFont& font, const QString& text)
+{
+    static QHash<QPair<quint32, QString>, QList<KvarTextStop>> cache;
+    constexpr int kMaxTexts = 8192;
+    const QPair<quint32, QString> key(font.serial, text);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= kMaxTexts)
+            cache.clear();
+        QList<KvarTextStop> stops;
+        QTextLayout layout(text, font.font);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        const QTextLine shaped = layout.createLine();
+        layout.endLayout();
+        if (shaped.isValid()) {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+            for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary())
+                stops.append({end, shaped.cursorToX(int(end))});
+        }
+        it = cache.insert(key, stops);
     }
     return it.value();
 }
@@ -70,6 +113,8 @@ const KvarCachedFont& KvarFontFor(const LogFont& state)
         auto made = std::make_shared<KvarCachedFont>(KvarCachedFont{font, QFontMetrics(font), 0, 0});
         made->height = made->metrics.height();
         made->ascent = made->metrics.ascent();
+        static quint32 serials = 0;
+        made->serial = ++serials;
         it = cache.insert(key, made);
     }
     last = state;
@@ -137,49 +182,42 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
     const double middleY = line.y() + line.height() / 2.0;
     const bool lineInside = middleY >= box.top() && middleY < box.bottom() + 1;
     if (m_paged && !(wholeAcross && lineInside))
-        DrawClippedText(baseline, text, f.font, box, lineInside);
+        DrawClippedText(baseline, text, f, box, lineInside);
     else
         m_painter.drawText(baseline, text);
     m_painter.restore();
 }
 
-void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const QFont& font, const QRect& box,
+void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const KvarCachedFont& font, const QRect& box,
                                     bool lineInside)
 {
     // A character belongs to the clip that holds its middle: there it is
     // text; beside it only its visible part is painted, as a shape. The
     // characters stand where the whole run, laid out once, puts them.
-    QTextLayout layout(text, font);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    const QTextLine shaped = layout.createLine();
-    layout.endLayout();
-    if (!shaped.isValid())
-        return;
     qsizetype first = -1, last = -1;
     double firstX = 0;
     QPainterPath shapes;
     qsizetype start = 0;
     double x0 = baseline.x();
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype end = graphemes.toNextBoundary(); end > 0 && x0 < box.right() + 1;
-         end = graphemes.toNextBoundary()) {
-        const double x1 = baseline.x() + shaped.cursorToX(int(end));
+    for (const KvarTextStop& stop : StopsOf(font, text)) {
+        if (x0 >= box.right() + 1)
+            break;
+        const double x1 = baseline.x() + stop.x;
         const double middleX = (x0 + x1) / 2;
         if (lineInside && middleX >= box.left() && middleX < box.right() + 1) {
             if (first < 0) {
                 first = start;
                 firstX = x0;
             }
-            last = end;
+            last = stop.end;
         } else if (x1 > box.left()) {
             // Only ink the clip shows is painted: a character beside the
             // clip whose outline stays clear of it adds nothing to the page.
-            const QPainterPath& outline = OutlineOf(font, text.mid(start, end - start));
-            if (outline.controlPointRect().translated(x0, baseline.y()).intersects(box))
-                shapes.addPath(outline.translated(x0, baseline.y()));
+            const KvarGlyphOutline& outline = OutlineOf(font, text.mid(start, stop.end - start));
+            if (outline.bounds.translated(x0, baseline.y()).intersects(box))
+                shapes.addPath(outline.path.translated(x0, baseline.y()));
         }
-        start = end;
+        start = stop.end;
         x0 = x1;
     }
     if (first >= 0)

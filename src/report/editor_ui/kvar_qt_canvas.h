@@ -18,6 +18,9 @@ struct KvarCachedFont
     QFontMetrics metrics;
     int height = 0;
     int ascent = 0;
+    // Names this font among every font made: a text measured in it, or a
+    // character's outline, is kept under it.
+    quint32 serial = 0;
 };
 const KvarCachedFont& KvarFontFor(const LogFont& state);
 
@@ -46,7 +49,8 @@ public:
 private:
     // The run's characters, cut at box (the run's line box clipped); none
     // is text unless the line's middle lies in the box.
-    void DrawClippedText(QPointF baseline, const QString& text, const QFont& font, const QRect& box, bool lineInside);
+    void DrawClippedText(QPointF baseline, const QString& text, const KvarCachedFont& font, const QRect& box,
+                         bool lineInside);
 
     QPainter& m_painter;
     CQtTextMeasurer m_measurer;
