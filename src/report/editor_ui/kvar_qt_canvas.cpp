@@ -129,6 +129,11 @@ CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
     const QPaintDevice* device = painter.device();
     const int type = device ? device->devType() : QInternal::Widget;
     m_paged = type != QInternal::Widget && type != QInternal::Image && type != QInternal::Pixmap;
+    // A fill inside an earlier one of its colour with nothing drawn between
+    // adds nothing; the canvas skips it only where every fill covers what
+    // lies beneath (a page drawn through this canvas alone).
+    m_trackCover =
+        m_paged && painter.opacity() >= 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
     const QPalette palette = QGuiApplication::palette();
     m_colours[Window] = KvRgb(255, 255, 255);
     m_colours[WindowText] = KvRgb(0, 0, 0);
@@ -156,10 +161,36 @@ ColorRef CKvarQtCanvas::Inverse(ColorRef colour)
     return InverseStandardColour(colour, false);
 }
 
+bool CKvarQtCanvas::FillChangesNothing(const QRect& rect, ColorRef colour) const
+{
+    if (!m_trackCover || (colour & 0xFFFFFF) != m_coverColour || !m_cover.contains(rect))
+        return false;
+    for (const QRect& ink : m_inkOverCover) {
+        if (ink.intersects(rect))
+            return false;
+    }
+    return true;
+}
+
+void CKvarQtCanvas::NoteCover(const QRect& rect, ColorRef colour)
+{
+    m_cover = rect;
+    m_coverColour = colour & 0xFFFFFF;
+    m_inkOverCover.clear();
+}
+
+void CKvarQtCanvas::NoteInk(const QRect& rect)
+{
+    if (m_cover.intersects(rect))
+        m_inkOverCover.append(rect);
+}
+
 void CKvarQtCanvas::FillRect(const QRect& rect, ColorRef colour)
 {
-    if (rect.width() > 0 && rect.height() > 0)
-        m_painter.fillRect(rect, ToQColor(colour));
+    if (rect.width() <= 0 || rect.height() <= 0 || FillChangesNothing(rect, colour))
+        return;
+    m_painter.fillRect(rect, ToQColor(colour));
+    NoteCover(rect, colour);
 }
 
 void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, const LogFont& font, ColorRef fore,
@@ -172,7 +203,10 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
         return;
     m_painter.save();
     m_painter.setClipRect(box);
-    m_painter.fillRect(box, ToQColor(back));
+    if (!FillChangesNothing(box, back))
+        m_painter.fillRect(box, ToQColor(back));
+    // Its text stays inside box, over the fill or the cover.
+    NoteInk(box);
     m_painter.setFont(f.font);
     m_painter.setPen(ToQColor(fore));
     const QPointF baseline(bottomLeft.x(), bottomLeft.y() - f.height + f.ascent);
@@ -230,6 +264,7 @@ void CKvarQtCanvas::DrawCentredText(const QRect& clip, int centreX, int baseline
                                     const LogFont& font, ColorRef colour)
 {
     const KvarCachedFont& f = KvarFontFor(font);
+    NoteInk(clip);
     m_painter.save();
     m_painter.setClipRect(clip);
     m_painter.setFont(f.font);
@@ -240,6 +275,11 @@ void CKvarQtCanvas::DrawCentredText(const QRect& clip, int centreX, int baseline
 
 void CKvarQtCanvas::DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour)
 {
+    // The pen and its smoothing stay within this reach round the line.
+    const int reach = std::max(width, 1) + 1;
+    NoteInk(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+                .adjusted(-reach, -reach, reach, reach));
     m_painter.save();
     QPen pen(ToQColor(colour), std::max(width, 1), Qt::DotLine);
     pen.setCapStyle(Qt::FlatCap);

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QList>
 #include <QPointF>
 
 class QPainter;
@@ -51,9 +52,22 @@ private:
     // is text unless the line's middle lies in the box.
     void DrawClippedText(QPointF baseline, const QString& text, const KvarCachedFont& font, const QRect& box,
                          bool lineInside);
+    // Whether a fill of rect in colour would change nothing: on a page, the
+    // last opaque fill drawn (the cover) holds rect in the same colour and
+    // nothing drawn since touches rect.
+    bool FillChangesNothing(const QRect& rect, ColorRef colour) const;
+    // Notes a fill drawn: opaque, it is the new cover.
+    void NoteCover(const QRect& rect, ColorRef colour);
+    // Notes ink drawn inside rect over the cover.
+    void NoteInk(const QRect& rect);
 
     QPainter& m_painter;
     CQtTextMeasurer m_measurer;
     bool m_paged = false;
     ColorRef m_colours[4];
+    // Pages only, and only while the painter draws every fill opaque.
+    bool m_trackCover = false;
+    QRect m_cover;
+    ColorRef m_coverColour = 0;
+    QList<QRect> m_inkOverCover;
 };

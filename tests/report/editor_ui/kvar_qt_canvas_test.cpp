@@ -6,7 +6,11 @@
 #include "report/editor_ui/kvar_qt_canvas.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
+#include <QPicture>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +67,97 @@ TEST(KvarQtCanvas, ACutRunKeepsTheCharactersItsFontPutsInsideTheClip)
     }
     ASSERT_NE(expected[0], expected[1]);
     EXPECT_EQ(device.Texts(0), expected);
+}
+
+namespace {
+
+// What a page recorded by draw shows, played onto white paper.
+QImage PageShown(const std::function<void(CKvarQtCanvas&)>& draw, qsizetype* recordedBytes = nullptr)
+{
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        CKvarQtCanvas canvas(painter);
+        draw(canvas);
+    }
+    if (recordedBytes)
+        *recordedBytes = picture.size();
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawPicture(0, 0, picture);
+    return image;
+}
+
+bool AllWhite(const QImage& image, const QRect& rect)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// A page leaves out a fill inside the last fill of its colour when nothing
+// was drawn between; a white fill over anything drawn since still covers it.
+TEST(KvarQtCanvas, AWhiteFillOnAPageCoversWhateverWasDrawnBeneathIt)
+{
+    const ColorRef white = KvRgb(255, 255, 255);
+    const ColorRef black = KvRgb(0, 0, 0);
+    LogFont font;
+    CCommonTools::GetDefaultFont(&font);
+    font.lfHeight = -40;
+    const QRect cell(50, 50, 300, 100);
+    const QRect inside(60, 60, 200, 60);
+    const struct
+    {
+        const char* what;
+        std::function<void(CKvarQtCanvas&)> beneath;
+    } cases[] = {
+        {"a run's text",
+         [&](CKvarQtCanvas& c) {
+             c.DrawRun(QPoint(70, 110), QStringLiteral("8888"), 150, font, black, white, QRect(70, 60, 150, 50));
+         }},
+        {"a dotted line", [&](CKvarQtCanvas& c) { c.DrawDottedLine(QPoint(60, 90), QPoint(250, 90), 4, black); }},
+        {"a centred text",
+         [&](CKvarQtCanvas& c) { c.DrawCentredText(inside, 150, 100, QStringLiteral("8888"), font, black); }},
+        {"a fill of another colour", [&](CKvarQtCanvas& c) { c.FillRect(QRect(80, 70, 50, 30), black); }},
+    };
+    for (const auto& beneath : cases) {
+        const QImage drawn = PageShown([&](CKvarQtCanvas& c) {
+            c.FillRect(cell, white);
+            beneath.beneath(c);
+        });
+        ASSERT_FALSE(AllWhite(drawn, inside)) << beneath.what;
+        const QImage covered = PageShown([&](CKvarQtCanvas& c) {
+            c.FillRect(cell, white);
+            beneath.beneath(c);
+            c.FillRect(inside, white);
+        });
+        EXPECT_TRUE(AllWhite(covered, inside)) << beneath.what;
+    }
+
+    // Nothing between: the inner fill adds nothing to the page; in another
+    // colour it is drawn.
+    qsizetype once = 0, twice = 0, otherColour = 0;
+    PageShown([&](CKvarQtCanvas& c) { c.FillRect(cell, white); }, &once);
+    PageShown(
+        [&](CKvarQtCanvas& c) {
+            c.FillRect(cell, white);
+            c.FillRect(inside, white);
+        },
+        &twice);
+    const QImage grey = PageShown(
+        [&](CKvarQtCanvas& c) {
+            c.FillRect(cell, white);
+            c.FillRect(inside, KvRgb(128, 128, 128));
+        },
+        &otherColour);
+    EXPECT_EQ(twice, once);
+    EXPECT_GT(otherColour, once);
+    EXPECT_EQ(QColor(grey.pixel(inside.center())), QColor(128, 128, 128));
 }
