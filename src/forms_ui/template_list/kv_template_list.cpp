@@ -1,6 +1,5 @@
 #include "forms_ui/template_list/kv_template_list.h"
 
-#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
@@ -205,10 +204,12 @@ unsigned CKvTemplateList::GetClipboardFormat()
 
 QString CKvTemplateList::GetDatabaseName()
 {
-    CKvApp* app = KvApp();
-    if (!app || !app->GetEnv().IsOpen())
+    // The module's year file names the list's clipboard items; none is named
+    // while no year file is open.
+    CDaoDatabase* db = m_pType ? m_pType->Session().Database() : nullptr;
+    if (!db || !db->IsOpen())
         return QString();
-    return app->GetEnv().GetDatabase()->GetName();
+    return db->GetName();
 }
 
 QList<QIcon> CKvTemplateList::GetIcons()

@@ -377,6 +377,7 @@ bool CGoodsCatalogDlg::EditEntry(QString& code, bool isNew)
     setup.opening = m_bOpening;
     setup.warehouse = m_sWarehouse;
     setup.bookStart = m_sBookStart;
+    setup.operatorNo = m_operatorNo;
     if (isNew) {
         setup.isItem = m_nNewKind == 1;
     } else {

@@ -28,6 +28,8 @@ public:
 
     // Period mode: 4 characters of year, 2 of the first month, 2 of the last.
     void SetPeriodText(const QString& text) { m_sPeriod = text; }
+    // Opening mode: the operator the balances entered are stamped with.
+    void SetOperatorNo(const QString& operatorNo) { m_operatorNo = operatorNo; }
 
     QString Code() const { return Level(); }
     QString Warehouse() const { return m_sWarehouse; }
@@ -78,6 +80,7 @@ private:
     QString m_sFromMonth;
     QString m_sToMonth;
     QString m_sBookStart;
+    QString m_operatorNo;
     QString m_sNameFilter;
     QStringList m_noteCaptions;
     bool m_bPeriod;

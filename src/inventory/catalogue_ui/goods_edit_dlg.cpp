@@ -1,7 +1,6 @@
 #include "inventory/catalogue_ui/goods_edit_dlg.h"
 
 #include "core/app/db_error_report.h"
-#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/coded/catalogue_browse.h"
 #include "core/text/number_format.h"
@@ -163,7 +162,7 @@ bool CGoodsEditDlg::CheckInput()
             b.warehouse = m_setup.warehouse;
             b.item = entry.Code();
             b.bookStart = m_setup.bookStart;
-            b.operatorNo = KvApp() ? KvApp()->GetEnv().GetOperatorNo() : QString();
+            b.operatorNo = m_setup.operatorNo;
             b.quantity = TextToDouble(Edit(1057)->text());
             b.amount = TextToDouble(Edit(1059)->text());
             GoodsEntry::WriteBalance(b, m_pDb);

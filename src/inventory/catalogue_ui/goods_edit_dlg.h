@@ -23,6 +23,7 @@ struct CGoodsEditSetup
     bool opening = false; // opening-balance mode (items only)
     QString warehouse;
     QString bookStart;
+    QString operatorNo; // the operator an opening balance written is stamped with
 };
 
 // The editor of one entry of the inventory catalogue (dialog 918): its own

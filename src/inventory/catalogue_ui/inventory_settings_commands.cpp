@@ -3,6 +3,7 @@
 #include "core/app/kv_app.h"
 #include "core/session/command_ids.h"
 #include "core/session/command_rules.h"
+#include "core/session/kv_session.h"
 #include "inventory/catalogue_ui/accounting_method_dlg.h"
 #include "inventory/catalogue_ui/bill_price_kind_dlg.h"
 #include "inventory/catalogue/price_limit.h"
@@ -18,33 +19,35 @@
 namespace InventorySettingsCommands {
 
 namespace {
-using Maker = std::unique_ptr<QDialog> (*)(CDaoDatabase* db, QWidget* parent);
+using Maker = std::unique_ptr<QDialog> (*)(const CKvSession& session, QWidget* parent);
 
 template <typename Dialog>
-std::unique_ptr<QDialog> Make(CDaoDatabase* db, QWidget* parent)
+std::unique_ptr<QDialog> Make(const CKvSession& session, QWidget* parent)
 {
-    return std::make_unique<Dialog>(db, parent);
+    return std::make_unique<Dialog>(session.Database(), parent);
 }
 
-std::unique_ptr<QDialog> MakeWarehouseList(CDaoDatabase* db, QWidget* parent)
+std::unique_ptr<QDialog> MakeWarehouseList(const CKvSession& session, QWidget* parent)
 {
-    return std::make_unique<CWarehouseListDlg>(db, QString(), CWarehouseListDlg::Maintain, parent);
+    return std::make_unique<CWarehouseListDlg>(session.Database(), QString(), CWarehouseListDlg::Maintain, parent);
 }
 
-std::unique_ptr<QDialog> MakeGoodsCatalog(CDaoDatabase* db, QWidget* parent)
+std::unique_ptr<QDialog> MakeGoodsCatalog(const CKvSession& session, QWidget* parent)
 {
-    return std::make_unique<CGoodsCatalogDlg>(db, 0, QString(), QString(), false, false, parent);
+    return std::make_unique<CGoodsCatalogDlg>(session.Database(), 0, QString(), QString(), false, false, parent);
 }
 
-std::unique_ptr<QDialog> MakeGoodsOpening(CDaoDatabase* db, QWidget* parent)
+std::unique_ptr<QDialog> MakeGoodsOpening(const CKvSession& session, QWidget* parent)
 {
-    return std::make_unique<CGoodsCatalogDlg>(db, 0, QString(), QString(), false, true, parent);
+    auto dlg = std::make_unique<CGoodsCatalogDlg>(session.Database(), 0, QString(), QString(), false, true, parent);
+    dlg->SetOperatorNo(session.OperatorNo());
+    return dlg;
 }
 
 template <int Kind>
-std::unique_ptr<QDialog> MakePriceLimit(CDaoDatabase* db, QWidget* parent)
+std::unique_ptr<QDialog> MakePriceLimit(const CKvSession& session, QWidget* parent)
 {
-    return std::make_unique<CPriceLimitDlg>(db, Kind, parent);
+    return std::make_unique<CPriceLimitDlg>(session.Database(), Kind, parent);
 }
 } // namespace
 
@@ -68,7 +71,7 @@ void Install(CKvApp& app, CKvMainFrm& frame)
         frame.Commands().SetHandler(d.command, [&app, &frame, command = d.command, make = d.make] {
             if (!CommandRules::IsEnabledNow(command))
                 return;
-            make(app.GetEnv().GetDatabase(), &frame)->exec();
+            make(app.Session(), &frame)->exec();
         });
     }
 }

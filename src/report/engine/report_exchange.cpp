@@ -185,13 +185,13 @@ CBbExchange::~CBbExchange()
     DeleteExchangeDatabase();
 }
 
-QString CBbExchange::InitialUnit()
+QString CBbExchange::InitialUnit(const QString& sessionUnit)
 {
     CSysCsTab row;
     if (CDaoDatabase* settings = AppServices::SettingsDatabase();
         settings && CSysCsTab().SelectRow(kSettingsGroup, kUnitItem, &row, settings) == 1)
         return row.CsVal;
-    return KvApp() ? KvApp()->GetEnv().GetUnitName() : QString();
+    return sessionUnit;
 }
 
 QString CBbExchange::ProposedPath() const

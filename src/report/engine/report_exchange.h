@@ -56,8 +56,8 @@ public:
     QString path; // the report data file
 
     // The unit an export starts with: the last one used, else the year
-    // file's unit name.
-    static QString InitialUnit();
+    // file's unit name, sessionUnit.
+    static QString InitialUnit(const QString& sessionUnit);
     // The file the file dialog proposes: the last one of the mode, else
     // "<unit>报表数据.bbdata" in the home folder (characters no file name
     // may hold taken out of the unit).

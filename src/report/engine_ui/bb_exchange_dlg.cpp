@@ -1,6 +1,5 @@
 #include "report/engine_ui/bb_exchange_dlg.h"
 
-#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/db/dao_exception.h"
@@ -234,8 +233,9 @@ void CBbExchangeList::SelectNode(const QString& key)
 
 // ---------------------------------------------------------------- tree
 
-CBbExchangeTree::CBbExchangeTree(CBbExchange& exchange, CBbExchangeList* list, QWidget* parent)
-    : CKvarTree(nullptr, parent), m_exchange(exchange), m_pList(list)
+CBbExchangeTree::CBbExchangeTree(CBbExchange& exchange, const CKvSession& session, CBbExchangeList* list,
+                                 QWidget* parent)
+    : CKvarTree(nullptr, parent), m_exchange(exchange), m_session(session), m_pList(list)
 {
     setObjectName(QStringLiteral("1094"));
     SetDatabase(exchange.YearDatabase());
@@ -255,7 +255,7 @@ bool CBbExchangeTree::IsCommandAllowed(int command)
     using namespace CommandId;
     if (command == Calculator || command == Refresh)
         return true;
-    if (KvApp() && KvApp()->GetEnv().GetOperatorNo() == COperator::kAdministrator)
+    if (Session().OperatorNo() == COperator::kAdministrator)
         return false;
     switch (command) {
     case New:
@@ -317,13 +317,13 @@ void CBbExchangeTree::SelectNode(const QString& key)
 
 // ---------------------------------------------------------------- dialog
 
-CBbExchangeDlg::CBbExchangeDlg(CBbExchange::Mode mode, CDaoDatabase* yearDb, QWidget* parent)
+CBbExchangeDlg::CBbExchangeDlg(CBbExchange::Mode mode, const CKvSession& session, QWidget* parent)
     : CKvDlg(kDialogId, parent)
-    , m_exchange(mode, yearDb)
+    , m_exchange(mode, session.Database())
     , m_pPath(new QLineEdit(this))
     , m_pUnit(new CMaskEdit(this))
     , m_pList(new CBbExchangeList(m_exchange, this))
-    , m_pTree(new CBbExchangeTree(m_exchange, m_pList, this))
+    , m_pTree(new CBbExchangeTree(m_exchange, session, m_pList, this))
 {
     const bool load = mode == CBbExchange::Load;
     setWindowTitle(load ? QStringLiteral("载入报表") : QStringLiteral("导出报表"));
@@ -368,7 +368,7 @@ CBbExchangeDlg::CBbExchangeDlg(CBbExchange::Mode mode, CDaoDatabase* yearDb, QWi
     resize(640, 420);
 
     if (!load)
-        m_exchange.unit = CBbExchange::InitialUnit();
+        m_exchange.unit = CBbExchange::InitialUnit(session.UnitName());
     m_pUnit->setText(m_exchange.unit);
     connect(m_pUnit, &QLineEdit::textChanged, this, [this] {
         const QString before = m_exchange.unit;

@@ -63,7 +63,10 @@ class CBbExchangeTree : public CKvarTree
     Q_OBJECT
 
 public:
-    CBbExchangeTree(CBbExchange& exchange, CBbExchangeList* list, QWidget* parent = nullptr);
+    // The tree of the exchange's year file, in the dialog's session.
+    CBbExchangeTree(CBbExchange& exchange, const CKvSession& session, CBbExchangeList* list, QWidget* parent = nullptr);
+
+    CKvSession Session() const override { return m_session; }
 
     void CustomizeContextMenu(QMenu* menu) override;
     bool IsCommandAllowed(int command) override;
@@ -80,6 +83,7 @@ public:
 
 private:
     CBbExchange& m_exchange;
+    CKvSession m_session;
     CBbExchangeList* m_pList;
 };
 
@@ -92,7 +96,9 @@ class CBbExchangeDlg : public CKvDlg
 public:
     static constexpr int kDialogId = 794;
 
-    CBbExchangeDlg(CBbExchange::Mode mode, CDaoDatabase* yearDb, QWidget* parent = nullptr);
+    // Exchanges the reports of the session's year file; an export starts
+    // with the session's unit unless another was used last.
+    CBbExchangeDlg(CBbExchange::Mode mode, const CKvSession& session, QWidget* parent = nullptr);
 
     bool CheckInput() override;
     void reject() override;

@@ -92,7 +92,12 @@ CDaoDatabase* CKvarTree::Database() const
 {
     if (m_pDatabase)
         return m_pDatabase;
-    return KvApp() ? KvApp()->GetEnv().GetDatabase() : nullptr;
+    return Session().Database();
+}
+
+CKvSession CKvarTree::Session() const
+{
+    return m_pType ? m_pType->Session() : CKvSession();
 }
 
 QString CKvarTree::GetDatabaseName()
@@ -119,7 +124,7 @@ bool CKvarTree::IsCommandAllowed(int command)
     using namespace CommandId;
     if (command == Calculator || command == Refresh)
         return true;
-    if (KvApp() && KvApp()->GetEnv().GetOperatorNo() == COperator::kAdministrator)
+    if (Session().OperatorNo() == COperator::kAdministrator)
         return false;
     QStringList path;
     const int depth = GetItemPath(path);

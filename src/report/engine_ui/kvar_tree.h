@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/kv_session.h"
 #include "report/engine/report_tree_model.h"
 #include "report/engine/report_tree_window.h"
 #include "ui/tree/kv_tree_ctrl.h"
@@ -30,6 +31,9 @@ public:
     // The year file the tree shows (null: the session's).
     void SetDatabase(CDaoDatabase* db) { m_pDatabase = db; }
     CDaoDatabase* Database() const;
+    // The work session the tree works in: its module's, an empty one
+    // without a module.
+    virtual CKvSession Session() const;
 
     // --- the base tree's operations
     unsigned GetClipboardFormat() override { return kClipboardFormat; }

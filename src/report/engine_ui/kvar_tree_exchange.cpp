@@ -31,7 +31,10 @@ void CKvarTree::RunGroupOrExchange(int command)
     }
     case CommandId::ReportExport:
     case CommandId::ReportLoad: {
-        CBbExchangeDlg dlg(command == CommandId::ReportExport ? CBbExchange::Export : CBbExchange::Load, db, this);
+        const CKvSession session = Session();
+        CBbExchangeDlg dlg(
+            command == CommandId::ReportExport ? CBbExchange::Export : CBbExchange::Load,
+            CKvSession(db, session.Year(), session.OperatorNo(), session.OperatorName(), session.UnitName()), this);
         dlg.exec();
         if (command == CommandId::ReportLoad)
             OnRefresh();

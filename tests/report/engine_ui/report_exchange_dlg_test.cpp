@@ -80,7 +80,7 @@ TEST_F(ReportExchangeDlgTest, ExportAddsNodesFromTheTreeAndWritesTheFile)
     settings.CreateTable(CSysCsTab::TableDef());
     AppServices::SetSettingsDatabase(&settings);
     const auto restore = qScopeGuard([] { AppServices::SetSettingsDatabase(nullptr); });
-    CBbExchangeDlg dlg(CBbExchange::Export, Db());
+    CBbExchangeDlg dlg(CBbExchange::Export, app.Session());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("导出报表"));
     EXPECT_EQ(MenuTexts(dlg.Tree()),
               (QStringList{QStringLiteral("此表导出(&o)\tCtrl+O"), QStringLiteral("-"), QStringLiteral("刷新"),
@@ -115,13 +115,13 @@ TEST_F(ReportExchangeDlgTest, ExportAddsNodesFromTheTreeAndWritesTheFile)
     EXPECT_NE(CBbExchange(CBbExchange::Load, Db()).ProposedPath(), file);
     CSysCsTab unit;
     ASSERT_EQ(CSysCsTab().SelectRow(9010, 2, &unit, &settings), 1);
-    EXPECT_EQ(unit.CsVal, CBbExchange::InitialUnit());
+    EXPECT_EQ(unit.CsVal, CBbExchange::InitialUnit(app.Session().UnitName()));
 }
 
 TEST_F(ReportExchangeDlgTest, LoadPreviewsWhereTheRowsGoAndLoads)
 {
     Export(QStringLiteral("12"), QStringLiteral("7\\3\\1"));
-    CBbExchangeDlg dlg(CBbExchange::Load, Db());
+    CBbExchangeDlg dlg(CBbExchange::Load, app.Session());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("载入报表"));
     EXPECT_EQ(MenuTexts(dlg.Tree()),
               (QStringList{QStringLiteral("刷新"), QStringLiteral("-"), QStringLiteral("计算器(&B)\tF12")}));
@@ -164,7 +164,7 @@ TEST_F(ReportExchangeDlgTest, AReportLoadedUnderANewNumberTakesItsSubTables)
 {
     Db()->Execute(QStringLiteral("INSERT INTO bbInfo6 (nNo, sSubNo, nx, ny, sValue) VALUES (5, '2', 2, 1, '42')"));
     Export(QStringLiteral("12"), QStringLiteral("12\\2"));
-    CBbExchangeDlg dlg(CBbExchange::Load, Db());
+    CBbExchangeDlg dlg(CBbExchange::Load, app.Session());
     dlg.ChooseFile(file);
     ASSERT_EQ(dlg.List()->ItemCount(), 2);
     dlg.UnitEdit()->setText(QStringLiteral("南"));
@@ -210,7 +210,7 @@ TEST_F(ReportExchangeDlgTest, TheTargetEditsInPlaceByF2AndAClickWithoutEditingFa
     IMessageSink* previousSink = SetKvMessageSink(&boxes);
     const auto restoreSink = qScopeGuard([previousSink] { SetKvMessageSink(previousSink); });
 
-    CBbExchangeDlg dlg(CBbExchange::Export, Db());
+    CBbExchangeDlg dlg(CBbExchange::Export, app.Session());
     dlg.show();
     dlg.activateWindow();
     QApplication::processEvents();
