@@ -24,9 +24,9 @@ public:
     void Select(int anchorRow, int anchorColumn, int row, int column, int caret)
     {
         MoveToCell(anchorRow, anchorColumn, 0, FormArea::kText, 0, 0, true);
-        m_bExtendSel = true;
+        Cursor().extending = true;
         MoveToCell(row, column, caret, FormArea::kText, 0, 0, true);
-        m_bExtendSel = false;
+        Cursor().extending = false;
     }
 };
 

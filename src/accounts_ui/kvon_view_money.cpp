@@ -76,10 +76,11 @@ void CKvonViewMoney::InitLayout()
         int row = 0, position = 0;
         bool tail = false;
         if (doc->FindNoteField(doc->PartyFieldName(), row, position, tail)) {
-            m_nCurRow = row;
-            m_nCurCol = position;
-            m_nCurCaret = 0;
-            m_strCurArea = tail ? FormArea::kFoot : FormArea::kHead;
+            CFormGridEditor::CursorState& cur = Cursor();
+            cur.row = row;
+            cur.column = position;
+            cur.caret = 0;
+            cur.area = tail ? FormArea::kFoot : FormArea::kHead;
         }
     }
     CForthView::InitLayout();

@@ -37,14 +37,14 @@ void CForthView::InitLayout()
         // columns as they are (opening kept them over every row).
         m_pDoc->UpdateReadOnly();
         m_layout.left = m_layout.top = m_layout.right = m_layout.bottom = 10;
-        m_bEditable = !m_pDoc->IsReadOnlyNow();
+        Cursor().editable = !m_pDoc->IsReadOnlyNow();
         m_layout.bodyRows = std::max(m_pDoc->GetRowCount(), 1);
         if (m_pDoc->Columns().ShownCount() > 0)
             SetColumnWidths(m_pDoc->Columns().ShownWidths());
         // An editable form shows the information box for its messages; the
         // box starts empty either way.
         IFormHost* host = FormServices::Host();
-        if (host && m_bEditable && NeedsInfoBox())
+        if (host && Cursor().editable && NeedsInfoBox())
             host->ShowInfoBox(true);
         if (QListWidget* list = GetInfoBoxList())
             list->clear();
@@ -228,7 +228,8 @@ void CForthView::DrawTotalsValues(const QStringList& totals, QPainter* p)
 void CForthView::AddCommands(CKvCommandTable& table)
 {
     CThirdView::AddCommands(table);
-    AddCommand(table, kNew, [this] { ReopenForm(kNew); }, [this] { return m_pDoc && m_bEditable; });
+    AddCommand(
+        table, kNew, [this] { ReopenForm(kNew); }, [this] { return m_pDoc && Cursor().editable; });
     AddCommand(table, kOpen, [this] { ReopenForm(kOpen); }, [this] { return m_pDoc != nullptr; });
     // The document's own commands.
     for (int id : {CommandId::FileClose, CommandId::Properties, CommandId::SaveAsText})

@@ -85,9 +85,10 @@ void CKvFormView::InitView()
     m_bOverprint = false;
     m_nMouseMode = 0;
     m_nResizeLine = -1;
-    m_bEditable = m_bModified = m_bExtendSel = false;
-    m_nCurRow = m_nCurCol = m_nCurCaret = 0;
-    m_strCurArea = FormArea::kText;
+    CFormGridEditor::CursorState& cur = Cursor();
+    cur.editable = cur.modified = cur.extending = false;
+    cur.row = cur.column = cur.caret = 0;
+    cur.area = FormArea::kText;
     m_layout.hScale = m_layout.vScale = 0.7085;
     m_layout.spacingScale = 0.2;
     m_layout.fontScale = 1.8;
@@ -244,7 +245,7 @@ void CKvFormView::OnDraw(QPainter* p)
         for (int f = 0; f < m_layout.FieldCount(FormArea::kFoot, r); ++f)
             DrawCell(p, r, f, FormArea::kFoot);
     if (!g.Printing()) {
-        if (m_strCurArea != FormArea::kText)
+        if (Cursor().area != FormArea::kText)
             PaintEditingCell(p);
         if (m_nMouseMode == 2 && m_nResizeLine >= 0) {
             p->setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -301,13 +302,14 @@ void CKvFormView::DrawGridLines(QPainter* p)
 
 QRect CKvFormView::SelectionRect() const
 {
-    if (m_strAnchorArea != FormArea::kText || m_strCurArea != FormArea::kText)
+    const CFormGridEditor::CursorState& cur = Cursor();
+    if (cur.anchorArea != FormArea::kText || cur.area != FormArea::kText)
         return QRect();
     const CGridGeometry& g = Geometry();
-    const int r0 = std::min(m_nAnchorRow, m_nCurRow);
-    const int r1 = std::max(m_nAnchorRow, m_nCurRow);
-    const int c0 = std::min(m_nAnchorCol, m_nCurCol);
-    const int c1 = std::max(m_nAnchorCol, m_nCurCol);
+    const int r0 = std::min(cur.anchorRow, cur.row);
+    const int r1 = std::max(cur.anchorRow, cur.row);
+    const int c0 = std::min(cur.anchorColumn, cur.column);
+    const int c1 = std::max(cur.anchorColumn, cur.column);
     const int s = g.Surface().scrollRow;
     const int R = g.RowsPerPage();
     const int top = g.RowLineY(std::max(r0, s), FormArea::kText);
@@ -325,7 +327,7 @@ void CKvFormView::DrawBody(QPainter* p)
         return;
     const int s = g.Surface().scrollRow;
     const int n = m_layout.ColumnCount();
-    const bool several = m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol;
+    const bool several = Cursor().anchorRow != Cursor().row || Cursor().anchorColumn != Cursor().column;
     const QRect sel = SelectionRect();
     int first = 0;
     int last = n;
@@ -368,7 +370,7 @@ void CKvFormView::DrawBody(QPainter* p)
     }
     if (several && !sel.isEmpty())
         DrawGridLines(p);
-    if (m_strCurArea == FormArea::kText && m_nCurRow >= s && m_nCurRow < s + R)
+    if (Cursor().area == FormArea::kText && Cursor().row >= s && Cursor().row < s + R)
         PaintEditingCell(p);
     if (several && !sel.isEmpty()) {
         p->save();
@@ -458,9 +460,9 @@ void CKvFormView::DrawSpanText(QPainter* p, const QString& text, int firstColumn
 void CKvFormView::PaintEditingCell(QPainter* p)
 {
     const CGridGeometry& g = Geometry();
-    const QString area = m_strCurArea;
-    const int r = m_nCurRow;
-    const int c = m_nCurCol;
+    const QString area = Cursor().area;
+    const int r = Cursor().row;
+    const int c = Cursor().column;
     if (area == FormArea::kText) {
         const int s = g.Surface().scrollRow;
         if (r < s || r >= s + g.RowsPerPage() || r >= m_layout.bodyRows || c >= m_layout.ColumnCount())
@@ -479,7 +481,7 @@ void CKvFormView::PaintEditingCell(QPainter* p)
     // name in place of a code, a number where its column aligns it), and is
     // only framed.
     m_caretRect = QRect();
-    if (m_bEditable)
+    if (Cursor().editable)
         PaintTypedText(p, text, cell);
     p->setClipping(false);
     p->setPen(QPen(ToQColor(m_PageSet.OutBox), 1));
@@ -493,9 +495,9 @@ void CKvFormView::PaintEditingCell(QPainter* p)
 void CKvFormView::PaintTypedText(QPainter* p, const QString& text, const QRect& cell)
 {
     const CGridGeometry& g = Geometry();
-    const QString area = m_strCurArea;
-    const int r = m_nCurRow;
-    const int c = m_nCurCol;
+    const QString area = Cursor().area;
+    const int r = Cursor().row;
+    const int c = Cursor().column;
     const int t = g.TWidth(area);
     const int left = g.FieldLeft(c, area, r, true);
     int width;
@@ -509,9 +511,10 @@ void CKvFormView::PaintTypedText(QPainter* p, const QString& text, const QRect& 
     }
     const int y = g.RowTop(r, area);
     const int h = g.FontHeight(area);
-    m_nCurCaret = std::clamp(m_nCurCaret, 0, int(text.size()));
+    int& caret = Cursor().caret;
+    caret = std::clamp(caret, 0, int(text.size()));
     int offset = 0;
-    while (offset < m_nCurCaret && m_metrics->TextWidth(text.mid(offset, m_nCurCaret - offset), area, false) > width)
+    while (offset < caret && m_metrics->TextWidth(text.mid(offset, caret - offset), area, false) > width)
         ++offset;
     QString visible = text.mid(offset);
     while (!visible.isEmpty() && m_metrics->TextWidth(visible, area, false) > width)
@@ -522,7 +525,7 @@ void CKvFormView::PaintTypedText(QPainter* p, const QString& text, const QRect& 
     p->setPen(ToQColor(GetAreaTextColor(area)));
     p->setClipRect(box);
     DrawTextLine(p, left, cell.top(), cell.height() - 1, visible);
-    const int caretX = left + m_metrics->TextWidth(visible.left(m_nCurCaret - offset), area, false);
+    const int caretX = left + m_metrics->TextWidth(visible.left(caret - offset), area, false);
     m_caretRect = QRect(caretX - horizontalScrollBar()->value(), y, 2, std::max(h, 1));
 }
 
@@ -562,26 +565,27 @@ void CKvFormView::EnsureCellVisible()
     if (R <= 0)
         return;
     const int s = verticalScrollBar()->value();
-    if (m_strCurArea == FormArea::kText && (m_nCurRow < s || m_nCurRow >= s + R)) {
-        int first = R < 4 ? m_nCurRow - R + 1 : m_nCurRow - R + 3;
+    const CFormGridEditor::CursorState& cur = Cursor();
+    if (cur.area == FormArea::kText && (cur.row < s || cur.row >= s + R)) {
+        int first = R < 4 ? cur.row - R + 1 : cur.row - R + 3;
         first = std::max(0, std::min(first, m_layout.bodyRows - R));
         ScrollToRow(first);
     }
-    if (m_strCurArea != FormArea::kText && !IsFieldArea(m_strCurArea))
+    if (cur.area != FormArea::kText && !IsFieldArea(cur.area))
         return;
     QScrollBar* h = horizontalScrollBar();
-    if (m_strCurArea == FormArea::kText) {
-        if (m_nCurCol == m_layout.ColumnCount() - 1 && h->maximum() > 0) {
+    if (cur.area == FormArea::kText) {
+        if (cur.column == m_layout.ColumnCount() - 1 && h->maximum() > 0) {
             h->setValue(h->maximum());
             return;
         }
-        if (m_nCurCol == 0 && h->value() > 0) {
+        if (cur.column == 0 && h->value() > 0) {
             h->setValue(0);
             return;
         }
     }
     const CGridGeometry& g2 = Geometry();
-    const QRect cell = g2.CellRect(m_nCurRow, m_nCurCol, m_strCurArea);
+    const QRect cell = g2.CellRect(cur.row, cur.column, cur.area);
     if (cell.left() < h->value()) {
         const int to = cell.left() - (g2.LeftMargin() + g2.TWidth(FormArea::kText));
         if (to >= 0)
@@ -679,11 +683,11 @@ QVariant CKvFormView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     switch (query) {
     case Qt::ImEnabled:
-        return m_bEditable;
+        return Cursor().editable;
     case Qt::ImCursorRectangle:
         return m_caretRect;
     case Qt::ImCursorPosition:
-        return m_nCurCaret;
+        return Cursor().caret;
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
@@ -709,7 +713,7 @@ void CKvFormView::mousePressEvent(QMouseEvent* event)
         m_grid.SelectHeading(hit.name, hit.row, hit.column, GridExtendsSelection());
     else if (hit.name == FormArea::kText || IsFieldArea(hit.name))
         MoveToCell(hit.row, hit.column, 0, hit.name, pt.x(), pt.y(), true);
-    else if (const int column = Geometry().BlankLineColumn(pt.x(), pt.y()); column >= 0 && m_bEditable)
+    else if (const int column = Geometry().BlankLineColumn(pt.x(), pt.y()); column >= 0 && Cursor().editable)
         m_grid.ClickBelowRows(column);
     m_nMouseMode = 1;
     Resize(QStringLiteral("DOWN"), pt.x(), pt.y());
@@ -847,12 +851,12 @@ void CKvFormView::focusInEvent(QFocusEvent* event)
     if (m_commands)
         m_commands->Refresh();
     // Only the current cell shows the focus (its caret).
-    UpdateRow(m_nCurRow, m_strCurArea);
+    UpdateRow(Cursor().row, Cursor().area);
 }
 
 void CKvFormView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_bFocus = false;
-    UpdateRow(m_nCurRow, m_strCurArea);
+    UpdateRow(Cursor().row, Cursor().area);
 }

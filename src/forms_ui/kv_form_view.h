@@ -168,17 +168,17 @@ public:
     // marks) to another row; from -1 gives the row those of a blank row.
     void MoveRowHiddenData(int from, int to) override {}
 
-    int CurrentRow() const { return m_nCurRow; }
-    int CurrentColumn() const { return m_nCurCol; }
-    int CurrentCaret() const { return m_nCurCaret; }
-    QString CurrentArea() const { return m_strCurArea; }
-    int AnchorRow() const { return m_nAnchorRow; }
-    int AnchorColumn() const { return m_nAnchorCol; }
-    QString AnchorArea() const { return m_strAnchorArea; }
-    bool IsEditable() const { return m_bEditable; }
-    void SetEditable(bool e) { m_bEditable = e; }
-    bool IsModified() const { return m_bModified; }
-    void SetModified(bool m) { m_bModified = m; }
+    int CurrentRow() const { return Cursor().row; }
+    int CurrentColumn() const { return Cursor().column; }
+    int CurrentCaret() const { return Cursor().caret; }
+    QString CurrentArea() const { return Cursor().area; }
+    int AnchorRow() const { return Cursor().anchorRow; }
+    int AnchorColumn() const { return Cursor().anchorColumn; }
+    QString AnchorArea() const { return Cursor().anchorArea; }
+    bool IsEditable() const { return Cursor().editable; }
+    void SetEditable(bool e) { Cursor().editable = e; }
+    bool IsModified() const { return Cursor().modified; }
+    void SetModified(bool m) { Cursor().modified = m; }
     // The caret rectangle in viewport coordinates (empty when not shown).
     QRect CaretRect() const { return m_caretRect; }
 
@@ -230,6 +230,10 @@ protected:
     // The editing rules the levels above use (CFormGridEditor says what
     // each does).
     CFormGridEditor& GridEditor() { return m_grid; }
+    // The editor's caret, selection anchor and editing flags, which the
+    // levels above read and set in place.
+    CFormGridEditor::CursorState& Cursor() { return m_grid.Cursor(); }
+    const CFormGridEditor::CursorState& Cursor() const { return m_grid.Cursor(); }
     QString CellText(int row, int column, const QString& area) { return m_grid.CellText(row, column, area); }
     bool StoreCheckedText(int row, int column, const QString& area, const QString& text)
     {

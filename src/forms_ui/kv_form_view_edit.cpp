@@ -15,17 +15,19 @@ void CKvFormView::AddCommands(CKvCommandTable& table)
         [this] { return HasSelection() && IsSelectionInOneArea(); });
     AddCommand(
         table, CommandId::EditCut, [this] { CutSelection(); },
-        [this] { return m_bEditable && HasSelection() && IsSelectionInOneArea(); });
+        [this] { return Cursor().editable && HasSelection() && IsSelectionInOneArea(); });
     AddCommand(
         table, CommandId::EditPaste, [this] { PasteClipboard(); },
-        [this] { return m_bEditable && ClipboardHasFormat(kClipFormatText); });
+        [this] { return Cursor().editable && ClipboardHasFormat(kClipFormatText); });
     AddCommand(
         table, CommandId::Delete, [this] { this->DeleteSelection(); },
-        [this] { return m_bEditable && IsSelectionInOneArea(); });
+        [this] { return Cursor().editable && IsSelectionInOneArea(); });
     AddCommand(
-        table, CommandId::EditUndo, [this] { this->Undo(); }, [this] { return m_bEditable && UndoStacks().CanUndo(); });
+        table, CommandId::EditUndo, [this] { this->Undo(); },
+        [this] { return Cursor().editable && UndoStacks().CanUndo(); });
     AddCommand(
-        table, CommandId::EditRedo, [this] { this->Redo(); }, [this] { return m_bEditable && UndoStacks().CanRedo(); });
+        table, CommandId::EditRedo, [this] { this->Redo(); },
+        [this] { return Cursor().editable && UndoStacks().CanRedo(); });
     AddCommand(
         table, CommandId::Calculator, [this] { ShowCalculator(); }, [] { return true; });
 }
@@ -42,7 +44,7 @@ bool CKvFormView::CopySelection()
 
 void CKvFormView::CutSelection()
 {
-    if (!m_bEditable)
+    if (!Cursor().editable)
         return;
     if (CopySelection())
         RunCommand(CommandId::Delete);
@@ -58,7 +60,7 @@ bool CKvFormView::ReadClipboardText(QString& text)
 
 void CKvFormView::PasteClipboard()
 {
-    if (!m_bEditable)
+    if (!Cursor().editable)
         return;
     QString text;
     if (!ReadClipboardText(text))
@@ -70,20 +72,21 @@ void CKvFormView::PasteClipboard()
 
 void CKvFormView::ShowCalculator()
 {
+    CFormGridEditor::CursorState& cur = Cursor();
     QString text, mask;
     int limit = 0, limit2 = 0;
-    GetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text, mask, limit, limit2, false);
-    const bool canSend = m_bEditable && IsCellEditable(m_nCurRow, m_nCurCol, m_strCurArea) && RowFits() &&
-                         mask.contains(QLatin1String("NUMBER"));
+    GetCellData(cur.row, cur.column, cur.area, text, mask, limit, limit2, false);
+    const bool canSend = cur.editable && IsCellEditable(cur.row, cur.column, cur.area) && RowFits()
+                         && mask.contains(QLatin1String("NUMBER"));
     const QString expression = CalculatorExpression();
     const CFormUndoRecord before = NoteUndo();
     QString result;
     if (!RunCalculator(canSend, expression, &result) || !canSend)
         return;
-    m_nAnchorCaret = 0;
-    SetCellData(m_nCurRow, m_nCurCol, m_strCurArea, result);
-    MoveToCell(m_nCurRow, m_nCurCol, 0, m_strCurArea, 0, 0, false);
+    cur.anchorCaret = 0;
+    SetCellData(cur.row, cur.column, cur.area, result);
+    MoveToCell(cur.row, cur.column, 0, cur.area, 0, 0, false);
     EnsureCellVisible();
-    m_bModified = true;
+    cur.modified = true;
     PushUndo(before);
 }

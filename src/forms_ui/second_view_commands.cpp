@@ -40,10 +40,10 @@ private:
 void CSecondView::AddCommands(CKvCommandTable& table)
 {
     CKvFormView::AddCommands(table);
-    const auto editableText = [this] { return m_bEditable && m_strCurArea == FormArea::kText; };
+    const auto editableText = [this] { return Cursor().editable && Cursor().area == FormArea::kText; };
     AddCommand(
         table, CommandId::PasteMany, [this] { PasteIntoCells(); },
-        [this] { return m_bEditable && ClipboardHasFormat(kClipFormatText) && IsSelectionInOneArea(); });
+        [this] { return Cursor().editable && ClipboardHasFormat(kClipFormatText) && IsSelectionInOneArea(); });
     AddCommand(
         table, CommandId::FillColumn, [this] { this->FillColumn(); },
         [this, editableText] { return editableText() && m_layout.bodyRows >= 2; });
@@ -63,7 +63,7 @@ void CSecondView::AddCommands(CKvCommandTable& table)
 
 void CSecondView::PasteIntoCells()
 {
-    if (!m_bEditable || !IsSelectionInOneArea())
+    if (!Cursor().editable || !IsSelectionInOneArea())
         return;
     QString text;
     if (!ReadClipboardText(text))
@@ -73,7 +73,7 @@ void CSecondView::PasteIntoCells()
         return;
     int r0, c0, r1, c1;
     GetSelectedRect(r0, c0, r1, c1);
-    const QString area = m_strCurArea;
+    const QString area = Cursor().area;
     QList<MaskedPaste::CellFit> notes;
     CAreaCells cells(*this, area, [&](int r, int c, const QString& t) {
         StorePastedText(r, c, area, t, &notes);
@@ -81,39 +81,39 @@ void CSecondView::PasteIntoCells()
     });
     CFormCellFill::FillRect(cells, r0, c0, r1, c1, value);
     CellsChangedWithoutUndo();
-    m_nCurCaret = m_nAnchorCaret = 0;
-    m_bModified = true;
+    Cursor().caret = Cursor().anchorCaret = 0;
+    Cursor().modified = true;
     viewport()->update();
     SayPastedCells(notes);
 }
 
 void CSecondView::FillColumn()
 {
-    if (!m_bEditable || m_strCurArea != FormArea::kText || m_layout.bodyRows < 2)
+    if (!Cursor().editable || Cursor().area != FormArea::kText || m_layout.bodyRows < 2)
         return;
-    const int column = m_nCurCol;
-    const QString source = CellText(m_nCurRow, column, FormArea::kText);
+    const int column = Cursor().column;
+    const QString source = CellText(Cursor().row, column, FormArea::kText);
     CAreaCells cells(*this, FormArea::kText,
                      [this](int r, int c, const QString& t) { return StoreCheckedText(r, c, FormArea::kText, t); });
     CFormCellFill::FillColumn(cells, column, m_layout.bodyRows, m_layout.ColumnCount(), source);
     CellsChangedWithoutUndo();
-    m_nCurCaret = m_nAnchorCaret = 0;
-    m_bModified = true;
+    Cursor().caret = Cursor().anchorCaret = 0;
+    Cursor().modified = true;
     viewport()->update();
 }
 
 void CSecondView::InsertBlankRow(bool after)
 {
-    if (!CanAutoAppendRow() || !m_bEditable || m_strCurArea != FormArea::kText)
+    if (!CanAutoAppendRow() || !Cursor().editable || Cursor().area != FormArea::kText)
         return;
     FlushEnteredCell();
     AppendRows(1);
-    InsertDeleteRows(after ? m_nCurRow + 1 : m_nCurRow, m_layout.bodyRows - 1, 1);
+    InsertDeleteRows(after ? Cursor().row + 1 : Cursor().row, m_layout.bodyRows - 1, 1);
     m_layout.bodyRows += 1;
     CellsChangedWithoutUndo();
     if (after)
-        m_nCurRow += 1;
-    m_nCurCaret = 0;
+        Cursor().row += 1;
+    Cursor().caret = 0;
     LoadCurrentCell();
     UpdateScrollSizes(true);
 }
@@ -121,28 +121,30 @@ void CSecondView::InsertBlankRow(bool after)
 void CSecondView::SelectAll()
 {
     MoveToCell(m_layout.bodyRows - 1, m_layout.ColumnCount() - 1, 0, FormArea::kText, 0, 0, true);
-    m_bExtendSel = true;
+    Cursor().extending = true;
     MoveToCell(0, 0, 0, FormArea::kText, 0, 0, true);
     EnsureCellVisible();
-    m_bExtendSel = false;
+    Cursor().extending = false;
 }
 
 bool CSecondView::IsSeveralBodyCells() const
 {
-    return m_strAnchorArea == FormArea::kText && m_strCurArea == FormArea::kText
-           && (m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol);
+    const CFormGridEditor::CursorState& cur = Cursor();
+    return cur.anchorArea == FormArea::kText && cur.area == FormArea::kText
+           && (cur.anchorRow != cur.row || cur.anchorColumn != cur.column);
 }
 
 CFormSearchRange CSecondView::SearchRange() const
 {
-    return CFormSearchRange::FromSelection(IsSeveralBodyCells(), m_nAnchorRow, m_nAnchorCol, m_nCurRow, m_nCurCol,
+    const CFormGridEditor::CursorState& cur = Cursor();
+    return CFormSearchRange::FromSelection(IsSeveralBodyCells(), cur.anchorRow, cur.anchorColumn, cur.row, cur.column,
                                            m_layout.bodyRows, m_layout.ColumnCount());
 }
 
 bool CSecondView::AskFindTexts(bool replace)
 {
     CFormFindDlg dlg(PageSetDatabase(), replace ? CFormFindDlg::ReplaceMode : CFormFindDlg::FindMode,
-                     CellText(m_nCurRow, m_nCurCol, m_strCurArea), this);
+                     CellText(Cursor().row, Cursor().column, Cursor().area), this);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     if (replace)
@@ -175,8 +177,8 @@ void CSecondView::Find()
 void CSecondView::FindNext()
 {
     CAreaCells cells(*this, FormArea::kText, {});
-    int row = m_nCurRow;
-    int column = m_nCurCol;
+    int row = Cursor().row;
+    int column = Cursor().column;
     if (!m_findReplace.FindNext(cells, row, column))
         return;
     MoveToCell(row, column, 0, FormArea::kText, 0, 0, true);
@@ -186,7 +188,7 @@ void CSecondView::FindNext()
 
 void CSecondView::Replace()
 {
-    if (!m_bEditable || m_strCurArea != FormArea::kText)
+    if (!Cursor().editable || Cursor().area != FormArea::kText)
         return;
     const CFormSearchRange range = SearchRange();
     const bool several = IsSeveralBodyCells();
@@ -199,7 +201,7 @@ void CSecondView::Replace()
     if (m_findReplace.ReplaceIn(range, startRow, startCol, cells) == 0)
         return;
     CellsChangedWithoutUndo();
-    m_nCurCaret = m_nAnchorCaret = 0;
+    Cursor().caret = Cursor().anchorCaret = 0;
     viewport()->update();
-    m_bModified = true;
+    Cursor().modified = true;
 }

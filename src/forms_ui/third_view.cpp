@@ -51,7 +51,7 @@ bool CThirdView::HandleShortcut(QKeyEvent* event)
     using Action = CFormShortcutKeys::Action;
     const Action action = CFormShortcutKeys::ForKey(event->key(), event->modifiers());
     if (action.kind == Action::EnterKey)
-        return m_bEditable && OnEnterKey();
+        return Cursor().editable && OnEnterKey();
     if (action.kind == Action::Command)
         return RunCommand(action.command);
     if (action.kind != Action::MenuKey)

@@ -251,7 +251,7 @@ void CThirdView::OnPageSetup()
         m_metrics->Reset();
         UpdateScrollSizes(true);
     }
-    if (m_bEditable)
+    if (Cursor().editable)
         viewport()->update();
     if (!ok)
         return;

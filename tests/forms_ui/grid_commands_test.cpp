@@ -49,9 +49,9 @@ public:
     void Select(int anchorRow, int anchorColumn, int row, int column)
     {
         MoveToCell(anchorRow, anchorColumn, 0, FormArea::kText, 0, 0, true);
-        m_bExtendSel = true;
+        Cursor().extending = true;
         MoveToCell(row, column, 0, FormArea::kText, 0, 0, true);
-        m_bExtendSel = false;
+        Cursor().extending = false;
     }
 
     QList<Change> changes;

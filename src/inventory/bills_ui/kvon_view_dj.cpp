@@ -75,10 +75,11 @@ void CKvonViewDj::InitLayout()
         int row = 0, position = 0;
         bool tail = false;
         if (m_pBill->FindNoteField(name, row, position, tail)) {
-            m_nCurRow = m_nAnchorRow = row;
-            m_nCurCol = m_nAnchorCol = position;
-            m_strCurArea = m_strAnchorArea = tail ? kFoot : kHead;
-            m_nCurCaret = m_nAnchorCaret = 0;
+            CFormGridEditor::CursorState& cur = Cursor();
+            cur.row = cur.anchorRow = row;
+            cur.column = cur.anchorColumn = position;
+            cur.area = cur.anchorArea = tail ? kFoot : kHead;
+            cur.caret = cur.anchorCaret = 0;
         }
     }
     CForthView::InitLayout();
@@ -99,12 +100,13 @@ bool CKvonViewDj::IsNoteArea(const QString& area) const
 
 int CKvonViewDj::CurrentColumnId() const
 {
-    return m_strCurArea == kText ? ColumnId(m_nCurCol) : -1;
+    return Cursor().area == kText ? ColumnId(Cursor().column) : -1;
 }
 
 QString CKvonViewDj::CurrentFieldName() const
 {
-    return IsNoteArea(m_strCurArea) ? m_editor.NoteName(m_nCurRow, m_nCurCol, m_strCurArea == kFoot) : QString();
+    const CFormGridEditor::CursorState& cur = Cursor();
+    return IsNoteArea(cur.area) ? m_editor.NoteName(cur.row, cur.column, cur.area == kFoot) : QString();
 }
 
 void CKvonViewDj::GetCellData(int row, int column, const QString& area, QString& text, QString& mask, int& limit,
@@ -382,7 +384,7 @@ bool CKvonViewDj::IsContextCommandEnabled(int command)
 
 bool CKvonViewDj::OnEnterKey()
 {
-    if (IsNoteArea(m_strCurArea)) {
+    if (IsNoteArea(Cursor().area)) {
         if (!CGoodsBillEditor::IsPartyField(CurrentFieldName()))
             return false;
         m_pBill->ExchangeNoteFields(CKvonDocDj::kToDocument);
@@ -392,12 +394,12 @@ bool CKvonViewDj::OnEnterKey()
         return true;
     }
     const int id = CurrentColumnId();
-    const int row = m_nCurRow;
+    const int row = Cursor().row;
     if (id == Col::kWarehouse || id == Col::kTargetWarehouse) {
         QString code = m_editor.Cell(row, id);
         PadNumberText(&code, 2, false);
         m_editor.SetCell(row, id, code);
-        m_nCurCaret = m_nAnchorCaret = int(code.size());
+        Cursor().caret = Cursor().anchorCaret = int(code.size());
         viewport()->update();
         if (m_editor.IsWarehouse(code))
             return false;
@@ -454,10 +456,10 @@ void CKvonViewDj::OnPickKey()
 
 void CKvonViewDj::CommitPicked(const QString& text)
 {
-    SetCellData(m_nCurRow, m_nCurCol, m_strCurArea, text);
-    ReportCellChange(text, m_nCurRow, m_nCurCol, m_strCurArea);
+    SetCellData(Cursor().row, Cursor().column, Cursor().area, text);
+    ReportCellChange(text, Cursor().row, Cursor().column, Cursor().area);
     LoadCurrentCell();
-    ShowCellInfo(m_nCurRow, m_nCurCol, m_strCurArea);
+    ShowCellInfo(Cursor().row, Cursor().column, Cursor().area);
     SetModified(true);
     viewport()->update();
 }
@@ -467,8 +469,8 @@ void CKvonViewDj::OnWarehouseList()
     if (!IsContextCommandEnabled(CommandId::Warehouses))
         return;
     const int id = CurrentColumnId();
-    const bool picking = m_bEditable && (id == Col::kWarehouse || id == Col::kTargetWarehouse);
-    QString code = picking ? m_editor.Cell(m_nCurRow, id) : QString();
+    const bool picking = Cursor().editable && (id == Col::kWarehouse || id == Col::kTargetWarehouse);
+    QString code = picking ? m_editor.Cell(Cursor().row, id) : QString();
     if (GoodsBillPickers::PickWarehouse(m_pBill->Database(), code, picking, this) && picking)
         CommitPicked(code);
 }
@@ -477,8 +479,8 @@ void CKvonViewDj::OnCatalogue()
 {
     if (!IsContextCommandEnabled(CommandId::GoodsCatalog))
         return;
-    const bool picking = m_bEditable && CurrentColumnId() == Col::kItemCode;
-    QString code = picking ? m_editor.Cell(m_nCurRow, Col::kItemCode) : QString();
+    const bool picking = Cursor().editable && CurrentColumnId() == Col::kItemCode;
+    QString code = picking ? m_editor.Cell(Cursor().row, Col::kItemCode) : QString();
     if (GoodsBillPickers::PickItem(m_pBill->Database(), code, picking, this) && picking)
         CommitPicked(code);
 }
@@ -487,7 +489,7 @@ void CKvonViewDj::OnPartyCatalogue()
 {
     if (!IsContextCommandEnabled(CommandId::CustomerCatalog))
         return;
-    const bool picking = m_bEditable && CGoodsBillEditor::IsPartyField(CurrentFieldName());
+    const bool picking = Cursor().editable && CGoodsBillEditor::IsPartyField(CurrentFieldName());
     QString code;
     if (picking) {
         m_pBill->ExchangeNoteFields(CKvonDocDj::kToDocument);
@@ -497,9 +499,9 @@ void CKvonViewDj::OnPartyCatalogue()
         return;
     m_pBill->SetPartyCode(code);
     m_pBill->ExchangeNoteFields(CKvonDocDj::kToFields);
-    ReportCellChange(code, m_nCurRow, m_nCurCol, m_strCurArea);
+    ReportCellChange(code, Cursor().row, Cursor().column, Cursor().area);
     LoadCurrentCell();
-    ShowCellInfo(m_nCurRow, m_nCurCol, m_strCurArea);
+    ShowCellInfo(Cursor().row, Cursor().column, Cursor().area);
     SetModified(true);
     viewport()->update();
 }
@@ -508,7 +510,7 @@ void CKvonViewDj::OnStockQuantity()
 {
     if (!IsBodyCell())
         return;
-    const QString message = m_editor.StockQuantityMessage(m_nCurRow);
+    const QString message = m_editor.StockQuantityMessage(Cursor().row);
     if (!message.isEmpty())
         KvMessageBox(message, MsgIcon::Information);
 }
@@ -517,9 +519,9 @@ void CKvonViewDj::OnQueryItemLedger()
 {
     QStringList strings;
     if (m_editor.IsShown(Col::kItemCode) && IsBodyCell()) {
-        strings << m_editor.Cell(m_nCurRow, Col::kItemCode);
+        strings << m_editor.Cell(Cursor().row, Col::kItemCode);
         if (m_editor.IsShown(Col::kWarehouse))
-            strings << m_editor.Cell(m_nCurRow, Col::kWarehouse);
+            strings << m_editor.Cell(Cursor().row, Col::kWarehouse);
     }
     Opener()(GoodsBill::kModuleId, 152, 0, strings);
 }

@@ -68,7 +68,7 @@ public:
     // The current cell's column id (body) or field name (head and foot).
     int CurrentColumnId() const;
     QString CurrentFieldName() const;
-    bool IsBodyCell() const { return m_strCurArea == QStringLiteral("TEXT"); }
+    bool IsBodyCell() const { return Cursor().area == QStringLiteral("TEXT"); }
 
 private:
     int ColumnId(int shownPosition) const;
