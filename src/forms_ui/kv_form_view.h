@@ -276,19 +276,6 @@ protected:
     };
     CellRun m_cellRun;
 
-    // The editor's caret, selection and flags under the names the levels
-    // above read and set.
-    bool& m_bEditable = m_grid.Cursor().editable;
-    bool& m_bModified = m_grid.Cursor().modified;
-    bool& m_bExtendSel = m_grid.Cursor().extending;
-    int& m_nCurCaret = m_grid.Cursor().caret;
-    int& m_nCurRow = m_grid.Cursor().row;
-    int& m_nCurCol = m_grid.Cursor().column;
-    QString& m_strCurArea = m_grid.Cursor().area;
-    int& m_nAnchorCaret = m_grid.Cursor().anchorCaret;
-    int& m_nAnchorRow = m_grid.Cursor().anchorRow;
-    int& m_nAnchorCol = m_grid.Cursor().anchorColumn;
-    QString& m_strAnchorArea = m_grid.Cursor().anchorArea;
     int m_nMouseMode = 0;
     bool m_bFocus = false;
     QRect m_caretRect;
