@@ -111,6 +111,10 @@ QStringList Items(const BenchBook::Spec& spec)
 // column E of the first 100 rows and, labelled, circular pairs in column F.
 void MakeReport(CKvarDoc& doc, const QStringList& items, bool labelled)
 {
+    // The session the report module opens its reports on.
+    if (CKvApp* app = KvApp())
+        if (CKvDataType* reports = app->FindDataType(CBbDataType::kModuleId))
+            doc.SetSessionSource(reports->SessionSource());
     CKvarData& d = doc.EditSheet();
     // The report module's variables, as a new report has them (#z: the year file).
     CBbDataType().GetDefaultVariables(d.vars);

@@ -78,12 +78,13 @@ QStringList Codes(const BenchBook::Spec& spec)
 }
 
 // The program: one evaluator, every formula evaluated in turn.
-std::vector<QString> Program(const QStringList& codes, double* seconds)
+std::vector<QString> Program(const CKvSession& session, const QStringList& codes, double* seconds)
 {
     std::vector<QString> values;
     values.reserve(size_t(codes.size()) * 4);
     const auto t0 = Clock::now();
     CCaculateChild calc;
+    calc.SetSession(session);
     calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("zw()"), CALC_TYPE_STRING, {}));
     calc.Prepare();
     QString value;
@@ -213,13 +214,13 @@ Result Run(const QString& folder, int lines)
         double p = 0, q = 0, t = 0;
         std::vector<QString> a, b, c;
         if (run % 2 == 0) {
-            a = Program(codes, &p);
+            a = Program(session.App().Session(), codes, &p);
             b = Raw(raw, codes, &q);
             c = RawScan(raw, codes, &t);
         } else {
             c = RawScan(raw, codes, &t);
             b = Raw(raw, codes, &q);
-            a = Program(codes, &p);
+            a = Program(session.App().Session(), codes, &p);
         }
         if (run == 0) {
             r.fetches = int(a.size());

@@ -28,6 +28,7 @@ KV_FUZZ_TARGET(data, size)
     const QMap<QString, QByteArray> before = KvFuzz::Snapshot(g_year->Folder());
     {
         CCaculateChild calc;
+        calc.SetSession(g_year->App().Session());
         calc.SetToday(QDate(2026, 3, 15));
         calc.m_varSet.Load(g_year->Db());
         KvFuzz::EvaluateFormulaInput(calc, data, size, false);

@@ -34,7 +34,7 @@ CSystemCommandSet::CSystemCommandSet(CKvApp& app, CKvMainFrm& frame)
          [&app] {
              if (!CommandRules::IsEnabledNow(DataCheck))
                  return;
-             CDataCheckDlg dlg(app.GetEnv().GetDatabase());
+             CDataCheckDlg dlg(app.Session());
              dlg.exec();
          }},
         {SpecialPrintSetup,

@@ -80,6 +80,7 @@ QStringList CGridTotals::FromSums(CKvDoc& doc, const QList<double>& sums)
     {
         CSilentSink silent;
         CFormColumnCaculate calc;
+        calc.SetSession(doc.CurrentSession());
         CalcWorkBudget budget;
         calc.SetWorkBudget(&budget);
         QList<int> positions;

@@ -34,6 +34,13 @@ CKvDoc::~CKvDoc()
         f->Destroy();
 }
 
+CKvSession CKvDoc::CurrentSession() const
+{
+    if (m_pDocTemplate && m_pDocTemplate->SessionSource())
+        return m_pDocTemplate->SessionSource()->Current();
+    return m_session;
+}
+
 void CKvDoc::InitDocument()
 {
     m_FormTemplate.Attach(Database(), m_nTemplateId, m_FormEntry.nForm);

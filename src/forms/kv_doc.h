@@ -57,6 +57,11 @@ public:
     const CKvSession& Session() const { return m_session; }
     // The session's year file.
     CDaoDatabase* Database() const { return m_session.Database(); }
+    // The session as it is now, for what must follow a change made while the
+    // document is open (the unit, supervisor and operator it prints, the
+    // operator its column formulas read): its template's session source;
+    // its own session when it has no template or the template no source.
+    CKvSession CurrentSession() const;
     // Attaches the layout in the session's year file, reads the form's saved
     // query strings into the template (their dates brought into the open
     // year) and calls OnInitDocument. Never overridden.

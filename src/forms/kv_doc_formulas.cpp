@@ -153,6 +153,7 @@ void CKvDoc::ComputeFormulas()
 {
     InvalidateTotals();
     CFormColumnCaculate calc;
+    calc.SetSession(CurrentSession());
     // One budget for the whole form: once spent, the cells left fail at
     // once (empty) instead of each using up a budget of its own.
     CalcWorkBudget budget;

@@ -56,6 +56,7 @@ public:
     // made (its module's, CKvDataType::SessionSource); without one they are
     // made with an empty session.
     void SetSessionSource(std::shared_ptr<const CKvSessionSource> source) { m_sessionSource = std::move(source); }
+    const std::shared_ptr<const CKvSessionSource>& SessionSource() const { return m_sessionSource; }
     // The session a document made now is given.
     CKvSession Session() const { return m_sessionSource ? m_sessionSource->Current() : CKvSession(); }
 

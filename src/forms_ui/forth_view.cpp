@@ -150,6 +150,20 @@ CDaoDatabase* CForthView::PageSetDatabase()
     return m_pDoc ? m_pDoc->Database() : nullptr;
 }
 
+CFormSystemFields::Session CForthView::SessionValues() const
+{
+    CFormSystemFields::Session s = CThirdView::SessionValues();
+    if (!m_pDoc)
+        return s;
+    const CKvSession session = m_pDoc->CurrentSession();
+    s.unitName = session.UnitName();
+    s.supervisor = session.Supervisor();
+    s.operatorName = session.OperatorName();
+    s.operatorNo = session.OperatorNo();
+    s.fileYear = session.Year();
+    return s;
+}
+
 void CForthView::DrawTotalsRow(QPainter* p)
 {
     DrawTotalsCaption(p);

@@ -33,6 +33,10 @@ public:
     void DrawNotes(QPainter* p) override;
     const CFormTemplate* GetFormTemplate() override;
     CDaoDatabase* PageSetDatabase() override;
+    // Adds the document's session as it is now (CKvDoc::CurrentSession):
+    // a unit or supervisor changed since the document opened prints as
+    // changed.
+    CFormSystemFields::Session SessionValues() const override;
     void AddCommands(CKvCommandTable& table) override;
 
     virtual bool DrawTextCell(QPainter* p, int row, int column, const QString& area) { return false; }

@@ -59,8 +59,8 @@ public:
     // The labels of the template (all, or only the used ones when
     // overprinting).
     virtual void DrawPrintNotes(QPainter* p);
-    // The session's values for the system fields (the application's
-    // session; empty without one).
+    // The values of the system fields: today's date here; a view bound to
+    // a document adds its session's as they are when printing.
     virtual CFormSystemFields::Session SessionValues() const;
 
     // ---- Commands -----------------------------------------------------------

@@ -1,10 +1,8 @@
 #include "forms_ui/third_view.h"
 
-#include "core/app/kv_app.h"
 #include "core/app/message_sink.h"
 #include "core/calendar/local_date.h"
 #include "core/print/list_page_model.h"
-#include "core/session/kv_env.h"
 #include "forms/form_head_note.h"
 #include "forms/form_page_setup.h"
 #include "forms/form_print_notes.h"
@@ -111,14 +109,6 @@ CFormSystemFields::Session CThirdView::SessionValues() const
 {
     CFormSystemFields::Session s;
     s.today = KvComputerDate();
-    if (CKvApp* app = KvApp()) {
-        CKvEnv& env = app->GetEnv();
-        s.unitName = env.GetUnitName();
-        s.supervisor = env.GetSupervisor();
-        s.operatorName = env.GetOperatorName();
-        s.operatorNo = env.GetOperatorNo();
-        s.fileYear = env.GetYear();
-    }
     return s;
 }
 

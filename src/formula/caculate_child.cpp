@@ -63,6 +63,13 @@ void CCaculateChild::SetRunCache(std::shared_ptr<CFetchRunCache> cache)
     m_runCache = std::move(cache);
 }
 
+CKvSession CCaculateChild::Session() const
+{
+    if (IFetchSession* installed = FetchSession())
+        return CKvSession(installed->YearDatabase(), installed->Year(), QString(), installed->OperatorName());
+    return m_session;
+}
+
 CFetchRunCache& CCaculateChild::RunCache()
 {
     if (!m_runCache)
@@ -100,6 +107,7 @@ void CCaculateChild::CopySettingsTo(CCaculate* other)
     child->m_srcPrevious = m_srcPrevious;
     child->m_srcCurrent = m_srcCurrent;
     child->m_nVariableDepth = m_nVariableDepth;
+    child->m_session = m_session;
     RunCache();
     child->m_runCache = m_runCache;
 }
@@ -244,8 +252,7 @@ bool CCaculateChild::SelectReport(const QString& reference)
 
 bool CCaculateChild::SetDataFile(const QString& path)
 {
-    IFetchSession* session = FetchSession();
-    CDaoDatabase* yearDb = session ? session->YearDatabase() : nullptr;
+    CDaoDatabase* yearDb = Session().Database();
     if (yearDb && yearDb->IsOpen() && SamePath(path, yearDb->GetName())) {
         m_pFetchDatabase = yearDb;
         return true;

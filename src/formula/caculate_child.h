@@ -2,6 +2,7 @@
 
 #include "core/db/dao_database.h"
 #include "core/db/fetch_run_cache.h"
+#include "core/session/kv_session.h"
 #include "formula/caculate.h"
 #include "formula/formula_var_set.h"
 #include "formula/report_source.h"
@@ -47,6 +48,14 @@ public:
     bool CallFunction(const QString& name, const QString& args, QString* value, int* type) override;
     void CopySettingsTo(CCaculate* other) override;
     std::unique_ptr<CCaculate> Clone() const override;
+
+    // The work session the data functions read (the open year file, its
+    // year, the operator's name), given by whoever owns the evaluation: a
+    // report's or a form's document, the data check. Nested evaluators take
+    // it over. Without one, none is open; a session installed through
+    // SetFetchSession (fetch_session.h) answers in its place.
+    void SetSession(const CKvSession& session) { m_session = session; }
+    CKvSession Session() const;
 
     // Makes a report the current report; -202 when it cannot be loaded.
     bool SelectReport(const QString& reference);
@@ -115,6 +124,7 @@ private:
 
     CDaoDatabase m_zDatabase;
     CDaoDatabase m_otherDatabase;
+    CKvSession m_session;
     CDaoDatabase* m_pFetchDatabase = nullptr;
     std::shared_ptr<CFetchRunCache> m_runCache;
     int m_nVariableDepth = 0;

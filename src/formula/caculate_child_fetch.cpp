@@ -4,17 +4,16 @@
 
 #include "core/db/dao_exception.h"
 #include "core/db/dao_guard.h"
-#include "core/path/common_tools.h"
-#include "core/path/file_path.h"
 #include "core/db/dao_statement.h"
 #include "core/db/kv_dbset.h"
+#include "core/path/common_tools.h"
+#include "core/path/file_path.h"
 #include "core/text/c_format.h"
 #include "core/text/number_text.h"
 #include "core/text/separated_text.h"
 #include "formula/calc_number.h"
 #include "formula/calc_split.h"
 #include "formula/fetch_error.h"
-#include "formula/fetch_session.h"
 
 #include <QScopeGuard>
 
@@ -91,8 +90,7 @@ bool CCaculateChild::FunctionZw(const QString& args, QString* value, int* type)
 {
     if (!CheckArgumentCount(args, 0))
         return false;
-    IFetchSession* session = FetchSession();
-    CDaoDatabase* db = session ? session->YearDatabase() : nullptr;
+    CDaoDatabase* db = Session().Database();
     *value = db && db->IsOpen() ? db->GetName() : QString();
     *type = CALC_TYPE_STRING;
     return true;
@@ -214,11 +212,7 @@ bool CCaculateChild::FunctionCo(const QString& args, QString* value, int* type)
     switch (int(n)) {
     case 1: *value = set.m_sValues[1]; break;
     case 2: *value = set.m_sValues[2]; break;
-    case 3: {
-        IFetchSession* session = FetchSession();
-        *value = session ? session->OperatorName() : QString();
-        break;
-    }
+    case 3: *value = Session().OperatorName(); break;
     default: *value = set.m_sValues[0]; break;
     }
     return true;

@@ -3,17 +3,15 @@
 #include "core/db/dao_database.h"
 #include "core/session/right_code.h"
 #include "formula/caculate_child.h"
-#include "formula/fetch_session.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
 
-CDataCheck::CDataCheck(CDaoDatabase* db, RightCheck hasRight)
-    : m_db(db)
-    , m_store(db)
-    , m_hasRight(hasRight ? std::move(hasRight) : RightCheck([](const QString& code) { return HasRightCode(code); }))
+CDataCheck::CDataCheck(const CKvSession& session, RightCheck hasRight)
+    : m_session(session), m_db(session.Database()), m_store(session.Database()),
+      m_hasRight(hasRight ? std::move(hasRight) : RightCheck([](const QString& code) { return HasRightCode(code); }))
 {
 }
 
@@ -47,9 +45,9 @@ bool CDataCheck::Check(int month, const QList<int>& rows)
     if (!CanCheck())
         return false;
     CCaculateChild calc;
+    calc.SetSession(m_session);
     calc.SetDataFile(m_db->GetName());
-    IFetchSession* session = FetchSession();
-    calc.m_srcDefault.m_nYear = session ? session->Year() : 0;
+    calc.m_srcDefault.m_nYear = calc.Session().Year();
     calc.m_srcDefault.m_nMonth = month;
     calc.m_srcDefault.m_nDay = 1;
     m_store.LoadCommonVariables(&calc.m_varSet);

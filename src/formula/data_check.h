@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/kv_session.h"
 #include "formula/data_check_store.h"
 #include "formula/data_check_topic.h"
 #include "formula/formula_var_set.h"
@@ -9,9 +10,7 @@
 
 #include <functional>
 
-class CDaoDatabase;
-
-// The data-relation check of the open year file: its topics with the state
+// The data-relation check of a session's year file: its topics with the state
 // of each, kept by topic number across refills, and the operations of the
 // check dialog. Every operation checks its right itself: changing topics and
 // the common variables needs "0004", running the check "0003".
@@ -20,8 +19,11 @@ class CDataCheck
 public:
     using RightCheck = std::function<bool(const QString& code)>;
 
-    // hasRight defaults to the rights of the application's session.
-    explicit CDataCheck(CDaoDatabase* db, RightCheck hasRight = {});
+    // The check works on the session's year file and evaluates in the
+    // session. hasRight defaults to the rights of the application's session.
+    explicit CDataCheck(const CKvSession& session, RightCheck hasRight = {});
+
+    const CKvSession& Session() const { return m_session; }
 
     static QString RightEdit() { return QStringLiteral("0004"); }
     static QString RightCheckCode() { return QStringLiteral("0003"); }
@@ -61,6 +63,7 @@ public:
     CDataCheckStore& Store() { return m_store; }
 
 private:
+    CKvSession m_session;
     CDaoDatabase* m_db;
     CDataCheckStore m_store;
     RightCheck m_hasRight;

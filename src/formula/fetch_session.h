@@ -4,9 +4,10 @@
 
 class CDaoDatabase;
 
-// What the application evaluator needs of the data-file session: the open
-// year file, its year and the logged-in operator. Unless another is
-// installed (tests do), the application object's session answers.
+// A data-file session that answers for every evaluator while it is
+// installed, in place of the session each evaluator was given by its owner
+// (CCaculateChild::SetSession): the open year file, its year and the
+// logged-in operator. Tests install one; nothing is installed otherwise.
 class IFetchSession
 {
 public:
@@ -17,7 +18,7 @@ public:
     virtual QString OperatorName() = 0;
 };
 
-// The installed session, else the application's.
+// The installed session, or null when none is.
 IFetchSession* FetchSession();
 // Installs a session (not owned); null removes it. Returns the previous one.
 IFetchSession* SetFetchSession(IFetchSession* session);

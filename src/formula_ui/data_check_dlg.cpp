@@ -14,12 +14,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CDataCheckDlg::CDataCheckDlg(CDaoDatabase* db, CDataCheck::RightCheck hasRight, QWidget* parent)
-    : CKvDlg(797, parent)
-    , m_runVariableDialog([](CVarTableDlg& dlg) { return dlg.exec(); })
-    , m_check(db, std::move(hasRight))
+CDataCheckDlg::CDataCheckDlg(const CKvSession& session, CDataCheck::RightCheck hasRight, QWidget* parent)
+    : CKvDlg(797, parent), m_runVariableDialog([](CVarTableDlg& dlg) { return dlg.exec(); }),
+      m_check(session, std::move(hasRight))
 {
     setWindowTitle(QStringLiteral("数据关系检测..."));
+    CDaoDatabase* db = session.Database();
     m_pList = new CDataCheckTopicList(&m_check, db ? db->GetName() : QString(), this);
     m_pList->Init();
     m_pList->AddTopicColumns();
@@ -108,7 +108,7 @@ void CDataCheckDlg::EditVariables()
 {
     try {
         const CFormulaVarSet loaded = m_check.LoadCommonVariables();
-        CVarTableDlg dlg(loaded, this);
+        CVarTableDlg dlg(loaded, m_check.Session().Database(), this);
         if (m_runVariableDialog(dlg) != QDialog::Accepted)
             return;
         m_check.SaveCommonVariables(dlg.Result(), loaded);

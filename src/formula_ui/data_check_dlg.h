@@ -10,7 +10,7 @@ class CVarTableDlg;
 class QComboBox;
 class QPushButton;
 
-// "数据关系检测..." (dialog 797): the check topics of the open year file, run
+// "数据关系检测..." (dialog 797): the check topics of a session's year file, run
 // for a chosen month; each topic shows whether it balanced. Its OK button
 // "&S.检测" runs the check and leaves the dialog open.
 class CDataCheckDlg : public CKvDlg
@@ -18,8 +18,9 @@ class CDataCheckDlg : public CKvDlg
     Q_OBJECT
 
 public:
-    // hasRight defaults to the rights of the application's session.
-    explicit CDataCheckDlg(CDaoDatabase* db, CDataCheck::RightCheck hasRight = {}, QWidget* parent = nullptr);
+    // Checks in the session given (CDataCheck). hasRight defaults to the
+    // rights of the application's session.
+    explicit CDataCheckDlg(const CKvSession& session, CDataCheck::RightCheck hasRight = {}, QWidget* parent = nullptr);
 
     // "&S.检测", the list's open command and a double click.
     void RunCheck();

@@ -3,7 +3,6 @@
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/session/command_ids.h"
-#include "formula/fetch_session.h"
 #include "formula_ui/var_edit_dlg.h"
 #include "ui/sys/clipboard_text.h"
 
@@ -12,10 +11,9 @@
 #include <QMenu>
 #include <QStandardItemModel>
 
-CVarListCtrl::CVarListCtrl(const CFormulaVarSet& vars, QWidget* parent)
-    : CKvListCtrl(parent)
-    , m_runEditDialog([](CVarEditDlg& dlg) { return dlg.exec(); })
-    , m_edit(vars)
+CVarListCtrl::CVarListCtrl(const CFormulaVarSet& vars, CDaoDatabase* yearFile, QWidget* parent)
+    : CKvListCtrl(parent), m_runEditDialog([](CVarEditDlg& dlg) { return dlg.exec(); }), m_edit(vars),
+      m_yearFile(yearFile)
 {
     setObjectName(QStringLiteral("varList"));
 }
@@ -27,9 +25,7 @@ unsigned CVarListCtrl::GetClipboardFormat()
 
 QString CVarListCtrl::GetDatabaseName()
 {
-    IFetchSession* session = FetchSession();
-    CDaoDatabase* db = session ? session->YearDatabase() : nullptr;
-    return db ? db->GetName() : QString();
+    return m_yearFile ? m_yearFile->GetName() : QString();
 }
 
 void CVarListCtrl::CustomizeContextMenu(QMenu* menu)

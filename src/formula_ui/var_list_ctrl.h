@@ -5,19 +5,21 @@
 
 #include <functional>
 
+class CDaoDatabase;
 class CVarEditDlg;
 
 // The list of the variable dialog: one row per variable of the working copy
 // (name, expression, type, note), with add, change, remove, copy, paste and
 // the return to the defaults (43204, in place of "剪切" in the context
 // menu). Copies go to the clipboard under the private format 523 as the
-// variables' records.
+// variables' records, marked with the name of the year file given (null:
+// none).
 class CVarListCtrl : public CKvListCtrl
 {
     Q_OBJECT
 
 public:
-    explicit CVarListCtrl(const CFormulaVarSet& vars, QWidget* parent = nullptr);
+    explicit CVarListCtrl(const CFormulaVarSet& vars, CDaoDatabase* yearFile = nullptr, QWidget* parent = nullptr);
 
     CVarTableEdit& Edit() { return m_edit; }
     const CFormulaVarSet& Set() const { return m_edit.m_set; }
@@ -36,7 +38,7 @@ public:
 
     // --- The list base's operations -------------------------------------------
     unsigned GetClipboardFormat() override;   // 523
-    QString GetDatabaseName() override;       // the open year file's
+    QString GetDatabaseName() override;       // the given year file's
     void CustomizeContextMenu(QMenu* menu) override;
     bool IsCommandAllowed(int command) override;
     void CopyToClipboard(bool cut) override;
@@ -51,4 +53,5 @@ public:
 
 private:
     CVarTableEdit m_edit;
+    CDaoDatabase* m_yearFile;
 };

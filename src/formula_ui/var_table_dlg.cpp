@@ -9,11 +9,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-CVarTableDlg::CVarTableDlg(const CFormulaVarSet& vars, QWidget* parent)
-    : CKvDlg(820, parent)
+CVarTableDlg::CVarTableDlg(const CFormulaVarSet& vars, CDaoDatabase* yearFile, QWidget* parent) : CKvDlg(820, parent)
 {
     setWindowTitle(QStringLiteral("变量的增加、修改及删除"));
-    m_pList = new CVarListCtrl(vars, this);
+    m_pList = new CVarListCtrl(vars, yearFile, this);
     m_pList->Init();
     m_pList->AddVarColumns();
     m_pAdd = new QPushButton(QStringLiteral("&A.新增"), this);

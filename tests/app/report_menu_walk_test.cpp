@@ -93,7 +93,8 @@ protected:
             sink.QueueAnswer(MsgAnswer::Yes); // 你想以只读方式打开此报表吗？
         }
         if (m_login.operatorNo == COperator::kAdministrator) {
-            CBbDataType::OpenReportDocument(QString(), true, nNo, sub, false);
+            dynamic_cast<CBbDataType&>(*m_app->FindDataType(CBbDataType::kModuleId))
+                .OpenReportDocument(QString(), true, nNo, sub, false);
         } else {
             m_frame->TemplateBox()->SelectModule(ReportTab(m_frame.get()));
             CKvarTree* tree = Tree(m_frame.get());

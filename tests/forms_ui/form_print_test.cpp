@@ -2,6 +2,8 @@
 #include "core/app/message_sink.h"
 #include "core/db/dao_database.h"
 #include "core/pageset/page_set.h"
+#include "core/session/kv_session_source.h"
+#include "forms/kv_doc_template.h"
 #include "forms_ui/form_child_frm.h"
 #include "forms_ui/form_view_commands.h"
 #include "forms_ui/forth_view.h"
@@ -203,6 +205,38 @@ TEST_F(FormPrintTest, OverprintPrintsValuesAndUsedLabelsOnly)
     for (const QString& left : {QStringLiteral("测试打印表"), QStringLiteral("名称"), QStringLiteral("值乙"),
                                 QStringLiteral("备注乙"), QStringLiteral("第"), QStringLiteral("2/3")})
         EXPECT_FALSE(text.contains(left)) << left.toStdString();
+}
+
+TEST_F(FormPrintTest, SessionFieldsAreTheSessionsAtPrintTime)
+{
+    // Without a template the document's own session prints.
+    doc.SetSession(CKvSession(&db, 2024, QStringLiteral("101"), QStringLiteral("张三"), QStringLiteral("甲公司"),
+                              QStringLiteral("李四")));
+    CFormSystemFields::Session values = view->SessionValues();
+    EXPECT_EQ(values.unitName, QStringLiteral("甲公司"));
+    EXPECT_EQ(values.supervisor, QStringLiteral("李四"));
+    EXPECT_EQ(values.operatorNo, QStringLiteral("101"));
+    EXPECT_EQ(values.operatorName, QStringLiteral("张三"));
+    EXPECT_EQ(values.fileYear, 2024);
+
+    // With one, its source as it is when printing: a unit, supervisor or
+    // operator changed since the document opened prints as changed.
+    QString supervisor = QStringLiteral("王五");
+    auto source = std::make_shared<CKvSessionSource>();
+    source->Set([&] {
+        return CKvSession(&db, 2024, QStringLiteral("101"), QStringLiteral("赵六"), QStringLiteral("乙公司"),
+                          supervisor);
+    });
+    CKvDocTemplate owner(0, {}, nullptr, 0, 0);
+    owner.SetSessionSource(source);
+    doc.SetDocTemplate(&owner);
+    EXPECT_EQ(view->SessionValues().supervisor, QStringLiteral("王五"));
+    supervisor = QStringLiteral("钱七");
+    values = view->SessionValues();
+    EXPECT_EQ(values.supervisor, QStringLiteral("钱七"));
+    EXPECT_EQ(values.unitName, QStringLiteral("乙公司"));
+    EXPECT_EQ(values.operatorName, QStringLiteral("赵六"));
+    doc.SetDocTemplate(nullptr);
 }
 
 TEST_F(FormPrintTest, OddAndEvenPagesOfTheChosenRange)

@@ -24,7 +24,7 @@ protected:
     void AddTopic(int number, const char* topic, const char* formula)
     {
         QString message;
-        CDataCheck admin(&yearDb, [](const QString&) { return true; });
+        CDataCheck admin(CKvSession(&yearDb), [](const QString&) { return true; });
         ASSERT_TRUE(admin.SaveTopic(true, 0, {number, QString::fromUtf8(topic), QString::fromUtf8(formula)}, &message))
             << message.toStdString();
     }
@@ -43,7 +43,7 @@ TEST_F(DataCheckTest, StatesOfTheCheckedTopics)
     AddTopic(5, "表内关系", "sql(\"select sum(My) from P3\", 2) - 3.75");
     AddTopic(7, "变量", "#y1");
 
-    CDataCheck check(&yearDb, hasRight);
+    CDataCheck check(CKvSession(&yearDb), hasRight);
     check.Open();
     // The first opening stored the common defaults.
     const CFormulaVarSet common = check.LoadCommonVariables();
@@ -78,7 +78,7 @@ TEST_F(DataCheckTest, TopicsChangePasteAndRights)
 {
     AddTopic(1, "甲", "1-1");
     AddTopic(2, "乙", "2-2");
-    CDataCheck check(&yearDb, hasRight);
+    CDataCheck check(CKvSession(&yearDb), hasRight);
     check.Open();
     QString message;
 
@@ -160,7 +160,7 @@ TEST_F(DataCheckTest, HostileTopicsFailAndTheOthersStillRun)
     AddTopic(2, "无尽查询", "sql(\"with recursive r(x) as (select 1 union all select x + 1 from r) select count(*) from r\")");
     AddTopic(3, "库地址", "sql(\"select hex(fts3_tokenizer('simple'))\", 1)");
     AddTopic(4, "平衡", "0");
-    CDataCheck check(&yearDb, hasRight);
+    CDataCheck check(CKvSession(&yearDb), hasRight);
     check.Open();
     ASSERT_TRUE(check.Check(3, {}));
     for (int i = 0; i < 3; ++i)

@@ -84,6 +84,27 @@ TEST_F(FetchTest, VariablesTypesAndSelfReference)
     }
 }
 
+TEST_F(FetchTest, DataFunctionsReadTheSessionTheEvaluatorWasGiven)
+{
+    // Nothing installed: an evaluator given no session has no year file,
+    // one given a session reads it, and so do its nested evaluators (#z).
+    SetFetchSession(nullptr);
+    CCaculateChild calc;
+    calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("zw()"), CALC_TYPE_STRING, {}));
+    EXPECT_EQ(Eval(calc, QStringLiteral("zw()")).value, QString());
+    calc.SetSession(CKvSession(&yearDb, 2001, QStringLiteral("101"), QStringLiteral("李四")));
+    EXPECT_EQ(Eval(calc, QStringLiteral("zw()")).value, yearDb.GetName());
+    EXPECT_EQ(Eval(calc, QStringLiteral("co(3)")).value, QStringLiteral("李四"));
+    EXPECT_EQ(calc.FetchDatabase(), &yearDb);
+
+    // An installed session answers in place of the one given.
+    SetFetchSession(&session);
+    session.db = nullptr;
+    EXPECT_EQ(Eval(calc, QStringLiteral("zw()")).value, QString());
+    session.db = &yearDb;
+    EXPECT_EQ(Eval(calc, QStringLiteral("co(3)")).value, QStringLiteral("张三"));
+}
+
 TEST_F(FetchTest, CoReadsTheUnitOfTheChosenFile)
 {
     CCaculateChild calc;

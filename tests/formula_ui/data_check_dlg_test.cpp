@@ -75,7 +75,7 @@ protected:
 TEST_F(DataCheckDlgTest, ChecksSelectedOrAllTopics)
 {
     CRecordingSink sink;
-    CDataCheckDlg dlg(&db, Rights());
+    CDataCheckDlg dlg(CKvSession(&db), Rights());
     dlg.show();
     CDataCheckTopicList* list = dlg.List();
     ASSERT_EQ(list->ItemCount(), 4);
@@ -110,7 +110,7 @@ TEST_F(DataCheckDlgTest, ChecksSelectedOrAllTopics)
 TEST_F(DataCheckDlgTest, TopicEditingNeedsItsRight)
 {
     CRecordingSink sink;
-    CDataCheckDlg dlg(&db, Rights());
+    CDataCheckDlg dlg(CKvSession(&db), Rights());
     CDataCheckTopicList* list = dlg.List();
 
     // Pasting copied topics adds them after the highest number.
@@ -153,7 +153,7 @@ TEST_F(DataCheckDlgTest, TopicEditingNeedsItsRight)
 TEST_F(DataCheckDlgTest, TopicDialog)
 {
     CRecordingSink sink;
-    CDataCheckDlg dlg(&db, Rights());
+    CDataCheckDlg dlg(CKvSession(&db), Rights());
     CDataCheckTopicList* list = dlg.List();
 
     // Adding proposes the next number and goes on until cancelled.
@@ -203,7 +203,7 @@ TEST_F(DataCheckDlgTest, TopicDialog)
 
 TEST_F(DataCheckDlgTest, VariableTableSavesOnlyChanges)
 {
-    CDataCheckDlg dlg(&db, Rights());
+    CDataCheckDlg dlg(CKvSession(&db), Rights());
     int shown = 0;
     dlg.m_runVariableDialog = [&](CVarTableDlg& vars) {
         ++shown;
@@ -224,7 +224,7 @@ TEST_F(DataCheckDlgTest, VariableTableSavesOnlyChanges)
 TEST_F(DataCheckDlgTest, ListOpensTheCheckAndOkStaysOpen)
 {
     CRecordingSink sink;
-    CDataCheckDlg dlg(&db, Rights());
+    CDataCheckDlg dlg(CKvSession(&db), Rights());
     dlg.show();
     CDataCheckTopicList* list = dlg.List();
     EXPECT_EQ(list->ClipboardFormat(), 537u);
@@ -259,7 +259,7 @@ TEST_F(DataCheckDlgTest, ListOpensTheCheckAndOkStaysOpen)
 TEST_F(DataCheckDlgTest, TopicMasks)
 {
     CRecordingSink sink;
-    CDataCheck check(&db, Rights());
+    CDataCheck check(CKvSession(&db), Rights());
     // Typing: digits only in the number; no quote or brackets in the texts.
     CDataCheckTopicDlg add(&check, true, 0);
     add.show();

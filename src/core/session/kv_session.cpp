@@ -4,18 +4,16 @@
 #include "core/session/kv_env.h"
 
 CKvSession::CKvSession(CDaoDatabase* database, int year, const QString& operatorNo, const QString& operatorName,
-                       const QString& unitName)
-    : m_database(database)
-    , m_year(year)
-    , m_operatorNo(operatorNo)
-    , m_operatorName(operatorName)
-    , m_unitName(unitName)
+                       const QString& unitName, const QString& supervisor)
+    : m_database(database), m_year(year), m_operatorNo(operatorNo), m_operatorName(operatorName), m_unitName(unitName),
+      m_supervisor(supervisor)
 {
 }
 
 CKvSession CKvSession::Of(CKvEnv& env)
 {
-    return CKvSession(env.GetDatabase(), env.GetYear(), env.GetOperatorNo(), env.GetOperatorName(), env.GetUnitName());
+    return CKvSession(env.GetDatabase(), env.GetYear(), env.GetOperatorNo(), env.GetOperatorName(), env.GetUnitName(),
+                      env.GetSupervisor());
 }
 
 int CKvSession::DataYear() const

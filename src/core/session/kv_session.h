@@ -7,14 +7,16 @@ class CKvEnv;
 
 // What a document, list or dialog of a module knows of the work session it
 // was opened in: the year file, its data year, the logged-in operator and
-// the unit. A plain value: whoever opens a document hands it one, and the
-// document reads it rather than asking the application.
+// the unit with its supervisor. A plain value: whoever opens a document
+// hands it one, and the document reads it rather than asking the
+// application.
 class CKvSession
 {
 public:
     CKvSession() = default;
     explicit CKvSession(CDaoDatabase* database, int year = 0, const QString& operatorNo = QString(),
-                        const QString& operatorName = QString(), const QString& unitName = QString());
+                        const QString& operatorName = QString(), const QString& unitName = QString(),
+                        const QString& supervisor = QString());
 
     // The session of the application's year file as env holds it now.
     static CKvSession Of(CKvEnv& env);
@@ -29,6 +31,8 @@ public:
     QString OperatorNo() const { return m_operatorNo; }
     QString OperatorName() const { return m_operatorName; }
     QString UnitName() const { return m_unitName; }
+    // The unit's supervisor as the year file names it.
+    QString Supervisor() const { return m_supervisor; }
 
 private:
     CDaoDatabase* m_database = nullptr;
@@ -36,4 +40,5 @@ private:
     QString m_operatorNo;
     QString m_operatorName;
     QString m_unitName;
+    QString m_supervisor;
 };

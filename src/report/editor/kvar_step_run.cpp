@@ -4,7 +4,6 @@
 #include "core/text/c_format.h"
 #include "core/text/column_letters.h"
 #include "core/text/number_format.h"
-#include "formula/fetch_session.h"
 #include "report/engine/kvar_doc.h"
 #include "report/engine/kvar_sheet_selection.h"
 #include "report/engine/kvar_support.h"
@@ -56,6 +55,7 @@ CKvarStepRun::CKvarStepRun(CKvarDoc& doc, Kind kind)
     m_calc.m_srcDefault.SetData(m_reference, m_rows, m_columns, values);
     m_calc.m_srcCurrent.SetData(m_reference, m_rows, m_columns, values);
     m_calc.m_varSet = doc.Sheet().vars;
+    m_calc.SetSession(doc.Session());
     m_calc.m_bPrepass = true;
     m_calc.m_bSelectCase = kind == Calculation;
     m_calc.m_nSelectedCase = 0;
@@ -164,9 +164,10 @@ CKvarStepRun::Stop CKvarStepRun::Run(int maxCells, int maxMs)
     // No formula writes to the file. The year file keeps a rollback journal:
     // another program's write (a bill saved) waits for the slice's read to
     // end before it commits, up to its busy time, so a slice stays short;
-    // the next slice sees the write.
-    IFetchSession* session = FetchSession();
-    CDaoReadTransaction snapshot(session ? session->YearDatabase() : nullptr);
+    // the next slice sees the write. The formulas evaluate in the report's
+    // session as it is now.
+    m_calc.SetSession(m_doc.Session());
+    CDaoReadTransaction snapshot(m_calc.Session().Database());
     QElapsedTimer clock;
     clock.start();
     Stop stop = Finished;

@@ -36,7 +36,7 @@ void Register(CKvarChildFrm& frame)
     table.Hang(ReportVariables, [&frame, &doc] {
         if (!R::Editable(doc))
             return;
-        CVarTableDlg dlg(doc.Sheet().vars, &frame);
+        CVarTableDlg dlg(doc.Sheet().vars, doc.Session().Database(), &frame);
         if (dlg.exec() == QDialog::Accepted)
             V::SetVariables(doc, dlg.Result());
     });

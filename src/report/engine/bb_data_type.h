@@ -61,16 +61,16 @@ public:
     void NewForm() override;
     void OpenForm() override;
     bool CanOpenForm(bool create) const override;
-    // Opens a report in a new window through the report template; without
-    // a report window maker "没有安装报表处理模块！" and null.
-    static CKvarDoc* OpenReportDocument(const QString& path, bool fromDatabase, int nNo, const QString& sSubNo,
-                                        bool readOnly);
+    // Opens a report in a new window through the report template, in the
+    // module's session (SessionSource); without a report window maker
+    // "没有安装报表处理模块！" and null.
+    CKvarDoc* OpenReportDocument(const QString& path, bool fromDatabase, int nNo, const QString& sSubNo, bool readOnly);
     // The report-file dialog: opens each chosen file (read-only when its
     // box was checked); one that fails does not stop the others.
     void OnOpenReportFile();
     // Opens each file of a group's paths in its own report window, in
     // order; a path that names no file is shown and skipped.
-    static void OpenByGroup(const QStringList& paths);
+    void OpenByGroup(const QStringList& paths);
     // The tree and the saved report's node, after a report was saved.
     static void ShowSavedReport(int nNo, const QString& sSubNo);
 

@@ -39,7 +39,7 @@ CKvarDoc* CBbDataType::OpenReportDocument(const QString& path, bool fromDatabase
         KvMessageBox(QStringLiteral("没有安装报表处理模块！"), MsgIcon::Error);
         return nullptr;
     }
-    return reports.OpenReport(path, fromDatabase, nNo, sSubNo, readOnly, true);
+    return reports.OpenReport(path, fromDatabase, nNo, sSubNo, readOnly, true, SessionSource());
 }
 
 void CBbDataType::OnOpenReportFile()

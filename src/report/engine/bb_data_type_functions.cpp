@@ -8,10 +8,9 @@
 #include "core/text/number_format.h"
 #include "core/text/number_text.h"
 #include "core/text/separated_text.h"
-#include "formula/calc_split.h"
 #include "formula/caculate_child.h"
+#include "formula/calc_split.h"
 #include "formula/fetch_error.h"
-#include "formula/fetch_session.h"
 #include "report/engine/kvar_support.h"
 
 #include <utility>
@@ -192,9 +191,8 @@ int CBbDataType::BbnaFunc(CCaculateChild* calc, const QString& args, QString* va
     int number = 0;
     if (CCommonTools::ParseReportPath(reference, &file, &number, &subPath) != 1)
         return Fail(calc, FETCH_ERR_NO_SUCH_REPORT);
-    // Always the open year file's catalogue, whichever file the reference names.
-    IFetchSession* session = FetchSession();
-    CDaoDatabase* db = session ? session->YearDatabase() : nullptr;
+    // Always the session's year file's catalogue, whichever file the reference names.
+    CDaoDatabase* db = calc->Session().Database();
     if (!db || !db->IsOpen())
         return Fail(calc, FETCH_ERR_NO_SUCH_REPORT);
     *value = KvRightTrim(DaoSelectString(db, QStringLiteral("SELECT max(sNa) FROM bbInfo7 WHERE nNo = ? AND sSubNo = ?"),

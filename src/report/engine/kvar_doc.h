@@ -255,6 +255,15 @@ public:
     void SetSubFilePath(const QString& path) { m_store.SetSubFilePath(path); }
     // The year file when not the session's.
     void SetDatabase(CDaoDatabase* db) { m_store.SetDatabase(db); }
+    // Where the document takes its work session from, as it is each time
+    // (CKvarStore::SetSessionSource): set by whoever opens the report.
+    void SetSessionSource(std::shared_ptr<const CKvSessionSource> source)
+    {
+        m_store.SetSessionSource(std::move(source));
+    }
+    // The session as it is now: the year file, year and operator its
+    // formulas evaluate in.
+    CKvSession Session() const { return m_store.Session(); }
     // As SetPathName made them: the path name and the window title.
     const QString& PathName() const { return sPathName; }
     const QString& TitleText() const { return sTitleText; }

@@ -10,9 +10,10 @@
 CKvarDocTemplate::~CKvarDocTemplate() = default;
 
 CKvarDoc* CKvarDocTemplate::OpenReport(const QString& path, bool fromDatabase, int nNo, const QString& sSubNo,
-                                       bool readOnly, bool visible)
+                                       bool readOnly, bool visible, std::shared_ptr<const CKvSessionSource> sessions)
 {
     auto doc = std::make_unique<CKvarDoc>();
+    doc->SetSessionSource(std::move(sessions));
     doc->SetNumber(nNo);
     doc->SetDatabaseFormat(fromDatabase);
     doc->SetSubNumber(sSubNo);

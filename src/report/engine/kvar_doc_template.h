@@ -9,6 +9,7 @@
 
 class CDaoDatabase;
 class CKvarDoc;
+class CKvSessionSource;
 
 // Opens report documents and keeps the open ones. The report window is the
 // editor's: its widget library's window maker, installed at start-up, shows
@@ -29,10 +30,11 @@ public:
     bool HasWindowMaker() const { return bool(m_maker); }
 
     // Opens an existing report (fromDatabase with nNo >= 0, or a path) or
-    // starts a new one, and shows it; null when opening failed or was
-    // cancelled (its message shown) or no window could be made.
+    // starts a new one in the session sessions gives (null: none), and
+    // shows it; null when opening failed or was cancelled (its message
+    // shown) or no window could be made.
     CKvarDoc* OpenReport(const QString& path, bool fromDatabase, int nNo, const QString& sSubNo, bool readOnly,
-                         bool visible);
+                         bool visible, std::shared_ptr<const CKvSessionSource> sessions);
     // Shows an opened or new document through the window maker and keeps
     // it; null, the message shown, when no window could be made.
     CKvarDoc* ShowDocument(std::unique_ptr<CKvarDoc> doc, bool visible);

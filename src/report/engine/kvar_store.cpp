@@ -1,6 +1,5 @@
 #include "report/engine/kvar_store.h"
 
-#include "core/app/kv_app.h"
 #include "core/db/dao_backup.h"
 #include "core/db/dao_exception.h"
 #include "core/db/dao_statement.h"
@@ -23,7 +22,7 @@ CDaoDatabase* CKvarStore::Database() const
 {
     if (m_db)
         return m_db;
-    return KvApp() ? KvApp()->GetEnv().GetDatabase() : nullptr;
+    return Session().Database();
 }
 
 QString CKvarStore::ChangedElsewhereMessage()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/db/dao_database.h"
+#include "core/session/kv_session_source.h"
 #include "report/engine/kvar_data.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Where a report is kept, in the year file or in files, and what this
@@ -33,6 +35,12 @@ public:
     // The year file: the one set, else the session's.
     CDaoDatabase* Database() const;
     void SetDatabase(CDaoDatabase* db) { m_db = db; }
+    // Where the work session comes from (the report module's, given by
+    // whoever opens the report); read each time, so the report follows the
+    // session it was opened in. Without one there is no session.
+    void SetSessionSource(std::shared_ptr<const CKvSessionSource> source) { m_sessionSource = std::move(source); }
+    // The session as it is now: the year file, year and operator.
+    CKvSession Session() const { return m_sessionSource ? m_sessionSource->Current() : CKvSession(); }
 
     // --- the year file's report as last read or written here: the parts as
     // loaded, and the file's stamp when nothing can have changed since
@@ -131,6 +139,7 @@ private:
     QString m_filePath;
     QString m_subFilePath;
     CDaoDatabase* m_db = nullptr;
+    std::shared_ptr<const CKvSessionSource> m_sessionSource;
     StoredState m_stored;
     std::optional<QByteArray> m_reportFileMark;
     std::optional<QByteArray> m_subFileMark;

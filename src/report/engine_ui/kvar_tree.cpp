@@ -264,20 +264,20 @@ void CKvarTree::OnOpen()
 {
     int nNo = -1;
     QString sub;
-    if (!IsCommandEnabled(CommandId::Open) || !SelectedKey(&nNo, &sub))
+    if (!m_pType || !IsCommandEnabled(CommandId::Open) || !SelectedKey(&nNo, &sub))
         return;
-    CBbDataType::OpenReportDocument(QString(), true, nNo, sub, false);
+    m_pType->OpenReportDocument(QString(), true, nNo, sub, false);
 }
 
 void CKvarTree::OnNew()
 {
     int nNo = -1, depth = -1;
     QString sub;
-    if (!IsCommandEnabled(CommandId::New))
+    if (!m_pType || !IsCommandEnabled(CommandId::New))
         return;
     SelectedKey(&nNo, &sub, &depth);
     if (depth == 0) {
-        CBbDataType::OpenReportDocument(QString(), true, -1, QString(), false);
+        m_pType->OpenReportDocument(QString(), true, -1, QString(), false);
         return;
     }
     CBbSaveForm form(CBbSaveForm::NewSubTable, nNo, sub, Database());
@@ -287,7 +287,7 @@ void CKvarTree::OnNew()
         return;
     }
     const CBbCatalogRow entry = form.SubEntry();
-    if (CKvarDoc* doc = CBbDataType::OpenReportDocument(QString(), true, entry.nNo, entry.sSubNo, false)) {
+    if (CKvarDoc* doc = m_pType->OpenReportDocument(QString(), true, entry.nNo, entry.sSubNo, false)) {
         doc->EditSheet().sTitle = entry.sNa;
         doc->EditSheet().srptNo = entry.srptNo;
         doc->SetPathName();

@@ -15,8 +15,8 @@ void CKvarTree::RunGroupOrExchange(int command)
     switch (command) {
     case CommandId::ReportOpenByGroup: {
         CBbGroupOpenDlg dlg(db, this);
-        if (dlg.exec() == QDialog::Accepted)
-            CBbDataType::OpenByGroup(dlg.Paths());
+        if (dlg.exec() == QDialog::Accepted && m_pType)
+            m_pType->OpenByGroup(dlg.Paths());
         break;
     }
     case CommandId::ReportGroups: {

@@ -34,6 +34,7 @@ protected:
         };
         for (const P3Row& r : rows)
             InsertP3(db, r);
+        calc.SetSession(app.Session());
         calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#z"), QStringLiteral("zw()"), CALC_TYPE_STRING, {}));
         calc.m_varSet.m_vars.Add(CFormulaVar(QStringLiteral("#y"), QStringLiteral("3"), CALC_TYPE_NUMBER, {}));
         ASSERT_TRUE(calc.Prepare());
@@ -44,6 +45,7 @@ protected:
     QString Alone(const QString& formula)
     {
         CCaculateChild own;
+        own.SetSession(app.Session());
         own.m_varSet = calc.m_varSet;
         own.Prepare();
         QString value;

@@ -681,7 +681,7 @@ TEST_F(ReportDocTest, AnotherWindowOfTheReportStopsTheSave)
 {
     StoreSub(5, QStringLiteral("3"), QStringLiteral("v"));
     KvarDocTemplate().SetWindowMaker([](CKvarDoc&, bool) { return true; });
-    CKvarDoc* other = KvarDocTemplate().OpenReport(QString(), true, -1, QString(), false, false);
+    CKvarDoc* other = KvarDocTemplate().OpenReport(QString(), true, -1, QString(), false, false, nullptr);
     ASSERT_NE(other, nullptr);
     other->SetDatabase(&db);
     other->SetNumber(5);

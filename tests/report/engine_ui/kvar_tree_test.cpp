@@ -237,7 +237,7 @@ TEST_F(KvarTreeTest, DeleteAsksAndSelectsTheNextReport)
 
 TEST_F(KvarTreeTest, ATableWhoseWindowIsOpenIsNotDeleted)
 {
-    ASSERT_TRUE(CBbDataType::OpenReportDocument(QString(), true, 5, QStringLiteral("1\\3"), false));
+    ASSERT_TRUE(reports->OpenReportDocument(QString(), true, 5, QStringLiteral("1\\3"), false));
     const QString refusal = QStringLiteral("    请关闭下列已打开的报表后，\n才可以删除此表！\n\n    (5)资产表/1\\3");
     const struct
     {

@@ -78,7 +78,7 @@ TEST_F(ReportDialogsTest, OpeningAProtectedReportAsksItsPassword)
         UiTest::Type(dlg->PasswordEdit(), QStringLiteral("pw1"));
         dlg->accept();
     });
-    CKvarDoc* doc = CBbDataType::OpenReportDocument(QString(), true, 5, QString(), false);
+    CKvarDoc* doc = reports->OpenReportDocument(QString(), true, 5, QString(), false);
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(doc->IsReadOnly());
     EXPECT_EQ(doc->TitleText(), QStringLiteral("(5)资产表"));
@@ -166,7 +166,7 @@ TEST_F(ReportDialogsTest, WithNoWindowActiveADialogOpensOverTheMainWindow)
 TEST_F(ReportDialogsTest, WithoutAReportWindowNothingOpens)
 {
     KvarDocTemplate().SetWindowMaker(nullptr);
-    EXPECT_EQ(CBbDataType::OpenReportDocument(QString(), true, -1, QString(), false), nullptr);
+    EXPECT_EQ(reports->OpenReportDocument(QString(), true, -1, QString(), false), nullptr);
     EXPECT_EQ(sink.Last(), QStringLiteral("没有安装报表处理模块！"));
 }
 
