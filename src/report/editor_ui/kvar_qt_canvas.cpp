@@ -1,10 +1,10 @@
 #include "report/editor_ui/kvar_qt_canvas.h"
 
+#include "report/editor_ui/kvar_bounded_cache.h"
 #include "ui/print/print_font.h"
 #include "ui/sys/colours.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPair>
@@ -43,19 +43,13 @@ struct KvarGlyphOutline
 
 const KvarGlyphOutline& OutlineOf(const KvarCachedFont& font, const QString& grapheme)
 {
-    static QHash<QPair<quint32, QString>, KvarGlyphOutline> cache;
-    constexpr int kMaxOutlines = 4096;
-    const QPair<quint32, QString> key(font.serial, grapheme);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() >= kMaxOutlines)
-            cache.clear();
+    static CKvarBoundedCache<QPair<quint32, QString>, KvarGlyphOutline> cache(4096);
+    return cache.Get({font.serial, grapheme}, [&] {
         KvarGlyphOutline outline;
         outline.path.addText(QPointF(0, 0), font.font, grapheme);
         outline.bounds = outline.path.controlPointRect();
-        it = cache.insert(key, outline);
-    }
-    return it.value();
+        return outline;
+    });
 }
 
 // Where a text's characters end when it is laid out whole in a font: for
@@ -70,13 +64,8 @@ struct KvarTextStop
 
 const QList<KvarTextStop>& StopsOf(const KvarCachedFont& font, const QString& text)
 {
-    static QHash<QPair<quint32, QString>, QList<KvarTextStop>> cache;
-    constexpr int kMaxTexts = 8192;
-    const QPair<quint32, QString> key(font.serial, text);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() >= kMaxTexts)
-            cache.clear();
+    static CKvarBoundedCache<QPair<quint32, QString>, QList<KvarTextStop>> cache(8192);
+    return cache.Get({font.serial, text}, [&] {
         QList<KvarTextStop> stops;
         QTextLayout layout(text, font.font);
         layout.setCacheEnabled(true);
@@ -88,37 +77,31 @@ const QList<KvarTextStop>& StopsOf(const KvarCachedFont& font, const QString& te
             for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary())
                 stops.append({end, shaped.cursorToX(int(end))});
         }
-        it = cache.insert(key, stops);
-    }
-    return it.value();
+        return stops;
+    });
 }
 
 } // namespace
 
 const KvarCachedFont& KvarFontFor(const LogFont& state)
 {
-    static QHash<StateKey, std::shared_ptr<KvarCachedFont>> cache;
+    static CKvarBoundedCache<StateKey, std::shared_ptr<KvarCachedFont>> cache(kMaxCachedFonts);
     static LogFont last;
     static std::shared_ptr<KvarCachedFont> lastFont;
     if (lastFont && last.lfHeight == state.lfHeight && last.lfWeight == state.lfWeight
         && last.lfItalic == state.lfItalic && last.lfUnderline == state.lfUnderline
         && last.lfStrikeOut == state.lfStrikeOut && last.lfFaceName == state.lfFaceName)
         return *lastFont;
-    const StateKey key = KeyOf(state);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() >= kMaxCachedFonts)
-            cache.clear();
+    lastFont = cache.Get(KeyOf(state), [&] {
         QFont font = MakePrintFont(state, std::abs(state.lfHeight));
         auto made = std::make_shared<KvarCachedFont>(KvarCachedFont{font, QFontMetrics(font), 0, 0});
         made->height = made->metrics.height();
         made->ascent = made->metrics.ascent();
         static quint32 serials = 0;
         made->serial = ++serials;
-        it = cache.insert(key, made);
-    }
+        return made;
+    });
     last = state;
-    lastFont = it.value();
     return *lastFont;
 }
 
