@@ -81,6 +81,19 @@ const QList<KvarTextStop>& StopsOf(const KvarCachedFont& font, const QString& te
     });
 }
 
+// The rectangle a text's ink stays in when it is drawn from the origin on
+// its baseline in a font: its outlines' control points span it, so no
+// part of a character lies outside. Kept as a text's stops are.
+const QRectF& InkOf(const KvarCachedFont& font, const QString& text)
+{
+    static CKvarBoundedCache<QPair<quint32, QString>, QRectF> cache(8192);
+    return cache.Get({font.serial, text}, [&] {
+        QPainterPath outline;
+        outline.addText(QPointF(0, 0), font.font, text);
+        return outline.controlPointRect();
+    });
+}
+
 } // namespace
 
 const KvarCachedFont& KvarFontFor(const LogFont& state)
@@ -112,6 +125,7 @@ CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
     const QPaintDevice* device = painter.device();
     const int type = device ? device->devType() : QInternal::Widget;
     m_paged = type != QInternal::Widget && type != QInternal::Image && type != QInternal::Pixmap;
+    m_printer = type == QInternal::Printer;
     // A fill inside an earlier one of its colour with nothing drawn between
     // adds nothing; the canvas skips it only where every fill covers what
     // lies beneath (a page drawn through this canvas alone).
@@ -122,6 +136,14 @@ CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
     m_colours[WindowText] = KvRgb(0, 0, 0);
     m_colours[ButtonFace] = ToColorRef(palette.color(QPalette::Button));
     m_colours[Highlight] = ToColorRef(palette.color(QPalette::Highlight));
+}
+
+CKvarQtCanvas::~CKvarQtCanvas()
+{
+    if (m_stateLent) {
+        m_painter.setPen(m_lentPen);
+        m_painter.setFont(m_lentFont);
+    }
 }
 
 int CKvarQtCanvas::TextWidth(const QString& text, const LogFont& font)
@@ -184,25 +206,43 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
     const QRect box = line.intersected(clip);
     if (box.isEmpty())
         return;
-    m_painter.save();
-    m_painter.setClipRect(box);
-    if (!FillChangesNothing(box, back))
-        m_painter.fillRect(box, ToQColor(back));
-    // Its text stays inside box, over the fill or the cover.
-    NoteInk(box);
-    m_painter.setFont(f.font);
-    m_painter.setPen(ToQColor(fore));
     const QPointF baseline(bottomLeft.x(), bottomLeft.y() - f.height + f.ascent);
     // A run the clip leaves whole across, its line's middle shown, is text
     // whole: every character's middle lies in the clip.
     const bool wholeAcross = box.left() == line.left() && box.right() == line.right();
     const double middleY = line.y() + line.height() / 2.0;
     const bool lineInside = middleY >= box.top() && middleY < box.bottom() + 1;
-    if (m_paged && !(wholeAcross && lineInside))
+    const bool whole = wholeAcross && lineInside;
+    // On a printer a whole text whose ink keeps a pixel clear of the box's
+    // edges is drawn without the clip, which would cut nothing of it.
+    const bool clipped =
+        !m_printer || !whole || !QRectF(box).adjusted(1, 1, -1, -1).contains(InkOf(f, text).translated(baseline));
+    // Without a clip of its own before, the painter takes the run's clip
+    // and drops it after; the pen and the font go back when the canvas ends.
+    const bool saved = clipped && m_painter.hasClipping();
+    if (saved) {
+        m_painter.save();
+    } else if (!m_stateLent) {
+        m_stateLent = true;
+        m_lentPen = m_painter.pen();
+        m_lentFont = m_painter.font();
+    }
+    if (clipped)
+        m_painter.setClipRect(box);
+    if (!FillChangesNothing(box, back))
+        m_painter.fillRect(box, ToQColor(back));
+    // Its text stays inside box, over the fill or the cover.
+    NoteInk(box);
+    m_painter.setFont(f.font);
+    m_painter.setPen(ToQColor(fore));
+    if (m_paged && !whole)
         DrawClippedText(baseline, text, f, box, lineInside);
     else
         m_painter.drawText(baseline, text);
-    m_painter.restore();
+    if (saved)
+        m_painter.restore();
+    else if (clipped)
+        m_painter.setClipping(false);
 }
 
 void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const KvarCachedFont& font, const QRect& box,

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QList>
+#include <QPen>
 #include <QPointF>
 
 class QPainter;
@@ -35,6 +36,8 @@ public:
     // the clip shows: each cut character is text on the side of the cut
     // that holds its middle.
     explicit CKvarQtCanvas(QPainter& painter);
+    // The painter's pen and font are as the canvas found them.
+    ~CKvarQtCanvas() override;
 
     int TextWidth(const QString& text, const LogFont& font) override;
     int TextHeight(const LogFont& font) override;
@@ -64,6 +67,12 @@ private:
     QPainter& m_painter;
     CQtTextMeasurer m_measurer;
     bool m_paged = false;
+    // A printer: what a clip would not cut is drawn without it.
+    bool m_printer = false;
+    // Runs drawn without saving the painter: its pen and font before them.
+    bool m_stateLent = false;
+    QPen m_lentPen;
+    QFont m_lentFont;
     ColorRef m_colours[4];
     // Pages only, and only while the painter draws every fill opaque.
     bool m_trackCover = false;
