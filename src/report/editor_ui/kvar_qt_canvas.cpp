@@ -140,7 +140,8 @@ CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
 
 CKvarQtCanvas::~CKvarQtCanvas()
 {
-    if (m_stateLent) {
+    // A painter ended before the canvas keeps nothing to give back.
+    if (m_stateLent && m_painter.isActive()) {
         m_painter.setPen(m_lentPen);
         m_painter.setFont(m_lentFont);
     }
