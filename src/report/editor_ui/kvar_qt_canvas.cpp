@@ -213,11 +213,15 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
     const bool wholeAcross = box.left() == line.left() && box.right() == line.right();
     const double middleY = line.y() + line.height() / 2.0;
     const bool lineInside = middleY >= box.top() && middleY < box.bottom() + 1;
-    const bool whole = wholeAcross && lineInside;
-    // On a printer a whole text whose ink keeps a pixel clear of the box's
-    // edges is drawn without the clip, which would cut nothing of it.
+    const RunPieces pieces = m_paged && !(wholeAcross && lineInside) ? CutPieces(baseline, text, f, box, lineInside)
+                                                                     : RunPieces{text, baseline, {}};
+    // On a printer a text whose ink keeps a pixel clear of the box's edges,
+    // with no character painted as a shape, is drawn without the clip,
+    // which would cut nothing of it.
     const bool clipped =
-        !m_printer || !whole || !QRectF(box).adjusted(1, 1, -1, -1).contains(InkOf(f, text).translated(baseline));
+        !m_printer || !pieces.shapes.isEmpty()
+        || (!pieces.text.isEmpty()
+            && !QRectF(box).adjusted(1, 1, -1, -1).contains(InkOf(f, pieces.text).translated(pieces.at)));
     // Without a clip of its own before, the painter takes the run's clip
     // and drops it after; the pen and the font go back when the canvas ends.
     const bool saved = clipped && m_painter.hasClipping();
@@ -236,25 +240,25 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
     NoteInk(box);
     m_painter.setFont(f.font);
     m_painter.setPen(ToQColor(fore));
-    if (m_paged && !whole)
-        DrawClippedText(baseline, text, f, box, lineInside);
-    else
-        m_painter.drawText(baseline, text);
+    if (!pieces.text.isEmpty())
+        m_painter.drawText(pieces.at, pieces.text);
+    if (!pieces.shapes.isEmpty())
+        m_painter.fillPath(pieces.shapes, ToQColor(fore));
     if (saved)
         m_painter.restore();
     else if (clipped)
         m_painter.setClipping(false);
 }
 
-void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const KvarCachedFont& font, const QRect& box,
-                                    bool lineInside)
+CKvarQtCanvas::RunPieces CKvarQtCanvas::CutPieces(QPointF baseline, const QString& text, const KvarCachedFont& font,
+                                                  const QRect& box, bool lineInside)
 {
     // A character belongs to the clip that holds its middle: there it is
     // text; beside it only its visible part is painted, as a shape. The
     // characters stand where the whole run, laid out once, puts them.
     qsizetype first = -1, last = -1;
     double firstX = 0;
-    QPainterPath shapes;
+    RunPieces pieces;
     qsizetype start = 0;
     double x0 = baseline.x();
     for (const KvarTextStop& stop : StopsOf(font, text)) {
@@ -273,15 +277,16 @@ void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const
             // clip whose outline stays clear of it adds nothing to the page.
             const KvarGlyphOutline& outline = OutlineOf(font, text.mid(start, stop.end - start));
             if (outline.bounds.translated(x0, baseline.y()).intersects(box))
-                shapes.addPath(outline.path.translated(x0, baseline.y()));
+                pieces.shapes.addPath(outline.path.translated(x0, baseline.y()));
         }
         start = stop.end;
         x0 = x1;
     }
-    if (first >= 0)
-        m_painter.drawText(QPointF(firstX, baseline.y()), text.mid(first, last - first));
-    if (!shapes.isEmpty())
-        m_painter.fillPath(shapes, m_painter.pen().color());
+    if (first >= 0) {
+        pieces.text = text.mid(first, last - first);
+        pieces.at = QPointF(firstX, baseline.y());
+    }
+    return pieces;
 }
 
 void CKvarQtCanvas::DrawCentredText(const QRect& clip, int centreX, int baseline, const QString& text,

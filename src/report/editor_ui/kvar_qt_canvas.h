@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QList>
+#include <QPainterPath>
 #include <QPen>
 #include <QPointF>
 
@@ -51,10 +52,18 @@ public:
     void DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour) override;
 
 private:
+    // What a run leaves on a page: text drawn from at (none when empty)
+    // and characters painted as shapes, both inside the run's clip.
+    struct RunPieces
+    {
+        QString text;
+        QPointF at;
+        QPainterPath shapes;
+    };
     // The run's characters, cut at box (the run's line box clipped); none
     // is text unless the line's middle lies in the box.
-    void DrawClippedText(QPointF baseline, const QString& text, const KvarCachedFont& font, const QRect& box,
-                         bool lineInside);
+    static RunPieces CutPieces(QPointF baseline, const QString& text, const KvarCachedFont& font, const QRect& box,
+                               bool lineInside);
     // Whether a fill of rect in colour would change nothing: on a page, the
     // last opaque fill drawn (the cover) holds rect in the same colour and
     // nothing drawn since touches rect.
