@@ -1,10 +1,10 @@
 #include "report/editor_ui/kvar_qt_canvas.h"
 
+#include "report/editor_ui/kvar_bounded_cache.h"
 #include "ui/print/print_font.h"
 #include "ui/sys/colours.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPair>
@@ -43,19 +43,13 @@ struct KvarGlyphOutline
 
 const KvarGlyphOutline& OutlineOf(const KvarCachedFont& font, const QString& grapheme)
 {
-    static QHash<QPair<quint32, QString>, KvarGlyphOutline> cache;
-    constexpr int kMaxOutlines = 4096;
-    const QPair<quint32, QString> key(font.serial, grapheme);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() >= kMaxOutlines)
-            cache.clear();
+    static CKvarBoundedCache<QPair<quint32, QString>, KvarGlyphOutline> cache(4096);
+    return cache.Get({font.serial, grapheme}, [&] {
         KvarGlyphOutline outline;
         outline.path.addText(QPointF(0, 0), font.font, grapheme);
         outline.bounds = outline.path.controlPointRect();
-        it = cache.insert(key, outline);
-    }
-    return it.value();
+        return outline;
+    });
 }
 
 // Where a text's characters end when it is laid out whole in a font: for
@@ -70,13 +64,8 @@ struct KvarTextStop
 
 const QList<KvarTextStop>& StopsOf(const KvarCachedFont& font, const QString& text)
 {
-    static QHash<QPair<quint32, QString>, QList<KvarTextStop>> cache;
-    constexpr int kMaxTexts = 8192;
-    const QPair<quint32, QString> key(font.serial, text);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() >= kMaxTexts)
-            cache.clear();
+    static CKvarBoundedCache<QPair<quint32, QString>, QList<KvarTextStop>> cache(8192);
+    return cache.Get({font.serial, text}, [&] {
         QList<KvarTextStop> stops;
         QTextLayout layout(text, font.font);
         layout.setCacheEnabled(true);
@@ -88,37 +77,44 @@ const QList<KvarTextStop>& StopsOf(const KvarCachedFont& font, const QString& te
             for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary())
                 stops.append({end, shaped.cursorToX(int(end))});
         }
-        it = cache.insert(key, stops);
-    }
-    return it.value();
+        return stops;
+    });
+}
+
+// The rectangle a text's ink stays in when it is drawn from the origin on
+// its baseline in a font: its outlines' control points span it, so no
+// part of a character lies outside. Kept as a text's stops are.
+const QRectF& InkOf(const KvarCachedFont& font, const QString& text)
+{
+    static CKvarBoundedCache<QPair<quint32, QString>, QRectF> cache(8192);
+    return cache.Get({font.serial, text}, [&] {
+        QPainterPath outline;
+        outline.addText(QPointF(0, 0), font.font, text);
+        return outline.controlPointRect();
+    });
 }
 
 } // namespace
 
 const KvarCachedFont& KvarFontFor(const LogFont& state)
 {
-    static QHash<StateKey, std::shared_ptr<KvarCachedFont>> cache;
+    static CKvarBoundedCache<StateKey, std::shared_ptr<KvarCachedFont>> cache(kMaxCachedFonts);
     static LogFont last;
     static std::shared_ptr<KvarCachedFont> lastFont;
     if (lastFont && last.lfHeight == state.lfHeight && last.lfWeight == state.lfWeight
         && last.lfItalic == state.lfItalic && last.lfUnderline == state.lfUnderline
         && last.lfStrikeOut == state.lfStrikeOut && last.lfFaceName == state.lfFaceName)
         return *lastFont;
-    const StateKey key = KeyOf(state);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() >= kMaxCachedFonts)
-            cache.clear();
+    lastFont = cache.Get(KeyOf(state), [&] {
         QFont font = MakePrintFont(state, std::abs(state.lfHeight));
         auto made = std::make_shared<KvarCachedFont>(KvarCachedFont{font, QFontMetrics(font), 0, 0});
         made->height = made->metrics.height();
         made->ascent = made->metrics.ascent();
         static quint32 serials = 0;
         made->serial = ++serials;
-        it = cache.insert(key, made);
-    }
+        return made;
+    });
     last = state;
-    lastFont = it.value();
     return *lastFont;
 }
 
@@ -129,6 +125,7 @@ CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
     const QPaintDevice* device = painter.device();
     const int type = device ? device->devType() : QInternal::Widget;
     m_paged = type != QInternal::Widget && type != QInternal::Image && type != QInternal::Pixmap;
+    m_printer = type == QInternal::Printer;
     // A fill inside an earlier one of its colour with nothing drawn between
     // adds nothing; the canvas skips it only where every fill covers what
     // lies beneath (a page drawn through this canvas alone).
@@ -139,6 +136,15 @@ CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
     m_colours[WindowText] = KvRgb(0, 0, 0);
     m_colours[ButtonFace] = ToColorRef(palette.color(QPalette::Button));
     m_colours[Highlight] = ToColorRef(palette.color(QPalette::Highlight));
+}
+
+CKvarQtCanvas::~CKvarQtCanvas()
+{
+    // A painter ended before the canvas keeps nothing to give back.
+    if (m_stateLent && m_painter.isActive()) {
+        m_painter.setPen(m_lentPen);
+        m_painter.setFont(m_lentFont);
+    }
 }
 
 int CKvarQtCanvas::TextWidth(const QString& text, const LogFont& font)
@@ -201,36 +207,58 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
     const QRect box = line.intersected(clip);
     if (box.isEmpty())
         return;
-    m_painter.save();
-    m_painter.setClipRect(box);
-    if (!FillChangesNothing(box, back))
-        m_painter.fillRect(box, ToQColor(back));
-    // Its text stays inside box, over the fill or the cover.
-    NoteInk(box);
-    m_painter.setFont(f.font);
-    m_painter.setPen(ToQColor(fore));
     const QPointF baseline(bottomLeft.x(), bottomLeft.y() - f.height + f.ascent);
     // A run the clip leaves whole across, its line's middle shown, is text
     // whole: every character's middle lies in the clip.
     const bool wholeAcross = box.left() == line.left() && box.right() == line.right();
     const double middleY = line.y() + line.height() / 2.0;
     const bool lineInside = middleY >= box.top() && middleY < box.bottom() + 1;
-    if (m_paged && !(wholeAcross && lineInside))
-        DrawClippedText(baseline, text, f, box, lineInside);
-    else
-        m_painter.drawText(baseline, text);
-    m_painter.restore();
+    const RunPieces pieces = m_paged && !(wholeAcross && lineInside) ? CutPieces(baseline, text, f, box, lineInside)
+                                                                     : RunPieces{text, baseline, {}};
+    // On a printer a text whose ink keeps a pixel clear of the box's edges,
+    // with no character painted as a shape, is drawn without the clip,
+    // which would cut nothing of it.
+    const bool clipped =
+        !m_printer || !pieces.shapes.isEmpty()
+        || (!pieces.text.isEmpty()
+            && !QRectF(box).adjusted(1, 1, -1, -1).contains(InkOf(f, pieces.text).translated(pieces.at)));
+    // Without a clip of its own before, the painter takes the run's clip
+    // and drops it after; the pen and the font go back when the canvas ends.
+    const bool saved = clipped && m_painter.hasClipping();
+    if (saved) {
+        m_painter.save();
+    } else if (!m_stateLent) {
+        m_stateLent = true;
+        m_lentPen = m_painter.pen();
+        m_lentFont = m_painter.font();
+    }
+    if (clipped)
+        m_painter.setClipRect(box);
+    if (!FillChangesNothing(box, back))
+        m_painter.fillRect(box, ToQColor(back));
+    // Its text stays inside box, over the fill or the cover.
+    NoteInk(box);
+    m_painter.setFont(f.font);
+    m_painter.setPen(ToQColor(fore));
+    if (!pieces.text.isEmpty())
+        m_painter.drawText(pieces.at, pieces.text);
+    if (!pieces.shapes.isEmpty())
+        m_painter.fillPath(pieces.shapes, ToQColor(fore));
+    if (saved)
+        m_painter.restore();
+    else if (clipped)
+        m_painter.setClipping(false);
 }
 
-void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const KvarCachedFont& font, const QRect& box,
-                                    bool lineInside)
+CKvarQtCanvas::RunPieces CKvarQtCanvas::CutPieces(QPointF baseline, const QString& text, const KvarCachedFont& font,
+                                                  const QRect& box, bool lineInside)
 {
     // A character belongs to the clip that holds its middle: there it is
     // text; beside it only its visible part is painted, as a shape. The
     // characters stand where the whole run, laid out once, puts them.
     qsizetype first = -1, last = -1;
     double firstX = 0;
-    QPainterPath shapes;
+    RunPieces pieces;
     qsizetype start = 0;
     double x0 = baseline.x();
     for (const KvarTextStop& stop : StopsOf(font, text)) {
@@ -249,15 +277,16 @@ void CKvarQtCanvas::DrawClippedText(QPointF baseline, const QString& text, const
             // clip whose outline stays clear of it adds nothing to the page.
             const KvarGlyphOutline& outline = OutlineOf(font, text.mid(start, stop.end - start));
             if (outline.bounds.translated(x0, baseline.y()).intersects(box))
-                shapes.addPath(outline.path.translated(x0, baseline.y()));
+                pieces.shapes.addPath(outline.path.translated(x0, baseline.y()));
         }
         start = stop.end;
         x0 = x1;
     }
-    if (first >= 0)
-        m_painter.drawText(QPointF(firstX, baseline.y()), text.mid(first, last - first));
-    if (!shapes.isEmpty())
-        m_painter.fillPath(shapes, m_painter.pen().color());
+    if (first >= 0) {
+        pieces.text = text.mid(first, last - first);
+        pieces.at = QPointF(firstX, baseline.y());
+    }
+    return pieces;
 }
 
 void CKvarQtCanvas::DrawCentredText(const QRect& clip, int centreX, int baseline, const QString& text,

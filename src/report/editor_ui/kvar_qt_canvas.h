@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QList>
+#include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 
 class QPainter;
@@ -35,6 +37,8 @@ public:
     // the clip shows: each cut character is text on the side of the cut
     // that holds its middle.
     explicit CKvarQtCanvas(QPainter& painter);
+    // The painter's pen and font are as the canvas found them.
+    ~CKvarQtCanvas() override;
 
     int TextWidth(const QString& text, const LogFont& font) override;
     int TextHeight(const LogFont& font) override;
@@ -48,10 +52,18 @@ public:
     void DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colour) override;
 
 private:
+    // What a run leaves on a page: text drawn from at (none when empty)
+    // and characters painted as shapes, both inside the run's clip.
+    struct RunPieces
+    {
+        QString text;
+        QPointF at;
+        QPainterPath shapes;
+    };
     // The run's characters, cut at box (the run's line box clipped); none
     // is text unless the line's middle lies in the box.
-    void DrawClippedText(QPointF baseline, const QString& text, const KvarCachedFont& font, const QRect& box,
-                         bool lineInside);
+    static RunPieces CutPieces(QPointF baseline, const QString& text, const KvarCachedFont& font, const QRect& box,
+                               bool lineInside);
     // Whether a fill of rect in colour would change nothing: on a page, the
     // last opaque fill drawn (the cover) holds rect in the same colour and
     // nothing drawn since touches rect.
@@ -64,6 +76,12 @@ private:
     QPainter& m_painter;
     CQtTextMeasurer m_measurer;
     bool m_paged = false;
+    // A printer: what a clip would not cut is drawn without it.
+    bool m_printer = false;
+    // Runs drawn without saving the painter: its pen and font before them.
+    bool m_stateLent = false;
+    QPen m_lentPen;
+    QFont m_lentFont;
     ColorRef m_colours[4];
     // Pages only, and only while the painter draws every fill opaque.
     bool m_trackCover = false;

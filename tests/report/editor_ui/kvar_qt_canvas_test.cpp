@@ -1,4 +1,6 @@
+#include "pdf_text.h"
 #include "recording_paint_device.h"
+#include "temp_dir.h"
 
 #include "core/path/common_tools.h"
 #include "core/sys/color_ref.h"
@@ -9,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QPrinter>
 
 #include <functional>
 
@@ -160,4 +163,51 @@ TEST(KvarQtCanvas, AWhiteFillOnAPageCoversWhateverWasDrawnBeneathIt)
     EXPECT_EQ(twice, once);
     EXPECT_GT(otherColour, once);
     EXPECT_EQ(QColor(grey.pixel(inside.center())), QColor(128, 128, 128));
+}
+
+// A printed run shows no ink outside its clip: characters whose tops the
+// clip cuts off, their line's middle inside it, are cut on the printed
+// page; a clip round the whole line leaves them whole.
+TEST(KvarQtCanvas, APrintedRunShowsNoInkOutsideItsClip)
+{
+    if (!HasPdfToText())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    LogFont font;
+    CCommonTools::GetDefaultFont(&font);
+    font.lfHeight = -120;
+    const QString text = QStringLiteral("8888");
+    const KvarCachedFont& f = KvarFontFor(font);
+    const int width = f.metrics.horizontalAdvance(text);
+    const QRect cut(300, 300 - f.height + f.height / 2 - 4, width, f.height - f.height / 2 + 4);
+    const QRect whole(300, 600 - f.height, width, f.height);
+    TempDir dir;
+    const QString file = dir.file(QStringLiteral("runs.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setResolution(300);
+        printer.setFullPage(true);
+        QPainter painter(&printer);
+        CKvarQtCanvas canvas(painter);
+        const ColorRef white = KvRgb(255, 255, 255);
+        canvas.DrawRun(QPoint(300, 300), text, width, font, KvRgb(0, 0, 0), white, cut);
+        canvas.DrawRun(QPoint(300, 600), text, width, font, KvRgb(0, 0, 0), white, whole);
+    }
+    const QImage page = PdfPageImage(file, 1, 300);
+    ASSERT_FALSE(page.isNull());
+    const auto inked = [&](const QRect& rect) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                if (qGray(page.pixel(x, y)) < 250)
+                    return true;
+            }
+        }
+        return false;
+    };
+    // Above the cut clip, where the characters' tops stand, nothing.
+    EXPECT_FALSE(inked(QRect(cut.left() - 4, 300 - f.height, width + 8, cut.top() - 1 - (300 - f.height))));
+    EXPECT_TRUE(inked(cut));
+    // The same characters with the whole line shown reach above that cut.
+    EXPECT_TRUE(inked(QRect(whole.left(), whole.top(), width, cut.top() - (300 - f.height))));
 }
