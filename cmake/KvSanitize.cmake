@@ -15,6 +15,8 @@ if(KV_SANITIZE)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # Line tables are enough for the reports' stacks, and -O1 keeps them
     # exact; both build much faster than full debug information and -O2.
+    # The test programs' own files go down to -O0 (KV_TEST_OPTIMIZE,
+    # cmake/KvTargets.cmake).
     add_compile_options(-gline-tables-only -O1)
   endif()
 endif()

@@ -4,6 +4,23 @@
 
 set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# A test program's own files (the test cases, their fixtures and fakes) are
+# compiled with less optimisation than the libraries they test, which keep
+# the build type's: the libraries' code is what the tests check, and most of
+# the compile time of the test programs goes to optimising their many
+# expanded assertions. gcc keeps -O1, which its warnings about uninitialised
+# and out-of-range uses need; the sanitizer build (clang, whose warnings do
+# not depend on optimisation) compiles them at -O0, a third of -O1's time.
+# A debug build keeps its own level.
+set(KV_TEST_OPTIMIZE)
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  if(KV_SANITIZE)
+    set(KV_TEST_OPTIMIZE -O0)
+  else()
+    set(KV_TEST_OPTIMIZE -O1)
+  endif()
+endif()
+
 # Each library and test executable is compiled in batches of its source
 # files (one compiler run per batch, see kv_unity_build): the headers, Qt's
 # above all, are parsed and instantiated once per batch instead of once per
@@ -133,7 +150,7 @@ function(kv_test name)
   add_dependencies(kv_tests ${name})
   kv_autogen_tracks_sources(${name} "${srcs}")
   kv_unity_build(${name})
-  target_compile_options(${name} PRIVATE ${KV_WARNINGS})
+  target_compile_options(${name} PRIVATE ${KV_WARNINGS} ${KV_TEST_OPTIMIZE})
   if(KV_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A test derives from a fixture in its file's anonymous namespace. In a
     # batch the file is an included one, and gcc then warns as it would for

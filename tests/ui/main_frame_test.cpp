@@ -221,7 +221,9 @@ TEST_F(FrameTest, AModulesWindowGivenAsAMakerIsMadeWhenItsTabIsFirstShownOrItIsA
     // Its selection refreshes the commands as a window made at start does.
     list->addItems({QStringLiteral("a"), QStringLiteral("b")});
     int refreshes = 0;
-    QObject::connect(&f.Commands(), &CKvCommandTable::Refreshed, [&] { ++refreshes; });
+    // The frame outlives the test body: the counting ends with the body.
+    QObject counting;
+    QObject::connect(&f.Commands(), &CKvCommandTable::Refreshed, &counting, [&] { ++refreshes; });
     list->setCurrentRow(1);
     EXPECT_EQ(refreshes, 1);
 
@@ -260,7 +262,9 @@ TEST_F(FrameTest, ASelectionInTheBoxRefreshesTheCommandsOnceThoughTwoViewsShowIt
     CKvMainFrm& f = Frame();
     auto* selection = f.TemplateBox()->TabPage(0)->findChild<QListView*>()->selectionModel();
     int refreshes = 0;
-    QObject::connect(&f.Commands(), &CKvCommandTable::Refreshed, [&] { ++refreshes; });
+    // The frame outlives the test body: the counting ends with the body.
+    QObject counting;
+    QObject::connect(&f.Commands(), &CKvCommandTable::Refreshed, &counting, [&] { ++refreshes; });
     selection->select(selection->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(refreshes, 1);
     selection->select(selection->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
@@ -273,7 +277,9 @@ TEST_F(FrameTest, TheBoxShownByACommandRefreshesTheCommandsOnceAfterIt)
     f.ShowTemplateBar(false);
     QCoreApplication::processEvents();
     int refreshes = 0;
-    QObject::connect(&f.Commands(), &CKvCommandTable::Refreshed, [&] { ++refreshes; });
+    // The frame outlives the test body: the counting ends with the body.
+    QObject counting;
+    QObject::connect(&f.Commands(), &CKvCommandTable::Refreshed, &counting, [&] { ++refreshes; });
     // "新建" with the box hidden brings it back: one refresh, after the
     // command, and "打开" follows the box (no form selected in it).
     ASSERT_TRUE(f.Commands().Execute(CommandId::FileNew));
