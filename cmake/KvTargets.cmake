@@ -5,20 +5,16 @@
 set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # A test program's own files (the test cases, their fixtures and fakes) are
-# compiled with less optimisation than the libraries they test, which keep
-# the build type's: the libraries' code is what the tests check, and most of
-# the compile time of the test programs goes to optimising their many
-# expanded assertions. gcc keeps -O1, which its warnings about uninitialised
-# and out-of-range uses need; the sanitizer build (clang, whose warnings do
-# not depend on optimisation) compiles them at -O0, a third of -O1's time.
-# A debug build keeps its own level.
+# compiled at -O0, whatever the build type's level: the libraries they test
+# keep that level, since the libraries' code is what the tests check, and
+# most of the compile time of the test programs goes to optimising their many
+# expanded assertions (-O0 takes a little over half of gcc's -O1 time and a
+# third of clang's). gcc's warnings about uninitialised and out-of-range uses
+# need optimisation, so they are not given for the test files; the library
+# files keep them.
 set(KV_TEST_OPTIMIZE)
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  if(KV_SANITIZE)
-    set(KV_TEST_OPTIMIZE -O0)
-  else()
-    set(KV_TEST_OPTIMIZE -O1)
-  endif()
+  set(KV_TEST_OPTIMIZE -O0)
 endif()
 
 # Each library and test executable is compiled in batches of its source
