@@ -181,29 +181,35 @@ KvarPaintDevice CKvarPrintLayout::Device(int page) const
 
 void CKvarPrintLayout::PaintPage(int page, IKvarCanvas& canvas) const
 {
-    for (const KvarPrintBlock& block : Blocks(page)) {
-        const BlockPlacer placer(*this, block);
-        CKvarCellPainter cells(m_doc, canvas, placer, Device(page));
-        const KvarEdgeLimits limits{block.firstColumn,
-                                    block.firstRow,
-                                    block.rightEdges ? block.columnEnd - 1 : -1,
-                                    block.bottomEdges ? block.rowEnd - 1 : -1,
-                                    block.leftCut,
-                                    block.topCut};
-        for (int r = block.firstRow; r < block.rowEnd; ++r) {
-            const int h = m_rows.Size(r);
-            if (h == 0)
-                continue;
-            for (int c = block.firstColumn; c < block.columnEnd; ++c) {
-                const int w = m_columns.Size(c);
-                if (w == 0)
+    // Every cell's background and text first, then every cell's lines: no
+    // background covers a line, and what lies beneath a cell is paper.
+    for (const bool lines : {false, true}) {
+        for (const KvarPrintBlock& block : Blocks(page)) {
+            const BlockPlacer placer(*this, block);
+            CKvarCellPainter cells(m_doc, canvas, placer, Device(page));
+            const KvarEdgeLimits limits{block.firstColumn,
+                                        block.firstRow,
+                                        block.rightEdges ? block.columnEnd - 1 : -1,
+                                        block.bottomEdges ? block.rowEnd - 1 : -1,
+                                        block.leftCut,
+                                        block.topCut};
+            for (int r = block.firstRow; r < block.rowEnd; ++r) {
+                const int h = m_rows.Size(r);
+                if (h == 0)
                     continue;
-                const QRect rect(placer.CellOrigin(c, r), QSize(w, h));
-                CKvarCellFormat format;
-                m_doc.GetCellFormat(c, r, &format);
-                format = CKvarCellPainter::DrawnFormat(m_doc.Sheet(), c, r, format);
-                cells.DrawCellContent(c, r, rect, format, m_doc.GetCellStateText(c, r, true, true));
-                cells.DrawCellBorders(c, r, rect, limits, format);
+                for (int c = block.firstColumn; c < block.columnEnd; ++c) {
+                    const int w = m_columns.Size(c);
+                    if (w == 0)
+                        continue;
+                    const QRect rect(placer.CellOrigin(c, r), QSize(w, h));
+                    CKvarCellFormat format;
+                    m_doc.GetCellFormat(c, r, &format);
+                    format = CKvarCellPainter::DrawnFormat(m_doc.Sheet(), c, r, format);
+                    if (lines)
+                        cells.DrawCellBorders(c, r, rect, limits, format);
+                    else
+                        cells.DrawCellContent(c, r, rect, format, m_doc.GetCellStateText(c, r, true, true));
+                }
             }
         }
     }

@@ -63,6 +63,7 @@ void CKvarPrintJob::OnPrint(QPainter* dc, CPrintInfo& info)
 {
     if (!dc)
         return;
-    CKvarQtCanvas canvas(*dc);
+    // Each page is drawn from its start.
+    CKvarQtCanvas canvas(*dc, CKvarQtCanvas::Page::Blank);
     Layout(dc).PaintPage(info.m_nCurPage, canvas);
 }

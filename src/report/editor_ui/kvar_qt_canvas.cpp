@@ -118,7 +118,7 @@ const KvarCachedFont& KvarFontFor(const LogFont& state)
     return *lastFont;
 }
 
-CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
+CKvarQtCanvas::CKvarQtCanvas(QPainter& painter, Page page) : m_painter(painter)
 {
     // Pages (the printer, the preview's recording) keep a text layer; the
     // screen and images do not.
@@ -131,6 +131,15 @@ CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
     // lies beneath (a page drawn through this canvas alone).
     m_trackCover =
         m_paged && painter.opacity() >= 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    m_blankPage = m_trackCover && page == Page::Blank;
+    m_holdRuns = m_printer && m_trackCover;
+    const QSize pageSize = device ? QSize(device->width(), device->height()) : QSize();
+    if (m_blankPage)
+        m_pageInk = CKvarPageInk(pageSize);
+    if (m_holdRuns) {
+        m_heldBoxes = CKvarPageInk(pageSize);
+        m_heldInk = CKvarPageInk(pageSize);
+    }
     const QPalette palette = QGuiApplication::palette();
     m_colours[Window] = KvRgb(255, 255, 255);
     m_colours[WindowText] = KvRgb(0, 0, 0);
@@ -140,11 +149,88 @@ CKvarQtCanvas::CKvarQtCanvas(QPainter& painter) : m_painter(painter)
 
 CKvarQtCanvas::~CKvarQtCanvas()
 {
-    // A painter ended before the canvas keeps nothing to give back.
-    if (m_stateLent && m_painter.isActive()) {
+    // A painter ended before the canvas keeps nothing to give back; one
+    // the canvas never changed nor owes a drawing is not touched.
+    if ((!m_stateLent && m_heldFills.isEmpty() && m_heldRuns.isEmpty()) || !m_painter.isActive())
+        return;
+    DrawHeldFills();
+    DrawHeldRuns();
+    if (m_stateLent) {
         m_painter.setPen(m_lentPen);
+        m_painter.setBrush(m_lentBrush);
         m_painter.setFont(m_lentFont);
     }
+}
+
+void CKvarQtCanvas::LendState()
+{
+    if (m_stateLent)
+        return;
+    m_stateLent = true;
+    m_lentPen = m_painter.pen();
+    m_lentBrush = m_painter.brush();
+    m_lentFont = m_painter.font();
+}
+
+bool CKvarQtCanvas::PaperOnPaper(const QRect& rect, ColorRef colour) const
+{
+    return m_blankPage && (colour & 0xFFFFFF) == (m_colours[Window] & 0xFFFFFF) && !m_pageInk.Touches(rect);
+}
+
+void CKvarQtCanvas::DrawHeldRuns()
+{
+    if (m_heldRuns.isEmpty())
+        return;
+    LendState();
+    QList<KvarBoxedInk> places;
+    places.reserve(m_heldRuns.size());
+    for (const HeldRun& run : std::as_const(m_heldRuns))
+        places.append(run.place);
+    const QList<QRect> clip = KvarJoinedClip(places);
+    if (clip.size() == 1) {
+        m_painter.setClipRect(clip.first());
+    } else {
+        QPainterPath rects;
+        rects.setFillRule(Qt::WindingFill);
+        for (const QRect& rect : clip)
+            rects.addRect(rect);
+        m_painter.setClipPath(rects);
+    }
+    // The font and the pen set again only where they change.
+    quint32 font = 0;
+    ColorRef colour = 0;
+    for (qsizetype i = 0; i < m_heldRuns.size(); ++i) {
+        const HeldRun& run = m_heldRuns.at(i);
+        if (i == 0 || run.font.serial != font)
+            m_painter.setFont(run.font.font);
+        if (i == 0 || run.fore != colour)
+            m_painter.setPen(ToQColor(run.fore));
+        font = run.font.serial;
+        colour = run.fore;
+        if (!run.pieces.text.isEmpty())
+            m_painter.drawText(run.pieces.at, run.pieces.text);
+        if (!run.pieces.shapes.isEmpty())
+            m_painter.fillPath(run.pieces.shapes, ToQColor(run.fore));
+    }
+    m_painter.setClipping(false);
+    m_heldRuns.clear();
+    m_heldBoxes.Clear();
+    m_heldInk.Clear();
+}
+
+void CKvarQtCanvas::DrawHeldFills()
+{
+    if (m_heldFills.isEmpty())
+        return;
+    LendState();
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(ToQColor(m_heldColour));
+    QList<QRect> held;
+    held.swap(m_heldFills);
+    // Each rectangle a shape of its own, as a viewer draws a lone thin
+    // rectangle on whole pixels.
+    for (const QRect& rect : KvarMergedRects(std::move(held)))
+        m_painter.drawRect(rect);
 }
 
 int CKvarQtCanvas::TextWidth(const QString& text, const LogFont& font)
@@ -189,14 +275,28 @@ void CKvarQtCanvas::NoteInk(const QRect& rect)
 {
     if (m_cover.intersects(rect))
         m_inkOverCover.append(rect);
+    if (m_blankPage)
+        m_pageInk.Note(rect);
 }
 
 void CKvarQtCanvas::FillRect(const QRect& rect, ColorRef colour)
 {
-    if (rect.width() <= 0 || rect.height() <= 0 || FillChangesNothing(rect, colour))
+    if (rect.width() <= 0 || rect.height() <= 0 || PaperOnPaper(rect, colour) || FillChangesNothing(rect, colour))
         return;
-    m_painter.fillRect(rect, ToQColor(colour));
+    DrawHeldRuns();
+    if (m_trackCover) {
+        // Opaque fills of one colour may be drawn in any order: they wait
+        // for a fill of another colour or anything else drawn.
+        if ((colour & 0xFFFFFF) != m_heldColour)
+            DrawHeldFills();
+        m_heldFills.append(rect);
+        m_heldColour = colour & 0xFFFFFF;
+    } else {
+        m_painter.fillRect(rect, ToQColor(colour));
+    }
     NoteCover(rect, colour);
+    if (m_blankPage && (colour & 0xFFFFFF) != (m_colours[Window] & 0xFFFFFF))
+        m_pageInk.Note(rect);
 }
 
 void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, const LogFont& font, ColorRef fore,
@@ -207,14 +307,15 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
     const QRect box = line.intersected(clip);
     if (box.isEmpty())
         return;
+    DrawHeldFills();
     const QPointF baseline(bottomLeft.x(), bottomLeft.y() - f.height + f.ascent);
     // A run the clip leaves whole across, its line's middle shown, is text
     // whole: every character's middle lies in the clip.
     const bool wholeAcross = box.left() == line.left() && box.right() == line.right();
     const double middleY = line.y() + line.height() / 2.0;
     const bool lineInside = middleY >= box.top() && middleY < box.bottom() + 1;
-    const RunPieces pieces = m_paged && !(wholeAcross && lineInside) ? CutPieces(baseline, text, f, box, lineInside)
-                                                                     : RunPieces{text, baseline, {}};
+    RunPieces pieces = m_paged && !(wholeAcross && lineInside) ? CutPieces(baseline, text, f, box, lineInside)
+                                                               : RunPieces{text, baseline, {}};
     // On a printer a text whose ink keeps a pixel clear of the box's edges,
     // with no character painted as a shape, is drawn without the clip,
     // which would cut nothing of it.
@@ -222,22 +323,41 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
         !m_printer || !pieces.shapes.isEmpty()
         || (!pieces.text.isEmpty()
             && !QRectF(box).adjusted(1, 1, -1, -1).contains(InkOf(f, pieces.text).translated(pieces.at)));
+    const bool backShown = !PaperOnPaper(box, back) && !FillChangesNothing(box, back);
+    // Its text stays inside box, over the fill or the cover.
+    NoteInk(box);
+    if (m_holdRuns && !m_painter.hasClipping() && !backShown) {
+        // A run cut by its box waits for the runs after it; its ink must not
+        // reach another's box, nor theirs its own.
+        QRect ink = box;
+        if (clipped) {
+            QRectF drawn = pieces.shapes.controlPointRect();
+            if (!pieces.text.isEmpty())
+                drawn |= InkOf(f, pieces.text).translated(pieces.at);
+            ink = drawn.toAlignedRect();
+        }
+        if (m_heldInk.Touches(box) || m_heldBoxes.Touches(ink))
+            DrawHeldRuns();
+        if (clipped) {
+            m_heldRuns.append({{box, ink}, std::move(pieces), f, fore});
+            m_heldBoxes.Note(box);
+            m_heldInk.Note(ink);
+            return;
+        }
+    } else {
+        DrawHeldRuns();
+    }
     // Without a clip of its own before, the painter takes the run's clip
     // and drops it after; the pen and the font go back when the canvas ends.
     const bool saved = clipped && m_painter.hasClipping();
-    if (saved) {
+    if (saved)
         m_painter.save();
-    } else if (!m_stateLent) {
-        m_stateLent = true;
-        m_lentPen = m_painter.pen();
-        m_lentFont = m_painter.font();
-    }
+    else
+        LendState();
     if (clipped)
         m_painter.setClipRect(box);
-    if (!FillChangesNothing(box, back))
+    if (backShown)
         m_painter.fillRect(box, ToQColor(back));
-    // Its text stays inside box, over the fill or the cover.
-    NoteInk(box);
     m_painter.setFont(f.font);
     m_painter.setPen(ToQColor(fore));
     if (!pieces.text.isEmpty())
@@ -293,6 +413,8 @@ void CKvarQtCanvas::DrawCentredText(const QRect& clip, int centreX, int baseline
                                     const LogFont& font, ColorRef colour)
 {
     const KvarCachedFont& f = KvarFontFor(font);
+    DrawHeldFills();
+    DrawHeldRuns();
     NoteInk(clip);
     m_painter.save();
     m_painter.setClipRect(clip);
@@ -306,6 +428,8 @@ void CKvarQtCanvas::DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colou
 {
     // The pen and its smoothing stay within this reach round the line.
     const int reach = std::max(width, 1) + 1;
+    DrawHeldFills();
+    DrawHeldRuns();
     NoteInk(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                   QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
                 .adjusted(-reach, -reach, reach, reach));

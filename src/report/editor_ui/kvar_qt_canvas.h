@@ -1,8 +1,10 @@
 #pragma once
 
 #include "report/editor/kvar_canvas.h"
+#include "report/editor/kvar_page_ink.h"
 #include "ui/print/qt_text_measurer.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QFontMetrics>
 #include <QList>
@@ -36,8 +38,16 @@ public:
     // (what a search or a copy of the page finds) holds only the characters
     // the clip shows: each cut character is text on the side of the cut
     // that holds its middle.
-    explicit CKvarQtCanvas(QPainter& painter);
-    // The painter's pen and font are as the canvas found them.
+    //
+    // On a page (the printer, a recording) fills of one colour that follow
+    // one another are drawn together when something else is drawn or the
+    // canvas ends; on a printer so are the runs its clips cut, inside one
+    // clip. On a page begun blank (Page::Blank: nothing drawn on it yet) a
+    // fill in the paper's colour is left out where it covers only paper.
+    enum class Page { Drawn, Blank };
+    explicit CKvarQtCanvas(QPainter& painter, Page page = Page::Drawn);
+    // The fills held are drawn; the painter's pen, brush and font are as the
+    // canvas found them.
     ~CKvarQtCanvas() override;
 
     int TextWidth(const QString& text, const LogFont& font) override;
@@ -70,8 +80,24 @@ private:
     bool FillChangesNothing(const QRect& rect, ColorRef colour) const;
     // Notes a fill drawn: opaque, it is the new cover.
     void NoteCover(const QRect& rect, ColorRef colour);
-    // Notes ink drawn inside rect over the cover.
+    // Notes ink drawn inside rect over the cover and on the page.
     void NoteInk(const QRect& rect);
+    // Whether a fill would show only the paper where only paper lies.
+    bool PaperOnPaper(const QRect& rect, ColorRef colour) const;
+    // Draws the fills held, in one go.
+    void DrawHeldFills();
+    // Keeps the painter's pen, brush and font to give back at the end.
+    void LendState();
+    // A run to draw with others inside one clip.
+    struct HeldRun
+    {
+        KvarBoxedInk place;
+        RunPieces pieces;
+        KvarCachedFont font;
+        ColorRef fore;
+    };
+    // Draws the runs held inside one clip that cuts each at its box.
+    void DrawHeldRuns();
 
     QPainter& m_painter;
     CQtTextMeasurer m_measurer;
@@ -81,6 +107,7 @@ private:
     // Runs drawn without saving the painter: its pen and font before them.
     bool m_stateLent = false;
     QPen m_lentPen;
+    QBrush m_lentBrush;
     QFont m_lentFont;
     ColorRef m_colours[4];
     // Pages only, and only while the painter draws every fill opaque.
@@ -88,4 +115,16 @@ private:
     QRect m_cover;
     ColorRef m_coverColour = 0;
     QList<QRect> m_inkOverCover;
+    // A page begun blank: where anything but paper has been drawn.
+    bool m_blankPage = false;
+    CKvarPageInk m_pageInk;
+    // Fills of one colour not yet drawn.
+    QList<QRect> m_heldFills;
+    ColorRef m_heldColour = 0;
+    // On a printer: runs cut by their boxes not yet drawn. None has ink in
+    // another's box, so one clip serves them all.
+    bool m_holdRuns = false;
+    QList<HeldRun> m_heldRuns;
+    CKvarPageInk m_heldBoxes;
+    CKvarPageInk m_heldInk;
 };

@@ -75,12 +75,13 @@ TEST(KvarQtCanvas, ACutRunKeepsTheCharactersItsFontPutsInsideTheClip)
 namespace {
 
 // What a page recorded by draw shows, played onto white paper.
-QImage PageShown(const std::function<void(CKvarQtCanvas&)>& draw, qsizetype* recordedBytes = nullptr)
+QImage PageShown(const std::function<void(CKvarQtCanvas&)>& draw, qsizetype* recordedBytes = nullptr,
+                 CKvarQtCanvas::Page page = CKvarQtCanvas::Page::Drawn)
 {
     QPicture picture;
     {
         QPainter painter(&picture);
-        CKvarQtCanvas canvas(painter);
+        CKvarQtCanvas canvas(painter, page);
         draw(canvas);
     }
     if (recordedBytes)
@@ -163,6 +164,59 @@ TEST(KvarQtCanvas, AWhiteFillOnAPageCoversWhateverWasDrawnBeneathIt)
     EXPECT_EQ(twice, once);
     EXPECT_GT(otherColour, once);
     EXPECT_EQ(QColor(grey.pixel(inside.center())), QColor(128, 128, 128));
+}
+
+// A page holds its fills and joins them, and on a page begun blank leaves
+// out the paper's colour where only paper lies: it shows what the same
+// fills drawn one by one on an image show, in a smaller recording.
+TEST(KvarQtCanvas, APageShowsWhatItsFillsDrawnOneByOneShow)
+{
+    const ColorRef white = KvRgb(255, 255, 255);
+    const ColorRef black = KvRgb(0, 0, 0);
+    const ColorRef grey = KvRgb(128, 128, 128);
+    LogFont font;
+    CCommonTools::GetDefaultFont(&font);
+    font.lfHeight = -30;
+    const auto grid = [&](CKvarQtCanvas& c) {
+        // Cells' backgrounds, then each cell's left and top lines, reaching
+        // into the crossings; a grey cell over some of them, a white strip
+        // rubbing out a line's end, and lines again.
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column)
+                c.FillRect(QRect(50 + column * 100, 50 + row * 80, 100, 80), white);
+        }
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const QPoint at(50 + column * 100, 50 + row * 80);
+                c.FillRect(QRect(at.x() - 2, at.y() - 2, 5, 85), black);
+                c.FillRect(QRect(at.x() - 2, at.y() - 2, 105, 5), black);
+            }
+        }
+        c.FillRect(QRect(140, 140, 60, 40), grey);
+        c.FillRect(QRect(350, 48, 3, 80), white);
+        c.FillRect(QRect(48, 290, 305, 5), black);
+    };
+    QImage oneByOne(400, 400, QImage::Format_RGB32);
+    oneByOne.fill(Qt::white);
+    {
+        QPainter painter(&oneByOne);
+        CKvarQtCanvas canvas(painter);
+        grid(canvas);
+    }
+    qsizetype drawnBytes = 0, blankBytes = 0;
+    EXPECT_EQ(PageShown(grid, &drawnBytes), oneByOne);
+    EXPECT_EQ(PageShown(grid, &blankBytes, CKvarQtCanvas::Page::Blank), oneByOne);
+    EXPECT_LT(blankBytes, drawnBytes);
+
+    // Texts over white cells: on a page begun blank the same.
+    const auto texts = [&](CKvarQtCanvas& c) {
+        grid(c);
+        c.FillRect(QRect(60, 60, 80, 60), white);
+        c.DrawRun(QPoint(60, 100), QStringLiteral("12.50"), 90, font, black, white, QRect(60, 60, 70, 60));
+        c.FillRect(QRect(130, 60, 10, 60), white);
+        c.DrawRun(QPoint(160, 180), QStringLiteral("7"), 20, font, black, grey, QRect(155, 140, 45, 40));
+    };
+    EXPECT_EQ(PageShown(texts, nullptr, CKvarQtCanvas::Page::Blank), PageShown(texts));
 }
 
 // A printed run shows no ink outside its clip: characters whose tops the
