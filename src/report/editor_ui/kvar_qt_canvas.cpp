@@ -4,6 +4,7 @@
 #include "ui/print/print_font.h"
 #include "ui/sys/colours.h"
 
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -78,6 +80,48 @@ const QList<KvarTextStop>& StopsOf(const KvarCachedFont& font, const QString& te
                 stops.append({end, shaped.cursorToX(int(end))});
         }
         return stops;
+    });
+}
+
+// The glyphs a text is drawn with in a font, laid out as drawing the text
+// lays it out, their baseline ascent below the origin. A report repeats its
+// texts, so each is laid out once and its glyphs drawn again. Only a text
+// written left to right whose every character is one glyph of its own (no
+// cluster a page would keep as its characters, no surrogate pair), in a
+// font without lines drawn with it, is drawn so; plain is false for others.
+struct KvarShapedText
+{
+    QList<QGlyphRun> runs;
+    qreal ascent = 0;
+    bool plain = false;
+};
+
+const KvarShapedText& ShapedOf(const KvarCachedFont& font, const QString& text)
+{
+    static CKvarBoundedCache<QPair<quint32, QString>, KvarShapedText> cache(8192);
+    return cache.Get({font.serial, text}, [&] {
+        KvarShapedText shaped;
+        const auto leftToRightAlone = [](QChar c) {
+            const QChar::Direction d = c.direction();
+            return !c.isSurrogate() && d != QChar::DirR && d != QChar::DirAL && d != QChar::DirRLE
+                   && d != QChar::DirRLO && d != QChar::DirRLI && d != QChar::DirFSI;
+        };
+        if (font.font.underline() || font.font.strikeOut() || font.font.overline() || font.font.pixelSize() <= 0
+            || !std::all_of(text.cbegin(), text.cend(), leftToRightAlone))
+            return shaped;
+        QTextLayout layout(text, font.font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid())
+            return shaped;
+        shaped.runs = line.glyphRuns();
+        qsizetype glyphs = 0;
+        for (const QGlyphRun& run : std::as_const(shaped.runs))
+            glyphs += run.glyphIndexes().size();
+        shaped.ascent = line.ascent();
+        shaped.plain = glyphs == text.size();
+        return shaped;
     });
 }
 
@@ -208,7 +252,7 @@ void CKvarQtCanvas::DrawHeldRuns()
         font = run.font.serial;
         colour = run.fore;
         if (!run.pieces.text.isEmpty())
-            m_painter.drawText(run.pieces.at, run.pieces.text);
+            DrawText(run.pieces.at, run.pieces.text, run.font);
         if (!run.pieces.shapes.isEmpty())
             m_painter.fillPath(run.pieces.shapes, ToQColor(run.fore));
     }
@@ -361,13 +405,27 @@ void CKvarQtCanvas::DrawRun(QPoint bottomLeft, const QString& text, int width, c
     m_painter.setFont(f.font);
     m_painter.setPen(ToQColor(fore));
     if (!pieces.text.isEmpty())
-        m_painter.drawText(pieces.at, pieces.text);
+        DrawText(pieces.at, pieces.text, f);
     if (!pieces.shapes.isEmpty())
         m_painter.fillPath(pieces.shapes, ToQColor(fore));
     if (saved)
         m_painter.restore();
     else if (clipped)
         m_painter.setClipping(false);
+}
+
+void CKvarQtCanvas::DrawText(QPointF at, const QString& text, const KvarCachedFont& font)
+{
+    // A recording keeps a text as its characters, the screen shapes it as
+    // fast: only a printer takes the glyphs laid out before.
+    const KvarShapedText* shaped =
+        m_printer && m_painter.layoutDirection() != Qt::RightToLeft ? &ShapedOf(font, text) : nullptr;
+    if (!shaped || !shaped->plain) {
+        m_painter.drawText(at, text);
+        return;
+    }
+    for (const QGlyphRun& run : shaped->runs)
+        m_painter.drawGlyphRun(QPointF(at.x(), at.y() - shaped->ascent), run);
 }
 
 CKvarQtCanvas::RunPieces CKvarQtCanvas::CutPieces(QPointF baseline, const QString& text, const KvarCachedFont& font,

@@ -96,6 +96,9 @@ private:
         KvarCachedFont font;
         ColorRef fore;
     };
+    // Draws a text from at on its baseline in the painter's pen, on a
+    // printer from its glyphs laid out once.
+    void DrawText(QPointF at, const QString& text, const KvarCachedFont& font);
     // Draws the runs held inside one clip that cuts each at its box.
     void DrawHeldRuns();
 

@@ -265,3 +265,72 @@ TEST(KvarQtCanvas, APrintedRunShowsNoInkOutsideItsClip)
     // The same characters with the whole line shown reach above that cut.
     EXPECT_TRUE(inked(QRect(whole.left(), whole.top(), width, cut.top() - (300 - f.height))));
 }
+
+// A printer draws a text from its glyphs laid out once: the page keeps the
+// words that drawing the text itself keeps, where it keeps them, and shows
+// the same; so do texts it draws as text (a cluster, a right-to-left
+// word, an underlined font).
+TEST(KvarQtCanvas, APrintedTextLeavesWhatDrawingTheTextItselfLeaves)
+{
+    if (!HasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    LogFont plain;
+    CCommonTools::GetDefaultFont(&plain);
+    plain.lfHeight = -60;
+    LogFont underlined = plain;
+    underlined.lfUnderline = 1;
+    // A face that joins "fi" into one glyph.
+    LogFont latin = plain;
+    latin.lfFaceName = QStringLiteral("DejaVu Sans");
+    const struct
+    {
+        QString text;
+        LogFont font;
+    } texts[] = {
+        {QStringLiteral("12,345.67"), plain},
+        {QStringLiteral("项目合计"), plain},
+        {QStringLiteral("A项1 Wy-Ta"), plain},
+        {QStringLiteral("cafe\u0301 12"), plain},
+        {QStringLiteral("office fit"), latin},
+        {QStringLiteral("\u05E9\u05DC\u05D5\u05DD 7"), plain},
+        {QStringLiteral("under 8"), underlined},
+    };
+    TempDir dir;
+    const auto print = [&](const QString& file, bool throughCanvas) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setResolution(300);
+        printer.setFullPage(true);
+        QPainter painter(&printer);
+        CKvarQtCanvas canvas(painter, CKvarQtCanvas::Page::Blank);
+        int y = 200;
+        for (const auto& t : texts) {
+            const KvarCachedFont& f = KvarFontFor(t.font);
+            if (throughCanvas) {
+                const int width = f.metrics.horizontalAdvance(t.text);
+                canvas.DrawRun(QPoint(100, y), t.text, width, t.font, KvRgb(0, 0, 0), KvRgb(255, 255, 255),
+                               QRect(0, y - f.height - 20, 2400, f.height + 40));
+            } else {
+                painter.setFont(f.font);
+                painter.setPen(Qt::black);
+                painter.drawText(QPointF(100, y - f.height + f.ascent), t.text);
+            }
+            y += 150;
+        }
+    };
+    const QString canvasFile = dir.file(QStringLiteral("canvas.pdf"));
+    const QString textFile = dir.file(QStringLiteral("text.pdf"));
+    print(canvasFile, true);
+    print(textFile, false);
+    const QList<QList<PdfWord>> drawn = PdfPageWords(canvasFile), expected = PdfPageWords(textFile);
+    ASSERT_EQ(drawn.size(), 1);
+    ASSERT_EQ(expected.size(), 1);
+    ASSERT_EQ(drawn[0].size(), expected[0].size());
+    for (qsizetype i = 0; i < drawn[0].size(); ++i) {
+        EXPECT_EQ(drawn[0][i].text, expected[0][i].text) << i;
+        EXPECT_EQ(drawn[0][i].box, expected[0][i].box) << i;
+    }
+    EXPECT_EQ(PdfPageTexts(canvasFile, true), PdfPageTexts(textFile, true));
+    EXPECT_EQ(PdfPageImage(canvasFile, 1, 150), PdfPageImage(textFile, 1, 150));
+}
