@@ -74,6 +74,15 @@ TEST(KvarQtCanvas, ACutRunKeepsTheCharactersItsFontPutsInsideTheClip)
 
 namespace {
 
+// A printer that prints the whole sheet into a PDF file at 300 dots per inch.
+void PrintToPdf(QPrinter& printer, const QString& file)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setResolution(300);
+    printer.setFullPage(true);
+}
+
 // What a page recorded by draw shows, played onto white paper.
 QImage PageShown(const std::function<void(CKvarQtCanvas&)>& draw, qsizetype* recordedBytes = nullptr,
                  CKvarQtCanvas::Page page = CKvarQtCanvas::Page::Drawn)
@@ -238,10 +247,7 @@ TEST(KvarQtCanvas, APrintedRunShowsNoInkOutsideItsClip)
     const QString file = dir.file(QStringLiteral("runs.pdf"));
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setResolution(300);
-        printer.setFullPage(true);
+        PrintToPdf(printer, file);
         QPainter painter(&printer);
         CKvarQtCanvas canvas(painter);
         const ColorRef white = KvRgb(255, 255, 255);
@@ -279,7 +285,7 @@ TEST(KvarQtCanvas, APrintedTextLeavesWhatDrawingTheTextItselfLeaves)
     plain.lfHeight = -60;
     LogFont underlined = plain;
     underlined.lfUnderline = 1;
-    // A face that joins "fi" into one glyph.
+    // A Latin face, whose "fi" may be one glyph.
     LogFont latin = plain;
     latin.lfFaceName = QStringLiteral("DejaVu Sans");
     const struct
@@ -298,10 +304,7 @@ TEST(KvarQtCanvas, APrintedTextLeavesWhatDrawingTheTextItselfLeaves)
     TempDir dir;
     const auto print = [&](const QString& file, bool throughCanvas) {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setResolution(300);
-        printer.setFullPage(true);
+        PrintToPdf(printer, file);
         QPainter painter(&printer);
         CKvarQtCanvas canvas(painter, CKvarQtCanvas::Page::Blank);
         int y = 200;
