@@ -27,9 +27,9 @@ void MergeAlong(QList<QRect>& rects, SameLine sameLine, Start start, End end, Jo
 
 CKvarPageInk::CKvarPageInk(QSize page)
     : m_columns(std::max(1, (page.width() + kTile - 1) / kTile)),
-      m_rows(std::max(1, (page.height() + kTile - 1) / kTile)),
-      m_firstLink(size_t(m_columns) * size_t(m_rows), -1)
-{}
+      m_rows(std::max(1, (page.height() + kTile - 1) / kTile)), m_firstLink(size_t(m_columns) * size_t(m_rows), -1)
+{
+}
 
 QRect CKvarPageInk::TilesOf(const QRect& rect) const
 {
@@ -104,7 +104,9 @@ QList<QRect> KvarJoinedClip(const QList<KvarBoxedInk>& texts)
 {
     // Ink within its box's top and bottom is cut by the box's sides alone,
     // as it is by a taller rectangle with those sides.
-    const auto upright = [](const KvarBoxedInk& t) { return t.ink.top() >= t.box.top() && t.ink.bottom() <= t.box.bottom(); };
+    const auto upright = [](const KvarBoxedInk& t) {
+        return t.ink.top() >= t.box.top() && t.ink.bottom() <= t.box.bottom();
+    };
     QList<qsizetype> order(texts.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&texts](qsizetype a, qsizetype b) {

@@ -103,8 +103,8 @@ const KvarShapedText& ShapedOf(const KvarCachedFont& font, const QString& text)
         KvarShapedText shaped;
         const auto leftToRightAlone = [](QChar c) {
             const QChar::Direction d = c.direction();
-            return !c.isSurrogate() && d != QChar::DirR && d != QChar::DirAL && d != QChar::DirRLE
-                   && d != QChar::DirRLO && d != QChar::DirRLI && d != QChar::DirFSI;
+            return !c.isSurrogate() && d != QChar::DirR && d != QChar::DirAL && d != QChar::DirRLE && d != QChar::DirRLO
+                   && d != QChar::DirRLI && d != QChar::DirFSI;
         };
         if (font.font.underline() || font.font.strikeOut() || font.font.overline() || font.font.pixelSize() <= 0
             || !std::all_of(text.cbegin(), text.cend(), leftToRightAlone))

@@ -32,24 +32,24 @@ TEST(KvarPageInk, ARectangleTouchesInkOnlyWhereTheyShareAPixel)
 {
     CKvarPageInk ink(QSize(1000, 800));
     EXPECT_FALSE(ink.Touches(QRect(0, 0, 1000, 800)));
-    ink.Note(QRect(100, 100, 50, 20));   // inside one tile
-    ink.Note(QRect(200, 250, 400, 30));  // across tiles
-    ink.Note(QRect(-40, 700, 80, 200));  // beyond the left and bottom edges
-    ink.Note(QRect(300, 300, 0, 10));    // empty: nothing
+    ink.Note(QRect(100, 100, 50, 20));  // inside one tile
+    ink.Note(QRect(200, 250, 400, 30)); // across tiles
+    ink.Note(QRect(-40, 700, 80, 200)); // beyond the left and bottom edges
+    ink.Note(QRect(300, 300, 0, 10));   // empty: nothing
     const struct
     {
         QRect asked;
         bool touches;
     } cases[] = {
-        {QRect(149, 119, 5, 5), true},
-        {QRect(150, 100, 5, 5), false}, // right of it, bordering
-        {QRect(100, 120, 50, 5), false}, // below it, bordering
-        {QRect(590, 200, 20, 51), true},
-        {QRect(500, 280, 50, 50), false},
-        {QRect(-45, 850, 10, 10), true},
-        {QRect(-30, 650, 50, 50), false},
-        {QRect(2000, 2000, 10, 10), false},
-        {QRect(300, 300, 5, 5), false},
+        {QRect(149, 119, 5, 5), true},      // its last pixel
+        {QRect(150, 100, 5, 5), false},     // right of it, bordering
+        {QRect(100, 120, 50, 5), false},    // below it, bordering
+        {QRect(590, 200, 20, 51), true},    // the second's top, in another tile
+        {QRect(500, 280, 50, 50), false},   // below the second
+        {QRect(-45, 850, 10, 10), true},    // beyond two edges
+        {QRect(-30, 650, 50, 50), false},   // above the third, bordering
+        {QRect(2000, 2000, 10, 10), false}, // far beyond the page
+        {QRect(300, 300, 5, 5), false},     // where the empty one lies
     };
     for (const auto& c : cases)
         EXPECT_EQ(ink.Touches(c.asked), c.touches) << c.asked.x() << "," << c.asked.y();
@@ -69,7 +69,9 @@ TEST(KvarPageInk, MergedRectanglesCoverTheSamePixels)
         qsizetype merged;
     } cases[] = {
         {"a row of overlapping segments", {QRect(0, 0, 11, 3), QRect(8, 0, 11, 3), QRect(16, 0, 11, 3)}, 1},
-        {"a row of bordering segments, out of order", {QRect(20, 5, 10, 2), QRect(0, 5, 10, 2), QRect(10, 5, 10, 2)}, 1},
+        {"a row of bordering segments, out of order",
+         {QRect(20, 5, 10, 2), QRect(0, 5, 10, 2), QRect(10, 5, 10, 2)},
+         1},
         {"a gap between", {QRect(0, 0, 10, 2), QRect(11, 0, 10, 2)}, 2},
         {"other heights", {QRect(0, 0, 10, 2), QRect(10, 0, 10, 3)}, 2},
         {"a column", {QRect(4, 0, 2, 10), QRect(4, 9, 2, 10), QRect(4, 30, 2, 5), QRect(4, 19, 2, 11)}, 1},

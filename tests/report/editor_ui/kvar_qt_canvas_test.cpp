@@ -293,12 +293,9 @@ TEST(KvarQtCanvas, APrintedTextLeavesWhatDrawingTheTextItselfLeaves)
         QString text;
         LogFont font;
     } texts[] = {
-        {QStringLiteral("12,345.67"), plain},
-        {QStringLiteral("项目合计"), plain},
-        {QStringLiteral("A项1 Wy-Ta"), plain},
-        {QStringLiteral("cafe\u0301 12"), plain},
-        {QStringLiteral("office fit"), latin},
-        {QStringLiteral("\u05E9\u05DC\u05D5\u05DD 7"), plain},
+        {QStringLiteral("12,345.67"), plain},    {QStringLiteral("项目合计"), plain},
+        {QStringLiteral("A项1 Wy-Ta"), plain},   {QStringLiteral("cafe\u0301 12"), plain},
+        {QStringLiteral("office fit"), latin},   {QStringLiteral("\u05E9\u05DC\u05D5\u05DD 7"), plain},
         {QStringLiteral("under 8"), underlined},
     };
     TempDir dir;
