@@ -6,21 +6,30 @@
 
 namespace {
 
-// Merges neighbours of a sorted list that lie in one line (sameLine) where
-// the second starts no further than one past the first's end.
-template <typename SameLine, typename Start, typename End, typename Join>
-void MergeAlong(QList<QRect>& rects, SameLine sameLine, Start start, End end, Join join)
+// Rectangles in one row (the same top and height) that touch or overlap
+// become one.
+void MergeRows(QList<QRect>& rects)
 {
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+        return std::tuple(a.top(), a.height(), a.left()) < std::tuple(b.top(), b.height(), b.left());
+    });
     QList<QRect> merged;
     merged.reserve(rects.size());
-    for (const QRect& r : rects) {
-        if (!merged.isEmpty() && sameLine(merged.last(), r) && start(r) <= end(merged.last()) + 1) {
-            join(merged.last(), r);
-            continue;
-        }
-        merged.append(r);
+    for (const QRect& r : std::as_const(rects)) {
+        QRect* last = merged.isEmpty() ? nullptr : &merged.last();
+        if (last && last->top() == r.top() && last->height() == r.height() && r.left() <= last->right() + 1)
+            last->setRight(std::max(last->right(), r.right()));
+        else
+            merged.append(r);
     }
     rects = std::move(merged);
+}
+
+// Rows become columns and columns rows.
+void Transpose(QList<QRect>& rects)
+{
+    for (QRect& r : rects)
+        r = QRect(r.y(), r.x(), r.height(), r.width());
 }
 
 } // namespace
@@ -83,20 +92,10 @@ void CKvarPageInk::Clear()
 QList<QRect> KvarMergedRects(QList<QRect> rects)
 {
     rects.removeIf([](const QRect& r) { return r.isEmpty(); });
-    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
-        return std::tuple(a.top(), a.height(), a.left()) < std::tuple(b.top(), b.height(), b.left());
-    });
-    MergeAlong(
-        rects, [](const QRect& a, const QRect& b) { return a.top() == b.top() && a.height() == b.height(); },
-        [](const QRect& r) { return r.left(); }, [](const QRect& r) { return r.right(); },
-        [](QRect& a, const QRect& b) { a.setRight(std::max(a.right(), b.right())); });
-    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
-        return std::tuple(a.left(), a.width(), a.top()) < std::tuple(b.left(), b.width(), b.top());
-    });
-    MergeAlong(
-        rects, [](const QRect& a, const QRect& b) { return a.left() == b.left() && a.width() == b.width(); },
-        [](const QRect& r) { return r.top(); }, [](const QRect& r) { return r.bottom(); },
-        [](QRect& a, const QRect& b) { a.setBottom(std::max(a.bottom(), b.bottom())); });
+    MergeRows(rects);
+    Transpose(rects);
+    MergeRows(rects);
+    Transpose(rects);
     return rects;
 }
 

@@ -197,8 +197,7 @@ CKvarQtCanvas::~CKvarQtCanvas()
     // the canvas never changed nor owes a drawing is not touched.
     if ((!m_stateLent && m_heldFills.isEmpty() && m_heldRuns.isEmpty()) || !m_painter.isActive())
         return;
-    DrawHeldFills();
-    DrawHeldRuns();
+    DrawHeld();
     if (m_stateLent) {
         m_painter.setPen(m_lentPen);
         m_painter.setBrush(m_lentBrush);
@@ -216,9 +215,20 @@ void CKvarQtCanvas::LendState()
     m_lentFont = m_painter.font();
 }
 
+bool CKvarQtCanvas::IsPaper(ColorRef colour) const
+{
+    return (colour & 0xFFFFFF) == (m_colours[Window] & 0xFFFFFF);
+}
+
 bool CKvarQtCanvas::PaperOnPaper(const QRect& rect, ColorRef colour) const
 {
-    return m_blankPage && (colour & 0xFFFFFF) == (m_colours[Window] & 0xFFFFFF) && !m_pageInk.Touches(rect);
+    return m_blankPage && IsPaper(colour) && !m_pageInk.Touches(rect);
+}
+
+void CKvarQtCanvas::DrawHeld()
+{
+    DrawHeldFills();
+    DrawHeldRuns();
 }
 
 void CKvarQtCanvas::DrawHeldRuns()
@@ -339,7 +349,7 @@ void CKvarQtCanvas::FillRect(const QRect& rect, ColorRef colour)
         m_painter.fillRect(rect, ToQColor(colour));
     }
     NoteCover(rect, colour);
-    if (m_blankPage && (colour & 0xFFFFFF) != (m_colours[Window] & 0xFFFFFF))
+    if (m_blankPage && !IsPaper(colour))
         m_pageInk.Note(rect);
 }
 
@@ -471,8 +481,7 @@ void CKvarQtCanvas::DrawCentredText(const QRect& clip, int centreX, int baseline
                                     const LogFont& font, ColorRef colour)
 {
     const KvarCachedFont& f = KvarFontFor(font);
-    DrawHeldFills();
-    DrawHeldRuns();
+    DrawHeld();
     NoteInk(clip);
     m_painter.save();
     m_painter.setClipRect(clip);
@@ -486,8 +495,7 @@ void CKvarQtCanvas::DrawDottedLine(QPoint a, QPoint b, int width, ColorRef colou
 {
     // The pen and its smoothing stay within this reach round the line.
     const int reach = std::max(width, 1) + 1;
-    DrawHeldFills();
-    DrawHeldRuns();
+    DrawHeld();
     NoteInk(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                   QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
                 .adjusted(-reach, -reach, reach, reach));

@@ -82,6 +82,7 @@ private:
     void NoteCover(const QRect& rect, ColorRef colour);
     // Notes ink drawn inside rect over the cover and on the page.
     void NoteInk(const QRect& rect);
+    bool IsPaper(ColorRef colour) const;
     // Whether a fill would show only the paper where only paper lies.
     bool PaperOnPaper(const QRect& rect, ColorRef colour) const;
     // Draws the fills held, in one go.
@@ -101,6 +102,8 @@ private:
     void DrawText(QPointF at, const QString& text, const KvarCachedFont& font);
     // Draws the runs held inside one clip that cuts each at its box.
     void DrawHeldRuns();
+    // Draws whatever is held (fills or runs: never both at once).
+    void DrawHeld();
 
     QPainter& m_painter;
     CQtTextMeasurer m_measurer;
